@@ -59,7 +59,24 @@ Rectangle {
         contentHeight: column.height + 24
         boundsBehavior: Flickable.DragAndOvershootBounds
         clip: true
-        onDragEnded: if (contentY < -60) controller.syncSessions()
+        // Always pullable; the header stays open while the synchronisation runs and shows how it
+        // ended for a moment.
+        readonly property bool refreshing: controller.refreshState !== "pulling"
+        topMargin: refreshing ? devicesRefresh.triggerDistance : 0
+        onDragEnded: if (contentY < -devicesRefresh.triggerDistance) controller.pullToRefresh()
+        RefreshHeader {
+            id: devicesRefresh
+            objectName: "devicesRefresh"
+            y: -height
+            pullDistance: list.refreshing ? triggerDistance : -list.contentY
+            refreshState: list.refreshing ? controller.refreshState
+                                          : (pullDistance >= triggerDistance ? "armed" : "pulling")
+        }
+        Timer {
+            running: controller.refreshState === "done" || controller.refreshState === "failed"
+            interval: 1200
+            onTriggered: controller.endRefresh()
+        }
         Column {
             id: column
             x: 16; width: list.width - 32

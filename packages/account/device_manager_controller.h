@@ -39,8 +39,10 @@ class DeviceManagerController : public BaseGetXController {
   // call-recorder link ask to approve a sign-in.
   Q_PROPERTY(bool expectsCallRecord READ expectsCallRecord WRITE setExpectsCallRecord NOTIFY
                  expectsCallRecordChanged)
+  // The pull-to-refresh header: "pulling" (idle, can be pulled), "processing", "done", "failed".
+  Q_PROPERTY(QString refreshState READ refreshState NOTIFY refreshStateChanged)
 public:
-  using BaseGetXController::BaseGetXController;
+  explicit DeviceManagerController(QObject* parent = nullptr);
 
   bool expectsCallRecord() const;
   void setExpectsCallRecord(bool expects);
@@ -55,6 +57,11 @@ public:
 
   Q_INVOKABLE void getSessions();
   Q_INVOKABLE void syncSessions();
+  QString refreshState() const;
+  // The list was pulled far enough: the header shows progress until the synchronisation ends,
+  // then its success or failure until `endRefresh`.
+  Q_INVOKABLE void pullToRefresh();
+  Q_INVOKABLE void endRefresh();
   void revokeSession(const QString& id, const std::function<void()>& onSuccess);
   void revokeAllSessions(const std::function<void()>& onSuccess);
   // Checks a scanned code ("tarvo://qr-login?sid=…&n=…") and tells the service of the scan; other
@@ -93,6 +100,7 @@ public:
   static QList<AccountSessionViewItem> toRows(const QList<AccountSessionEntity>& sessions);
 
 signals:
+  void refreshStateChanged();
   void sessionsChanged();
   void scannedDeviceChanged();
   void expectsCallRecordChanged();
@@ -103,6 +111,7 @@ protected:
   void onNewEvent(const EventViewModel& event) override;
 
 private:
+  bool pulled_ = false;
   // The pair question for the scanned device, whose answers go to this controller while it lives.
   void askToPair();
 

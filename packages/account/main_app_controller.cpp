@@ -2,8 +2,8 @@
 
 #include "common/logger.h"
 #include "localization/translations.h"
-#include "ui_kit/constants/resources/app_countries.h"
 #include "ui_kit/theme/theme.h"
+#include "ui_kit/widgets/phone_number/phone_countries.h"
 
 #include <QGuiApplication>
 #include <QInputMethod>
@@ -32,21 +32,18 @@ QCoro::Task<void> MainSuperAppController::changeLanguageApp(QString code,
 }
 
 QCoro::Task<void> MainSuperAppController::initCountries() {
-  consoleLog(QStringLiteral("countries read from the built-in tables"));
+  consoleLog(QStringLiteral("initCountries from shared"));
   countries_.clear();
-  for (const CountryRow& row : countriesEn()) {
+  // The phone library's regions with their names, the one list the phone fields offer too.
+  for (const CountryViewModel& country : phoneCountries()) {
     CountryViewItem item;
-    item.regionCode = QString::fromUtf8(row.alpha2).toLower();
-    item.id = row.id;
-    const auto nameIn = [&](std::span<const CountryRow> table) {
-      const CountryRow* found = findCountry(table, item.regionCode);
-      return found && found->name ? QString::fromUtf8(found->name) : QString::fromUtf8(row.name);
-    };
-    item.names.insert(QStringLiteral("en"), QString::fromUtf8(row.name));
-    item.names.insert(QStringLiteral("ro"), nameIn(countriesRo()));
-    item.names.insert(QStringLiteral("ru"), nameIn(countriesRu()));
-    item.flagAsset =
-        QStringLiteral("res/assets/images/flags/") + item.regionCode + QStringLiteral(".svg");
+    item.id = country.countryId.value_or(0);
+    for (auto it = country.translationNames.cbegin(); it != country.translationNames.cend(); ++it)
+      item.names.insert(it.key(), it.value());
+    item.regionCode = country.countryWithPhoneCode.regionCode.toLower();
+    item.callingCode = country.countryWithPhoneCode.phoneCode;
+    item.exampleNumber = country.countryWithPhoneCode.exampleNumber;
+    item.flag = country.flagIcon.toLower();
     countries_.append(item);
   }
   std::sort(countries_.begin(), countries_.end(),

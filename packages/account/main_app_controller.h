@@ -15,13 +15,16 @@
 class QJSEngine;
 class QQmlEngine;
 
-// One country as pickers show it: numeric id (0 when unknown), its names by language ("en", "ro",
-// "ru"), the two-letter region code in lower case and its flag picture.
+// One region of the phone library as pickers show it: numeric id (0 for a region that is not a
+// member state), its names by language ("en", "ro", "ru"), the two-letter region code in lower
+// case, its dialling code and an example number, and its flag ("image://icons/flag/" + flag).
 struct CountryViewItem {
   int id = 0;
   QVariantMap names;
   QString regionCode;
-  QString flagAsset;
+  int callingCode = 0;
+  QString exampleNumber;
+  QString flag;
   bool operator==(const CountryViewItem&) const = default;
 };
 

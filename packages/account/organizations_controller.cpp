@@ -5,6 +5,7 @@
 #include "account_domain/usecases/organizations_usecases.h"
 #include "common/detached_task.h"
 #include "common/logger.h"
+#include "desktop/app_router.h"
 
 #include <qcoro/qcorotimer.h>
 #include <QColor>
@@ -74,20 +75,13 @@ void OrganizationsController::getOrganizations(const QString& email) {
 }
 
 bool OrganizationsController::validateButton(
-    std::function<void(const OrganizationItem&)> onSelect) {
+    const std::function<void(const OrganizationItem&)>& onSelect) {
   for (const VerticalSelectableItem& i : list_)
     if (i.selected) {
       if (onSelect) onSelect(i.item);
       return true;
     }
   return false;
-}
-
-void OrganizationsController::changeOrganization(const OrganizationItem& item,
-                                                 std::function<void()> completion) {
-  launchUseCaseNoEitherNoReturn<SetOrganizationParams>(
-      getUseCase<SetOrganizationUseCase>(), {item.domainName, item.id}, {QStringLiteral("login")},
-      std::move(completion));
 }
 
 void OrganizationsController::select(int index) {
@@ -105,42 +99,94 @@ void OrganizationsController::select(int index) {
 
 void OrganizationsController::continueWithSelection() {
   if (switching_) return;
-  validateButton([this](const OrganizationItem& item) { runSwitch(item, false); });
+  validateButton([this](const OrganizationItem& item) {
+    detachLogged(runSwitch(item, false, -1), "switching organization");
+  });
 }
 
 void OrganizationsController::switchTo(int index) {
   if (index < 0 || index >= list_.size() || list_[index].selected || switching_) return;
+  int previous = -1;
+  for (int i = 0; i < list_.size(); ++i)
+    if (list_[i].selected) previous = i;
   select(index);
-  detachLogged(runSwitch(list_[index].item, true), "switching organization");
+  detachLogged(runSwitch(list_[index].item, true, previous), "switching organization");
 }
 
-QCoro::Task<void> OrganizationsController::runSwitch(OrganizationItem item, bool reloadWorkspace) {
+namespace {
+
+// Waits until `done` holds or `limitMs` have passed; false on the time-out.
+QCoro::Task<bool> waitAtMost(std::function<bool()> done, int limitMs) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done() && clock.elapsed() < limitMs) {
+    QTimer tick;
+    tick.setSingleShot(true);
+    tick.start(int(qMin<qint64>(20, limitMs - clock.elapsed())));
+    co_await tick;
+  }
+  co_return done();
+}
+
+// How far one step of the switch got; the step runs on when its wait gives up.
+struct SwitchStep {
+  bool ended = false;
+  std::optional<Failure> failure;
+};
+
+}  // namespace
+
+QCoro::Task<void> OrganizationsController::runSwitch(OrganizationItem item, bool reloadWorkspace,
+                                                     int previousIndex) {
   QPointer<OrganizationsController> self(this);
   switching_ = true;
   emit switchingChanged();
-  auto changed = std::make_shared<bool>(false);
-  changeOrganization(item, [changed] { *changed = true; });
-  while (self && !*changed) {
-    QTimer tick;
-    tick.setSingleShot(true);
-    tick.start(10);
-    co_await tick;
+  // The choice becomes current first. A keyring that refuses the write, or asks and is never
+  // answered, ends the switch here: the member is told, and the previous choice stays shown.
+  const QStringList login{QStringLiteral("login")};
+  addPendingIds(login);
+  auto current = std::make_shared<SwitchStep>();
+  const SetOrganizationParams params{item.domainName, item.id};
+  detachLogged(
+      [](SetOrganizationParams params, std::shared_ptr<SwitchStep> step) -> QCoro::Task<void> {
+        try {
+          const auto useCase = getUseCase<SetOrganizationUseCase>();
+          co_await useCase->call(params);
+        } catch (...) {
+          step->failure = failureFromException(std::current_exception());
+        }
+        step->ended = true;
+      }(params, current),
+      "making the organization current");
+  // Named rather than a temporary inside the awaited expression: g++ 12 may destroy such
+  // temporaries twice when the coroutine resumes.
+  const std::function<bool()> currentDone = [self, current] { return !self || current->ended; };
+  const bool madeCurrent = co_await waitAtMost(currentDone, switchWaitMs);
+  if (!self) {
+    rootPersistentController().removePendingIds(login);
+    co_return;
   }
-  if (!self) co_return;
+  removePendingIds(login);
+  if (!madeCurrent || current->failure) {
+    consoleLog(QStringLiteral("organization switch failed: ") +
+               (current->failure ? current->failure->toString()
+                                 : QStringLiteral("no answer within %1 ms").arg(switchWaitMs)));
+    AppRouter::showSnackBar(QStringLiteral("organization_switch_failed"), true);
+    if (previousIndex >= 0) select(previousIndex);
+    switching_ = false;
+    emit switchingChanged();
+    co_return;
+  }
   // The switch itself goes on after the wait gives up.
-  auto finishedSwitch = std::make_shared<bool>(false);
-  [](std::shared_ptr<bool> flag) -> QCoro::Task<void> {
-    co_await currentUserController().switchOrganization();
-    *flag = true;
-  }(finishedSwitch);
-  QElapsedTimer clock;
-  clock.start();
-  while (self && !*finishedSwitch && clock.elapsed() < switchWaitMs) {
-    QTimer tick;
-    tick.setSingleShot(true);
-    tick.start(20);
-    co_await tick;
-  }
+  auto switched = std::make_shared<SwitchStep>();
+  detachLogged(
+      [](std::shared_ptr<SwitchStep> step) -> QCoro::Task<void> {
+        co_await currentUserController().switchOrganization();
+        step->ended = true;
+      }(switched),
+      "switching organization");
+  const std::function<bool()> switchDone = [self, switched] { return !self || switched->ended; };
+  co_await waitAtMost(switchDone, switchWaitMs);
   if (!self) co_return;
   switching_ = false;
   emit switchingChanged();

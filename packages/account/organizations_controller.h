@@ -49,11 +49,12 @@ public:
   Q_INVOKABLE void closePage() { close(); }
   void getOrganizations(const QString& email);
   // True when an organisation is selected; then `onSelect` gets it.
-  bool validateButton(std::function<void(const OrganizationItem&)> onSelect = {});
-  void changeOrganization(const OrganizationItem& item, std::function<void()> completion);
+  bool validateButton(const std::function<void(const OrganizationItem&)>& onSelect = {});
   Q_INVOKABLE void select(int index);
-  // The sheet's continue: makes the selection current, switches and waits at most `switchWaitMs`;
-  // `done` runs afterwards (the sheet closes). Nothing while a switch runs.
+  // The sheet's continue: makes the selection current, switches and waits at most `switchWaitMs`
+  // for each of the two; `finished` follows (the sheet closes). A choice that could not be made
+  // current within that time, or was refused, is reported on the error bar and ends the switch
+  // without `finished`. Nothing while a switch runs.
   Q_INVOKABLE void continueWithSelection();
   // The workspace row's choice: nothing for the selected item or while a switch runs.
   Q_INVOKABLE void switchTo(int index);
@@ -66,7 +67,9 @@ signals:
   void finished();
 
 private:
-  QCoro::Task<void> runSwitch(OrganizationItem item, bool reloadWorkspace);
+  // `previousIndex`: the entry selected before, shown again when the choice is refused (-1: none
+  // to restore).
+  QCoro::Task<void> runSwitch(OrganizationItem item, bool reloadWorkspace, int previousIndex);
   QList<VerticalSelectableItem> list_;
   bool switching_ = false;
 };

@@ -20,8 +20,8 @@ QCoro::Task<std::shared_ptr<objectstore::Store>> DataModule::asyncCreateStore() 
 }
 
 std::shared_ptr<HttpClient> DataModule::getCrmMainDio(
-    std::shared_ptr<HeadersInterceptor> headers,
-    std::shared_ptr<RefreshInterceptor> refresh) const {
+    const std::shared_ptr<HeadersInterceptor>& headers,
+    const std::shared_ptr<RefreshInterceptor>& refresh) const {
   return networkUtil_.buildDio(
       [headers, refresh](HttpClient& client) {
         return Steps{headers, std::make_shared<AuthInterceptor>(client, refresh)};
@@ -29,20 +29,9 @@ std::shared_ptr<HttpClient> DataModule::getCrmMainDio(
       ApiUrl::hosts().crmApi, seconds(60), seconds(120), seconds(120));
 }
 
-std::shared_ptr<HttpClient> DataModule::getAiChatDio(
-    std::shared_ptr<AuthSession> session, std::shared_ptr<HeadersInterceptor> headers,
-    std::shared_ptr<RefreshInterceptor> refresh) const {
-  return networkUtil_.buildDio(
-      [session, headers, refresh](HttpClient& client) {
-        return Steps{headers, std::make_shared<AppInterceptor>(session, QStringLiteral("ai_chat")),
-                     std::make_shared<AuthInterceptor>(client, refresh)};
-      },
-      ApiUrl::hosts().squadApi, seconds(60), seconds(120), seconds(60));
-}
-
 std::shared_ptr<HttpClient> DataModule::getUsersDio(
-    std::shared_ptr<HeadersInterceptor> headers,
-    std::shared_ptr<RefreshInterceptor> refresh) const {
+    const std::shared_ptr<HeadersInterceptor>& headers,
+    const std::shared_ptr<RefreshInterceptor>& refresh) const {
   return networkUtil_.buildDio(
       [headers, refresh](HttpClient& client) {
         return Steps{headers, std::make_shared<AuthInterceptor>(client, refresh)};
@@ -50,22 +39,15 @@ std::shared_ptr<HttpClient> DataModule::getUsersDio(
       ApiUrl::hosts().coreApi, seconds(60), seconds(120), seconds(60));
 }
 
-std::shared_ptr<HttpClient> DataModule::getMainDio(
-    std::shared_ptr<HeadersInterceptor> headers) const {
-  return networkUtil_.buildDio([headers](HttpClient&) { return Steps{headers}; },
-                               ApiUrl::hosts().relationshipApi, seconds(60), seconds(120),
-                               seconds(120));
-}
-
 std::shared_ptr<HttpClient> DataModule::getPlatformMainDio(
-    std::shared_ptr<HeadersInterceptor> headers) const {
+    const std::shared_ptr<HeadersInterceptor>& headers) const {
   return networkUtil_.buildDio([headers](HttpClient&) { return Steps{headers}; },
                                ApiUrl::hosts().coreApi, seconds(60), seconds(120), seconds(120));
 }
 
 std::shared_ptr<HttpClient> DataModule::getPlatformUsersDio(
-    std::shared_ptr<HeadersInterceptor> headers,
-    std::shared_ptr<RefreshInterceptor> refresh) const {
+    const std::shared_ptr<HeadersInterceptor>& headers,
+    const std::shared_ptr<RefreshInterceptor>& refresh) const {
   return networkUtil_.buildDio(
       [headers, refresh](HttpClient& client) {
         return Steps{headers, std::make_shared<AuthInterceptor>(client, refresh)};

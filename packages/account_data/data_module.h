@@ -18,23 +18,19 @@ public:
   QCoro::Task<std::shared_ptr<objectstore::Store>> asyncCreateStore() const;
 
   // CRM service: headers, access token; 60 s, 120 s, 120 s.
-  std::shared_ptr<HttpClient> getCrmMainDio(std::shared_ptr<HeadersInterceptor> headers,
-                                            std::shared_ptr<RefreshInterceptor> refresh) const;
-  // Agents service: headers, the "ai_chat" application token, access token; 60 s, 120 s, 60 s.
-  std::shared_ptr<HttpClient> getAiChatDio(std::shared_ptr<AuthSession> session,
-                                           std::shared_ptr<HeadersInterceptor> headers,
-                                           std::shared_ptr<RefreshInterceptor> refresh) const;
+  std::shared_ptr<HttpClient> getCrmMainDio(
+      const std::shared_ptr<HeadersInterceptor>& headers,
+      const std::shared_ptr<RefreshInterceptor>& refresh) const;
   // Core service: headers, access token; 60 s, 120 s, 60 s.
-  std::shared_ptr<HttpClient> getUsersDio(std::shared_ptr<HeadersInterceptor> headers,
-                                          std::shared_ptr<RefreshInterceptor> refresh) const;
-  // Relationship service: headers only; 60 s, 120 s, 120 s.
-  std::shared_ptr<HttpClient> getMainDio(std::shared_ptr<HeadersInterceptor> headers) const;
+  std::shared_ptr<HttpClient> getUsersDio(const std::shared_ptr<HeadersInterceptor>& headers,
+                                          const std::shared_ptr<RefreshInterceptor>& refresh) const;
   // Core service: headers only (no access token); 60 s, 120 s, 120 s.
-  std::shared_ptr<HttpClient> getPlatformMainDio(std::shared_ptr<HeadersInterceptor> headers) const;
+  std::shared_ptr<HttpClient> getPlatformMainDio(
+      const std::shared_ptr<HeadersInterceptor>& headers) const;
   // Core service: headers, access token; 60 s, 120 s, 60 s.
   std::shared_ptr<HttpClient> getPlatformUsersDio(
-      std::shared_ptr<HeadersInterceptor> headers,
-      std::shared_ptr<RefreshInterceptor> refresh) const;
+      const std::shared_ptr<HeadersInterceptor>& headers,
+      const std::shared_ptr<RefreshInterceptor>& refresh) const;
 
 private:
   NetworkUtil networkUtil_;

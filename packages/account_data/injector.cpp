@@ -28,18 +28,9 @@ QCoro::Task<void> initSuperData(ServiceLocator& locator) {
   });
   locator.registerFactory<HttpClient>(
       [module, l] {
-        return module->getAiChatDio(l->get<AuthSession>(), l->get<HeadersInterceptor>(),
-                                    l->get<RefreshInterceptor>());
-      },
-      QStringLiteral("ai_chat_dio"));
-  locator.registerFactory<HttpClient>(
-      [module, l] {
         return module->getUsersDio(l->get<HeadersInterceptor>(), l->get<RefreshInterceptor>());
       },
       QStringLiteral("super_user_dio"));
-  locator.registerFactory<HttpClient>(
-      [module, l] { return module->getMainDio(l->get<HeadersInterceptor>()); },
-      QStringLiteral("super_main_dio"));
   locator.registerFactory<HttpClient>(
       [module, l] { return module->getPlatformMainDio(l->get<HeadersInterceptor>()); },
       QStringLiteral("super_platform_main_dio"));

@@ -36,22 +36,29 @@ QCoro::Task<bool> startAccount(QQmlEngine& engine, QStringList arguments) {
     user.getSupportedTemplates();
     // This platform has no push service, so there is no remote configuration to fetch either.
     consoleLog(QStringLiteral("push messages and remote configuration: none on this platform"));
-    // The member and the organisation are read together.
-    auto member = user.initCurrentUser();
-    auto organization = user.getCurrentOrganization();
+    // The member and the organisation are read together. Each read may meet a keyring that
+    // refuses (a cancelled unlock); that costs the value read, never the steps after it: the
+    // member stream below is what a later sign-in is heard through.
+    auto member = awaitLogged(user.initCurrentUser(), "reading the member at start-up");
+    auto organization =
+        awaitLogged(user.getCurrentOrganization(), "reading the organisation at start-up");
     co_await std::move(member);
     co_await std::move(organization);
     signedIn = user.isCurrentUserLoggedIn();
     // Whether a member is loaded, never who.
     consoleLog(QStringLiteral("get user session ") +
                (signedIn ? QStringLiteral("member loaded") : QStringLiteral("null")));
-    co_await mainEntryAppController().iniCurrentLanguageApp();
+    auto language = awaitLogged(mainEntryAppController().iniCurrentLanguageApp(),
+                                "reading the language at start-up");
+    co_await std::move(language);
     mainEntryAppController().getDeviceId();
     mainSuperAppController().initKeyboardListener();
     user.streamCurrentUser();
-    if (user.isCurrentUserLoggedIn()) user.syncMyProfile();
+    if (user.isCurrentUserLoggedIn()) detachLogged(user.syncMyProfile(), "syncMyProfile");
     // The onboarding page shows the terms only until they were accepted once.
-    co_await mainEntryAppController().getOnboarding();
+    auto onboarding = awaitLogged(mainEntryAppController().getOnboarding(),
+                                  "reading the onboarding flag at start-up");
+    co_await std::move(onboarding);
   } catch (const std::exception& e) {
     // Without the account data registrations the account area stays signed out.
     consoleLog(QStringLiteral("account start-up skipped ") + QString::fromUtf8(e.what()));

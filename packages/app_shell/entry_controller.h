@@ -33,6 +33,8 @@ public:
     // The new organisation's workspace, replacing the whole stack of the old one.
     std::function<void()> openMainPageReplacingAll;
     std::function<void()> openChangePassword;
+    // The relationship mini-app's permission page (the mini-app is ready by then).
+    std::function<void()> openPermissionsPage;
     // Show the popup; the session-expired one completes when its route is gone.
     std::function<void()> showLogoutConfirmation;
     std::function<QCoro::Task<void>()> showSessionExpired;

@@ -3,12 +3,14 @@
 #include "account/current_user_controller.h"
 #include "account/main_app_router.h"
 #include "account/pages/launcher/app_launcher.h"
+#include "account/pages/main_home/main_included_controller.h"
 #include "app_shell/account_start.h"
 #include "app_shell/entry_controller.h"
 #include "app_shell/modules.h"
 #include "auth/auth_qml.h"
 #include "auth/auth_services.h"
 #include "auth/biometric_sign_in.h"
+#include "auth/permission_handler.h"
 #include "call/calls_app_router.h"
 #include "call/init_calls.h"
 #include "chat_kit/chat_kit.h"
@@ -28,6 +30,7 @@
 #include "object_store/store.h"
 #include "relationship/controllers/app_user_controller.h"
 #include "ui_kit/ui_kit_qml.h"
+#include "ui_kit/widgets/phone_number/phone_number_library.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -83,8 +86,14 @@ bool claimSingleInstance() {
 
 QCoro::Task<bool> registerApp(QQmlApplicationEngine& engine) {
   registerDesktopPermissions();
+  // The phone library's metadata, which the country lists and the phone fields read.
+  PhoneNumberLibrary::loadMetadata();
   co_await initDependencies(getIt());
-  co_await moduleRegistry().ensureInit(QStringLiteral("openConversations"), getIt());
+  // Start-up goes on without the chat; the line says why its screens will not open.
+  if (const Either<void> chatReady =
+          co_await moduleRegistry().ensureInit(QStringLiteral("openConversations"), getIt());
+      !chatReady)
+    consoleLog(QStringLiteral("chat start-up failed ") + chatReady.error().toString());
   // Calls come after the chat (whose call buttons they answer), before the member is read.
   if (const Either<void> callsReady = co_await initCalls(getIt()); !callsReady)
     consoleLog(QStringLiteral("calls start-up failed ") + callsReady.error().toString());
@@ -96,6 +105,8 @@ QCoro::Task<bool> registerApp(QQmlApplicationEngine& engine) {
   registerChatKitPages();
   registerAuthQml(engine);
   wireLauncherGates();
+  // The signed-in main page asks for the notification permission when it opens.
+  MainIncludedController::notificationPrompt() = &requestNotificationPermission;
   wireVoiceAgentMember(currentUserController());
   wireCrmMember(currentUserController());
   registerCrmPages();

@@ -28,9 +28,10 @@
 
 QCoro::Task<Either<void>> initConversation(ServiceLocator& locator) {
   // 1. The interface binding is the application object, made before anything runs.
-  // 2. The chat data layer and its use cases. A failed registration throws; the registry turns
-  //    that into the module's remembered failure and no later step runs.
-  initConversationDi(locator);
+  // 2. The chat data layer and its use cases, the cache store opened and awaited. A failed
+  //    registration throws; the registry turns that into the module's remembered failure and no
+  //    later step runs.
+  co_await initConversationDi(locator);
   // 3. The conversation list's controller is made on first use (`ConversationsController::kept`);
   //    the chat's services learn muting and titles from it.
   installChatListLookups();

@@ -42,6 +42,7 @@ Rectangle {
                 objectName: "forgotEmailField"
                 width: parent.width
                 labelKey: "email"; hintKey: "email_hint"
+                keyboardType: "email"; rightIconName: "mailIcon"
                 text: forgot.emailText
                 onChanged: function(text) { forgot.onEmailChanged(text) }
             }

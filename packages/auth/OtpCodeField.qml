@@ -1,7 +1,8 @@
 import QtQuick
 import Tarvo.UiKit
 // Six cells for a one-time code: digits only after white space and hyphens are dropped (so a
-// pasted "123-456" fills all six); the sixth digit completes the code.
+// pasted "123-456" fills all six); the sixth digit completes the code, once: keys that leave the
+// same six digits (a seventh digit, cut back) complete nothing until the code is changed.
 Item {
     id: field
     objectName: "otpCodeField"
@@ -11,7 +12,8 @@ Item {
     signal completed(string code)
     width: cellSize * 6 + gap * 5
     height: cellSize
-    function clear() { input.text = "" }
+    property string completedCode
+    function clear() { input.text = ""; completedCode = "" }
 
     TextInput {
         id: input
@@ -24,7 +26,11 @@ Item {
         onTextEdited: {
             var filtered = text.replace(/[\s-]/g, "").slice(0, 6)
             if (filtered !== text) text = filtered
-            if (filtered.length === 6) field.completed(filtered)
+            if (filtered.length < 6) field.completedCode = ""
+            else if (filtered !== field.completedCode) {
+                field.completedCode = filtered
+                field.completed(filtered)
+            }
         }
     }
     Row {

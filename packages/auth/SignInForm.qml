@@ -33,6 +33,8 @@ Column {
         objectName: "emailField"
         width: form.width
         labelKey: "email"; hintKey: "email_hint"
+        // A required address: checked on focus loss and on submit, with the mail mark at the right.
+        keyboardType: "email"; rightIconName: "smsIcon"
         text: form.controller.emailText
         errorMessageKey: form.controller.emailError
         onChanged: function(text) { form.controller.onEmailChanged(text) }

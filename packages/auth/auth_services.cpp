@@ -8,28 +8,7 @@
 #include "desktop/desktop_windows.h"
 #include "desktop/navigator.h"
 
-#include "account_domain/usecases/current_user_usecases.h"
-#include "account_domain/usecases/organizations_usecases.h"
-
 #include <QDesktopServices>
-
-QCoro::Task<void> syncProfileWithAccountCore(ServiceLocator& container) {
-  // The organisation chosen at sign-in is current by now; without one, the first stored
-  // application's domain becomes current. The profile and applications then come from the
-  // core service into the account store, whose streams carry them to the pages.
-  // Named values rather than temporaries inside the awaited expressions: g++ 12 may destroy such
-  // temporaries twice when the coroutine resumes.
-  auto ensure = container.get<EnsureOrganizationUseCase>();
-  auto sync = container.get<SyncCurrentUserUseCase>();
-  auto domain = co_await ensure->call();
-  if (!domain) {
-    consoleLog(QStringLiteral("syncMyProfile: ") + domain.error().toString());
-    co_return;
-  }
-  const SyncCurrentUserParams params{*domain};
-  auto synced = co_await sync->call(params);
-  if (!synced) consoleLog(QStringLiteral("syncMyProfile: ") + synced.error().toString());
-}
 
 AuthServices& AuthServices::current() {
   static AuthServices services = defaults();
@@ -77,6 +56,8 @@ AuthServices AuthServices::defaults() {
   };
   s.openExternal = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
   s.openSystemSettings = [] {};
-  s.syncMyProfile = [] { return syncProfileWithAccountCore(AuthServices::current().container()); };
+  // The account core's one synchronisation: its busy marks, its error bar and the restart of the
+  // application stream come with it.
+  s.syncMyProfile = [] { return currentUserController().syncMyProfile(); };
   return s;
 }

@@ -39,7 +39,3 @@ struct AuthServices {
   static AuthServices defaults();
   ServiceLocator& container() const;
 };
-
-// The account core's synchronisation after a sign-in: makes sure of the current organisation,
-// then fetches and stores the member's profile and applications. Completes also on failure.
-QCoro::Task<void> syncProfileWithAccountCore(ServiceLocator& container);

@@ -23,7 +23,8 @@ void OtpSignInController::initCode(const QString& token) {
 
 void OtpSignInController::verifyCode(const QString& code, const std::function<void()>& onFailure,
                                      const std::function<void()>& onSuccess) {
-  if (token_.isEmpty()) return;
+  // One verification at a time: a code that arrives while one is checked is not sent.
+  if (token_.isEmpty() || containPendingKey(QStringLiteral("verifyOtpCodePendingId"))) return;
   auto useCase = AuthServices::current().container().get<VerifyOtpCodeUseCase>();
   launchUseCase<void, VerifyOtpCodeParams>(useCase, VerifyOtpCodeParams{code, token_},
                                            {QStringLiteral("verifyOtpCodePendingId")},

@@ -42,6 +42,13 @@ QCoro::Task<void> runLogged(QCoro::Task<T> task, const char* what) {
 
 // `what` must outlive the task: pass a string literal.
 template <class T>
+QCoro::Task<void> awaitLogged(QCoro::Task<T> task, const char* what) {
+  // The awaited form, for a step whose failure must not stop the ones after it.
+  return detached_detail::runLogged(std::move(task), what);
+}
+
+// `what` must outlive the task: pass a string literal.
+template <class T>
 void detachLogged(QCoro::Task<T> task, const char* what) {
   // The wrapper is dropped here and finishes on its own; it catches everything the task throws.
   detached_detail::runLogged(std::move(task), what);

@@ -211,14 +211,13 @@ void DesktopWindows::removeCloseGuard(const QString& key) { guards_.remove(key);
 
 void DesktopWindows::showMain() {
   if (!main_) return;
-  if (main_->isVisible()) {
-    main_->raise();
-    main_->requestActivate();
-  } else {
-    main_->show();
-    main_->raise();
-    main_->requestActivate();
-  }
+  // A minimised window comes back in the state it had (maximised, full screen) before; raising
+  // an iconified window alone leaves it iconified under some window managers.
+  if (main_->windowStates() & Qt::WindowMinimized)
+    main_->setWindowStates(main_->windowStates() & ~Qt::WindowMinimized);
+  if (!main_->isVisible()) main_->show();
+  main_->raise();
+  main_->requestActivate();
 }
 
 void DesktopWindows::installShortcuts() {

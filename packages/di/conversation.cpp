@@ -18,7 +18,7 @@ void useCase(ServiceLocator& locator) {
 
 }  // namespace
 
-void initConversationDi(ServiceLocator& locator) {
+QCoro::Task<void> initConversationDi(ServiceLocator& locator) {
   auto module = std::make_shared<ConversationDataModule>();
   ServiceLocator* l = &locator;
   const QString chatDio = QString::fromLatin1(kChatDio);
@@ -38,16 +38,11 @@ void initConversationDi(ServiceLocator& locator) {
       },
       coreDio);
   locator.registerFactory<HttpClient>([module] { return module->getUploadDio(); }, uploadDio);
-  // Opened at its first use, not at start-up; a damaged one is moved aside and opened fresh.
-  locator.registerLazy<objectstore::Store>(
-      [] {
-        return objectstore::Store::openReplacingDamaged(
-            conversation_store::getObjectBoxModel(),
-            objectstore::storeDirectory(
-                QString::fromLatin1(conversation_store::kStoreDirectoryName)),
-            DeploymentSettings::current().applicationGroup);
-      },
-      store);
+  // Opened, on a worker thread, before the chat's registrations are done: a store that cannot be
+  // opened fails the chat's start-up, not its first list. A damaged one is moved aside and opened
+  // fresh.
+  co_await locator.registerAsync<objectstore::Store>(
+      [module] { return module->asyncCreateStore(); }, store);
 
   locator.registerLazy<ConversationsLocalSource>([l, store] {
     return std::make_shared<ConversationsLocalSourceImpl>(l->get<objectstore::Store>(store));

@@ -10,4 +10,4 @@ inline constexpr auto kChatUploadDio = "chatUploadDio";
 inline constexpr auto kConversationStore = "conversationStore";
 
 // Needs the session, the headers step, the shared refresh and "secure_storage" registered.
-void initConversationDi(ServiceLocator& locator);
+QCoro::Task<void> initConversationDi(ServiceLocator& locator);

@@ -285,6 +285,8 @@ const QStringList& translationKeys() {
       QStringLiteral("no_passkey_registered"),
       QStringLiteral("passkeys_unavailable"),
       QStringLiteral("no_organization_for_email"),
+      QStringLiteral("organization_switch_failed"),
+      QStringLiteral("voice_agent_unreachable"),
       QStringLiteral("login_brand_title"),
       QStringLiteral("login_brand_subtitle"),
       QStringLiteral("my_tasks"),

@@ -145,6 +145,12 @@ void checkModelFits(const nlohmann::json& stored, const ModelInfo& model) {
       if (si != storedIndexes.end() ? si->second != p.indexId.id
                                     : p.indexId.id <= storedLastIndex.id)
         fail("index of " + e.name + "." + p.name + " does not keep its id");
+      // A new index starts empty: on a property the store already holds, the rows written before
+      // would be missing from it, and equality queries would silently leave them out. Such an
+      // index needs a rebuild of its rows, which this store does not do.
+      if (si == storedIndexes.end() && storedProps.contains(p.id.uid))
+        fail("property " + e.name + "." + p.name +
+             " gained an index its existing rows are not in (the index needs a rebuild)");
     }
     for (const auto& r : e.relations) {
       auto sr = storedRelations.find(r.id.uid);

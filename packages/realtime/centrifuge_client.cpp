@@ -144,6 +144,7 @@ QCoro::Task<void> CentrifugeClient::connect() {
   if (state_ != CentrifugeState::disconnected) co_return;
   state_ = CentrifugeState::connecting;
   reconnectAttempts_ = 0;
+  expiredTokenRefusals_ = 0;
   detachLogged(startAttempt(), "centrifuge connect attempt");
 }
 
@@ -269,7 +270,10 @@ void CentrifugeClient::onTransportConnected() {
       const QString message = JsonFields(err).textForm("message");
       if (code == CentrifugeCodes::tokenExpired && config_.getToken) {
         refreshRequired_ = true;
-        closeTransport(code, message, true, true);
+        // The first refusal gets a fresh token and a new attempt at once. A server that keeps
+        // refusing fresh tokens (a clock that is off, say) is met with the usual back-off from the
+        // second refusal in a row on, instead of a busy loop of token requests and connects.
+        closeTransport(code, message, true, expiredTokenRefusals_++ == 0);
       } else if (flag(err, "temporary")) {
         error_.add({QStringLiteral("connect: %1").arg(errorText(err))});
         closeTransport(code, message, true);
@@ -285,6 +289,7 @@ void CentrifugeClient::onTransportConnected() {
 
 void CentrifugeClient::handleConnectReply(const Json& result) {
   reconnectAttempts_ = 0;
+  expiredTokenRefusals_ = 0;
   state_ = CentrifugeState::connected;
   clientId_ = JsonFields(result).textForm("client");
   if (flag(result, "expires"))
@@ -598,6 +603,11 @@ void CentrifugeClient::scheduleReconnect(bool immediate) {
                                        : backoff(reconnectAttempts_++, config_.minReconnectDelay,
                                                  config_.maxReconnectDelay);
   reconnectTimer_.start(delay);
+}
+
+std::optional<Milliseconds> CentrifugeClient::pendingReconnectDelay() const {
+  if (!reconnectTimer_.isActive()) return std::nullopt;
+  return Milliseconds(reconnectTimer_.interval());
 }
 
 void CentrifugeClient::failPendingCommands() {

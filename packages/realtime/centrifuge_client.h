@@ -169,6 +169,8 @@ public:
 
   const QUrl& url() const { return url_; }
   CentrifugeState state() const { return state_; }
+  // The delay of the reconnect that is waiting to start; none when no reconnect waits.
+  std::optional<Milliseconds> pendingReconnectDelay() const;
 
   // Starts connecting unless already connecting or connected; the client then proceeds by
   // itself (reconnecting after losses) until `disconnect`.
@@ -256,6 +258,7 @@ private:
   QTimer pingTimer_;
   QTimer refreshTimer_;
   int reconnectAttempts_ = 0;
+  int expiredTokenRefusals_ = 0;  // "token expired" connect replies in a row
   Milliseconds pingInterval_{0};
   bool sendPong_ = false;
   QString clientId_;

@@ -90,6 +90,14 @@ public:
   }
   QCoro::Task<void> setCurrentOrganization(QString domain, std::optional<qint64> id) override {
     world().journal << "setCurrentOrganization " + domain;
+    if (world().organizationWriteDelayMs > 0) {
+      QTimer wait;
+      wait.setSingleShot(true);
+      wait.start(world().organizationWriteDelayMs);
+      co_await wait;
+    }
+    if (world().organizationWriteRefusal)
+      throw std::runtime_error(world().organizationWriteRefusal->toStdString());
     world().organization.domainName = domain;
     if (id) world().organization.organizationId = id;
     co_return;
@@ -156,6 +164,7 @@ public:
   }
   QCoro::Task<Either<void>> syncActiveSessions() override {
     world().journal << "syncActiveSessions";
+    if (world().sessionsSyncFailure) co_return left(*world().sessionsSyncFailure);
     world().publishSessions();
     co_return Either<void>{};
   }

@@ -27,12 +27,17 @@ struct AccountWorld {
   std::optional<Failure> syncFailure;
   int profileDelayMs = 0;  // the service takes this long to answer
   CurrentOrganization organization;
+  // Making an organisation current: refused with this text, as a keyring refuses the write, or
+  // answered only after this long (as a keyring waiting on its unlock prompt).
+  std::optional<QString> organizationWriteRefusal;
+  int organizationWriteDelayMs = 0;
   QList<OrganizationEntity> organizations;
   std::optional<Failure> organizationsFailure;
   QList<AuthMethodEntity> authMethods;
   std::optional<QString> userTokenId;
   std::optional<Failure> otpLinkFailure;
   QList<AccountSessionEntity> sessions;
+  std::optional<Failure> sessionsSyncFailure;  // the session synchronisation answers this
   std::optional<Failure> scanFailure;
   ScanQrAuthResultEntity scanResult;
   bool termsAccepted = false;            // the stored acceptance of the terms

@@ -2,6 +2,8 @@
 #include "account/organizations_controller.h"
 #include "account/current_user_controller.h"
 #include "account_fakes.h"
+#include "desktop/app_router.h"
+#include "localization/translations.h"
 
 #include "support/async.h"
 
@@ -73,6 +75,59 @@ TEST_F(OrganizationsControllerTest, WorkspaceChoiceSwitchesOnceAndIgnoresTheSele
   EXPECT_EQ(world().journal.count("setCurrentOrganization beta.io"), 1);
   EXPECT_EQ(world().journal.count("setCurrentOrganization acme"), 0);
   EXPECT_EQ(selection(), (QList<bool>{false, true}));
+}
+
+TEST_F(OrganizationsControllerTest, AChoiceRefusedOrUnansweredEndsTheSwitchAndSaysSo) {
+  struct Case {
+    const char* name;
+    std::optional<QString> refusal;
+    int delayMs;
+  };
+  for (const Case& c : {Case{"the keyring refuses the write", "the keyring refused a write", 0},
+                        Case{"the keyring does not answer in time", std::nullopt, 400}}) {
+    SCOPED_TRACE(c.name);
+    world().reset();
+    world().organizations = {{1, "Acme", "acme", std::nullopt},
+                             {2, "Beta", "beta.io", std::nullopt}};
+    world().organization = {QStringLiteral("acme"), 1};
+    world().organizationWriteRefusal = c.refusal;
+    world().organizationWriteDelayMs = c.delayMs;
+    controller->switchWaitMs = 100;
+    QStringList errorBars;
+    AppRouter::setPresenter([&](const AppRouter::SnackBar& bar) {
+      if (bar.isError) errorBars << bar.title;
+    });
+    controller->getOrganizations("ana@acme.io");
+    ASSERT_TRUE(waitUntil([&] { return controller->organizations().size() == 2; }));
+    int finished = 0;
+    auto connection =
+        QObject::connect(controller.get(), &OrganizationsController::finished, [&] { ++finished; });
+    QList<bool> spinner;
+    auto spinning = QObject::connect(controller.get(), &OrganizationsController::switchingChanged,
+                                     [&] { spinner << controller->switching(); });
+    controller->switchTo(1);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+          return spinner == QList<bool>{true, false};
+        },
+        5000))
+        << "the spinner ends";
+    EXPECT_EQ(errorBars, QStringList{::tr(QStringLiteral("organization_switch_failed"))});
+    EXPECT_EQ(finished, 0) << "the sheet stays for another try";
+    EXPECT_EQ(selection(), (QList<bool>{true, false})) << "the current one is shown again";
+    EXPECT_FALSE(world().journal.join(",").contains("getProfileFromApi beta.io"))
+        << "no switch after a choice that was not made current";
+    EXPECT_TRUE(
+        waitUntil([] { return !rootPersistentController().pendingIds().contains("login"); }));
+    QObject::disconnect(spinning);
+    // The late write still lands (the switch goes on by itself); nothing of it outlives the case.
+    if (c.delayMs > 0) {
+      EXPECT_TRUE(waitUntil([] { return world().organization.domainName == "beta.io"; }));
+    }
+    QObject::disconnect(connection);
+    AppRouter::setPresenter({});
+    controller->switchWaitMs = 30000;
+  }
 }
 
 }  // namespace

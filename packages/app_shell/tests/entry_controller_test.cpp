@@ -56,6 +56,7 @@ struct EntryWorld {
     s.openOnboardingReplacingAll = [this] { calls << "onboarding"; };
     s.openMainPageReplacingAll = [this] { calls << "main page"; };
     s.openChangePassword = [this] { calls << "change password"; };
+    s.openPermissionsPage = [this] { calls << "permissions page"; };
     s.showLogoutConfirmation = [this] { calls << "confirm logout"; };
     s.showSessionExpired = [this]() -> QCoro::Task<void> {
       ++popups;
@@ -128,7 +129,7 @@ TEST(EntryDispatcher, OtherTagsInTheirOrder) {
       {"openConversations", false, 0, 0, {}},
       {"openConversations", true, 1, 0, {}},
       {"networkingDeepLink", true, 0, 1, {}},
-      {"openPermission", true, 0, 1, {}},
+      {"openPermission", true, 0, 1, {"permissions page"}},
       {"changePassword", true, 0, 0, {"change password"}},
       {"logout", true, 0, 0, {"confirm logout"}},
       {"organizationChanged", true, 0, 0, {}},
@@ -142,10 +143,7 @@ TEST(EntryDispatcher, OtherTagsInTheirOrder) {
     EXPECT_EQ(d.chat->opens, 0) << c.tag << ": the chat module is never opened from here";
     EXPECT_EQ(d.networking->inits, c.networkingInits) << c.tag;
     EXPECT_EQ(d.world.calls, c.calls) << c.tag;
-    if (c.networkingInits) {
-      EXPECT_TRUE(
-          log.contains(QString(c.tag) + ": the relationship mini-app is not in this build"));
-    }
+    EXPECT_FALSE(log.contains("is not in this build")) << c.tag;
   }
 }
 

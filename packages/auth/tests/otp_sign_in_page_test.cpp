@@ -2,6 +2,9 @@
 #include "auth/otp_sign_in_controller.h"
 #include "auth_page_fixture.h"
 
+#include <QQuickWindow>
+#include <QTest>
+
 namespace {
 
 class OtpPageTest : public AuthPageFixture {
@@ -72,6 +75,26 @@ TEST_F(OtpPageTest, AWrongCodeShowsTheServiceMessageThenTheRejectionAndKeepsTheC
   EXPECT_EQ(snackBars, (QStringList{"Code expired", "The code could not be used to sign in."}));
   EXPECT_EQ(view->item("otpInput")->property("text").toString(), "654321");
   EXPECT_FALSE(opened.contains("main"));
+}
+
+TEST_F(OtpPageTest, TheSameSixDigitsAreVerifiedOnceAChangedCodeAgain) {
+  server->on("POST", "/authorization/token/otp/verify/",
+             StubResponse::json(Json{{"detail", "Code expired"}}, 400));
+  open();
+  typeCode("654321");
+  ASSERT_TRUE(waitUntil([&] { return snackBars.size() >= 2; }));
+  EXPECT_EQ(requestsTo("/authorization/token/otp/verify/"), 1);
+  // A seventh digit is cut back to the same six: nothing is sent again.
+  typeCode("9");
+  EXPECT_EQ(view->item("otpInput")->property("text").toString(), "654321");
+  // Changing the last digit is a new code: it is checked.
+  snackBars.clear();
+  QTest::keyClick(view->window(), Qt::Key_Backspace);
+  typeCode("0");
+  ASSERT_TRUE(waitUntil([&] { return snackBars.size() >= 2; }));
+  EXPECT_EQ(requestsTo("/authorization/token/otp/verify/"), 2);
+  EXPECT_EQ(lastRequestTo("/authorization/token/otp/verify/")->json().value("otp_code", ""),
+            "654320");
 }
 
 TEST_F(OtpPageTest, ResendClearsTheFieldReplacesTheTokenAndLeavesTheCountdownRunning) {

@@ -91,6 +91,33 @@ TEST_F(SignInPageTest, EmailStepChecksTheAddressBeforeAnyLookUp) {
   EXPECT_EQ(requestsTo("/applications/networking/organizations/by-email/"), 0);
 }
 
+TEST_F(SignInPageTest, TheEmailFieldsCheckTheAddressWhenTheyLoseTheFocusAndShowTheirIcon) {
+  struct Case {
+    const char* page;
+    const char* field;
+    const char* icon;
+  };
+  for (const Case& c : {Case{"SignInPage.qml", "emailField", "smsIcon"},
+                        Case{"ForgotPasswordPage.qml", "forgotEmailField", "mailIcon"}}) {
+    SCOPED_TRACE(c.page);
+    load(c.page);
+    view->settle();
+    auto* icon = view->item(c.field)->findChild<QQuickItem*>("editTextRightIcon");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_TRUE(icon->isVisible());
+    QStringList pictures;
+    for (QQuickItem* child : icon->findChildren<QQuickItem*>())
+      if (const QVariant name = child->property("name"); name.isValid())
+        pictures << name.toString();
+    EXPECT_EQ(pictures, QStringList{c.icon});
+    EXPECT_EQ(fieldError(c.field), "");
+    type(c.field, "ana@");
+    input(c.field)->setFocus(false);  // the focus goes elsewhere
+    ASSERT_TRUE(waitUntil([&] { return fieldError(c.field) == ::tr("invalid_email"); }))
+        << fieldError(c.field).toStdString();
+  }
+}
+
 TEST_F(SignInPageTest, InTheDarkThemeThePageAndItsFieldsAreDark) {
   const DarkThemeScope dark;
   const Theme& theme = Theme::instance();

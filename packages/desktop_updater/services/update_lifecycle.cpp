@@ -3,18 +3,16 @@
 #include "desktop_updater/config/update_config.h"
 #include "desktop_updater/services/update_manager.h"
 
-#include <QGuiApplication>
-
 UpdateRecheckOnResume::UpdateRecheckOnResume(UpdateManager& manager, std::function<QDateTime()> now,
                                              QObject* parent)
     : QObject(parent), manager_(manager), now_(std::move(now)) {
-  if (qGuiApp)
-    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
-            [this](Qt::ApplicationState state) { onStateChanged(state); });
+  // The lifecycle tracker's states: on X11 Qt's own application state never says hidden.
+  connect(&AppLifecycle::instance(), &AppLifecycle::changed, this,
+          [this](AppLifecycleState state) { onStateChanged(state); });
 }
 
-bool UpdateRecheckOnResume::onStateChanged(Qt::ApplicationState state) {
-  if (state != Qt::ApplicationActive) {
+bool UpdateRecheckOnResume::onStateChanged(AppLifecycleState state) {
+  if (state != AppLifecycleState::resumed) {
     if (!backgroundedAt_) backgroundedAt_ = now_();
     return false;
   }

@@ -2,6 +2,8 @@
 // When the updater runs: once at start-up, and again when the application comes back to the
 // front after at least 300 seconds away, unless an update is being prepared or waits for a
 // restart. There is no periodic timer.
+#include "desktop/app_lifecycle.h"
+
 #include <QDateTime>
 #include <QObject>
 #include <functional>
@@ -13,14 +15,14 @@ class UpdateRecheckOnResume : public QObject {
   Q_OBJECT
 
 public:
-  // Follows the application's state when a QGuiApplication exists; tests feed states by hand.
+  // Follows the lifecycle tracker's states; tests feed states by hand.
   explicit UpdateRecheckOnResume(UpdateManager& manager,
                                  std::function<QDateTime()> now = &QDateTime::currentDateTimeUtc,
                                  QObject* parent = nullptr);
 
   // The first departure from the active state is noted (later inactive states keep it); the
   // return clears the note and re-checks when the time away allows. True when it re-checked.
-  bool onStateChanged(Qt::ApplicationState state);
+  bool onStateChanged(AppLifecycleState state);
 
 private:
   UpdateManager& manager_;

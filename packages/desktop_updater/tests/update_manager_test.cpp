@@ -348,23 +348,23 @@ TEST(UpdateRecheck, RunsOnReturnAfterFiveMinutesAwayUnlessAnUpdateIsUnderWay) {
   QDateTime now = QDateTime::fromSecsSinceEpoch(1'000'000, Qt::UTC);
   UpdateRecheckOnResume recheck(manager, [&] { return now; });
 
-  EXPECT_FALSE(recheck.onStateChanged(Qt::ApplicationActive)) << "no departure noted";
-  recheck.onStateChanged(Qt::ApplicationInactive);
+  EXPECT_FALSE(recheck.onStateChanged(AppLifecycleState::resumed)) << "no departure noted";
+  recheck.onStateChanged(AppLifecycleState::inactive);
   now = now.addSecs(100);
-  recheck.onStateChanged(Qt::ApplicationHidden);  // a later state does not move the note
+  recheck.onStateChanged(AppLifecycleState::hidden);  // a later state does not move the note
   now = now.addSecs(199);
-  EXPECT_FALSE(recheck.onStateChanged(Qt::ApplicationActive)) << "299 seconds away";
-  recheck.onStateChanged(Qt::ApplicationInactive);
+  EXPECT_FALSE(recheck.onStateChanged(AppLifecycleState::resumed)) << "299 seconds away";
+  recheck.onStateChanged(AppLifecycleState::inactive);
   now = now.addSecs(300);
-  EXPECT_TRUE(recheck.onStateChanged(Qt::ApplicationActive));
+  EXPECT_TRUE(recheck.onStateChanged(AppLifecycleState::resumed));
   EXPECT_TRUE(waitUntil([&] { return manager.status() == UpdateStatus::updateAvailable; }, 10000));
 
   runTask(manager.startUpdate(), 20000);
   ASSERT_EQ(manager.status(), UpdateStatus::readyToRestart);
   const int feedAsks = env.server.requestCount();
-  recheck.onStateChanged(Qt::ApplicationInactive);
+  recheck.onStateChanged(AppLifecycleState::inactive);
   now = now.addSecs(3600);
-  EXPECT_FALSE(recheck.onStateChanged(Qt::ApplicationActive))
+  EXPECT_FALSE(recheck.onStateChanged(AppLifecycleState::resumed))
       << "a prepared update is not interrupted";
   EXPECT_EQ(env.server.requestCount(), feedAsks);
 }

@@ -70,11 +70,7 @@ TEST_F(RegistrationsTest, EachNamedClientHasItsServiceTimeOutsAndHeaders) {
   };
   const Case cases[] = {
       {"crm_main_dio", &crm.server(), seconds(60), seconds(120), seconds(120), true, "", false},
-      {"ai_chat_dio", &agents.server(), seconds(60), seconds(120), seconds(60), true,
-       "ai-chat-token", false},
       {"super_user_dio", &core.server(), seconds(60), seconds(120), seconds(60), true, "", false},
-      {"super_main_dio", &relationship.server(), seconds(60), seconds(120), seconds(120), false, "",
-       false},
       {"super_platform_main_dio", &core.server(), seconds(60), seconds(120), seconds(120), false,
        "", false},
       {"super_platform_user_dio", &core.server(), seconds(60), seconds(120), seconds(60), true, "",
@@ -82,6 +78,10 @@ TEST_F(RegistrationsTest, EachNamedClientHasItsServiceTimeOutsAndHeaders) {
       {"notifications_dio", &notifications.server(), seconds(60), seconds(120), seconds(60), true,
        "", true},
   };
+  // The agents' and the relationship service's clients come with their own areas' registrations;
+  // the account core registers none for them.
+  for (const char* gone : {"ai_chat_dio", "super_main_dio"})
+    EXPECT_FALSE(locator.isRegistered<HttpClient>(QString::fromLatin1(gone))) << gone;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     auto client = locator.get<HttpClient>(QString::fromLatin1(c.name));

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <QHash>
+#include <QTemporaryDir>
 
 #include "support/async.h"
 #include "support/memory_keyring.h"
@@ -16,6 +17,8 @@ namespace {
 class ChatRegistrations : public ::testing::Test {
 protected:
   void SetUp() override {
+    // The chat's cache store opens with the registrations: each test in a folder of its own.
+    qputenv("XDG_DATA_HOME", data.path().toUtf8());
     session = std::make_shared<AuthSession>();
     storage = std::make_shared<MemoryKeyring>();
     locator.registerLazy<AuthSession>([this] { return session; });
@@ -27,8 +30,9 @@ protected:
                                                   std::make_shared<AuthLocalSourceImpl>(storage),
                                                   session);
     });
-    initConversationDi(locator);
+    runTask(initConversationDi(locator));
   }
+  QTemporaryDir data;
   ServiceLocator locator;
   std::shared_ptr<AuthSession> session;
   std::shared_ptr<MemoryKeyring> storage;

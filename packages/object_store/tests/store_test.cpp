@@ -612,6 +612,26 @@ TEST(StoreOpen, AModelThatDoesNotFitIsRefusedWithAClearError) {
          info.lastEntityId = {3, 103};
        },
        false},
+      {"old property gains an index its rows are not in",
+       [](auto& e, auto& info) {
+         e[0].properties[1].flags = quint32(PropertyFlags::IndexHash);
+         e[0].properties[1].indexId = {3, 2003};
+         info.lastIndexId = {3, 2003};
+       },
+       false},
+      {"new property comes with its own new index",
+       [](auto& e, auto& info) {
+         e[1].properties.push_back({{3, 1099},
+                                    "tag",
+                                    PropertyType::String,
+                                    quint32(PropertyFlags::IndexHash),
+                                    {3, 2003},
+                                    {},
+                                    {}});
+         e[1].lastPropertyId = {3, 1099};
+         info.lastIndexId = {3, 2003};
+       },
+       true},
       {"new entity with a fresh id",
        [](auto& e, auto& info) {
          ModelEntity extra;

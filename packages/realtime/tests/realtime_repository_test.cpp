@@ -256,6 +256,27 @@ TEST_F(RealtimeRepositoryTest, ExpiredTokenAtConnectFetchesANewOneAndReconnects)
   EXPECT_EQ(tokens.calls, 2);
 }
 
+TEST_F(RealtimeRepositoryTest, TokensRefusedAsExpiredAgainAndAgainAreRetriedWithTheBackOff) {
+  server.setConnectHandler([&](const QString&) {
+    CentrifugoTestServer::ConnectDecision d{false, "u1"};
+    d.errorCode = 109;
+    d.errorMessage = "token expired";
+    return d;
+  });
+  runTask(repo->connect("u1"));
+  // The first refusal is retried at once with a fresh token; from the second on, a reconnect
+  // waits for the back-off (at least the shortest delay) instead of starting at once.
+  ASSERT_TRUE(waitUntil([&] {
+    const CentrifugeClient* client = repo->client();
+    const auto delay = client ? client->pendingReconnectDelay() : std::nullopt;
+    return server.connectionCount() >= 2 && delay && *delay >= Milliseconds(20);
+  })) << "connections: "
+      << server.connectionCount();
+  EXPECT_GE(tokens.calls, 2);
+  runTask(repo->disconnect());
+  EXPECT_TRUE(!repo->client() || !repo->client()->pendingReconnectDelay().has_value());
+}
+
 TEST_F(RealtimeRepositoryTest, ServerCloseCodesDecideBetweenReconnectAndStop) {
   struct Case {
     int code;

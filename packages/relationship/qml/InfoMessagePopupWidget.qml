@@ -10,6 +10,8 @@ BaseView {
     objectName: "infoMessagePopup"
     property string routeName
     property bool inDesktopDialog: false
+    // The card is the popup; the rest of the window is outside it.
+    passesTapsOutside: true
     property string titleKey
     property string descriptionKey
     property string picture

@@ -45,6 +45,7 @@ Item {
                 color: modelData.selected ? Theme.accentTint : Theme.transparent
                 Accessible.role: Accessible.Button
                 Accessible.name: modelData.title || ""
+                Accessible.description: "+" + (modelData.subtitle || "")
                 Accessible.onPressAction: { search.editor.focus = false; picker.controller.tap(index) }
                 Row {
                     x: ScreenUtil.w(8); anchors.verticalCenter: parent.verticalCenter

@@ -16,6 +16,8 @@ Item {
     property color confirmButtonColor: Theme.transparent
     property string iconName
     property var confirmAction: null
+    // The confirm button shows progress (and takes no press) while the caller's action runs.
+    property bool confirmBusy: false
     signal cancelled()
     signal confirmedAfterClose()
     implicitHeight: column.implicitHeight + 48
@@ -62,7 +64,9 @@ Item {
                 width: (parent.width - 10) / 2; buttonHeight: 40; height: ScreenUtil.h(40)
                 text: popup.confirmTextKey.length > 0 ? popup.confirmTextKey : "confirm"
                 fillColor: popup.confirmButtonColor; gradient: popup.confirmButtonColor.a === 0; radius: 100
+                busy: popup.confirmBusy
                 onPressed: {
+                    if (popup.confirmBusy) return
                     if (popup.confirmAction) {
                         const result = popup.confirmAction()
                         if (result && result.then) result.then(function() { Router.pop() })

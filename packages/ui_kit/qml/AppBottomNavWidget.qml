@@ -33,7 +33,8 @@ Item {
     function badges() { return items.map(function(i) { return { count: i.badgeCount || 0, key: i.badgeKey === undefined ? null : i.badgeKey } }) }
     function bounce() { rest.stop(); bounceAnim.stop(); bounceProgress = 0; bounceAnim.start() }
     function toggleSearch() {
-        searchField.text = ""
+        // Also a change typed less than the debounce before: it neither shows nor searches later.
+        searchField.reset()
         searchField.editor.focus = false
         Qt.inputMethod.hide()
         searchOpen = !searchOpen
@@ -165,7 +166,7 @@ Item {
             type: "search"; debounce: true; borderRadius: 100
             hintKey: bar.searchHintKey
             leftIcon: Component { AppIcon { name: "searchNormal"; width: 20; height: 20; color: Theme.textHint } }
-            onChanged: function(text) { if (bar.onSearch) bar.onSearch(text) }
+            onChanged: function(text) { if (bar.searchOpen && bar.onSearch) bar.onSearch(text) }
         }
         Loader { sourceComponent: searchButton; active: bar.searchOpen; anchors.verticalCenter: parent.verticalCenter }
     }

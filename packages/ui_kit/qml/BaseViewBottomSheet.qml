@@ -56,7 +56,11 @@ Item {
                 anchors.right: parent.right; anchors.rightMargin: 20; anchors.verticalCenter: parent.verticalCenter
                 width: 24; height: 24
                 name: sheet.detailsAction ? "moreSquare" : "closeSquare"; color: Theme.textSecondary
-                MouseArea { anchors.fill: parent; onClicked: sheet.detailsAction ? sheet.detailsAction() : Router.pop() }
+                function press() { if (sheet.detailsAction) sheet.detailsAction(); else Router.pop() }
+                Accessible.role: Accessible.Button
+                Accessible.name: I18n.t(sheet.detailsAction ? "more" : "close") + I18n.refresh
+                Accessible.onPressAction: press()
+                MouseArea { anchors.fill: parent; onClicked: parent.press() }
             }
         }
         Item { width: 1; height: sheet.showDivider ? 12 : 0 }

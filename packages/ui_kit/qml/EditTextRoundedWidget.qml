@@ -56,6 +56,17 @@ Column {
 
     function accept(value) { field.text = value; field.errorMessageKey = ""; field.changed(value, field.keyId) }
     function searchChanged(value) { if (field.debounce) { pending.value = value; pending.restart() } else field.accept(value) }
+    // Empties the field at once: a change still waiting for its debounce is dropped (it never
+    // reports), and what was typed during it goes from the editor too.
+    function reset() {
+        pending.stop()
+        field.text = ""
+        field.errorMessageKey = ""
+        input.text = ""
+        input.text = Qt.binding(function() { return field.text })
+        area.text = ""
+        area.text = Qt.binding(function() { return field.multiLine ? field.text : "" })
+    }
     function validateEmail() {
         const error = FormKit.emailError(field.text)
         if (error.length > 0) field.errorMessageKey = error
@@ -236,5 +247,5 @@ Column {
         width: field.width
         text: field.errorMessageKey.length > 0 ? I18n.t(field.errorMessageKey) + I18n.refresh : ""
     }
-    Timer { id: pending; interval: 400; property string value; onTriggered: field.accept(value) }
+    Timer { id: pending; objectName: "editTextDebounce"; interval: 400; property string value; onTriggered: field.accept(value) }
 }

@@ -11,6 +11,8 @@ BaseView {
     objectName: "messagePopup"
     property string routeName
     property bool inDesktopDialog: false
+    // The card is the popup; the rest of the window is outside it.
+    passesTapsOutside: true
     property string title
     property string description
     property string buttonText

@@ -3,8 +3,9 @@ import Tarvo.UiKit
 import Tarvo.Desktop
 // One dialog or sheet route over the page: a barrier that closes it when dismissible, and the
 // content as a centred dialog, a centred desktop sheet card (at most `maxWidth` wide and the
-// window height − 80 high) or a bottom sheet.
-Item {
+// window height − 80 high) or a bottom sheet. A focus scope: when a field inside gives up the
+// focus (the keyboard hidden by a tap on empty space), the route keeps it, so Escape still closes.
+FocusScope {
     id: route
     objectName: "modalRoute"
     property string routeName

@@ -38,6 +38,16 @@ Item {
         return null
     }
 
+    // The route on top takes the keys again when the one over it goes, so Escape keeps closing
+    // one route at a time.
+    function focusTop(leaving) {
+        for (let i = modalLayer.children.length - 1; i >= 0; --i) {
+            const modal = modalLayer.children[i]
+            if (modal !== leaving) { modal.forceActiveFocus(); return }
+        }
+        if (stack.currentItem) stack.currentItem.forceActiveFocus()
+    }
+
     function showBar(map) {
         if (currentBar) { const old = currentBar; currentBar = null; old.destroy() }
         const bar = barComponent.createObject(barLayer, {
@@ -74,7 +84,7 @@ Item {
         }
         function onPopRequested(name) {
             const modal = host.modalNamed(name)
-            if (modal) { modal.destroy(); return }
+            if (modal) { modal.destroy(); host.focusTop(modal); return }
             if (stack.depth > 1) stack.pop()
             else if (stack.depth === 1) stack.clear()
         }

@@ -34,6 +34,8 @@ Column {
         BouncingWidget {
             id: countryButton
             objectName: "phoneCountryButton"
+            Accessible.name: I18n.t("select_country") + I18n.refresh
+            Accessible.description: widget.phone ? widget.phone.prefix.trim() : ""
             width: countryRow.implicitWidth + 2 * ScreenUtil.h(16); height: widget.boxHeight
             onPressed: {
                 widget.forceActiveFocus()

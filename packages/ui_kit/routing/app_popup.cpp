@@ -4,6 +4,7 @@
 #include "desktop/app_router.h"
 
 #include <QDateTime>
+#include <QPointer>
 #include <QVariantMap>
 
 namespace ui_kit {
@@ -18,6 +19,31 @@ void PopupCallback::call(const QVariant& a, const QVariant& b, const QVariant& c
 PopupCallback* PopupCallback::of(std::function<void()> action) {
   if (!action) return nullptr;
   return new PopupCallback([action = std::move(action)](const QVariantList&) { action(); });
+}
+
+void PopupAsyncCallback::start() {
+  if (running_ || !fn_) return;
+  detachLogged(run(), "a popup's action");
+}
+
+QCoro::Task<void> PopupAsyncCallback::run() {
+  QPointer<PopupAsyncCallback> self(this);
+  running_ = true;
+  emit runningChanged();
+  // A copy: the action runs on when the popup, and so this object, is gone.
+  const Fn action = fn_;
+  std::optional<Either<void>> result;
+  try {
+    result.emplace(co_await action());
+  } catch (...) {
+    result.emplace(left(failureFromException(std::current_exception())));
+  }
+  if (!*result)
+    consoleLog(QStringLiteral("a popup's action failed: ") + result->error().toString());
+  if (!self) co_return;
+  running_ = false;
+  emit runningChanged();
+  if (*result) emit succeeded();
 }
 
 namespace {
@@ -78,17 +104,17 @@ QCoro::Task<QVariant> AppPopup::openConfirmPopup(QString confirmLabel, QString d
 }
 
 void AppPopup::actionPopup(const QString& confirmKey, const QString& descriptionKey,
-                           std::function<void()> onConfirm, const QString& titleKey) {
-  auto* confirm = PopupCallback::of(std::move(onConfirm));
+                           PopupAsyncCallback::Fn onConfirm, const QString& titleKey) {
+  auto* confirm = onConfirm ? new PopupAsyncCallback(std::move(onConfirm)) : nullptr;
   const QVariantMap properties{{"title", titleKey},
                                {"description", descriptionKey},
                                {"confirmTextKey", confirmKey},
                                {"confirm", objectOf(confirm)}};
   detachLogged(
-      [](QVariantMap properties, PopupCallback* confirm) -> QCoro::Task<void> {
+      [](QVariantMap properties, QPointer<PopupAsyncCallback> confirm) -> QCoro::Task<void> {
         co_await AppRouter::showSheet(kActionSheet, properties, true, {}, generatedRouteName());
         if (confirm) confirm->release();
-      }(properties, confirm),
+      }(properties, QPointer<PopupAsyncCallback>(confirm)),
       "an action popup");
 }
 

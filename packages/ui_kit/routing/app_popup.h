@@ -12,6 +12,8 @@
 
 #include <qcoro/qcorotask.h>
 
+#include "common/domain_resources/core/failure.h"
+
 namespace ui_kit {
 
 // A C++ action a popup's QML calls with up to four values; the popup releases it when it goes.
@@ -30,6 +32,29 @@ public:
 
 private:
   Fn fn_;
+};
+
+// An asynchronous C++ action a popup's QML starts: `running` while it runs (a second start then
+// does nothing), `succeeded` when it ended well; a failure is logged and leaves the popup as it
+// is, so the member can try again or close it.
+class PopupAsyncCallback : public QObject {
+  Q_OBJECT
+  Q_PROPERTY(bool running READ running NOTIFY runningChanged)
+public:
+  using Fn = std::function<QCoro::Task<Either<void>>()>;
+  explicit PopupAsyncCallback(Fn fn) : fn_(std::move(fn)) {}
+  bool running() const { return running_; }
+  Q_INVOKABLE void start();
+  Q_INVOKABLE void release() { deleteLater(); }
+
+signals:
+  void runningChanged();
+  void succeeded();
+
+private:
+  QCoro::Task<void> run();
+  Fn fn_;
+  bool running_ = false;
 };
 
 // The named values of a confirmation.
@@ -75,10 +100,11 @@ public:
                                                 std::function<void()> onConfirm, QString title,
                                                 ConfirmPopupOptions options = {});
   // A yes-or-no question in a sheet that cannot be dragged away: a close icon and a divider but
-  // no title, centred texts, and a red confirm button labelled `confirmKey` that runs `onConfirm`
-  // and closes the sheet.
+  // no title, centred texts, and a red confirm button labelled `confirmKey` that starts
+  // `onConfirm`. The sheet stays open while it runs (the button busy) and closes when it
+  // succeeds; after a failure it stays open.
   static void actionPopup(const QString& confirmKey, const QString& descriptionKey,
-                          std::function<void()> onConfirm, const QString& titleKey);
+                          PopupAsyncCallback::Fn onConfirm, const QString& titleKey);
 };
 
 }  // namespace ui_kit

@@ -4,6 +4,8 @@
 
 #include "support/async.h"
 
+#include "desktop/app_lifecycle.h"
+
 #include <gtest/gtest.h>
 #include <QSignalSpy>
 
@@ -67,6 +69,29 @@ TEST(InternetConnectionControllerTest, ResumeAfterHideChecksTwiceResumeWithoutHi
   waitUntil([] { return false; }, 120);
   EXPECT_EQ(service->checks, base + 2);
   controller->close();
+}
+
+TEST(InternetConnectionControllerTest, TheMainWindowHiddenAndShownAgainChecksTheConnection) {
+  // The lifecycle tracker, not Qt's application state (which on X11 never says hidden), tells
+  // the controller the window went away and came back.
+  auto& lifecycle = AppLifecycle::instance();
+  lifecycle.resetForTesting();
+  auto service = std::make_shared<FakeConnectivity>();
+  auto controller = std::make_shared<InternetConnectionController>(service);
+  controller->recheckDelayMs = 50;
+  controller->start();
+  lifecycle.setApplicationActive(true);
+  lifecycle.setWindowShown(true);
+  const int base = service->checks;
+  lifecycle.setWindowShown(false);
+  EXPECT_EQ(lifecycle.state(), AppLifecycleState::hidden);
+  EXPECT_EQ(service->checks, base);
+  lifecycle.setWindowShown(true);
+  EXPECT_EQ(lifecycle.state(), AppLifecycleState::resumed);
+  EXPECT_EQ(service->checks, base + 1);
+  EXPECT_TRUE(waitUntil([&] { return service->checks == base + 2; }, 1000));
+  controller->close();
+  lifecycle.resetForTesting();
 }
 
 }  // namespace

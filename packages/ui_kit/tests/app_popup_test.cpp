@@ -6,10 +6,12 @@
 #include "desktop/navigator.h"
 
 #include <gtest/gtest.h>
+#include <qcoro/qcorotimer.h>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 
 #include "support/async.h"
 #include "support/qml_view.h"
@@ -98,20 +100,94 @@ TEST_F(KitPopups, TheConfirmationsCallerWaitsUntilItClosesAndItMayRefuseTapsOuts
   }
 }
 
+TEST_F(KitPopups, AMessageClosesOnATapBesideItsCardAndOnEscapeAfterATapOnIt) {
+  struct Case {
+    const char* name;
+    bool tapOnCardFirst;  // a tap on the card's empty part first, which takes a field's focus
+    bool escape;          // closed by Escape rather than by a tap beside the card
+  };
+  for (const Case& c :
+       {Case{"a tap beside the card", false, false}, Case{"Escape at once", false, true},
+        Case{"Escape after a tap on the card", true, true}}) {
+    SCOPED_TRACE(c.name);
+    int cancelled = 0;
+    ui_kit::AppPopup::openMessagePopupWidget(
+        {}, {}, "cancel", true, false, "closeCircle", [&] { ++cancelled; }, [] {}, {}, "confirm");
+    ASSERT_TRUE(waitUntil([&] { return view_->item("messagePopup") != nullptr; }));
+    view_->settle();
+    QQuickItem* card = view_->item("messagePopupCard");
+    ASSERT_NE(card, nullptr);
+    const QPointF top = card->mapToScene(QPointF(card->width() / 2, 4));
+    if (c.tapOnCardFirst) {
+      QTest::mouseClick(view_->window(), Qt::LeftButton, Qt::NoModifier, top.toPoint());
+      QTest::qWait(100);
+      ASSERT_NE(view_->item("messagePopup"), nullptr) << "a tap on the card keeps it";
+    }
+    if (c.escape) {
+      QTest::keyClick(view_->window(), Qt::Key_Escape);
+    } else {
+      // Beside the card, on the same height: inside the popup's own area, outside its card.
+      const QPointF card0 = card->mapToScene(QPointF(0, card->height() / 2));
+      QTest::mouseClick(view_->window(), Qt::LeftButton, Qt::NoModifier,
+                        QPoint(int(card0.x()) / 2, int(card0.y())));
+    }
+    ASSERT_TRUE(waitUntil([&] { return view_->item("messagePopup") == nullptr; }));
+    EXPECT_TRUE(routes().isEmpty());
+    EXPECT_EQ(cancelled, 0) << "closing from outside runs neither button";
+  }
+}
+
 TEST_F(KitPopups, TheQuestionSheetHasACloseIconAndADividerButNoTitleAndConfirmsOnce) {
-  int confirmed = 0;
-  ui_kit::AppPopup::actionPopup(
-      "delete", "logout_description", [&] { ++confirmed; }, "logout");
-  ASSERT_TRUE(waitUntil([&] { return view_->item("kitActionSheet") != nullptr; }));
-  view_->settle();
-  EXPECT_TRUE(view_->item("sheetRightButton")->isVisible()) << "the close icon";
-  EXPECT_FALSE(view_->item("sheetTitle")->isVisible());
-  EXPECT_EQ(view_->text("actionTitle"), "Log out");
-  EXPECT_EQ(view_->item("actionConfirm")->property("fillColor").value<QColor>(), QColor(0xEF4444));
-  view_->snapshot("kit_action_sheet");
-  press("actionConfirm");
-  ASSERT_TRUE(waitUntil([&] { return view_->item("kitActionSheet") == nullptr; }));
-  EXPECT_EQ(confirmed, 1);
+  struct Case {
+    const char* name;
+    bool succeeds;
+  };
+  for (const Case& c : {Case{"the action fails: the sheet stays", false},
+                        Case{"the action succeeds: the sheet closes", true}}) {
+    SCOPED_TRACE(c.name);
+    int started = 0;
+    auto release = std::make_shared<bool>(false);
+    ui_kit::AppPopup::actionPopup(
+        "delete", "logout_description",
+        [&started, release, succeeds = c.succeeds]() -> QCoro::Task<Either<void>> {
+          ++started;
+          // Runs until the test lets it end.
+          while (!*release) {
+            QTimer tick;
+            tick.setSingleShot(true);
+            tick.start(10);
+            co_await tick;
+          }
+          if (!succeeds) co_return left(OtherFailure(QStringLiteral("refused")));
+          co_return Either<void>{};
+        },
+        "logout");
+    ASSERT_TRUE(waitUntil([&] { return view_->item("kitActionSheet") != nullptr; }));
+    view_->settle();
+    EXPECT_TRUE(view_->item("sheetRightButton")->isVisible()) << "the close icon";
+    EXPECT_FALSE(view_->item("sheetTitle")->isVisible());
+    EXPECT_EQ(view_->text("actionTitle"), "Log out");
+    EXPECT_EQ(view_->item("actionConfirm")->property("fillColor").value<QColor>(),
+              QColor(0xEF4444));
+    if (c.succeeds) view_->snapshot("kit_action_sheet");
+    press("actionConfirm");
+    ASSERT_EQ(started, 1);
+    EXPECT_NE(view_->item("kitActionSheet"), nullptr) << "open while the action runs";
+    EXPECT_TRUE(view_->item("actionConfirm")->property("busy").toBool());
+    press("actionConfirm");
+    EXPECT_EQ(started, 1) << "a second press while it runs starts nothing";
+    *release = true;
+    if (c.succeeds) {
+      ASSERT_TRUE(waitUntil([&] { return view_->item("kitActionSheet") == nullptr; }));
+    } else {
+      ASSERT_TRUE(
+          waitUntil([&] { return !view_->item("actionConfirm")->property("busy").toBool(); }));
+      view_->settle();
+      EXPECT_NE(view_->item("kitActionSheet"), nullptr) << "a failed action leaves it open";
+      AppRouter::back();
+      ASSERT_TRUE(waitUntil([&] { return view_->item("kitActionSheet") == nullptr; }));
+    }
+  }
 }
 
 }  // namespace

@@ -471,6 +471,26 @@ TEST_F(FormControls, BottomBarBadgeBouncesOnChangeAndAgainEveryRest) {
   EXPECT_FALSE(v.find("badgeRest")->property("running").toBool());
 }
 
+// The search row's close button: of the two search buttons, the one shown while searching.
+QQuickItem* shownSearchButton(QmlView& v) {
+  QList<QQuickItem*> buttons;
+  for (QQuickItem* b : v.root()->findChildren<QQuickItem*>("bottomNavSearchButton"))
+    if (b->isVisible()) buttons << b;
+  return buttons.size() == 1 ? buttons.first() : nullptr;
+}
+
+// After a close: waits for the tabs' search button, past its press burst, and opens the search.
+bool reopenSearch(QmlView& v) {
+  if (!waitUntil(
+          [&] {
+            return v.item("bottomNavSearchButton") && v.item("bottomNavSearchButton")->isVisible();
+          },
+          1000))
+    return false;
+  QTest::qWait(450);
+  return v.click("bottomNavSearchButton");
+}
+
 TEST_F(FormControls, BottomBarHidesForTheKeyboardAndSwapsToSearch) {
   auto& v = load(kBottomNav);
   QQuickItem* nav = v.item("nav");
@@ -495,23 +515,15 @@ TEST_F(FormControls, BottomBarHidesForTheKeyboardAndSwapsToSearch) {
   QTest::qWait(350);
   v.snapshot("bottom_nav_search");
   // The close button is the search button of the search row.
-  QList<QQuickItem*> buttons;
-  for (QQuickItem* b : v.root()->findChildren<QQuickItem*>("bottomNavSearchButton"))
-    if (b->isVisible()) buttons << b;
-  ASSERT_EQ(buttons.size(), 1);
-  ASSERT_TRUE(v.click(buttons[0]));
+  QQuickItem* close = shownSearchButton(v);
+  ASSERT_NE(close, nullptr);
+  ASSERT_TRUE(v.click(close));
   EXPECT_EQ(v.root()->property("toggles").toList(), (QVariantList{true, false}));
   EXPECT_EQ(field->property("text").toString(), "");
   EXPECT_EQ(v.root()->property("searches").toStringList(), QStringList{"ana"})
       << "closing reports no search";
   nav->setProperty("keyboardHeight", 0);
-  ASSERT_TRUE(waitUntil(
-      [&] {
-        return v.item("bottomNavSearchButton") && v.item("bottomNavSearchButton")->isVisible();
-      },
-      1000));
-  QTest::qWait(450);
-  ASSERT_TRUE(v.click("bottomNavSearchButton"));
+  ASSERT_TRUE(reopenSearch(v));
   EXPECT_EQ(field->findChild<QQuickItem*>("editTextInput")->property("text").toString(), "")
       << "reopens empty";
   // Without a search callback there is no search button.
@@ -522,6 +534,34 @@ TEST_F(FormControls, BottomBarHidesForTheKeyboardAndSwapsToSearch) {
   for (QQuickItem* b : v.root()->findChildren<QQuickItem*>("bottomNavSearchButton"))
     shown += b->isVisible() ? 1 : 0;
   EXPECT_EQ(shown, 0);
+}
+
+TEST_F(FormControls, BottomBarSearchClosedWithinTheDebounceForgetsWhatWasTyped) {
+  auto& v = load(kBottomNav);
+  ASSERT_TRUE(v.click("bottomNavSearchButton"));
+  v.settle();
+  QQuickItem* field = v.item("bottomNavSearchField");
+  QQuickItem* input = field->findChild<QQuickItem*>("editTextInput");
+  QObject* debounce = field->findChild<QObject*>("editTextDebounce");
+  ASSERT_NE(debounce, nullptr);
+  ASSERT_TRUE(v.click(input));
+  v.typeText("bo");
+  ASSERT_TRUE(debounce->property("running").toBool()) << "the search is still waiting";
+  QQuickItem* close = shownSearchButton(v);
+  ASSERT_NE(close, nullptr);
+  ASSERT_TRUE(v.click(close));
+  EXPECT_FALSE(debounce->property("running").toBool()) << "no search is left to run";
+  EXPECT_EQ(field->property("text").toString(), "");
+  EXPECT_EQ(input->property("text").toString(), "") << "the typed text is gone from the editor";
+  EXPECT_TRUE(v.root()->property("searches").toList().isEmpty());
+  // Reopened, the field is empty and a new search still reports.
+  ASSERT_TRUE(reopenSearch(v));
+  v.settle();
+  EXPECT_EQ(input->property("text").toString(), "");
+  ASSERT_TRUE(v.click(input));
+  v.typeText("ana");
+  ASSERT_TRUE(waitUntil([&] { return !v.root()->property("searches").toList().isEmpty(); }, 2000));
+  EXPECT_EQ(v.root()->property("searches").toStringList(), QStringList{"ana"});
 }
 
 TEST_F(FormControls, ScrollAwayHeaderFollowsTheListsSteps) {

@@ -231,6 +231,12 @@ TEST_F(KitView, OpeningAWindowKeyTwiceBringsTheSameWindowForward) {
   EXPECT_FALSE(view_->window()->isVisible());
   windows.showMain();
   EXPECT_TRUE(view_->window()->isVisible());
+  // A minimised main window comes back as it was: a second launch or the tray's "Show" restores
+  // it rather than only raising it.
+  view_->window()->setWindowStates(Qt::WindowMinimized | Qt::WindowMaximized);
+  windows.showMain();
+  EXPECT_EQ(view_->window()->windowStates(), Qt::WindowStates(Qt::WindowMaximized));
+  view_->window()->setWindowStates(Qt::WindowNoState);
 }
 
 TEST_F(KitView, AGuardedWindowAsksOnceAndStaysWhenDeclined) {
@@ -546,19 +552,54 @@ TEST_F(KitView, ScannerOverlayMovesItsLineAndSweepsOnceWhenDone) {
 namespace {
 
 TEST_F(KitView, NavBarTitleKeepsItsMarginsAndEmptyStateHidesAButtonWithoutAction) {
+  // Long titles fill the room the inset leaves: 16 on each side with no control, else 70.
+  const QString longTitle = QStringLiteral("notifications_and_a_title_long_enough_to_wrap");
   auto bars = QmlView::fromText(
       "import QtQuick\nimport Tarvo.UiKit\nColumn { width: 600\n"
       " SimpleNavBar { objectName: 'plain'; titleKey: 'notifications'; showBack: false }\n"
-      " SimpleNavBar { objectName: 'withBack'; titleKey: 'notifications' }\n"
-      " EmptyDataWidget { width: 600; text: 'no_data'; buttonText: 'refresh' } }",
+      " SimpleNavBar { objectName: 'plainLong'; titleKey: '" +
+          longTitle.toUtf8() +
+          "'.repeat(3); showBack: false }\n"
+          " SimpleNavBar { objectName: 'withBack'; titleKey: '" +
+          longTitle.toUtf8() +
+          "'.repeat(3) }\n"
+          " SimpleNavBar { objectName: 'withRightButton'; titleKey: '" +
+          longTitle.toUtf8() +
+          "'.repeat(3); showBack: false\n"
+          "   rightButton: Component { Rectangle { width: 20; height: 20 } } }\n"
+          " SimpleNavBar { objectName: 'withMiddle'; titleKey: 'notifications'; showBack: false\n"
+          "   middleWidget: Component { Rectangle { objectName: 'middleMark'; width: 24; height: 24 } } }\n"
+          " EmptyDataWidget { width: 600; text: 'no_data'; buttonText: 'refresh' } }",
       {}, engine_.get());
   ASSERT_TRUE(bars->root());
   bars->settle();
-  const auto titles = bars->root()->findChildren<QQuickItem*>("navBarTitle");
-  ASSERT_EQ(titles.size(), 2);
-  EXPECT_EQ(titles[0]->x(), 32);
-  EXPECT_EQ(titles[1]->x(), 140);
-  EXPECT_EQ(titles[0]->property("text").toString(), "Notifications");
+  auto titleOf = [&](const char* bar) {
+    return bars->item(bar)->findChild<QQuickItem*>("navBarTitle");
+  };
+  struct Case {
+    const char* bar;
+    qreal inset;
+  };
+  for (const Case& c : {Case{"plainLong", 16}, Case{"withBack", 70}, Case{"withRightButton", 70}}) {
+    SCOPED_TRACE(c.bar);
+    QQuickItem* title = titleOf(c.bar);
+    ASSERT_NE(title, nullptr);
+    const QPointF left = title->mapToItem(bars->item(c.bar), QPointF(0, 0));
+    EXPECT_NEAR(left.x(), c.inset, 0.5);
+    EXPECT_NEAR(title->width(), 600 - 2 * c.inset, 0.5);
+    EXPECT_LE(title->property("lineCount").toInt(), 3);
+  }
+  // A short title is as wide as its text, centred.
+  QQuickItem* shortTitle = titleOf("plain");
+  const QPointF shortLeft = shortTitle->mapToItem(bars->item("plain"), QPointF(0, 0));
+  EXPECT_NEAR(shortLeft.x() + shortTitle->width() / 2, 300, 0.5);
+  EXPECT_EQ(shortTitle->property("text").toString(), "Notifications");
+  // The middle widget comes before the title, the two centred together.
+  QQuickItem* mark = bars->item("middleMark");
+  ASSERT_NE(mark, nullptr);
+  QQuickItem* middleTitle = titleOf("withMiddle");
+  EXPECT_LT(mark->mapToItem(bars->item("withMiddle"), QPointF(0, 0)).x(),
+            middleTitle->mapToItem(bars->item("withMiddle"), QPointF(0, 0)).x());
   EXPECT_FALSE(bars->item("emptyDataButton")->isVisible());
   EXPECT_EQ(bars->text("emptyDataText"), "Nothing here yet");
   bars->snapshot("nav_bars_and_empty_state");

@@ -145,17 +145,28 @@ TEST(PhoneNumberViewItem, PickingAnotherCountryChecksTheNumberAgainstIt) {
   EXPECT_TRUE(item.error().isEmpty());
 }
 
-TEST(PhoneNumberViewItem, ANumberOfARegionMissingFromTheListLeavesNoCountry) {
-  // Kosovo numbers have their own region, which the UN country list does not hold.
-  ASSERT_EQ(findPhoneCountry("XK"), nullptr);
-  const auto parsed = PhoneNumberLibrary::parse("+38343201234", "md");
-  ASSERT_TRUE(parsed.has_value());
-  PhoneNumberViewItem item;
-  item.start();
-  item.initData("+38343201234", true);
-  EXPECT_TRUE(item.regionCode().isEmpty());
-  EXPECT_EQ(item.prefix(), "+ ");
-  EXPECT_EQ(item.e164(), "+38343201234");
+TEST(PhoneNumberViewItem, ANumberFindsItsOwnRegionEvenWhereNoMemberStateIsAndNoneElsewhere) {
+  struct Case {
+    const char* number;
+    const char* region;  // empty: the number belongs to no region of the list
+    const char* prefix;
+  };
+  // Kosovo has its own region in the phone library, though no row in the UN tables; a freephone
+  // number belongs to no region at all.
+  for (const Case& c : {Case{"+38343201234", "xk", "+383 "}, Case{"+80012345678", "", "+ "}}) {
+    SCOPED_TRACE(c.number);
+    ASSERT_TRUE(PhoneNumberLibrary::parse(c.number, "md").has_value());
+    PhoneNumberViewItem item;
+    item.start();
+    item.initData(c.number, true);
+    EXPECT_EQ(item.regionCode(), c.region);
+    EXPECT_EQ(item.prefix(), c.prefix);
+    EXPECT_EQ(item.e164(), c.number);
+  }
+  const CountryViewModel* kosovo = findPhoneCountry("XK");
+  ASSERT_NE(kosovo, nullptr);
+  EXPECT_EQ(kosovo->countryWithPhoneCode.phoneCode, 383);
+  EXPECT_EQ(kosovo->countryId, 0);
 }
 
 class SignUpForm : public FieldTextValidationMixin {

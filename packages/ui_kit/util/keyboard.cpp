@@ -6,16 +6,12 @@
 void hideKeyboard(QQuickItem* context) {
   if (!context || !context->window()) return;
   QQuickWindow* window = context->window();
-  if (QQuickItem* focused = window->activeFocusItem(); focused && focused != window->contentItem())
-    focused->setFocus(false);
-  // A focus scope around the context that still reports the focus gives it up as well, so the
-  // next key press reaches no field.
-  for (QQuickItem* scope = context; scope; scope = scope->parentItem()) {
-    if (scope->isFocusScope() && scope->hasActiveFocus() && scope != window->contentItem()) {
-      scope->setFocus(false);
-      break;
-    }
-  }
+  // Only a field that takes text holds the keyboard. Its focus goes back to the enclosing focus
+  // scope (a dialog route, a page), which keeps the keys it handles itself, Escape among them.
+  QQuickItem* focused = window->activeFocusItem();
+  if (!focused || focused == window->contentItem()) return;
+  if (!(focused->flags() & QQuickItem::ItemAcceptsInputMethod)) return;
+  focused->setFocus(false);
 }
 
 #include "moc_keyboard.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

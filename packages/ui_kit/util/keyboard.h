@@ -5,8 +5,8 @@
 
 class QQuickItem;
 
-// Clears the window's focused item (the field typing goes to), then, when the context's own focus
-// scope still holds the focus, clears that scope too.
+// Takes the focus from the window's focused item when it is a field that takes text; the focus
+// stays with the scope around it. Anything else keeps the focus it has.
 void hideKeyboard(QQuickItem* context);
 
 // `Keyboard.hide(item)` for QML.

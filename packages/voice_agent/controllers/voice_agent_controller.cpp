@@ -1,5 +1,7 @@
 #include "voice_agent/controllers/voice_agent_controller.h"
 
+#include "desktop/app_router.h"
+
 #include "common/detached_task.h"
 #include "voice_agent/voice_utils/recorder.h"
 
@@ -97,7 +99,22 @@ QCoro::Task<void> ElevenAgentController::startListen() {
                  if (connection) connection->sendMessage(piece);
                }),
                "startRealtimeRecording");
-  detachLogged(connection_->connect(), "voice agent connect");
+  detachLogged(connectOrTell(std::nullopt), "voice agent connect");
+}
+
+QCoro::Task<void> ElevenAgentController::connectOrTell(std::optional<QString> text) {
+  QPointer<ElevenAgentController> self(this);
+  auto connecting = connection_->connect(std::move(text));
+  const auto connected = co_await std::move(connecting);
+  if (!self || connected || connected.error() == WebsocketConnect::kStopped) co_return;
+  // The conversation cannot start (an address that is not valid, a service out of reach): the
+  // orb stops listening and the member is told.
+  if (isListening_) {
+    setListening(false);
+    co_await stopRealtimeRecording();
+    if (!self) co_return;
+  }
+  AppRouter::showSnackBar(QStringLiteral("voice_agent_unreachable"), true);
 }
 
 QCoro::Task<void> ElevenAgentController::sendTextOnlyMessage(QString text, bool insertMsg) {
@@ -106,7 +123,8 @@ QCoro::Task<void> ElevenAgentController::sendTextOnlyMessage(QString text, bool 
     connection_->sendTextMessage(text);
     co_return;
   }
-  co_await connection_->connect(text);
+  auto connecting = connectOrTell(std::move(text));
+  co_await std::move(connecting);
 }
 
 void ElevenAgentController::resendTextOnlyMessage(const QString& text) {

@@ -66,6 +66,8 @@ protected:
   void onClose() override;
 
 private:
+  // Connects; a connect that fails for any reason but a stop ends the listening and says so.
+  QCoro::Task<void> connectOrTell(std::optional<QString> text);
   void setListening(bool value);
   void setSpeaking(bool value);
   void setPlaying(std::optional<QString> id);

@@ -25,7 +25,7 @@ protected:
     VoiceFixture::TearDown();
   }
   void open(std::optional<QString> text = std::nullopt) {
-    auto result = runTask(connection->connect(text));
+    auto result = runTask(connection->connect(std::move(text)));
     ASSERT_TRUE(result.has_value()) << result.error().toStdString();
     ASSERT_TRUE(server->socket().waitForConnections(1));
   }
@@ -79,6 +79,26 @@ TEST(ConversationUrl, SettingsCannotAddOrChangeParameters) {
   EXPECT_EQ(query.allQueryItemValues("agent_id", QUrl::FullyDecoded),
             QStringList{"a&agent_id=evil"});
   EXPECT_EQ(query.queryItems().size(), 2);
+}
+
+TEST_F(WebsocketConnectTest, AHostThatMakesNoAddressFailsAtOnceAndKeepsNothing) {
+  const DeploymentSettings saved = DeploymentSettings::current();
+  for (const char* host : {"", "not a host", "[::1"}) {
+    SCOPED_TRACE(host);
+    DeploymentSettings settings = saved;
+    settings.voiceAgentHost = QString::fromLatin1(host);
+    DeploymentSettings::setCurrent(settings);
+    const auto result = runTask(connection->connect(QStringLiteral("hello")), 5000);
+    ASSERT_FALSE(result.has_value());
+    EXPECT_EQ(result.error(), "The voice agent's address is not valid.");
+    EXPECT_FALSE(connection->isConnecting());
+    EXPECT_FALSE(connection->isConnected());
+    // A text typed now waits for no connection that will never come.
+    connection->sendTextMessage(QStringLiteral("later"));
+    EXPECT_FALSE(connection->isConnecting());
+  }
+  DeploymentSettings::setCurrent(saved);
+  open();  // a valid address still connects afterwards
 }
 
 TEST_F(WebsocketConnectTest, FrameShapes) {

@@ -56,6 +56,12 @@ QCoro::Task<std::expected<void, QString>> WebsocketConnect::connect(
   const quint64 generation = ++generation_;
   nextSequence_ = nextToApply_ = 0;
   decodedAhead_.clear();
+  const QUrl url = conversationUrl(DeploymentSettings::current());
+  // A host that makes no address would fail inside the socket's open, before anything listens.
+  if (!url.isValid() || url.host().isEmpty()) {
+    consoleLog(QStringLiteral("voice agent connection failed: the host makes no address"));
+    co_return std::unexpected(QStringLiteral("The voice agent's address is not valid."));
+  }
   connecting_ = true;
   if (initialText) textsWhileConnecting_ << *initialText;
 
@@ -68,7 +74,6 @@ QCoro::Task<std::expected<void, QString>> WebsocketConnect::connect(
   }
 
   auto* socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
-  const QUrl url = conversationUrl(DeploymentSettings::current());
   QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
   if (const auto& extra = DeploymentSettings::current().extraCaCertificates; !extra.isEmpty())
     ssl.addCaCertificates(extra);
@@ -84,6 +89,7 @@ QCoro::Task<std::expected<void, QString>> WebsocketConnect::connect(
   });
   QObject::connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
                    [this, socket](QAbstractSocket::SocketError) {
+                     socket->setProperty("failed", true);
                      if (!socket->property("opened").toBool()) emit openFinished(socket, false);
                    });
   QObject::connect(socket, &QWebSocket::textMessageReceived, this,
@@ -91,15 +97,15 @@ QCoro::Task<std::expected<void, QString>> WebsocketConnect::connect(
   socket->open(url);
 
   bool ok = false;
-  for (;;) {
+  // An error the socket reports inside open() came before the wait below could hear it.
+  while (!socket->property("failed").toBool()) {
     const auto [finished, result] = co_await qCoro(this, &WebsocketConnect::openFinished);
     if (finished == socket) {
       ok = result;
       break;
     }
   }
-  if (!self || generation != generation_)
-    co_return std::unexpected(QStringLiteral("stopped while connecting"));
+  if (!self || generation != generation_) co_return std::unexpected(kStopped);
   connecting_ = false;
   if (!ok) {
     const QString error = socket->errorString();

@@ -47,10 +47,12 @@ public:
 
   // "wss://<host>/v1/convai/conversation?agent_id=<id>&conversation_signature=<signature>".
   static QUrl conversationUrl(const DeploymentSettings& settings);
+  // The failure of a connect that a stop overtook: nothing to tell the member.
+  static inline const QString kStopped = QStringLiteral("stopped while connecting");
 
   // Opens a new conversation (stopping the current one first), sends the ping, then the initial
-  // text when given. Fails with the socket's error text when the socket cannot be opened, or
-  // when stop comes first.
+  // text when given. Fails with the socket's error text when the socket cannot be opened (also at
+  // once, when the settings' host makes no address), or with `kStopped` when stop comes first.
   QCoro::Task<std::expected<void, QString>> connect(
       std::optional<QString> initialText = std::nullopt);
   // Releases everything: queued speech is discarded (onSpeechEnd once if speech was pending),

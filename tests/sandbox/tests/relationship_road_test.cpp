@@ -4,7 +4,9 @@
 // profile and contacts from the relationship service; its settings lead to the member's groups and
 // to the member's card with the visit card. The contacts tab's road: its all-contacts section opens
 // the picker, whose add button leads to a new contact in two steps; going back edits the same
-// contact. Controls are found by the names a screen reader speaks.
+// contact. The relationship page's remove question closes on a tap beside it and on Escape, and
+// the contact form's phone field offers every region of the phone library with its dialling code.
+// Controls are found by the names a screen reader speaks.
 #include "sandbox/road_fixture.h"
 #include "sandbox/sign_in_road.h"
 #include "support/fake_relationship_service.h"
@@ -249,6 +251,109 @@ TEST_F(RelationshipRoadTest, TheContactsTabAddsAContactAndEditsIt) {
       << context();
   ASSERT_TRUE(tree->waitFor(button, en("go_back"), kPatienceMs)) << context();
   desktop->saveScreenshot(QStringLiteral("contacts-10-saved-edit"));
+}
+
+TEST_F(RelationshipRoadTest, TheRemoveQuestionClosesFromOutsideAndThePhonePickerOffersHongKong) {
+  ASSERT_NO_FATAL_FAILURE(openMainPage(QStringLiteral("remove-")));
+
+  // ---- The home's contact opens the relationship page; its "More" menu offers "Remove".
+  const auto row = tree->waitFor(button, QStringLiteral("Maria Popescu"), kPatienceMs);
+  ASSERT_TRUE(row) << "no missed reminder on the home\n" << context();
+  // The home's rows have "More" buttons of their own, under the page that opens.
+  QList<QPoint> homeMores;
+  for (const auto& found : tree->findAll(button, en("more"))) homeMores << found.centre();
+  ASSERT_TRUE(desktop->click(row->centre()));
+  ASSERT_TRUE(tree->waitFor(button, en("mark_as_contacted"), kPatienceMs)) << context();
+  // Opens the question through the page's own menu and waits for its card.
+  const auto ask = [&]() -> std::optional<AccessibleTree::Element> {
+    std::optional<AccessibleTree::Element> more;
+    waitUntil(
+        [&] {
+          for (const auto& found : tree->findAll(button, en("more")))
+            if (!homeMores.contains(found.centre())) more = found;
+          return more.has_value();
+        },
+        kPatienceMs);
+    if (!more || !desktop->click(more->centre())) return std::nullopt;
+    const auto remove = tree->waitFor(button, en("remove"), kPatienceMs);
+    if (!remove || !desktop->click(remove->centre())) return std::nullopt;
+    return tree->waitFor(QStringLiteral("dialog"), en("delete_contact"), kPatienceMs);
+  };
+  auto question = ask();
+  ASSERT_TRUE(question) << "the menu opened no remove question\n" << context();
+  desktop->saveScreenshot(QStringLiteral("remove-4-question"));
+  // A tap beside the card, level with it, halfway to the window's edge.
+  const QPoint beside(question->extents.left() / 2, question->centre().y());
+  ASSERT_TRUE(desktop->click(beside));
+  ASSERT_TRUE(waitUntil([&] { return !tree->find(QStringLiteral("dialog"), en("delete_contact")); },
+                        kPatienceMs))
+      << "a tap beside the question left it open\n"
+      << context();
+  desktop->saveScreenshot(QStringLiteral("remove-5-closed-by-a-tap"));
+  EXPECT_TRUE(tree->find(button, en("mark_as_contacted"))) << "the page under it stays\n"
+                                                           << context();
+
+  // ---- Asked again, Escape closes it, and only it.
+  question = ask();
+  ASSERT_TRUE(question) << "the question did not open a second time\n" << context();
+  ASSERT_TRUE(desktop->key(QStringLiteral("Escape")));
+  ASSERT_TRUE(waitUntil([&] { return !tree->find(QStringLiteral("dialog"), en("delete_contact")); },
+                        kPatienceMs))
+      << "Escape left the question open\n"
+      << context();
+  EXPECT_TRUE(tree->find(button, en("mark_as_contacted"))) << context();
+  desktop->saveScreenshot(QStringLiteral("remove-6-closed-by-escape"));
+  EXPECT_FALSE(sandbox->hasServed(QStringLiteral("relationship"), QStringLiteral("DELETE"),
+                                  QStringLiteral("/contacts/101/")))
+      << "closing from outside removes nothing\n"
+      << context();
+  ASSERT_TRUE(desktop->key(QStringLiteral("Escape")));
+  ASSERT_TRUE(waitUntil([&] { return !tree->find(button, en("mark_as_contacted")); }, kPatienceMs))
+      << context();
+
+  // ---- The new-contact form's phone field: its country picker lists Hong Kong with "+852".
+  const auto tab = tree->waitFor(QStringLiteral("page tab"), en("contacts"), kPatienceMs);
+  ASSERT_TRUE(tab) << context();
+  ASSERT_TRUE(desktop->click(tab->centre()));
+  const auto all = tree->waitFor(button, en("all_contacts"), kPatienceMs);
+  ASSERT_TRUE(all) << context();
+  ASSERT_TRUE(desktop->click(all->centre()));
+  const auto add = tree->waitFor(button, en("add_a_new_contact"), kPatienceMs);
+  ASSERT_TRUE(add) << context();
+  ASSERT_TRUE(desktop->click(add->centre()));
+  ASSERT_TRUE(waitUntil([&] { return tree->findAll(button, en("add_a_new_contact")).size() >= 2; },
+                        kPatienceMs))
+      << context();
+  std::optional<AccessibleTree::Element> addRow;
+  for (const auto& found : tree->findAll(button, en("add_a_new_contact")))
+    if (found.centre() != add->centre()) addRow = found;
+  ASSERT_TRUE(addRow) << context();
+  ASSERT_TRUE(desktop->click(addRow->centre()));
+  const auto country = tree->waitFor(button, en("select_country"), kPatienceMs);
+  ASSERT_TRUE(country) << "the form has no country button\n" << context();
+  ASSERT_TRUE(desktop->click(country->centre()));
+  const auto search = tree->waitFor(atspi_role::textField, en("search"), kPatienceMs);
+  ASSERT_TRUE(search) << "no country picker\n" << context();
+  ASSERT_TRUE(desktop->click(search->centre()));
+  ASSERT_TRUE(desktop->type(QStringLiteral("Hong")));
+  const auto hongKong = tree->waitFor(button, QStringLiteral("Hong Kong"), kPatienceMs);
+  ASSERT_TRUE(hongKong) << "the picker does not offer Hong Kong\n" << context();
+  EXPECT_EQ(tree->description(*hongKong), QStringLiteral("+852")) << context();
+  desktop->saveScreenshot(QStringLiteral("remove-7-country-picker-hong-kong"));
+  ASSERT_TRUE(desktop->click(hongKong->centre()));
+  // The pick is taken with the sheet's save button.
+  const auto save = tree->waitFor(button, en("save"), kPatienceMs);
+  ASSERT_TRUE(save) << context();
+  ASSERT_TRUE(desktop->click(save->centre()));
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        const auto chosen = tree->find(button, en("select_country"));
+        return chosen && tree->description(*chosen) == QLatin1String("+852");
+      },
+      kPatienceMs))
+      << "the field did not take Hong Kong's code\n"
+      << context();
+  desktop->saveScreenshot(QStringLiteral("remove-8-phone-field-hong-kong"));
 }
 
 }  // namespace

@@ -113,6 +113,23 @@ MainIncludedController::MainIncludedController(Services services, QObject* paren
     stopChat();
     startChat();
   });
+  detachLogged(askForNotifications(), "the notification permission prompt");
+}
+
+std::function<QCoro::Task<void>()>& MainIncludedController::notificationPrompt() {
+  static std::function<QCoro::Task<void>()> prompt;
+  return prompt;
+}
+
+QCoro::Task<void> MainIncludedController::askForNotifications() {
+  // A copy: the prompt runs on by itself whatever happens to the page meanwhile.
+  const auto prompt = notificationPrompt();
+  if (!prompt) co_return;
+  try {
+    co_await prompt();
+  } catch (const std::exception& e) {
+    consoleLog(QStringLiteral("Notification permission failed ") + QString::fromUtf8(e.what()));
+  }
 }
 
 MainIncludedController::~MainIncludedController() {

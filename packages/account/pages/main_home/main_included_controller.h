@@ -120,6 +120,9 @@ public:
 
   // The frontend version the support chat reports: "linux " and the program's version.
   static QString frontendVersion();
+  // The sign-in layer's notification permission prompt, set at start-up; each page runs it once
+  // when it opens. A failure is logged and the page goes on.
+  static std::function<QCoro::Task<void>()>& notificationPrompt();
   // The unread refresh's delay after the last unread event (500 ms).
   int unreadDebounceMs = 500;
 
@@ -138,6 +141,7 @@ private:
   void stopChat();
   void listenUnreadChanges();
   QCoro::Task<void> loadUnreadSummary();
+  static QCoro::Task<void> askForNotifications();
 
   Services services_;
   int width_ = 0;

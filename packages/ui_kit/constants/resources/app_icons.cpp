@@ -374,7 +374,7 @@ QImage AppIcons::renderIcon(const QString& name, QSize size, std::optional<QRgb>
 
 QImage AppIcons::renderFlag(const QString& code, QSize size) {
   QSvgRenderer svg(flagPath(code));
-  if (!svg.isValid()) return {};
+  if (!svg.isValid()) return renderRegionFlag(code, size);
   if (size.isEmpty()) size = svg.defaultSize();
   QImage image(size, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
@@ -386,4 +386,39 @@ QImage AppIcons::renderFlag(const QString& code, QSize size) {
              QRectF((size.width() - covered.width()) / 2, (size.height() - covered.height()) / 2,
                     covered.width(), covered.height()));
   return image;
+}
+
+QImage AppIcons::renderRegionFlag(const QString& code, QSize size) {
+  const QString region = code.toUpper();
+  if (region.size() != 2 || !region[0].isLetter() || !region[1].isLetter() ||
+      region[0].unicode() > 'Z' || region[1].unicode() > 'Z')
+    return {};
+  // A region's flag is the pair of regional indicator symbols of its letters, which the colour
+  // emoji font draws as the flag.
+  QString flag;
+  for (const QChar letter : region) {
+    const char32_t indicator = 0x1F1E6 + (letter.unicode() - u'A');
+    flag += QString::fromUcs4(&indicator, 1);
+  }
+  if (size.isEmpty()) size = QSize(64, 48);
+  // Drawn large, then scaled to cover the box as the pictures do.
+  const int glyph = 128;
+  QImage drawn(QSize(glyph * 3 / 2, glyph * 3 / 2), QImage::Format_ARGB32_Premultiplied);
+  drawn.fill(Qt::transparent);
+  {
+    QPainter painter(&drawn);
+    QFont font(QStringLiteral("Noto Color Emoji"));
+    font.setPixelSize(glyph);
+    painter.setFont(font);
+    painter.drawText(drawn.rect(), Qt::AlignCenter, flag);
+  }
+  QRect used;
+  for (int y = 0; y < drawn.height(); ++y)
+    for (int x = 0; x < drawn.width(); ++x)
+      if (qAlpha(drawn.pixel(x, y)) > 0) used |= QRect(x, y, 1, 1);
+  if (used.isEmpty()) return {};
+  const QImage covered =
+      drawn.copy(used).scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+  return covered.copy(QRect(
+      QPoint((covered.width() - size.width()) / 2, (covered.height() - size.height()) / 2), size));
 }

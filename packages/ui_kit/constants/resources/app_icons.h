@@ -37,6 +37,10 @@ public:
   // A raster picture, read once and kept, drawn contained in `size` by the same size rules as the
   // icons (renderIcon falls back to it). A null image for an unknown name.
   static QImage renderPicture(const QString& name, QSize size);
-  // A flag fills its box and is cropped (cover).
+  // A flag fills its box and is cropped (cover): the shipped picture for the code, else the
+  // region's emoji flag.
   static QImage renderFlag(const QString& code, QSize size);
+  // The emoji flag of a two-letter region code (any case), drawn by the colour emoji font and
+  // cropped to cover the box; null for anything that is not two letters or when no font draws it.
+  static QImage renderRegionFlag(const QString& code, QSize size);
 };

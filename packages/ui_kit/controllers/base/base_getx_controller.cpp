@@ -1,5 +1,7 @@
 #include "ui_kit/controllers/base/base_getx_controller.h"
 
+#include "desktop/app_lifecycle.h"
+
 #include "common/logger.h"
 #include "desktop/app_router.h"
 #include "ui_kit/controllers/base/error_parser.h"
@@ -51,25 +53,28 @@ void BaseGetXController::onInit() {
   eventSubscription_.cancel();
   eventSubscription_ = rootPersistentController().eventBus.stream().listen(
       [this](const EventViewModel& event) { onNewEvent(event); });
-  if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-    lifecycle_ = connect(app, &QGuiApplication::applicationStateChanged, this,
-                         [this](Qt::ApplicationState state) {
-                           switch (state) {
-                             case Qt::ApplicationActive:
-                               onResumed();
-                               break;
-                             case Qt::ApplicationInactive:
-                               onInactive();
-                               break;
-                             case Qt::ApplicationHidden:
-                               onHidden();
-                               break;
-                             case Qt::ApplicationSuspended:
-                               onPaused();
-                               break;
-                           }
-                         });
-  }
+  // The application's place on the desktop as the lifecycle tracker works it out: Qt's own
+  // application state never reports "hidden" on X11, the main window's visibility does.
+  lifecycle_ = connect(&AppLifecycle::instance(), &AppLifecycle::changed, this,
+                       [this](AppLifecycleState state) {
+                         switch (state) {
+                           case AppLifecycleState::resumed:
+                             onResumed();
+                             break;
+                           case AppLifecycleState::inactive:
+                             onInactive();
+                             break;
+                           case AppLifecycleState::hidden:
+                             onHidden();
+                             break;
+                           case AppLifecycleState::paused:
+                             onPaused();
+                             break;
+                           case AppLifecycleState::detached:
+                             onDetached();
+                             break;
+                         }
+                       });
 }
 
 void BaseGetXController::onClose() {

@@ -6,17 +6,22 @@
 const QList<CountryViewModel>& phoneCountries() {
   static const QList<CountryViewModel> list = [] {
     QList<CountryViewModel> out;
-    for (const CountryRow& row : countriesEn()) {
-      const QString code = QString::fromLatin1(row.alpha2);
+    // The phone library's regions, each looked up in the three name tables; a region without a
+    // row there (not a member state) has id 0 and the region's own name in every language.
+    for (const QString& code : PhoneNumberLibrary::regions()) {
       const int calling = PhoneNumberLibrary::callingCode(code);
       if (calling == 0) continue;
+      const QString fallback = PhoneNumberLibrary::regionName(code);
+      const auto nameIn = [&](std::span<const CountryRow> table) {
+        const CountryRow* found = findCountry(table, code);
+        return found && found->name ? QString::fromUtf8(found->name) : fallback;
+      };
       CountryViewModel country;
-      country.countryId = row.id;
-      country.translationNames.insert(QStringLiteral("en"), QString::fromUtf8(row.name));
-      if (const CountryRow* ro = findCountry(countriesRo(), code))
-        country.translationNames.insert(QStringLiteral("ro"), QString::fromUtf8(ro->name));
-      if (const CountryRow* ru = findCountry(countriesRu(), code))
-        country.translationNames.insert(QStringLiteral("ru"), QString::fromUtf8(ru->name));
+      const CountryRow* en = findCountry(countriesEn(), code);
+      country.countryId = en ? en->id : 0;
+      country.translationNames.insert(QStringLiteral("en"), nameIn(countriesEn()));
+      country.translationNames.insert(QStringLiteral("ro"), nameIn(countriesRo()));
+      country.translationNames.insert(QStringLiteral("ru"), nameIn(countriesRu()));
       country.countryWithPhoneCode = {code.toUpper(), calling,
                                       PhoneNumberLibrary::exampleNumber(code)};
       country.flagIcon = code;

@@ -3,7 +3,9 @@
 #include <phonenumbers/asyoutypeformatter.h>
 #include <phonenumbers/phonenumberutil.h>
 
+#include <QLocale>
 #include <memory>
+#include <set>
 
 using i18n::phonenumbers::AsYouTypeFormatter;
 using i18n::phonenumbers::PhoneNumber;
@@ -15,6 +17,8 @@ std::string region(const QString& code) { return code.toUpper().toStdString(); }
 }  // namespace
 
 namespace PhoneNumberLibrary {
+
+void loadMetadata() { util(); }
 
 std::optional<ParsedPhoneNumber> parse(const QString& text, const QString& regionCode) {
   if (text.trimmed().isEmpty()) return std::nullopt;
@@ -56,6 +60,20 @@ QString exampleNumber(const QString& regionCode) {
   std::string national;
   util().Format(number, PhoneNumberUtil::NATIONAL, &national);
   return QString::fromStdString(national);
+}
+
+QStringList regions() {
+  std::set<std::string> supported;
+  util().GetSupportedRegions(&supported);
+  QStringList out;
+  for (const std::string& code : supported) out << QString::fromStdString(code);
+  return out;
+}
+
+QString regionName(const QString& regionCode) {
+  const QLocale::Territory territory = QLocale::codeToTerritory(regionCode.toUpper());
+  if (territory == QLocale::AnyTerritory) return regionCode.toUpper();
+  return QLocale::territoryToString(territory);
 }
 
 }  // namespace PhoneNumberLibrary

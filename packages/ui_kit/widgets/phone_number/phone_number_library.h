@@ -2,6 +2,7 @@
 // The few things the phone field asks of the phone-number library (libphonenumber): parsing a
 // typed number for a region, the number's forms, and formatting while the member types.
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 struct ParsedPhoneNumber {
@@ -11,6 +12,9 @@ struct ParsedPhoneNumber {
 };
 
 namespace PhoneNumberLibrary {
+// Loads the library's metadata (its first use otherwise does): start-up does it before the first
+// phone field or country list needs it.
+void loadMetadata();
 // A valid number read from `text` (national, or international with "+") for the region given as
 // its two-letter code (any case); none when the library cannot read it or the number is not one
 // that can exist there.
@@ -22,4 +26,10 @@ QString formatAsYouType(const QString& text, const QString& regionCode);
 int callingCode(const QString& regionCode);
 // An example mobile number of the region in national form; empty when the library has none.
 QString exampleNumber(const QString& regionCode);
+// Every region the library has numbers for, as upper-case two-letter codes, in the library's
+// (alphabetical) order: member states and the regions that are not (HK, TW, PR, XK, ...).
+QStringList regions();
+// The region's name in English, as the system's locale data gives it; the code itself for a
+// region it does not name.
+QString regionName(const QString& regionCode);
 }  // namespace PhoneNumberLibrary
