@@ -18,6 +18,7 @@
 #include "notifications/notifications_pages.h"
 #include "office/office_pages.h"
 #include "relationship/contacts/networking_deep_link_routing.h"
+#include "relationship/routing/app_popup.h"
 #include "relationship_domain/usecases/usecases.h"
 #include "tasks/tasks_models.h"
 #include "ui_kit/constants/pending_ids_constants.h"
@@ -93,6 +94,7 @@ EntryController::Services EntryController::Services::defaults(EntryController& e
       if (auto& open = AuthServices::current().openCreateNewPasswordPage) open();
     });
   };
+  s.openPermissions = [] { networking::AppPopup::openPermissionsPage(); };
   QObject* self = &entry;
   s.showLogoutConfirmation = [self] {
     detachLogged(AppRouter::showDialog(QString::fromLatin1(kLogoutPopup),
@@ -182,8 +184,7 @@ QCoro::Task<void> EntryController::dispatch(EventViewModel event) {
         networking::NetworkingDeepLinkRouting().route(*link);
       co_return;
     }
-    // The permission page comes with the mini-app's settings.
-    consoleLog(QStringLiteral("%1: the relationship mini-app is not in this build").arg(tag));
+    if (tag == QLatin1String("openPermission")) services_.openPermissions();
     co_return;
   }
   if (tag == QLatin1String("changePassword")) {

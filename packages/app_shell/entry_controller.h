@@ -1,7 +1,8 @@
 #pragma once
 // The entry view's logic, alive for the whole program: which page the main window starts on, what
-// the app-wide bus asks of the shell (opening mini-apps, the relationship network's links, the
-// password change, logout), the one logout action, and the session-expired popup.
+// the app-wide bus asks of the shell (opening mini-apps, the relationship network's links and
+// permissions page, the password change, logout), the one logout action, and the session-expired
+// popup.
 #include "account_domain/entities/organization_entities.h"
 #include "common/stream.h"
 #include "ui_kit/controllers/base/root_persistent_controller.h"
@@ -29,6 +30,8 @@ public:
     std::function<void(QString email, QString domainName)> openSignInReplacingAll;
     std::function<void()> openOnboardingReplacingAll;
     std::function<void()> openChangePassword;
+    // The relationship mini-app's device permissions; its module is initialised by then.
+    std::function<void()> openPermissions;
     // Show the popup; the session-expired one completes when its route is gone.
     std::function<void()> showLogoutConfirmation;
     std::function<QCoro::Task<void>()> showSessionExpired;

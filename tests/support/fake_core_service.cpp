@@ -19,7 +19,7 @@ StubResponse refused() {
 }
 }  // namespace
 
-Json FakeCoreService::issueTokens(std::optional<qint64> organizationId) {
+Json FakeCoreService::issueTokens(const QString& email, std::optional<qint64> organizationId) {
   // Unguessable per run, so a test can look for them in logs that must not carry them.
   const auto token = [this](const char* kind) {
     return QStringLiteral("%1-%2-%3")
@@ -30,9 +30,17 @@ Json FakeCoreService::issueTokens(std::optional<qint64> organizationId) {
   const QString access = token("access");
   currentRefreshToken = token("refresh");
   issuedTokens << access << currentRefreshToken;
+  tokenOwners_.insert(access, email);
+  tokenOwners_.insert(currentRefreshToken, email);
   Json answer{{"access", toStd(access)}, {"refresh", toStd(currentRefreshToken)}};
   answer["organization_id"] = organizationId ? Json(*organizationId) : Json(nullptr);
   return answer;
+}
+
+QString FakeCoreService::ownerOf(const RecordedRequest& request) const {
+  const QByteArray header = request.header("Authorization");
+  if (!header.startsWith("Bearer ")) return {};
+  return tokenOwners_.value(QString::fromLatin1(header.mid(7)));
 }
 
 FakeCoreService::FakeCoreService()
@@ -58,13 +66,14 @@ FakeCoreService::FakeCoreService()
           Json{{"code", "authentication_failed"},
                {"detail", "No active account found with the given credentials"}},
           401);
-    return StubResponse::json(issueTokens(member->organizationId));
+    return StubResponse::json(issueTokens(member.key(), member->organizationId));
   });
   s.on("POST", "/authorization/token/refresh/", [this](const RecordedRequest& r) {
     if (down) return unavailable();
     const QString refresh = bodyText(r.json(), "refresh");
     if (refresh.isEmpty() || refresh != currentRefreshToken) return refused();
-    return StubResponse::json(issueTokens(std::nullopt)).withDelay(refreshDelay);
+    return StubResponse::json(issueTokens(tokenOwners_.value(refresh), std::nullopt))
+        .withDelay(refreshDelay);
   });
   s.on("GET", "/customers/me/organizations/", [this](const RecordedRequest& r) {
     if (down) return unavailable();
@@ -78,8 +87,18 @@ FakeCoreService::FakeCoreService()
     user["email"] = "member@example.org";
     return StubResponse::json(user);
   });
-  s.on("PATCH", "/account/user/", [this](const RecordedRequest&) {
+  s.on("PATCH", "/account/user/", [this](const RecordedRequest& r) {
     if (down) return unavailable();
+    const auto member = members.find(ownerOf(r));
+    if (member == members.end()) return refused();
+    const Json body = r.json();
+    if (bodyText(body, "password") != member->password)
+      return StubResponse::json(Json{{"password", Json::array({"Wrong password."})}}, 400);
+    const QString next = bodyText(body, "new_password");
+    if (next.isEmpty() || next != bodyText(body, "confirm_password"))
+      return StubResponse::json(
+          Json{{"confirm_password", Json::array({"The passwords do not match."})}}, 400);
+    member->password = next;
     return StubResponse::json(Json{{"detail", "ok"}});
   });
   s.on("GET", "/authorization/token/logout/", [this](const RecordedRequest&) {

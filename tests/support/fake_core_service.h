@@ -31,7 +31,9 @@ public:
   // "auth_methods" by domain name.
   QMap<QString, Json> authMethods;
   // Password sign-in ("username", "password", "domain_name"): members by e-mail address. A match
-  // answers a fresh access and refresh token (and the organisation's id); anything else 401.
+  // answers a fresh access and refresh token (and the organisation's id); anything else 401. A
+  // password change (PATCH account/user/ with the current password and the new one twice) from a
+  // signed-in member replaces that member's password here.
   struct Member {
     QString password;
     QString domainName;
@@ -77,7 +79,12 @@ public:
   QList<RecordedRequest> requests() const { return server_->requests(); }
 
 private:
-  Json issueTokens(std::optional<qint64> organizationId);
+  // Issues a fresh pair for the member signed in under `email`.
+  Json issueTokens(const QString& email, std::optional<qint64> organizationId);
+  // The member a request's bearer token was issued to; empty when none.
+  QString ownerOf(const RecordedRequest& request) const;
+  // The member each issued token belongs to.
+  QMap<QString, QString> tokenOwners_;
   std::unique_ptr<StubHttpServer> server_;
   int nextToken_ = 1;
 };

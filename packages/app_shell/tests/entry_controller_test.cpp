@@ -53,6 +53,7 @@ struct EntryWorld {
     };
     s.openOnboardingReplacingAll = [this] { calls << "onboarding"; };
     s.openChangePassword = [this] { calls << "change password"; };
+    s.openPermissions = [this] { calls << "permissions"; };
     s.showLogoutConfirmation = [this] { calls << "confirm logout"; };
     s.showSessionExpired = [this]() -> QCoro::Task<void> {
       ++popups;
@@ -89,6 +90,7 @@ TEST(EntryDispatcher, MiniAppsOpenOnlyForAMember) {
   runTask(d.entry.dispatch({"openConversations", {}}));
   runTask(d.entry.dispatch({"openPermission", {}}));
   EXPECT_EQ(d.crm->inits + d.chat->inits + d.networking->inits, 0);
+  EXPECT_TRUE(d.world.calls.isEmpty()) << "no permissions page without a member";
   EXPECT_TRUE(noOpenAppPending());
 
   // Two quick ones with a member: one initialisation, two openings, the mark gone afterwards.
@@ -125,7 +127,7 @@ TEST(EntryDispatcher, OtherTagsInTheirOrder) {
       {"openConversations", false, 0, 0, {}},
       {"openConversations", true, 1, 0, {}},
       {"networkingDeepLink", true, 0, 1, {}},
-      {"openPermission", true, 0, 1, {}},
+      {"openPermission", true, 0, 1, {"permissions"}},
       {"changePassword", true, 0, 0, {"change password"}},
       {"logout", true, 0, 0, {"confirm logout"}},
       {"organizationChanged", true, 0, 0, {}},
@@ -133,16 +135,11 @@ TEST(EntryDispatcher, OtherTagsInTheirOrder) {
   for (const auto& c : cases) {
     Dispatcher d;
     d.world.chatApp = c.chatApp;
-    LogCapture log;
     runTask(d.entry.dispatch({c.tag, {}}));
     EXPECT_EQ(d.chat->inits, c.chatInits) << c.tag;
     EXPECT_EQ(d.chat->opens, 0) << c.tag << ": the chat module is never opened from here";
     EXPECT_EQ(d.networking->inits, c.networkingInits) << c.tag;
     EXPECT_EQ(d.world.calls, c.calls) << c.tag;
-    if (c.networkingInits) {
-      EXPECT_TRUE(
-          log.contains(QString(c.tag) + ": the relationship mini-app is not in this build"));
-    }
   }
 }
 
