@@ -37,6 +37,12 @@ Json FakeCoreService::issueTokens(const QString& email, std::optional<qint64> or
   return answer;
 }
 
+std::pair<QString, QString> FakeCoreService::tokensFor(const QString& email) {
+  const Json answer = issueTokens(email, std::nullopt);
+  return {fromStd(answer["access"].get<std::string>()),
+          fromStd(answer["refresh"].get<std::string>())};
+}
+
 QString FakeCoreService::ownerOf(const RecordedRequest& request) const {
   const QByteArray header = request.header("Authorization");
   if (!header.startsWith("Bearer ")) return {};

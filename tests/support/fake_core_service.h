@@ -77,6 +77,9 @@ public:
   std::optional<int> failStatus;
 
   QList<RecordedRequest> requests() const { return server_->requests(); }
+  // The access and refresh token a password sign-in of that member would answer, for tests that
+  // start signed in.
+  std::pair<QString, QString> tokensFor(const QString& email);
 
 private:
   // Issues a fresh pair for the member signed in under `email`.
