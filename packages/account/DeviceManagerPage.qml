@@ -4,8 +4,8 @@ import Tarvo.UiKit
 import Tarvo.Localization
 import Tarvo.Desktop
 import Tarvo.Account
-// The member's other signed-in devices. As a full page it also offers the scanner that approves a
-// new device's sign-in; inside a dialog it does not. The scanner sheet and the question whether
+// The member's other signed-in devices and the scanner that approves a new device's sign-in, in the
+// dialog form as in the page form. The scanner sheet and the question whether
 // the scanned device may sign in come from the account pages' popup router.
 Rectangle {
     id: page
@@ -87,18 +87,17 @@ Rectangle {
                 text: I18n.t("your_connected_devices_description") + I18n.refresh
                 font: TextStyles.regular(Theme.fontBody); color: Theme.textTertiary
             }
-            // Add a device (page form only)
+            // Add a device: in the dialog as on the page, since the desktop always shows the dialog.
             Rectangle {
                 objectName: "addSessionSection"
-                visible: !page.asDialog
-                width: parent.width; height: visible ? addColumn.height + 32 : 0; radius: Theme.radiusL; color: Theme.surface; border.color: Theme.border
+                width: parent.width; height: addColumn.height + 32; radius: Theme.radiusL; color: Theme.surface; border.color: Theme.border
                 Column {
                     id: addColumn
                     x: 16; y: 16; width: parent.width - 32; spacing: Theme.spacingS
                     Row {
                         spacing: Theme.spacingSm
                         AppIcon { width: 22; height: 22; name: "plusIcon"; color: Theme.accent }
-                        Text { text: I18n.t("add_a_new_device") + I18n.refresh; font: TextStyles.bold(Theme.fontSubtitle); color: Theme.textPrimary }
+                        Text { Accessible.role: Accessible.StaticText; Accessible.name: text; text: I18n.t("add_a_new_device") + I18n.refresh; font: TextStyles.bold(Theme.fontSubtitle); color: Theme.textPrimary }
                     }
                     Text { width: parent.width; wrapMode: Text.WordWrap; text: I18n.t("add_device_description") + I18n.refresh; font: TextStyles.regular(Theme.fontSmall); color: Theme.textTertiary }
                     ButtonWidget {

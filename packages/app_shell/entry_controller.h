@@ -1,7 +1,8 @@
 #pragma once
 // The entry view's logic, alive for the whole program: which page the main window starts on, what
-// the app-wide bus asks of the shell (opening mini-apps, the relationship network's links, the
-// password change, logout), the one logout action, and the session-expired popup.
+// the app-wide bus asks of the shell (opening mini-apps, the relationship network's links and
+// permissions page, the password change, logout), the one logout action, and the session-expired
+// popup.
 #include "account_domain/entities/organization_entities.h"
 #include "common/domain_resources/member_lifetime.h"
 #include "common/stream.h"

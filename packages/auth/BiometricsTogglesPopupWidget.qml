@@ -3,7 +3,7 @@ import Tarvo.UiKit
 import Tarvo.Localization
 import Tarvo.Auth
 // The security sheet of the settings: the standard sign-in, always on, and biometric sign-in
-// where this computer offers a biometric check (none here, so that row is not shown).
+// where this computer offers a biometric check; without one the sheet says so instead.
 Rectangle {
     id: popup
     objectName: "biometricsTogglesPopup"
@@ -24,10 +24,22 @@ Rectangle {
             AppNavBarCircleButton { objectName: "biometricsBack"; icon: "chevronLeftThin"; onPressedAction: function() { popup.closeRequested() } }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
-                textFormat: Text.StyledText
-                text: "<font color=\"#8a94a3\">" + I18n.t("account_settings") + " \\</font> " + I18n.t("security") + I18n.refresh
+                text: I18n.t("account_settings") + " \\" + I18n.refresh
+                font: TextStyles.bold(Theme.fontSubtitle); color: Theme.textMuted
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: I18n.t("security") + I18n.refresh
                 font: TextStyles.bold(Theme.fontSubtitle); color: Theme.textPrimary
             }
+        }
+        Text {
+            objectName: "biometricsUnavailable"
+            Accessible.role: Accessible.StaticText; Accessible.name: text
+            visible: !toggles.biometricsSupported
+            width: parent.width; wrapMode: Text.WordWrap
+            text: I18n.t("biometrics_unavailable") + I18n.refresh
+            font: TextStyles.regular(Theme.fontSmall); color: Theme.textSecondary
         }
         Repeater {
             model: toggles.rows
@@ -38,7 +50,7 @@ Rectangle {
                 opacity: modelData.changeable ? 1 : 0.6
                 Column {
                     x: 16; anchors.verticalCenter: parent.verticalCenter; width: parent.width - 100; spacing: Theme.spacingXs
-                    Text { textFormat: Text.PlainText; text: I18n.t(modelData.titleKey) + I18n.refresh; font: TextStyles.bold(Theme.fontBodyLarge); color: Theme.textPrimary }
+                    Text { textFormat: Text.PlainText; Accessible.role: Accessible.StaticText; Accessible.name: text; text: I18n.t(modelData.titleKey) + I18n.refresh; font: TextStyles.bold(Theme.fontBodyLarge); color: Theme.textPrimary }
                     Text { textFormat: Text.PlainText; width: parent.width; elide: Text.ElideRight; text: I18n.t(modelData.descriptionKey) + I18n.refresh; font: TextStyles.regular(Theme.fontCaption); color: Theme.textSubtle }
                 }
                 Rectangle {

@@ -49,9 +49,12 @@ class BiometricsToggleController : public BaseGetXController {
   // Each row: {"type", "titleKey", "descriptionKey", "value", "changeable"}.
   Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
   Q_PROPERTY(QString memberId MEMBER memberId)
+  // Whether this computer offers a biometric check at all; without one the sheet says so.
+  Q_PROPERTY(bool biometricsSupported READ biometricsSupported CONSTANT)
 public:
   using BaseGetXController::BaseGetXController;
   QVariantList rows() const { return rows_; }
+  static bool biometricsSupported() { return BiometricAuthenticator::current()->isSupported(); }
   QString memberId;  // the signed-in member's identifier as text; empty when none
 
   Q_INVOKABLE void initSettings();

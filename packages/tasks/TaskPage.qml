@@ -16,17 +16,16 @@ Rectangle {
     TasksHome { id: home }
     Component.onDestruction: home.search = ""
 
-    // The more menu in the chat's action sheet: a new task always; a new list and the task
-    // service's web application only with the task service (the latter once its address is known).
+    // The more menu in the chat's action sheet (registered at start-up for every member): a new
+    // task always; a new list and the task service's web application only with the task service
+    // (the latter once its address is known).
     function openMore() {
         const actions = [{ key: "task_new", icon: "plusIcon", colour: "accent", action: function() { home.newTask() } }]
         if (home.hasTms)
             actions.push({ key: "list_add", icon: "plusLine", colour: "success", action: function() { home.newList() } })
         if (home.hasTms && home.webUrl.length > 0)
             actions.push({ key: "task_open_tms", icon: "globeIcon", colour: "muted", action: function() { home.openWeb() } })
-        const url = Router.pageUrl("ConversationsMoreSheet")
-        if (url.length > 0) Router.sheet(url, { actions: actions })
-        else Router.snackBar("feature_not_available", true, false, "")
+        Router.sheet(Router.pageUrl("ConversationsMoreSheet"), { actions: actions })
     }
     function closeSearch() { page.forceActiveFocus(); page.searching = false; home.search = "" }
 

@@ -19,8 +19,8 @@ using atspi_role::button;
 using atspi_role::checkBox;
 using atspi_role::textField;
 
-// Clicks the field, selects what it holds and types `text` until the field holds `expected`
-// characters; a loaded machine may drop the first click or keys, so it tries again.
+}  // namespace
+
 bool typeInto(DesktopSession& desktop, AccessibleTree& tree, const QString& name,
               const QString& text) {
   for (int attempt = 0; attempt < 3; ++attempt) {
@@ -44,8 +44,6 @@ bool typeInto(DesktopSession& desktop, AccessibleTree& tree, const QString& name
   }
   return false;
 }
-
-}  // namespace
 
 QString translated(const QString& language, const QString& key) {
   QFile file(besideThisProgram(TARVO_TRANSLATIONS "/localization_%1.json").arg(language));

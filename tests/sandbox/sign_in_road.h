@@ -9,6 +9,7 @@
 #include <QString>
 #include <optional>
 
+class AccessibleTree;
 class DesktopSession;
 
 namespace sign_in_road {
@@ -23,6 +24,12 @@ constexpr qreal kBadgePixelSize = 10;
 // translation files, with rich text's marks taken out as assistive technology hears it; empty when
 // the file or the key is missing.
 QString translated(const QString& language, const QString& key);
+
+// Clicks the text field called `name`, selects what it holds and types `text` until the field holds
+// as many characters (a password field as many dots); a loaded machine may drop the first click or
+// keys, so it tries again. False when the field never took the text.
+bool typeInto(DesktopSession& desktop, AccessibleTree& tree, const QString& name,
+              const QString& text);
 
 // What the road's controls are called in one language.
 struct Names {

@@ -43,6 +43,12 @@ Json FakeCoreService::issueTokens(std::optional<qint64> organizationId, const QS
   return answer;
 }
 
+std::pair<QString, QString> FakeCoreService::tokensFor(const QString& email) {
+  const Json answer = issueTokens(std::nullopt, email);
+  return {fromStd(answer["access"].get<std::string>()),
+          fromStd(answer["refresh"].get<std::string>())};
+}
+
 FakeCoreService::FakeCoreService()
     : server_(std::make_unique<StubHttpServer>(TestCertificates::get().serverConfiguration())) {
   auto& s = *server_;
@@ -90,8 +96,18 @@ FakeCoreService::FakeCoreService()
     user["email"] = "member@example.org";
     return StubResponse::json(user);
   });
-  s.on("PATCH", "/account/user/", [this](const RecordedRequest&) {
+  s.on("PATCH", "/account/user/", [this](const RecordedRequest& r) {
     if (down) return unavailable();
+    const auto member = members.find(memberOf(r));
+    if (member == members.end()) return refused();
+    const Json body = r.json();
+    if (bodyText(body, "password") != member->password)
+      return StubResponse::json(Json{{"password", Json::array({"Wrong password."})}}, 400);
+    const QString next = bodyText(body, "new_password");
+    if (next.isEmpty() || next != bodyText(body, "confirm_password"))
+      return StubResponse::json(
+          Json{{"confirm_password", Json::array({"The passwords do not match."})}}, 400);
+    member->password = next;
     return StubResponse::json(Json{{"detail", "ok"}});
   });
   s.on("GET", "/authorization/token/logout/", [this](const RecordedRequest& r) {

@@ -34,7 +34,9 @@ public:
   // "auth_methods" by domain name.
   QMap<QString, Json> authMethods;
   // Password sign-in ("username", "password", "domain_name"): members by e-mail address. A match
-  // answers a fresh access and refresh token (and the organisation's id); anything else 401.
+  // answers a fresh access and refresh token (and the organisation's id); anything else 401. A
+  // password change (PATCH account/user/ with the current password and the new one twice) from a
+  // signed-in member replaces that member's password here.
   struct Member {
     QString password;
     QString domainName;
@@ -87,6 +89,9 @@ public:
   std::optional<int> failStatus;
 
   QList<RecordedRequest> requests() const { return server_->requests(); }
+  // The access and refresh token a password sign-in of that member would answer, for tests that
+  // start signed in.
+  std::pair<QString, QString> tokensFor(const QString& email);
 
 private:
   Json issueTokens(std::optional<qint64> organizationId, const QString& member);

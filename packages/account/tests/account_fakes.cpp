@@ -115,8 +115,9 @@ public:
     co_return QList<AuthMethodEntity>(world().authMethods);
   }
   QCoro::Task<Either<CrmIntegrationEntity>> validateCrmIntegration(
-      std::optional<QString>) override {
-    co_return CrmIntegrationEntity{};
+      std::optional<QString> token) override {
+    world().journal << "validateCrmIntegration " + token.value_or(QString());
+    co_return CrmIntegrationEntity(world().crmIntegration);
   }
 };
 
@@ -285,6 +286,7 @@ void registerAccountFakes() {
   add<GetCurrentOrganizationUseCase>(l, orgs);
   add<SetOrganizationUseCase>(l, orgs);
   add<GetOrganizationsUseCase>(l, orgs);
+  add<ValidateCrmIntegrationUseCase>(l, orgs);
   add<GetAuthMethodsUseCase>(l, orgs);
   l.registerLazy<EnsureOrganizationUseCase>(
       [users, orgs] { return std::make_shared<EnsureOrganizationUseCase>(orgs, users); });

@@ -34,6 +34,7 @@ struct AccountWorld {
   QList<OrganizationEntity> organizations;
   std::optional<Failure> organizationsFailure;
   QList<AuthMethodEntity> authMethods;
+  CrmIntegrationEntity crmIntegration;  // what the CRM says of its call recorder
   std::optional<QString> userTokenId;
   std::optional<Failure> otpLinkFailure;
   QList<AccountSessionEntity> sessions;

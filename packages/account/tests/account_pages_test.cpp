@@ -84,7 +84,7 @@ protected:
   std::unique_ptr<QmlView> view;
 };
 
-TEST_F(AccountPagesTest, SettingsDialogShowsTheMemberAndFiveRows) {
+TEST_F(AccountPagesTest, SettingsDialogShowsTheMemberAndItsRows) {
   view = load(MainAppRouter::settingsPage, {{"asDialog", true}}, {520, 640});
   ASSERT_TRUE(view && view->root());
   ASSERT_TRUE(
@@ -99,10 +99,10 @@ TEST_F(AccountPagesTest, SettingsDialogShowsTheMemberAndFiveRows) {
   const QStringList titles = texts(named(*view, "settingsRowTitle"));
   const QStringList values = texts(named(*view, "settingsRowValue", true));
   const auto chevrons = named(*view, "settingsRowChevron", true).size();
-  EXPECT_EQ(titles, (QStringList{"Workspace", "Notifications", "Devices", "Voice and language",
-                                 "Sign out"}));
+  EXPECT_EQ(titles, (QStringList{"Workspace", "Notifications", "Devices", "Security", "Privacy",
+                                 "Voice and language", "Sign out"}));
   EXPECT_EQ(values, (QStringList{"Acme Inc", "English"}));
-  EXPECT_EQ(chevrons, 3) << "the workspace row opens in place and shows an arrow instead";
+  EXPECT_EQ(chevrons, 5) << "the workspace row opens in place and shows an arrow instead";
   EXPECT_TRUE(view->property("workspaceArrow", "visible").toBool());
   EXPECT_TRUE(view->warnings().isEmpty()) << view->warnings().join("\n").toStdString();
   view->snapshot("account_settings_dialog");
@@ -183,13 +183,14 @@ TEST_F(AccountPagesTest, DeviceManagerListsTheOtherDevicesAndOffersTheScanner) {
   // Scanning and the pair question: DeviceManagerScan (app_popup_test.cpp).
 }
 
-TEST_F(AccountPagesTest, DeviceManagerDialogWithoutDevicesShowsTheEmptyViewAndNoScanner) {
+TEST_F(AccountPagesTest, DeviceManagerDialogWithoutDevicesShowsTheEmptyViewAndTheScanner) {
   view = load(MainAppRouter::deviceManagerPage, {{"asDialog", true}}, {560, 600});
   ASSERT_TRUE(view && view->root());
   ASSERT_TRUE(waitUntil([] { return world().journal.contains("syncActiveSessions"); }));
   view->settle();
   EXPECT_TRUE(view->property("emptySessions", "visible").toBool());
-  EXPECT_FALSE(view->property("addSessionSection", "visible").toBool());
+  // The settings always open the dialog, so the scanner is there too.
+  EXPECT_TRUE(view->property("addSessionSection", "visible").toBool());
   EXPECT_TRUE(view->property("deviceManagerClose", "visible").toBool());
   view->snapshot("account_device_manager_dialog_empty");
 }

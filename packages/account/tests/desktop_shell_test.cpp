@@ -26,7 +26,7 @@ public:
     messenger.setHandler(
         HostMessenger::Side::Host, QStringLiteral("tarvo/dock"),
         [this, failing](const QString& method, const QVariant& arguments,
-                        std::function<void(HostReply)> reply) {
+                        const std::function<void(HostReply)>& reply) {
           sent << QStringLiteral("%1 %2").arg(
               method, hostArgumentsMap(arguments).value("count").toString());
           reply(failing ? HostReply::failure("dock", "no tile") : HostReply::success());
@@ -125,26 +125,20 @@ TEST_F(DesktopShellState, SectionsShownAndKeptAcrossApplicationChanges) {
   EXPECT_EQ(shell.shown(), S::Office) << "crm without its application shows the office";
   shell.setCrmAvailable(true);
   EXPECT_EQ(shell.shown(), S::Crm) << "the selection came back with the application";
+  // Every member has the tasks section: the smart lists and personal tasks need no application.
   shell.select(S::Tasks);
-  EXPECT_EQ(shell.shown(), S::Office);
-  shell.setTasksAvailable(true);
   EXPECT_EQ(shell.shown(), S::Tasks);
   shell.select(42);
   EXPECT_EQ(shell.selected(), S::Tasks) << "no such section";
 
-  // The today panel's links: tasks, or the calendar without the task application.
-  shell.setTasksAvailable(false);
+  // The today panel's links lead into the tasks section.
+  shell.select(S::Calendar);
   shell.openTasks();
-  EXPECT_EQ(shell.selected(), S::Calendar);
-  QSignalSpy detail(&shell, &S::taskDetailRequested);
-  shell.openTaskElsewhere("t-1");
-  EXPECT_EQ(detail.size(), 1);
-  EXPECT_EQ(shell.selected(), S::Calendar) << "the task's page opens over the shell instead";
-  shell.setTasksAvailable(true);
+  EXPECT_EQ(shell.selected(), S::Tasks);
+  shell.select(S::Calendar);
   shell.openTaskElsewhere("t-2");
   EXPECT_EQ(shell.selected(), S::Tasks);
   EXPECT_EQ(shell.selectedTaskId(), "t-2");
-  EXPECT_EQ(detail.size(), 1);
 }
 
 TEST_F(DesktopShellState, ChatPaneConversationsAndAgentChats) {

@@ -237,3 +237,18 @@ TEST_F(DesktopShellView, TheAccountButtonOpensTheSettingsDialog) {
   while (!navigator->routes().isEmpty()) navigator->pop();
   DesktopWindows::instance().setMainWindow(nullptr);
 }
+
+namespace {
+
+TEST_F(DesktopShellView, WithoutTheTaskApplicationTheTasksSectionStays) {
+  // The smart lists and personal tasks need no task application; only its lists do.
+  world().storedApps["acme"] = {app(1, ApplicationType::chat, "t")};
+  world().publishApps("acme");
+  ASSERT_TRUE(waitUntil([] { return !currentUserController().hasTmsApp(); }));
+  QmlView& view = load(true);
+  EXPECT_TRUE(view.item("railTasks")->isVisible());
+  shell().openTasks();
+  EXPECT_EQ(shell().shown(), int(DesktopShellController::Tasks));
+}
+
+}  // namespace

@@ -227,6 +227,9 @@ TEST(PasskeyDtos, OptionsRoundTripAndAbsentFieldsStayAbsent) {
 }
 
 TEST_F(AccountFixture, PasswordChangeSendsTheThreeFieldsAsTheSignedInMember) {
+  fake.members.insert("ana@acme.io", {"old", "acme", 1});
+  const auto [access, refresh] = fake.tokensFor("ana@acme.io");
+  runTask(authLocal->setTokens(access, refresh));
   const auto ok = runTask(currentUser->changePassword("old", "New12345", "New12345"));
   ASSERT_TRUE(ok.has_value());
   const auto request = fake.requests().last();
@@ -235,7 +238,11 @@ TEST_F(AccountFixture, PasswordChangeSendsTheThreeFieldsAsTheSignedInMember) {
   EXPECT_EQ(
       request.json(),
       (Json{{"password", "old"}, {"new_password", "New12345"}, {"confirm_password", "New12345"}}));
-  EXPECT_TRUE(request.hasHeader("Authorization"));
+  EXPECT_EQ(request.header("Authorization"), "Bearer " + access.toUtf8());
+  EXPECT_EQ(fake.members.value("ana@acme.io").password, "New12345");
+  // The old password no longer opens the change.
+  EXPECT_FALSE(runTask(currentUser->changePassword("old", "Other123", "Other123")).has_value());
+  EXPECT_EQ(fake.members.value("ana@acme.io").password, "New12345");
   fake.down = true;
   EXPECT_FALSE(runTask(currentUser->changePassword("old", "New12345", "New12345")).has_value());
 }

@@ -93,6 +93,7 @@ TEST(EntryDispatcher, MiniAppsOpenOnlyForAMember) {
   runTask(d.entry.dispatch({"openConversations", {}}));
   runTask(d.entry.dispatch({"openPermission", {}}));
   EXPECT_EQ(d.crm->inits + d.chat->inits + d.networking->inits, 0);
+  EXPECT_TRUE(d.world.calls.isEmpty()) << "no permissions page without a member";
   EXPECT_TRUE(noOpenAppPending());
 
   // Two quick ones with a member: one initialisation, two openings, the mark gone afterwards.
@@ -137,7 +138,6 @@ TEST(EntryDispatcher, OtherTagsInTheirOrder) {
   for (const auto& c : cases) {
     Dispatcher d;
     d.world.chatApp = c.chatApp;
-    LogCapture log;
     runTask(d.entry.dispatch({c.tag, {}}));
     EXPECT_EQ(d.chat->inits, c.chatInits) << c.tag;
     EXPECT_EQ(d.chat->opens, 0) << c.tag << ": the chat module is never opened from here";

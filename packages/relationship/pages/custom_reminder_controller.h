@@ -34,6 +34,8 @@ class CustomReminderController : public BaseGetXController {
   Q_PROPERTY(QVariantList days READ days NOTIFY changed)
   Q_PROPERTY(bool anyDay READ anyDay NOTIFY changed)
   Q_PROPERTY(QString startText READ startText NOTIFY changed)
+  // The chosen start; an invalid date-time while there is none.
+  Q_PROPERTY(QDateTime startDate READ startDate NOTIFY changed)
   Q_PROPERTY(QString startError READ startError NOTIFY changed)
   Q_PROPERTY(QString frequencyError READ frequencyError NOTIFY changed)
   Q_PROPERTY(QString intervalError READ intervalError NOTIFY changed)
@@ -49,6 +51,7 @@ public:
   QString frequencyError() const { return frequencyError_; }
   QString intervalError() const { return intervalError_; }
   std::optional<QDateTime> start() const { return start_; }
+  QDateTime startDate() const { return start_.value_or(QDateTime()); }
   QStringList selectedCodes() const;
 
   void initData(const std::optional<RecurrenceViewItem>& recurrence);

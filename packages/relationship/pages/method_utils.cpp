@@ -149,9 +149,15 @@ void MethodUtils::run(int type, const QVariant& contactIdValue, const QString& p
       // Once the menu has gone: the file dialog may open first, and it waits for the member.
       QTimer::singleShot(0, qApp, [] { manageContacts(); });
       return;
-    default:
-      // The other rows belong to menus of their own.
-      AppRouter::showSnackBar(QStringLiteral("feature_not_available"));
+    case MenuItemType::editReminder: {
+      // From a contact's menu the reminder is known only by its id: its new start is picked.
+      const qint64 id = reminderId.isValid() && !reminderId.isNull() ? reminderId.toLongLong() : 0;
+      pickStart(id, std::nullopt, done);
+      return;
+    }
+    case MenuItemType::editGroup:
+    case MenuItemType::logout:
+      // A group's menu and the sign-out act on their own; as a contact's row they do nothing.
       return;
   }
 }
@@ -217,12 +223,28 @@ void MethodUtils::runReminder(int type, const QVariantMap& reminder, QObject* on
   }
 }
 
-void MethodUtils::moveReminder(qint64 reminderId, const QDateTime& start, QObject* onSave) {
+void MethodUtils::pickReminderStart(qint64 reminderId, const QVariant& start, QObject* onSave) {
   const auto done = doneOf(onSave);
   AppRouter::back();
-  if (reminderId == 0 || !start.isValid()) return;
-  remindersController().updateReminder(
-      start, [done](qint64) { done(); }, reminderId);
+  const QDateTime from = start.toDateTime();
+  pickStart(reminderId, from.isValid() ? std::optional<QDateTime>(from) : std::nullopt, done);
+}
+
+void MethodUtils::pickStart(qint64 reminderId, const std::optional<QDateTime>& start,
+                            const std::function<void()>& onSave) {
+  if (reminderId == 0) return;
+  AppPopup::openCalendarWidgetPopUp(
+      true, true, start,
+      [reminderId, onSave](const std::optional<QDateTime>& date) {
+        if (!date || !date->isValid()) return;
+        remindersController().updateReminder(
+            *date,
+            [onSave](qint64) {
+              if (onSave) onSave();
+            },
+            reminderId);
+      },
+      QStringLiteral("select_next_reminder"));
 }
 
 void MethodUtils::dismiss(qint64 reminderId, const std::function<void()>& onSave) {

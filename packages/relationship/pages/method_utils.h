@@ -26,8 +26,9 @@ public:
   // recurrence): editing a series opens its repetition sheet; "dismiss" removes the occurrence
   // it was chosen on and "dismiss_all" the series.
   Q_INVOKABLE void runReminder(int type, const QVariantMap& reminder, QObject* onSave);
-  // A one-off reminder's new start, chosen on the options sheet's calendar.
-  Q_INVOKABLE void moveReminder(qint64 reminderId, const QDateTime& start, QObject* onSave);
+  // A one-off reminder's new start: the options sheet closes and the calendar sheet opens on the
+  // reminder's start (`start`, when it has one); a chosen date and time becomes its start.
+  Q_INVOKABLE void pickReminderStart(qint64 reminderId, const QVariant& start, QObject* onSave);
   // One person of the address book into the network: the member picks them from the file's
   // contacts in a sheet (choosing the file first when none was chosen).
   static void manageContacts();
@@ -35,6 +36,8 @@ public:
   Q_INVOKABLE static bool isDanger(int type);
 
 private:
+  static void pickStart(qint64 reminderId, const std::optional<QDateTime>& start,
+                        const std::function<void()>& onSave);
   // Dismisses the reminder; "success_dismiss" on success, then `onSave`.
   static void dismiss(qint64 reminderId, const std::function<void()>& onSave);
 };

@@ -237,7 +237,12 @@ void RelationshipController::selectInteractionType(int index) {
       return;
     }
     case InteractionActionType::nextReminder:
-      // The page opens its date-and-time picker; the pick comes back through pickedNextReminder.
+      AppPopup::openCalendarWidgetPopUp(
+          true, true, contact_->nextReminder,
+          [self](const std::optional<QDateTime>& date) {
+            if (self && date) self->updateReminderStart(date);
+          },
+          QStringLiteral("select_next_reminder"));
       return;
     case InteractionActionType::lastInteraction: {
       if (contact_->id.value_or(0) == 0) return;
@@ -370,10 +375,6 @@ void RelationshipController::openReminderOptions(qint64 reminderId) {
           r);
       return;
     }
-}
-
-void RelationshipController::pickedNextReminder(const QDateTime& date) {
-  updateReminderStart(date.isValid() ? std::optional<QDateTime>(date) : std::nullopt);
 }
 
 void RelationshipController::updateReminderStart(const std::optional<QDateTime>& date) {

@@ -50,7 +50,6 @@ public:
   // A tile's action by its position: repetition, next reminder, last interaction.
   Q_INVOKABLE void selectInteractionType(int index);
   Q_INVOKABLE void detailsCallBack();
-  Q_INVOKABLE void pickedNextReminder(const QDateTime& date);
   // A reminder card's options sheet (edit, dismiss, dismiss the series); the page reloads after
   // a change made there.
   Q_INVOKABLE void openReminderOptions(qint64 reminderId);

@@ -5,6 +5,7 @@
 #include "relationship/controllers/controller_imports.h"
 #include "relationship/controllers/reminders_controller.h"
 #include "relationship/pages/qml_items.h"
+#include "relationship/routing/app_popup.h"
 #include "relationship/util/mappings.h"
 #include "relationship_domain/usecases/usecases.h"
 
@@ -177,6 +178,26 @@ void SetIntentController::setDateTime(const QDateTime& date) {
   nextText_ = QLocale(QStringLiteral("en_US")).toString(date.date(), QStringLiteral("MMMM d")) +
               QStringLiteral(", ") + date.toString(QStringLiteral("HH:mm"));
   emit changed();
+}
+
+void SetIntentController::pickWhenDate(int index) {
+  if (index < 0 || index >= when_.size()) return;
+  const QDateTime chosen = when_[index].date;
+  QPointer<SetIntentController> self(this);
+  AppPopup::openCalendarWidgetPopUp(
+      false, false, chosen.isValid() ? std::optional<QDateTime>(chosen) : std::nullopt,
+      [self, index](const std::optional<QDateTime>& date) {
+        if (self && date) self->selectWhen(index, *date);
+      });
+}
+
+void SetIntentController::pickNextReminder() {
+  QPointer<SetIntentController> self(this);
+  AppPopup::openCalendarWidgetPopUp(
+      true, true, nextDate_.isValid() ? std::optional<QDateTime>(nextDate_) : std::nullopt,
+      [self](const std::optional<QDateTime>& date) {
+        if (self && date) self->setDateTime(*date);
+      });
 }
 
 void SetIntentController::goToStep(int step) {

@@ -60,6 +60,10 @@ public:
   Q_INVOKABLE void selectWhen(int index, const QDateTime& customDate = {});
   Q_INVOKABLE void selectNext(int index);
   Q_INVOKABLE void setDateTime(const QDateTime& date);
+  // The calendar sheet: for the custom "when" chip a past day (starting at the chip's date), for
+  // the next reminder a day and time from today on; the pick goes to selectWhen or setDateTime.
+  Q_INVOKABLE void pickWhenDate(int index);
+  Q_INVOKABLE void pickNextReminder();
   Q_INVOKABLE void goToStep(int step);
   // Saves (or, with `handBack`, only hands back); `done` gets the text, the note and the id.
   Q_INVOKABLE void save(const QString& note, bool handBack, QObject* done);

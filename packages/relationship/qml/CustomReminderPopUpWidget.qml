@@ -15,24 +15,23 @@ Item {
     Component.onCompleted: sheet.controller.initFromMap(sheet.recurrence || {})
     function saveItem() { sheet.controller.saveItem(sheet.contactId || 0, sheet.onSaved) }
 
-    CalendarPickerPopup {
-        id: startPicker
-        titleKey: "start_date"
-        showTime: true
-        onResult: function(dates) { if (dates.length > 0) sheet.controller.setStart(dates[0]) }
-    }
     Column {
         id: column
         width: sheet.width
         spacing: 12
-        SelectableFieldWidget {
+        SelectDateRoundedWidget {
             objectName: "recurrenceStart"
             width: column.width
-            labelKey: "start_date"
-            hasValue: sheet.controller.startText.length > 0
-            choiceText: sheet.controller.startText
-            errorMessageKey: sheet.controller.startError
-            onPressedAction: function() { startPicker.open() }
+            futureOnly: true
+            showTime: true
+            date: ({ labelKey: "start_date",
+                     item: { value: sheet.controller.startText.length > 0 ? sheet.controller.startDate : null,
+                             text: sheet.controller.startText, error: sheet.controller.startError } })
+            // The relationship pages' calendar sheet; the controller keeps the start and its text.
+            openPicker: function(futureOnly, done, titleKey, showTime) {
+                NetworkingPopup.openCalendar(futureOnly, showTime, titleKey, function(iso) { done([new Date(iso)]) })
+            }
+            onPicked: function(value) { sheet.controller.setStart(value) }
         }
         Text { text: I18n.t("repeat_every") + I18n.refresh; font: TextStyles.medium(Theme.fontSubtitle); color: Theme.accentStrong }
         ChoiceChipsWidget {

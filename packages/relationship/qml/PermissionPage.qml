@@ -29,9 +29,9 @@ Item {
             Text { anchors.verticalCenter: parent.verticalCenter; text: I18n.t("privacy") + " \\" + I18n.refresh; font: TextStyles.bold(Theme.fontHeading); color: Theme.textSecondary }
         }
         Item { width: 1; height: 8 }
-        Text { width: parent.width; text: I18n.t("permission_agreement") + I18n.refresh; font: TextStyles.bold(Theme.fontHeading); color: Theme.textInk; wrapMode: Text.Wrap }
+        Text { Accessible.role: Accessible.StaticText; Accessible.name: text; width: parent.width; text: I18n.t("permission_agreement") + I18n.refresh; font: TextStyles.bold(Theme.fontHeading); color: Theme.textInk; wrapMode: Text.Wrap }
         Item { width: 1; height: 12 }
-        Text { width: parent.width; text: I18n.t("permission_agreement_description") + I18n.refresh; font: TextStyles.regular(Theme.fontSubtitle); color: Theme.textInk; wrapMode: Text.Wrap }
+        Text { Accessible.role: Accessible.StaticText; Accessible.name: text; width: parent.width; text: I18n.t("permission_agreement_description") + I18n.refresh; font: TextStyles.regular(Theme.fontSubtitle); color: Theme.textInk; wrapMode: Text.Wrap }
         Item { width: 1; height: 12 }
         Rectangle { width: parent.width; height: 1; color: Theme.borderRest }
         ListTogglesWidget {

@@ -23,13 +23,6 @@ Item {
         visible: !page.controller.loaded && page.controller.isLoading
         radius: 15
     }
-    CalendarPickerPopup {
-        id: nextPicker
-        titleKey: "select_next_reminder"
-        showTime: true
-        futureOnly: true
-        onResult: function(dates) { if (dates.length > 0) page.controller.pickedNextReminder(dates[0]) }
-    }
 
     Flickable {
         id: flick
@@ -68,10 +61,7 @@ Item {
                         objectName: "relationshipTile" + index
                         width: (content.width - 16) / 3
                         item: modelData
-                        onTap: function() {
-                            if (index === 1) nextPicker.open()
-                            else page.controller.selectInteractionType(index)
-                        }
+                        onTap: function() { page.controller.selectInteractionType(index) }
                     }
                 }
             }

@@ -3,7 +3,7 @@ import Tarvo.UiKit
 import Tarvo.Localization
 import Tarvo.Relationship
 // A reminder card's options: a header naming the reminder, then edit, dismiss and, for an
-// occurrence of a series, dismiss all. Editing a one-off reminder picks its new start here.
+// occurrence of a series, dismiss all. Editing a one-off reminder picks its new start in the calendar sheet.
 Column {
     id: options
     objectName: "reminderOptions"
@@ -22,24 +22,13 @@ Column {
 
     function act(row) {
         if (row.picksDate) {
-            picker.open()
+            options.actions.pickReminderStart(options.reminderId, options.start, options.onSave)
             return
         }
         options.actions.runReminder(row.type, {
             reminderId: options.reminderId, seriesId: options.seriesId,
             contactId: options.contactId, recurrence: options.recurrence
         }, options.onSave)
-    }
-
-    CalendarPickerPopup {
-        id: picker
-        objectName: "reminderStartPicker"
-        titleKey: "select_next_reminder"
-        showTime: true
-        futureOnly: true
-        onResult: function(dates) {
-            if (dates.length > 0) options.actions.moveReminder(options.reminderId, dates[0], options.onSave)
-        }
     }
 
     Row {

@@ -24,16 +24,6 @@ Item {
     function onSave() { page.controller.save(note.text, page.handBack, page.done) }
 
     LoadingIndicatorWidget { anchors.centerIn: parent; visible: !page.controller.loaded; radius: 15 }
-    CalendarPickerPopup {
-        id: whenPicker
-        onResult: function(dates) { if (dates.length > 0) page.controller.selectWhen(4, dates[0]) }
-    }
-    CalendarPickerPopup {
-        id: nextPicker
-        showTime: true
-        futureOnly: true
-        onResult: function(dates) { if (dates.length > 0) page.controller.setDateTime(dates[0]) }
-    }
 
     Column {
         id: column
@@ -85,7 +75,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 text: I18n.ta("your_next_reminder_value", [page.controller.nextReminderText]) + I18n.refresh
                 font: TextStyles.bold(Theme.fontBody); color: Theme.textInk
-                MouseArea { anchors.fill: parent; onClicked: nextPicker.open() }
+                MouseArea { anchors.fill: parent; onClicked: page.controller.pickNextReminder() }
             }
         }
         // The interaction kind: how, then when, then the summary.
@@ -106,7 +96,7 @@ Item {
             chips: page.controller.whenChips
             errorKey: page.controller.whenError
             onChosen: function(index) {
-                if (index === 4) whenPicker.open()
+                if (index === 4) page.controller.pickWhenDate(index)
                 else page.controller.selectWhen(index)
             }
         }

@@ -701,6 +701,16 @@ void NetworkingPopup::openSelectContactedDate(const QJSValue& choice) {
   });
 }
 
+void NetworkingPopup::openCalendar(bool futureOnly, bool showTime, const QString& titleKey,
+                                   const QJSValue& onResult) {
+  AppPopup::openCalendarWidgetPopUp(
+      futureOnly, showTime, std::nullopt,
+      [onResult](const std::optional<QDateTime>& date) {
+        if (date && date->isValid()) callJs(onResult, {QJSValue(date->toString(Qt::ISODate))});
+      },
+      titleKey);
+}
+
 void NetworkingPopup::openContactMenu(const QVariantMap& contact, const QJSValue& onSave) {
   QList<MenuItemType> rows{MenuItemType::call, MenuItemType::editContact, MenuItemType::email};
   if (contact.value(QStringLiteral("hasOwner")).toBool())

@@ -241,6 +241,10 @@ public:
   Q_INVOKABLE void openSetReminderHandBack(qint64 contactId, const QJSValue& done);
   Q_INVOKABLE void openMarkAsContacted(qint64 contactId, const QJSValue& done);
   Q_INVOKABLE void openSelectContactedDate(const QJSValue& choice);
+  // The calendar sheet for the kit's date field (its `openPicker`): `onResult` receives the chosen
+  // date and time as ISO text, or nothing when the sheet saved no date.
+  Q_INVOKABLE void openCalendar(bool futureOnly, bool showTime, const QString& titleKey,
+                                const QJSValue& onResult);
   // A contact row's action menu for the contact (a contact map of the lists): call, edit, e-mail,
   // mark as contacted and set a reminder for the member's own contacts, message, messenger, and
   // dismiss while its reminder is active.

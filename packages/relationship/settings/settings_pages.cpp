@@ -13,6 +13,7 @@
 #include "relationship/settings/group_editor.h"
 #include "relationship/util/mappings.h"
 #include "relationship_domain/usecases/usecases.h"
+#include "ui_kit/controllers/base/root_persistent_controller.h"
 #include "ui_kit/view/view_items/section_filter_type.h"
 
 #include <QDateTime>
@@ -49,8 +50,12 @@ void runSettingAction(SettingType type) {
     case SettingType::notifications:
       AppPopup::openNotificationsPage();
       break;
+    case SettingType::changePassword:
+      // The password is the account's, not the mini-app's: the shell opens its page.
+      rootPersistentController().addNewEvent(EventViewModel{QStringLiteral("changePassword"), {}});
+      break;
     default:
-      // Change password does nothing; a desktop has no in-app review prompt to ask for.
+      // A desktop has no in-app review prompt to ask for.
       break;
   }
 }
@@ -161,7 +166,7 @@ void GroupsPageModel::openMenu(qint64 groupId) {
                                       {"titleKey", titleKey(MenuItemType::remove)},
                                       {"type", int(MenuItemType::remove)},
                                       {"danger", true}}};
-  const GroupViewItem chosenGroup = *group;
+  const GroupViewItem& chosenGroup = *group;
   AppPopup::openSimpleMenuPopupWidget(menu, [chosenGroup](const QVariantMap& chosen) {
     if (chosen.value(QStringLiteral("type")).toInt() == int(MenuItemType::remove)) {
       groupController().removeGroup(chosenGroup.id);

@@ -189,6 +189,11 @@ TEST_F(SettingsPages, TheSettingsPageListsItsRowsAndEachRowOpensItsPage) {
   ASSERT_TRUE(view_->clickWhenPressable("settingsHeaderViewAll"));
   ASSERT_TRUE(waitUntil([&] { return !events.isEmpty(); }));
   EXPECT_EQ(events.last().tag, "logout");
+  // The password is the account's: its row asks the shell for the change-password page.
+  events.clear();
+  settings->selectRow(2, 3);
+  ASSERT_TRUE(waitUntil([&] { return !events.isEmpty(); }));
+  EXPECT_EQ(events.last().tag, "changePassword");
   listening.cancel();
 
   // Sheets go to a recorder; pushed pages are looked for on the navigator.

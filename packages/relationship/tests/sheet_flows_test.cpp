@@ -144,6 +144,44 @@ TEST_F(SheetTable, TheVisitCardScannerIsANamedSheetWithSideInsetsAndNoResultActi
             (QVariantList{24.0, 0.0, 24.0, 0.0}));
 }
 
+TEST_F(SheetTable, EveryDateTheRelationshipPagesAskForComesFromTheCalendarSheet) {
+  const QString calendar = QStringLiteral("qrc:/Tarvo/CalendarKit/CalendarPopUpWidget.qml");
+  const QDateTime start = at(2025, 3, 17, 10, 0);
+  MethodUtils actions;
+  SetIntentController intent;
+  struct Row {
+    const char* label;
+    std::function<void()> open;
+    bool future;
+    QString titleKey;
+    QString initDate;  // empty: opens on no day
+  };
+  const Row rows[] = {
+      // A contact's menu knows the reminder only by its id.
+      {"contact menu: edit reminder",
+       [&] { actions.run(int(MenuItemType::editReminder), 42, {}, {}, 7, nullptr); }, true,
+       "select_next_reminder", ""},
+      {"reminder options: a one-off's new start",
+       [&] { actions.pickReminderStart(7, start, nullptr); }, true, "select_next_reminder",
+       start.toString(Qt::ISODate)},
+      {"set intent: the custom day it happened", [&] { intent.pickWhenDate(4); }, false,
+       "select_date", ""},
+      {"set intent: the next reminder", [&] { intent.pickNextReminder(); }, true, "select_date",
+       intent.nextReminderDate().toString(Qt::ISODate)},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.label);
+    shown.clear();
+    row.open();
+    ASSERT_EQ(shown.size(), 1);
+    const auto& s = shown.first();
+    EXPECT_EQ(s.contentUrl, calendar);
+    EXPECT_EQ(s.contentProperties.value("futureMode").toBool(), row.future);
+    EXPECT_EQ(s.options.titleKey, row.titleKey);
+    EXPECT_EQ(s.contentProperties.value("initDate").toString(), row.initDate);
+  }
+}
+
 TEST_F(SheetTable, ReminderOptionsOfferDismissAllOnlyInASeries) {
   ReminderViewItem oneOff;
   oneOff.id = 7;
@@ -446,6 +484,19 @@ TEST_F(SheetFlows, SelectDateSheetOffersFourDaysAndWaitsForAChoice) {
   ASSERT_TRUE(view_->clickWhenPressable("sheetSave"));
   EXPECT_EQ(chosen, ContactedDateType::twoWeeksAgo);
   EXPECT_TRUE(waitUntil([&] { return view_->item("selectDatePopup") == nullptr; }));
+}
+
+TEST_F(SheetFlows, TheCustomReminderStartIsTheKitDateFieldOverTheCalendarSheet) {
+  AppPopup::openCustomReminderPopupWidget(101, std::nullopt, {});
+  ASSERT_TRUE(waitUntil([&] { return view_->item("recurrenceStart") != nullptr; }));
+  view_->settle();
+  ASSERT_TRUE(view_->click(below(view_->item("recurrenceStart"), "editTextPressLayer")));
+  ASSERT_TRUE(waitUntil([&] { return view_->item("calendarPopUp") != nullptr; }));
+  view_->settle();
+  // A reminder starts from today on, at a time of day.
+  EXPECT_TRUE(view_->item("calendarPopUp")->property("futureMode").toBool());
+  EXPECT_TRUE(view_->item("calendarPopUp")->property("showTime").toBool());
+  view_->snapshot("relationship_custom_reminder_start_calendar");
 }
 
 TEST_F(SheetFlows, CalendarPopUpSavesTheChosenDayAtItsTimeAndCloses) {

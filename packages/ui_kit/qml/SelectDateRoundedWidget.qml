@@ -16,6 +16,8 @@ Column {
     property var openPicker: null
     property int revision: 0
     readonly property var item: { revision; return date.item }
+    // After a date was picked and written into the item.
+    signal picked(var value)
     width: parent ? parent.width : 320
 
     function open() {
@@ -34,6 +36,7 @@ Column {
         date.item.error = ""
         date.item.text = FormKit.dateFieldText(d)
         revision++
+        picked(d)
     }
 
     SelectableFieldWidget {

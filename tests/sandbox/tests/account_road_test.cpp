@@ -2,7 +2,10 @@
 // keyboard, the controls found in its accessibility tree by the names a screen reader speaks: a
 // fresh home switches the onboarding to Romanian, signs in, opens the settings from the shell's
 // account button, switches a kind of notification off (read back from the notifications fake)
-// and signs out through the confirmation, back to a sign-in page that still knows the member.
+// and signs out through the confirmation, back to a sign-in page that still knows the member. A
+// second road takes the settings' security, privacy and devices rows: the security sheet says this
+// computer has no biometric check, privacy opens the relationship mini-app's permissions page and
+// the devices dialog offers the scanner.
 #include "sandbox/road_fixture.h"
 #include "sandbox/sign_in_road.h"
 #include "support/fake_core_service.h"
@@ -187,6 +190,52 @@ TEST_F(AccountRoadTest, RomanianSignInNotificationSettingsAndSignOutBackToAPrefi
   const QString output = desktop->output();
   for (const QString& secret : sandbox->secrets())
     EXPECT_FALSE(output.contains(secret)) << "the program's output holds a password or token";
+}
+
+TEST_F(AccountRoadTest, SecurityPrivacyAndDevicesOpenFromTheSettings) {
+  ASSERT_NO_FATAL_FAILURE(startProgram());
+  const QString failed =
+      sign_in_road::signIn(*desktop, QLatin1String(Sandbox::kMemberA.email),
+                           QLatin1String(Sandbox::kPasswordA), QStringLiteral("settings-rows-1-"));
+  ASSERT_TRUE(failed.isEmpty()) << failed.toStdString() << "\n" << context();
+  const auto account = tree->waitFor(button, en("account_settings"), kPatienceMs);
+  ASSERT_TRUE(account) << "no shell after the sign-in\n" << context();
+  ASSERT_TRUE(desktop->click(account->centre()));
+  ASSERT_TRUE(tree->waitFor(button, en("privacy"), kPatienceMs))
+      << "the settings have no privacy row\n"
+      << context();
+  desktop->saveScreenshot(QStringLiteral("settings-rows-2-settings"));
+
+  // ---- Security: the standard sign-in, and a word that this computer has no biometric check.
+  ASSERT_TRUE(clickOn(button, en("security"))) << context();
+  ASSERT_TRUE(tree->waitFor(QStringLiteral("label"), en("biometrics_unavailable"), kPatienceMs))
+      << "the security row opened no sign-in methods sheet\n"
+      << context();
+  EXPECT_TRUE(tree->find(QStringLiteral("label"), en("standard_login"))) << context();
+  desktop->saveScreenshot(QStringLiteral("settings-rows-3-security"));
+  ASSERT_TRUE(desktop->key(QStringLiteral("Escape")));
+  ASSERT_TRUE(isGone(QStringLiteral("label"), en("biometrics_unavailable"))) << context();
+
+  // ---- Privacy: the shell opens the relationship mini-app's permissions page over the settings.
+  EXPECT_FALSE(sandbox->hasServed(QStringLiteral("relationship"), QStringLiteral("GET"),
+                                  QStringLiteral("/users/current")));
+  ASSERT_TRUE(clickOn(button, en("privacy"))) << context();
+  ASSERT_TRUE(tree->waitFor(QStringLiteral("label"), en("permission_agreement"), kPatienceMs))
+      << "the privacy row opened no permissions page\n"
+      << context();
+  EXPECT_TRUE(tree->find(QStringLiteral("label"), en("permission_agreement_description")))
+      << context();
+  desktop->saveScreenshot(QStringLiteral("settings-rows-4-permissions"));
+  ASSERT_TRUE(desktop->key(QStringLiteral("Escape")));
+  ASSERT_TRUE(isGone(QStringLiteral("label"), en("permission_agreement"))) << context();
+
+  // ---- Devices: the dialog the settings open offers the scanner of a new device's code.
+  ASSERT_TRUE(clickOn(button, en("devices"))) << context();
+  ASSERT_TRUE(tree->waitFor(button, en("open_scanner"), kPatienceMs))
+      << "the device sessions offer no scanner\n"
+      << context();
+  EXPECT_TRUE(tree->find(QStringLiteral("label"), en("add_a_new_device"))) << context();
+  desktop->saveScreenshot(QStringLiteral("settings-rows-5-devices"));
 }
 
 }  // namespace

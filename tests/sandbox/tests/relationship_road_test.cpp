@@ -6,9 +6,12 @@
 // the picker, whose add button leads to a new contact in two steps; going back edits the same
 // contact. The relationship page's remove question closes on a tap beside it and on Escape, and
 // the contact form's phone field offers every region of the phone library with its dialling code.
-// Controls are found by the names a screen reader speaks.
+// The settings' change-password row opens the account's change-password page: the new password is
+// the one the next sign-in takes, the old one no longer is. Controls are found by the names a
+// screen reader speaks.
 #include "sandbox/road_fixture.h"
 #include "sandbox/sign_in_road.h"
+#include "support/fake_core_service.h"
 #include "support/fake_relationship_service.h"
 
 // Named, so that its names stay its own beside the other roads in one unity build.
@@ -354,6 +357,104 @@ TEST_F(RelationshipRoadTest, TheRemoveQuestionClosesFromOutsideAndThePhonePicker
       << "the field did not take Hong Kong's code\n"
       << context();
   desktop->saveScreenshot(QStringLiteral("remove-8-phone-field-hong-kong"));
+}
+
+TEST_F(RelationshipRoadTest, TheSettingsChangeThePasswordTheNextSignInTakes) {
+  ASSERT_NO_FATAL_FAILURE(openMainPage(QStringLiteral("password-")));
+  const QString email = QLatin1String(Sandbox::kMemberA.email);
+  const QString oldPassword = QLatin1String(Sandbox::kPasswordA);
+  const QString newPassword = QStringLiteral("Quiet-Harbour-77");
+  const auto fill = [&](const QString& name, const QString& text) {
+    return sign_in_road::typeInto(*desktop, *tree, name, text);
+  };
+  const auto tokenRequests = [&] {
+    qsizetype n = 0;
+    for (const auto& r : sandbox->core().requests())
+      if (r.method == "POST" && r.path == QLatin1String("/authorization/token/")) ++n;
+    return n;
+  };
+
+  // ---- The settings' change-password row opens the change-password page.
+  const auto settings = tree->waitFor(button, en("settings"), kPatienceMs);
+  ASSERT_TRUE(settings) << context();
+  ASSERT_TRUE(desktop->click(settings->centre()));
+  const auto row = tree->waitFor(button, en("change_password"), kPatienceMs);
+  ASSERT_TRUE(row) << "the settings have no change-password row\n" << context();
+  desktop->saveScreenshot(QStringLiteral("password-4-settings"));
+  ASSERT_TRUE(desktop->click(row->centre()));
+  ASSERT_TRUE(tree->waitFor(atspi_role::textField, en("your_password"), kPatienceMs))
+      << "the row opened no change-password page\n"
+      << context();
+  ASSERT_TRUE(fill(en("your_password"), oldPassword)) << context();
+  ASSERT_TRUE(fill(en("create_password"), newPassword)) << context();
+  ASSERT_TRUE(fill(en("repeat_password"), newPassword)) << context();
+  desktop->saveScreenshot(QStringLiteral("password-5-change-page"));
+
+  // ---- The page's button (below the fields) sends the change; the page closes on success.
+  const auto repeat = tree->find(atspi_role::textField, en("repeat_password"));
+  ASSERT_TRUE(repeat) << context();
+  std::optional<AccessibleTree::Element> change;
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        for (const auto& found : tree->findAll(button, en("change_password")))
+          if (found.centre().y() > repeat->centre().y() && found.has(AccessibleTree::Enabled))
+            change = found;
+        return change.has_value();
+      },
+      kPatienceMs))
+      << "the change-password button never became pressable\n"
+      << context();
+  ASSERT_TRUE(desktop->click(change->centre()));
+  ASSERT_TRUE(waitUntil([&] { return !tree->find(atspi_role::textField, en("your_password")); },
+                        kPatienceMs))
+      << "the change-password page did not close\n"
+      << context();
+  EXPECT_EQ(sandbox->core().members.value(email).password, newPassword)
+      << "the core service did not take the new password";
+  desktop->saveScreenshot(QStringLiteral("password-6-changed"));
+
+  // ---- Sign out from the settings' header, through the confirmation.
+  const auto logout = tree->waitFor(button, en("logout"), kPatienceMs);
+  ASSERT_TRUE(logout) << context();
+  ASSERT_TRUE(desktop->click(logout->centre()));
+  const auto confirmation = tree->waitFor(atspi_role::dialog, en("logout"), kPatienceMs);
+  ASSERT_TRUE(confirmation) << "no logout confirmation\n" << context();
+  std::optional<AccessibleTree::Element> confirm;
+  for (const auto& found : tree->findAll(button, en("logout")))
+    if (confirmation->extents.contains(found.extents)) confirm = found;
+  ASSERT_TRUE(confirm) << context();
+  ASSERT_TRUE(desktop->click(confirm->centre()));
+  ASSERT_TRUE(tree->waitFor(atspi_role::textField, en("password"), kPatienceMs))
+      << "no sign-in page after signing out\n"
+      << context();
+
+  // ---- The old password is refused: the sign-in page stays.
+  const qsizetype before = tokenRequests();
+  ASSERT_TRUE(fill(en("password"), oldPassword)) << context();
+  ASSERT_TRUE(desktop->key(QStringLiteral("Return")));
+  ASSERT_TRUE(waitUntil([&] { return tokenRequests() == before + 1; }, kPatienceMs)) << context();
+  // The service's refusal is said on the page.
+  EXPECT_TRUE(tree->waitFor(QStringLiteral("label"),
+                            QStringLiteral("No active account found with the given credentials"),
+                            kPatienceMs))
+      << context();
+  EXPECT_FALSE(tree->find(button, en("account_settings"))) << "the old password signed in";
+  EXPECT_TRUE(tree->find(atspi_role::textField, en("password"))) << context();
+  desktop->saveScreenshot(QStringLiteral("password-7-old-refused"));
+
+  // ---- The new one signs the member in.
+  ASSERT_TRUE(fill(en("password"), newPassword)) << context();
+  ASSERT_TRUE(desktop->key(QStringLiteral("Return")));
+  ASSERT_TRUE(tree->waitFor(button, en("account_settings"), kPatienceMs))
+      << "the new password did not sign in\n"
+      << context();
+  EXPECT_EQ(tokenRequests(), before + 2);
+  desktop->saveScreenshot(QStringLiteral("password-8-signed-in-again"));
+
+  // Neither password is in anything the program wrote.
+  const QString output = desktop->output();
+  EXPECT_FALSE(output.contains(newPassword));
+  EXPECT_FALSE(output.contains(oldPassword));
 }
 
 }  // namespace

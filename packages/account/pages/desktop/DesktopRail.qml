@@ -29,7 +29,6 @@ Rectangle {
         }
         DesktopRailTile {
             objectName: "railTasks"; controller: rail.controller; section: DesktopShellController.Tasks
-            visible: rail.controller.tasksAvailable
             icon: "navTasks"; labelKey: "tasks"
         }
         DesktopRailTile { objectName: "railCalendar"; controller: rail.controller; section: DesktopShellController.Calendar; icon: "calendar"; labelKey: "calendar" }

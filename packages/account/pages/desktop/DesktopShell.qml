@@ -34,10 +34,8 @@ Rectangle {
     DesktopShellController {
         id: shellState
         chatAvailable: shell.chatAvailable
-        tasksAvailable: CurrentUser.hasTmsApp
         crmAvailable: CurrentUser.hasCrmApp
         agentsAvailable: CurrentUser.hasSquadApp
-        onTaskDetailRequested: taskId => today.openTaskDetail(taskId)
     }
 
     DesktopRail {
@@ -65,8 +63,7 @@ Rectangle {
         DesktopSectionSlot {
             objectName: "tasksSection"
             shown: shellState.shown === DesktopShellController.Tasks
-            page: shellState.tasksAvailable ? shell.tasksPage : null
-            empty: !shellState.tasksAvailable
+            page: shell.tasksPage
             titleKey: "tasks"; icon: "navTasks"
         }
         DesktopSectionSlot { objectName: "calendarSection"; shown: shellState.shown === DesktopShellController.Calendar; page: shell.calendarPage; titleKey: "calendar"; icon: "calendar" }

@@ -18,8 +18,6 @@ Rectangle {
     color: Theme.surface
 
     TodayPanelModel { id: todayModel }
-    // The task's own page on top of the shell, for a member without the tasks section.
-    function openTaskDetail(taskId) { todayModel.openTaskDetail(taskId) }
 
     Rectangle { anchors { left: parent.left; top: parent.top; bottom: parent.bottom } width: 1; color: Theme.dividerBanner }
 

@@ -42,13 +42,6 @@ void DesktopShellController::setChatAvailable(bool available) {
   syncChatServices();
 }
 
-void DesktopShellController::setTasksAvailable(bool available) {
-  if (available == tasksAvailable_) return;
-  tasksAvailable_ = available;
-  emit availabilityChanged();
-  emit sectionChanged();
-}
-
 void DesktopShellController::setCrmAvailable(bool available) {
   if (available == crmAvailable_) return;
   crmAvailable_ = available;
@@ -68,7 +61,6 @@ bool DesktopShellController::voiceAgentAvailable() const {
 
 int DesktopShellController::shown() const {
   if (selected_ == Crm && !crmAvailable_) return Office;
-  if (selected_ == Tasks && !tasksAvailable_) return Office;
   return selected_;
 }
 
@@ -130,10 +122,6 @@ void DesktopShellController::startAgentChat(const QString& agentId) {
 }
 
 void DesktopShellController::openTaskElsewhere(const QString& taskId) {
-  if (!tasksAvailable_) {
-    emit taskDetailRequested(taskId);
-    return;
-  }
   selectTask(taskId);
   select(Tasks);
 }
@@ -144,7 +132,7 @@ void DesktopShellController::selectTask(const QString& taskId) {
   emit taskChanged();
 }
 
-void DesktopShellController::openTasks() { select(tasksAvailable_ ? Tasks : Calendar); }
+void DesktopShellController::openTasks() { select(Tasks); }
 
 void DesktopShellController::notificationTapped(const QString& conversationId) {
   DesktopWindows::instance().showMain();

@@ -19,8 +19,6 @@ class DesktopShellController : public QObject, public QQmlParserStatus {
   QML_ELEMENT
   Q_PROPERTY(
       bool chatAvailable READ chatAvailable WRITE setChatAvailable NOTIFY availabilityChanged)
-  Q_PROPERTY(
-      bool tasksAvailable READ tasksAvailable WRITE setTasksAvailable NOTIFY availabilityChanged)
   Q_PROPERTY(bool crmAvailable READ crmAvailable WRITE setCrmAvailable NOTIFY availabilityChanged)
   Q_PROPERTY(
       bool agentsAvailable READ agentsAvailable WRITE setAgentsAvailable NOTIFY availabilityChanged)
@@ -48,8 +46,6 @@ public:
   // Losing chat moves a selected chat section to the office and forgets the chat pane's
   // selection; every change sets the Dock badge again.
   void setChatAvailable(bool available);
-  bool tasksAvailable() const { return tasksAvailable_; }
-  void setTasksAvailable(bool available);
   bool crmAvailable() const { return crmAvailable_; }
   void setCrmAvailable(bool available);
   bool agentsAvailable() const { return agentsAvailable_; }
@@ -85,11 +81,11 @@ public:
   Q_INVOKABLE void openConversation(const QString& conversationId);
   // With chat only: a fresh chat with that agent in the chat section.
   Q_INVOKABLE void startAgentChat(const QString& agentId);
-  // The tasks section with that task when the member has the task application; otherwise asks
-  // for the task's page on top of the shell (taskDetailRequested).
+  // The tasks section with that task: every member has it, the lists of the task application
+  // only with that application, the smart lists and personal tasks always.
   Q_INVOKABLE void openTaskElsewhere(const QString& taskId);
   Q_INVOKABLE void selectTask(const QString& taskId);
-  // The today panel's "open tasks" link: the tasks section, or the calendar without tasks.
+  // The today panel's "open tasks" link: the tasks section.
   Q_INVOKABLE void openTasks();
   // A tapped message notification: the main window comes forward, and the conversation opens
   // when the member has chat.
@@ -115,8 +111,6 @@ signals:
   void taskChanged();
   void badgesChanged();
   void accountChanged();
-  // The task's own page should open over the shell (the member has no task application).
-  void taskDetailRequested(const QString& taskId);
 
 private:
   void updateDockBadge();
@@ -124,7 +118,6 @@ private:
   void syncChatServices();
 
   bool chatAvailable_ = false;
-  bool tasksAvailable_ = false;
   bool crmAvailable_ = false;
   bool agentsAvailable_ = false;
   int selected_ = Office;

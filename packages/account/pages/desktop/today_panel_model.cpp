@@ -1,6 +1,5 @@
 #include "account/pages/desktop/today_panel_model.h"
 
-#include "account/main_app_router.h"
 #include "common/parser.h"
 #include "localization/translations.h"
 
@@ -111,13 +110,6 @@ void TodayPanelModel::rebuild(const QDateTime& now) {
       unreadBefore == unreadChatCount_ && tasksBefore == taskRows_ && chatsBefore == chatRows_)
     return;
   emit changed();
-}
-
-void TodayPanelModel::openTaskDetail(const QString& taskId) const {
-  const auto& tasks = TodayFeed::instance().tasks();
-  if (!tasks) return;
-  for (const TodayTask& task : *tasks)
-    if (task.id == taskId) return MainAppRouter::openTaskDetailPage(task.detail);
 }
 
 #include "moc_today_panel_model.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -44,8 +44,6 @@ public:
 
   // Works the blocks out again as of `now` (the feed's changes use the current time).
   void rebuild(const QDateTime& now);
-  // The task's own page on top of the shell, for a member without the tasks section.
-  Q_INVOKABLE void openTaskDetail(const QString& taskId) const;
 
 signals:
   void changed();
