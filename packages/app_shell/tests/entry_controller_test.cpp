@@ -138,6 +138,7 @@ TEST(EntryDispatcher, OtherTagsInTheirOrder) {
   for (const auto& c : cases) {
     Dispatcher d;
     d.world.chatApp = c.chatApp;
+    LogCapture log;
     runTask(d.entry.dispatch({c.tag, {}}));
     EXPECT_EQ(d.chat->inits, c.chatInits) << c.tag;
     EXPECT_EQ(d.chat->opens, 0) << c.tag << ": the chat module is never opened from here";
