@@ -16,8 +16,11 @@ QCoro::Task<void> initSuperData(ServiceLocator& locator) {
   });
   locator.registerLazy<TemplatesDataService>(
       [] { return std::make_shared<TemplatesDataServiceImpl>(); });
-  co_await locator.registerAsync<objectstore::Store>(
+  // Named, not written into the co_await: g++ 12 destroys a temporary inside a co_await expression
+  // twice, and with this builder the data module its copy holds, which every later builder shares.
+  auto opening = locator.registerAsync<objectstore::Store>(
       [module] { return module->asyncCreateStore(); }, store);
+  co_await std::move(opening);
   locator.registerFactory<HttpClient>(
       [module, l] {
         return module->getCrmMainDio(l->get<HeadersInterceptor>(), l->get<RefreshInterceptor>());

@@ -8,8 +8,11 @@ QCoro::Task<void> initSquadData(ServiceLocator& l) {
   const QString store = QStringLiteral("squadStore");
   const QString commonDio = QStringLiteral("common_squad_dio");
   const QString squadDio = QStringLiteral("squad_dio");
-  co_await l.registerAsync<objectstore::Store>([module] { return module->asyncCreateStore(); },
-                                               store);
+  // Named, not written into the co_await: g++ 12 destroys a temporary inside a co_await expression
+  // twice, and with this builder the data module its copy holds, which every later builder shares.
+  auto opening =
+      l.registerAsync<objectstore::Store>([module] { return module->asyncCreateStore(); }, store);
+  co_await std::move(opening);
   l.registerFactory<HttpClient>(
       [&l, module] {
         return module->getCommonSquadDio(l.get<HeadersInterceptor>(), l.get<RefreshInterceptor>());

@@ -19,8 +19,11 @@ QCoro::Task<void> initNetworkingData(ServiceLocator& l) {
   const QString media = QStringLiteral("media_client");
   const QString main = QStringLiteral("main_client");
   l.registerLazy<TemplatesDataService>([] { return std::make_shared<TemplatesDataService>(); });
-  co_await l.registerAsync<objectstore::Store>([module] { return module->asyncCreateStore(); },
-                                               store);
+  // Named, not written into the co_await: g++ 12 destroys a temporary inside a co_await expression
+  // twice, and with this builder the data module its copy holds, which every later builder shares.
+  auto opening =
+      l.registerAsync<objectstore::Store>([module] { return module->asyncCreateStore(); }, store);
+  co_await std::move(opening);
   l.registerFactory<HttpClient>(
       [&l, module] { return module->getMediaClient(l.get<HeadersInterceptor>()); }, media);
   l.registerFactory<HttpClient>(
