@@ -187,6 +187,7 @@ bool EntryController::answers(const QString& tag) const {
 }
 
 QCoro::Task<void> EntryController::dispatch(EventViewModel event) {
+  QPointer<EntryController> self(this);
   const QString& tag = event.tag;
   if (!shellTags().contains(tag) && !registry_.handles(tag)) co_return;
   const bool signedIn = services_.isSignedIn();
@@ -206,6 +207,7 @@ QCoro::Task<void> EntryController::dispatch(EventViewModel event) {
     if (!signedIn) co_return;
     const QString networking = QStringLiteral("openNetworking");
     auto done = co_await registry_.ensureInit(networking, locator_);
+    if (!self) co_return;
     if (!done) throw std::runtime_error(done.error().toString().toStdString());
     if (tag == QLatin1String("networkingDeepLink") &&
         event.payload.canConvert<DeeplinkViewItem>()) {
