@@ -260,11 +260,32 @@ TEST_F(ProductionWiring, EveryModuleOpensWhatItsTagPromises) {
   EXPECT_TRUE(closed.isEmpty()) << listed(closed).toStdString();
 }
 
+// What this computer may lack, which the README's "What it does not do here" names: the file and
+// a phrase of the README's line about it. Only these may tell the member a feature is missing.
+struct PlatformLimit {
+  const char* path;
+  const char* readmeSays;
+};
+const QList<PlatformLimit> kPlatformLimits{
+    {"packages/conversation/qml/MessagesPage.qml", "Qt.labs.folderlistmodel"}};
+
 TEST_F(ProductionWiring, NoPathSaysItsFeatureIsNotInThisBuild) {
   // The two fallbacks that tell the member a page is missing stay, for a name nobody registered
-  // (which the page check above catches); nothing else may end there.
+  // (which the page check above catches); nothing else may end there but the platform's limits.
   const QRegularExpression fallback(
       QStringLiteral(R"re(::(?:urlOrNotAvailable|openFeaturePage)\(const QString&)re"));
+  QFile readme(besideThisProgram(TARVO_SOURCE_DIR) + QStringLiteral("/README.md"));
+  ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+  const QString readmeText = QString::fromUtf8(readme.readAll());
+  const QString notHere =
+      readmeText.mid(readmeText.indexOf(QLatin1String("### What it does not do here")));
+  QSet<QString> limitedFiles;
+  for (const PlatformLimit& limit : kPlatformLimits) {
+    EXPECT_TRUE(notHere.contains(QLatin1String(limit.readmeSays)))
+        << limit.path << ": the README's list of what it does not do here no longer names it";
+    limitedFiles << QLatin1String(limit.path);
+  }
+  QSet<QString> limitsSeen;
   QStringList says;
   for (const Source& source : programSources()) {
     const QStringList lines = source.text.split(u'\n');
@@ -277,11 +298,17 @@ TEST_F(ProductionWiring, NoPathSaysItsFeatureIsNotInThisBuild) {
       bool inFallback = false;
       for (int back = std::max(0, i - 6); back < i; ++back)
         inFallback |= fallback.match(lines[back]).hasMatch();
-      if (!inFallback)
-        says << source.path + u':' + QString::number(i + 1) + QStringLiteral(": ") + line;
+      if (inFallback) continue;
+      if (limitedFiles.contains(source.path)) {
+        limitsSeen << source.path;
+        continue;
+      }
+      says << source.path + u':' + QString::number(i + 1) + QStringLiteral(": ") + line;
     }
   }
   EXPECT_TRUE(says.isEmpty()) << listed(says).toStdString();
+  // A limit whose line is gone is no longer one.
+  EXPECT_EQ(limitsSeen, limitedFiles);
 }
 
 }  // namespace
