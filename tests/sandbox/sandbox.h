@@ -61,6 +61,10 @@ public:
   static constexpr const char* kOfficeRoomB = "room-office-b";
   static constexpr const char* kDomain = "northwind";
   static constexpr qint64 kOrganizationId = 3;
+  // A's second organisation, where A has the task tracker only, under tokens of its own.
+  static constexpr const char* kSecondOrganizationName = "Fabrikam";
+  static constexpr const char* kSecondDomain = "fabrikam";
+  static constexpr qint64 kSecondOrganizationId = 4;
   // Conversations: two with messages A has not read, one group and one channel read to their end.
   static constexpr const char* kDirectConversation = "conv-direct-b";
   static constexpr const char* kGroupConversation = "conv-design";
@@ -118,8 +122,9 @@ public:
   // B's own mailbox on the same server.
   static constexpr const char* kMailboxB = "bob@example.com";
 
-  // Requests refused because they carried the token of a member who had signed out (every
-  // service refuses those once the core service saw the sign-out), as "<service> <METHOD>
+  // Requests refused because they carried the token of a member who had signed out, or an
+  // application token of an organisation its member had left (every service refuses those once
+  // the core service saw the sign-out or the other organisation's profile), as "<service> <METHOD>
   // <path>".
   QStringList staleRequests() const;
 
@@ -177,6 +182,9 @@ private:
   void recountUnread();
   // The member signed out: from now on no service takes that member's tokens.
   void refuseTokensOf(const QString& email);
+  // The member left an organisation: from now on no service takes its application tokens.
+  void refuseApplicationTokensOf(const Json& leftProfile);
+  void refuse(const QStringList& tokens);
 
   std::unique_ptr<FakeCoreService> core_;
   std::unique_ptr<FakeChatService> chat_;

@@ -56,7 +56,10 @@ Rectangle {
                     Text { objectName: "appsTitle"; text: I18n.t("apps") + I18n.refresh; font: TextStyles.bold(26); color: Theme.textPrimary }
                     Text {
                         objectName: "appsWorkspace"
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         visible: view.workspaceName.length > 0
+                        textFormat: Text.PlainText
                         text: I18n.ta("workspace_name", [view.workspaceName]) + I18n.refresh
                         font: TextStyles.regular(Theme.fontBody); color: Theme.textTertiary
                     }
