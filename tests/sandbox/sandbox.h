@@ -1,13 +1,13 @@
 #pragma once
 // A whole back end for the real program on 127.0.0.1, every service over TLS with a test CA: the
 // core, chat, agents, CRM, tasks, hiring and notifications fakes, the voice agent's service and the
-// Centrifugo test server, seeded with one organisation, two members (A signs in with e-mail and
-// password; B only posts), conversations with messages A has not read, a meeting within the hour, a
-// default agent and a CRM (a lead and a deal domain with their pipelines and stages, opportunities,
-// tasks and the task board, inbox conversations, meetings, option lists and custom fields). It
-// writes the program's deployment settings (every host pointing at these ports, the CA to trust)
-// and records every request it serves, by service, method and path only: never a body, query or
-// header.
+// Centrifugo test server, seeded with one organisation (and a second one of A's), two members (A
+// signs in with e-mail and password; B posts, and signs in after A), conversations with messages A
+// has not read, a meeting within the hour, a default agent and a CRM (a lead and a deal domain with
+// their pipelines and stages, opportunities, tasks and the task board, inbox conversations,
+// meetings, option lists and custom fields). It writes the program's deployment settings (every
+// host pointing at these ports, the CA to trust) and records every request it serves, by service,
+// method and path only: never a body, query or header.
 //
 // Runs on the calling thread's event loop. The program `tarvo-sandbox` serves one on its own;
 // end-to-end tests hold one in their process and read its log directly.
