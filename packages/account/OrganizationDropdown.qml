@@ -53,7 +53,14 @@ Item {
                         Text { textFormat: Text.PlainText; width: parent.width; text: modelData.domainName; elide: Text.ElideRight; maximumLineCount: 1; font: TextStyles.regular(Theme.fontCaption); color: Theme.textTertiary }
                     }
                     Text { id: tick; visible: modelData.selected; anchors.right: parent.right; anchors.rightMargin: 12; anchors.verticalCenter: parent.verticalCenter; text: "\u2713"; font: TextStyles.bold(Theme.fontSubtitle); color: Theme.accent }
-                    MouseArea { id: optionArea; anchors.fill: parent; hoverEnabled: true; onClicked: { panel.close(); dropdown.chosen(index) } }
+                    function choose() { panel.close(); dropdown.chosen(index) }
+                    Accessible.role: Accessible.ListItem
+                    Accessible.name: modelData.title
+                    Accessible.description: modelData.domainName
+                    Accessible.selectable: true
+                    Accessible.selected: modelData.selected
+                    Accessible.onPressAction: choose()
+                    MouseArea { id: optionArea; anchors.fill: parent; hoverEnabled: true; onClicked: parent.choose() }
                 }
             }
             Rectangle { visible: dropdown.email.length > 0; width: parent.width; height: 1; color: Theme.dividerRow }

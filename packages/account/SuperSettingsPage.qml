@@ -147,6 +147,8 @@ Rectangle {
                                 active: row.inPlaceWorkspace
                                 sourceComponent: WorkspaceDropdownRow {
                                     width: row.width
+                                    accessibleName: I18n.t(row.rowData.titleKey) + I18n.refresh
+                                    accessibleDescription: row.rowData.value
                                     rowComponent: Loader {
                                         sourceComponent: rowVisual
                                         property var rowData: row.rowData

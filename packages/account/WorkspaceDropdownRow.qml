@@ -8,6 +8,9 @@ Item {
     id: row
     objectName: "workspaceDropdownRow"
     property Component rowComponent
+    // What a screen reader says for the row: its title and the current workspace.
+    property string accessibleName
+    property string accessibleDescription
     property alias dropdown: dropdown
     // Only an active row asks for the organisations.
     property bool active: true
@@ -44,6 +47,10 @@ Item {
                 }
             }
             MouseArea { anchors.fill: parent; enabled: !controller.switching; onClicked: dropdown.toggle() }
+            Accessible.role: Accessible.ComboBox
+            Accessible.name: row.accessibleName
+            Accessible.description: row.accessibleDescription
+            Accessible.onPressAction: if (!controller.switching) dropdown.toggle()
         }
     }
 }

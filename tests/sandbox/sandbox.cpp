@@ -173,6 +173,17 @@ void Sandbox::refuseTokensOf(const QString& email) {
   if (email == QLatin1String(kMemberA.email))
     for (const char* type : {"chat", "crm", "tms", "mail", "squad", "networking", "hrm"})
       tokens << QStringLiteral("sandbox-app-") + QLatin1String(type);
+  refuse(tokens);
+}
+
+void Sandbox::refuseApplicationTokensOf(const Json& leftProfile) {
+  QStringList tokens;
+  for (const Json& app : leftProfile.value("pinned_applications", Json::array()))
+    tokens << fromStd(app.value("token", std::string()));
+  refuse(tokens);
+}
+
+void Sandbox::refuse(const QStringList& tokens) {
   for (StubHttpServer* server :
        {&core_->server(), &agents_->server(), &notifications_->server(), &relationship_->server(),
         &crm_->server(), &tasks_->server(), &hrm_->server()})
@@ -208,17 +219,25 @@ void Sandbox::seed() {
   auto& core = *core_;
   core.members.insert(QLatin1String(kMemberA.email),
                       {QLatin1String(kPasswordA), QLatin1String(kDomain), kOrganizationId});
-  core.organizationsByEmail[QLatin1String(kMemberA.email)] = {organization};
+  const Json secondOrganization{{"id", kSecondOrganizationId},
+                                {"name", kSecondOrganizationName},
+                                {"domain_name", kSecondDomain},
+                                {"logo", nullptr}};
+  core.organizationsByEmail[QLatin1String(kMemberA.email)] = {organization, secondOrganization};
   core.members.insert(QLatin1String(kMemberB.email),
                       {QLatin1String(kPasswordB), QLatin1String(kDomain), kOrganizationId});
   core.organizationsByEmail[QLatin1String(kMemberB.email)] = {organization};
   core.onLogout = [this](const QString& email) { refuseTokensOf(email); };
+  core.onOrganizationLeft = [this](const QString&, const Json& left) {
+    refuseApplicationTokensOf(left);
+  };
   core.authMethods[QLatin1String(kDomain)] =
       Json::array({Json{{"method", "password"}, {"enabled", true}},
                    Json{{"method", "email_otp"}, {"enabled", true}}});
   Json current = organization;
   current["current"] = true;
-  core.myOrganizations = Json::array({current});
+  core.myOrganizations = Json::array({current, secondOrganization});
+  core.myOrganizations[1]["current"] = false;
   Json user = person(kMemberA);
   user["id"] = kMemberA.id;
   user["phone"] = nullptr;
@@ -233,6 +252,13 @@ void Sandbox::seed() {
                          application(5, "squad", "AI agents"),
                          application(6, "networking", "Relationships"),
                          application(7, "hrm", "Hiring")})}};
+  core.memberProfiles[QLatin1String(kMemberA.email)][QLatin1String(kSecondDomain)] =
+      Json{{"user", user},
+           {"organization", secondOrganization},
+           {"pinned_applications", Json::array({Json{{"id", 203},
+                                                     {"name", "Tasks"},
+                                                     {"instance_type", Json{{"type", "tms"}}},
+                                                     {"token", "sandbox-fabrikam-app-tms"}}})}};
   Json userB = person(kMemberB);
   userB["id"] = kMemberB.id;
   userB["phone"] = nullptr;

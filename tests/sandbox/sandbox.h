@@ -1,13 +1,13 @@
 #pragma once
 // A whole back end for the real program on 127.0.0.1, every service over TLS with a test CA: the
 // core, chat, agents, CRM, tasks, hiring and notifications fakes, the voice agent's service and the
-// Centrifugo test server, seeded with one organisation, two members (A signs in with e-mail and
-// password; B only posts), conversations with messages A has not read, a meeting within the hour, a
-// default agent and a CRM (a lead and a deal domain with their pipelines and stages, opportunities,
-// tasks and the task board, inbox conversations, meetings, option lists and custom fields). It
-// writes the program's deployment settings (every host pointing at these ports, the CA to trust)
-// and records every request it serves, by service, method and path only: never a body, query or
-// header.
+// Centrifugo test server, seeded with one organisation (and a second one of A's), two members (A
+// signs in with e-mail and password; B posts, and signs in after A), conversations with messages A
+// has not read, a meeting within the hour, a default agent and a CRM (a lead and a deal domain with
+// their pipelines and stages, opportunities, tasks and the task board, inbox conversations,
+// meetings, option lists and custom fields). It writes the program's deployment settings (every
+// host pointing at these ports, the CA to trust) and records every request it serves, by service,
+// method and path only: never a body, query or header.
 //
 // Runs on the calling thread's event loop. The program `tarvo-sandbox` serves one on its own;
 // end-to-end tests hold one in their process and read its log directly.
@@ -64,6 +64,10 @@ public:
   static constexpr const char* kOfficeRoomB = "room-office-b";
   static constexpr const char* kDomain = "northwind";
   static constexpr qint64 kOrganizationId = 3;
+  // A's second organisation, where A has the task tracker only, under tokens of its own.
+  static constexpr const char* kSecondOrganizationName = "Fabrikam";
+  static constexpr const char* kSecondDomain = "fabrikam";
+  static constexpr qint64 kSecondOrganizationId = 4;
   // Conversations: two with messages A has not read, one group and one channel read to their end.
   static constexpr const char* kDirectConversation = "conv-direct-b";
   static constexpr const char* kGroupConversation = "conv-design";
@@ -121,8 +125,9 @@ public:
   // B's own mailbox on the same server.
   static constexpr const char* kMailboxB = "bob@example.com";
 
-  // Requests refused because they carried the token of a member who had signed out (every
-  // service refuses those once the core service saw the sign-out), as "<service> <METHOD>
+  // Requests refused because they carried the token of a member who had signed out, or an
+  // application token of an organisation its member had left (every service refuses those once
+  // the core service saw the sign-out or the other organisation's profile), as "<service> <METHOD>
   // <path>".
   QStringList staleRequests() const;
 
@@ -183,6 +188,9 @@ private:
   void recountUnread();
   // The member signed out: from now on no service takes that member's tokens.
   void refuseTokensOf(const QString& email);
+  // The member left an organisation: from now on no service takes its application tokens.
+  void refuseApplicationTokensOf(const Json& leftProfile);
+  void refuse(const QStringList& tokens);
 
   std::unique_ptr<FakeCoreService> core_;
   std::unique_ptr<FakeChatService> chat_;

@@ -25,6 +25,12 @@ QString FakeCoreService::memberOf(const RecordedRequest& request) const {
   return tokenOwners.value(QString::fromUtf8(bearer.mid(7)));
 }
 
+Json FakeCoreService::profileOf(const QString& member, const QString& domain) const {
+  const auto own = memberProfiles.constFind(member);
+  if (own != memberProfiles.cend() && own->contains(domain)) return own->value(domain);
+  return profiles.value(domain, Json());
+}
+
 Json FakeCoreService::issueTokens(std::optional<qint64> organizationId, const QString& member) {
   // Unguessable per run, so a test can look for them in logs that must not carry them.
   const auto token = [this](const char* kind) {
@@ -59,11 +65,16 @@ FakeCoreService::FakeCoreService()
         body.is_object() && body.contains("domain_name") && body["domain_name"].is_string()
             ? fromStd(body["domain_name"].get<std::string>())
             : QString();
-    const auto own = memberProfiles.constFind(memberOf(r));
-    if (own != memberProfiles.cend() && own->contains(domain))
-      return StubResponse::json(own->value(domain));
-    if (!profiles.contains(domain)) return StubResponse::json(Json{{"detail", "Not found."}}, 404);
-    return StubResponse::json(profiles.value(domain));
+    const QString member = memberOf(r);
+    const Json profile = profileOf(member, domain);
+    if (profile.is_null()) return StubResponse::json(Json{{"detail", "Not found."}}, 404);
+    if (!member.isEmpty()) {
+      const QString left = currentDomainOf.value(member);
+      currentDomainOf.insert(member, domain);
+      if (!left.isEmpty() && left != domain && onOrganizationLeft)
+        onOrganizationLeft(member, profileOf(member, left));
+    }
+    return StubResponse::json(profile);
   });
   s.on("POST", "/authorization/token/", [this](const RecordedRequest& r) {
     if (down) return unavailable();
@@ -87,7 +98,12 @@ FakeCoreService::FakeCoreService()
   s.on("GET", "/customers/me/organizations/", [this](const RecordedRequest& r) {
     if (down) return unavailable();
     if (!r.header("Authorization").startsWith("Bearer ")) return refused();
-    return StubResponse::json(myOrganizations);
+    const auto current = currentDomainOf.constFind(memberOf(r));
+    if (current == currentDomainOf.cend()) return StubResponse::json(myOrganizations);
+    Json marked = myOrganizations;
+    for (Json& organization : marked)
+      organization["current"] = organization.value("domain_name", std::string()) == toStd(*current);
+    return StubResponse::json(marked);
   });
   s.on("PATCH", QRegularExpression("/users/\\d+/"), [this](const RecordedRequest& r) {
     if (down) return unavailable();

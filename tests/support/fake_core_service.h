@@ -51,12 +51,18 @@ public:
   // (empty when none or unknown).
   QMap<QString, QString> tokenOwners;
   QString memberOf(const RecordedRequest& request) const;
+  // The organisation (domain name) each member last read the profile of: the one the member
+  // works in. Reading another's profile moves the member there and tells `onOrganizationLeft`
+  // the member and the profile answered for the organisation left (its applications and their
+  // tokens), so a test can refuse what belonged to it.
+  QMap<QString, QString> currentDomainOf;
+  std::function<void(const QString& member, const Json& leftProfile)> onOrganizationLeft;
   // Told the member (e-mail address) whose bearer token a sign-out carried.
   std::function<void(const QString& member)> onLogout;
   // How long a refresh answer waits before it goes out (for requests meeting a refresh in flight).
   std::chrono::milliseconds refreshDelay{0};
   // GET customers/me/organizations/ answers this array (the member's organisations, one marked
-  // "current").
+  // "current"; for a member in `currentDomainOf`, the one of that domain).
   Json myOrganizations = Json::array();
   // The member's sessions; answered under "results" unless `sessionsAnswer` replaces the body.
   QList<Json> sessions;
@@ -94,6 +100,7 @@ public:
   std::pair<QString, QString> tokensFor(const QString& email);
 
 private:
+  Json profileOf(const QString& member, const QString& domain) const;
   Json issueTokens(std::optional<qint64> organizationId, const QString& member);
   std::unique_ptr<StubHttpServer> server_;
   int nextToken_ = 1;

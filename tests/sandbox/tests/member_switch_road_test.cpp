@@ -2,7 +2,10 @@
 // server), opens the relationship network and the CRM, calls B and opens their conversation in a
 // window of its own, then signs out; B signs in on the same home. B's workspace holds nothing of
 // A's: no window of A's stays open, B's mail is B's own mailbox, and no service hears A's tokens
-// after A signed out (every fake refuses them and keeps what carried one).
+// after A signed out (every fake refuses them and keeps what carried one). Then A alone, with a
+// second organisation: a chat window and a call open in the first, A switches organisation from
+// the settings' workspace row, and the workspace is the second organisation's with nothing of the
+// first left open or sent under the first organisation's application tokens.
 #include "sandbox/road_fixture.h"
 #include "sandbox/sign_in_road.h"
 #include "support/fake_core_service.h"
@@ -15,12 +18,14 @@
 namespace member_switch_road {
 
 using atspi_role::button;
+using atspi_role::comboBox;
 using atspi_role::dialog;
 using atspi_role::textField;
 const QString kPageTab = QStringLiteral("page tab");
 const QString kListItem = QStringLiteral("list item");
 const QString kMenuItem = QStringLiteral("menu item");
 const QString kFrame = QStringLiteral("frame");
+const QString kLabel = QStringLiteral("label");
 
 class MemberSwitchRoadTest : public RoadFixture {
 protected:
@@ -38,6 +43,46 @@ protected:
     ASSERT_TRUE(tree->waitFor(button, QStringLiteral("Compose"), kPatienceMs))
         << "the Mail tile opened no mail page\n"
         << context();
+  }
+
+  // A is connected in the call's room.
+  bool aInRoom() const {
+    const auto* a = sandbox->rooms().participant(QLatin1String(Sandbox::kRoomIdentityOfA));
+    return a && a->connected;
+  }
+
+  // From the conversation with B: a call from its profile panel (B waits in the room), then the
+  // conversation in a window of its own. Both windows are dragged aside (this screen has no
+  // window manager to raise the main window on a click), so the main window's controls can be
+  // reached.
+  void callBAndOpenTheirWindow(const QString& shots) {
+    ASSERT_TRUE(press(kPageTab, QStringLiteral("Chat"))) << context();
+    ASSERT_TRUE(press(kListItem, QStringLiteral("Bogdan Barbu, 2"))) << context();
+    ASSERT_TRUE(press(button, QStringLiteral("Profile"))) << context();
+    QTest::qWait(800);  // the profile panel slides in
+    ASSERT_TRUE(press(button, QStringLiteral("Call"))) << context();
+    ASSERT_TRUE(waitUntil([&] { return aInRoom(); }, kPatienceMs))
+        << "A never joined the call's room\n"
+        << context();
+    ASSERT_TRUE(desktop->moveWindow(QStringLiteral("Bogdan Barbu"), {1000, 480}));
+    desktop->saveScreenshot(shots + QStringLiteral("call"));
+    // The conversation's own menu: the rightmost "More" (the list has one too).
+    std::optional<AccessibleTree::Element> more;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+          for (const auto& b : tree->findAll(button, QStringLiteral("More")))
+            if (!more || b.extents.x() > more->extents.x()) more = b;
+          return more && more->extents.x() > 640;
+        },
+        kPatienceMs))
+        << context();
+    ASSERT_TRUE(desktop->click(more->centre()));
+    ASSERT_TRUE(press(kMenuItem, QStringLiteral("Open in new window"))) << context();
+    ASSERT_TRUE(tree->waitFor(kFrame, QStringLiteral("Bogdan Barbu"), kPatienceMs))
+        << "no chat window opened\n"
+        << context();
+    desktop->saveScreenshot(shots + QStringLiteral("chat-window"));
+    ASSERT_TRUE(desktop->moveWindow(QStringLiteral("Bogdan Barbu"), {1000, 480}));
   }
 
   // The mailbox addresses the program asked the core service for mail tokens of, in order.
@@ -101,37 +146,7 @@ TEST_F(MemberSwitchRoadTest, TheNextMemberOnTheComputerSeesAndUsesNothingOfThePr
 
   // ---- A's conversation with B: a call from its profile panel (B waits in the room), then the
   // conversation in a window of its own.
-  ASSERT_TRUE(press(kPageTab, QStringLiteral("Chat"))) << context();
-  ASSERT_TRUE(press(kListItem, QStringLiteral("Bogdan Barbu, 2"))) << context();
-  ASSERT_TRUE(press(button, QStringLiteral("Profile"))) << context();
-  QTest::qWait(800);  // the profile panel slides in
-  ASSERT_TRUE(press(button, QStringLiteral("Call"))) << context();
-  const auto inRoom = [&] {
-    const auto* a = sandbox->rooms().participant(QLatin1String(Sandbox::kRoomIdentityOfA));
-    return a && a->connected;
-  };
-  ASSERT_TRUE(waitUntil(inRoom, kPatienceMs)) << "A never joined the call's room\n" << context();
-  // Dragged aside (this screen has no window manager to raise the main window on a click), so
-  // the main window's controls can be reached; the same for the chat window below.
-  ASSERT_TRUE(desktop->moveWindow(QStringLiteral("Bogdan Barbu"), {1000, 480}));
-  desktop->saveScreenshot(QStringLiteral("members-3-a-call"));
-  // The conversation's own menu: the rightmost "More" (the list has one too).
-  std::optional<AccessibleTree::Element> more;
-  ASSERT_TRUE(waitUntil(
-      [&] {
-        for (const auto& b : tree->findAll(button, QStringLiteral("More")))
-          if (!more || b.extents.x() > more->extents.x()) more = b;
-        return more && more->extents.x() > 640;
-      },
-      kPatienceMs))
-      << context();
-  ASSERT_TRUE(desktop->click(more->centre()));
-  ASSERT_TRUE(press(kMenuItem, QStringLiteral("Open in new window"))) << context();
-  ASSERT_TRUE(tree->waitFor(kFrame, QStringLiteral("Bogdan Barbu"), kPatienceMs))
-      << "no chat window opened\n"
-      << context();
-  desktop->saveScreenshot(QStringLiteral("members-3-a-chat-window"));
-  ASSERT_TRUE(desktop->moveWindow(QStringLiteral("Bogdan Barbu"), {1000, 480}));
+  ASSERT_NO_FATAL_FAILURE(callBAndOpenTheirWindow(QStringLiteral("members-3-a-")));
 
   // ---- A signs out from the main window's settings.
   const auto account = tree->waitFor(button, QStringLiteral("Account settings"), kPatienceMs);
@@ -151,7 +166,7 @@ TEST_F(MemberSwitchRoadTest, TheNextMemberOnTheComputerSeesAndUsesNothingOfThePr
 
   // A's call ended before A's tokens went: the leave reached the chat service before the
   // sign-out reached the core service, and A left the room.
-  EXPECT_TRUE(waitUntil([&] { return !inRoom(); }, kPatienceMs)) << context();
+  EXPECT_TRUE(waitUntil([&] { return !aInRoom(); }, kPatienceMs)) << context();
   const QStringList served = sandbox->served();
   const auto leaveAt = std::find_if(served.begin(), served.end(), [](const QString& line) {
     return line.startsWith(QStringLiteral("chat POST /api/calls/")) &&
@@ -213,6 +228,64 @@ TEST_F(MemberSwitchRoadTest, TheNextMemberOnTheComputerSeesAndUsesNothingOfThePr
   }
 
   // Nothing went out with A's tokens after A signed out.
+  EXPECT_EQ(sandbox->staleRequests(), QStringList{}) << context();
+}
+
+TEST_F(MemberSwitchRoadTest, AnOrganisationSwitchLeavesNothingOfTheOrganisationLeft) {
+  ASSERT_NO_FATAL_FAILURE(startProgram());
+  const QString failed =
+      sign_in_road::signIn(*desktop, QLatin1String(Sandbox::kMemberA.email),
+                           QLatin1String(Sandbox::kPasswordA), QStringLiteral("switch-1-a-"));
+  ASSERT_TRUE(failed.isEmpty()) << failed.toStdString() << "\n" << context();
+
+  // ---- In the first organisation: a call with B and the conversation in a window of its own.
+  ASSERT_NO_FATAL_FAILURE(callBAndOpenTheirWindow(QStringLiteral("switch-2-a-")));
+
+  // ---- The settings' workspace row lists A's organisations; A picks the second.
+  ASSERT_TRUE(press(button, QStringLiteral("Account settings"))) << context();
+  const auto workspace = tree->waitFor(comboBox, QStringLiteral("Workspace"), kPatienceMs);
+  ASSERT_TRUE(workspace) << "the settings have no workspace row\n" << context();
+  ASSERT_TRUE(desktop->click(workspace->centre()));
+  ASSERT_TRUE(
+      tree->waitFor(kListItem, QLatin1String(Sandbox::kSecondOrganizationName), kPatienceMs))
+      << "the workspace row did not list the second organisation\n"
+      << context();
+  desktop->saveScreenshot(QStringLiteral("switch-3-organisations"));
+  ASSERT_TRUE(press(kListItem, QLatin1String(Sandbox::kSecondOrganizationName))) << context();
+
+  // The second organisation's profile was read; the call ended and no window of the first
+  // organisation is open.
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        return sandbox->core().currentDomainOf.value(QLatin1String(Sandbox::kMemberA.email)) ==
+               QLatin1String(Sandbox::kSecondDomain);
+      },
+      kPatienceMs))
+      << context();
+  EXPECT_TRUE(waitUntil([&] { return !aInRoom(); }, kPatienceMs)) << context();
+  EXPECT_TRUE(
+      waitUntil([&] { return !tree->find(kFrame, QStringLiteral("Bogdan Barbu")); }, kPatienceMs))
+      << "a window of the first organisation stayed open\n"
+      << context();
+
+  // ---- The shell shows the second organisation's workspace: its task tracker beside the mail
+  // every workspace has, none of the first organisation's chat and CRM.
+  // The settings close before the workspace behind them is read.
+  if (tree->find(button, QStringLiteral("Close"))) {
+    ASSERT_TRUE(desktop->key(QStringLiteral("Escape")));
+  }
+  ASSERT_TRUE(press(kPageTab, QStringLiteral("Apps"))) << context();
+  ASSERT_TRUE(tree->waitFor(button, QStringLiteral("Tasks"), kPatienceMs)) << context();
+  desktop->saveScreenshot(QStringLiteral("switch-4-second-organisation"));
+  ASSERT_TRUE(tree->waitFor(
+      kLabel, QStringLiteral("Workspace: ") + QLatin1String(Sandbox::kSecondOrganizationName),
+      kPatienceMs))
+      << "the shell does not show the second organisation's workspace\n"
+      << context();
+  EXPECT_FALSE(tree->find(kPageTab, QStringLiteral("Chat"))) << context();
+  EXPECT_FALSE(tree->find(button, QStringLiteral("CRM"))) << context();
+
+  // Nothing went out under the first organisation's application tokens after the switch.
   EXPECT_EQ(sandbox->staleRequests(), QStringList{}) << context();
 }
 
