@@ -78,6 +78,9 @@ public:
   // Asks the shown window whose title begins with `title` to close, as a window manager's close
   // button does (WM_DELETE_WINDOW); false when no such window is shown.
   bool closeWindow(const QString& title) const;
+  // Takes the keyboard focus off the program's windows, as a person switching to another window
+  // does: the program is no longer the active application. False when the screen cannot be reached.
+  bool switchAway() const;
 
 private:
   bool xdotool(const QStringList& arguments) const;
