@@ -3,6 +3,8 @@
 // as typed; opening the mail, whose body names that listener in every way a body can (a picture,
 // a table and a body background, a CSS url, a srcset) and holds raw control characters, sends
 // nothing there and shows the whole text until the member presses "Show" on the pictures bar.
+// Beside it: a message of markup reaches the desktop's notification server escaped, and names in
+// the relationship mini-app and the CRM show as typed.
 #include "sandbox/road_fixture.h"
 #include "sandbox/sign_in_road.h"
 #include "support/centrifugo_server.h"
