@@ -27,6 +27,7 @@ class AccessibleTree {
 public:
   // AT-SPI's state bits this side reads (the index in the two words GetState answers).
   enum State : quint8 {
+    Active = 1,
     Checked = 4,
     Enabled = 8,
     Focused = 12,

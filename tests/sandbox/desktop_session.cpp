@@ -179,6 +179,20 @@ std::optional<quint32> DesktopSession::windowTitled(const QString& title) const 
   return window;
 }
 
+bool DesktopSession::switchAway() const {
+  xcb_connection_t* connection = xcb_connect(xvfb_.display().toLatin1().constData(), nullptr);
+  if (xcb_connection_has_error(connection)) {
+    xcb_disconnect(connection);
+    return false;
+  }
+  // Focus on no window at all: with no window manager here there is no other window to give it to.
+  xcb_set_input_focus(connection, XCB_INPUT_FOCUS_NONE, XCB_NONE, XCB_CURRENT_TIME);
+  // A round trip, so that the server has moved the focus before this side goes on.
+  free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+  xcb_disconnect(connection);
+  return true;
+}
+
 QImage DesktopSession::screenshot() const {
   int screenNumber = 0;
   xcb_connection_t* connection = xcb_connect(xvfb_.display().toLatin1().constData(), &screenNumber);

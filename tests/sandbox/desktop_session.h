@@ -83,6 +83,9 @@ public:
   // Moves every shown window whose title begins with `title` so its corner is at `to`, as a
   // person drags them aside; false when no such window is shown.
   bool moveWindow(const QString& title, const QPoint& to) const;
+  // Takes the keyboard focus off the program's windows, as a person switching to another window
+  // does: the program is no longer the active application. False when the screen cannot be reached.
+  bool switchAway() const;
 
 private:
   // The shown window whose title begins with `title`.

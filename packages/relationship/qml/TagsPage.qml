@@ -2,14 +2,15 @@ import QtQuick
 import Tarvo.UiKit
 import Tarvo.Localization
 import Tarvo.Relationship
-// The member's tags, as stored; a pull asks the service again. Each row renames or deletes its tag;
-// a row leaves only once the service has confirmed the deletion.
+// The member's tags: the stored ones at once, then the service's, asked as the page opens (and
+// again on a pull). Each row renames or deletes its tag; a row leaves only once the service has
+// confirmed the deletion.
 Item {
     id: page
     objectName: "tagsPage"
     property TagsController controller: TagsController {}
     implicitHeight: Math.max(column.height + 24, 200)
-    Component.onCompleted: controller.initTags(false)
+    Component.onCompleted: controller.initTags(true)
     function onAdd() { page.controller.openAdd() }
 
     BaseView {
@@ -37,7 +38,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     radius: height / 2
                     color: Theme.transparent; border.width: 1; border.color: Theme.borderChip
-                    Text { id: tagTitle; textFormat: Text.PlainText; objectName: "tagTitle" + index; anchors.centerIn: parent; width: Math.min(implicitWidth, parent.width - 28); elide: Text.ElideRight; text: modelData.title; font: TextStyles.medium(Theme.fontBody); color: Theme.textInk }
+                    Text { id: tagTitle; textFormat: Text.PlainText; objectName: "tagTitle" + index; Accessible.role: Accessible.StaticText; Accessible.name: text; anchors.centerIn: parent; width: Math.min(implicitWidth, parent.width - 28); elide: Text.ElideRight; text: modelData.title; font: TextStyles.medium(Theme.fontBody); color: Theme.textInk }
                 }
                 Row {
                     anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter

@@ -459,7 +459,7 @@ TEST_F(SettingsPages, ATagRowLeavesOnlyAfterTheServiceConfirmsItsDeletion) {
   AppPopup::openTagsPage();
   auto* tags = controllerOf<TagsController>("tagsPage");
   ASSERT_NE(tags, nullptr);
-  tags->initTags(true);
+  // The page asks the service as it opens: the tag comes with nothing else done.
   const auto hasRowing = [&] {
     for (const auto& t : tags->tags())
       if (t.id == 880) return true;

@@ -3,15 +3,21 @@
 // as typed; opening the mail, whose body names that listener in every way a body can (a picture,
 // a table and a body background, a CSS url, a srcset) and holds raw control characters, sends
 // nothing there and shows the whole text until the member presses "Show" on the pictures bar.
+// Beside it: a message of markup reaches the desktop's notification server escaped, and names in
+// the relationship mini-app and the CRM show as typed.
 #include "sandbox/road_fixture.h"
 #include "sandbox/sign_in_road.h"
+#include "support/centrifugo_server.h"
 #include "support/fake_chat_service.h"
 #include "support/fake_crm_service.h"
 #include "support/fake_relationship_service.h"
 #include "support/jmap_server.h"
 #include "support/stub_http_server.h"
+#include "support/stub_notification_server.h"
 #include "support/test_certificates.h"
 
+#include <QDBusConnection>
+#include <QDBusError>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -195,8 +201,69 @@ TEST_F(InertRoadTest, MarkupInNamesAndMailsIsShownAsTypedAndFetchesNothing) {
   EXPECT_EQ(asked, QStringList{QStringLiteral("/pixel?img")});
 }
 
-// The relationship mini-app names a contact and a group with markup as typed, and fetches nothing.
-TEST_F(InertRoadTest, ARelationshipContactAndGroupNamedWithMarkupShowAsTyped) {
+// Another member's message made of markup, arriving while the member is in another window, reaches
+// a notification server that reads markup escaped: the server shows the tags as typed and never
+// fetches the picture they name.
+TEST_F(InertRoadTest, AMessageOfMarkupReachesTheNotificationServerEscaped) {
+  listener.on("GET", "/pixel", StubResponse::bytes(kPixel, "image/gif"));
+  const QString hostile =
+      QStringLiteral("<b>x</b><img src=\"%1\">").arg(listener.url("/pixel").toString());
+  const auto escaped = [](QString text) {
+    return text.replace(QLatin1Char('&'), QLatin1String("&amp;"))
+        .replace(QLatin1Char('<'), QLatin1String("&lt;"))
+        .replace(QLatin1Char('>'), QLatin1String("&gt;"));
+  };
+  for (Json& conversation : sandbox->chat().conversations)
+    if (conversation.value("id", std::string()) == Sandbox::kReadConversation)
+      conversation["name"] = toStd(hostile);
+
+  ASSERT_NO_FATAL_FAILURE(startProgram());
+  // The session's notification server, one that reads markup in what it shows (on a connection of
+  // this start's bus: a name used before would give the bus of an earlier start).
+  StubNotificationServer server;
+  server.capabilities << QStringLiteral("body-markup");
+  QDBusConnection::disconnectFromBus(QStringLiteral("inert-server"));
+  QDBusConnection bus =
+      QDBusConnection::connectToBus(desktop->sessionBusAddress(), QStringLiteral("inert-server"));
+  ASSERT_TRUE(bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &server,
+                                 QDBusConnection::ExportAllSlots));
+  ASSERT_TRUE(bus.registerService(QStringLiteral("org.freedesktop.Notifications")))
+      << bus.lastError().message().toStdString();
+  const QString failed =
+      sign_in_road::signIn(*desktop, QLatin1String(Sandbox::kMemberA.email),
+                           QLatin1String(Sandbox::kPasswordA), QStringLiteral("inert-notify-1-"));
+  ASSERT_TRUE(failed.isEmpty()) << failed.toStdString() << "\n" << context();
+  const QString personal = QStringLiteral("user:") + QLatin1String(Sandbox::kMemberA.ssoId);
+  ASSERT_TRUE(sandbox->realtime().waitFor(
+      [&] { return !sandbox->realtime().subscribers(personal).isEmpty(); }, kPatienceMs))
+      << context();
+
+  // The member switches to another window; the program's window is no longer the active one.
+  const auto windowActive = [&] {
+    for (const auto& frame : tree->findAll(QStringLiteral("frame")))
+      if (frame.has(AccessibleTree::Active)) return true;
+    return false;
+  };
+  ASSERT_TRUE(waitUntil(windowActive, kPatienceMs)) << context();
+  ASSERT_TRUE(desktop->switchAway());
+  ASSERT_TRUE(waitUntil([&] { return !windowActive(); }, kPatienceMs)) << context();
+
+  // Bogdan's message comes: one notification, its title and text escaped.
+  ASSERT_TRUE(sandbox->postAsB(QLatin1String(Sandbox::kReadConversation), hostile));
+  ASSERT_TRUE(waitUntil([&] { return !server.posted.isEmpty(); }, kPatienceMs))
+      << "no desktop notification came\n"
+      << context();
+  desktop->saveScreenshot(QStringLiteral("inert-notify-2-away"));
+  const PostedNotification& posted = server.posted.first();
+  EXPECT_EQ(posted.summary, escaped(hostile));
+  EXPECT_EQ(posted.body, escaped(hostile));
+  EXPECT_EQ(server.posted.size(), 1);
+  EXPECT_EQ(pixelRequests(), 0);
+}
+
+// The relationship mini-app names a contact, a group and a tag with markup as typed, and fetches
+// nothing.
+TEST_F(InertRoadTest, ARelationshipContactGroupAndTagNamedWithMarkupShowAsTyped) {
   const auto en = [](const char* key) {
     return sign_in_road::translated(QStringLiteral("en"), QLatin1String(key));
   };
@@ -211,6 +278,8 @@ TEST_F(InertRoadTest, ARelationshipContactAndGroupNamedWithMarkupShowAsTyped) {
     }
   for (Json& group : network.groups)
     if (group.value("title", std::string()) == "Work") group["title"] = toStd(hostile);
+  for (Json& tag : network.tags)
+    if (tag.value("name", std::string()) == "Friends") tag["name"] = toStd(hostile);
 
   ASSERT_NO_FATAL_FAILURE(startProgram());
   const QString failed =
@@ -235,6 +304,14 @@ TEST_F(InertRoadTest, ARelationshipContactAndGroupNamedWithMarkupShowAsTyped) {
       << "the group's name did not show as typed\n"
       << context();
   desktop->saveScreenshot(QStringLiteral("inert-network-3-groups"));
+
+  // Back on the settings page, the tags sheet names the tag as typed.
+  ASSERT_TRUE(desktop->key(QStringLiteral("Escape")));
+  ASSERT_TRUE(clickOn(atspi_role::button, en("tags"))) << context();
+  ASSERT_TRUE(tree->waitFor(kLabel, hostile, kPatienceMs))
+      << "the tag's name did not show as typed\n"
+      << context();
+  desktop->saveScreenshot(QStringLiteral("inert-network-4-tags"));
   EXPECT_EQ(pixelRequests(), 0);
 }
 
