@@ -60,7 +60,6 @@ Rectangle {
                         Accessible.role: Accessible.StaticText
                         Accessible.name: text
                         visible: view.workspaceName.length > 0
-                        textFormat: Text.PlainText
                         text: I18n.ta("workspace_name", [view.workspaceName]) + I18n.refresh
                         font: TextStyles.regular(Theme.fontBody); color: Theme.textTertiary
                     }
