@@ -1,15 +1,12 @@
 // The agent directory: the chat's agent hooks and who sets them, the process-wide agent cache,
-// and the agent details controller, over the agents in memory.
+// and the agent details controller, over the agents in memory. The pages the hooks open are the
+// app shell's tests' (agent_routes_test), over the program's own registrations.
 #include "account/pages/agent/agent_details_controller.h"
 #include "account/pages/agent/agent_messages.h"
 #include "account/pages/agent/agent_pages.h"
 #include "account/pages/agent/agent_visuals.h"
-#include "account/pages/desktop/desktop_shell_controller.h"
-#include "account/pages/desktop/dock_badge.h"
 #include "account_fakes.h"
 #include "agent_fakes.h"
-#include "common/host/host_channel.h"
-#include "desktop/app_router.h"
 
 #include "support/async.h"
 
@@ -26,12 +23,8 @@ protected:
     agentsWorld().reset();
     AgentDirectory::instance().clear();
     AgentMessages::reset();
-    AppRouter::registerPage("MessagesPage", "qrc:/nowhere/MessagesPage.qml");
-    AppRouter::registerPage("RoomPage", "qrc:/nowhere/RoomPage.qml");
-    AppRouter::setPageOpener([this](const QString& name) { opened << name; });
   }
   void TearDown() override {
-    AppRouter::setPageOpener(nullptr);
     AgentDirectory::instance().clear();
     AgentMessages::reset();
   }
@@ -40,7 +33,6 @@ protected:
     for (const auto& o : options) out << o.id;
     return out;
   }
-  QStringList opened;
 };
 
 TEST_F(AgentDirectoryTest, StartChatFollowsTheLastConnectionAndOtherHooksTheFirst) {
@@ -52,8 +44,6 @@ TEST_F(AgentDirectoryTest, StartChatFollowsTheLastConnectionAndOtherHooksTheFirs
   ASSERT_TRUE(d.offersAgentChats());
   ASSERT_TRUE(d.isVoiceAgent && d.callAgent && d.openAgentDetails && d.loadAgent);
   EXPECT_EQ(d.agentOption("x")->id, "mine");
-  d.startChat("a1");
-  EXPECT_EQ(opened, QStringList{"MessagesPage"}) << "the default opens a new agent chat page";
 
   QStringList calls;
   const int first = 1, second = 2;
@@ -69,34 +59,8 @@ TEST_F(AgentDirectoryTest, StartChatFollowsTheLastConnectionAndOtherHooksTheFirs
   d.startChat("a4");
   AgentMessages::releaseStartChat(&second);
   d.startChat("a5");
-  EXPECT_EQ(calls, (QStringList{"first a2", "second a3", "second a4"}));
-  EXPECT_EQ(opened, (QStringList{"MessagesPage", "MessagesPage"}));
-}
-
-TEST_F(AgentDirectoryTest, TheShellTakesStartChatAndThePanelAndGivesThemBack) {
-  registerAgentPages();
-  DesktopShellController shell;
-  HostMessenger messenger;  // the Dock's host is not there: its calls fail quietly
-  DockBadge badge(messenger);
-  shell.setDockBadge(&badge);
-  shell.setChatAvailable(true);
-  AgentDirectory& d = AgentDirectory::instance();
-
-  shell.start();
-  ASSERT_TRUE(d.startChat && d.agentPanel && d.listAgents);
-  d.startChat("a1");
-  d.startChat("a1");
-  EXPECT_EQ(shell.agentId(), "a1");
-  EXPECT_EQ(shell.agentChatKey(), "new_agent_chat_2") << "each start is a fresh chat";
-  EXPECT_EQ(shell.selected(), DesktopShellController::Chat);
-  EXPECT_TRUE(opened.isEmpty()) << "inside the shell, no page is pushed";
-
-  shell.stop();
-  EXPECT_FALSE(d.agentPanel);
-  ASSERT_TRUE(d.startChat);
-  d.startChat("a2");
-  EXPECT_EQ(opened, QStringList{"MessagesPage"});
-  EXPECT_EQ(shell.agentId(), "a1");
+  EXPECT_EQ(calls, (QStringList{"first a2", "second a3", "second a4"}))
+      << "once released, the default (a new agent chat page) takes it";
 }
 
 TEST_F(AgentDirectoryTest, ListAgentsShowsTheStoredAgentsWhenTheSyncFails) {
@@ -134,10 +98,6 @@ TEST_F(AgentDirectoryTest, OptionsVoiceAndCallsReadTheCache) {
   EXPECT_FALSE(d.agentOption("nobody"));
   EXPECT_TRUE(d.isVoiceAgent("v"));
   EXPECT_FALSE(d.isVoiceAgent("nobody"));
-  d.callAgent("nobody");
-  EXPECT_TRUE(opened.isEmpty()) << "an agent not in the cache is not called";
-  d.callAgent("v");
-  EXPECT_EQ(opened, QStringList{"RoomPage"});
 }
 
 TEST_F(AgentDirectoryTest, LoadingAgentsRemembersThemAndLogsFailures) {
@@ -224,16 +184,12 @@ TEST_F(AgentDetails, StartingAChatRemembersTheAgent) {
 
   c.startChat(true);  // a panel without a start-chat action only remembers
   EXPECT_TRUE(AgentMessages::agents().contains("a"));
-  EXPECT_TRUE(opened.isEmpty());
 
   QStringList calls;
   c.setPanelActions([&] { calls << "close"; }, [&] { calls << "start"; });
   c.startChat(true);
   c.closePanel();
   EXPECT_EQ(calls, (QStringList{"start", "close"}));
-
-  c.startChat(false);
-  EXPECT_EQ(opened, QStringList{"MessagesPage"});
 }
 
 TEST_F(AgentDetails, AClosedControllerIgnoresTheAnswer) {

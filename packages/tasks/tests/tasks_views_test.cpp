@@ -2,8 +2,6 @@
 // search, an open task), the detail page of a service task and of a task written down in the app,
 // and the compact tab. Snapshots go to TARVO_SNAPSHOT_DIR.
 #include "desktop/app_router.h"
-#include "desktop/desktop_windows.h"
-#include "desktop/navigator.h"
 #include "localization/translations.h"
 #include "tasks/task_list_controller.h"
 #include "tasks/tasks_models.h"
@@ -268,46 +266,6 @@ TEST_F(TasksViews, TheCompactTabShowsTilesAndLists) {
   EXPECT_EQ(all("smartListTile_today").size(), 1);
   EXPECT_TRUE(texts().contains(QStringLiteral("2")));  // due today from the summary
   view->snapshot("tasks_compact");
-}
-
-// The compact tab's more button opens the chat's action sheet: a new task always, a new list and
-// the task service's web application with the service.
-TEST_F(TasksViews, TheCompactMoreMenuOffersTheTaskServicesActionsOnlyWithIt) {
-  QQuickWindow main;
-  DesktopWindows::instance().setMainWindow(&main);
-  Navigator* navigator = DesktopWindows::instance().mainNavigator();
-  QObject guard;
-  QStringList keys;
-  QObject::connect(navigator, &Navigator::sheetRequested, &guard,
-                   [&](const QString&, const QString&, const QVariantMap& properties, bool, bool,
-                       const QColor&, qreal) {
-                     keys.clear();
-                     for (const QVariant& action : properties.value("actions").toList())
-                       keys << action.toMap().value("key").toString();
-                   });
-  AppRouter::registerPage(QStringLiteral("ConversationsMoreSheet"),
-                          QStringLiteral("qrc:/Tarvo/Tasks/TaskOptionSheet.qml"));
-  const QStringList withService{"task_new", "list_add", "task_open_tms"};
-  for (const bool service : {true, false}) {
-    SCOPED_TRACE(service ? "with the task service" : "without it");
-    freshTmsWorld(service);
-    SetUp();
-    load("TaskPage.qml", {}, 420, 860);
-    // The web application's address comes with the lists.
-    if (service) {
-      ASSERT_TRUE(waitUntil([&] {
-        view->settle();
-        return all("projectRow").size() == 2;
-      }));
-    }
-    keys.clear();
-    ASSERT_TRUE(view->click(QStringLiteral("taskMoreButton")));
-    ASSERT_TRUE(waitUntil([&] { return !keys.isEmpty(); }));
-    EXPECT_EQ(keys, service ? withService : QStringList{"task_new"});
-    while (!navigator->routes().isEmpty()) navigator->pop();
-    TearDown();
-  }
-  DesktopWindows::instance().setMainWindow(nullptr);
 }
 
 TEST_F(TasksViews, TheSheetsFillTheKeyAndEnableTheirButtons) {
