@@ -256,6 +256,17 @@ QCoro::Task<void> MainAppRouter::openOrganizationsSheet(QString email) {
   co_await AppRouter::showSheet(QString::fromLatin1(organizationsSheet), properties);
 }
 
+QCoro::Task<void> MainAppRouter::openOrganizationPickerSheet(QVariantList organizations,
+                                                             std::function<void(int)> onSelected) {
+  QVariantMap properties;
+  properties.insert(QStringLiteral("organizations"), organizations);
+  const QVariant picked =
+      co_await AppRouter::showSheet(QString::fromLatin1(organizationPickerSheet), properties);
+  bool isIndex = false;
+  const int index = picked.toInt(&isIndex);
+  if (isIndex && index >= 0 && index < organizations.size() && onSelected) onSelected(index);
+}
+
 void MainAppRouter::openNotificationSettingsSheet() {
   // A bottom sheet, or in the desktop layout the kit's sheet dialog (at most 460 wide).
   const QString url = QStringLiteral("qrc:/Tarvo/Account/NotificationSettingsSheet.qml");

@@ -33,6 +33,8 @@ public:
   static constexpr const char* resetPasswordPage = "qrc:/Tarvo/Auth/ResetPasswordPage.qml";
   static constexpr const char* createNewPasswordPage = "qrc:/Tarvo/Auth/CreateNewPasswordPage.qml";
   static constexpr const char* onboardingPage = "qrc:/Tarvo/Auth/OnboardingPage.qml";
+  static constexpr const char* organizationPickerSheet =
+      "qrc:/Tarvo/Auth/OrganizationPickerSheet.qml";
 
   // The page names this router opens by name.
   static void registerPages();
@@ -100,6 +102,11 @@ public:
   static void openDeviceManagerPage();
   // Completes when the sheet closes.
   static QCoro::Task<void> openOrganizationsSheet(QString email);
+  // The sign-in's choice among the organisations found (each {"title", "selected"}): the picked
+  // entry's index goes to `onSelected`; nothing when the sheet is dismissed. Completes when the
+  // sheet closes.
+  static QCoro::Task<void> openOrganizationPickerSheet(QVariantList organizations,
+                                                       std::function<void(int)> onSelected);
   // The notification settings sheet ("NotificationSettingsSheet.qml") through the kit's sheet.
   static void openNotificationSettingsSheet();
 

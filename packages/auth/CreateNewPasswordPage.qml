@@ -10,7 +10,7 @@ Rectangle {
     property string memberEmail: change.memberEmail
     property alias controller: change
     color: Theme.background
-    width: 1280; height: 820
+    implicitWidth: 1280; implicitHeight: 820
 
     CreateNewPasswordController { id: change; objectName: "changeController" }
     Connections {

@@ -12,7 +12,7 @@ Rectangle {
     property string email
     property alias controller: forgot
     color: Theme.background
-    width: 1280; height: 820
+    implicitWidth: 1280; implicitHeight: 820
 
     ForgotPasswordController { id: forgot; objectName: "forgotController" }
     Component.onCompleted: forgot.setEmail(email)

@@ -13,7 +13,7 @@ Rectangle {
     property bool termsTicked: false
     readonly property bool canStart: MainEntry.termsAccepted || termsTicked
     color: Theme.background
-    width: 1280; height: 820
+    implicitWidth: 1280; implicitHeight: 820
 
     AuthLinks { id: links }
     function start() {

@@ -17,7 +17,7 @@ Rectangle {
     property alias controller: otp
     readonly property bool wide: width >= 900
     color: Theme.background
-    width: 1280; height: 820
+    implicitWidth: 1280; implicitHeight: 820
 
     OtpSignInController { id: otp; objectName: "otpController" }
     Component.onCompleted: { MainEntry.startCountDownTimer(); otp.initCode(codeAccessToken) }

@@ -8,7 +8,7 @@ Rectangle {
     property string token
     property alias controller: reset
     color: Theme.background
-    width: 1280; height: 820
+    implicitWidth: 1280; implicitHeight: 820
 
     ResetPasswordController { id: reset; objectName: "resetController" }
     Component.onDestruction: reset.resetItems()

@@ -17,7 +17,7 @@ Rectangle {
                                        "initAppleAuth", "initPasskeyAuth", "requestSignInLinkPendingId", "getAuthMethods"]
     readonly property bool overlayBusy: signIn.pendingIds.some(function(id) { return overlayIds.indexOf(id) >= 0 })
     color: Theme.background
-    width: 1280; height: 820
+    implicitWidth: 1280; implicitHeight: 820
 
     SignInController { id: signIn; objectName: "signInController" }
     AuthLinks { id: links }
@@ -100,7 +100,7 @@ Rectangle {
                 spacing: Theme.spacingXl
                 Item { width: 1; height: page.height / 10 }
                 HeaderTextWidget { width: parent.width; titleKey: "log_in"; subtitleKey: signIn.descriptionKey }
-                SignInForm { controller: signIn; wide: false; width: parent.width; onOpenPicker: picker.visible = true }
+                SignInForm { controller: signIn; wide: false; width: parent.width; onOpenPicker: { Qt.inputMethod.hide(); signIn.openOrganizationPicker() } }
                 RevealWidget { shown: signIn.methodsLoaded; SocialAuthSectionWidget { controller: signIn; width: narrowColumn.width } }
             }
         }
@@ -114,34 +114,6 @@ Rectangle {
                 visible: !signIn.hasOrganizations
                 width: parent.width; text: "next"; busy: signIn.isLoading
                 onPressed: signIn.onFindOrganizations()
-            }
-        }
-        // The organisation picker as a bottom sheet.
-        Rectangle {
-            id: picker
-            objectName: "organizationPickerSheet"
-            visible: false
-            anchors.fill: parent; color: Theme.scrim
-            MouseArea { anchors.fill: parent; onClicked: picker.visible = false }
-            Rectangle {
-                anchors.bottom: parent.bottom; width: parent.width
-                height: sheetColumn.height + 32; radius: 20; color: Theme.surface
-                Column {
-                    id: sheetColumn
-                    x: 24; y: 12; width: parent.width - 48; spacing: Theme.spacingM
-                    Rectangle { width: 40; height: 4; radius: 2; color: Theme.borderInput; anchors.horizontalCenter: parent.horizontalCenter }
-                    Text { text: I18n.t("choose_organization") + I18n.refresh; font: TextStyles.bold(Theme.fontTitle); color: Theme.textPrimary }
-                    Repeater {
-                        model: signIn.organizations
-                        delegate: Rectangle {
-                            objectName: "sheetOrganization_" + index
-                            width: sheetColumn.width; height: 48; radius: Theme.radiusM
-                            color: modelData.selected ? Theme.selected : Theme.background
-                            Text { textFormat: Text.PlainText; x: 16; anchors.verticalCenter: parent.verticalCenter; text: modelData.title; font: TextStyles.medium(Theme.fontBodyLarge); color: Theme.textPrimary }
-                            MouseArea { anchors.fill: parent; onClicked: { picker.visible = false; signIn.pickOrganizationInSheet(index) } }
-                        }
-                    }
-                }
             }
         }
     }

@@ -35,6 +35,11 @@ AuthServices AuthServices::defaults() {
   };
   s.openSuperMainPage = [] { MainAppRouter::openSuperMainPage(); };
   s.openIncludedOnboardingPage = [] { MainAppRouter::openIncludedOnboardingPage(); };
+  s.openOrganizationPickerSheet = [](const QVariantList& organizations,
+                                     std::function<void(int)> onSelected) {
+    detachLogged(MainAppRouter::openOrganizationPickerSheet(organizations, std::move(onSelected)),
+                 "the organisation picker sheet");
+  };
   // The legal pages open in the in-app viewer, not the system's browser.
   s.openWebViewPage = [](const QString& url, const QString& titleKey) {
     MainAppRouter::openWebViewPage(url, titleKey);

@@ -8,6 +8,7 @@
 #include <qcoro/qcorotask.h>
 #include <QString>
 #include <QUrl>
+#include <QVariantList>
 #include <functional>
 
 struct AuthServices {
@@ -19,6 +20,10 @@ struct AuthServices {
   std::function<void(QString email, QString domainName, bool removeUntil)> openSignInPage;
   std::function<void()> openSuperMainPage;
   std::function<void()> openIncludedOnboardingPage;
+  // The narrow layout's organisation choice: the organisations found (each {"title",
+  // "selected"}) and what to run with the picked entry's index.
+  std::function<void(QVariantList organizations, std::function<void(int)> onSelected)>
+      openOrganizationPickerSheet;
   // The signed-in member's password change ("CreateNewPasswordPage").
   std::function<void()> openCreateNewPasswordPage;
   // Whether the account core holds a signed-in member.

@@ -15,6 +15,7 @@
 #include "ui_kit/constants/app_regex.h"
 
 #include <QTimer>
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -366,6 +367,21 @@ void SignInController::pickOrganizationInSheet(int index) {
   emit organizationsChanged();
   setCodeMode(false);
   loadAuthMethods();
+}
+
+void SignInController::openOrganizationPicker() {
+  auto& open = AuthServices::current().openOrganizationPickerSheet;
+  if (!open || organizations_.isEmpty()) return;
+  // The list may be found again while the sheet is open: the choice is the organisation shown.
+  QStringList shown;
+  for (const auto& o : organizations_) shown << o.item.domainName;
+  open(organizationsForView(), [self = QPointer<SignInController>(this), shown](int index) {
+    if (!self || index < 0 || index >= shown.size()) return;
+    const auto& now = self->organizations_;
+    const auto found = std::find_if(
+        now.begin(), now.end(), [&](const auto& o) { return o.item.domainName == shown[index]; });
+    if (found != now.end()) self->pickOrganizationInSheet(int(found - now.begin()));
+  });
 }
 
 void SignInController::onLoginUser() {

@@ -104,6 +104,9 @@ public:
   Q_INVOKABLE void pickOrganization(int index);
   // A pick in the narrow sheet: the entry becomes the only selected one, also when it was.
   Q_INVOKABLE void pickOrganizationInSheet(int index);
+  // The narrow layout's organisation field: the picker sheet with the organisations found, whose
+  // choice is picked as in the sheet.
+  Q_INVOKABLE void openOrganizationPicker();
   Q_INVOKABLE void onLoginUser();
   Q_INVOKABLE void toggleCodeMode();
   Q_INVOKABLE void tapMethod(const QString& kind);

@@ -77,6 +77,13 @@ protected:
     };
     s.openSuperMainPage = [this] { opened << QStringLiteral("main"); };
     s.openIncludedOnboardingPage = [this] { opened << QStringLiteral("onboarding"); };
+    s.openOrganizationPickerSheet = [this](const QVariantList& organizations,
+                                           std::function<void(int)> onSelected) {
+      QStringList titles;
+      for (const QVariant& o : organizations) titles << o.toMap().value("title").toString();
+      opened << QStringLiteral("organizationPicker|") + titles.join(',');
+      pickInSheet = std::move(onSelected);
+    };
     s.openWebViewPage = [this](const QString& url, const QString& title) {
       opened << QStringLiteral("web|%1|%2").arg(url, title);
     };
@@ -256,6 +263,7 @@ protected:
   std::unique_ptr<QQmlEngine> engine;
   std::unique_ptr<QmlView> view;
   QStringList opened;
+  std::function<void(int)> pickInSheet;  // the open organisation picker's choice
   QStringList snackBars;
   bool externalOpens = true;
   int profileSyncs = 0;

@@ -476,14 +476,23 @@ TEST_F(SignInPageTest, NarrowLayoutPicksTheOrganisationInASheet) {
   auto* field = view->item("narrowOrganizationField");
   ASSERT_NE(field, nullptr);
   ASSERT_TRUE(view->click(field->findChild<QQuickItem*>("editTextPressLayer")));
-  view->settle();
-  EXPECT_TRUE(view->item("organizationPickerSheet")->isVisible());
-  snapshot("sign_in_narrow_sheet");
-  ASSERT_TRUE(view->click("sheetOrganization_1"));
+  EXPECT_EQ(opened.last(), "organizationPicker|Alpha,Beta");
+  ASSERT_TRUE(pickInSheet);
+  pickInSheet(1);
   ASSERT_TRUE(waitUntil([&] {
     return controller()->methodsLoaded() && controller()->selectedDomainName() == "beta";
   }));
   EXPECT_TRUE(controller()->methodNames().contains("otp"));
+  // A choice made after the organisations were found again picks the organisation it showed.
+  ASSERT_TRUE(view->click(field->findChild<QQuickItem*>("editTextPressLayer")));
+  serveOrganizations({{2, "Beta", "beta"}, {3, "Gamma", "gamma"}, {1, "Alpha", "alpha"}});
+  serveMethods("gamma", {"password"});
+  controller()->findOrganizations(QStringLiteral("beta"));
+  ASSERT_TRUE(waitUntil([&] { return controller()->foundOrganizations().size() == 3; }));
+  pickInSheet(0);
+  ASSERT_TRUE(waitUntil([&] {
+    return controller()->methodsLoaded() && controller()->selectedDomainName() == "alpha";
+  }));
   ASSERT_TRUE(view->click("navBarBack"));
   EXPECT_EQ(opened.last(), "back");
 }

@@ -4,6 +4,7 @@
 #include "account/main_app_controller.h"
 #include "auth/auth_qml.h"
 #include "auth/on_signed_in_mixin.h"
+#include "auth/sign_in_controller.h"
 #include "auth_page_fixture.h"
 #include "common/detached_task.h"
 #include "desktop/desktop_windows.h"
@@ -94,6 +95,39 @@ TEST_F(SignedOutWindowTest, ThePasswordChangeOpensForAMemberAndTheSignInPageOthe
   }
   ASSERT_TRUE(shows("createNewPasswordPage"));
   EXPECT_TRUE(view->item("resetRedirect")->isVisible());
+}
+
+// In a narrow window the sign-in page's organisation field opens the registered picker sheet on
+// the window's navigator; a tap on an entry closes it and picks that organisation.
+TEST_F(SignedOutWindowTest, TheNarrowOrganisationFieldOpensThePickerSheet) {
+  AuthServices::current().openOrganizationPickerSheet =
+      AuthServices::defaults().openOrganizationPickerSheet;
+  serveOrganizations({{1, "Alpha", "alpha"}, {2, "Beta", "beta"}});
+  serveMethods("alpha", {"password"});
+  serveMethods("beta", {"password", "email_otp"});
+  view->window()->resize(480, 820);
+  AppRouter::pushPage(QStringLiteral("sign_in"));
+  ASSERT_TRUE(shows("signInPage"));
+  ASSERT_TRUE(shows("nextButtonNarrow"));
+  auto* controller = view->item("signInPage")->property("controller").value<SignInController*>();
+  ASSERT_NE(controller, nullptr);
+  type("emailField", "ana@example.org");
+  ASSERT_TRUE(view->click("nextButtonNarrow"));
+  ASSERT_TRUE(waitUntil([&] { return controller->methodsLoaded(); }));
+  ASSERT_TRUE(shows("narrowOrganizationField"));
+  auto* field = view->item("narrowOrganizationField");
+  const int routesBefore = int(routes().size());
+  // Pressed as assistive technology presses it.
+  ASSERT_TRUE(
+      QMetaObject::invokeMethod(field->findChild<QQuickItem*>("editTextPressLayer"), "press"));
+  ASSERT_TRUE(shows("sheetOrganization_1"));
+  EXPECT_EQ(routes().size(), routesBefore + 1);
+  view->snapshot("sign_in_narrow_organization_picker");
+  ASSERT_TRUE(view->click("sheetOrganization_1"));
+  ASSERT_TRUE(waitUntil([&] { return routes().size() == routesBefore; }));
+  ASSERT_TRUE(waitUntil(
+      [&] { return controller->methodsLoaded() && controller->selectedDomainName() == "beta"; }));
+  EXPECT_TRUE(controller->methodNames().contains("otp"));
 }
 
 // The language button of each signed-out page opens the language sheet; picking Romanian
