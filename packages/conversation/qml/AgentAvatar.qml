@@ -27,7 +27,8 @@ Rectangle {
         id: picture
         anchors.fill: parent
         visible: status === Image.Ready
-        source: avatar.photo
+        // Through the kit's picture loader, which takes https and the program's own files only.
+        source: avatar.photo ? "image://netimage/" + encodeURIComponent(avatar.photo) : ""
         fillMode: Image.PreserveAspectCrop
         asynchronous: true
     }

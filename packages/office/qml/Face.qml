@@ -95,8 +95,9 @@ Item {
     Image {
         id: photo
         anchors.fill: parent
-        visible: source.toString().length > 0
-        source: face.person && face.person.photo ? face.person.photo : ""
+        visible: source.toString().length > 0 && status !== Image.Error
+        // Through the kit's picture loader, which takes https and the program's own files only.
+        source: face.person && face.person.photo ? "image://netimage/" + encodeURIComponent(face.person.photo) : ""
         fillMode: Image.PreserveAspectCrop
         layer.enabled: visible
     }
