@@ -131,8 +131,6 @@ public:
   }
   // The meeting notes card's drawing of a row's "meeting_notes" value; empty without notes.
   Q_INVOKABLE QVariantMap notesView(const QVariant& notes) const;
-  // Text made safe to place inside styled text.
-  Q_INVOKABLE QString escaped(const QString& text) const { return text.toHtmlEscaped(); }
   // The reactions sheet: the index of the chosen chip, and its people as {id, label, avatar}.
   // The kinds of attachment in order, {value, icon, title, description}: media, document, camera
   // (the sheet only) and poll.

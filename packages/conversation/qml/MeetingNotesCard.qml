@@ -89,9 +89,9 @@ Rectangle {
                             width: bullet.width - dot.width
                             wrapMode: Text.Wrap
                             textFormat: Text.StyledText
-                            text: ChatComponents.escaped(bullet.modelData.text)
+                            text: RichText.escaped(bullet.modelData.text)
                                   + (bullet.modelData.trailing.length > 0
-                                     ? " — <font color=\"" + Theme.textSecondary + "\">" + ChatComponents.escaped(bullet.modelData.trailing) + "</font>" : "")
+                                     ? " — <font color=\"" + Theme.textSecondary + "\">" + RichText.escaped(bullet.modelData.trailing) + "</font>" : "")
                             font: TextStyles.regular(Theme.fontBody); color: Theme.textPrimary
                         }
                     }
@@ -114,8 +114,8 @@ Rectangle {
                         objectName: "notesTopic"
                         width: parent.width; wrapMode: Text.Wrap
                         textFormat: Text.StyledText
-                        text: (topic.modelData.start.length > 0 ? "<font color=\"" + Theme.accent + "\">" + ChatComponents.escaped(topic.modelData.start) + "&nbsp;&nbsp;</font>" : "")
-                              + ChatComponents.escaped(topic.modelData.title)
+                        text: (topic.modelData.start.length > 0 ? "<font color=\"" + Theme.accent + "\">" + RichText.escaped(topic.modelData.start) + "&nbsp;&nbsp;</font>" : "")
+                              + RichText.escaped(topic.modelData.title)
                         font: TextStyles.medium(Theme.fontBody); color: Theme.textPrimary
                     }
                     Text {

@@ -86,9 +86,9 @@ Item {
                 textFormat: Text.StyledText
                 readonly property string linkText: I18n.t("system_meeting_see") + I18n.refresh
                 // The link is drawn at half strength while its meeting loads.
-                text: ChatComponents.escaped(sys.row ? sys.row.text : "") + " <a href=\"see\"><b><font color=\""
+                text: RichText.escaped(sys.row ? sys.row.text : "") + " <a href=\"see\"><b><font color=\""
                       + (link.loading ? Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.5) : Theme.accent)
-                      + "\">" + ChatComponents.escaped(linkText) + "</font></b></a>"
+                      + "\">" + RichText.escaped(linkText) + "</font></b></a>"
                 linkColor: Theme.accent
                 font: TextStyles.regular(Theme.fontCaption); color: Theme.textSecondary
                 onLinkActivated: link.open()

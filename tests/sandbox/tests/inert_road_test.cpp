@@ -102,10 +102,6 @@ QString appendToInbox(const QByteArray& rfc822) {
 
 class InertRoadTest : public RoadFixture {
 protected:
-  bool clickOn(const QString& role, const QString& name) {
-    const auto control = tree->waitFor(role, name, kPatienceMs);
-    return control && desktop->click(control->centre());
-  }
   // Requests the listener received for its picture.
   int pixelRequests() const { return listener.requestCount(); }
 
@@ -157,18 +153,18 @@ TEST_F(InertRoadTest, MarkupInNamesAndMailsIsShownAsTypedAndFetchesNothing) {
   ASSERT_TRUE(failed.isEmpty()) << failed.toStdString() << "\n" << context();
 
   // ---- The chat list names the conversation as typed.
-  ASSERT_TRUE(clickOn(kPageTab, QStringLiteral("Chat"))) << context();
+  ASSERT_TRUE(press(kPageTab, QStringLiteral("Chat"))) << context();
   ASSERT_TRUE(tree->waitFor(kListItem, hostile, kPatienceMs))
       << "the conversation's name did not show as typed\n"
       << context();
   desktop->saveScreenshot(QStringLiteral("inert-2-chat-list"));
 
   // ---- The mail page lists the sender as typed.
-  ASSERT_TRUE(clickOn(kPageTab, QStringLiteral("Apps"))) << context();
+  ASSERT_TRUE(press(kPageTab, QStringLiteral("Apps"))) << context();
   ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Relationships"), kPatienceMs))
       << context();
   QTest::qWait(500);  // the tiles settle once the member's applications arrive
-  ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Mail"))) << context();
+  ASSERT_TRUE(press(atspi_role::button, QStringLiteral("Mail"))) << context();
   const auto row = tree->waitFor(kListItem, hostile, kPatienceMs);
   ASSERT_TRUE(row) << "the sender did not show as typed\n" << context();
   desktop->saveScreenshot(QStringLiteral("inert-3-mail-list"));
@@ -286,8 +282,8 @@ TEST_F(InertRoadTest, ARelationshipContactGroupAndTagNamedWithMarkupShowAsTyped)
       sign_in_road::signIn(*desktop, QLatin1String(Sandbox::kMemberA.email),
                            QLatin1String(Sandbox::kPasswordA), QStringLiteral("inert-network-1-"));
   ASSERT_TRUE(failed.isEmpty()) << failed.toStdString() << "\n" << context();
-  ASSERT_TRUE(clickOn(kPageTab, en("apps"))) << context();
-  ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Relationships"))) << context();
+  ASSERT_TRUE(press(kPageTab, en("apps"))) << context();
+  ASSERT_TRUE(press(atspi_role::button, QStringLiteral("Relationships"))) << context();
   ASSERT_TRUE(tree->waitFor(atspi_role::button, en("allow_access"), kPatienceMs)) << context();
   ASSERT_TRUE(desktop->key(QStringLiteral("Escape")));
 
@@ -298,8 +294,8 @@ TEST_F(InertRoadTest, ARelationshipContactGroupAndTagNamedWithMarkupShowAsTyped)
   desktop->saveScreenshot(QStringLiteral("inert-network-2-home"));
 
   // The groups sheet names the group as typed.
-  ASSERT_TRUE(clickOn(atspi_role::button, en("settings"))) << context();
-  ASSERT_TRUE(clickOn(atspi_role::button, en("groups"))) << context();
+  ASSERT_TRUE(press(atspi_role::button, en("settings"))) << context();
+  ASSERT_TRUE(press(atspi_role::button, en("groups"))) << context();
   ASSERT_TRUE(tree->waitFor(atspi_role::button, hostile, kPatienceMs))
       << "the group's name did not show as typed\n"
       << context();
@@ -307,7 +303,7 @@ TEST_F(InertRoadTest, ARelationshipContactGroupAndTagNamedWithMarkupShowAsTyped)
 
   // Back on the settings page, the tags sheet names the tag as typed.
   ASSERT_TRUE(desktop->key(QStringLiteral("Escape")));
-  ASSERT_TRUE(clickOn(atspi_role::button, en("tags"))) << context();
+  ASSERT_TRUE(press(atspi_role::button, en("tags"))) << context();
   ASSERT_TRUE(tree->waitFor(kLabel, hostile, kPatienceMs))
       << "the tag's name did not show as typed\n"
       << context();
@@ -329,14 +325,14 @@ TEST_F(InertRoadTest, ACrmDealAndItsContactNamedWithMarkupShowAsTyped) {
       sign_in_road::signIn(*desktop, QLatin1String(Sandbox::kMemberA.email),
                            QLatin1String(Sandbox::kPasswordA), QStringLiteral("inert-crm-1-"));
   ASSERT_TRUE(failed.isEmpty()) << failed.toStdString() << "\n" << context();
-  ASSERT_TRUE(clickOn(kPageTab, QStringLiteral("Apps"))) << context();
+  ASSERT_TRUE(press(kPageTab, QStringLiteral("Apps"))) << context();
   ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Relationships"), kPatienceMs))
       << context();
   QTest::qWait(500);  // the tiles settle once the member's applications arrive
-  ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("CRM"))) << context();
+  ASSERT_TRUE(press(atspi_role::button, QStringLiteral("CRM"))) << context();
 
   // The pipeline's card names the deal as typed; so does its page, with its contact.
-  ASSERT_TRUE(clickOn(kPageTab, QStringLiteral("Opportunities"))) << context();
+  ASSERT_TRUE(press(kPageTab, QStringLiteral("Opportunities"))) << context();
   const auto card = tree->waitFor(atspi_role::button, hostile, kPatienceMs);
   ASSERT_TRUE(card) << "the deal's name did not show as typed\n" << context();
   desktop->saveScreenshot(QStringLiteral("inert-crm-2-pipeline"));

@@ -29,11 +29,6 @@ const QString kLabel = QStringLiteral("label");
 
 class MemberSwitchRoadTest : public RoadFixture {
 protected:
-  bool press(const QString& role, const QString& name) {
-    const auto element = tree->waitFor(role, name, kPatienceMs);
-    return element && desktop->click(element->centre());
-  }
-
   // The launcher's Mail tile, once the member's applications have moved the tiles into place.
   void openMail() {
     ASSERT_TRUE(press(kPageTab, QStringLiteral("Apps"))) << context();
