@@ -1,5 +1,6 @@
 #include "support/async.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -8,6 +9,14 @@
 
 bool waitUntil(const std::function<bool()>& predicate, int timeoutMs) {
   return QTest::qWaitFor(predicate, timeoutMs);
+}
+
+void settleQueuedCalls() {
+  // Each pass delivers what the one before it queued; no chain here is nearly this deep.
+  for (int pass = 0; pass < 16; ++pass) {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+  }
 }
 
 namespace async_detail {

@@ -18,6 +18,11 @@
 // predicate is checked first, so a condition that already holds spins nothing.
 bool waitUntil(const std::function<bool()>& predicate, int timeoutMs = 5000);
 
+// Delivers the calls queued on this thread, and the calls those queue in turn, however slowly the
+// machine runs; waits for no timer and no socket. For checking what a chain of queued calls did,
+// or that it did nothing.
+void settleQueuedCalls();
+
 // Thrown by runTask when the coroutine has not finished in time. GoogleTest reports an exception
 // escaping a test body as that test's failure, with this message.
 class TaskTimeout : public std::runtime_error {

@@ -155,6 +155,9 @@ TEST_F(AgentChatTest, ANewChatStreamsAndTheStoredAnswerTakesTheStreamedRowsPlace
   const QString firstStream = rowIds(*c).last();
   EXPECT_TRUE(firstStream.startsWith("agent_stream_"));
   EXPECT_EQ(AgentChatRow::textOf(c->chatController()->rows().last()), "Hello");
+  // A re-fetch while the answer streams (a reconnect does one) brings no typing row back.
+  runTask(c->reloadLatest());
+  EXPECT_EQ(agentKinds(*c), (QStringList{"text", "reasoning", "answer"}));
 
   // A stale seq and another run change nothing; a reset starts the answer over.
   agents->pushDelta(kAgentChat, "run-1", 2, tokens({" stale"}));

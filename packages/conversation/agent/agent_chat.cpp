@@ -398,6 +398,8 @@ void AgentChat::onDelta(const AgentDeltaEntity& delta) {
 
 void AgentChat::appendToAnswer(const QString& text) {
   if (text.isEmpty()) return;
+  // The answer has begun: a re-fetch must not bring the typing row back below it.
+  typingShown_ = false;
   hideTyping();
   ChatRowModel* chat = owner_->chat_;
   const int at = answerRowId_ ? chat->indexOfId(*answerRowId_) : -1;

@@ -690,7 +690,8 @@ TEST_F(MediaBridgeLoopback, ACameraProcessorChangesWhatIsSentAndShown) {
   PeerConnection* far = plugin_->peerConnection(b_->peerConnectionId());
   const QString remoteId = tracks[0].track.id;
   ASSERT_TRUE(waitUntil([&] { return far->decodedFrames(remoteId) > 15; }, 15000));
-  EXPECT_GT(grey->frames, 15);
+  // The sender may repeat a frame to keep its rate, so the far side can be a frame ahead.
+  EXPECT_TRUE(waitUntil([&] { return grey->frames > 15; }, 15000)) << grey->frames;
   // The far side decodes the processor's picture, not the camera's; here it is shown the same.
   EXPECT_NEAR(far->decodedLevel(remoteId), 200, 4.0);
   EXPECT_NEAR(shown->luma, 200, 0.5);

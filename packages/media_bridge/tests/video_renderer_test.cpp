@@ -65,9 +65,7 @@ protected:
         [this](const QVariant& e) { events_.append(e.toMap()); });
     settle();
   }
-  static void settle() {
-    waitUntil([] { return false; }, 30);
-  }
+  static void settle() { settleQueuedCalls(); }
   QStringList eventNames() const {
     QStringList names;
     for (const QVariantMap& e : events_) names.append(e.value("event").toString());
@@ -188,7 +186,7 @@ TEST(PlatformViewRenderer, TellsOnItsOwnChannelAndIgnoresEmptyFrames) {
   RawVideoFrame empty;
   track->deliver(empty);
   track->deliver(markedFrame(1280, 720, 90).frame());
-  waitUntil([] { return false; }, 30);
+  settleQueuedCalls();
   EXPECT_EQ(names, (QStringList{"didPlatformViewChangeVideoSize", "didPlatformViewChangeRotation",
                                 "didFirstFrameRendered"}));
 }
