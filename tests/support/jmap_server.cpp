@@ -73,15 +73,25 @@ JmapServer* JmapServer::get() {
     s.error = QStringLiteral("another JMAP server kept the start lock for five minutes");
     return nullptr;
   }
+  // The script waits about fifteen seconds for Cyrus to answer; on a machine busy with other
+  // builds and tests that can pass while Cyrus is still starting, so a failed start is tried
+  // again (the script stops what it started before it reports a failure).
   QProcess start;
-  endWithThisProgram(start);
-  start.start(script, {QStringLiteral("start"), dir});
-  if (!start.waitForFinished(180000) || start.exitCode() != 0) {
-    s.error = QStringLiteral("the JMAP server did not start: ") +
-              QString::fromUtf8(start.readAllStandardError());
+  bool up = false;
+  for (int attempt = 0; attempt < 3 && !up; ++attempt) {
+    endWithThisProgram(start);
+    start.start(script, {QStringLiteral("start"), dir});
+    up = start.waitForFinished(180000) && start.exitStatus() == QProcess::NormalExit &&
+         start.exitCode() == 0;
+    if (!up)
+      s.error = QStringLiteral("the JMAP server did not start: ") +
+                QString::fromUtf8(start.readAllStandardError());
+  }
+  if (!up) {
     s.watchdog->finish();
     return nullptr;
   }
+  s.error.clear();
   QMap<QString, QString> env;
   for (const QString& line : QString::fromUtf8(start.readAllStandardOutput()).split('\n')) {
     const qsizetype eq = line.indexOf(QLatin1Char('='));

@@ -974,8 +974,8 @@ TEST_F(SheetFlows, TheHelpRowRunsTheHomeTour) {
   view_->settle();
   ASSERT_TRUE(view_->clickWhenPressable("homeHelpRow"));
   // The home's own overlay: the contacts tab, kept alive beside it, has a tour of its own.
-  auto* overlay = view_->item("coachMarks");
-  ASSERT_NE(overlay, nullptr);
+  QQuickItem* overlay = nullptr;
+  ASSERT_TRUE(waitUntil([&] { return (overlay = view_->item("coachMarks")) != nullptr; }));
   ASSERT_TRUE(waitUntil([&] { return overlay->property("running").toBool(); }));
   const QStringList titles{"your_progress_key", "don_t_loose_touch", "ready_to_add",
                            "recent_catch_up"};
