@@ -62,18 +62,22 @@ Item {
                     Layout.fillWidth: true
                     Layout.preferredWidth: 0
                     spacing: 2
-                    RowLayout {
+                    Row {
+                        // The name takes what the address (at most half the row) leaves.
                         width: parent.width
                         spacing: 6
                         Text {
+                            id: senderName
                             objectName: "mailCardSender"
-                            Layout.fillWidth: true; Layout.maximumWidth: implicitWidth
+                            width: Math.min(implicitWidth, parent.width - (senderEmail.visible ? Math.min(senderEmail.implicitWidth, parent.width / 2) + parent.spacing : 0))
                             textFormat: Text.PlainText; elide: Text.ElideRight
                             text: card.message.from ? card.message.from.display : ""
                             color: MailTheme.text; font.family: MailTheme.family; font.pixelSize: 14; font.weight: 600
                         }
                         Text {
-                            Layout.fillWidth: true; Layout.maximumWidth: implicitWidth; Layout.alignment: Qt.AlignBaseline
+                            id: senderEmail
+                            anchors.baseline: senderName.baseline
+                            width: Math.min(implicitWidth, parent.width - senderName.width - parent.spacing)
                             visible: (card.message.fromEmail || "").length > 0
                             textFormat: Text.PlainText; elide: Text.ElideRight
                             text: card.message.fromEmail || ""

@@ -253,22 +253,31 @@ TEST_F(MailViews, TheReaderMenusUseTheMailEntryAndReportSpamInTheDangerColour) {
   EXPECT_EQ(view->text("mailMenu_star"), "Unstar");
 }
 
-TEST_F(MailViews, ALongSenderNameIsCutBeforeTheDate) {
-  MailMessageEntity open = repository->pages["in"].first();
-  open.from.name = QStringLiteral("Anastasia ").repeated(20) + QStringLiteral("Pop");
-  repository->pages["in"].first() = open;
-  repository->threadAnswer = {open};
+TEST_F(MailViews, ALongSenderNameIsCutBeforeTheDateAndAShortOneIsNot) {
   load(1280, 820);
   waitListed();
-  page()->open("m1");
-  ASSERT_TRUE(waitUntil([this] { return !controller->opening && controller->openMessage; }));
-  view->settle();
-  QQuickItem* sender = view->item("mailCardSender");
-  QQuickItem* date = view->item("mailCardDate");
-  ASSERT_TRUE(sender && date);
-  EXPECT_TRUE(sender->property("truncated").toBool());
-  const qreal senderEnd = sender->mapToScene(QPointF(sender->width(), 0)).x();
-  EXPECT_LE(senderEnd, date->mapToScene(QPointF(0, 0)).x());
+  const struct {
+    QString name;
+    bool cut;
+  } table[] = {{QStringLiteral("Ana Pop"), false},
+               {QStringLiteral("Anastasia ").repeated(20) + QStringLiteral("Pop"), true}};
+  for (const auto& row : table) {
+    SCOPED_TRACE(row.name.toStdString());
+    MailMessageEntity open = repository->pages["in"].first();
+    open.from.name = row.name;
+    repository->pages["in"].first() = open;
+    repository->threadAnswer = {open};
+    runTask(controller->loadMessages());
+    page()->open("m1");
+    ASSERT_TRUE(waitUntil([this] { return !controller->opening && controller->openMessage; }));
+    view->settle();
+    QQuickItem* sender = view->item("mailCardSender");
+    QQuickItem* date = view->item("mailCardDate");
+    ASSERT_TRUE(sender && date);
+    EXPECT_EQ(sender->property("truncated").toBool(), row.cut);
+    const qreal senderEnd = sender->mapToScene(QPointF(sender->width(), 0)).x();
+    EXPECT_LE(senderEnd, date->mapToScene(QPointF(0, 0)).x());
+  }
   view->snapshot("mail_long_sender");
 }
 
