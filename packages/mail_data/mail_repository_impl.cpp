@@ -99,7 +99,7 @@ QHash<QString, qint64> sizesOf(const Json& threadReply) {
 
 Json addressJson(const MailAddressEntity& a) {
   Json out = Json::object();
-  const QString name = a.name.trimmed();
+  const QString name = trimMailText(a.name);
   if (!name.isEmpty()) out["name"] = toStd(name);
   out["email"] = toStd(a.email);
   return out;
