@@ -41,16 +41,16 @@ QCoro::Task<void> initDependencies(ServiceLocator& locator) {
   co_await initAccountDi(locator);
   // 5. The AI agents (after the account core): opens the agents store.
   co_await initAgentsDi(locator);
-  // 6. The task service: its clients, repositories and use cases (after the agents, before the
-  // CRM; nothing is sent before a tasks screen asks).
-  tms::initTmsDi(locator);
-  // 7. The CRM: its clients, repositories and use cases (built when a CRM screen first asks).
-  initCrmDi(locator);
-  // 8. Hiring: its clients, repositories and use cases (after the agents, before mail; nothing is
+  // 6. Hiring: its clients, repositories and use cases (after the agents, before mail; nothing is
   // sent before a hiring screen asks).
   initHrmDi(locator);
-  // 9. Mail: the core service's mail endpoints, the JMAP client, the repository, the use cases.
+  // 7. Mail: the core service's mail endpoints, the JMAP client, the repository, the use cases.
   initMailDi(locator);
+  // 8. The task service: its clients, repositories and use cases (after hiring and mail, before
+  // the CRM; nothing is sent before a tasks screen asks).
+  tms::initTmsDi(locator);
+  // 9. The CRM: its clients, repositories and use cases (built when a CRM screen first asks).
+  initCrmDi(locator);
   // 10. Notifications: the service client, its use cases and the push manager's platform layer.
   initNotificationsDi(locator);
   // 11. Calls: the calls client, repository and use cases (the call history reads them before the

@@ -140,9 +140,7 @@ bool MailComposeModel::focusBody() const { return !hasSubjectRow(); }
 QString MailComposeModel::from() const {
   const auto self = page_ && page_->controller() ? page_->controller()->me() : std::nullopt;
   if (!self) return {};
-  const QString name = self->name.trimmed();
-  return name.isEmpty() ? self->email
-                        : name + QStringLiteral(" <") + self->email + QLatin1Char('>');
+  return self->person();
 }
 
 void MailComposeModel::setSubject(const QString& text) {

@@ -76,7 +76,7 @@ std::optional<MailAddressEntity> MailController::me() const {
       if (!email.isEmpty()) {
         const QString full =
             user->firstName.value_or(QString()) + ' ' + user->lastName.value_or(QString());
-        return MailAddressEntity{email, full.trimmed()};
+        return MailAddressEntity{email, trimMailText(full)};
       }
     }
   }
@@ -178,8 +178,8 @@ QCoro::Task<void> MailController::open(MailMessageEntity message) {
   thread = {message};
   expandedIds = {message.id};
   const bool markRead = !message.isRead;
-  if (markRead && !message.threadId)
-    detachLogged(update(message, true, std::nullopt), "mail: mark read");
+  if (markRead) ++markingRead_[message.id];
+  if (markRead && !message.threadId) detachLogged(markOpenedRead(message), "mail: mark read");
   opening = true;
   emit changed();
   const QString id = message.id;
@@ -201,7 +201,7 @@ QCoro::Task<void> MailController::open(MailMessageEntity message) {
   if (!self) co_return;
   // Marking read marks the whole conversation read: only once it has been read as it stood, so
   // that its unread messages open expanded whichever request the server answers first.
-  if (markRead) detachLogged(update(message, true, std::nullopt), "mail: mark read");
+  if (markRead) detachLogged(markOpenedRead(message), "mail: mark read");
   if (!openMessage || openMessage->id != id) co_return;
   opening = false;
   if (conversation && !conversation->isEmpty()) {
@@ -275,12 +275,19 @@ QCoro::Task<void> MailController::update(MailMessageEntity message, std::optiona
   auto action = useCase<UpdateMailMessageUseCase>();
   UpdateMailMessageParams params{message.id, isRead, isStarred, std::nullopt};
   QPointer<MailController> self(this);
+  ++flagChanges_;
   const Either<MailMessageEntity> result = co_await action->call(params);
-  if (!self || !result) co_return;
+  if (!self) co_return;
+  --flagChanges_;
+  if (!result) {
+    emit changed();
+    co_return;
+  }
   if (folderId == QLatin1String("starred") && !result->isStarred)
     messages.removeIf([&result](const MailMessageEntity& m) { return m.id == result->id; });
   else
     replaceIn(messages, *result);
+  replaceIn(thread, *result);  // the conversation's cards show the confirmed flags too
   if (openMessage && openMessage->id == result->id)
     openMessage = openMessage->copyWith(std::nullopt, result->isRead, result->isStarred);
   emit changed();
@@ -296,7 +303,27 @@ QCoro::Task<void> MailController::toggleRead(MailMessageEntity message) {
 }
 
 QCoro::Task<void> MailController::markRead(MailMessageEntity message, bool isRead) {
+  if (markingRead_.contains(message.id)) {
+    // Sent once the opening's mark-read is answered (`markOpenedRead`).
+    if (isRead)
+      unreadAfter_.remove(message.id);
+    else
+      unreadAfter_.insert(message.id);
+    co_return;
+  }
   co_await update(message, isRead, std::nullopt);
+}
+
+QCoro::Task<void> MailController::markOpenedRead(MailMessageEntity message) {
+  const QString id = message.id;
+  QPointer<MailController> self(this);
+  if (!unreadAfter_.contains(id)) {
+    co_await update(message, true, std::nullopt);
+    if (!self) co_return;
+  }
+  if (--markingRead_[id] > 0) co_return;  // the same message opened again meanwhile
+  markingRead_.remove(id);
+  if (unreadAfter_.remove(id)) co_await update(message, false, std::nullopt);
 }
 
 QCoro::Task<void> MailController::reloadBoth() {

@@ -9,6 +9,7 @@
 #include "ui_kit/controllers/base/base_getx_controller.h"
 #include "ui_kit/controllers/i_current_user_provider.h"
 
+#include <QHash>
 #include <QSet>
 #include <QTimer>
 
@@ -56,6 +57,8 @@ public:
   std::optional<MailTagEntity> tagOf(const QString& id) const;
   std::optional<QString> idOf(MailFolderKind kind) const;
   std::optional<MailAddressEntity> me() const;
+  // Whether a star or read change is asked and not yet answered, or waits to be asked.
+  bool changingFlags() const { return flagChanges_ > 0 || !markingRead_.isEmpty(); }
 
   // Reading.
   QCoro::Task<void> loadMailbox();
@@ -74,7 +77,9 @@ public:
   // Changing.
   QCoro::Task<void> toggleStar(MailMessageEntity message);
   QCoro::Task<void> toggleRead(MailMessageEntity message);
-  // Sets the read flag the member asked for ("Mark as unread" never toggles what is shown).
+  // Sets the read flag the member asked for ("Mark as unread" never toggles what is shown). While
+  // the mark-read of opening that message is unanswered, the wish waits for it, so the two never
+  // cross on the server and the member's flag is the one that stays.
   QCoro::Task<void> markRead(MailMessageEntity message, bool isRead);
   QCoro::Task<void> move(MailMessageEntity message, QString folderId);
   QCoro::Task<void> moveTo(MailMessageEntity message, MailFolderKind kind);
@@ -107,6 +112,7 @@ private:
   QCoro::Task<void> update(MailMessageEntity message, std::optional<bool> isRead,
                            std::optional<bool> isStarred);
   QCoro::Task<void> reloadBoth();
+  QCoro::Task<void> markOpenedRead(MailMessageEntity message);
   void drop(const std::shared_ptr<MailDraft>& old);
   template <class U>
   std::shared_ptr<U> useCase() const {
@@ -117,7 +123,10 @@ private:
   UserLookup currentUser_;
   QTimer searchTimer_;
   quint64 loadGeneration_ = 0;
-  qint64 position_ = 0;  // conversations the loaded pages' queries named
+  qint64 position_ = 0;              // conversations the loaded pages' queries named
+  int flagChanges_ = 0;              // star and read changes sent and not yet answered
+  QHash<QString, int> markingRead_;  // opened messages whose mark-read is not yet answered
+  QSet<QString> unreadAfter_;        // of those, the ones the member has marked unread since
 };
 
 // The mail controller of the running program: the one registered under the tag "mail", put there

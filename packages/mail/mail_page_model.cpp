@@ -15,10 +15,7 @@ QString joined(const QList<MailAddressEntity>& list,
   return out.join(QStringLiteral(", "));
 }
 
-QString personText(const MailAddressEntity& a) {
-  const QString name = a.name.trimmed();
-  return name.isEmpty() ? a.email : name + QStringLiteral(" <") + a.email + QLatin1Char('>');
-}
+QString personText(const MailAddressEntity& a) { return a.person(); }
 
 std::optional<MailFolderKind> kindOf(const QString& key) {
   static const QHash<QString, MailFolderKind> kinds{
@@ -250,8 +247,7 @@ QVariantMap MailPageModel::rowOf(const MailMessageEntity& m, const QSet<QString>
         mine = true;
         continue;
       }
-      const QString name = p.name.trimmed();
-      names << (name.isEmpty() ? p.email : name);
+      names << p.display();
     }
     if (names.isEmpty())
       first = mine ? QStringLiteral("me") : m.from.display();
@@ -381,7 +377,7 @@ QVariantMap MailPageModel::card(const QString& id) const {
   if (!m.cc.isEmpty()) summary << QStringLiteral("cc ") + joined(m.cc, recipient);
   QVariantMap out{{"id", m.id},
                   {"from", mailAddressMap(m.from)},
-                  {"fromEmail", m.from.name.trimmed().isEmpty() ? QString() : m.from.email},
+                  {"fromEmail", trimMailText(m.from.name).isEmpty() ? QString() : m.from.email},
                   {"isMine", hasOwn && m.from.email.toLower() == own},
                   {"summary", summary.join(QStringLiteral(", "))},
                   {"detailsFrom", personText(m.from)},
@@ -500,7 +496,8 @@ void MailPageModel::toggleRead(const QString& id) {
 }
 
 void MailPageModel::markUnreadAndClose(const QString& id) {
-  if (const auto m = find(id)) detachLogged(controller_->toggleRead(*m), "mail: read");
+  // Unread whatever the copy on screen says: its read flag may be the one from before opening.
+  if (const auto m = find(id)) detachLogged(controller_->markRead(*m, false), "mail: unread");
   controller_->closeMessage();
 }
 

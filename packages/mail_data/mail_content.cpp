@@ -1,6 +1,7 @@
 #include "mail_data/mail_content.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace {
 const Json kNull;
@@ -26,8 +27,6 @@ QStringList keysOf(const Json& object) {
     for (const auto& [k, v] : object.items()) keys << fromStd(k);
   return keys;
 }
-
-bool isMailSpace(QChar c) { return c.isSpace() || c.unicode() == 0xFEFF; }
 
 QDateTime parseMailDate(const std::optional<QString>& text) {
   if (!text) return {};
@@ -56,14 +55,6 @@ QString joinedParts(const Json& email, const char* listKey) {
   return out.join(QStringLiteral("\n\n"));
 }
 }  // namespace
-
-QString trimMailText(const QString& text) {
-  qsizetype begin = 0;
-  qsizetype end = text.size();
-  while (begin < end && isMailSpace(text[begin])) ++begin;
-  while (end > begin && isMailSpace(text[end - 1])) --end;
-  return text.mid(begin, end - begin);
-}
 
 bool isEmbeddablePictureType(const QString& type) {
   static const QRegularExpression pattern(QStringLiteral("^image/[a-z0-9.+-]+$"));
@@ -147,6 +138,21 @@ QString mailBodyOf(const Json& email) {
   QString text = trimMailText(joinedParts(email, "textBody"));
   if (!text.isEmpty()) return text;
   return trimMailText(joinedParts(email, "htmlBody"));
+}
+
+bool mailTextIsHtml(const Json& email) {
+  const Json& list = member(email, "textBody");
+  if (!list.is_array() || list.empty()) return false;
+  return std::all_of(list.begin(), list.end(), [](const Json& part) {
+    return part.is_object() && optText(part, "type") == QStringLiteral("text/html");
+  });
+}
+
+QString mailPreviewFromBody(const Json& email) {
+  static const QRegularExpression blanks(QStringLiteral("\\s+"),
+                                         QRegularExpression::UseUnicodePropertiesOption);
+  QString text = joinedParts(email, "textBody");
+  return trimMailText(text.replace(blanks, QStringLiteral(" "))).left(256);
 }
 
 std::optional<QString> mailHtmlOf(const Json& email) {

@@ -27,10 +27,14 @@ QList<MailAddressEntity> mailAddressesFrom(const Json& value);
 // The plain text of the message (possibly empty) and its HTML (none when it has none).
 QString mailBodyOf(const Json& email);
 std::optional<QString> mailHtmlOf(const Json& email);
+// Whether the message's text is HTML only (its "textBody" holds HTML parts and nothing else): the
+// server's "preview" of such a message may be its HTML source.
+bool mailTextIsHtml(const Json& email);
+// A list row's preview from the message's body values: the plain text of its "textBody", at most
+// 256 characters.
+QString mailPreviewFromBody(const Json& email);
 // HTML as plain text: scripts and styles dropped, breaks and blocks as line breaks, list items as
 // bullets, tags removed, the common entities and decimal references replaced, blanks folded.
 QString plainFromHtml(const QString& html);
-// Trims Unicode white space and U+FEFF at both ends.
-QString trimMailText(const QString& text);
 // Whether a media type may be embedded as a picture (image/ and a plain subtype).
 bool isEmbeddablePictureType(const QString& type);

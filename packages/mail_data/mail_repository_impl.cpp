@@ -9,6 +9,8 @@ namespace {
 constexpr qint64 kPageSize = 30;
 constexpr qint64 kMaxPictureBytes = 3145728;
 constexpr qint64 kMaxBodyValueBytes = 1048576;
+// Enough of an HTML body to pass its head and styles and reach the first words.
+constexpr qint64 kPreviewBodyBytes = 65536;
 const char* const kMetadata = "urn:ietf:params:jmap:metadata";
 constexpr quint32 kTagPalette[] = {0xFF4F7DF3, 0xFF2BB673, 0xFFF5A623, 0xFFE5484D,
                                    0xFF8E59FF, 0xFF00A3BF, 0xFFE05DAA};
@@ -48,9 +50,11 @@ Json call(const char* method, Json arguments, const char* id) {
   return Json::array({method, std::move(arguments), id});
 }
 
+// "textBody" tells a message whose text is HTML only, whose preview is then read from its body.
 Json listProperties() {
   return Json::array({"id", "threadId", "mailboxIds", "keywords", "from", "to", "cc", "subject",
-                      "receivedAt", "sentAt", "preview", "hasAttachment", "attachments"});
+                      "receivedAt", "sentAt", "preview", "hasAttachment", "attachments",
+                      "textBody"});
 }
 
 Json bodyProperties() {
@@ -95,7 +99,7 @@ QHash<QString, qint64> sizesOf(const Json& threadReply) {
 
 Json addressJson(const MailAddressEntity& a) {
   Json out = Json::object();
-  const QString name = a.name.trimmed();
+  const QString name = trimMailText(a.name);
   if (!name.isEmpty()) out["name"] = toStd(name);
   out["email"] = toStd(a.email);
   return out;
@@ -518,8 +522,14 @@ QCoro::Task<MailMessagesPage> MailRepositoryImpl::listFolder(MailFilter filter, 
   }
 
   QHash<QString, Json> byId;
-  for (const auto& m : objectsIn(at(reply(answer, "g"), "list")))
-    byId.insert(::text(at(m, "id")), m);
+  const QList<Json> listed = objectsIn(at(reply(answer, "g"), "list"));
+  for (const auto& m : listed) byId.insert(::text(at(m, "id")), m);
+  QHash<QString, QString> previews;
+  try {
+    previews = co_await htmlPreviews(account, listed);
+  } catch (...) {
+    // The server's previews stay: a row shows less, the page still shows.
+  }
   MailMessagesPage out;
   const Json& ids = at(reply(answer, "q"), "ids");
   if (ids.is_array()) {
@@ -528,8 +538,31 @@ QCoro::Task<MailMessagesPage> MailRepositoryImpl::listFolder(MailFilter filter, 
       const auto it = byId.constFind(::text(id));
       if (it == byId.cend()) continue;
       out.messages << mailMessageFrom(*it, options, folderIndex_);
+      if (const auto p = previews.constFind(out.messages.last().id); p != previews.cend())
+        out.messages.last().previewText = *p;
     }
   }
+  co_return out;
+}
+
+QCoro::Task<QHash<QString, QString>> MailRepositoryImpl::htmlPreviews(std::string account,
+                                                                      QList<Json> emails) {
+  Json ids = Json::array();
+  for (const auto& m : emails)
+    if (mailTextIsHtml(m)) ids.push_back(at(m, "id"));
+  if (ids.empty()) co_return {};
+  Json calls = Json::array({call("Email/get",
+                                 Json{{"accountId", account},
+                                      {"ids", std::move(ids)},
+                                      {"properties", Json::array({"id", "textBody", "bodyValues"})},
+                                      {"bodyProperties", bodyProperties()},
+                                      {"fetchTextBodyValues", true},
+                                      {"maxBodyValueBytes", kPreviewBodyBytes}},
+                                 "p")});
+  const JmapResponses answer = co_await jmap_->call(std::move(calls));
+  QHash<QString, QString> out;
+  for (const auto& m : objectsIn(at(reply(answer, "p"), "list")))
+    out.insert(text(at(m, "id")), mailPreviewFromBody(m));
   co_return out;
 }
 

@@ -47,6 +47,7 @@ private:
   QCoro::Task<MailMessagesPage> listFolder(MailFilter filter, QString folderId, qint64 position,
                                            QString search);
   QCoro::Task<MailMessagesPage> scheduled(QString account, qint64 position);
+  QCoro::Task<QHash<QString, QString>> htmlPreviews(std::string account, QList<Json> emails);
   QCoro::Task<QList<MailMessageEntity>> readThread(QString threadId);
   QCoro::Task<Either<MailMessageEntity>> readMessage(QString id);
   QCoro::Task<Either<MailMessageEntity>> change(QString id, std::optional<QString> folderId,

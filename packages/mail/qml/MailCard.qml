@@ -58,12 +58,31 @@ Item {
                 spacing: 10
                 MailAvatar { Layout.alignment: Qt.AlignTop; address: card.message.from || ({}); size: 36 }
                 Column {
+                    // The rest of the row, whatever the sender's length: long names are cut.
                     Layout.fillWidth: true
+                    Layout.preferredWidth: 0
                     spacing: 2
                     Row {
+                        // The name takes what the address (at most half the row) leaves.
+                        width: parent.width
                         spacing: 6
-                        Text { textFormat: Text.PlainText; objectName: "mailCardSender"; text: card.message.from ? card.message.from.display : ""; color: MailTheme.text; font.family: MailTheme.family; font.pixelSize: 14; font.weight: 600 }
-                        Text { textFormat: Text.PlainText; visible: (card.message.fromEmail || "").length > 0; text: card.message.fromEmail || ""; color: MailTheme.muted; font.family: MailTheme.family; font.pixelSize: 12; anchors.baseline: parent.children[0].baseline }
+                        Text {
+                            id: senderName
+                            objectName: "mailCardSender"
+                            width: Math.min(implicitWidth, parent.width - (senderEmail.visible ? Math.min(senderEmail.implicitWidth, parent.width / 2) + parent.spacing : 0))
+                            textFormat: Text.PlainText; elide: Text.ElideRight
+                            text: card.message.from ? card.message.from.display : ""
+                            color: MailTheme.text; font.family: MailTheme.family; font.pixelSize: 14; font.weight: 600
+                        }
+                        Text {
+                            id: senderEmail
+                            anchors.baseline: senderName.baseline
+                            width: Math.min(implicitWidth, parent.width - senderName.width - parent.spacing)
+                            visible: (card.message.fromEmail || "").length > 0
+                            textFormat: Text.PlainText; elide: Text.ElideRight
+                            text: card.message.fromEmail || ""
+                            color: MailTheme.muted; font.family: MailTheme.family; font.pixelSize: 12
+                        }
                     }
                     Row {
                         objectName: "mailRecipientSummary"
@@ -75,7 +94,7 @@ Item {
                         TapHandler { onTapped: card.detailsShown = !card.detailsShown }
                     }
                 }
-                Text { textFormat: Text.PlainText; Layout.alignment: Qt.AlignTop; text: card.message.date || ""; color: MailTheme.muted; font.family: MailTheme.family; font.pixelSize: 12 }
+                Text { objectName: "mailCardDate"; textFormat: Text.PlainText; Layout.alignment: Qt.AlignTop; text: card.message.date || ""; color: MailTheme.muted; font.family: MailTheme.family; font.pixelSize: 12 }
                 MailIconButton { Layout.alignment: Qt.AlignTop; iconName: "reply"; tip: "Reply"; onClicked: card.reply(card.message.id, "reply") }
                 MailIconButton { Layout.alignment: Qt.AlignTop; iconName: "replyAll"; tip: "Reply all"; onClicked: card.reply(card.message.id, "replyAll") }
                 MailIconButton { Layout.alignment: Qt.AlignTop; iconName: "forward"; tip: "Forward"; onClicked: card.reply(card.message.id, "forward") }
@@ -87,9 +106,13 @@ Item {
                     Menu {
                         id: moreMenu
                         y: more.height
-                        MenuItem { text: card.message.starred ? "Unstar" : "Star"; onTriggered: card.page.toggleStar(card.message.id) }
-                        MenuItem { text: card.message.unread ? "Mark as read" : "Mark as unread"; onTriggered: card.page.toggleRead(card.message.id) }
-                        MenuItem { text: "Show original"; onTriggered: original.open() }
+                        MailMenuItem { value: "star"; iconName: "star"; text: card.message.starred ? "Unstar" : "Star"; onTriggered: card.page.toggleStar(card.message.id) }
+                        MailMenuItem {
+                            value: "unread"; iconName: card.message.unread ? "envelopeOpen" : "envelope"
+                            text: card.message.unread ? "Mark as read" : "Mark as unread"
+                            onTriggered: card.page.toggleRead(card.message.id)
+                        }
+                        MailMenuItem { value: "original"; iconName: "fileText"; text: "Show original"; onTriggered: original.open() }
                     }
                 }
                 MailIconButton { Layout.alignment: Qt.AlignTop; visible: card.canCollapse; iconName: "chevronUp"; tip: "Collapse"; onClicked: card.page.toggleExpanded(card.message.id) }

@@ -98,8 +98,8 @@ Rectangle {
                 Menu {
                     id: moreMenu
                     y: parent.height
-                    MenuItem { text: "Mark all as read"; onTriggered: pane.page.markAllRead() }
-                    MenuItem { text: "Refresh"; onTriggered: pane.page.refresh() }
+                    MailMenuItem { value: "read"; iconName: "envelopeOpen"; text: "Mark all as read"; onTriggered: pane.page.markAllRead() }
+                    MailMenuItem { value: "refresh"; iconName: "refresh"; text: "Refresh"; onTriggered: pane.page.refresh() }
                 }
             }
         }

@@ -63,7 +63,7 @@ Rectangle {
                     tip: reader.page.folderKind === "trash" ? "Move to Inbox" : "Delete"
                     onClicked: { reader.page.moveTo(reader.reading.id, reader.page.folderKind === "trash" ? "inbox" : "trash"); reader.after() }
                 }
-                MailIconButton { iconName: "envelope"; tip: "Mark as unread"; onClicked: { reader.page.markUnreadAndClose(reader.reading.id); reader.after() } }
+                MailIconButton { objectName: "mailMarkUnread"; iconName: "envelope"; tip: "Mark as unread"; onClicked: { reader.page.markUnreadAndClose(reader.reading.id); reader.after() } }
                 MailIconButton {
                     id: moveButton
                     objectName: "mailMoveTo"
@@ -74,25 +74,28 @@ Rectangle {
                         y: moveButton.height
                         Repeater {
                             model: reader.reading.id ? reader.page.moveTargets(reader.reading.id) : []
-                            MenuItem { text: modelData.name; onTriggered: { reader.page.move(reader.reading.id, modelData.id); reader.after() } }
+                            MailMenuItem { value: modelData.id; iconName: modelData.icon; text: modelData.name; onTriggered: { reader.page.move(reader.reading.id, modelData.id); reader.after() } }
                         }
                     }
                 }
                 MailIconButton { iconName: "tag"; tip: "Tags"; onClicked: reader.page.comingSoon() }
                 MailIconButton {
                     id: moreButton
+                    objectName: "mailReaderMore"
                     iconName: "more"; tip: "More"
                     onClicked: moreMenu.open()
                     Menu {
                         id: moreMenu
                         y: moreButton.height
-                        MenuItem { text: reader.reading.starred ? "Unstar" : "Star"; onTriggered: reader.page.toggleStar(reader.reading.id) }
-                        MenuItem {
+                        MailMenuItem { value: "star"; iconName: "star"; text: reader.reading.starred ? "Unstar" : "Star"; onTriggered: reader.page.toggleStar(reader.reading.id) }
+                        MailMenuItem {
+                            value: "spam"; iconName: "spam"; danger: true
                             visible: reader.page.folderKind !== "spam"; height: visible ? implicitHeight : 0
                             text: "Report spam"
                             onTriggered: { reader.page.moveTo(reader.reading.id, "spam"); reader.after() }
                         }
-                        MenuItem {
+                        MailMenuItem {
+                            value: "close"; iconName: "close"
                             visible: !reader.hasBack; height: visible ? implicitHeight : 0
                             text: "Close"
                             onTriggered: reader.page.closeMessage()

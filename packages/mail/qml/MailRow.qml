@@ -16,6 +16,7 @@ Rectangle {
     height: !!entry.files && entry.files.length > 0 ? 96 : 72
     Accessible.role: Accessible.ListItem
     Accessible.name: entry.firstPlain || ""
+    Accessible.description: (entry.unread ? "Unread" : "Read") + (entry.starred ? ", starred" : "")
     readonly property bool hovered: interactive && hover.hovered
     color: entry.selected ? MailTheme.selected : entry.checked ? MailTheme.checked
          : hovered ? MailTheme.hover : MailTheme.white

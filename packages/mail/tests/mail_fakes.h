@@ -57,6 +57,9 @@ public:
   QList<QString> directoryQueries;
   QList<MailAddressEntity> directory;
   QList<QString> markedRead;
+  QMap<QString, bool> serverRead;          // the read flag the answered changes left, by id
+  std::shared_ptr<HeldAnswer> threadGate;  // holds conversation answers until completed
+  std::shared_ptr<HeldAnswer> updateGate;  // holds the answers to changes until completed
 
   QCoro::Task<Either<MailboxEntity>> getMailbox() override {
     co_return Either<MailboxEntity>(mailbox);
@@ -65,20 +68,23 @@ public:
                                                     qint64 position, QString search) override {
     pageRequests << GetMailMessagesParams{folderId, search, filter, position};
     if (auto gate = held.value(folderId)) co_await waitOpen(gate);
-    const QList<MailMessageEntity> page = pages.value(folderId);
+    QList<MailMessageEntity> page = pages.value(folderId);
+    for (auto& m : page) m.isRead = serverRead.value(m.id, m.isRead);
     co_return MailMessagesPage{page, queried.value(folderId, page.size())};
   }
   QCoro::Task<Either<MailMessageEntity>> getMessage(QString id) override { co_return msg(id); }
   QCoro::Task<Either<QList<MailMessageEntity>>> getThread(QString) override {
+    if (auto gate = threadGate) co_await waitOpen(gate);
     co_return QList<MailMessageEntity>(threadAnswer);
   }
   QCoro::Task<Either<MailMessageEntity>> updateMessage(QString id, std::optional<QString> folderId,
                                                        std::optional<bool> isRead,
                                                        std::optional<bool> isStarred) override {
     updates << UpdateMailMessageParams{id, isRead, isStarred, folderId};
+    if (auto gate = updateGate) co_await waitOpen(gate);
     if (refuse.contains(id)) co_return left(OtherFailure("refused"));
     MailMessageEntity m = msg(id);
-    if (isRead) m.isRead = *isRead;
+    if (isRead) m.isRead = serverRead[id] = *isRead;
     if (isStarred) m.isStarred = *isStarred;
     // As the server does: reading one message of a conversation reads all of it.
     const auto in = std::find_if(threadAnswer.cbegin(), threadAnswer.cend(),

@@ -208,4 +208,75 @@ TEST_F(MailPageModelTest, TheReaderExpandsTheLastMessageAndFoldsQuotes) {
   EXPECT_FALSE(reading["replyAll"].toBool());  // one address in To and Cc together
 }
 
+TEST_F(MailPageModelTest, MarkingUnreadRightAfterOpeningLeavesTheMessageUnread) {
+  // The reader's "Mark as unread" while the opening's own mark-read is still unanswered: the two
+  // never cross on the server, and the member's flag is the one that stays, also after a reload.
+  const struct {
+    const char* name;
+    MailMessageEntity message;
+    QList<bool> sent;  // the read flags asked of the server, in order
+  } table[] = {
+      {"a single message", msg("one", std::nullopt, false), {true, false}},
+      // Its mark-read waits for the conversation, which has not come back yet: never sent.
+      {"a conversation", msg("two", QStringLiteral("t"), false), {false}},
+  };
+  start({table[0].message, table[1].message});
+  repository->threadAnswer = {table[1].message};
+  for (const auto& row : table) {
+    SCOPED_TRACE(row.name);
+    const QString id = row.message.id;
+    repository->updates.clear();
+    repository->updateGate = std::make_shared<HeldAnswer>();
+    repository->threadGate = std::make_shared<HeldAnswer>();
+    model.open(id);
+    model.markUnreadAndClose(id);
+    EXPECT_LE(repository->updates.size(), 1);  // nothing sent over an unanswered change
+    repository->updateGate->complete();
+    repository->threadGate->complete();
+    ASSERT_TRUE(waitUntil([&] {
+      return repository->updates.size() == row.sent.size() &&
+             repository->serverRead.value(id, true) == false && rowOf(id)["unread"].toBool();
+    }));
+    QList<bool> sent;
+    for (const auto& u : repository->updates) sent << u.isRead.value_or(true);
+    EXPECT_EQ(sent, row.sent);
+    EXPECT_TRUE(model.reading().isEmpty());  // the reader closed
+    runTask(controller->loadMessages());
+    EXPECT_TRUE(rowOf(id)["unread"].toBool());
+  }
+}
+
+TEST_F(MailPageModelTest, ConversationCardsFollowStarAndReadChanges) {
+  const MailMessageEntity first = msg("c1", QStringLiteral("t"));
+  const MailMessageEntity second = msg("c2", QStringLiteral("t"));
+  start({second});
+  repository->threadAnswer = {first, second};
+  model.open("c2");
+  ASSERT_TRUE(waitUntil([this] { return controller->thread.size() == 2 && !controller->opening; }));
+  auto card = [this](const char* key) { return model.card("c1")[key].toBool(); };
+  const struct {
+    const char* action;
+    const char* key;
+    bool shown;
+    std::optional<bool> asked;  // what the server was asked to set
+  } steps[] = {
+      {"star", "starred", true, true},
+      {"star", "starred", false, false},
+      {"read", "unread", true, false},
+      {"read", "unread", false, true},
+  };
+  for (const auto& step : steps) {
+    const auto before = repository->updates.size();
+    if (QLatin1String(step.action) == QLatin1String("star"))
+      model.toggleStar("c1");
+    else
+      model.toggleRead("c1");
+    ASSERT_TRUE(waitUntil([&] { return card(step.key) == step.shown; })) << step.action;
+    ASSERT_EQ(repository->updates.size(), before + 1);
+    const auto& asked = repository->updates.last();
+    EXPECT_EQ(QLatin1String(step.action) == QLatin1String("star") ? asked.isStarred : asked.isRead,
+              step.asked);
+  }
+}
+
 }  // namespace

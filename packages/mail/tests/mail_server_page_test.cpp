@@ -219,6 +219,36 @@ TEST_F(MailPageOnCyrus, AMemberReadsRepliesMovesAndSearches) {
   view->snapshot("mail_cyrus_search_refused");
 }
 
+TEST_F(MailPageOnCyrus, MarkingUnreadRightAfterOpeningStaysUnreadAfterAReload) {
+  const auto welcome = [this] {
+    const auto reply = listed("Re: Welcome to the test server");
+    return reply ? reply : listed("Welcome to the test server");
+  };
+  ASSERT_TRUE(waitUntil([&] { return !controller->loading && welcome(); }, 30000));
+  if (welcome()->isRead) {  // another test read it: unread it first, so opening marks it read
+    ASSERT_TRUE(runTask(repository->updateMessage(welcome()->id, std::nullopt, false, std::nullopt),
+                        30000));
+    runTask(controller->loadMessages(), 30000);
+  }
+  const auto message = welcome();
+  ASSERT_TRUE(message && !message->isRead && message->threadId);
+  view->settle();
+
+  // The reader's button at once, while the opening still reads the conversation or marks it.
+  ASSERT_TRUE(view->click("mailRow_" + message->id));
+  ASSERT_TRUE(view->click("mailMarkUnread"));
+  // (The opening itself is left unfinished: its answer came for a message no longer open.)
+  ASSERT_TRUE(waitUntil([this] { return !controller->changingFlags(); }, 30000));
+  EXPECT_FALSE(controller->openMessage);
+  runTask(controller->loadMessages(), 30000);
+  const auto reloaded = welcome();
+  ASSERT_TRUE(reloaded);
+  EXPECT_FALSE(reloaded->isRead);
+  view->settle();
+  EXPECT_TRUE(page()->row(reloaded->id)["unread"].toBool());
+  view->snapshot("mail_cyrus_unread_after_reload");
+}
+
 TEST_F(MailPageOnStub, ASearchCountsTheResultsTheServerFinds) {
   ASSERT_TRUE(waitUntil([this] { return controller->mailbox && !controller->loading; }, 30000));
   const struct {

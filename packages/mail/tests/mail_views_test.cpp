@@ -219,6 +219,68 @@ TEST_F(MailViews, AnHtmlBodyShowsItsPicturesAndFoldsItsQuote) {
   view->snapshot("mail_html_body");
 }
 
+TEST_F(MailViews, TheReaderMenusUseTheMailEntryAndReportSpamInTheDangerColour) {
+  load(1280, 820);
+  waitListed();
+  page()->open("m1");
+  ASSERT_TRUE(waitUntil([this] { return !controller->opening && controller->openMessage; }));
+  view->settle();
+  ASSERT_TRUE(view->click("mailReaderMore"));
+  view->settle();
+  const MailTheme& theme = MailTheme::instance();
+  const struct {
+    const char* value;
+    const char* label;
+    const char* icon;
+    QColor tone;
+  } table[] = {{"star", "Star", "star", theme.text},
+               {"spam", "Report spam", "spam", theme.danger},
+               {"close", "Close", "close", theme.text}};
+  for (const auto& row : table) {
+    SCOPED_TRACE(row.value);
+    QQuickItem* entry = view->item(QStringLiteral("mailMenu_") + row.value);
+    ASSERT_TRUE(entry && entry->isVisible());
+    EXPECT_EQ(entry->height(), 30);
+    EXPECT_EQ(entry->property("text").toString(), row.label);
+    EXPECT_EQ(entry->property("iconName").toString(), row.icon);
+    EXPECT_EQ(entry->property("tone").value<QColor>(), row.tone);
+  }
+  view->snapshot("mail_reader_more_menu");
+  ASSERT_TRUE(view->click("mailMenu_star"));
+  ASSERT_TRUE(waitUntil([this] { return controller->openMessage->isStarred; }));
+  EXPECT_EQ(repository->updates.last().isStarred, true);
+  view->settle();
+  EXPECT_EQ(view->text("mailMenu_star"), "Unstar");
+}
+
+TEST_F(MailViews, ALongSenderNameIsCutBeforeTheDateAndAShortOneIsNot) {
+  load(1280, 820);
+  waitListed();
+  const struct {
+    QString name;
+    bool cut;
+  } table[] = {{QStringLiteral("Ana Pop"), false},
+               {QStringLiteral("Anastasia ").repeated(20) + QStringLiteral("Pop"), true}};
+  for (const auto& row : table) {
+    SCOPED_TRACE(row.name.toStdString());
+    MailMessageEntity open = repository->pages["in"].first();
+    open.from.name = row.name;
+    repository->pages["in"].first() = open;
+    repository->threadAnswer = {open};
+    runTask(controller->loadMessages());
+    page()->open("m1");
+    ASSERT_TRUE(waitUntil([this] { return !controller->opening && controller->openMessage; }));
+    view->settle();
+    QQuickItem* sender = view->item("mailCardSender");
+    QQuickItem* date = view->item("mailCardDate");
+    ASSERT_TRUE(sender && date);
+    EXPECT_EQ(sender->property("truncated").toBool(), row.cut);
+    const qreal senderEnd = sender->mapToScene(QPointF(sender->width(), 0)).x();
+    EXPECT_LE(senderEnd, date->mapToScene(QPointF(0, 0)).x());
+  }
+  view->snapshot("mail_long_sender");
+}
+
 TEST_F(MailViews, PicturesFromTheWebWaitForTheMemberAndCanBeRememberedPerSender) {
   StubHttpServer web;
   QImage pixel(4, 4, QImage::Format_RGB32);

@@ -149,6 +149,24 @@ TEST_F(CyrusMailTest, AnHtmlMessageComesBackWithItsCidPictureEmbedded) {
   EXPECT_TRUE(message->attachments.isEmpty());  // the inline picture is no attachment
 }
 
+TEST_F(CyrusMailTest, AnHtmlOnlyMessageIsListedWithTheTextOfItsBody) {
+  const MailboxEntity box = mailbox();
+  const QString inbox = box.folderOf(MailFolderKind::inbox)->id;
+  const QByteArray rfc822 =
+      "From: Dana <dana@example.org>\r\nTo: alice@example.com\r\nSubject: Html only\r\n"
+      "MIME-Version: 1.0\r\nContent-Type: text/html; charset=utf-8\r\n\r\n"
+      "<html><head><style>p { color: red; }</style></head><body>"
+      "<p>Quarterly <b>numbers</b> &amp; plans</p><div>See you</div></body></html>\r\n";
+  const QString id = importMessage(rfc822, inbox);
+  ASSERT_FALSE(id.isEmpty());
+  const auto listedRow = bySubject(page(inbox), "Html only");
+  ASSERT_TRUE(listedRow);
+  const QString preview = listedRow->preview();
+  EXPECT_TRUE(preview.startsWith("Quarterly numbers & plans")) << preview.toStdString();
+  EXPECT_FALSE(preview.contains('<')) << preview.toStdString();
+  EXPECT_FALSE(preview.contains("color")) << preview.toStdString();
+}
+
 TEST_F(CyrusMailTest, StarReadAndMoveAreReadBack) {
   const MailboxEntity box = mailbox();
   const auto inbox = box.folderOf(MailFolderKind::inbox)->id;

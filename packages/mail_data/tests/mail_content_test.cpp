@@ -50,6 +50,32 @@ TEST(MailBodies, PlainTextWinsAndHtmlFillsInWhenItIsBlank) {
   EXPECT_EQ(mailHtmlOf(plain), std::nullopt);
 }
 
+TEST(MailNames, OneTrimmingForNamesPreviewsAndPeople) {
+  // White space of any kind and the byte-order mark at either end are blank.
+  const QString bom = QString(QChar(0xFEFF));
+  const QString nbsp = QString(QChar(0x00A0));
+  const struct {
+    QString name;
+    QString display;
+    QString person;
+  } table[] = {
+      {"  Ana  ", "Ana", "Ana <a@x.org>"},
+      {bom, "a@x.org", "a@x.org"},
+      {nbsp + "Bob" + QChar(0x2003), "Bob", "Bob <a@x.org>"},
+      {bom + " Carol " + bom, "Carol", "Carol <a@x.org>"},
+      {"", "a@x.org", "a@x.org"},
+  };
+  for (const auto& row : table) {
+    const MailAddressEntity address{"a@x.org", row.name};
+    EXPECT_EQ(address.display(), row.display) << row.name.toStdString();
+    EXPECT_EQ(address.person(), row.person) << row.name.toStdString();
+  }
+  MailMessageEntity message;
+  message.previewText = bom + " Hello" + bom + nbsp + "\n there " + bom;
+  EXPECT_EQ(message.preview(), "Hello there");
+  EXPECT_EQ(trimMailText(bom + "\t x \n" + bom), "x");
+}
+
 TEST(MailMessageBuilder, ReadsFlagsTagsFoldersAndAttachments) {
   MailFolderIndex folders;
   folders.insert("inbox", MailFolderEntity{"inbox", "Inbox", MailFolderKind::inbox, 0, 0});

@@ -289,7 +289,10 @@ TEST_F(MailRepositoryStubTest, SendingCreatesInDraftsAndFilesIntoSentOnSuccess) 
     return Json{{"created", {{"send", {{"id", "s"}}}}}};
   };
   const auto sent = runTask(repository->send(
-      "Body", {}, "Subj", {MailAddressEntity{"b@example.com", "  "}, {"c@example.com", " C "}}));
+      "Body", {}, "Subj",
+      {MailAddressEntity{"b@example.com", "  "},
+       {"c@example.com", " C "},
+       {"d@example.com", QString(QChar(0xFEFF)) + QChar(0x00A0)}}));  // blank in any script
   ASSERT_TRUE(sent.has_value()) << sent.error().toString().toStdString();
   EXPECT_EQ(sent->id, "new");
   EXPECT_EQ(sent->preferredFolderId, "se");
@@ -298,7 +301,8 @@ TEST_F(MailRepositoryStubTest, SendingCreatesInDraftsAndFilesIntoSentOnSuccess) 
   const Json draft = stub.calls("Email/set").last()["create"]["draft"];
   EXPECT_EQ(draft, Json::parse(R"({"mailboxIds":{"dr":true},"keywords":{"$draft":true,"$seen":true},
       "from":[{"name":"Alice","email":"ALICE@example.com"}],
-      "to":[{"email":"b@example.com"},{"name":"C","email":"c@example.com"}],"subject":"Subj",
+      "to":[{"email":"b@example.com"},{"name":"C","email":"c@example.com"},
+            {"email":"d@example.com"}],"subject":"Subj",
       "bodyValues":{"text":{"value":"Body"}},"textBody":[{"partId":"text","type":"text/plain"}]})"));
   const Json submission = stub.calls("EmailSubmission/set").last();
   EXPECT_EQ(submission["create"]["send"], (Json{{"identityId", "i2"}, {"emailId", "#draft"}}));

@@ -2,9 +2,23 @@
 
 #include <QRegularExpression>
 
+QString trimMailText(const QString& text) {
+  const auto isMailSpace = [](QChar c) { return c.isSpace() || c.unicode() == 0xFEFF; };
+  qsizetype begin = 0;
+  qsizetype end = text.size();
+  while (begin < end && isMailSpace(text[begin])) ++begin;
+  while (end > begin && isMailSpace(text[end - 1])) --end;
+  return text.mid(begin, end - begin);
+}
+
 QString MailAddressEntity::display() const {
-  const QString trimmed = name.trimmed();
+  const QString trimmed = trimMailText(name);
   return trimmed.isEmpty() ? email : trimmed;
+}
+
+QString MailAddressEntity::person() const {
+  const QString trimmed = trimMailText(name);
+  return trimmed.isEmpty() ? email : trimmed + QStringLiteral(" <") + email + QLatin1Char('>');
 }
 
 QString MailAddressEntity::initials() const {
@@ -47,9 +61,10 @@ std::optional<MailFolderEntity> MailboxEntity::folderOf(MailFolderKind kind) con
 }
 
 QString MailMessageEntity::preview() const {
-  static const QRegularExpression blanks(QStringLiteral("\\s+"));
+  static const QRegularExpression blanks(QStringLiteral("[\\s\\x{FEFF}]+"),
+                                         QRegularExpression::UseUnicodePropertiesOption);
   QString text = previewText.value_or(body);
-  return text.replace(blanks, QStringLiteral(" ")).trimmed();
+  return trimMailText(text.replace(blanks, QStringLiteral(" ")));
 }
 
 MailMessageEntity MailMessageEntity::copyWith(std::optional<QString> newHtml,

@@ -10,12 +10,17 @@
 #include <QStringList>
 #include <optional>
 
+// Trims Unicode white space and U+FEFF at both ends: the one trimming of mail texts and names.
+QString trimMailText(const QString& text);
+
 struct MailAddressEntity {
   QString email;
   QString name;
 
   // The trimmed name, or the address when the name is blank.
   QString display() const;
+  // "name <email>" when the trimmed name is not blank, else the bare e-mail.
+  QString person() const;
   // Up to two upper-case letters from the first two pieces of `display`, "?" when none.
   QString initials() const;
 };

@@ -1,6 +1,8 @@
 // Mail as a member reaches it, end to end: signed in, the desktop shell's Apps section shows the
 // launcher, whose Mail tile opens the mail page on member A's mailbox on the real JMAP server;
-// the Inbox lists the seed mail and a conversation opens in the reader.
+// the Inbox lists the seed mail; a message marked unread the moment it opens stays unread after
+// a reload; a conversation opens in the reader and its card's menu follows the star and read
+// changes made from it.
 #include "sandbox/road_fixture.h"
 #include "sandbox/sign_in_road.h"
 
@@ -13,6 +15,40 @@ protected:
   bool clickOn(const QString& role, const QString& name) {
     const auto control = tree->waitFor(role, name, kPatienceMs);
     return control && desktop->click(control->centre());
+  }
+  // Of the shown controls with that role and name, the one furthest right (`byX`) or furthest
+  // down, once there is one.
+  std::optional<AccessibleTree::Element> furthest(const QString& role, const QString& name,
+                                                  bool byX) {
+    std::optional<AccessibleTree::Element> best;
+    waitUntil(
+        [&] {
+          for (const auto& e : tree->findAll(role, name))
+            if (!best ||
+                (byX ? e.centre().x() > best->centre().x() : e.centre().y() > best->centre().y()))
+              best = e;
+          return best.has_value();
+        },
+        kPatienceMs);
+    return best;
+  }
+  // Whether the list row of that name comes to be described so (its read and star marks) or, with
+  // `start`, with a description that begins so.
+  bool rowReads(const QString& name, const QString& description, bool start = false) {
+    return waitUntil(
+        [&] {
+          const auto row = tree->find(QStringLiteral("list item"), name);
+          const QString now = row ? tree->description(*row) : QString();
+          return start ? now.startsWith(description) : now == description;
+        },
+        kPatienceMs);
+  }
+  // Opens the lowest card's "More" menu (of the reader's and the cards' "More" buttons, the
+  // lowest) and waits for the entry `expected`.
+  bool cardMenuShows(const QString& expected) {
+    const auto more = furthest(atspi_role::button, QStringLiteral("More"), false);
+    return more && desktop->click(more->centre()) &&
+           tree->waitFor(QStringLiteral("menu item"), expected, kPatienceMs);
   }
 };
 
@@ -52,14 +88,47 @@ TEST_F(MailRoadTest, TheLauncherOpensMailOnTheMembersMailbox) {
       << context();
   desktop->saveScreenshot(QStringLiteral("mail-3-inbox"));
 
-  // Opening the message shows it in the reader with its answer buttons.
+  // Carol's message, marked unread the moment it opens: the reader's button (right of the row's
+  // own hover buttons) while the opening still reads and marks it.
+  ASSERT_TRUE(rowReads(QStringLiteral("Carol"), QStringLiteral("Unread"))) << context();
   ASSERT_TRUE(desktop->click(carol->centre()));
+  const auto unread = furthest(atspi_role::button, QStringLiteral("Mark as unread"), true);
+  ASSERT_TRUE(unread) << "the message did not open\n" << context();
+  ASSERT_TRUE(desktop->click(unread->centre()));
+  desktop->saveScreenshot(QStringLiteral("mail-4-marked-unread"));
+
+  // Bob's conversation opens in the reader with its answer buttons.
+  const auto bob = tree->waitFor(QStringLiteral("list item"), QStringLiteral("Bob"), kPatienceMs);
+  ASSERT_TRUE(bob) << context();
+  ASSERT_TRUE(desktop->click(bob->centre()));
   ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Reply"), kPatienceMs))
       << "the conversation did not open\n"
       << context();
   ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Forward"), kPatienceMs))
       << context();
-  desktop->saveScreenshot(QStringLiteral("mail-4-reader"));
+  desktop->saveScreenshot(QStringLiteral("mail-5-reader"));
+
+  // The lowest card's menu offers the opposite of each change made from it.
+  ASSERT_TRUE(cardMenuShows(QStringLiteral("Star"))) << context();
+  ASSERT_TRUE(clickOn(QStringLiteral("menu item"), QStringLiteral("Star"))) << context();
+  ASSERT_TRUE(cardMenuShows(QStringLiteral("Unstar"))) << "the card kept its old star\n"
+                                                       << context();
+  desktop->saveScreenshot(QStringLiteral("mail-6-card-starred"));
+  ASSERT_TRUE(clickOn(QStringLiteral("menu item"), QStringLiteral("Mark as unread"))) << context();
+  ASSERT_TRUE(cardMenuShows(QStringLiteral("Mark as read"))) << "the card kept its old read mark\n"
+                                                             << context();
+  desktop->saveScreenshot(QStringLiteral("mail-7-card-unread"));
+  ASSERT_TRUE(desktop->key(QStringLiteral("Escape")));
+
+  // After a reload from the list's menu, both rows read as the server holds them.
+  ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("More actions"))) << context();
+  ASSERT_TRUE(clickOn(QStringLiteral("menu item"), QStringLiteral("Refresh"))) << context();
+  EXPECT_TRUE(rowReads(QStringLiteral("Carol"), QStringLiteral("Unread")))
+      << "marked unread at once, the message came back read\n"
+      << context();
+  // (The row stands for one message of the conversation, starred or not; unread is all of it.)
+  EXPECT_TRUE(rowReads(QStringLiteral("Bob"), QStringLiteral("Unread"), true)) << context();
+  desktop->saveScreenshot(QStringLiteral("mail-8-reloaded"));
 }
 
 }  // namespace
