@@ -123,7 +123,7 @@ Rectangle {
             // Empty state
             Rectangle {
                 objectName: "emptySessions"
-                visible: controller.sessions.length === 0
+                visible: controller.sessions.count === 0
                 width: parent.width; height: visible ? 170 : 0; radius: Theme.radiusL; color: Theme.surface
                 border.color: Theme.borderEmpty; border.width: 1
                 Column {
@@ -133,34 +133,42 @@ Rectangle {
                     Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.WordWrap; text: I18n.t("no_devices_description") + I18n.refresh; font: TextStyles.regular(Theme.fontSmall); color: Theme.textTertiary }
                 }
             }
-            // The sessions
-            Repeater {
+            // The sessions: rows that come, leave or change are animated.
+            AnimatedRowsList {
+                objectName: "sessionsList"
+                width: parent.width
                 model: controller.sessions
-                delegate: Rectangle {
-                    objectName: "sessionRow"
-                    width: column.width; height: sessionColumn.height + 24; radius: 14; color: Theme.surface; border.color: Theme.border
-                    AppIcon { id: deviceIcon; x: 14; y: 14; width: 28; height: 28; name: modelData.isMobile ? "mobileDeviceIcon" : "desktopDeviceIcon" }
-                    Column {
-                        id: sessionColumn
-                        anchors.left: deviceIcon.right; anchors.leftMargin: 12; anchors.right: parent.right; anchors.rightMargin: 14
-                        y: 12; spacing: Theme.spacingXs
-                        Row {
-                            width: parent.width; spacing: Theme.spacingS
-                            Text { textFormat: Text.PlainText; objectName: "sessionTitle"; width: Math.min(implicitWidth, parent.width - revokeBadge.width - 8); text: modelData.title; elide: Text.ElideRight; font: TextStyles.bold(Theme.fontBodyLarge); color: Theme.textPrimary }
+                delegate: AnimatedListRow {
+                    id: sessionRow
+                    required property var row
+                    rowHeight: sessionCard.height + 14
+                    Rectangle {
+                        id: sessionCard
+                        objectName: "sessionRow"
+                        width: parent.width; height: sessionColumn.height + 24; radius: 14; color: Theme.surface; border.color: Theme.border
+                        AppIcon { id: deviceIcon; x: 14; y: 14; width: 28; height: 28; name: sessionRow.row.isMobile ? "mobileDeviceIcon" : "desktopDeviceIcon" }
+                        Column {
+                            id: sessionColumn
+                            anchors.left: deviceIcon.right; anchors.leftMargin: 12; anchors.right: parent.right; anchors.rightMargin: 14
+                            y: 12; spacing: Theme.spacingXs
+                            Row {
+                                width: parent.width; spacing: Theme.spacingS
+                                Text { textFormat: Text.PlainText; objectName: "sessionTitle"; width: Math.min(implicitWidth, parent.width - revokeBadge.width - 8); text: sessionRow.row.title; elide: Text.ElideRight; font: TextStyles.bold(Theme.fontBodyLarge); color: Theme.textPrimary }
+                                Rectangle {
+                                    id: revokeBadge
+                                    width: revokeText.implicitWidth + 16; height: 22; radius: 11; color: Theme.transparent; border.color: Theme.dangerText
+                                    Text { id: revokeText; anchors.centerIn: parent; text: I18n.t("revoke") + I18n.refresh; font: TextStyles.medium(11); color: Theme.dangerText }
+                                }
+                            }
+                            Text { textFormat: Text.PlainText; objectName: "sessionSubtitle"; width: parent.width; text: sessionRow.row.subtitle; elide: Text.ElideRight; font: TextStyles.regular(Theme.fontSmall); color: Theme.textTertiary }
                             Rectangle {
-                                id: revokeBadge
-                                width: revokeText.implicitWidth + 16; height: 22; radius: 11; color: Theme.transparent; border.color: Theme.dangerText
-                                Text { id: revokeText; anchors.centerIn: parent; text: I18n.t("revoke") + I18n.refresh; font: TextStyles.medium(11); color: Theme.dangerText }
+                                visible: sessionRow.row.authLabelKey.length > 0
+                                width: authText.implicitWidth + 14; height: 22; radius: 6; color: Theme.surfaceMuted
+                                Text { id: authText; textFormat: Text.PlainText; anchors.centerIn: parent; text: I18n.t(sessionRow.row.authLabelKey) + I18n.refresh; font: TextStyles.medium(11); color: Theme.textSecondary }
                             }
                         }
-                        Text { textFormat: Text.PlainText; objectName: "sessionSubtitle"; width: parent.width; text: modelData.subtitle; elide: Text.ElideRight; font: TextStyles.regular(Theme.fontSmall); color: Theme.textTertiary }
-                        Rectangle {
-                            visible: modelData.authLabelKey.length > 0
-                            width: authText.implicitWidth + 14; height: 22; radius: 6; color: Theme.surfaceMuted
-                            Text { id: authText; textFormat: Text.PlainText; anchors.centerIn: parent; text: I18n.t(modelData.authLabelKey) + I18n.refresh; font: TextStyles.medium(11); color: Theme.textSecondary }
-                        }
+                        MouseArea { anchors.fill: parent; onClicked: { revokeDialog.sessionId = sessionRow.row.id; revokeDialog.visible = true } }
                     }
-                    MouseArea { anchors.fill: parent; onClicked: { revokeDialog.sessionId = modelData.id; revokeDialog.visible = true } }
                 }
             }
         }

@@ -7,7 +7,8 @@ import Tarvo.Account
 // ticked; with an address, a closing line saying where to ask when an organisation is missing.
 Item {
     id: dropdown
-    property var options: []
+    // A model of organisation rows (`OrganizationsController.organizations`).
+    property var options: null
     property bool loading: false
     property string email
     property real panelWidth: 0
@@ -39,26 +40,29 @@ Item {
                 width: parent.width
                 height: Math.min(contentHeight, 280)
                 clip: true
-                model: dropdown.loading ? [] : dropdown.options
+                model: dropdown.loading ? null : dropdown.options
                 delegate: Rectangle {
+                    id: option
                     objectName: "organizationOption"
+                    required property var row
+                    required property int index
                     width: optionsList.width; height: 50; radius: Theme.radiusS
-                    color: modelData.selected ? Theme.selectedAlt : (optionArea.containsMouse ? Theme.backgroundAlt : Theme.transparent)
-                    OrganizationLogo { id: optionLogo; x: 8; anchors.verticalCenter: parent.verticalCenter; item: modelData }
+                    color: option.row.selected ? Theme.selectedAlt : (optionArea.containsMouse ? Theme.backgroundAlt : Theme.transparent)
+                    OrganizationLogo { id: optionLogo; x: 8; anchors.verticalCenter: parent.verticalCenter; item: option.row }
                     Column {
                         anchors.left: optionLogo.right; anchors.leftMargin: 10
                         anchors.right: tick.visible ? tick.left : parent.right; anchors.rightMargin: 8
                         anchors.verticalCenter: parent.verticalCenter
-                        Text { textFormat: Text.PlainText; width: parent.width; text: modelData.title; elide: Text.ElideRight; maximumLineCount: 1; font: modelData.selected ? TextStyles.bold(Theme.fontBody) : TextStyles.medium(Theme.fontBody); color: Theme.textPrimary }
-                        Text { textFormat: Text.PlainText; width: parent.width; text: modelData.domainName; elide: Text.ElideRight; maximumLineCount: 1; font: TextStyles.regular(Theme.fontCaption); color: Theme.textTertiary }
+                        Text { textFormat: Text.PlainText; width: parent.width; text: option.row.title; elide: Text.ElideRight; maximumLineCount: 1; font: option.row.selected ? TextStyles.bold(Theme.fontBody) : TextStyles.medium(Theme.fontBody); color: Theme.textPrimary }
+                        Text { textFormat: Text.PlainText; width: parent.width; text: option.row.domainName; elide: Text.ElideRight; maximumLineCount: 1; font: TextStyles.regular(Theme.fontCaption); color: Theme.textTertiary }
                     }
-                    Text { id: tick; visible: modelData.selected; anchors.right: parent.right; anchors.rightMargin: 12; anchors.verticalCenter: parent.verticalCenter; text: "\u2713"; font: TextStyles.bold(Theme.fontSubtitle); color: Theme.accent }
-                    function choose() { panel.close(); dropdown.chosen(index) }
+                    Text { id: tick; visible: option.row.selected; anchors.right: parent.right; anchors.rightMargin: 12; anchors.verticalCenter: parent.verticalCenter; text: "\u2713"; font: TextStyles.bold(Theme.fontSubtitle); color: Theme.accent }
+                    function choose() { panel.close(); dropdown.chosen(option.index) }
                     Accessible.role: Accessible.ListItem
-                    Accessible.name: modelData.title
-                    Accessible.description: modelData.domainName
+                    Accessible.name: option.row.title
+                    Accessible.description: option.row.domainName
                     Accessible.selectable: true
-                    Accessible.selected: modelData.selected
+                    Accessible.selected: option.row.selected
                     Accessible.onPressAction: choose()
                     MouseArea { id: optionArea; anchors.fill: parent; hoverEnabled: true; onClicked: parent.choose() }
                 }

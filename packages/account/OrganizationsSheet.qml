@@ -42,37 +42,46 @@ Item {
             }
         }
         BusyIndicator {
-            visible: controller.organizations.length === 0 && controller.pendingIds.indexOf("getOrganizations") >= 0
+            visible: controller.organizations.count === 0 && controller.pendingIds.indexOf("getOrganizations") >= 0
             running: visible
             anchors.horizontalCenter: parent.horizontalCenter
         }
-        Repeater {
+        // The selectable list: rows that come, leave or change are animated.
+        AnimatedRowsList {
+            objectName: "organizationsList"
+            width: parent.width
             model: controller.organizations
-            delegate: Rectangle {
-                objectName: "organizationRow"
-                width: column.width; height: 56; radius: Theme.radiusM; color: Theme.surface
-                border.color: modelData.selected ? Theme.accent : Theme.border
+            delegate: AnimatedListRow {
+                id: organizationRow
+                required property var row
+                required property int index
+                rowHeight: 56 + Theme.spacingSm
                 Rectangle {
-                    id: circle
-                    x: 14; anchors.verticalCenter: parent.verticalCenter
-                    width: 20; height: 20; radius: 10
-                    color: modelData.selected ? Theme.accent : Theme.transparent
-                    border.color: modelData.selected ? Theme.accent : Theme.borderRadio; border.width: 2
-                    Rectangle { visible: modelData.selected; anchors.centerIn: parent; width: 8; height: 8; radius: 4; color: Theme.textOnAccent }
+                    objectName: "organizationRow"
+                    width: parent.width; height: 56; radius: Theme.radiusM; color: Theme.surface
+                    border.color: organizationRow.row.selected ? Theme.accent : Theme.border
+                    Rectangle {
+                        id: circle
+                        x: 14; anchors.verticalCenter: parent.verticalCenter
+                        width: 20; height: 20; radius: 10
+                        color: organizationRow.row.selected ? Theme.accent : Theme.transparent
+                        border.color: organizationRow.row.selected ? Theme.accent : Theme.borderRadio; border.width: 2
+                        Rectangle { visible: organizationRow.row.selected; anchors.centerIn: parent; width: 8; height: 8; radius: 4; color: Theme.textOnAccent }
+                    }
+                    Text {
+                        textFormat: Text.PlainText
+                        anchors.left: circle.right; anchors.leftMargin: 12; anchors.right: parent.right; anchors.rightMargin: 14
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: organizationRow.row.title; maximumLineCount: 2; wrapMode: Text.WordWrap; elide: Text.ElideRight
+                        font: organizationRow.row.selected ? TextStyles.bold(Theme.fontBodyLarge) : TextStyles.medium(Theme.fontBodyLarge); color: Theme.textPrimary
+                    }
+                    MouseArea { anchors.fill: parent; onClicked: controller.select(organizationRow.index) }
                 }
-                Text {
-                    textFormat: Text.PlainText
-                    anchors.left: circle.right; anchors.leftMargin: 12; anchors.right: parent.right; anchors.rightMargin: 14
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: modelData.title; maximumLineCount: 2; wrapMode: Text.WordWrap; elide: Text.ElideRight
-                    font: modelData.selected ? TextStyles.bold(Theme.fontBodyLarge) : TextStyles.medium(Theme.fontBodyLarge); color: Theme.textPrimary
-                }
-                MouseArea { anchors.fill: parent; onClicked: controller.select(index) }
             }
         }
         ButtonWidget {
             objectName: "organizationsContinue"
-            visible: controller.organizations.length > 0
+            visible: controller.organizations.count > 0
             width: parent.width; text: "continue_text"
             enabled: controller.canContinue
             busy: controller.switching || controller.pendingIds.indexOf("login") >= 0

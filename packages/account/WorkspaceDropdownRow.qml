@@ -28,7 +28,7 @@ Item {
         id: dropdown
         width: row.width
         options: controller.organizations
-        loading: controller.organizations.length === 0 && controller.pendingIds.indexOf("getOrganizations") >= 0
+        loading: controller.organizations.count === 0 && controller.pendingIds.indexOf("getOrganizations") >= 0
         panelWidth: 340
         alignRight: true
         onChosen: function(index) { controller.switchTo(index) }

@@ -148,6 +148,7 @@ void DeviceManagerController::getSessions() {
         if (lastEmitted_ && *lastEmitted_ == list) return;
         lastEmitted_ = list;
         sessions_ = toRows(list);
+        sessionRows_.setRowsByKey(sessionsForView(), QStringLiteral("id"));
         emit sessionsChanged();
       });
   syncSessions();

@@ -4,6 +4,7 @@
 #include "account_domain/entities/account_session_entities.h"
 #include "ui_kit/controllers/base/base_getx_controller.h"
 #include "ui_kit/util/infinite_page_loader.h"
+#include "ui_kit/util/variant_rows_model.h"
 
 #include <QtQml/qqmlregistration.h>
 #include <QVariantList>
@@ -33,7 +34,8 @@ struct SessionDeviceViewItem {
 class DeviceManagerController : public BaseGetXController {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(QVariantList sessions READ sessionsForView NOTIFY sessionsChanged)
+  // The rows as the page shows them, keyed by session, so that rows come and go animated.
+  Q_PROPERTY(QAbstractListModel* sessions READ sessionRows CONSTANT)
   Q_PROPERTY(QVariantMap scannedDevice READ scannedDeviceForView NOTIFY scannedDeviceChanged)
   // Set by the full device page while the member has it in front of them: only then may a
   // call-recorder link ask to approve a sign-in.
@@ -52,6 +54,7 @@ public:
   const QList<AccountSessionViewItem>& sessions() const { return sessions_; }
   const std::optional<SessionDeviceViewItem>& scannedDevice() const { return scannedDevice_; }
   QVariantList sessionsForView() const;
+  QAbstractListModel* sessionRows() { return &sessionRows_; }
   QVariantMap scannedDeviceForView() const;
   InfinitePageLoader sessionsPageLoader;
 
@@ -116,6 +119,7 @@ private:
   void askToPair();
 
   QList<AccountSessionViewItem> sessions_;
+  VariantRowsModel sessionRows_;
   std::optional<QList<AccountSessionEntity>> lastEmitted_;
   std::optional<SessionDeviceViewItem> scannedDevice_;
   Subscription sessionsSubscription_;

@@ -36,7 +36,8 @@ bool isSvgAddress(const QString& address) {
 QVariantList OrganizationsController::organizationsForView() const {
   QVariantList out;
   for (const VerticalSelectableItem& i : list_)
-    out << QVariantMap{{"title", i.title},
+    out << QVariantMap{{"id", i.item.id},
+                       {"title", i.title},
                        {"selected", i.selected},
                        {"domainName", i.item.domainName},
                        {"imageUrl", i.item.imageUrl.value_or(QString())},
@@ -44,6 +45,11 @@ QVariantList OrganizationsController::organizationsForView() const {
                        {"initial", organizationInitial(i.item.name)},
                        {"isSvg", isSvgAddress(i.item.imageUrl.value_or(QString()))}};
   return out;
+}
+
+void OrganizationsController::listChanged() {
+  rows_.setRowsByKey(organizationsForView(), QStringLiteral("id"));
+  emit organizationsChanged();
 }
 
 void OrganizationsController::startPage(const QString& email) {
@@ -70,7 +76,7 @@ void OrganizationsController::getOrganizations(const QString& email) {
       list << VerticalSelectableItem{selected, item, o.name};
     }
     self->list_ = list;
-    emit self->organizationsChanged();
+    self->listChanged();
   }(self, email);
 }
 
@@ -94,7 +100,7 @@ void OrganizationsController::select(int index) {
   }
   consoleLog(QStringLiteral("get selected {") + pairs.join(QStringLiteral(", ")) +
              QStringLiteral("}"));
-  emit organizationsChanged();
+  listChanged();
 }
 
 void OrganizationsController::continueWithSelection() {

@@ -3,6 +3,7 @@
 // to the one chosen; one per organisations sheet or workspace row.
 #include "account_domain/entities/organization_entities.h"
 #include "ui_kit/controllers/base/base_getx_controller.h"
+#include "ui_kit/util/variant_rows_model.h"
 
 #include <QtQml/qqmlregistration.h>
 #include <QVariantList>
@@ -34,7 +35,8 @@ bool isSvgAddress(const QString& address);
 class OrganizationsController : public BaseGetXController {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(QVariantList organizations READ organizationsForView NOTIFY organizationsChanged)
+  // The rows as the lists show them, keyed by organisation, so that rows come and go animated.
+  Q_PROPERTY(QAbstractListModel* organizations READ organizationRows CONSTANT)
   Q_PROPERTY(bool switching READ switching NOTIFY switchingChanged)
   Q_PROPERTY(bool canContinue READ canContinue NOTIFY organizationsChanged)
 public:
@@ -42,6 +44,7 @@ public:
 
   const QList<VerticalSelectableItem>& organizations() const { return list_; }
   QVariantList organizationsForView() const;
+  QAbstractListModel* organizationRows() { return &rows_; }
   bool switching() const { return switching_; }
   bool canContinue() const { return const_cast<OrganizationsController*>(this)->validateButton(); }
 
@@ -70,6 +73,9 @@ private:
   // `previousIndex`: the entry selected before, shown again when the choice is refused (-1: none
   // to restore).
   QCoro::Task<void> runSwitch(OrganizationItem item, bool reloadWorkspace, int previousIndex);
+  // The list changed: the rows follow, then the listeners are told.
+  void listChanged();
   QList<VerticalSelectableItem> list_;
+  VariantRowsModel rows_;
   bool switching_ = false;
 };

@@ -171,10 +171,15 @@ public:
   }
   QCoro::Task<Either<void>> revokeSession(QString id) override {
     world().journal << "revokeSession " + id;
+    // As the repository does: the session leaves the stored list, whose stream tells the page.
+    world().sessions.removeIf([&id](const AccountSessionEntity& s) { return s.id == id; });
+    world().publishSessions();
     co_return Either<void>{};
   }
   QCoro::Task<Either<void>> revokeAllSessions() override {
     world().journal << "revokeAllSessions";
+    world().sessions.removeIf([](const AccountSessionEntity& s) { return !s.isCurrent; });
+    world().publishSessions();
     co_return Either<void>{};
   }
   QCoro::Task<Either<ScanQrAuthResultEntity>> scanQrAuth(QString nonce,

@@ -30,6 +30,16 @@ QList<QQuickItem*> sceneItems(QmlView& view) {
   return out;
 }
 
+// Whether the rows of an animated list, each the content of its row's window, are shown whole.
+bool rowsWhole(const QList<QQuickItem*>& contents) {
+  for (QQuickItem* content : contents) {
+    QQuickItem* row = content->parentItem() ? content->parentItem()->parentItem() : nullptr;
+    if (!row || row->property("sizeFactor").toDouble() != 1.0 || row->opacity() != 1.0)
+      return false;
+  }
+  return true;
+}
+
 QList<QQuickItem*> named(QmlView& view, const QString& name, bool visibleOnly = false) {
   QList<QQuickItem*> out;
   for (QQuickItem* i : sceneItems(view))
@@ -174,12 +184,29 @@ TEST_F(AccountPagesTest, DeviceManagerListsTheOtherDevicesAndOffersTheScanner) {
   view = load(MainAppRouter::deviceManagerPage, {{"asDialog", false}}, {480, 760});
   ASSERT_TRUE(view && view->root());
   ASSERT_TRUE(waitUntil([&] { return named(*view, "sessionTitle").size() == 2; }));
+  // The rows come in through the list's transition; the member sees them once it ends.
+  const auto rowsStill = [&] { return rowsWhole(named(*view, "sessionRow")); };
+  ASSERT_TRUE(waitUntil(rowsStill));
   view->settle();
   EXPECT_FALSE(view->property("emptySessions", "visible").toBool());
   EXPECT_TRUE(view->property("addSessionSection", "visible").toBool());
   EXPECT_EQ(texts(named(*view, "sessionTitle")),
             (QStringList{"Mobile app on iOS", "Firefox on Linux"}));
   view->snapshot("account_device_manager_page");
+
+  // Revoking the phone: its row leaves through the list's transition, and the laptop's row is the
+  // same item throughout, moved up rather than built again.
+  QQuickItem* laptopRow = named(*view, "sessionRow")[1];
+  ASSERT_TRUE(view->click(named(*view, "sessionRow")[0]));
+  ASSERT_TRUE(view->property("revokeDialog", "visible").toBool());
+  ASSERT_TRUE(view->click("revokeOk"));
+  ASSERT_TRUE(waitUntil([] { return world().journal.contains("revokeSession s2"); }));
+  ASSERT_TRUE(waitUntil([&] { return named(*view, "sessionTitle").size() == 1; }));
+  ASSERT_TRUE(waitUntil(rowsStill));
+  view->settle();
+  EXPECT_EQ(texts(named(*view, "sessionTitle")), QStringList{"Firefox on Linux"});
+  EXPECT_EQ(named(*view, "sessionRow").value(0), laptopRow);
+  EXPECT_FALSE(view->property("emptySessions", "visible").toBool());
   // Scanning and the pair question: DeviceManagerScan (app_popup_test.cpp).
 }
 
@@ -202,6 +229,7 @@ TEST_F(AccountPagesTest, OrganisationsSheetPreselectsTheCurrentAndSwitches) {
               {{"email", "ana@acme.io"}, {"inDesktopDialog", true}}, {460, 320});
   ASSERT_TRUE(view && view->root());
   ASSERT_TRUE(waitUntil([&] { return named(*view, "organizationRow").size() == 3; }));
+  ASSERT_TRUE(waitUntil([&] { return rowsWhole(named(*view, "organizationRow")); }));
   view->settle();
   EXPECT_TRUE(view->property("organizationsContinue", "enabled").toBool());
   view->snapshot("account_organizations_sheet");

@@ -1,16 +1,22 @@
 #include "app_shell/main.h"
+#include "app_shell/modules.h"
 #include "common/deployment_settings.h"
 #include "common/domain_resources/auth_session.h"
 #include "common/domain_resources/injector.h"
+#include "conversation_data/store/store_schema.h"
 #include "desktop/app_router.h"
 #include "desktop/desktop_windows.h"
 #include "desktop/navigator.h"
+#include "object_store/store.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 
 #include "support/async.h"
 
@@ -83,5 +89,34 @@ TEST(StartUp, AnApplicationGroupNoStoreAcceptsStopsBeforeAnyStep) {
   }
   EXPECT_TRUE(engine.rootObjects().isEmpty());
   EXPECT_FALSE(log.contains("dependencies ready"));
+  DeploymentSettings::setCurrent(DeploymentSettings{});
+}
+
+// The chat's cache store cannot be made (a file stands where its folder goes): the program still
+// starts, and the log says why the chat's screens will not open.
+TEST(StartUp, AChatThatCannotStartIsLoggedAndTheRestStarts) {
+  QTemporaryDir home;
+  ASSERT_TRUE(home.isValid());
+  for (const char* variable : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+    qputenv(variable, home.filePath(QString::fromLatin1(variable)).toUtf8());
+  DeploymentSettings::setCurrent(
+      *DeploymentSettings::fromJson(R"({"hosts": {"releaseFeedHost": "127.0.0.1:9"}})"));
+  const QString chatStore =
+      objectstore::storeDirectory(QString::fromLatin1(conversation_store::kStoreDirectoryName));
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(chatStore).path()));
+  QFile blocker(chatStore);
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+
+  QQmlApplicationEngine engine;
+  LogCapture log;
+  runTask(registerApp(engine));
+
+  EXPECT_TRUE(log.contains("chat start-up failed")) << log.text().toStdString();
+  EXPECT_TRUE(log.contains("dependencies ready"));
+  EXPECT_TRUE(QFileInfo(chatStore).isFile()) << "nothing was put in the blocker's place";
+  // The chat stays failed: a later opening of it hears the same failure, not a fresh start.
+  EXPECT_FALSE(runTask(moduleRegistry().ensureInit(QStringLiteral("openConversations"), getIt())));
+  EXPECT_TRUE(AppRouter::isPageRegistered("OnboardingPage"));
   DeploymentSettings::setCurrent(DeploymentSettings{});
 }

@@ -11,8 +11,11 @@ Column {
     readonly property bool hasSubgroups: (group.subgroups || []).length > 0
     spacing: 4
 
+    // A white card with the group's (or a subgroup's) one option of the kit's check list: the
+    // title as typed, a round mark, and a lock after the title when it is not public.
     component Option: Rectangle {
         id: option
+        property string optionId
         property string title
         property bool checked
         property bool isPublic: true
@@ -21,27 +24,26 @@ Column {
         width: dropdown.width; height: 44
         color: Theme.surface
         radius: 12
-        Accessible.role: Accessible.CheckBox
-        Accessible.name: option.title
-        Accessible.checkable: true
-        Accessible.checked: option.checked
-        Accessible.onPressAction: if (option.onTap) option.onTap()
-        Row {
-            x: 12 + option.inset
-            anchors.verticalCenter: parent.verticalCenter
-            spacing: 10
-            AppIcon { anchors.verticalCenter: parent.verticalCenter; width: 20; height: 20; name: option.checked ? "selectCircle" : "unselectCircle" }
-            Text { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: option.title; font: TextStyles.medium(Theme.fontBody); color: Theme.textInk }
-            AppIcon { anchors.verticalCenter: parent.verticalCenter; visible: !option.isPublic; width: 14; height: 14; name: "lock"; color: Theme.iconMuted }
-        }
         MouseArea { anchors.fill: parent; onClicked: if (option.onTap) option.onTap() }
+        CheckBoxWidget {
+            x: 12 + option.inset
+            width: parent.width - x - 12
+            anchors.verticalCenter: parent.verticalCenter
+            options: [{ id: option.optionId, text: option.title, isChecked: option.checked, isRadio: true,
+                        isPlainText: true, trailing: option.isPublic ? null : lockMark }]
+            Component {
+                id: lockMark
+                AppIcon { width: 14; height: 14; y: 3; name: "lock"; color: Theme.iconMuted }
+            }
+            onItemChanged: function() { if (option.onTap) option.onTap() }
+        }
     }
-
     Item {
         width: dropdown.width; height: 44
         Option {
             objectName: "groupOption"
             width: parent.width
+            optionId: String(dropdown.group.id !== undefined ? dropdown.group.id : "")
             title: dropdown.group.title || ""
             checked: dropdown.group.selected === true
             isPublic: dropdown.group.isPublic !== false
@@ -66,6 +68,7 @@ Column {
             required property int index
             objectName: "subgroupOption" + index
             inset: 24
+            optionId: String(modelData.id !== undefined ? modelData.id : "")
             title: modelData.title
             checked: modelData.selected === true
             isPublic: modelData.isPublic !== false

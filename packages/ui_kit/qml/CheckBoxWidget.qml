@@ -6,7 +6,10 @@ import Tarvo.Localization
 // option's `isChecked` in place, then reports the option and its new state. The list enforces no
 // single choice, not even for round marks: an owner that wants one clears the others itself.
 //
-// An option: { text, isChecked, isRadio, id, useExpandedMark, checkedIcon, trailing (Component) }.
+// An option: { text, isChecked, isRadio, id, useExpandedMark, checkedIcon, trailing (Component),
+// isPlainText }. `text` is one of the program's own keys, translated; an option whose text comes
+// from outside (a group's title, a member's name) sets `isPlainText` and is drawn as given, as
+// plain text, never translated and with no links.
 Flickable {
     id: list
     objectName: "checkBoxList"
@@ -48,9 +51,10 @@ Flickable {
                 readonly property var option: { list.revision; return list.options[index] }
                 readonly property real pad: list.isPadded ? ScreenUtil.h(8) : 0
                 width: column.width
-                height: Math.max(mark.height, text.implicitHeight) + pad
+                readonly property bool plain: row.option.isPlainText === true
+                height: Math.max(mark.height, row.plain ? plainText.implicitHeight : text.implicitHeight) + pad
                 Accessible.role: row.option.isRadio ? Accessible.RadioButton : Accessible.CheckBox
-                Accessible.name: RichText.toPlainText(I18n.t(row.option.text) + I18n.refresh)
+                Accessible.name: row.plain ? row.option.text : RichText.toPlainText(I18n.t(row.option.text) + I18n.refresh)
                 Accessible.checkable: true
                 Accessible.checked: { list.revision; return row.option.isChecked === true }
                 Accessible.focusable: true
@@ -67,17 +71,29 @@ Flickable {
                 CustomRichTextWidget {
                     id: text
                     objectName: "checkBoxText"
+                    visible: !row.plain
                     x: mark.x + mark.width + 8; y: row.pad
                     width: row.width - x - row.pad - (trailing.active ? trailing.width + 8 : 0)
-                    source: I18n.t(row.option.text) + I18n.refresh
+                    source: row.plain ? "" : I18n.t(row.option.text) + I18n.refresh
                     font: TextStyles.regular(Theme.fontBody); color: Theme.textSecondary; markedColor: Theme.accentStrong
                     onTapIndex: function(i) { if (list.onLinkTap) list.onLinkTap(i) }
+                }
+                Text {
+                    id: plainText
+                    objectName: "checkBoxPlainText"
+                    visible: row.plain
+                    textFormat: Text.PlainText
+                    x: text.x; y: row.pad + Math.max(0, (mark.height - height) / 2)
+                    width: Math.min(implicitWidth, row.width - x - row.pad - (trailing.active ? trailing.width + 8 : 0))
+                    text: row.plain ? (row.option.text || "") : ""
+                    wrapMode: Text.Wrap
+                    font: text.font; color: text.color
                 }
                 Loader {
                     id: trailing
                     active: row.option.trailing !== undefined && row.option.trailing !== null
                     sourceComponent: active ? row.option.trailing : null
-                    x: text.x + text.width + 8; y: row.pad
+                    x: (row.plain ? plainText.x + plainText.width : text.x + text.width) + 8; y: row.pad
                 }
             }
         }

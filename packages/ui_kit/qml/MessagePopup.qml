@@ -84,28 +84,17 @@ BaseView {
                         horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap
                     }
                     Item { width: 1; height: ScreenUtil.h(16) }
-                    Row {
+                    // The agreement through the kit's check list, unticked each time it opens.
+                    Item {
                         objectName: "messagePopupAgreement"
                         visible: popup.enableButton
-                        Accessible.role: Accessible.CheckBox
-                        Accessible.name: I18n.t("terms_delete_account") + I18n.refresh
-                        Accessible.checkable: true
-                        Accessible.checked: popup.agreed
-                        Accessible.onPressAction: popup.setAgreed(!popup.agreed)
-                        Accessible.onToggleAction: popup.setAgreed(!popup.agreed)
-                        width: parent.width
-                        spacing: Theme.spacingSm
-                        AppIcon {
+                        width: parent.width; height: agreement.height
+                        CheckBoxWidget {
+                            id: agreement
                             objectName: "messagePopupCheckBox"
-                            width: 24; height: 24
-                            name: popup.agreed ? "squareCheckedIcon" : "squareUncheckedIcon"
-                            MouseArea { anchors.fill: parent; anchors.margins: -8; onClicked: popup.setAgreed(!popup.agreed) }
-                        }
-                        Text {
-                            width: parent.width - 34
-                            text: I18n.t("terms_delete_account") + I18n.refresh
-                            font: TextStyles.regular(Theme.fontBody); color: Theme.textPrimary; wrapMode: Text.Wrap
-                            MouseArea { anchors.fill: parent; onClicked: popup.setAgreed(!popup.agreed) }
+                            width: parent.width
+                            options: [{ id: "agreement", text: "terms_delete_account", isChecked: popup.agreed }]
+                            onChanged: function(checked) { popup.setAgreed(checked) }
                         }
                     }
                     Item { visible: popup.enableButton; width: 1; height: ScreenUtil.h(16) }

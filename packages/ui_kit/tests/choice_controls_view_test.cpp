@@ -55,6 +55,41 @@ Rectangle {
   v.snapshot("check_boxes");
 }
 
+// An option of outside text is drawn as typed: no translation, no markup, no links.
+TEST_F(ChoiceControls, APlainTextOptionShowsItsTextAsTyped) {
+  auto& v = load(R"(
+Rectangle {
+    width: 360; height: 120; color: "#ffffff"
+    property var reports: []
+    property var opts: [
+        { text: "<b>Ops</b> %{team%} &amp; co", isChecked: false, isRadio: true, isPlainText: true, id: "7" },
+        { text: "public", isChecked: false, isPlainText: true, id: "8" }
+    ]
+    CheckBoxWidget {
+        x: 16; y: 16; width: 328
+        options: parent.opts
+        onItemChanged: function(o) { const r = parent.reports.slice(); r.push(o.id + ":" + o.isChecked); parent.reports = r }
+    }
+})");
+  const struct {
+    int row;
+    const char* shown;
+  } cases[] = {{0, "<b>Ops</b> %{team%} &amp; co"}, {1, "public"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    const QString row = QString("checkBoxRow%1").arg(c.row);
+    QQuickItem* plain = child(row, "checkBoxPlainText");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_TRUE(plain->isVisible());
+    EXPECT_EQ(plain->property("text").toString(), c.shown);
+    EXPECT_EQ(plain->property("textFormat").toInt(), 0) << "Text.PlainText";
+    EXPECT_FALSE(child(row, "checkBoxText")->isVisible());
+  }
+  ASSERT_TRUE(v.click(child("checkBoxRow0", "checkBoxPlainText")));
+  EXPECT_EQ(root("reports").toStringList(), QStringList{"7:true"});
+  v.snapshot("check_boxes_plain");
+}
+
 const char* kChips = R"(
 Rectangle {
     width: 420; height: 140; color: "#f8fafb"

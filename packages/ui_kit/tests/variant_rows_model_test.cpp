@@ -26,7 +26,7 @@ QQuickItem* itemNamed(QObject* column, const QString& name) {
 }
 
 QString spyText(const QSignalSpy& spy, int at) {
-  const auto args = spy.at(at);
+  const auto& args = spy.at(at);
   return QStringLiteral("%1-%2").arg(args.at(1).toInt()).arg(args.at(2).toInt());
 }
 
@@ -61,6 +61,69 @@ TEST(VariantRowsModel, APageAddedIsInsertedAndOnlyTheOldLastRowIsUpdated) {
   EXPECT_EQ(reset.size(), 1);
   EXPECT_EQ(model.rowCount(), 1);
   EXPECT_EQ(model.rows(), rowsOf({"x"}));
+}
+
+// Rows by key: "id" names the row, "v" is its content.
+QVariantList keyedRows(const QString& spec) {
+  QVariantList rows;
+  for (const QString& part : spec.split(' ', Qt::SkipEmptyParts)) {
+    const QStringList idAndValue = part.split('=');
+    rows << QVariantMap{{"id", idAndValue.at(0)}, {"v", idAndValue.value(1)}};
+  }
+  return rows;
+}
+
+// What a view hears from the model, one word per signal.
+QStringList changesTold(VariantRowsModel& model, const QVariantList& rows) {
+  QStringList told;
+  QObject context;
+  QObject::connect(
+      &model, &QAbstractItemModel::rowsRemoved, &context,
+      [&](const QModelIndex&, int first) { told << QStringLiteral("-%1").arg(first); });
+  QObject::connect(
+      &model, &QAbstractItemModel::rowsInserted, &context,
+      [&](const QModelIndex&, int first) { told << QStringLiteral("+%1").arg(first); });
+  QObject::connect(&model, &QAbstractItemModel::rowsMoved, &context,
+                   [&](const QModelIndex&, int from, int, const QModelIndex&, int to) {
+                     told << QStringLiteral("%1>%2").arg(from).arg(to);
+                   });
+  QObject::connect(
+      &model, &QAbstractItemModel::dataChanged, &context,
+      [&](const QModelIndex& first) { told << QStringLiteral("~%1").arg(first.row()); });
+  QObject::connect(&model, &QAbstractItemModel::modelReset, &context, [&] { told << "reset"; });
+  model.setRowsByKey(rows, QStringLiteral("id"));
+  return told;
+}
+
+TEST(VariantRowsModel, RowsSetByKeyTellEachRowThatLeftCameMovedOrChanged) {
+  struct Case {
+    const char* before;
+    const char* after;
+    QStringList told;
+  };
+  const Case cases[] = {
+      {"", "a b", {"+0", "+1"}},
+      {"a b c", "a c", {"-1"}},
+      {"a b c", "", {"-0", "-0", "-0"}},
+      {"a c", "a b c", {"+1"}},
+      {"a b c", "c a b", {"2>0"}},  // a view moves the row, it does not remove and add it
+      {"a=1 b=1", "a=1 b=2", {"~1"}},
+      {"a b", "a b", {}},
+      {"a b c", "x c a", {"-1", "+0", "2>1"}},
+      {"a a b", "a b", {"-1"}},  // a key twice: one row per occurrence
+      {"a", "a a", {"+1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.before) + " -> " + c.after);
+    VariantRowsModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.setRowsByKey(keyedRows(c.before), QStringLiteral("id"));
+    QSignalSpy counted(&model, &VariantRowsModel::countChanged);
+    const QStringList told = changesTold(model, keyedRows(c.after));
+    EXPECT_EQ(told.join(' ').toStdString(), c.told.join(' ').toStdString());
+    EXPECT_EQ(model.rows(), keyedRows(c.after));
+    EXPECT_EQ(counted.size(), keyedRows(c.before).size() == keyedRows(c.after).size() ? 0 : 1);
+  }
 }
 
 TEST(VariantRowsModel, ARepeaterKeepsItsItemsWhenAPageArrives) {

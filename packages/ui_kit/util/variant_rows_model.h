@@ -4,6 +4,10 @@
 // the end are inserted, and only a shorter list resets. A view over it keeps the items it has when
 // the next page arrives instead of building every row again. Delegates read the row as `row`
 // (`required property var row`).
+//
+// A list whose rows come and go anywhere (the member's devices, organisations) is set by key
+// instead: a row is the same row while its key is the same, so the view is told of each row that
+// left, came or moved, and can animate them.
 #include <QAbstractListModel>
 #include <QVariantList>
 
@@ -20,6 +24,9 @@ public:
 
   const QVariantList& rows() const { return rows_; }
   void setRows(QVariantList rows);
+  // Replaces the rows, telling the view as removals, moves, insertions and changes of the rows
+  // that hold the same value under `key`. A key that repeats is one row per occurrence, in order.
+  void setRowsByKey(const QVariantList& rows, const QString& key);
 
 signals:
   void countChanged();
