@@ -3,13 +3,16 @@
 #include "account/current_user_controller.h"
 #include "account/main_app_router.h"
 #include "account/pages/desktop/desktop_shell_controller.h"
+#include "account/pages/desktop/member_call_presence.h"
 #include "account/pages/desktop/message_notification_taps.h"
 #include "call/incoming_call.h"
 #include "chat_kit/chat_kit.h"
 #include "common/logger.h"
 #include "conversation/alerts/desktop_message_notifications.h"
 #include "conversation/calls/active_call.h"
+#include "conversation/calls/live_calls.h"
 #include "conversation/list/chat_list_lookups.h"
+#include "conversation/module/chat_lookups.h"
 #include "conversation/module/chat_services.h"
 #include "conversation/module/copied_media.h"
 #include "conversation/pages/messages/messages_page_state.h"
@@ -60,6 +63,15 @@ void wireChatServices(CurrentUserController& users) {
       OfficeKnocks::start(*user->ssoId);
     }
   };
+  // The shell's presence dot reads the live-calls register for the member signed in.
+  const auto presence = [] {
+    const QString me = chatMemberId();
+    MemberCallPresence::instance().set(!me.isEmpty() && LiveCalls::instance().isInAnyCall(me));
+  };
+  QObject::connect(&LiveCalls::instance(), &LiveCalls::changed, &MemberCallPresence::instance(),
+                   presence);
+  QObject::connect(&users, &CurrentUserController::currentUserChanged,
+                   &MemberCallPresence::instance(), presence);
   DesktopShellChatServices::stop() = [] {
     ChatServices::instance().stop();
     calls::IncomingCallListener::instance().stop();

@@ -109,6 +109,10 @@ public:
   // The most a published camera or screen share may send, in bit/s; the encoder is held to it.
   qint64 cameraMaxBitrate = 1'700'000;
   qint64 screenShareMaxBitrate = 2'500'000;
+  // The codec a video is published in, and the backup codec the service may ask for instead when
+  // a subscriber cannot decode the first. A backup equal to the first needs no encoding of its own.
+  QString videoCodec = QStringLiteral("vp8");
+  QString backupVideoCodec = QStringLiteral("vp8");
   // The room's end-to-end encryption: with it, every published track is sealed (and announced as
   // GCM) and every remote track announced as sealed is opened, each by a frame cryptor on the
   // bridge; the content of data packets is sealed too, and sealed packets that arrive are opened

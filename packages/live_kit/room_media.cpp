@@ -57,9 +57,9 @@ QVariantMap screenShareConstraints(const QString& sourceId) {
 }
 
 QCoro::Task<void> disposeStream(QString streamId) {
-  const QString method = QStringLiteral("streamDispose");
-  const QVariantMap arguments{{"streamId", streamId}};
-  co_await WebRTC::invokeMethod(method, arguments);
+  const auto disposed = co_await RTCFactoryNative::disposeStream(streamId);
+  if (!disposed)
+    consoleLog(QStringLiteral("LiveKit: releasing a stream failed: ") + disposed.error());
 }
 }  // namespace
 
@@ -456,6 +456,11 @@ QCoro::Task<BridgeResult<void>> Room::publish(livekit::TrackSource source,
     layer->set_width(width);
     layer->set_height(height);
     layer->set_bitrate(uint32_t(screen ? screenShareMaxBitrate : cameraMaxBitrate));
+    auto* primary = add->add_simulcast_codecs();
+    primary->set_codec(videoCodec.toStdString());
+    primary->set_cid(track.id.toStdString());
+    if (backupVideoCodec.compare(videoCodec, Qt::CaseInsensitive) != 0)
+      add->add_simulcast_codecs()->set_codec(backupVideoCodec.toStdString());
   } else {
     // Redundant audio is allowed, sealed or not (the bridge's sender itself encodes plain Opus).
     add->set_disable_red(false);
@@ -481,19 +486,15 @@ QCoro::Task<BridgeResult<void>> Room::publish(livekit::TrackSource source,
   if (!sender) co_return Result(std::unexpect, sender.error());
   if (video) {
     // The encoder is held to the source's cap (camera or screen), as the layer announced.
-    const QVariantMap capped{
-        {"peerConnectionId", publisher_->peerConnectionId()},
-        {"rtpSenderId", sender->value(QStringLiteral("senderId")).toString()},
-        {"parameters",
-         QVariantMap{{"encodings",
-                      QVariantList{QVariantMap{
+    RTCRtpSenderNative capped =
+        RTCRtpSenderNative::fromMap(*sender, publisher_->peerConnectionId());
+    const QVariantMap parameters{
+        {"encodings", QVariantList{QVariantMap{
                           {"active", true},
-                          {"maxBitrate", screen ? screenShareMaxBitrate : cameraMaxBitrate}}}}}}};
-    const QString method = QStringLiteral("rtpSenderSetParameters");
-    const HostReply reply = co_await WebRTC::invokeMethod(method, capped);
+                          {"maxBitrate", screen ? screenShareMaxBitrate : cameraMaxBitrate}}}}};
+    const BridgeResult<bool> set = co_await capped.setParameters(parameters);
     if (!self) co_return Result(std::unexpect, QStringLiteral("the room is gone"));
-    if (!reply.isValue())
-      consoleLog(QStringLiteral("LiveKit: capping a video failed: ") + replyMessage(reply));
+    if (!set) consoleLog(QStringLiteral("LiveKit: capping a video failed: ") + set.error());
   }
   if (e2ee) {
     const QString senderId = sender->value(QStringLiteral("senderId")).toString();
@@ -626,15 +627,12 @@ QCoro::Task<void> Room::applySubscribedQuality(QString trackSid) {
     const LocalTrack* t = track();
     if (!t || t->sending == wanted || !publisher_) break;
     // The layer's encoding turns off: the sender drops frames before its encoder.
-    const QVariantMap arguments{
-        {"peerConnectionId", publisher_->peerConnectionId()},
-        {"rtpSenderId", t->senderId},
-        {"parameters", QVariantMap{{"encodings", QVariantList{QVariantMap{{"active", wanted}}}}}}};
-    const QString method = QStringLiteral("rtpSenderSetParameters");
-    const HostReply reply = co_await WebRTC::invokeMethod(method, arguments);
+    RTCRtpSenderNative sender(t->senderId, publisher_->peerConnectionId());
+    const QVariantMap parameters{{"encodings", QVariantList{QVariantMap{{"active", wanted}}}}};
+    const BridgeResult<bool> set = co_await sender.setParameters(parameters);
     if (!self) co_return;
-    if (!reply.isValue()) {
-      consoleLog(QStringLiteral("LiveKit: pausing a video failed: ") + replyMessage(reply));
+    if (!set) {
+      consoleLog(QStringLiteral("LiveKit: pausing a video failed: ") + set.error());
       break;
     }
     if (LocalTrack* switched = track()) switched->sending = wanted;

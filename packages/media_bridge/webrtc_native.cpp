@@ -337,8 +337,13 @@ QCoro::Task<BridgeResult<void>> RTCPeerConnectionNative::setRemoteDescription(
 
 QCoro::Task<BridgeResult<std::optional<RTCSessionDescription>>>
 RTCPeerConnectionNative::getLocalDescription() {
+  return readDescription("getLocalDescription");
+}
+
+QCoro::Task<BridgeResult<std::optional<RTCSessionDescription>>>
+RTCPeerConnectionNative::readDescription(const char* method) {
   QVariantMap arguments;
-  auto reply = co_await call("getLocalDescription", "getLocalDescription", arguments);
+  auto reply = co_await call(method, method, arguments);
   if (!reply) co_return std::unexpected(reply.error());
   if (!reply->isValid() || reply->isNull()) co_return std::optional<RTCSessionDescription>();
   co_return std::optional<RTCSessionDescription>(descriptionFrom(*reply));
@@ -406,14 +411,60 @@ QCoro::Task<BridgeResult<QVariantList>> RTCPeerConnectionNative::getStats(
   co_return reply->toMap().value(QStringLiteral("stats")).toList();
 }
 
-QCoro::Task<BridgeResult<QString>> RTCPeerConnectionNative::getConnectionState() {
+QCoro::Task<BridgeResult<QString>> RTCPeerConnectionNative::readState(const char* method,
+                                                                      QString* stored) {
   QVariantMap arguments;
   QPointer<RTCPeerConnectionNative> self(this);
-  auto reply = co_await call("getConnectionState", "getConnectionState", arguments);
+  auto reply = co_await call(method, method, arguments);
   if (!reply) co_return std::unexpected(reply.error());
   if (!self) co_return std::unexpected(QStringLiteral("the peer connection is gone"));
-  if (reply->isValid()) connectionState_ = reply->toMap().value(QStringLiteral("state")).toString();
-  co_return QString(connectionState_);
+  if (reply->isValid()) *stored = reply->toMap().value(QStringLiteral("state")).toString();
+  co_return QString(*stored);
+}
+
+QCoro::Task<BridgeResult<QString>> RTCPeerConnectionNative::getConnectionState() {
+  return readState("getConnectionState", &connectionState_);
+}
+
+QCoro::Task<BridgeResult<std::optional<RTCSessionDescription>>>
+RTCPeerConnectionNative::getRemoteDescription() {
+  return readDescription("getRemoteDescription");
+}
+
+QCoro::Task<BridgeResult<void>> RTCPeerConnectionNative::setConfiguration(
+    QVariantMap configuration) {
+  QVariantMap arguments{{"configuration", configuration}};
+  auto reply = co_await call("setConfiguration", "setConfiguration", arguments);
+  if (!reply) co_return std::unexpected(reply.error());
+  co_return {};
+}
+
+QCoro::Task<BridgeResult<QString>> RTCPeerConnectionNative::getSignalingState() {
+  return readState("getSignalingState", &signalingState_);
+}
+
+QCoro::Task<BridgeResult<RTCRtpTransceiverNative>> RTCPeerConnectionNative::addTransceiver(
+    std::optional<MediaStreamTrackNative> track, QString kind, QVariantMap init) {
+  QVariantMap arguments{{"transceiverInit", init}};
+  if (track)
+    arguments.insert(QStringLiteral("trackId"), track->id);
+  else
+    arguments.insert(QStringLiteral("mediaType"), kind);
+  const QString id = id_;
+  auto reply = co_await call("addTransceiver", "addTransceiver", arguments);
+  if (!reply) co_return std::unexpected(reply.error());
+  co_return RTCRtpTransceiverNative::fromMap(reply->toMap(), id);
+}
+
+QCoro::Task<BridgeResult<QList<RTCRtpSenderNative>>> RTCPeerConnectionNative::getSenders() {
+  QVariantMap arguments;
+  const QString id = id_;
+  auto reply = co_await call("getSenders", "getSenders", arguments);
+  if (!reply) co_return std::unexpected(reply.error());
+  QList<RTCRtpSenderNative> senders;
+  for (const QVariant& s : reply->toMap().value(QStringLiteral("senders")).toList())
+    senders.append(RTCRtpSenderNative::fromMap(s.toMap(), id));
+  co_return senders;
 }
 
 QCoro::Task<void> RTCPeerConnectionNative::close() {
@@ -465,6 +516,154 @@ QCoro::Task<BridgeResult<QVariantMap>> RTCFactoryNative::getRtpReceiverCapabilit
       co_await WebRTC::invokeMethod(methodGetRtpReceiverCapabilities, arguments);
   if (!reply.isValue()) co_return std::unexpected(replyMessage(reply));
   co_return reply.value.toMap();
+}
+
+namespace {
+// A release by id ("trackDispose" with "trackId", "streamDispose" with "streamId").
+QCoro::Task<BridgeResult<void>> dispose(QString method, QString key, QString id) {
+  const QVariantMap arguments{{key, id}};
+  const HostReply reply = co_await WebRTC::invokeMethod(method, arguments);
+  if (!reply.isValue()) co_return std::unexpected(replyMessage(reply));
+  co_return {};
+}
+}  // namespace
+
+QCoro::Task<BridgeResult<void>> RTCFactoryNative::disposeTrack(QString trackId) {
+  return dispose(QStringLiteral("trackDispose"), QStringLiteral("trackId"), std::move(trackId));
+}
+
+QCoro::Task<BridgeResult<void>> RTCFactoryNative::disposeStream(QString streamId) {
+  return dispose(QStringLiteral("streamDispose"), QStringLiteral("streamId"), std::move(streamId));
+}
+
+namespace {
+// Statistics as the host gives them: a list of {"id", "type", "timestamp", "values"}, the time
+// taken as a real number; no reply is no statistics.
+QVariantList statsFrom(const QVariant& reply) {
+  QVariantList stats;
+  for (const QVariant& v : reply.toMap().value(QStringLiteral("stats")).toList()) {
+    QVariantMap report = v.toMap();
+    report.insert(QStringLiteral("timestamp"),
+                  report.value(QStringLiteral("timestamp")).toDouble());
+    stats.append(report);
+  }
+  return stats;
+}
+
+QCoro::Task<BridgeResult<QVariant>> rtpCall(QString method, QString scope, QString operation,
+                                            QVariantMap arguments) {
+  const HostReply reply = co_await WebRTC::invokeMethod(method, arguments);
+  if (!reply.isValue()) co_return std::unexpected(unableTo(scope, operation, reply));
+  co_return reply.value;
+}
+
+// One sender's call: its connection and id, and the one argument of the operation's own.
+QCoro::Task<BridgeResult<QVariant>> senderCall(QString peerConnectionId, QString senderId,
+                                               QString method, QString operation, QString key,
+                                               QVariant value) {
+  const QVariantMap arguments{
+      {"peerConnectionId", peerConnectionId}, {"rtpSenderId", senderId}, {key, value}};
+  co_return co_await rtpCall(method, QStringLiteral("RTCRtpSenderNative"), operation, arguments);
+}
+
+std::optional<MediaStreamTrackNative> trackOf(const QVariantMap& map, const QString& owner) {
+  const QVariantMap track = map.value(QStringLiteral("track")).toMap();
+  if (track.value(QStringLiteral("id")).toString().isEmpty()) return std::nullopt;
+  return trackFromMap(track, owner);
+}
+}  // namespace
+
+RTCRtpSenderNative::RTCRtpSenderNative(QString senderId, QString peerConnectionId,
+                                       std::optional<MediaStreamTrackNative> track,
+                                       QVariantMap parameters)
+    : state_(std::make_shared<State>(State{std::move(senderId), std::move(peerConnectionId),
+                                           std::move(track), std::move(parameters)})) {}
+
+RTCRtpSenderNative RTCRtpSenderNative::fromMap(const QVariantMap& map,
+                                               const QString& peerConnectionId) {
+  return {map.value(QStringLiteral("senderId")).toString(), peerConnectionId,
+          trackOf(map, peerConnectionId), map.value(QStringLiteral("rtpParameters")).toMap()};
+}
+
+QCoro::Task<BridgeResult<bool>> RTCRtpSenderNative::setParameters(QVariantMap parameters) {
+  const std::shared_ptr<State> state = state_;
+  state->parameters = parameters;
+  auto reply = co_await senderCall(state->peerConnectionId, state->senderId,
+                                   QStringLiteral("rtpSenderSetParameters"),
+                                   QStringLiteral("setParameters"), "parameters", parameters);
+  if (!reply) co_return std::unexpected(reply.error());
+  co_return reply->toMap().value(QStringLiteral("result")).toBool();
+}
+
+QCoro::Task<BridgeResult<void>> RTCRtpSenderNative::replaceTrack(
+    std::optional<MediaStreamTrackNative> track) {
+  const std::shared_ptr<State> state = state_;
+  // Named first: GCC 12 mishandles a conditional expression's temporary inside a co_await.
+  const QVariant trackId = track ? QVariant(track->id) : QVariant();
+  auto reply = co_await senderCall(state->peerConnectionId, state->senderId,
+                                   QStringLiteral("rtpSenderReplaceTrack"),
+                                   QStringLiteral("replaceTrack"), "trackId", trackId);
+  if (!reply) co_return std::unexpected(reply.error());
+  state->track = std::move(track);
+  co_return {};
+}
+
+QCoro::Task<BridgeResult<QVariantList>> RTCRtpSenderNative::getStats() {
+  const std::shared_ptr<State> state = state_;
+  QVariantMap arguments{{"peerConnectionId", state->peerConnectionId}};
+  if (state->track) arguments.insert(QStringLiteral("trackId"), state->track->id);
+  auto reply = co_await rtpCall(QStringLiteral("getStats"), QStringLiteral("RTCRtpSenderNative"),
+                                QStringLiteral("getStats"), arguments);
+  if (!reply) co_return std::unexpected(reply.error());
+  co_return statsFrom(*reply);
+}
+
+RTCRtpReceiverNative::RTCRtpReceiverNative(QString receiverId, QString peerConnectionId,
+                                           std::optional<MediaStreamTrackNative> track)
+    : receiverId_(std::move(receiverId)),
+      peerConnectionId_(std::move(peerConnectionId)),
+      track_(std::move(track)) {}
+
+RTCRtpReceiverNative RTCRtpReceiverNative::fromMap(const QVariantMap& map,
+                                                   const QString& peerConnectionId) {
+  return {map.value(QStringLiteral("receiverId")).toString(), peerConnectionId,
+          trackOf(map, peerConnectionId)};
+}
+
+QCoro::Task<BridgeResult<QVariantList>> RTCRtpReceiverNative::getStats() const {
+  const QVariantMap arguments{{"peerConnectionId", peerConnectionId_},
+                              {"trackId", track_ ? track_->id : QString()}};
+  auto reply = co_await rtpCall(QStringLiteral("getStats"), QStringLiteral("RTCRtpReceiverNative"),
+                                QStringLiteral("getStats"), arguments);
+  if (!reply) co_return std::unexpected(reply.error());
+  co_return statsFrom(*reply);
+}
+
+RTCRtpTransceiverNative::RTCRtpTransceiverNative(QString transceiverId, RTCRtpSenderNative sender,
+                                                 QString peerConnectionId, QString mid)
+    : transceiverId_(std::move(transceiverId)),
+      sender_(std::move(sender)),
+      peerConnectionId_(std::move(peerConnectionId)),
+      mid_(std::move(mid)) {}
+
+RTCRtpTransceiverNative RTCRtpTransceiverNative::fromMap(const QVariantMap& map,
+                                                         const QString& peerConnectionId) {
+  return {
+      map.value(QStringLiteral("transceiverId")).toString(),
+      RTCRtpSenderNative::fromMap(map.value(QStringLiteral("sender")).toMap(), peerConnectionId),
+      peerConnectionId, map.value(QStringLiteral("mid")).toString()};
+}
+
+QCoro::Task<BridgeResult<void>> RTCRtpTransceiverNative::setCodecPreferences(
+    QVariantList codecs) const {
+  const QVariantMap arguments{{"peerConnectionId", peerConnectionId_},
+                              {"transceiverId", transceiverId_},
+                              {"codecs", codecs}};
+  auto reply =
+      co_await rtpCall(QStringLiteral("setCodecPreferences"), QStringLiteral("RTCRtpTransceiver"),
+                       QStringLiteral("setCodecPreferences"), arguments);
+  if (!reply) co_return std::unexpected(reply.error());
+  co_return {};
 }
 
 #include "moc_webrtc_native.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

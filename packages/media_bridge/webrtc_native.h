@@ -126,6 +126,69 @@ struct RTCTrackEvent {
   QVariantMap transceiver;
 };
 
+// A sender, receiver or transceiver of a connection, by its host id. Copies share one state, which
+// an operation still running keeps alive, so a copy may go away while the host answers.
+class RTCRtpSenderNative {
+public:
+  RTCRtpSenderNative(QString senderId, QString peerConnectionId,
+                     std::optional<MediaStreamTrackNative> track = {}, QVariantMap parameters = {});
+  // From the host's sender map ("senderId", "track", "rtpParameters").
+  static RTCRtpSenderNative fromMap(const QVariantMap& map, const QString& peerConnectionId);
+  const QString& senderId() const { return state_->senderId; }
+  const std::optional<MediaStreamTrackNative>& track() const { return state_->track; }
+  const QVariantMap& parameters() const { return state_->parameters; }
+
+  // Stores the parameters first, then asks the host; its "result" comes back.
+  QCoro::Task<BridgeResult<bool>> setParameters(QVariantMap parameters);
+  // Sends the given track (none: nothing) from now on, without a new negotiation.
+  QCoro::Task<BridgeResult<void>> replaceTrack(std::optional<MediaStreamTrackNative> track);
+  QCoro::Task<BridgeResult<QVariantList>> getStats();
+
+private:
+  struct State {
+    QString senderId;
+    QString peerConnectionId;
+    std::optional<MediaStreamTrackNative> track;
+    QVariantMap parameters;
+  };
+  std::shared_ptr<State> state_;
+};
+
+class RTCRtpReceiverNative {
+public:
+  RTCRtpReceiverNative(QString receiverId, QString peerConnectionId,
+                       std::optional<MediaStreamTrackNative> track = {});
+  // From the host's receiver map ("receiverId", "track").
+  static RTCRtpReceiverNative fromMap(const QVariantMap& map, const QString& peerConnectionId);
+  const QString& receiverId() const { return receiverId_; }
+  const std::optional<MediaStreamTrackNative>& track() const { return track_; }
+  QCoro::Task<BridgeResult<QVariantList>> getStats() const;
+
+private:
+  QString receiverId_;
+  QString peerConnectionId_;
+  std::optional<MediaStreamTrackNative> track_;
+};
+
+class RTCRtpTransceiverNative {
+public:
+  RTCRtpTransceiverNative(QString transceiverId, RTCRtpSenderNative sender,
+                          QString peerConnectionId, QString mid = {});
+  // From the host's transceiver map ("transceiverId", "mid", "sender").
+  static RTCRtpTransceiverNative fromMap(const QVariantMap& map, const QString& peerConnectionId);
+  const QString& transceiverId() const { return transceiverId_; }
+  const QString& mid() const { return mid_; }
+  const RTCRtpSenderNative& sender() const { return sender_; }
+  // The codecs the transceiver may negotiate, in order (codec capability maps).
+  QCoro::Task<BridgeResult<void>> setCodecPreferences(QVariantList codecs) const;
+
+private:
+  QString transceiverId_;
+  RTCRtpSenderNative sender_;
+  QString peerConnectionId_;
+  QString mid_;
+};
+
 class RTCPeerConnectionNative : public QObject {
   Q_OBJECT
 public:
@@ -149,6 +212,14 @@ public:
   QCoro::Task<BridgeResult<void>> setLocalDescription(RTCSessionDescription description);
   QCoro::Task<BridgeResult<void>> setRemoteDescription(RTCSessionDescription description);
   QCoro::Task<BridgeResult<std::optional<RTCSessionDescription>>> getLocalDescription();
+  QCoro::Task<BridgeResult<std::optional<RTCSessionDescription>>> getRemoteDescription();
+  QCoro::Task<BridgeResult<void>> setConfiguration(QVariantMap configuration);
+  // The host's signalling state, stored as the events store it.
+  QCoro::Task<BridgeResult<QString>> getSignalingState();
+  // A transceiver for the track, or for a kind ("audio", "video") when there is no track.
+  QCoro::Task<BridgeResult<RTCRtpTransceiverNative>> addTransceiver(
+      std::optional<MediaStreamTrackNative> track, QString kind, QVariantMap init = {});
+  QCoro::Task<BridgeResult<QList<RTCRtpSenderNative>>> getSenders();
   QCoro::Task<BridgeResult<void>> addCandidate(RTCIceCandidate candidate);
   QCoro::Task<BridgeResult<void>> restartIce();
   QCoro::Task<BridgeResult<std::reference_wrapper<RTCDataChannelNative>>> createDataChannel(
@@ -166,6 +237,10 @@ private:
   void onEvent(const QVariantMap& event);
   QCoro::Task<BridgeResult<QVariant>> call(const char* method, const char* operation,
                                            QVariantMap arguments);
+  // A state the host names ("state"), stored in `stored` while this proxy still exists.
+  QCoro::Task<BridgeResult<QString>> readState(const char* method, QString* stored);
+  QCoro::Task<BridgeResult<std::optional<RTCSessionDescription>>> readDescription(
+      const char* method);
   QString id_;
   QString channelName_;
   QString connectionState_;
@@ -185,6 +260,9 @@ struct PeerConnectionOwner {
 
 class RTCFactoryNative {
 public:
+  // Stops a track the host captured and forgets it; a stream's dispose ends the stream itself.
+  static QCoro::Task<BridgeResult<void>> disposeTrack(QString trackId);
+  static QCoro::Task<BridgeResult<void>> disposeStream(QString streamId);
   // With empty constraints: the DTLS-SRTP key agreement constraint.
   static QCoro::Task<BridgeResult<PeerConnectionOwner>> createPeerConnection(
       QVariantMap configuration, QVariantMap constraints = {});

@@ -354,6 +354,17 @@ void LiveKitTestServer::onRequest(QWebSocket* socket, const QByteArray& frame) {
       track.set_encryption(add.encryption());  // echoed, as the service does
       track.set_disable_dtx(add.disable_dtx());
       track.set_mime_type(add.type() == livekit::VIDEO ? "video/VP8" : "audio/opus");
+      // Kept as the service keeps them: the layers, redundant audio and each announced codec.
+      *track.mutable_layers() = add.layers();
+      track.set_simulcast(add.layers_size() > 1);
+      track.set_disable_red(add.disable_red());
+      for (const auto& codec : add.simulcast_codecs()) {
+        auto* info = track.add_codecs();
+        info->set_mime_type("video/" +
+                            QString::fromStdString(codec.codec()).toUpper().toStdString());
+        info->set_cid(codec.cid());
+        if (!codec.cid().empty()) *info->mutable_layers() = add.layers();
+      }
       p->tracks.append(track);
       livekit::SignalResponse published;
       published.mutable_track_published()->set_cid(add.cid());

@@ -3,12 +3,14 @@
 #include "account/current_user_controller.h"
 #include "account/main_app_router.h"
 #include "account/pages/desktop/desktop_shell_controller.h"
+#include "account/pages/desktop/member_call_presence.h"
 #include "account/pages/desktop/unread_counts.h"
 #include "account_fakes.h"
 #include "desktop/desktop_windows.h"
 #include "desktop/navigator.h"
 #include "desktop/today_feed.h"
 #include "localization/translations.h"
+#include "ui_kit/theme/theme.h"
 #include "ui_kit/ui_kit_qml.h"
 
 #include "support/async.h"
@@ -236,6 +238,25 @@ TEST_F(DesktopShellView, TheAccountButtonOpensTheSettingsDialog) {
   EXPECT_EQ(dialogs[0].value("height").toInt(), 720);
   while (!navigator->routes().isEmpty()) navigator->pop();
   DesktopWindows::instance().setMainWindow(nullptr);
+}
+
+// The presence dot is red exactly while the member is in a live call, and green again after.
+TEST_F(DesktopShellView, ThePresenceDotIsRedDuringALiveCall) {
+  QmlView& view = load(true);
+  const Theme& theme = Theme::instance();
+  const struct {
+    bool inCall;
+    QColor colour;
+  } cases[] = {
+      {false, theme.presenceOnline()}, {true, theme.danger()}, {false, theme.presenceOnline()}};
+  for (const auto& c : cases) {
+    MemberCallPresence::instance().set(c.inCall);
+    view.settle();
+    QQuickItem* dot = view.item("railPresence");
+    ASSERT_NE(dot, nullptr);
+    EXPECT_EQ(dot->property("color").value<QColor>(), c.colour) << "in a call: " << c.inCall;
+    if (c.inCall) view.snapshot("desktop_shell_rail_presence_in_call");
+  }
 }
 
 namespace {

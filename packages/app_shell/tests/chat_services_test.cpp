@@ -3,6 +3,7 @@
 // the test's own, sounds on a hand-moved clock), the presence heartbeat, the live-calls register
 // and the member's status expiry.
 #include "account/current_user_controller.h"
+#include "account/pages/desktop/desktop_shell_controller.h"
 #include "app_shell/modules.h"
 #include "call_data/call_dtos.h"
 #include "call_data/call_repository_impl.h"
@@ -252,6 +253,37 @@ TEST_F(ChatServicesTest, ACallEndedDuringTheFirstSeedStaysGone) {
   EXPECT_TRUE(calls.isInAnyCall(QStringLiteral("ann")));
   calls.stop();
   EXPECT_TRUE(calls.byConversation().isEmpty());
+}
+
+// The shell's presence dot reads the register through the program's own wiring: the member in a
+// call on another device (seeded), free once that call ends though another's call goes on, in
+// again by a realtime update, and free once the register stops.
+TEST_F(ChatServicesTest, TheShellSeesTheMemberInALiveCallOnAnyDevice) {
+  wireChatServices(currentUserController());
+  const auto withMe = [](Json call) {
+    call["participants"].push_back(Json{{"user", me}, {"state", "joined"}});
+    return call;
+  };
+  chat->calls = {liveCall("x", "c2", "active"), withMe(liveCall("y", "c4", "active"))};
+  auto& calls = LiveCalls::instance();
+  calls.setLocator(&getIt());
+  DesktopShellController shell;
+  int changes = 0;
+  QObject::connect(&shell, &DesktopShellController::presenceChanged, [&] { ++changes; });
+  calls.start();
+  ASSERT_TRUE(waitUntil([&] { return shell.inLiveCall(); }, 10000));
+  EXPECT_EQ(changes, 1);
+  realtime->publish("user:me", Json{{"event", "call.updated"},
+                                    {"data", Json{{"call", liveCall("y", "c4", "ended")}}}});
+  ASSERT_TRUE(waitUntil([&] { return !shell.inLiveCall(); }, 10000));
+  EXPECT_TRUE(calls.byConversation().contains(QStringLiteral("c2")));
+  realtime->publish("user:me",
+                    Json{{"event", "call.updated"},
+                         {"data", Json{{"call", withMe(liveCall("x", "c2", "active"))}}}});
+  ASSERT_TRUE(waitUntil([&] { return shell.inLiveCall(); }, 10000));
+  calls.stop();
+  EXPECT_FALSE(shell.inLiveCall());
+  EXPECT_EQ(changes, 4);
 }
 
 // ---- My status ----

@@ -518,5 +518,29 @@ TEST_F(CallController, TheCameraIsCappedAsAnnouncedAndTheMicrophoneAllowsRedunda
       EXPECT_EQ(r.add_track().encryption(), livekit::Encryption::GCM);
     }
   EXPECT_TRUE(microphoneSeen);
+  // The camera is announced in VP8 for its own capture; the backup codec, VP8 as well, needs no
+  // second announcement. The room keeps both, and the microphone's redundant audio.
+  const auto* me = room.participant(identity);
+  ASSERT_NE(me, nullptr);
+  bool cameraSeen = false;
+  for (const auto& r : me->requests)
+    if (r.has_add_track() && r.add_track().source() == livekit::CAMERA) {
+      cameraSeen = true;
+      ASSERT_EQ(r.add_track().simulcast_codecs_size(), 1);
+      EXPECT_EQ(r.add_track().simulcast_codecs(0).codec(), "vp8");
+      EXPECT_EQ(r.add_track().simulcast_codecs(0).cid(), r.add_track().cid());
+    }
+  EXPECT_TRUE(cameraSeen);
+  for (const auto& t : me->tracks) {
+    if (t.source() == livekit::CAMERA) {
+      ASSERT_EQ(t.codecs_size(), 1);
+      EXPECT_EQ(t.codecs(0).mime_type(), "video/VP8");
+      ASSERT_EQ(t.codecs(0).layers_size(), 1);
+      EXPECT_EQ(t.codecs(0).layers(0).bitrate(), 1700000U);
+    }
+    if (t.source() == livekit::MICROPHONE) {
+      EXPECT_FALSE(t.disable_red());
+    }
+  }
   runTask(c->hangUp(), 10000);
 }

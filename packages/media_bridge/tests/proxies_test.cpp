@@ -134,3 +134,138 @@ TEST_F(BridgeProxies, DataChannelStatesAndWhatHappensAfterClose) {
 }
 
 }  // namespace
+
+namespace {
+
+// The sender, receiver and transceiver proxies and the connection's own: what each sends, what
+// each keeps of the reply, and the text of a host error.
+TEST_F(BridgeProxies, SendersReceiversAndTransceiversSendTheirCallsAndNameTheirFailures) {
+  auto pc = connection();
+  ASSERT_TRUE(pc);
+  const QVariantMap track{{"id", "T1"}, {"kind", "video"}, {"label", "cam"}, {"enabled", true}};
+  const QVariantMap senderMap{
+      {"senderId", "S1"}, {"track", track}, {"rtpParameters", QVariantMap{{"transactionId", "X"}}}};
+  host_.reply("getSenders", HostReply::success(QVariantMap{{"senders", QVariantList{senderMap}}}));
+  auto senders = runTask(pc->getSenders());
+  ASSERT_TRUE(senders);
+  ASSERT_EQ(senders->size(), 1);
+  RTCRtpSenderNative sender = senders->first();
+  EXPECT_EQ(sender.senderId(), "S1");
+  ASSERT_TRUE(sender.track());
+  EXPECT_EQ(sender.track()->owner, "PC");
+  EXPECT_EQ(sender.parameters().value("transactionId"), "X");
+
+  const QVariantMap capped{{"encodings", QVariantList{QVariantMap{{"maxBitrate", 1700000}}}}};
+  host_.reply("rtpSenderSetParameters", HostReply::success(QVariantMap{{"result", true}}));
+  host_.reply("rtpSenderReplaceTrack", HostReply::success());
+  host_.reply("getStats", HostReply::success(QVariantMap{
+                              {"stats", QVariantList{QVariantMap{{"id", "o1"},
+                                                                 {"type", "outbound-rtp"},
+                                                                 {"timestamp", qint64(7)},
+                                                                 {"values", QVariantMap{}}}}}}));
+  host_.reply("setCodecPreferences", HostReply::success());
+  host_.reply(
+      "addTransceiver",
+      HostReply::success(QVariantMap{
+          {"transceiverId", "0"}, {"mid", "0"}, {"sender", QVariantMap{{"senderId", "S2"}}}}));
+  host_.reply("getSignalingState", HostReply::success(QVariantMap{{"state", "have-local-offer"}}));
+  host_.reply("getRemoteDescription",
+              HostReply::success(QVariantMap{{"sdp", "v=0"}, {"type", "answer"}}));
+  host_.reply("setConfiguration", HostReply::success());
+  host_.reply("trackDispose", HostReply::success());
+
+  EXPECT_EQ(runTask(sender.setParameters(capped)), BridgeResult<bool>(true));
+  EXPECT_EQ(senders->first().parameters(), capped) << "copies share what was stored";
+  ASSERT_TRUE(runTask(sender.replaceTrack(std::nullopt)));
+  EXPECT_FALSE(sender.track());
+  auto stats = runTask(sender.getStats());
+  ASSERT_TRUE(stats);
+  ASSERT_EQ(stats->size(), 1);
+  EXPECT_EQ(stats->first().toMap().value("timestamp").typeId(), QMetaType::Double);
+  RTCRtpReceiverNative receiver =
+      RTCRtpReceiverNative::fromMap({{"receiverId", "R1"}, {"track", track}}, "PC");
+  ASSERT_TRUE(runTask(receiver.getStats()));
+  auto transceiver =
+      runTask(pc->addTransceiver(std::nullopt, "audio", {{"direction", "recvonly"}}));
+  ASSERT_TRUE(transceiver);
+  EXPECT_EQ(transceiver->sender().senderId(), "S2");
+  const QVariantList vp8{QVariantMap{{"mimeType", "video/VP8"}, {"clockRate", 90000}}};
+  ASSERT_TRUE(runTask(transceiver->setCodecPreferences(vp8)));
+  EXPECT_EQ(runTask(pc->getSignalingState()), BridgeResult<QString>("have-local-offer"));
+  EXPECT_EQ(pc->signalingState(), "have-local-offer");
+  auto remote = runTask(pc->getRemoteDescription());
+  ASSERT_TRUE(remote && remote->has_value());
+  EXPECT_EQ((*remote)->type, "answer");
+  ASSERT_TRUE(runTask(pc->setConfiguration({{"iceTransportPolicy", "relay"}})));
+  ASSERT_TRUE(runTask(RTCFactoryNative::disposeTrack("T1")));
+
+  // What went out, in order: each call with its object's ids.
+  const struct {
+    const char* method;
+    QVariantMap arguments;
+  } sent[] = {
+      {"rtpSenderSetParameters",
+       {{"peerConnectionId", "PC"}, {"rtpSenderId", "S1"}, {"parameters", capped}}},
+      {"rtpSenderReplaceTrack",
+       {{"peerConnectionId", "PC"}, {"rtpSenderId", "S1"}, {"trackId", QVariant()}}},
+      {"getStats", {{"peerConnectionId", "PC"}}},
+      {"getStats", {{"peerConnectionId", "PC"}, {"trackId", "T1"}}},
+      {"addTransceiver",
+       {{"peerConnectionId", "PC"},
+        {"mediaType", "audio"},
+        {"transceiverInit", QVariantMap{{"direction", "recvonly"}}}}},
+      {"setCodecPreferences",
+       {{"peerConnectionId", "PC"}, {"transceiverId", "0"}, {"codecs", vp8}}},
+      {"getSignalingState", {{"peerConnectionId", "PC"}}},
+      {"getRemoteDescription", {{"peerConnectionId", "PC"}}},
+      {"setConfiguration",
+       {{"peerConnectionId", "PC"},
+        {"configuration", QVariantMap{{"iceTransportPolicy", "relay"}}}}},
+      {"trackDispose", {{"trackId", "T1"}}},
+  };
+  const auto& calls = host_.calls();
+  ASSERT_GE(calls.size(), qsizetype(std::size(sent)));
+  const qsizetype first = calls.size() - qsizetype(std::size(sent));
+  for (qsizetype i = 0; i < qsizetype(std::size(sent)); ++i) {
+    EXPECT_EQ(calls[first + i].first, sent[i].method) << i;
+    EXPECT_EQ(calls[first + i].second, sent[i].arguments) << sent[i].method;
+  }
+
+  // A host error names the proxy and its operation.
+  const struct {
+    const char* method;
+    std::function<BridgeResult<void>()> run;
+    const char* text;
+  } failures[] = {
+      {"rtpSenderSetParameters",
+       [&] {
+         auto r = runTask(sender.setParameters(capped));
+         return r ? BridgeResult<void>() : BridgeResult<void>(std::unexpect, r.error());
+       },
+       "Unable to RTCRtpSenderNative::setParameters: no sender"},
+      {"rtpSenderReplaceTrack", [&] { return runTask(sender.replaceTrack(std::nullopt)); },
+       "Unable to RTCRtpSenderNative::replaceTrack: no sender"},
+      {"getStats",
+       [&] {
+         auto r = runTask(receiver.getStats());
+         return r ? BridgeResult<void>() : BridgeResult<void>(std::unexpect, r.error());
+       },
+       "Unable to RTCRtpReceiverNative::getStats: no sender"},
+      {"setCodecPreferences", [&] { return runTask(transceiver->setCodecPreferences(vp8)); },
+       "Unable to RTCRtpTransceiver::setCodecPreferences: no sender"},
+      {"getSenders",
+       [&] {
+         auto r = runTask(pc->getSenders());
+         return r ? BridgeResult<void>() : BridgeResult<void>(std::unexpect, r.error());
+       },
+       "Unable to RTCPeerConnection::getSenders: no sender"},
+  };
+  for (const auto& f : failures) {
+    host_.reply(f.method, HostReply::failure("failed", "no sender"));
+    const BridgeResult<void> r = f.run();
+    ASSERT_FALSE(r) << f.method;
+    EXPECT_EQ(r.error(), f.text);
+  }
+}
+
+}  // namespace

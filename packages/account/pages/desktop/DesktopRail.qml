@@ -101,12 +101,12 @@ Rectangle {
                 photoUrl: CurrentUser.photoUrl
                 initialsColor: Theme.avatarViolet
             }
-            // Presence: green while free. Red during a live call comes with the live-calls register.
+            // Presence: red while the member is in a live call on any device, else green.
             Rectangle {
                 objectName: "railPresence"
                 x: avatar.x + avatar.width - width + 1; y: avatar.y + avatar.height - height + 1
                 width: 11; height: 11; radius: 5.5
-                color: Theme.presenceOnline
+                color: rail.controller.inLiveCall ? Theme.danger : Theme.presenceOnline
                 border.width: 2; border.color: Theme.surface
             }
             ToolTip.visible: accountArea.containsMouse; ToolTip.delay: 300

@@ -3,6 +3,7 @@
 #include "account/current_user_controller.h"
 #include "account/main_app_router.h"
 #include "account/pages/desktop/dock_badge.h"
+#include "account/pages/desktop/member_call_presence.h"
 #include "account/pages/desktop/message_notification_taps.h"
 #include "account/pages/desktop/unread_counts.h"
 #include "common/deployment_settings.h"
@@ -21,6 +22,8 @@ DesktopShellController::DesktopShellController(QObject* parent)
           &DesktopShellController::accountChanged);
   connect(&Translations::instance(), &Translations::tableChanged, this,
           &DesktopShellController::accountChanged);
+  connect(&MemberCallPresence::instance(), &MemberCallPresence::changed, this,
+          &DesktopShellController::presenceChanged);
 }
 
 DesktopShellController::~DesktopShellController() { stop(); }
@@ -67,6 +70,8 @@ int DesktopShellController::shown() const {
 QString DesktopShellController::agentChatKey() const {
   return QStringLiteral("new_agent_chat_") + QString::number(agentChats_);
 }
+
+bool DesktopShellController::inLiveCall() const { return MemberCallPresence::instance().inCall(); }
 
 int DesktopShellController::chatBadge() const {
   return chatAvailable_ ? UnreadCounts::instance().unreadWithMeetings() : 0;

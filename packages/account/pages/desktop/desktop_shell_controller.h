@@ -33,6 +33,8 @@ class DesktopShellController : public QObject, public QQmlParserStatus {
   Q_PROPERTY(int chatBadge READ chatBadge NOTIFY badgesChanged)
   Q_PROPERTY(QString helpAddress READ helpAddress CONSTANT)
   Q_PROPERTY(QString accountTooltip READ accountTooltip NOTIFY accountChanged)
+  // The member is in a live call on some device: the presence dot turns red.
+  Q_PROPERTY(bool inLiveCall READ inLiveCall NOTIFY presenceChanged)
 
 public:
   // The sections in their kept-alive order; QML reads them as DesktopShellController.Office, ...
@@ -53,6 +55,8 @@ public:
   // The rail offers the voice agent with the AI agents application, when the deployment names a
   // voice agent to talk to.
   bool voiceAgentAvailable() const;
+
+  bool inLiveCall() const;
 
   int selected() const { return selected_; }
   // The selected section, except that crm and tasks without their application show the office;
@@ -111,6 +115,7 @@ signals:
   void taskChanged();
   void badgesChanged();
   void accountChanged();
+  void presenceChanged();
 
 private:
   void updateDockBadge();
