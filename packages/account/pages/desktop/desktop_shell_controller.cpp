@@ -4,9 +4,9 @@
 #include "account/main_app_router.h"
 #include "account/pages/desktop/dock_badge.h"
 #include "account/pages/desktop/message_notification_taps.h"
-#include "account/pages/desktop/unread_counts.h"
 #include "common/deployment_settings.h"
 #include "common/logger.h"
+#include "conversation_domain/unread/unread_summary.h"
 #include "desktop/desktop_windows.h"
 #include "desktop/url_launcher_utils.h"
 #include "localization/translations.h"
@@ -69,7 +69,7 @@ QString DesktopShellController::agentChatKey() const {
 }
 
 int DesktopShellController::chatBadge() const {
-  return chatAvailable_ ? UnreadCounts::instance().unreadWithMeetings() : 0;
+  return chatAvailable_ ? UnreadSummary::instance().conversations() : 0;
 }
 
 QString DesktopShellController::helpAddress() const {
@@ -149,7 +149,7 @@ void DesktopShellController::openAccountSettings() { MainAppRouter::openSuperSet
 void DesktopShellController::start() {
   if (started_) return;
   started_ = true;
-  connections_ << connect(&UnreadCounts::instance(), &UnreadCounts::changed, this, [this] {
+  connections_ << connect(&UnreadSummary::instance(), &UnreadSummary::changed, this, [this] {
     emit badgesChanged();
     updateDockBadge();
   });
@@ -187,7 +187,7 @@ void DesktopShellController::stop() {
 }
 
 void DesktopShellController::updateDockBadge() {
-  dockBadge_->set(chatAvailable_ ? UnreadCounts::instance().totalUnread() : 0);
+  dockBadge_->set(chatAvailable_ ? UnreadSummary::instance().totalUnread() : 0);
 }
 
 std::function<void()>& DesktopShellChatServices::start() {
