@@ -5,6 +5,7 @@
 #include "account/pages/desktop/desktop_shell_controller.h"
 #include "account/pages/desktop/member_call_presence.h"
 #include "account/pages/desktop/message_notification_taps.h"
+#include "account/pages/main_home/main_included_controller.h"
 #include "call/incoming_call.h"
 #include "chat_kit/chat_kit.h"
 #include "common/logger.h"
@@ -12,6 +13,7 @@
 #include "conversation/calls/active_call.h"
 #include "conversation/calls/live_calls.h"
 #include "conversation/list/chat_list_lookups.h"
+#include "conversation/list/conversations_controller.h"
 #include "conversation/module/chat_lookups.h"
 #include "conversation/module/chat_services.h"
 #include "conversation/module/copied_media.h"
@@ -77,6 +79,17 @@ void wireChatServices(CurrentUserController& users) {
     calls::IncomingCallListener::instance().stop();
     OfficeKnocks::stop();
   };
+  // The main page leaves the unread summary to the conversation list while one is registered, and
+  // ends that list when the chat application goes.
+  MainIncludedController::conversationsList() = {
+      [] {
+        return ControllerRegistry::instance().isRegistered<ConversationsController>(
+            QString::fromLatin1(ConversationsController::tag));
+      },
+      [] {
+        ControllerRegistry::instance().remove<ConversationsController>(
+            QString::fromLatin1(ConversationsController::tag), true);
+      }};
   // A tapped chat notification brings the main window forward on that conversation.
   static Subscription taps = DesktopMessageNotifications::taps().listen(
       [](const QString& id) { emit MessageNotificationTaps::instance().tapped(id); });

@@ -8,13 +8,24 @@
 
 CalendarController::CalendarController(QObject* parent) : CalendarBaseController(parent) {}
 
+namespace {
+// The calendars open now: a meeting made from one (or from a chat, on the kept one) shows in each.
+QList<QPointer<CalendarController>>& openCalendars() {
+  static QList<QPointer<CalendarController>> calendars;
+  return calendars;
+}
+}  // namespace
+
 void CalendarController::onInit() {
   CalendarBaseController::onInit();
+  openCalendars() << QPointer<CalendarController>(this);
   if (const auto& watch = CalendarServices::current().watchApplications)
     appsWorker_ = watch(this, [this] { reload(); });
 }
 
 void CalendarController::onClose() {
+  openCalendars().removeIf(
+      [this](const QPointer<CalendarController>& c) { return c.isNull() || c == this; });
   disconnect(appsWorker_);
   CalendarBaseController::onClose();
 }
@@ -48,15 +59,23 @@ QCoro::Task<Either<MeetingEntity>> CalendarController::createMeeting(
   QPointer<CalendarController> self(this);
   QCoro::Task<Either<MeetingEntity>> creating = CalendarServices::current().createMeeting(params);
   Either<MeetingEntity> result = co_await std::move(creating);
-  if (!result || !self) co_return result;
-  CalendarEntries next = self->entries();
-  next << fromMeeting(*result);
+  if (!result) co_return result;
+  // Every open calendar shows it where it stands, whichever month each shows.
+  QList<QPointer<CalendarController>> calendars = openCalendars();
+  if (self && !calendars.contains(self)) calendars << self;
+  for (const QPointer<CalendarController>& calendar : calendars)
+    if (calendar) calendar->addCreated(*result);
+  co_return result;
+}
+
+void CalendarController::addCreated(const MeetingEntity& meeting) {
+  CalendarEntries next = entries();
+  next << fromMeeting(meeting);
   // A load still outstanding would answer with the window as it was before this meeting existed
   // and drop the entries added here: read the window again instead.
-  const bool outstanding = self->loading();
-  self->setEntries(std::move(next));
-  if (result->repeats() || outstanding) self->startLoad();
-  co_return result;
+  const bool outstanding = loading();
+  setEntries(std::move(next));
+  if (meeting.repeats() || outstanding) startLoad();
 }
 
 QCoro::Task<bool> CalendarController::rsvp(CalendarEntry entry, CalendarRsvp answer) {

@@ -15,8 +15,8 @@ public:
   explicit CalendarController(QObject* parent = nullptr);
 
   QCoro::Task<void> loadEvents() override;
-  // Adds the created meeting's entries at once; a repeating meeting, or one created while a load
-  // was outstanding, is then read back with the whole window.
+  // Adds the created meeting's entries at once to every open calendar; a repeating meeting, or
+  // one created while that calendar's load was outstanding, is then read back with its window.
   QCoro::Task<Either<MeetingEntity>> createMeeting(CreateMeetingUseCaseParams params);
   // True when the service took the answer; the window is then reloaded.
   QCoro::Task<bool> rsvp(CalendarEntry entry, CalendarRsvp answer);
@@ -31,5 +31,8 @@ protected:
   QCoro::Task<std::optional<CalendarEntries>> fetchEvents(QDateTime from, QDateTime to) override;
 
 private:
+  // The created meeting's entries added to this calendar's window.
+  void addCreated(const MeetingEntity& meeting);
+
   QMetaObject::Connection appsWorker_;
 };

@@ -4,6 +4,7 @@
 #include "account/main_app_router.h"
 #include "common/domain_resources/injector.h"
 #include "conversation/list/conversations_controller.h"
+#include "conversation_domain/unread/unread_summary.h"
 
 namespace {
 std::optional<CalendarServices>& installed() {
@@ -50,8 +51,8 @@ CalendarServices CalendarServices::program() {
                             context, std::move(action));
   };
   s.watchUnreadSummary = [](QObject* context, std::function<void()> action) {
-    return QObject::connect(ConversationsController::summaryNotifier(),
-                            &UnreadSummaryNotifier::summaryChanged, context, std::move(action));
+    return QObject::connect(&UnreadSummary::instance(), &UnreadSummary::changed, context,
+                            std::move(action));
   };
   s.ssoId = []() -> std::optional<QString> {
     const auto& user = currentUserController().currentUser();

@@ -347,7 +347,6 @@ void Sandbox::seed() {
     chat.members[QLatin1String(s.id)] = {Json{{"user", person(kMemberA)}, {"role", "member"}},
                                          Json{{"user", person(kMemberB)}, {"role", "member"}}};
   }
-  recountUnread();
   // Chat info: what the design review shared (media over two pages, files, a link, a voice
   // message), B as its owner, and B's phone in the directory.
   chat.users[1]["phone"] = "+40 (21) 123-45 67";
@@ -934,18 +933,6 @@ void Sandbox::seedCrmPipeline(const QDateTime& now, const Json& ana, const Json&
             {"created_at", toStd(isoUtc(now.addDays(-10)))}}}};
 }
 
-void Sandbox::recountUnread() {
-  qint64 conversations = 0, total = 0;
-  for (const auto& c : chat_->conversations) {
-    const qint64 unread = c.value("unread_count", qint64(0));
-    total += unread;
-    conversations += unread > 0 ? 1 : 0;
-  }
-  chat_->unreadSummary = Json{{"unread_conversations", conversations},
-                              {"total_unread", total},
-                              {"total_unread_mentions", 0}};
-}
-
 QString Sandbox::startMail() {
   JmapServer* server = JmapServer::get();
   if (!server) return JmapServer::startError();
@@ -1155,7 +1142,6 @@ std::expected<Json, QString> Sandbox::postAsB(const QString& conversationId, con
   (*conversation)["last_message"] = message;
   (*conversation)["last_message_at"] = message["created_at"];
   (*conversation)["unread_count"] = conversation->value("unread_count", qint64(0)) + 1;
-  recountUnread();
   // As the service tells a member's devices: the message itself, then the unread change.
   const QString channel = personalChannelOfA();
   realtime_->publish(channel, Json{{"event", "message.new"}, {"data", message}});

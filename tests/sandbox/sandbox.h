@@ -185,7 +185,6 @@ private:
   void seedOffice(const QDateTime& now);
   void record(const QString& service, const RecordedRequest& request);
   void writeSettings(const QString& folder);
-  void recountUnread();
   // The member signed out: from now on no service takes that member's tokens.
   void refuseTokensOf(const QString& email);
   // The member left an organisation: from now on no service takes its application tokens.

@@ -206,8 +206,6 @@ void FakeChatService::listen(std::optional<QSslConfiguration> tls) {
   tls_ = tls.has_value();
   server_ = new Listener(this, std::move(tls));
   server_->listen(QHostAddress::LocalHost, 0);
-  unreadSummary =
-      Json{{"unread_conversations", 0}, {"total_unread", 0}, {"total_unread_mentions", 0}};
 }
 
 FakeChatService::~FakeChatService() = default;
@@ -408,6 +406,58 @@ void FakeChatService::readAs(const Json& member, const QString& conversationId, 
                 {"last_read_seq", seq}});
 }
 
+Json FakeChatService::unreadSummaryNow() const {
+  const auto counts = [] {
+    return Json{{"unread_conversations", 0}, {"total_unread", 0}, {"total_unread_mentions", 0}};
+  };
+  const auto add = [](Json& into, qint64 unread, qint64 mentions) {
+    into["unread_conversations"] = into["unread_conversations"].get<qint64>() + 1;
+    into["total_unread"] = into["total_unread"].get<qint64>() + unread;
+    into["total_unread_mentions"] = into["total_unread_mentions"].get<qint64>() + mentions;
+  };
+  Json summary = counts();
+  Json byKind = Json::object();
+  Json meetings = counts();
+  for (const Json& c : conversations) {
+    const QString kind = text(c, "kind");
+    if (kind == QLatin1String("agent")) continue;
+    const qint64 unread = c.value("unread_count", qint64(0));
+    if (unread <= 0) continue;
+    const qint64 mentions = c.value("unread_mentions", qint64(0));
+    add(summary, unread, mentions);
+    if (!byKind.contains(toStd(kind))) byKind[toStd(kind)] = counts();
+    add(byKind[toStd(kind)], unread, mentions);
+    if (c.value("is_meeting", false)) add(meetings, unread, mentions);
+  }
+  summary["by_kind"] = byKind;
+  summary["meetings"] = meetings;
+  return summary;
+}
+
+void FakeChatService::readByMe(const QString& conversationId, qint64 seq) {
+  for (auto& c : conversations) {
+    if (text(c, "id") != conversationId) continue;
+    const QString mine = text(me, "sso_id");
+    qint64 unread = 0;
+    if (messages.contains(conversationId)) {
+      for (const Json& message : messages.value(conversationId)) {
+        const Json sender = message.value("sender", Json::object());
+        const QString from = sender.is_object() ? text(sender, "sso_id") : QString();
+        if (message.value("seq", qint64(0)) > seq && from != mine) ++unread;
+      }
+    } else if (seq < c.value("last_seq", qint64(0))) {
+      // No stored messages to count: what was unread stays unread until the read reaches the end.
+      unread = c.value("unread_count", qint64(0));
+    }
+    c["unread_count"] = unread;
+    if (unread == 0) c["unread_mentions"] = 0;
+    c["my_last_read_seq"] = std::max(seq, c.value("my_last_read_seq", qint64(0)));
+  }
+  readAs(me, conversationId, seq);
+  // No "message_seq": a read is no new message for the member's alerts.
+  announceToMe(QStringLiteral("unread.changed"), Json{{"conversation_id", toStd(conversationId)}});
+}
+
 StubResponse FakeChatService::handle(const RecordedRequest& request) {
   requests.append(request);
   if (onRequest) onRequest(request);
@@ -533,15 +583,25 @@ StubResponse FakeChatService::route(const RecordedRequest& r) {
       return ok(createConversation(Json{{"kind", "dm"}, {"name", other}}, Json::array({other})));
     }
     if (n == 3 && parts[2] == QLatin1String("unread-summary") && m == "GET")
-      return ok(unreadSummary);
+      return ok(unreadSummary.value_or(unreadSummaryNow()));
     if (n == 3 && parts[2] == QLatin1String("read-all") && m == "POST") {
       // No ids: every conversation is read.
       const Json body = r.body.isEmpty() ? Json::object() : r.json();
       const Json ids = body.value("conversation_ids", Json::array());
+      Json read = Json::array();
       for (auto& c : conversations) {
         const bool named = std::find(ids.begin(), ids.end(), c.value("id", Json(""))) != ids.end();
-        if (ids.empty() || named) c["unread_count"] = 0;
+        if (!ids.empty() && !named) continue;
+        const qint64 last = c.value("last_seq", qint64(0));
+        if (c.value("unread_count", qint64(0)) > 0)
+          read.push_back(
+              Json{{"conversation_id", c.value("id", Json(""))}, {"last_read_seq", last}});
+        c["unread_count"] = 0;
+        c["unread_mentions"] = 0;
+        c["my_last_read_seq"] = std::max(last, c.value("my_last_read_seq", qint64(0)));
       }
+      // The member's devices learn which conversations are read now, and up to where.
+      announceToMe(QStringLiteral("read.all"), Json{{"conversations", read}});
       return ok();
     }
     const QString id = at(2);
@@ -563,8 +623,7 @@ StubResponse FakeChatService::route(const RecordedRequest& r) {
     }
     const QString sub = at(3);
     if (sub == QLatin1String("typing") && m == "POST") typingAs(me, id);
-    if (sub == QLatin1String("read") && m == "POST")
-      readAs(me, id, r.json().value("seq", qint64(0)));
+    if (sub == QLatin1String("read") && m == "POST") readByMe(id, r.json().value("seq", qint64(0)));
     if (sub == QLatin1String("mute") && conversation) {
       const Json body = m == "PUT" ? r.json() : Json();
       const Json until = body.is_object() ? body.value("until", Json(nullptr)) : Json(nullptr);
@@ -792,6 +851,9 @@ StubResponse FakeChatService::route(const RecordedRequest& r) {
       if (m == "GET") return myStatus.is_null() ? notFound() : ok(myStatus);
       if (m == "PUT") myStatus = r.json();
       if (m == "DELETE") myStatus = nullptr;
+      if (m == "PUT" || m == "DELETE")
+        announceToMe(QStringLiteral("user.status"),
+                     Json{{"sso_id", me.value("sso_id", Json(""))}, {"status", myStatus}});
       return ok();
     }
     if (sub == QLatin1String("activity")) return ok();

@@ -52,8 +52,15 @@ public:
   bool messagesNewestFirst = false;
   // A's sends are stamped 2025-03-05 10:00 UTC (tests read that day); the sandbox stamps them now.
   bool stampSendsNow = false;
-  Json unreadSummary = Json::object();
-  Json myStatus = nullptr;  // null: answered 404
+  // "GET api/conversations/unread-summary/" answers this when set; otherwise the summary is worked
+  // out from the conversations' "unread_count", as the service does (`unreadSummaryNow`).
+  std::optional<Json> unreadSummary;
+  // The summary of the conversations as they stand: every conversation but agent chats, by kind,
+  // meeting chats ("is_meeting") also apart; the totals and the group kind include meetings.
+  Json unreadSummaryNow() const;
+  // The member's status ("PUT api/me/status/" stores it, "DELETE" clears it and each change is
+  // announced to the member as "user.status"). null: answered 404.
+  Json myStatus = nullptr;
   Json preferences = Json{{"auto_notes", "never"}};
   QList<Json> meetings;
   QList<Json> users;  // the core service's directory
@@ -179,6 +186,10 @@ public:
   void voteAs(const Json& member, const QString& messageId, const QList<qint64>& optionIds);
   void typingAs(const Json& member, const QString& conversationId, bool started = true);
   void readAs(const Json& member, const QString& conversationId, qint64 seq);
+  // The signed-in member (`me`) read the conversation up to `seq` (from the program or another of
+  // the member's devices): its "unread_count" becomes the others' messages after `seq`, and the
+  // member's devices are told ("member.read" on the chat, "unread.changed" to the member).
+  void readByMe(const QString& conversationId, qint64 seq);
 
 private:
   class Connection;

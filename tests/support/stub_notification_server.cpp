@@ -61,12 +61,17 @@ QDBusConnection PrivateSessionBus::client() {
   return QDBusConnection::connectToBus(address_, clientName_);
 }
 
-bool PrivateSessionBus::serveNotifications(StubNotificationServer& stub) {
-  QDBusConnection server = QDBusConnection::connectToBus(address_, serverName_);
+bool serveNotificationsOn(const QString& address, const QString& connectionName,
+                          StubNotificationServer& stub) {
+  QDBusConnection server = QDBusConnection::connectToBus(address, connectionName);
   return server.isConnected() &&
          server.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &stub,
                                QDBusConnection::ExportAllSlots) &&
          server.registerService(QStringLiteral("org.freedesktop.Notifications"));
+}
+
+bool PrivateSessionBus::serveNotifications(StubNotificationServer& stub) {
+  return serveNotificationsOn(address_, serverName_, stub);
 }
 
 void PrivateSessionBus::click(uint serverId, const QString& action) {

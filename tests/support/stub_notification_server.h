@@ -40,6 +40,11 @@ public slots:
   void CloseNotification(uint id);
 };
 
+// Registers `stub` as the notification server of the bus at `address`, over a connection of that
+// name (a program's own session bus, as a desktop's notification daemon would serve it).
+bool serveNotificationsOn(const QString& address, const QString& connectionName,
+                          StubNotificationServer& stub);
+
 // A dbus-daemon of the test's own. `start` gives false (and a reason) when it cannot run.
 class PrivateSessionBus {
 public:

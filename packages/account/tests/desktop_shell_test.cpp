@@ -4,10 +4,10 @@
 #include "account/pages/desktop/dock_badge.h"
 #include "account/pages/desktop/message_notification_taps.h"
 #include "account/pages/desktop/today_panel_model.h"
-#include "account/pages/desktop/unread_counts.h"
 #include "common/host/host_channel.h"
 #include "localization/translations.h"
 #include "ui_kit/controllers/base/root_persistent_controller.h"
+#include "unread_summary_values.h"
 
 #include "support/async.h"
 
@@ -74,10 +74,10 @@ TEST(DockBadge, SendsOnlyChangesAndNeverRetriesAFailedCount) {
 class DesktopShellState : public ::testing::Test {
 protected:
   void SetUp() override {
-    UnreadCounts::instance().clear();
+    UnreadSummary::instance().set(std::nullopt);
     shell.setDockBadge(&badge);
   }
-  void TearDown() override { UnreadCounts::instance().clear(); }
+  void TearDown() override { UnreadSummary::instance().set(std::nullopt); }
   DockHost host;
   DockBadge badge{host.messenger};
   DesktopShellController shell;
@@ -85,11 +85,11 @@ protected:
 
 TEST_F(DesktopShellState, DockBadgeFollowsTheUnreadTotalWhileChatIsThere) {
   shell.setChatAvailable(true);
-  UnreadCounts::instance().set(3, 2);
+  setUnread(3, 2);
   shell.start();
-  UnreadCounts::instance().set(3, 1);  // another field changed
+  setUnread(3, 1);  // another field changed
   EXPECT_EQ(host.delivered(), QStringList{"setBadge 3"});
-  UnreadCounts::instance().set(0, 0);
+  setUnread(0, 0);
   EXPECT_EQ(host.delivered(), (QStringList{"setBadge 3", "setBadge 0"}));
   // Closing the shell after 0 sends nothing more.
   shell.stop();
@@ -98,7 +98,7 @@ TEST_F(DesktopShellState, DockBadgeFollowsTheUnreadTotalWhileChatIsThere) {
 
 TEST_F(DesktopShellState, ClosingTheShellClearsTheBadgeAndLosingChatZeroesIt) {
   shell.setChatAvailable(true);
-  UnreadCounts::instance().set(7, 4);
+  setUnread(7, 4);
   shell.start();
   EXPECT_EQ(shell.chatBadge(), 4);
   shell.setChatAvailable(false);

@@ -4,7 +4,6 @@
 #include "account/main_app_router.h"
 #include "account/pages/desktop/desktop_shell_controller.h"
 #include "account/pages/desktop/member_call_presence.h"
-#include "account/pages/desktop/unread_counts.h"
 #include "account_fakes.h"
 #include "desktop/desktop_windows.h"
 #include "desktop/navigator.h"
@@ -12,6 +11,7 @@
 #include "localization/translations.h"
 #include "ui_kit/theme/theme.h"
 #include "ui_kit/ui_kit_qml.h"
+#include "unread_summary_values.h"
 
 #include "support/async.h"
 #include "support/qml_view.h"
@@ -41,14 +41,14 @@ protected:
     engine_->addImportPath("qrc:/");
     registerUiKitQml(*engine_);
     Translations::instance().changeLanguage("en");
-    UnreadCounts::instance().clear();
+    UnreadSummary::instance().set(std::nullopt);
     currentUserController().streamCurrentUser();
     ASSERT_TRUE(waitUntil([] { return currentUserController().hasCrmApp(); }));
   }
   void TearDown() override {
     view_.reset();
     engine_.reset();
-    UnreadCounts::instance().clear();
+    UnreadSummary::instance().set(std::nullopt);
     TodayFeed::instance().setTasks(std::nullopt);
     TodayFeed::instance().setConversations(std::nullopt);
   }
@@ -142,7 +142,7 @@ TEST_F(DesktopShellView, ChatBadgeAndTheChatPane) {
   QQuickItem* chatTile = view.item("railChat");
   ASSERT_TRUE(chatTile);
   for (const Case& c : cases) {
-    UnreadCounts::instance().set(c.conversations * 2, c.conversations);
+    setUnread(c.conversations * 2, c.conversations);
     view.settle();
     QQuickItem* badge = nullptr;
     for (QQuickItem* child : chatTile->childItems())
@@ -171,7 +171,7 @@ TEST_F(DesktopShellView, ChatBadgeAndTheChatPane) {
 
 TEST_F(DesktopShellView, WithoutChatTheRailHasNoChatTile) {
   QmlView& view = load(false);
-  UnreadCounts::instance().set(12, 5);
+  setUnread(12, 5);
   view.settle();
   EXPECT_FALSE(view.item("railChat")->isVisible());
   EXPECT_TRUE(view.item("railTasks")->isVisible());

@@ -1,7 +1,7 @@
 // The signed-in member's main page: the chat services follow the chat application, the unread
 // summary refreshes once after a burst of unread events, and the compact layout's tabs.
-#include "account/pages/desktop/unread_counts.h"
 #include "account/pages/main_home/main_included_controller.h"
+#include "conversation_domain/unread/unread_summary.h"
 #include "localization/translations.h"
 #include "ui_kit/controllers/base/root_persistent_controller.h"
 #include "ui_kit/ui_kit_qml.h"
@@ -114,9 +114,10 @@ TEST(MainIncludedPage, ChatServicesFollowTheChatApplication) {
   EXPECT_EQ(UnreadSummary::instance().meetings(), 1);
   // The desktop shell's badges read the same summary: every unread message outside meetings for
   // the Dock, unread conversations with meetings for the rail.
-  EXPECT_TRUE(UnreadCounts::instance().known());
-  EXPECT_EQ(UnreadCounts::instance().totalUnread(), 5);
-  EXPECT_EQ(UnreadCounts::instance().unreadWithMeetings(), 4);
+  EXPECT_EQ(UnreadSummary::instance().totalUnread(), 5);
+  EXPECT_EQ(page.unreadConversations(), 4);
+  EXPECT_EQ(page.unreadMessages(), 5);
+  EXPECT_EQ(page.unreadMeetings(), 1);
 
   // An organisation switch restarts them as a whole.
   world.calls.clear();
@@ -133,7 +134,7 @@ TEST(MainIncludedPage, ChatServicesFollowTheChatApplication) {
   EXPECT_EQ(world.calls, kChatStop + QStringList{"delete conversations"});
   EXPECT_EQ(page.currentIndex(), MainIncludedController::Home);
   EXPECT_FALSE(UnreadSummary::instance().loaded());
-  EXPECT_FALSE(UnreadCounts::instance().known());
+  EXPECT_EQ(page.unreadConversations(), 0);
 }
 
 TEST(MainIncludedPage, ATabPickedByHandStaysUntilItGoes) {

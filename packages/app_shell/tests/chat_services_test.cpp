@@ -462,6 +462,45 @@ TEST_F(ChatServicesTest, TitlesFallBackToThePeopleWhenTheConversationHasNone) {
   EXPECT_EQ(controller.photoOf(call), QStringLiteral("https://x.example/bob.png"));
 }
 
+// A call's photo is its conversation row's: the peer's for a direct chat (the conversation has
+// none of its own), the conversation's for a group.
+TEST_F(ChatServicesTest, ACallInAKnownConversationShowsThatRowsPhoto) {
+  const Json bob = person("bob", "Bob Brown", "https://x.example/bob.png");
+  chat->conversations << Json{{"id", "d9"},
+                              {"kind", "dm"},
+                              {"name", ""},
+                              {"members_preview", Json::array({Json{{"user", bob}}})}}
+                      << Json{{"id", "g9"},
+                              {"kind", "group"},
+                              {"name", "Team"},
+                              {"photo", "https://x.example/team.png"}};
+  const Json starter = person("cy", "Cy Dee", "https://x.example/cy.png");
+  for (const char* conversation : {"d9", "g9"})
+    chat->calls << Json{{"id", toStd(QStringLiteral("call-%1").arg(QLatin1String(conversation)))},
+                        {"conversation_id", conversation},
+                        {"status", "ended"},
+                        {"started_by", starter},
+                        {"created_at", "2026-03-02T09:00:00Z"}};
+  auto controller = std::make_shared<CallsController>();
+  ControllerRegistry::instance().put<CallsController>(controller, QStringLiteral("calls-test"));
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        return controller->conversations().contains("d9") &&
+               controller->conversations().contains("g9");
+      },
+      10000));
+  const struct {
+    const char* conversation;
+    const char* photo;
+  } cases[] = {{"d9", "https://x.example/bob.png"}, {"g9", "https://x.example/team.png"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.conversation);
+    const CallEntity call = callOf(Json{{"id", "x"}, {"conversation_id", c.conversation}});
+    EXPECT_EQ(controller->photoOf(call), QString::fromLatin1(c.photo));
+  }
+  ControllerRegistry::instance().remove<CallsController>(QStringLiteral("calls-test"), true);
+}
+
 Json pastCall(int i) {
   return Json{{"id", toStd(QStringLiteral("call-%1").arg(i))},
               {"conversation_id", "c2"},

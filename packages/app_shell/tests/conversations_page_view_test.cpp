@@ -2,6 +2,8 @@
 // the search states and the selection header; a row opens its chat through the router.
 #include "app_shell/modules.h"
 #include "app_shell/tests/conversation_list_fixture.h"
+#include "call_data/call_dtos.h"
+#include "conversation/calls/live_calls.h"
 #include "conversation/pages/messages/messages_page_state.h"
 #include "conversation/router/conversation_app_router.h"
 #include "desktop/app_router.h"
@@ -156,6 +158,58 @@ TEST_F(ConversationsPageView, SelectionHeaderCountsTheTickedRows) {
   EXPECT_EQ(chat->last("POST", "/api/conversations/read-all/")->json(),
             (Json{{"conversation_ids", {"d1", "c1"}}}));
   EXPECT_FALSE(controller()->selectionMode());
+}
+
+// A row offers to join while its conversation has a call to join, and not while rows are picked.
+TEST_F(ConversationsPageView, ARowWithAJoinableCallShowsTheJoinButtonOutsideSelection) {
+  openPage({420, 720});
+  ASSERT_TRUE(waitUntil([&] { return controller()->allConversations()->count() == 3; }, 20000));
+  const auto shownJoins = [&] {
+    view->settle();
+    QStringList shown;
+    QList<QQuickItem*> items{view->window()->contentItem()};
+    while (!items.isEmpty()) {
+      QQuickItem* item = items.takeFirst();
+      if (item->objectName() == QLatin1String("rowJoinCall") && item->isVisible())
+        shown << item->property("conversationId").toString();
+      items << item->childItems();
+    }
+    return shown;
+  };
+  EXPECT_TRUE(shownJoins().isEmpty());
+  LiveCalls::instance().put(
+      CallApiDto::fromJson(Json{{"id", "call-g1"},
+                                {"conversation_id", "g1"},
+                                {"status", "active"},
+                                {"participant_count", 1},
+                                {"participants", Json::array({Json{{"user", {{"sso_id", "bob"}}},
+                                                                   {"state", "joined"}}})}})
+          .toEntity());
+  EXPECT_EQ(shownJoins(), QStringList{"g1"});
+  view->snapshot("conversations_join_call");
+  controller()->toggleSelect();
+  EXPECT_TRUE(shownJoins().isEmpty());
+  LiveCalls::instance().stop();
+}
+
+// In a kind tab the header counts that tab's ticks, and "mark as read" reads them.
+TEST_F(ConversationsPageView, SelectionInAKindTabCountsAndReadsThatTab) {
+  openPage({420, 720});
+  ASSERT_TRUE(waitUntil([&] { return controller()->allConversations()->count() == 3; }, 20000));
+  controller()->select("channel");
+  ConversationListModel* channels = controller()->list("channel");
+  ASSERT_TRUE(waitUntil([&] { return channels->count() == 1; }, 20000));
+  controller()->toggleSelect();
+  view->settle();
+  EXPECT_EQ(view->text("selectedCount"), "0 selected");
+  channels->toggleSelected(0);
+  view->settle();
+  EXPECT_EQ(view->text("selectedCount"), "1 selected");
+  ASSERT_TRUE(view->clickWhenPressable("markAsRead"));
+  ASSERT_TRUE(
+      waitUntil([&] { return requestCount("POST", "/api/conversations/read-all/") == 1; }, 20000));
+  EXPECT_EQ(chat->last("POST", "/api/conversations/read-all/")->json(),
+            (Json{{"conversation_ids", {"c1"}}}));
 }
 
 // The picker pages, by the names the chat registers, drawn as the chat router's dialog shows them

@@ -115,6 +115,30 @@ TEST_F(CalendarControllerTest, CreatingSendsTheFormsFieldsInOrderAndAddsTheMeeti
   EXPECT_EQ(meetingReads().size(), 1);
 }
 
+// A meeting made on the kept calendar (as a chat's "schedule meeting" does) shows at once in the
+// calendar page open beside it, which stays on its month.
+TEST_F(CalendarControllerTest, AMeetingMadeOnOneCalendarShowsInTheOtherOpenOne) {
+  const ManualClock clock(QDateTime(QDate(2025, 3, 12), QTime(10, 0)));
+  started();
+  ASSERT_TRUE(settled());
+  auto page = std::make_shared<CalendarController>();
+  page->start();
+  ASSERT_TRUE(waitUntil([&] { return !page->loading(); }));
+  const qsizetype reads = meetingReads().size();
+  CreateMeetingUseCaseParams p;
+  p.title = "From the chat";
+  p.startsAt = QDateTime(QDate(2025, 3, 20), QTime(11, 0));
+  p.durationMinutes = 30;
+  p.repeat = "none";
+  ASSERT_TRUE(runTask(calendar->createMeeting(p), 10000).has_value());
+  for (const auto& shown : {calendar, page}) {
+    ASSERT_EQ(shown->entries().size(), 1);
+    EXPECT_EQ(shown->entries().first()->title, "From the chat");
+  }
+  EXPECT_EQ(meetingReads().size(), reads) << "added where it stands, no month read again";
+  page->close();
+}
+
 TEST_F(CalendarControllerTest, ARepeatingMeetingOrOneMadeDuringALoadIsReadBack) {
   const ManualClock clock(QDateTime(QDate(2025, 3, 12), QTime(10, 0)));
   started();

@@ -474,7 +474,15 @@ void ChatInfoController::startCall(bool video) {
 }
 
 void ChatInfoController::onLeft() {
-  Navigator* navigator = DesktopWindows::instance().mainNavigator();
+  auto& windows = DesktopWindows::instance();
+  // Left from the conversation's own window (the one the member acted in): that window goes, and
+  // the main window's pages stay as they are.
+  QQuickWindow* own = windows.windowOf(QStringLiteral("chat:") + conversationId_);
+  if (own && windows.navigatorOf(own) == windows.currentNavigator()) {
+    windows.close(own);
+    return;
+  }
+  Navigator* navigator = windows.mainNavigator();
   if (!navigator) return;
   for (int i = 0; i < 2; ++i) navigator->pop();
 }

@@ -2,9 +2,12 @@
 
 #include "common/detached_task.h"
 #include "common/logger.h"
+#include "conversation/alerts/desktop_message_notifications.h"
 #include "conversation/list/today_chats.h"
 #include "conversation/pages/messages/messages_controller.h"
 #include "conversation/router/conversation_app_router.h"
+#include "conversation/settings/chat_preferences.h"
+#include "conversation_domain/unread/unread_summary.h"
 #include "desktop/app_router.h"
 #include "realtime/realtime_usecases.h"
 
@@ -19,9 +22,8 @@ std::shared_ptr<T> chatUseCase() {
   return getIt().get<T>();
 }
 
-std::optional<UnreadSummaryEntity>& summaryValue() {
-  static std::optional<UnreadSummaryEntity> summary;
-  return summary;
+const std::optional<UnreadSummaryEntity>& summaryValue() {
+  return UnreadSummary::instance().summary();
 }
 
 bool isListed(const ConversationEntity& c) { return !c.archivedAt.has_value(); }
@@ -77,18 +79,12 @@ bool sameNewest(const ConversationViewItem& a, const ConversationViewItem& b) {
 
 // ---- Static values ----
 
-UnreadSummaryNotifier* ConversationsController::summaryNotifier() {
-  static auto* notifier = new UnreadSummaryNotifier;
-  return notifier;
-}
-
 const std::optional<UnreadSummaryEntity>& ConversationsController::unreadSummary() {
   return summaryValue();
 }
 
 void ConversationsController::setUnreadSummary(std::optional<UnreadSummaryEntity> summary) {
-  summaryValue() = std::move(summary);
-  emit summaryNotifier()->summaryChanged();
+  UnreadSummary::instance().set(std::move(summary));
 }
 
 std::optional<qint64> ConversationsController::unreadWithMeetings() {
@@ -149,8 +145,7 @@ ConversationsController::ConversationsController(QObject* parent)
   connect(&summaryTimer_, &QTimer::timeout, this, [this] { loadUnreadSummary(); });
   connect(&searchTimer_, &QTimer::timeout, this,
           [this] { detachLogged(runSearch(searchQuery_.trimmed()), "a conversation search"); });
-  connect(summaryNotifier(), &UnreadSummaryNotifier::summaryChanged, this,
-          [this] { notifyChanged(); });
+  connect(&UnreadSummary::instance(), &UnreadSummary::changed, this, [this] { notifyChanged(); });
 }
 
 ConversationsController::~ConversationsController() = default;
@@ -170,6 +165,12 @@ void ConversationsController::onInit() {
         [this] { onResync(); }, chatUseCase<StreamRealtimeReconnectedUseCase>()->call());
   detachLogged(loadConversations(), "loading the conversations");
   detachLogged(loadTabOrder(), "reading the tab order");
+  // The more menu's meeting-notes choice and the status line under the title show the member's
+  // saved values from the start.
+  if (getIt().isRegistered<GetAutoNotesUseCase>())
+    detachLogged(AutoNotesSetting::instance().load(), "loading the meeting-notes mode");
+  if (getIt().isRegistered<GetMyStatusUseCase>())
+    detachLogged(MyStatusSetting::instance().load(), "loading the member's status");
   if (getIt().isRegistered<StreamRealtimeEventsUseCase>())
     realtime_ = chatUseCase<StreamRealtimeEventsUseCase>()->call().listen(
         [this](const RealtimeEvent& event) { handleRealtime(event.body); });
@@ -193,8 +194,9 @@ QList<ConversationEntity> ConversationsController::listedEntities() const {
 }
 
 void ConversationsController::onClose() {
-  // The app-wide unread count and the today panel were this member's.
+  // The app-wide unread count, the today panel and the own status were this member's.
   setUnreadSummary(std::nullopt);
+  MyStatusSetting::instance().apply(std::nullopt);
   TodayFeed::instance().setConversations(std::nullopt);
   ++generation_;
   if (resync_) resync_->dispose();
@@ -705,6 +707,9 @@ void ConversationsController::applyReloaded(const ConversationEntity& entity, bo
       adjustUnreadSummary(entity.kind, *shown, entity.unreadCount);
   }
   if (entity.unreadCount != shown.value_or(0)) emit unreadChanges(kindName(entity.kind));
+  // Nothing unread left (read here or on another device): its notification goes.
+  if (entity.unreadCount == 0)
+    detachLogged(ChatNotifications::clear(entity.id), "clearing the chat's notifications");
   remember({entity});
   updateConversation(ConversationViewItem::fromEntity(entity));
   notifyChanged();
@@ -872,6 +877,8 @@ void ConversationsController::onInCall(const PresenceInCallChange& change) {
 }
 
 void ConversationsController::onUserStatus(const UserStatusChange& change) {
+  // Set here or on another of the member's devices: the status line follows.
+  if (change.ssoId == myId()) MyStatusSetting::instance().apply(change.status);
   for (ConversationListModel* list : allLists())
     for (qsizetype i = 0; i < list->items().size(); ++i) {
       if (list->items().at(i).dmPeerId != change.ssoId) continue;
@@ -911,6 +918,13 @@ void ConversationsController::onReadAll(const QList<ReadAllItem>& entries) {
     if (cleared) list->reemit();
   }
   for (const QString& id : reload) reloadConversation(id, true);
+  // Read elsewhere: a conversation read to its end needs its notification no more.
+  for (const auto& e : entries)
+    detachLogged(
+        ChatNotifications::clear(e.conversationId, caughtUp.contains(e.conversationId)
+                                                       ? std::nullopt
+                                                       : std::optional<qint64>(e.lastReadSeq)),
+        "clearing the chat's notifications");
   const auto& summary = summaryValue();
   const bool nothingUnread = summary && summary->total.unreadConversations <= 0;
   if (!nothingUnread)

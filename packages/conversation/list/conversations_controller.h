@@ -21,13 +21,6 @@
 #include <memory>
 #include <optional>
 
-// Tells of every change of the app-wide unread summary.
-class UnreadSummaryNotifier : public QObject {
-  Q_OBJECT
-signals:
-  void summaryChanged();
-};
-
 class ConversationsController : public BaseGetXController {
   Q_OBJECT
   QML_ELEMENT
@@ -65,12 +58,12 @@ public:
   // The controller under "conversations", made and registered (permanent) when missing.
   static std::shared_ptr<ConversationsController> kept();
 
-  // ---- The unread summary, shared with the desktop shell; outlives the controller ----
+  // ---- The member's one unread summary (`UnreadSummary`, which tells of its changes); this list
+  // keeps it while it lives, and it outlives the controller ----
   static const std::optional<UnreadSummaryEntity>& unreadSummary();
   static void setUnreadSummary(std::optional<UnreadSummaryEntity> summary);
   // Nothing without a summary; else the unread conversations of the total and of meetings.
   static std::optional<qint64> unreadWithMeetings();
-  static UnreadSummaryNotifier* summaryNotifier();
   // The summary moved by one conversation's change of unread count (nothing for agent chats or an
   // unchanged count); counters stay within 0 and 2^31, in 64 bits.
   static std::optional<UnreadSummaryEntity> adjustedSummary(

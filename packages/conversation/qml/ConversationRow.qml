@@ -3,8 +3,9 @@ import QtQuick.Controls
 import Tarvo.UiKit
 import Tarvo.Localization
 // One conversation of a list: the selection circle in selection mode, the picture with the presence
-// dot, the title with the peer's status emoji and the time, the preview with the unread badge and
-// the muted mark. Dragged sideways (mouse or touch) it uncovers "more" and "archive".
+// dot, the title with the peer's status emoji and the time, the preview with the join button while
+// a call can be joined there, the unread badge and the muted mark. Dragged sideways (mouse or
+// touch) it uncovers "more" and "archive".
 Item {
     id: rowItem
     objectName: "conversationRow"
@@ -136,7 +137,7 @@ Item {
                 width: parent.width; height: Math.max(previewText.implicitHeight, badge.height)
                 Row {
                     id: previewLine
-                    width: parent.width - (badge.visible ? badge.width + 8 : 0) - (muted.visible ? muted.width + 6 : 0)
+                    width: parent.width - (join.visible ? join.width + 8 : 0) - (badge.visible ? badge.width + 8 : 0) - (muted.visible ? muted.width + 6 : 0)
                     anchors.verticalCenter: parent.verticalCenter
                     clip: true
                     Text {
@@ -159,6 +160,17 @@ Item {
                         font: TextStyles.regular(Theme.fontBody)
                         color: rowItem.unread ? Theme.textPrimary : Theme.textMuted
                     }
+                }
+                // While a call can be joined in this conversation; not while rows are being picked.
+                LiveCallJoinButton {
+                    id: join
+                    objectName: "rowJoinCall"
+                    visible: shown && !rowItem.selectMode
+                    anchors.right: badge.visible ? badge.left : (muted.visible ? muted.left : parent.right)
+                    anchors.rightMargin: badge.visible || muted.visible ? 8 : 0
+                    anchors.verticalCenter: parent.verticalCenter
+                    conversationId: rowItem.row.id || ""
+                    title: rowItem.row.title || ""
                 }
                 Rectangle {
                     id: badge

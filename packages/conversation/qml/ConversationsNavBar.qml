@@ -16,8 +16,9 @@ Rectangle {
     width: parent ? parent.width : 360
     height: 64
     color: desktop ? Theme.surface : Theme.surfaceNavBar
+    // The ticks of the tab shown: the count and "mark as read" follow that tab's list.
     Connections {
-        target: bar.controller ? bar.controller.allConversations : null
+        target: bar.controller ? bar.controller.list(bar.controller.selectedKind) : null
         function onChanged() { bar.recount() }
     }
     Connections {

@@ -442,6 +442,57 @@ TEST_F(ChatEndpoints, MyStatusAnswers) {
   EXPECT_FALSE(value(repository->getMyStatus()).has_value());
 }
 
+// What the program sends is what it reads back: reads lower the conversations' counts and the
+// summary, and a status set is the status read.
+TEST_F(ChatEndpoints, ReadsAndTheStatusAreKeptByTheService) {
+  chat.unreadSummary.reset();
+  const Json bob{{"sso_id", "bob"}, {"display_name", "Bob"}};
+  const auto conversation = [](const char* id, const char* kind, qint64 lastSeq, qint64 unread) {
+    return Json{{"id", id}, {"kind", kind}, {"last_seq", lastSeq}, {"unread_count", unread}};
+  };
+  chat.conversations = {conversation("a", "dm", 0, 0), conversation("m", "group", 1, 1),
+                        conversation("c", "channel", 3, 3)};
+  chat.conversations[1]["is_meeting"] = true;
+  for (int i = 0; i < 3; ++i)
+    chat.addMessage("a", Json{{"sender", i == 0 ? chat.me : bob}, {"kind", "text"}});
+  chat.conversations[0]["last_seq"] = 3;
+  chat.conversations[0]["unread_count"] = 2;
+  const auto counts = [&] {
+    const UnreadSummaryEntity s = value(repository->getUnreadSummary());
+    return std::tuple{s.total.unreadConversations, s.total.totalUnread,
+                      s.meetings.unreadConversations};
+  };
+  // Outside meetings: a (2) and c (3); the meeting chat apart.
+  EXPECT_EQ(counts(), std::tuple(qint64(2), qint64(5), qint64(1)));
+
+  struct Step {
+    const char* what;
+    std::function<QCoro::Task<Either<void>>()> read;
+    std::tuple<qint64, qint64, qint64> summary;
+    qint64 unreadOfA;
+  };
+  const std::vector<Step> steps{
+      {"read up to the first of Bob's two",
+       [&] { return repository->markRead("a", 2); },
+       {2, 4, 1},
+       1},
+      {"read to the end", [&] { return repository->markRead("a", 3); }, {1, 3, 1}, 0},
+      {"every conversation read", [&] { return repository->markAllRead({}); }, {0, 0, 0}, 0},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    value(step.read());
+    EXPECT_EQ(counts(), step.summary);
+    EXPECT_EQ(value(repository->getConversation("a")).unreadCount, step.unreadOfA);
+  }
+
+  const MemberStatusEntity away{"🌴", "Away", std::nullopt};
+  value(repository->setMyStatus(away));
+  EXPECT_EQ(value(repository->getMyStatus()), away);
+  value(repository->setMyStatus(std::nullopt));
+  EXPECT_FALSE(value(repository->getMyStatus()).has_value());
+}
+
 TEST_F(ChatEndpoints, PollAndPinAnswers) {
   chat.override(
       "PUT", QRegularExpression("/api/messages/m2/poll/vote/"), [](const RecordedRequest&) {

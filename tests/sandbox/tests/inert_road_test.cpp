@@ -219,12 +219,8 @@ TEST_F(InertRoadTest, AMessageOfMarkupReachesTheNotificationServerEscaped) {
   StubNotificationServer server;
   server.capabilities << QStringLiteral("body-markup");
   QDBusConnection::disconnectFromBus(QStringLiteral("inert-server"));
-  QDBusConnection bus =
-      QDBusConnection::connectToBus(desktop->sessionBusAddress(), QStringLiteral("inert-server"));
-  ASSERT_TRUE(bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &server,
-                                 QDBusConnection::ExportAllSlots));
-  ASSERT_TRUE(bus.registerService(QStringLiteral("org.freedesktop.Notifications")))
-      << bus.lastError().message().toStdString();
+  ASSERT_TRUE(
+      serveNotificationsOn(desktop->sessionBusAddress(), QStringLiteral("inert-server"), server));
   const QString failed =
       sign_in_road::signIn(*desktop, QLatin1String(Sandbox::kMemberA.email),
                            QLatin1String(Sandbox::kPasswordA), QStringLiteral("inert-notify-1-"));

@@ -126,7 +126,8 @@ TEST_F(MainRoadTest, OnboardingSignInBadgesAndASecondStartStraightIntoTheShell) 
   const qsizetype summariesBefore = unreadSummaryRequests(*sandbox);
   EXPECT_EQ(summariesBefore, 2) << context();
 
-  // ---- B posts in the read conversation: both badges rise by one, after one summary request.
+  // ---- B posts in the read conversation: both badges rise by one, moved by the list from the
+  // conversation it reloads, with no summary asked of the service again.
   ASSERT_TRUE(sandbox->realtime().waitFor([&] {
     return sandbox->realtime().subscribers(Sandbox::personalChannelOfA()).size() == 1;
   })) << context();
@@ -136,11 +137,11 @@ TEST_F(MainRoadTest, OnboardingSignInBadgesAndASecondStartStraightIntoTheShell) 
   EXPECT_EQ(waitForRailCount(3), 3) << context();
   ASSERT_TRUE(waitUntil([&] { return launcher.updates().last().count == 4; }, 15000)) << context();
   desktop->saveScreenshot(QStringLiteral("road-3-after-post"));
-  // The refresh waits for a quiet moment after the events: nothing more may follow it.
+  // A summary reload would follow the events after a quiet moment: none may come.
   QElapsedTimer quiet;
   quiet.start();
   waitUntil([&] { return quiet.elapsed() > 2000; }, 3000);
-  EXPECT_EQ(unreadSummaryRequests(*sandbox), summariesBefore + 1) << context();
+  EXPECT_EQ(unreadSummaryRequests(*sandbox), summariesBefore) << context();
   EXPECT_TRUE(launcher.updates().last().visible);
 
   // ---- Ctrl+Q quits.

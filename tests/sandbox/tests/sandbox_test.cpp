@@ -165,7 +165,7 @@ TEST_F(SandboxTest, PostsOfBReachTheRealtimeClientAsEventsItDecodes) {
   EXPECT_EQ(incoming->messageSeq, message->message["seq"].get<qint64>());
   // Stored too: a later read of the conversation and the unread summary see it.
   EXPECT_EQ(sandbox->chat().messages.value(Sandbox::kReadConversation).last(), message->message);
-  EXPECT_EQ(sandbox->chat().unreadSummary.value("total_unread", 0), 4);
+  EXPECT_EQ(sandbox->chat().unreadSummaryNow().value("total_unread", 0), 4);
 
   for (const char* wrong : {"post", "post nowhere hello", "wave"})
     EXPECT_FALSE(sandbox->command(QLatin1String(wrong)).has_value()) << wrong;

@@ -89,7 +89,7 @@ Rectangle {
                     titleKey: "desktop_unread_chats"; countText: String(todayModel.unreadChatCount)
                     linkKey: "desktop_open_chat"; onLinkClicked: panel.openChats()
                 }
-                Text { visible: todayModel.unreadChatCount === 0; text: I18n.t("desktop_all_read") + I18n.refresh; font: TextStyles.regular(Theme.fontBody); color: Theme.textSecondary }
+                Text { visible: todayModel.unreadChatCount === 0; textFormat: Text.PlainText; text: I18n.t("desktop_all_read") + I18n.refresh; font: TextStyles.regular(Theme.fontBody); color: Theme.textSecondary; Accessible.role: Accessible.StaticText; Accessible.name: text }
                 Repeater {
                     model: todayModel.chatRows
                     delegate: Item {
@@ -133,6 +133,10 @@ Rectangle {
         property string linkKey
         signal linkClicked()
         width: content.width; height: 24
+        // Heard as the block's title with its count.
+        Accessible.role: Accessible.Heading
+        Accessible.name: I18n.t(header.titleKey) + I18n.refresh
+        Accessible.description: header.countText
         Row {
             anchors.verticalCenter: parent.verticalCenter
             spacing: Theme.spacingS

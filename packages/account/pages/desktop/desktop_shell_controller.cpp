@@ -5,9 +5,9 @@
 #include "account/pages/desktop/dock_badge.h"
 #include "account/pages/desktop/member_call_presence.h"
 #include "account/pages/desktop/message_notification_taps.h"
-#include "account/pages/desktop/unread_counts.h"
 #include "common/deployment_settings.h"
 #include "common/logger.h"
+#include "conversation_domain/unread/unread_summary.h"
 #include "desktop/desktop_windows.h"
 #include "desktop/url_launcher_utils.h"
 #include "localization/translations.h"
@@ -74,7 +74,7 @@ QString DesktopShellController::agentChatKey() const {
 bool DesktopShellController::inLiveCall() const { return MemberCallPresence::instance().inCall(); }
 
 int DesktopShellController::chatBadge() const {
-  return chatAvailable_ ? UnreadCounts::instance().unreadWithMeetings() : 0;
+  return chatAvailable_ ? UnreadSummary::instance().conversations() : 0;
 }
 
 QString DesktopShellController::helpAddress() const {
@@ -154,7 +154,7 @@ void DesktopShellController::openAccountSettings() { MainAppRouter::openSuperSet
 void DesktopShellController::start() {
   if (started_) return;
   started_ = true;
-  connections_ << connect(&UnreadCounts::instance(), &UnreadCounts::changed, this, [this] {
+  connections_ << connect(&UnreadSummary::instance(), &UnreadSummary::changed, this, [this] {
     emit badgesChanged();
     updateDockBadge();
   });
@@ -192,7 +192,7 @@ void DesktopShellController::stop() {
 }
 
 void DesktopShellController::updateDockBadge() {
-  dockBadge_->set(chatAvailable_ ? UnreadCounts::instance().totalUnread() : 0);
+  dockBadge_->set(chatAvailable_ ? UnreadSummary::instance().totalUnread() : 0);
 }
 
 std::function<void()>& DesktopShellChatServices::start() {

@@ -2,8 +2,8 @@
 
 #include "account/current_user_controller.h"
 #include "account/main_app_router.h"
-#include "account/pages/main_home/main_included_controller.h"
 #include "common/logger.h"
+#include "conversation_domain/unread/unread_summary.h"
 #include "desktop/app_router.h"
 #include "ui_kit/constants/pending_ids_constants.h"
 #include "ui_kit/controllers/base/root_persistent_controller.h"

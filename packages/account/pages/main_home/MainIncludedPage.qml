@@ -239,9 +239,9 @@ Item {
                     return {
                         labelKey: ["conversations", "tasks", "office", "calendar", "home"][tab],
                         iconBuilder: function() { return ["navConversations", "navTasks", "navOffice", "calendar", "navHome"][tab] },
-                        badgeCount: conversations ? UnreadSummary.conversations : (calendar ? UnreadSummary.meetings : 0),
-                        badgeKey: conversations ? UnreadSummary.conversations + ":" + UnreadSummary.totalUnread
-                                : (calendar ? String(UnreadSummary.meetings) : null)
+                        badgeCount: conversations ? page.controller.unreadConversations : (calendar ? page.controller.unreadMeetings : 0),
+                        badgeKey: conversations ? page.controller.unreadConversations + ":" + page.controller.unreadMessages
+                                : (calendar ? String(page.controller.unreadMeetings) : null)
                     }
                 })
                 onTabChange: function(position) { page.controller.selectBarPosition(position) }

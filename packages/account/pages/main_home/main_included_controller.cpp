@@ -3,10 +3,10 @@
 #include "account/current_user_controller.h"
 #include "account/main_app_router.h"
 #include "account/pages/agent/agent_messages.h"
-#include "account/pages/desktop/unread_counts.h"
 #include "common/detached_task.h"
 #include "common/domain_resources/injector.h"
 #include "common/logger.h"
+#include "conversation_domain/unread/unread_summary.h"
 #include "conversation_domain/usecases/conversation_usecases.h"
 #include "realtime/realtime_usecases.h"
 #include "ui_kit/controllers/base/root_persistent_controller.h"
@@ -27,38 +27,20 @@ QString& storedFrontendVersion() {
 }
 }  // namespace
 
-UnreadSummary& UnreadSummary::instance() {
-  static auto* shared = new UnreadSummary;
-  return *shared;
+MainIncludedController::ConversationsList& MainIncludedController::conversationsList() {
+  static ConversationsList hooks;
+  return hooks;
 }
 
-UnreadSummary* UnreadSummary::create(QQmlEngine*, QJSEngine*) {
-  QJSEngine::setObjectOwnership(&instance(), QJSEngine::CppOwnership);
-  return &instance();
+int MainIncludedController::unreadConversations() const {
+  return UnreadSummary::instance().conversations();
 }
 
-void UnreadSummary::set(std::optional<UnreadSummaryEntity> summary) {
-  if (summary == summary_) return;
-  summary_ = std::move(summary);
-  // The desktop shell reads its rail and Dock badges from the counts, not from this summary.
-  if (summary_)
-    UnreadCounts::instance().set(totalUnread(), conversations());
-  else
-    UnreadCounts::instance().clear();
-  emit changed();
+int MainIncludedController::unreadMessages() const {
+  return UnreadSummary::instance().totalUnread();
 }
 
-int UnreadSummary::conversations() const {
-  return summary_
-             ? int(summary_->total.unreadConversations + summary_->meetings.unreadConversations)
-             : 0;
-}
-
-int UnreadSummary::meetings() const {
-  return summary_ ? int(summary_->meetings.unreadConversations) : 0;
-}
-
-int UnreadSummary::totalUnread() const { return summary_ ? int(summary_->total.totalUnread) : 0; }
+int MainIncludedController::unreadMeetings() const { return UnreadSummary::instance().meetings(); }
 
 MainIncludedController::Services MainIncludedController::Services::defaults() {
   Services s;
@@ -84,10 +66,13 @@ MainIncludedController::Services MainIncludedController::Services::defaults() {
     if (locator.get<ParseUnreadChangedUseCase>()->call(body)) return true;
     return locator.get<ParseReadAllUseCase>()->call(body).has_value();
   };
-  // The conversations list and its controller come with the chat list's screens; until then no
-  // controller keeps the summary, and this page does.
-  s.conversationsControllerRegistered = [] { return false; };
-  s.deleteConversationsController = [] {};
+  s.conversationsControllerRegistered = [] {
+    const auto& registered = conversationsList().registered;
+    return registered && registered();
+  };
+  s.deleteConversationsController = [] {
+    if (const auto& remove = conversationsList().remove) remove();
+  };
   s.setFrontendVersion = [](QString version) { storedFrontendVersion() = std::move(version); };
   s.connectAgentDirectory = [] { AgentMessages::connectAgentDirectory(); };
   return s;
@@ -98,6 +83,8 @@ MainIncludedController::MainIncludedController(QObject* parent)
 
 MainIncludedController::MainIncludedController(Services services, QObject* parent)
     : QObject(parent), services_(std::move(services)) {
+  connect(&UnreadSummary::instance(), &UnreadSummary::changed, this,
+          &MainIncludedController::unreadChanged);
   debounce_.setSingleShot(true);
   // A coarse timer may fire up to 5 % early; the refresh waits the full quiet period.
   debounce_.setTimerType(Qt::PreciseTimer);

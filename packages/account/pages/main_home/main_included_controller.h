@@ -20,35 +20,6 @@
 class QJSEngine;
 class QQmlEngine;
 
-// The shared unread summary the badges read (conversations rail tile, calendar, launcher badge).
-class UnreadSummary : public QObject {
-  Q_OBJECT
-  QML_ELEMENT
-  QML_SINGLETON
-  Q_PROPERTY(bool loaded READ loaded NOTIFY changed)
-  // Unread conversations including meetings; the meetings alone.
-  Q_PROPERTY(int conversations READ conversations NOTIFY changed)
-  Q_PROPERTY(int meetings READ meetings NOTIFY changed)
-  Q_PROPERTY(int totalUnread READ totalUnread NOTIFY changed)
-public:
-  static UnreadSummary* create(QQmlEngine*, QJSEngine*);
-  static UnreadSummary& instance();
-
-  const std::optional<UnreadSummaryEntity>& summary() const { return summary_; }
-  void set(std::optional<UnreadSummaryEntity> summary);
-  bool loaded() const { return summary_.has_value(); }
-  int conversations() const;
-  int meetings() const;
-  int totalUnread() const;
-
-signals:
-  void changed();
-
-private:
-  UnreadSummary() = default;
-  std::optional<UnreadSummaryEntity> summary_;
-};
-
 class MainIncludedController : public QObject {
   Q_OBJECT
   QML_ELEMENT
@@ -62,6 +33,11 @@ class MainIncludedController : public QObject {
   // The tab indices in bar order; the bar position of the current tab.
   Q_PROPERTY(QVariantList barTabs READ barTabsForQml NOTIFY appsChanged)
   Q_PROPERTY(int barPosition READ barPosition NOTIFY currentIndexChanged)
+  // The bar's badges from the member's unread summary: unread conversations with meetings, their
+  // total messages, and the unread meeting chats.
+  Q_PROPERTY(int unreadConversations READ unreadConversations NOTIFY unreadChanged)
+  Q_PROPERTY(int unreadMessages READ unreadMessages NOTIFY unreadChanged)
+  Q_PROPERTY(int unreadMeetings READ unreadMeetings NOTIFY unreadChanged)
 public:
   // Tab indices of the compact layout; a tab that is not available keeps its index.
   enum Tab { Conversations = 0, Tasks = 1, Office = 2, Calendar = 3, Home = 4 };
@@ -92,6 +68,15 @@ public:
     static Services defaults();
   };
 
+  // The conversation list's controller as the chat module registers it: whether one is registered
+  // under "conversations", and its forced removal. Set at start-up by the chat module; empty
+  // without it (then no list keeps the summary, and this page does).
+  struct ConversationsList {
+    std::function<bool()> registered;
+    std::function<void()> remove;
+  };
+  static ConversationsList& conversationsList();
+
   explicit MainIncludedController(QObject* parent = nullptr);
   MainIncludedController(Services services, QObject* parent);
   ~MainIncludedController() override;
@@ -108,6 +93,9 @@ public:
   QVariantList barTabsForQml() const;
   int barPosition() const;
   int firstTab() const { return chat_ ? Conversations : Home; }
+  int unreadConversations() const;
+  int unreadMessages() const;
+  int unreadMeetings() const;
   bool chatRunning() const { return chatRunning_; }
 
   // A tap on the bar: the member picked the tab at that position.
@@ -130,6 +118,7 @@ signals:
   void widthChanged();
   void appsChanged();
   void currentIndexChanged();
+  void unreadChanged();
 
 private slots:
   void onAppsChanged();

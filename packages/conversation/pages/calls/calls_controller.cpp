@@ -5,6 +5,7 @@
 #include "common/time/clock.h"
 #include "conversation/calls/calls_app_router.h"
 #include "conversation/extensions/message_display.h"
+#include "conversation/list/conversation_view_item.h"
 #include "conversation/module/chat_lookups.h"
 #include "conversation/router/conversation_app_router.h"
 #include "conversation_domain/usecases/conversation_usecases.h"
@@ -121,7 +122,7 @@ std::optional<ConversationEntity> CallsController::conversationOf(const CallEnti
 
 QString CallsController::titleOf(const CallEntity& call) const {
   if (const auto conversation = conversationOf(call)) {
-    const QString title = chatDisplayTitle(*conversation);
+    QString title = chatDisplayTitle(*conversation);
     if (!title.isEmpty()) return title;
   }
   const QString me = memberId();
@@ -135,7 +136,9 @@ QString CallsController::titleOf(const CallEntity& call) const {
 }
 
 std::optional<QString> CallsController::photoOf(const CallEntity& call) const {
-  if (const auto conversation = conversationOf(call)) return conversation->photoUrl;
+  // The row's photo: a direct chat's is its peer's, which the conversation itself does not carry.
+  if (const auto conversation = conversationOf(call))
+    return ConversationViewItem::fromEntity(*conversation).imageUrl;
   const QString me = memberId();
   if (call.startedBy && call.startedBy->photoUrl && call.startedBy->ssoId != me)
     return call.startedBy->photoUrl;

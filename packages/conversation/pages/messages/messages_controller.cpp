@@ -3,6 +3,7 @@
 #include "chat_kit/chat_kit.h"
 #include "common/detached_task.h"
 #include "common/logger.h"
+#include "conversation/alerts/desktop_message_notifications.h"
 #include "conversation/extensions/message_display.h"
 #include "conversation/module/support_controller.h"
 #include "conversation/router/conversation_app_router.h"
@@ -276,6 +277,8 @@ void MessagesController::onClose() {
 void MessagesController::onResumed() { resumed(); }
 
 void MessagesController::resumed() {
+  // Back in front: what this conversation shows needs no notification any more.
+  clearNotifications();
   if (pendingReadSeq_) {
     const qint64 seq = *pendingReadSeq_;
     pendingReadSeq_.reset();
@@ -337,6 +340,7 @@ QCoro::Task<void> MessagesController::initMessages(QString id, std::optional<qin
   openController = this;
   openConversationId = id;
   emit conversationChanged();
+  clearNotifications();
   listenRealtime();
   if (getIt().isRegistered<SubscribeConversationUseCase>()) {
     useCase<SubscribeConversationUseCase>()->call(id);
@@ -860,6 +864,12 @@ void MessagesController::markRead(std::optional<qint64> seq) {
   }
   lastReadSeq_ = *seq;
   detachLogged(reportRead(conversationId_, *seq), "a read report");
+  clearNotifications();
+}
+
+void MessagesController::clearNotifications() {
+  if (conversationId_.isEmpty()) return;
+  detachLogged(ChatNotifications::clear(conversationId_), "clearing the chat's notifications");
 }
 
 QCoro::Task<void> MessagesController::reportRead(QString id, qint64 seq) {

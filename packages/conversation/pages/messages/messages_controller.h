@@ -304,6 +304,8 @@ public:
 
   // The application came back to the front: a read mark that waited is reported.
   void resumed();
+  // Removes the open conversation's desktop notifications (opened, read, back in front).
+  void clearNotifications();
 
   // ---- Message components: polls, forwarding, reactions and readers, pins ----
   Q_PROPERTY(int readsRevision READ readsRevision NOTIFY readsChanged)
