@@ -21,7 +21,12 @@ std::shared_ptr<ShareSheet>& sheetSlot() {
 }  // namespace
 
 void ClipboardShareSheet::share(const QString& text, const QString&, const QString&) {
-  if (auto* clipboard = QGuiApplication::clipboard()) clipboard->setText(text);
+  auto* clipboard = QGuiApplication::clipboard();
+  if (!clipboard) return;
+  clipboard->setText(text);
+  // A desktop has no share sheet: the member is told where the text went, or a press would look
+  // as if it had done nothing.
+  AppRouter::showSnackBar(QStringLiteral("shared_to_clipboard"));
 }
 
 void ShareUtils::setShareSheet(std::shared_ptr<ShareSheet> sheet) {

@@ -4,8 +4,10 @@
 #include "desktop/app_router.h"
 #include "localization/translations.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QSettings>
 
 namespace networking {
@@ -91,6 +93,13 @@ AddressBook& AddressBook::instance() {
 QString AddressBook::file() const { return QSettings().value(kFileKey).toString(); }
 
 void AddressBook::forget() { QSettings().remove(kFileKey); }
+
+QString AddressBook::signature() const {
+  if (!isGranted()) return {};
+  const QFileInfo info(file());
+  return info.absoluteFilePath() + QLatin1Char('|') + QString::number(info.size()) +
+         QLatin1Char('|') + QString::number(info.lastModified().toMSecsSinceEpoch());
+}
 
 bool AddressBook::isGranted() const {
   const QString path = file();

@@ -29,6 +29,10 @@ public:
   bool requestAccess();
   // Test hook: asking gives this path instead of opening the file dialog.
   static void setFilePicker(std::function<QString()> picker);
+  // What identifies the address book's present content: the chosen file with its size and time
+  // of change; empty without access. A different signature means the book was chosen, replaced,
+  // changed or withdrawn.
+  QString signature() const;
   // Every contact of the chosen file; none without access or when the file went bad.
   QList<AddressBookContact> readAll() const;
 

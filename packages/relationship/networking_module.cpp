@@ -170,9 +170,15 @@ QCoro::Task<void> MainPageController::runStart() {
   ran(QStringLiteral("nomenclature"));
   onSelectBottomItem(0);
   ran(QStringLiteral("tab"));
+  // Nothing is synchronised before the member has answered the address-book question.
+  contactsController().holdSyncUntilAnswered();
   co_await askContactsAccess();
-  if (!self) co_return;
+  if (!self) {
+    contactsController().allowSync();
+    co_return;
+  }
   co_await self->reloadContacts();
+  contactsController().allowSync();
   if (!self) co_return;
   remindersController().getReminders();
   self->ran(QStringLiteral("reminders"));

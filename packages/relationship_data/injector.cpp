@@ -1,5 +1,7 @@
 #include "relationship_data/injector.h"
 
+#include "crm_domain/repositories/crm_contacts_repository.h"
+
 #include "relationship_data/data_module.h"
 #include "relationship_data/repositories/repositories_impl.h"
 
@@ -66,7 +68,11 @@ QCoro::Task<void> initNetworkingData(ServiceLocator& l) {
 
   l.registerLazy<ContactRepository>([&l] {
     return std::make_shared<ContactRepositoryImpl>(
-        l.get<ContactsApiService>(), l.get<CrmContactsApiService>(), l.get<ContactLocalSource>());
+        l.get<ContactsApiService>(), l.get<CrmContactsApiService>(), l.get<ContactLocalSource>(),
+        [&l]() -> std::shared_ptr<CrmContactsRepository> {
+          if (!l.isRegistered<CrmContactsRepository>()) return nullptr;
+          return l.get<CrmContactsRepository>();
+        });
   });
   l.registerLazy<GroupRepository>([&l] {
     return std::make_shared<GroupRepositoryImpl>(l.get<GroupApiService>(),

@@ -25,6 +25,7 @@ void initNetworkingDomain(ServiceLocator& l) {
   registerUseCase<DeleteContactUseCase, ContactRepository>(l);
   registerUseCase<StreamRecentContactsUseCase, ContactRepository>(l);
   registerUseCase<StreamCrmContactsUseCase, ContactRepository>(l);
+  registerUseCase<SyncCrmContactsUseCase, ContactRepository>(l);
   registerUseCase<GetMappedContactsUseCase, ContactRepository>(l);
   registerUseCase<StreamGroupContactsUseCase, ContactRepository>(l);
   registerUseCase<SyncContactsUseCase, ContactRepository>(l);

@@ -116,10 +116,14 @@ TEST_F(ShareUtilsTest, DecodesOnlyQrCodes) {
   EXPECT_FALSE(ShareUtils::decodeQrCode(png(barcode)));
 }
 
-TEST(ClipboardShareSheetTest, PutsTheTextOnTheClipboard) {
+TEST(ClipboardShareSheetTest, PutsTheTextOnTheClipboardAndSaysSo) {
+  QStringList bars;
+  AppRouter::setPresenter([&bars](const AppRouter::SnackBar& bar) { bars << bar.title; });
   ClipboardShareSheet sheet;
   sheet.share(QStringLiteral("card text"), QStringLiteral("subject"), QStringLiteral("title"));
+  AppRouter::setPresenter({});
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("card text"));
+  EXPECT_EQ(bars, QStringList{Translations::instance().t(QStringLiteral("shared_to_clipboard"))});
 }
 
 }  // namespace

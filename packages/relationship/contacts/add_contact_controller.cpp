@@ -5,6 +5,7 @@
 #include "relationship/controllers/contacts_controller.h"
 #include "relationship/controllers/controller_imports.h"
 #include "relationship/controllers/group_controller.h"
+#include "relationship/pages/select_groups_controller.h"
 #include "relationship/routing/app_popup.h"
 #include "relationship/util/mappings.h"
 #include "relationship_domain/usecases/usecases.h"
@@ -46,7 +47,7 @@ QString AddRelationshipController::recurrenceText() const {
 
 QVariantList AddRelationshipController::groups() const {
   QVariantList list;
-  for (const auto& chip : groups_) list.append(QVariantMap{{"id", chip.id}, {"title", chip.title}});
+  for (const auto& chip : groups_) list.append(groupChipMap(chip));
   return list;
 }
 
@@ -97,11 +98,14 @@ void AddRelationshipController::chooseReminder() {
   IntentViewItem intent;
   intent.pageType = InteractionPageType::reminder;
   intent.contactId = *contact_->id;
+  // The field holds one reminder: once it has set one, a further pick changes that reminder.
+  intent.id = reminderId_;
   QPointer<AddRelationshipController> self(this);
   AppPopup::newInteractionPopUpWidget(
-      false, intent, [self](const QString& text, const QString&, qint64, const QDateTime&) {
+      false, intent, [self](const QString& text, const QString&, qint64 id, const QDateTime&) {
         if (!self) return;
         self->reminderText_ = text;
+        if (id > 0) self->reminderId_ = id;
         emit self->contactChanged();
       });
 }
@@ -144,6 +148,8 @@ bool AddRelationshipController::validateFields() {
 }
 
 void AddRelationshipController::saveRelationship(std::function<void(const ContactViewItem&)> done) {
+  // A press while the save is on its way (a double click) sends nothing more.
+  if (containPendingKey(QStringLiteral("updateContact"))) return;
   if (!contact_ || !validateFields() || !contact_->id) return;
   UpdateContactParams params;
   params.id = *contact_->id;

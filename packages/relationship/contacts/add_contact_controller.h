@@ -66,6 +66,7 @@ private:
   int groupChoices_ = 0;  // counts the member's group choices, so a load knows it came too late
   QString notes_;
   QString reminderText_;
+  std::optional<qint64> reminderId_;  // the reminder this step's field set
   QString recurrenceError_;
   QString groupsError_;
 };

@@ -7,12 +7,14 @@
 #include "common/detached_task.h"
 #include "common/domain_resources/core/failure.h"
 #include "common/logger.h"
+#include "desktop/app_router.h"
 #include "localization/translations.h"
 #include "relationship/controllers/app_user_controller.h"
 #include "relationship/controllers/contacts_controller.h"
 #include "relationship/controllers/controller_imports.h"
 #include "relationship/controllers/group_controller.h"
 #include "relationship/controllers/nomenclature_controller.h"
+#include "relationship/pages/select_groups_controller.h"
 #include "relationship/routing/app_popup.h"
 #include "relationship/util/mappings.h"
 #include "relationship_domain/usecases/usecases.h"
@@ -177,12 +179,36 @@ QVariantList ContactFormController::addressFields() const {
 
 QVariantList ContactFormController::groups() const {
   QVariantList list;
-  for (const auto& chip : groups_) {
-    QStringList subgroups;
-    for (const auto& sub : chip.subgroups) subgroups << sub.title;
-    list.append(QVariantMap{{"id", chip.id}, {"title", chip.title}, {"subgroups", subgroups}});
-  }
+  for (const auto& chip : groups_) list.append(groupChipMap(chip));
   return list;
+}
+
+QVariantList ContactFormController::tags() const {
+  QVariantList list;
+  for (qsizetype i = 0; i < tagIds_.size(); ++i)
+    list.append(QVariantMap{{"id", tagIds_[i]}, {"textKey", tagTitles_.value(i)}});
+  return list;
+}
+
+void ContactFormController::chooseTags() {
+  QPointer<ContactFormController> self(this);
+  AppPopup::tagsPopUpWidget(
+      [self](const QVariantList& chips) {
+        AppRouter::back();
+        if (self) self->setTags(chips);
+      },
+      tags());
+}
+
+void ContactFormController::setTags(const QVariantList& chips) {
+  tagIds_.clear();
+  tagTitles_.clear();
+  for (const auto& chip : chips) {
+    const QVariantMap map = chip.toMap();
+    tagIds_.append(map.value(QStringLiteral("id")).toLongLong());
+    tagTitles_.append(map.value(QStringLiteral("textKey")).toString());
+  }
+  emit fieldsChanged();
 }
 
 QString ContactFormController::photoUrl() const {
@@ -272,9 +298,13 @@ void ContactFormController::addItems(const std::optional<ContactViewItem>& conta
   consoleLog(QStringLiteral("init phone number ") + phone);
   phone_->initData(phone, true);
   tagIds_.clear();
+  tagTitles_.clear();
   if (contact)
     for (const auto& tag : contact->tags)
-      if (tag.id) tagIds_.append(*tag.id);
+      if (tag.id) {
+        tagIds_.append(*tag.id);
+        tagTitles_.append(tag.title);
+      }
   groups_.clear();
   if (contact) {
     QPointer<ContactFormController> self(this);
@@ -417,6 +447,10 @@ void ContactFormController::saveForm(std::function<void(std::optional<qint64>)> 
   for (const auto& chip : groups_)
     chosen << QStringLiteral("{%1: %2}").arg(chip.title).arg(chip.id);
   consoleLog(QStringLiteral("on save form ") + chosen.join(QStringLiteral(", ")));
+  // A press while the save is on its way (a double click) sends nothing more.
+  if (containPendingKeys({QStringLiteral("createRelationship"), QStringLiteral("updateContact")}) ||
+      appUserController().containPendingKey(QStringLiteral("updateProfile")))
+    return;
   if (!validateFields()) {
     emit scrollToSection(firstErrorSection());
     return;

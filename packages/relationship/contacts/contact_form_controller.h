@@ -28,6 +28,7 @@ class ContactFormController : public BaseGetXController, private FieldTextValida
   Q_PROPERTY(QVariantList addressFields READ addressFields NOTIFY fieldsChanged)
   Q_PROPERTY(PhoneNumberViewItem* phone READ phone CONSTANT)
   Q_PROPERTY(QVariantList groups READ groups NOTIFY fieldsChanged)
+  Q_PROPERTY(QVariantList tags READ tags NOTIFY fieldsChanged)
   Q_PROPERTY(bool profileMode READ profileMode CONSTANT)
   Q_PROPERTY(bool editMode READ editMode NOTIFY modeChanged)
   Q_PROPERTY(bool ready READ ready NOTIFY fieldsChanged)
@@ -47,6 +48,7 @@ public:
   QVariantList addressFields() const;
   PhoneNumberViewItem* phone() const { return phone_; }
   QVariantList groups() const;
+  QVariantList tags() const;
   bool profileMode() const { return profileMode_; }
   bool editMode() const { return editMode_; }
   bool ready() const { return ready_; }
@@ -62,6 +64,9 @@ public:
   Q_INVOKABLE void setText(const QString& keyId, const QString& text);
   // The group picker over the chosen chips.
   Q_INVOKABLE void chooseGroups();
+  // The tags field: the tag picker with the chosen tags; its answer replaces them.
+  Q_INVOKABLE void chooseTags();
+  void setTags(const QVariantList& chips);
   void setGroups(QList<GroupChipViewItem> chips);
   Q_INVOKABLE void setBirthday(const QDate& date);
   // The day picker on the birthday shown (none: no day marked); a picked day becomes the
@@ -122,6 +127,7 @@ private:
   PhoneNumberViewItem* phone_ = nullptr;
   QList<GroupChipViewItem> groups_;
   QList<qint64> tagIds_;
+  QStringList tagTitles_;  // beside tagIds_, for the tags field
   std::optional<ContactViewItem> contact_;
   std::optional<QDate> birthday_;
   std::optional<qint64> photoId_;

@@ -75,15 +75,19 @@ bool ContactsPageController::loading() const {
 
 void ContactsPageController::start() {
   QPointer<ContactsPageController> self(this);
-  auto& contacts = contactsController();
-  contacts.getGroups(
-      [self] {
-        if (!self) return;
-        self->groupsLoaded_ = true;
-        self->rebuild();
-      },
-      true);
-  contacts.resetContacts();
+  // The tab is built hidden beside the home: its first load waits for the address-book answer.
+  contactsController().whenSyncAllowed([self] {
+    if (!self) return;
+    auto& contacts = contactsController();
+    contacts.getGroups(
+        [self] {
+          if (!self) return;
+          self->groupsLoaded_ = true;
+          self->rebuild();
+        },
+        true);
+    contacts.resetContacts();
+  });
 }
 
 void ContactsPageController::visibilityGained() {
@@ -141,6 +145,7 @@ void ContactsPageController::flatten(const std::shared_ptr<GroupParentViewItem>&
       rows_.append(QVariantMap{{"kind", QStringLiteral("more")},
                                {"depth", depth + 1},
                                {"loading", more->loading},
+                               {"failed", more->failed},
                                {"groupId", more->groupId}});
       refs_.append({section, *more, std::nullopt});
     } else if (const auto* nested = std::get_if<std::shared_ptr<GroupParentViewItem>>(&entry)) {
@@ -201,24 +206,28 @@ void ContactsPageController::groupAction(int row) {
                                          {"titleKey", titleKey(MenuItemType::remove)},
                                          {"type", int(MenuItemType::remove)},
                                          {"danger", true}}};
+  // The menu acts on the group it was opened for: the rows may be rebuilt while it is open (a
+  // store emission, a reload), and a row number would then name another group.
+  const GroupViewItem group = *section->group;
   QPointer<ContactsPageController> self(this);
-  AppPopup::openSimpleMenuPopupWidget(menu, [self, row](const QVariantMap& chosen) {
+  AppPopup::openSimpleMenuPopupWidget(menu, [self, group](const QVariantMap& chosen) {
     if (!self) return;
     if (chosen.value(QStringLiteral("type")).toInt() == int(MenuItemType::remove)) {
-      self->removeGroupAt(row);
+      self->removeGroup(group);
       return;
     }
-    if (row >= self->refs_.size() || !self->refs_[row].section->group) return;
+    // The edited group is loaded again in place; its row was on screen, so its parent is open.
     AppPopup::openAddGroupWidgetPopUp(
-        *self->refs_[row].section->group,
-        [](const QString&, const QStringList&) { contactsController().getGroups({}, true); },
+        group,
+        [group](const QString&, const QStringList&) {
+          contactsController().getGroupContacts(group, {}, true);
+        },
         QStringLiteral("edit_group"), true);
   });
 }
 
-void ContactsPageController::removeGroupAt(int row) {
-  if (row >= 0 && row < refs_.size() && refs_[row].section->group)
-    contactsController().removeGroup(refs_[row].section->group->id);
+void ContactsPageController::removeGroup(const GroupViewItem& group) {
+  contactsController().removeGroup(group.id);
   emit scrollToTop();
 }
 

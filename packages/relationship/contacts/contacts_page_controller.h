@@ -57,7 +57,7 @@ public:
   // The header's add-more button: the groups manager.
   Q_INVOKABLE void openGroups();
   // Removes the group behind the row without asking (the menu's "remove").
-  void removeGroupAt(int row);
+  void removeGroup(const GroupViewItem& group);
 
 signals:
   void rowsChanged();

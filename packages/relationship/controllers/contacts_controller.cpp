@@ -2,6 +2,8 @@
 
 #include "common/detached_task.h"
 #include "common/logger.h"
+
+#include <utility>
 #include "relationship/address_book.h"
 #include "relationship/controllers/app_user_controller.h"
 #include "relationship/controllers/controller_imports.h"
@@ -90,6 +92,8 @@ void ContactsController::streamContacts() {
     self->myNetworkingModels_ = models;
     self->myNetworkingContacts_ = network;
     emit self->contactsChanged();
+    // A CRM contact just added to the network becomes a details row.
+    if (!self->crmEntities_.isEmpty()) self->matchCrmContactList(self->crmEntities_);
     // The "All" header counts what the list now holds; counted only when the groups load, it
     // said 0 on a first opening, before the store's first contacts were in.
     self->getAllContacts();
@@ -104,12 +108,44 @@ void ContactsController::syncContacts(bool getRecents, std::function<void()> onS
   // calls stay empty.
   if (getRecents) recentlyAdded_.clear();
   QPointer<ContactsController> self(this);
-  const QList<AddressBookContact> device = AddressBook::instance().readAll();
+  auto& book = AddressBook::instance();
+  const QList<AddressBookContact> device = book.readAll();
+  // The stored address book follows the file: chosen, replaced, changed or withdrawn, the copy
+  // becomes what the file holds now (nothing once withdrawn). The first sync of a run compares
+  // against nothing, so a book withdrawn in an earlier run leaves then too.
+  const QString signature = book.signature();
+  const bool changed = !bookSignature_ || *bookSignature_ != signature;
+  bookSignature_ = signature;
   launchUseCaseNoEitherNoReturn<SyncContactsParams>(
-      getUseCase<SyncContactsUseCase>(), SyncContactsParams{device, std::nullopt},
+      getUseCase<SyncContactsUseCase>(), SyncContactsParams{device, std::nullopt, changed},
       {QStringLiteral("getContacts")}, [onSuccess = std::move(onSuccess)] {
         if (onSuccess) onSuccess();
       });
+  syncCrmContacts();
+}
+
+void ContactsController::holdSyncUntilAnswered() { syncHeld_ = true; }
+
+void ContactsController::allowSync() {
+  syncHeld_ = false;
+  const auto held = std::exchange(heldSyncs_, {});
+  for (const auto& action : held) action();
+}
+
+void ContactsController::whenSyncAllowed(std::function<void()> action) {
+  if (syncHeld_)
+    heldSyncs_.append(std::move(action));
+  else
+    action();
+}
+
+void ContactsController::syncCrmContacts() {
+  // The CRM list follows the cache; the first sync also starts listening to it, so the CRM
+  // header, the picker and the suggestions have the CRM contacts without the picker opened.
+  if (!crmStreaming_) streamCrmContacts();
+  launchUseCaseNoReturn<GetCrmContactsParams>(getUseCase<SyncCrmContactsUseCase>(),
+                                              GetCrmContactsParams{},
+                                              {QStringLiteral("getCrmContacts")}, {}, false);
 }
 
 void ContactsController::addLimitedContacts(const QList<AddressBookContact>& picked) {
@@ -257,7 +293,10 @@ void ContactsController::streamPaginateContacts(const CTAItem& row) {
   for (const auto& s : all)
     if (s->group && s->group->id == groupId) targets.append(s);
   groupContactsOffset_ = targets.isEmpty() ? 0 : targets.first()->contactCount();
-  if (auto cta = findLoadMoreRow(groupId)) (*cta)->loading = true;
+  if (auto cta = findLoadMoreRow(groupId)) {
+    (*cta)->loading = true;
+    (*cta)->failed = false;
+  }
   emit groupItemsChanged();
 
   groupContactsSubscription_.cancel();
@@ -268,7 +307,16 @@ void ContactsController::streamPaginateContacts(const CTAItem& row) {
   groupContactsSubscription_ =
       useCase
           ->callStream(StreamGroupContactsParams{groupId, groupContactsOffset_},
-                       [](bool, bool, bool) {})
+                       [self, groupId](bool data, bool, bool answered) {
+                         // A page the service did not give: the row stops spinning and offers
+                         // to try again.
+                         if (!self || data || !answered) return;
+                         if (auto cta = self->findLoadMoreRow(groupId)) {
+                           (*cta)->loading = false;
+                           (*cta)->failed = true;
+                         }
+                         emit self->groupItemsChanged();
+                       })
           .listen([self, targets, applied, last, groupId](const QList<ContactEntity>& page) {
             if (!self) return;
             if (*last && **last == page) return;
@@ -301,7 +349,11 @@ QHash<QString, ContactViewItem> ContactsController::networkByPhone() const {
 }
 
 void ContactsController::streamCrmContacts(bool refresh) {
-  if (refresh) crmLoader_.reset();
+  if (refresh) {
+    crmLoader_.reset();
+    syncCrmContacts();
+  }
+  crmStreaming_ = true;
   QPointer<ContactsController> self(this);
   auto last = std::make_shared<std::optional<QList<ContactEntity>>>();
   auto useCase = getUseCase<StreamCrmContactsUseCase>();
@@ -315,6 +367,7 @@ void ContactsController::streamCrmContacts(bool refresh) {
                            if (!self) return;
                            if (*last && **last == contacts) return;
                            *last = contacts;
+                           self->crmEntities_ = contacts;
                            self->matchCrmContactList(contacts);
                          });
 }

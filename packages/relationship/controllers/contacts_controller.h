@@ -51,6 +51,13 @@ public:
   void loadMoreContacts(const CTAItem& row);
   void streamPaginateContacts(const CTAItem& row);
   void streamCrmContacts(bool refresh = false);
+  // The member's CRM contacts read again into the cache (the CRM list follows it).
+  void syncCrmContacts();
+  // While the main page asks the address-book question, screens hold their first sync:
+  // `whenSyncAllowed` runs its action at once, or once `allowSync` was called.
+  void holdSyncUntilAnswered();
+  void allowSync();
+  void whenSyncAllowed(std::function<void()> action);
   void matchCrmContactList(const QList<ContactEntity>& contacts);
   QList<ContactViewItem> getRelationshipSuggestions() const;
   QList<ContactViewItem> checkExistingContacts(const QList<ContactViewItem>& candidates) const;
@@ -82,6 +89,11 @@ private:
   Subscription groupContactsSubscription_;
   Subscription contactsSubscription_;
   Subscription crmSubscription_;
+  bool crmStreaming_ = false;
+  bool syncHeld_ = false;
+  QList<std::function<void()>> heldSyncs_;
+  std::optional<QString> bookSignature_;  // the address book last imported; none before the first
+  QList<ContactEntity> crmEntities_;
   Subscription findGroupSubscription_;
   QList<ContactViewItem> allContacts_;
   QList<ContactViewItem> recentlyAdded_;

@@ -132,11 +132,14 @@ void RemindersController::getRecentReminders(std::optional<QString> search) {
 }
 
 void RemindersController::addReminder(ReminderEntity entity,
-                                      std::function<void(const ReminderEntity&)> onAdded) {
+                                      std::function<void(const ReminderEntity&)> onAdded,
+                                      std::function<void()> onFailed) {
   launchUseCase<ReminderEntity, ReminderEntity>(
       getUseCase<AddReminderUseCase>(), std::move(entity), {QStringLiteral("addReminder")},
-      [onAdded = std::move(onAdded)](const Either<ReminderEntity>& result) {
+      [onAdded = std::move(onAdded),
+       onFailed = std::move(onFailed)](const Either<ReminderEntity>& result) {
         if (result && onAdded) onAdded(*result);
+        if (!result && onFailed) onFailed();
       });
 }
 
@@ -158,12 +161,15 @@ void RemindersController::updateRecurrence(
 
 void RemindersController::updateReminder(const QDateTime& start,
                                          std::function<void(qint64)> onUpdated, qint64 reminderId,
-                                         std::optional<QString> message) {
+                                         std::optional<QString> message,
+                                         std::function<void()> onFailed) {
   launchUseCase<ReminderEntity, UpdateReminderParams>(
       getUseCase<UpdateReminderUseCase>(),
       UpdateReminderParams{reminderId, std::move(message), start}, {},
-      [onUpdated = std::move(onUpdated)](const Either<ReminderEntity>& result) {
+      [onUpdated = std::move(onUpdated),
+       onFailed = std::move(onFailed)](const Either<ReminderEntity>& result) {
         if (result && onUpdated) onUpdated(result->id.value_or(0));
+        if (!result && onFailed) onFailed();
       });
 }
 

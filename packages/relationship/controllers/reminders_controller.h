@@ -26,11 +26,14 @@ public:
   // the store holds now.
   void remapContacts();
 
-  void addReminder(ReminderEntity entity, std::function<void(const ReminderEntity&)> onAdded);
+  // `onFailed` runs when the service refused or could not be reached (its failure shown).
+  void addReminder(ReminderEntity entity, std::function<void(const ReminderEntity&)> onAdded,
+                   std::function<void()> onFailed = {});
   void updateRecurrence(std::function<void(bool, std::optional<ReminderViewModel>)> onDone,
                         qint64 reminderId, ReminderEntity entity);
   void updateReminder(const QDateTime& start, std::function<void(qint64)> onUpdated,
-                      qint64 reminderId, std::optional<QString> message = std::nullopt);
+                      qint64 reminderId, std::optional<QString> message = std::nullopt,
+                      std::function<void()> onFailed = {});
   void dismissReminder(std::function<void()> onDismissed, qint64 reminderId);
   void customMarkContacted(qint64 contactId);
 

@@ -193,9 +193,14 @@ ReminderEntity CustomReminderController::entity(qint64 contactId) const {
 }
 
 void CustomReminderController::saveItem(qint64 contactId, QObject* done) {
-  if (!validate()) return;
+  // A press while the save is on its way (a double click) sends nothing more.
+  if (saving_ || !validate()) return;
   QPointer<CustomReminderController> self(this);
   QPointer<QObject> target(done);
+  saving_ = true;
+  const auto failed = [self] {
+    if (self) self->saving_ = false;
+  };
   const auto finished = [self, target](const ReminderViewModel& model) {
     if (!self) return;
     emit self->saved(model);
@@ -205,14 +210,17 @@ void CustomReminderController::saveItem(qint64 contactId, QObject* done) {
                                 Q_ARG(QVariant, QVariant()));
   };
   if (!reminderId_) {
-    remindersController().addReminder(entity(contactId), [finished](const ReminderEntity& saved) {
-      finished(entityToModel(saved));
-    });
+    remindersController().addReminder(
+        entity(contactId),
+        [finished](const ReminderEntity& saved) { finished(entityToModel(saved)); }, failed);
     return;
   }
   remindersController().updateRecurrence(
-      [finished](bool ok, std::optional<ReminderViewModel> model) {
-        if (ok && model) finished(*model);
+      [finished, failed](bool ok, std::optional<ReminderViewModel> model) {
+        if (ok && model)
+          finished(*model);
+        else
+          failed();
       },
       *reminderId_, entity(contactId));
 }

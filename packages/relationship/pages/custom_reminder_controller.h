@@ -74,6 +74,7 @@ signals:
   void saved(const ReminderViewModel& model);
 
 private:
+  bool saving_ = false;
   void onUpdateFreq();
   void selectedValues();
 

@@ -1,12 +1,14 @@
 #include "relationship/pages/home_controller.h"
 
 #include "common/detached_task.h"
+#include "common/logger.h"
 #include "desktop/app_router.h"
 #include "relationship/controllers/contacts_controller.h"
 #include "relationship/controllers/controller_imports.h"
 #include "relationship/controllers/group_controller.h"
 #include "relationship/controllers/nomenclature_controller.h"
 #include "relationship/controllers/reminders_controller.h"
+#include "relationship/controllers/search_contacts_controller.h"
 #include "relationship/networking_module.h"
 #include "relationship/pages/qml_items.h"
 #include "relationship/routing/app_popup.h"
@@ -22,6 +24,10 @@ HomeController::HomeController(QObject* parent) {
   connect(&remindersController(), &RemindersController::remindersChanged, this,
           &HomeController::listsChanged);
   connect(&contactsController(), &ContactsController::contactsChanged, this,
+          &HomeController::listsChanged);
+  connect(&contactsController(), &ContactsController::crmContactsChanged, this,
+          &HomeController::listsChanged);
+  connect(&searchContactsController(), &SearchContactsController::searchResultsChanged, this,
           &HomeController::listsChanged);
   connect(&nomenclatureController(), &NomenclatureNetworkingController::tutorialStateChanged, this,
           &HomeController::addContactPulseChanged);
@@ -55,6 +61,30 @@ QVariantList HomeController::recentAll() const {
 }
 QVariantList HomeController::suggestions() const {
   return contactList(contactsController().getRelationshipSuggestions());
+}
+
+QVariantList HomeController::searchResults() const {
+  return contactList(searchContactsController().searchResults());
+}
+
+void HomeController::searchReminders(const QString& text) {
+  isSearch_ = true;
+  emit listsChanged();
+  detachLogged(searchContactsController().searchMyNetworkingContacts(text), "the reminders search");
+}
+
+void HomeController::clearSearch() {
+  searchContactsController().resetFiler();
+  isSearch_ = false;
+  emit listsChanged();
+}
+
+void HomeController::searchRecent(const QString& text) {
+  isSearch_ = true;
+  emit listsChanged();
+  remindersController().getRecentReminders(text.toLower());
+  consoleLog(
+      QStringLiteral("get search items %1").arg(searchContactsController().searchResults().size()));
 }
 
 bool HomeController::remindersLoading() const {
@@ -132,6 +162,13 @@ void HomeController::viewAll(const QString& section) {
     AppPopup::openViewRecentReminders();
   else if (section == QLatin1String("relationships"))
     AppPopup::openContactsPopupWidget();
+}
+
+void HomeController::openSuggestion(int index) {
+  const auto people = contactsController().getRelationshipSuggestions();
+  if (index < 0 || index >= people.size()) return;
+  markOnboardingPassed();
+  AppPopup::openAddEditContactWidgetPopUp(people[index], std::nullopt, false, false, {});
 }
 
 void HomeController::initOnboarding(bool /*onlyRefresh*/) {

@@ -21,6 +21,8 @@ class HomeController : public BaseGetXController {
   Q_PROPERTY(QVariantList thisWeek READ thisWeek NOTIFY listsChanged)
   Q_PROPERTY(QVariantList recent READ recent NOTIFY listsChanged)
   Q_PROPERTY(QVariantList suggestions READ suggestions NOTIFY listsChanged)
+  Q_PROPERTY(QVariantList searchResults READ searchResults NOTIFY listsChanged)
+  Q_PROPERTY(bool isSearch READ isSearch NOTIFY listsChanged)
   // The whole lists, for the reminder sheets.
   Q_PROPERTY(QVariantList missedAll READ missedAll NOTIFY listsChanged)
   Q_PROPERTY(QVariantList upcomingAll READ upcomingAll NOTIFY listsChanged)
@@ -39,6 +41,8 @@ public:
   QVariantList thisWeek() const;
   QVariantList recent() const;
   QVariantList suggestions() const;
+  QVariantList searchResults() const;
+  bool isSearch() const { return isSearch_; }
   QVariantList missedAll() const;
   QVariantList upcomingAll() const;
   QVariantList thisWeekAll() const;
@@ -56,6 +60,15 @@ public:
   // A section header's view-all button, by its section.
   Q_INVOKABLE void viewAll(const QString& section);
   Q_INVOKABLE void markOnboardingPassed();
+  // A suggested person, by its place in `suggestions`: the add-contact sheet filled with them.
+  Q_INVOKABLE void openSuggestion(int index);
+  // The all-reminders sheet's search: the member's own contacts matching the text, shown in every
+  // tab while the search lasts; clearing ends it.
+  Q_INVOKABLE void searchReminders(const QString& text);
+  Q_INVOKABLE void clearSearch();
+  // The recent sheet's search: the recently contacted people matching the text (in lower case).
+  // Once the member has typed, the sheet keeps showing the search's results.
+  Q_INVOKABLE void searchRecent(const QString& text);
   // Reloads the tutorial flags; the page then runs its tour unless only a refresh was asked for.
   Q_INVOKABLE void initOnboarding(bool onlyRefresh);
 
@@ -75,6 +88,7 @@ private:
   QVariantList progressCards_;
   bool loaded_ = false;
   int selectedTab_ = 0;
+  bool isSearch_ = false;
 };
 
 }  // namespace networking

@@ -73,8 +73,10 @@ void MarkContactedController::chooseDate(int type, const QDateTime& date) {
   emit changed();
 }
 
-void MarkContactedController::setReminder(const QString& text, const QDateTime& date) {
+void MarkContactedController::setReminder(const QString& text, const QString& note,
+                                          const QDateTime& date) {
   reminderText_ = text;
+  reminderNote_ = note;
   reminderDate_ = date.isValid() ? date : now();
   emit changed();
 }
@@ -108,7 +110,8 @@ void MarkContactedController::closeLater(QObject* close) {
 }
 
 void MarkContactedController::markAsContacted(const QString& note, QObject* close) {
-  if (!contact_ || !contact_->id) return;
+  // A press while the save is on its way (a double click) sends nothing more.
+  if (saving_ || !contact_ || !contact_->id) return;
   if (!dateType_) {
     closeLater(close);
     return;
@@ -122,10 +125,17 @@ void MarkContactedController::markAsContacted(const QString& note, QObject* clos
   params.message = note;
   QPointer<MarkContactedController> self(this);
   QPointer<QObject> target(close);
+  saving_ = true;
+  emit changed();
   launchUseCase<InteractionEntity, AddInteractionParams>(
       getUseCase<AddInteractionUseCase>(), std::move(params), {QStringLiteral("addInteraction")},
-      [self, target, note](const Either<InteractionEntity>& result) {
-        if (!self || !result) return;
+      [self, target](const Either<InteractionEntity>& result) {
+        if (!self) return;
+        if (!result) {
+          self->saving_ = false;
+          emit self->changed();
+          return;
+        }
         const auto done = [self, target] {
           if (!self) return;
           AppRouter::showSnackBar(QStringLiteral("mark_contacted_done"));
@@ -142,12 +152,21 @@ void MarkContactedController::markAsContacted(const QString& note, QObject* clos
         reminder.contactCrmId = self->contact_->crmId;
         reminder.dateStart = *self->reminderDate_;
         reminder.repetitionInterval = 1;
-        reminder.message = note;
+        // The reminder carries the note typed for it in the reminder popup; the interaction's note
+        // stays with the interaction.
+        reminder.message = self->reminderNote_;
         reminder.statusType = QStringLiteral("active");
         reminder.name = self->contact_->firstName;
         reminder.specificDays = QStringList();
-        remindersController().addReminder(std::move(reminder),
-                                          [done](const ReminderEntity&) { done(); });
+        // The contact was marked either way: a refused reminder (its failure shown) closes the
+        // sheet too, since saving again would mark the contact a second time.
+        remindersController().addReminder(
+            std::move(reminder), [done](const ReminderEntity&) { done(); },
+            [self, target] {
+              if (!self) return;
+              emit self->saved();
+              self->closeLater(target);
+            });
       });
 }
 

@@ -16,6 +16,7 @@ class MarkContactedController : public BaseGetXController {
   QML_ELEMENT
   Q_PROPERTY(QVariantMap contact READ contactData NOTIFY changed)
   Q_PROPERTY(bool loaded READ loaded NOTIFY changed)
+  Q_PROPERTY(bool saving READ saving NOTIFY changed)
   Q_PROPERTY(QVariantList tiles READ tiles NOTIFY changed)
   Q_PROPERTY(QString dateText READ dateText NOTIFY changed)
   Q_PROPERTY(QString tilesError READ tilesError NOTIFY changed)
@@ -33,13 +34,14 @@ public:
   QString dateError() const { return dateError_; }
   QString noteError() const { return noteError_; }
   QString reminderText() const { return reminderText_; }
+  bool saving() const { return saving_; }
 
   Q_INVOKABLE void getUserDetails(qint64 contactId);
   Q_INVOKABLE void selectTile(int index);
   // The select-date sheet's answer: a contacted-date kind and its date.
   Q_INVOKABLE void chooseDate(int type, const QDateTime& date);
   // The set-reminder field's answer (the sheet's text and the note).
-  Q_INVOKABLE void setReminder(const QString& text, const QDateTime& date);
+  Q_INVOKABLE void setReminder(const QString& text, const QString& note, const QDateTime& date);
   // Saves; `close` (a popup callback) runs once the sheet may close.
   Q_INVOKABLE void markAsContacted(const QString& note, QObject* close);
 
@@ -63,6 +65,8 @@ private:
   std::optional<QDateTime> date_;
   std::optional<QDateTime> reminderDate_;
   QString reminderText_;
+  QString reminderNote_;
+  bool saving_ = false;
   QString tilesError_;
   QString dateError_;
   QString noteError_;

@@ -79,7 +79,9 @@ QString SetIntentController::whenTitle() const {
   return Translations::instance().translate(QStringLiteral("when_catch_up"), QStringList{how});
 }
 
-bool SetIntentController::canSave() const { return summary_.size() == (isReminder() ? 1 : 2); }
+bool SetIntentController::canSave() const {
+  return !saving_ && summary_.size() == (isReminder() ? 1 : 2);
+}
 
 void SetIntentController::setContactForTest(const ContactViewItem& contact) {
   contact_ = contact;
@@ -233,6 +235,11 @@ void SetIntentController::finish(QObject* done, const QString& text, const QStri
                               Q_ARG(QVariant, id), Q_ARG(QVariant, nextDate_));
 }
 
+void SetIntentController::setSaving() {
+  saving_ = true;
+  emit changed();
+}
+
 void SetIntentController::save(const QString& note, bool handBack, QObject* done) {
   if (!canSave()) return;
   QPointer<QObject> target(done);
@@ -242,15 +249,21 @@ void SetIntentController::save(const QString& note, bool handBack, QObject* done
     return;
   }
   if (!contact_ || !contact_->id) return;
+  const auto failed = [self] {
+    if (!self) return;
+    self->saving_ = false;
+    emit self->changed();
+  };
   if (isReminder()) {
     const QString text = nextText_;
+    setSaving();
     if (intentId_) {
       remindersController().updateReminder(
           nextDate_,
           [self, target, text, note](qint64 id) {
             if (self) self->finish(target, text, note, id);
           },
-          *intentId_, note);
+          *intentId_, note, failed);
       return;
     }
     ReminderEntity entity;
@@ -260,14 +273,16 @@ void SetIntentController::save(const QString& note, bool handBack, QObject* done
     entity.message = note;
     entity.statusType = QStringLiteral("active");
     entity.name = contact_->firstName + QLatin1Char(' ') + contact_->lastName;
-    remindersController().addReminder(std::move(entity),
-                                      [self, target, text, note](const ReminderEntity& saved) {
-                                        if (self)
-                                          self->finish(target, text, note, saved.id.value_or(0));
-                                      });
+    remindersController().addReminder(
+        std::move(entity),
+        [self, target, text, note](const ReminderEntity& saved) {
+          if (self) self->finish(target, text, note, saved.id.value_or(0));
+        },
+        failed);
     return;
   }
   if (!validate(note)) return;
+  setSaving();
   int how = 0;
   int when = 0;
   for (const auto& chip : how_)
@@ -280,7 +295,8 @@ void SetIntentController::save(const QString& note, bool handBack, QObject* done
                                             : std::optional<QString>(wireText(whenType));
   const QString type = interactionTypeText(kHowOrder[how]);
   const QDateTime date = when_[when].date.isValid() ? when_[when].date : now();
-  const auto onSaved = [self, target](const Either<InteractionEntity>& result) {
+  const auto onSaved = [self, target, failed](const Either<InteractionEntity>& result) {
+    if (!result) failed();
     if (self && result) self->finish(target, QString(), QString(), 0);
   };
   if (!intentId_) {

@@ -94,6 +94,9 @@ private:
   std::optional<ContactViewItem> contact_;
   InteractionPageType pageType_ = InteractionPageType::reminder;
   std::optional<qint64> intentId_;
+  // A save on its way: a second press (a double click) sends nothing until it has failed.
+  bool saving_ = false;
+  void setSaving();
   QList<Chip> how_;
   QList<Chip> when_;
   QList<Chip> next_;

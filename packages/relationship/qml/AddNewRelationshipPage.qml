@@ -91,11 +91,12 @@ Flickable {
             value: step.controller ? step.controller.reminderText : ""
             onTap: function() { step.controller.chooseReminder() }
         }
-        PickRow {
+        GroupSelectWidget {
             id: groupsField
             objectName: "relationshipGroups"
-            labelKey: "groups"; hintKey: "select_group"
-            value: step.controller ? step.controller.groups.map(function(g) { return g.title }).join(", ") : ""
+            width: parent.width
+            labelKey: "groups"
+            groups: step.controller ? step.controller.groups : []
             error: step.controller ? step.controller.groupsError : ""
             onTap: function() { step.controller.chooseGroups() }
         }

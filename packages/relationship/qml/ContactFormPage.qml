@@ -61,27 +61,20 @@ Flickable {
         FieldList { objectName: "contactMainFields"; fields: form.controller ? form.controller.mainFields.slice(0, 2) : [] }
         PhoneNumberWidget { objectName: "contactPhone"; width: parent.width; phone: form.controller ? form.controller.phone : null }
         FieldList { fields: form.controller ? form.controller.mainFields.slice(2) : [] }
-        Column {
+        GroupSelectWidget {
             objectName: "contactGroupsField"
             visible: form.controller && !form.controller.profileMode
             width: parent.width
-            spacing: ScreenUtil.h(6)
-            Text { text: I18n.t("groups") + I18n.refresh; font: TextStyles.medium(Theme.fontBody); color: Theme.textLabel }
-            Flow {
-                width: parent.width
-                spacing: 6
-                Repeater {
-                    model: form.controller ? form.controller.groups : []
-                    delegate: ChipWidget { required property var modelData; chip: ({ textKey: modelData.title, id: modelData.id }) }
-                }
-                ButtonWidget {
-                    objectName: "contactGroupsButton"
-                    mainAxisSize: "min"; buttonHeight: 32; fontSize: 14
-                    text: "select_group"
-                    backgroundColor: Theme.transparent; borderColor: Theme.borderChip; textColor: Theme.textInk
-                    onPressed: form.controller.chooseGroups()
-                }
-            }
+            labelKey: "groups"
+            groups: form.controller ? form.controller.groups : []
+            onTap: function() { form.controller.chooseGroups() }
+        }
+        TagSelectWidget {
+            objectName: "contactTagsField"
+            visible: form.controller && !form.controller.profileMode
+            width: parent.width
+            tags: form.controller ? form.controller.tags : []
+            onTap: function() { form.controller.chooseTags() }
         }
         Item {
             id: details

@@ -209,7 +209,7 @@ Item {
                         visible: !rowLoader.modelData.loading
                         anchors.centerIn: parent
                         mainAxisSize: "min"; buttonHeight: 32; fontSize: 14
-                        text: "load_more"
+                        text: rowLoader.modelData.failed ? "try_again" : "load_more"
                         backgroundColor: Theme.transparent; borderColor: Theme.borderChip; textColor: Theme.textSecondary
                         onPressed: page.controller.loadMore(rowLoader.index)
                     }

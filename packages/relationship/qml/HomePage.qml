@@ -229,6 +229,15 @@ Item {
                     objectName: "suggestion" + index
                     width: ScreenUtil.w(160); height: ScreenUtil.h(150)
                     radius: Theme.radiusL; color: Theme.surface; border.color: Theme.borderSoft
+                    scale: suggestionTap.pressed ? 0.96 : 1
+                    Accessible.role: Accessible.Button
+                    Accessible.name: (modelData.firstName || "-") + " " + (modelData.lastName || "")
+                    Accessible.onPressAction: home.controller.openSuggestion(index)
+                    MouseArea {
+                        id: suggestionTap
+                        anchors.fill: parent
+                        onClicked: home.controller.openSuggestion(index)
+                    }
                     Text {
                         textFormat: Text.PlainText
                         x: 12; y: 10

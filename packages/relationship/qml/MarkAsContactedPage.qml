@@ -81,7 +81,7 @@ Item {
             choiceText: page.controller.reminderText
             onPressedAction: function() {
                 NetworkingPopup.openSetReminderHandBack(page.contactId || 0, function(text, note, id, date) {
-                    page.controller.setReminder(text, new Date(date))
+                    page.controller.setReminder(text, note, new Date(date))
                 })
             }
         }

@@ -37,6 +37,8 @@ Item {
             width: picker.width
             group: picker.grid
             onChipTap: function(chip) { picker.toggled(chip) }
+            // A new tag joins the grid once the add-tag sheet has saved it.
+            onAdd: function() { picker.controller.openAdd() }
         }
         EmptyDataWidget {
             objectName: "emptyTags"
@@ -44,6 +46,8 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             text: "empty_tags"
             textSize: 17
+            buttonText: "add_new"
+            buttonAction: function() { picker.controller.openAdd() }
         }
     }
 }

@@ -37,6 +37,7 @@ BasePage {
 
                 // The ring: one section per frequency, the total in its centre, the legend beside.
                 Rectangle {
+                    id: ringCard
                     objectName: "progressRing"
                     width: column.width; height: ring.height + 16
                     radius: Theme.radiusL; color: Theme.surface
@@ -100,7 +101,7 @@ BasePage {
                         }
                     }
                     Component.onCompleted: fill()
-                    Connections { target: page.controller; function onChanged() { parent.fill() } }
+                    Connections { target: page.controller; function onChanged() { ringCard.fill() } }
                 }
 
                 // People losing touch and reminders done this week.

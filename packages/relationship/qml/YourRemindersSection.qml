@@ -19,9 +19,11 @@ Column {
         width: section.width
         tabs: { I18n.refresh; return section.titleKeys.map(function(k) { return { label: I18n.t(k) } }) }
         selectedIndex: section.currentIndex
+        // With a handler the owner moves the tab (its binding of currentIndex stays, so a tour
+        // can move it too); without one the section keeps the tab itself.
         onSelected: function(index) {
-            section.currentIndex = index
             if (section.onTabChanged) section.onTabChanged(index)
+            else section.currentIndex = index
         }
     }
     Rectangle { width: section.width; height: 1; color: Theme.divider }

@@ -5,6 +5,7 @@
 #include "localization/translations.h"
 #include "relationship/address_book.h"
 #include "relationship/controllers/app_user_controller.h"
+#include "relationship/controllers/contacts_controller.h"
 #include "relationship/controllers/controller_imports.h"
 #include "relationship/controllers/group_controller.h"
 #include "relationship/controllers/nomenclature_controller.h"
@@ -376,6 +377,9 @@ void PermissionsController::handlePermission(int type) {
       book.forget();
     else
       book.requestAccess();
+    // The network follows the answer at once: a withdrawn book's people leave the lists, a newly
+    // chosen one's join them.
+    contactsController().syncContacts();
     if (self) self->initItems();
   });
 }

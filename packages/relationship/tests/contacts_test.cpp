@@ -11,6 +11,7 @@
 #include "relationship/contacts/networking_deep_link_routing.h"
 #include "relationship/contacts/picture_picker.h"
 #include "relationship/controllers/nomenclature_controller.h"
+#include "relationship/pages/home_controller.h"
 #include "relationship/routing/app_popup.h"
 #include "relationship_domain/usecases/usecases.h"
 #include "ui_kit/controllers/base/root_persistent_controller.h"
@@ -286,6 +287,90 @@ TEST_F(ContactsScreens, ANewContactIsCreatedThenBecomesARelationshipAndItsPageFo
   ASSERT_TRUE(waitUntil([&] { return !shown.isEmpty(); }));
   EXPECT_TRUE(shown.last().contentUrl.endsWith("RelationshipPage.qml"));
   EXPECT_EQ(shown.last().contentProperties.value("contactId").toLongLong(), id);
+}
+
+// The member's CRM contacts come from the CRM service into the cache the CRM section, the picker
+// and the home's suggestions read; a suggested person opens the add-contact sheet filled with them.
+TEST_F(ContactsScreens, TheMembersCrmContactsFillTheCrmSectionAndASuggestionPrefillsTheSheet) {
+  auto crmContact = [](qint64 id, const char* first, const char* last, const char* phone) {
+    Json c{{"id", id}, {"first_name", first}, {"last_name", last}, {"job_title", "Buyer"}};
+    if (*phone) c["phone_numbers"] = Json::array({Json{{"number", phone}, {"is_primary", true}}});
+    return c;
+  };
+  auto& crm = *world->crm;
+  crm.contacts[41] = crmContact(41, "Irina", "Pop", "+40721234567");
+  crm.contacts[42] = crmContact(42, "Dan", "Rusu", "");  // no phone: never suggested
+  // Already in the network under this number (the CRM leaves out the "+"): a details row.
+  const QString networkPhone =
+      QString::fromStdString(world->fake->contacts.first()["phone"].get<std::string>());
+  crm.contacts[43] = crmContact(43, "Maria", "Again", networkPhone.mid(1).toUtf8().constData());
+  const qsizetype crmReads = crm.requestsTo("contacts").size();
+
+  appUserController().streamCurrentUser();
+  runTask(appUserController().syncAppUser());
+  ASSERT_TRUE(waitUntil([] { return appUserController().memberUserId() == 17; }));
+  contactsController().getGroups({}, true);
+  ASSERT_TRUE(waitUntil([] { return contactsController().crmContactsList().size() == 3; }));
+  ASSERT_TRUE(waitUntil([] { return contactsController().myNetworkingContacts().size() >= 8; }));
+  ASSERT_GT(crm.requestsTo("contacts").size(), crmReads);
+  const RecordedRequest read = crm.requestsTo("contacts").last();
+  EXPECT_EQ(read.queryValue("per_page"), "100");
+  EXPECT_EQ(read.header("SAAS-APP-TOKEN"), "crm-token") << "the CRM is read with its own token";
+  ASSERT_NE(contactsController().section(kCrmSection), nullptr);
+  EXPECT_EQ(contactsController().section(kCrmSection)->count, 3) << "the CRM header counts them";
+
+  HomeController home;
+  ASSERT_TRUE(waitUntil([&] { return home.suggestions().size() == 1; }))
+      << "only a CRM contact with a number outside the network is suggested";
+  EXPECT_EQ(home.suggestions().first().toMap().value("firstName"), "Irina");
+
+  // A CRM contact the CRM no longer lists leaves the cache.
+  crm.contacts.remove(42);
+  contactsController().syncCrmContacts();
+  ASSERT_TRUE(waitUntil([] { return contactsController().crmContactsList().size() == 2; }));
+
+  auto* sheet = openSheet([&] { home.openSuggestion(0); });
+  ASSERT_NE(sheet, nullptr);
+  auto* form = sheet->form();
+  ASSERT_TRUE(waitUntil([&] { return form->ready(); }));
+  EXPECT_EQ(sheet->title(), "Add a new contact");
+  view->settle();
+  view->snapshot("relationship_suggestion_prefilled_form");
+  const qsizetype posts = requests("POST", "/contacts/").size();
+  sheet->next();
+  ASSERT_TRUE(waitUntil([&] { return requests("POST", "/contacts/").size() == posts + 1; }));
+  const Json body = requests("POST", "/contacts/").last().json();
+  EXPECT_EQ(body["first_name"], "Irina");
+  EXPECT_EQ(body["last_name"], "Pop");
+  EXPECT_EQ(body["phone"], "+40721234567");
+  EXPECT_EQ(body["job_title"], "Buyer");
+  ASSERT_TRUE(waitUntil([&] { return sheet->pageIndex() == 1; }));
+  crm.contacts.clear();
+}
+
+// The contact form's tags field starts from the contact's tags; what the tag picker hands back
+// replaces them, and the save sends exactly those.
+TEST_F(ContactsScreens, TheFormsTagsFieldSendsThePickedTags) {
+  auto* sheet = openSheet(
+      [] { AppPopup::openAddEditContactWidgetPopUp(std::nullopt, 101, true, false, {}); });
+  ASSERT_NE(sheet, nullptr);
+  auto* form = sheet->form();
+  ASSERT_TRUE(waitUntil([&] { return form->ready() && !form->tags().isEmpty(); }));
+  EXPECT_EQ(form->tags().first().toMap().value("id").toLongLong(), 4) << "the contact's tag";
+  EXPECT_EQ(form->tags().first().toMap().value("textKey"), "Friends");
+  shown.clear();
+  form->chooseTags();
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_TRUE(shown.last().contentUrl.endsWith("TagsPopUpWidget.qml"));
+  EXPECT_EQ(shown.last().contentProperties.value("chips").toList().size(), 1)
+      << "the picker opens on the chosen tags";
+  form->setTags({QVariantMap{{"id", 5}, {"textKey", "Mentor"}}});
+  view->settle();
+  view->snapshot("relationship_form_tags_field");
+  const qsizetype patches = requests("PATCH", "/contacts/101/").size();
+  sheet->next();
+  ASSERT_TRUE(waitUntil([&] { return requests("PATCH", "/contacts/101/").size() == patches + 1; }));
+  EXPECT_EQ(requests("PATCH", "/contacts/101/").last().json()["tags"], Json::array({5}));
 }
 
 // Step two loads the contact after each save of the form. An answer that comes late (a slow

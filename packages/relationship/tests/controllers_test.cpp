@@ -192,6 +192,20 @@ TEST_F(Controllers, GroupSectionsPageAndCount) {
   ASSERT_NE(row, nullptr);
   EXPECT_TRUE(row->loading);
   ASSERT_TRUE(waitUntil([&] { return !row->loading; }));
+  EXPECT_FALSE(row->failed) << "an empty page is no failure";
+
+  // A page the service refuses: the row stops spinning and offers to try again; trying again
+  // once the service answers clears it.
+  world->fake->failStatus = 500;
+  contacts.loadMoreContacts(CTAItem{12, false});
+  EXPECT_TRUE(row->loading);
+  ASSERT_TRUE(waitUntil([&] { return row->failed; }));
+  EXPECT_FALSE(row->loading);
+  world->fake->failStatus.reset();
+  contacts.loadMoreContacts(CTAItem{12, false});
+  EXPECT_FALSE(row->failed);
+  ASSERT_TRUE(waitUntil([&] { return !row->loading; }));
+  EXPECT_FALSE(row->failed);
 
   // A negative group id asks nothing.
   const auto before = world->fake->requests().size();

@@ -1,6 +1,7 @@
 #include "networking_world.h"
 
 #include "common/deployment_settings.h"
+#include "di/crm.h"
 #include "relationship_domain/usecases/usecases.h"
 
 #include "support/async.h"
@@ -81,14 +82,18 @@ NetworkingWorld::NetworkingWorld() {
   qputenv("XDG_DATA_HOME", dir.path().toUtf8());
   fake = std::make_unique<FakeRelationshipService>();
   seedNetwork(*fake);
+  crm = std::make_unique<FakeCrmService>();
+  crm->applicationToken = QStringLiteral("crm-token");
   DeploymentSettings settings;
   settings.relationshipHost = fake->host();
+  settings.crmHost = crm->host();
   settings.coreHost = fake->host();
   settings.extraCaCertificates = {TestCertificates::get().caCertificate};
   DeploymentSettings::setCurrent(settings);
 
   session = std::make_shared<AuthSession>();
-  session->setApps({App{QStringLiteral("networking"), QStringLiteral("net-token")}});
+  session->setApps({App{QStringLiteral("networking"), QStringLiteral("net-token")},
+                    App{QStringLiteral("crm"), QStringLiteral("crm-token")}});
   storage = std::make_shared<MemorySecureStorage>();
   local = std::make_shared<AuthLocalSourceImpl>(storage);
   headers = std::make_shared<HeadersInterceptor>([] { return PackageInfo{"1.4.0", "57"}; });
@@ -103,6 +108,8 @@ NetworkingWorld::NetworkingWorld() {
   l.registerLazy<AuthSession>([s] { return s; });
   l.registerLazy<HeadersInterceptor>([h] { return h; });
   l.registerLazy<RefreshInterceptor>([r] { return r; });
+  // The CRM area as the program registers it: the relationship layer reads its contacts.
+  initCrmDi(l);
 
   networking::AppCurrentUserController::setCoreUserLookup([] {
     CurrentUserModel member;
@@ -130,6 +137,7 @@ NetworkingWorld& NetworkingWorld::get() {
   // refused on the service, and from a store holding none of it, as after a sign-out.
   world.fake->reset();
   seedNetwork(*world.fake);
+  world.crm->contacts.clear();
   runTask(getIt().get<networking::ClearRelationshipDataUseCase>()->call());
   return world;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The relationship mini-app as one program holds it: the fake relationship service over TLS on
-// 127.0.0.1 (seeded with member 17's network), the request chain with stored tokens, the store in
-// a private data folder, and the mini-app initialised once in the app-wide container, so the
-// seven global controllers exist for every test of this program (as they live for the process).
+// 127.0.0.1 (seeded with member 17's network), the fake CRM service, the request chain with stored
+// tokens, the store in a private data folder, and the mini-app initialised once in the app-wide
+// container, so the seven global controllers exist for every test of this program (as they live for
+// the process).
 #include "auth_data/tests/auth_fixture.h"
 #include "relationship/controllers/app_user_controller.h"
 #include "relationship/controllers/contacts_controller.h"
@@ -15,6 +16,7 @@
 
 #include <QTemporaryDir>
 
+#include "support/fake_crm_service.h"
 #include "support/fake_relationship_service.h"
 
 class NetworkingWorld {
@@ -31,6 +33,9 @@ public:
 
   QTemporaryDir dir;
   std::unique_ptr<FakeRelationshipService> fake;
+  // The member's CRM, whose contacts the CRM section and the suggestions show; none unless a test
+  // puts some there.
+  std::unique_ptr<FakeCrmService> crm;
   std::shared_ptr<AuthSession> session;
   std::shared_ptr<MemorySecureStorage> storage;
   std::shared_ptr<AuthLocalSourceImpl> local;

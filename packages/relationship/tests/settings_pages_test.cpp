@@ -651,6 +651,67 @@ TEST_F(SettingsPages, ThePermissionTogglesShowWhatTheAnswerGave) {
   PermissionsController::setFilePicker({});
 }
 
+// The network's address-book people follow the file: chosen, they join "All contacts"; replaced by
+// another file, its people take their place; withdrawn, they leave.
+TEST_F(SettingsPages, TheAddressBooksPeopleFollowTheFile) {
+  QTemporaryDir dir;
+  const auto book = [&](const char* name,
+                        const QList<std::pair<const char*, const char*>>& people) {
+    QString path = dir.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    for (const auto& [fn, tel] : people)
+      file.write(QStringLiteral("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:%1\r\nTEL:%2\r\nEND:VCARD\r\n")
+                     .arg(fn, tel)
+                     .toUtf8());
+    return path;
+  };
+  const QString first =
+      book("first.vcf", {{"Ana Pop", "+40700000001"}, {"Dan Ilie", "+40700000002"}});
+  const QString second = book("second.vcf", {{"Eva Radu", "+40700000003"}});
+  const auto names = [] {
+    QStringList out;
+    for (const auto& c : contactsController().allContacts())
+      if (c.localData) out << (c.firstName + ' ' + c.lastName).trimmed();
+    out.sort();
+    return out;
+  };
+  AddressBook::instance().forget();
+  QString answer = first;
+  PermissionsController::setFilePicker([&answer] { return answer; });
+  AppPopup::openPermissionsPage();
+  auto* page = controllerOf<PermissionsController>("permissionPage");
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return page->permissionToggles().size() == 2; }));
+  const int contacts = page->permissionToggles()[1].toMap().value("type").toInt();
+  contactsController().streamContacts();
+
+  page->handlePermission(contacts);  // chosen
+  ASSERT_TRUE(waitUntil([&] {
+    return names() == QStringList{"Ana Pop", "Dan Ilie"};
+  })) << names().join(", ").toStdString();
+  page->handlePermission(contacts);  // withdrawn
+  ASSERT_TRUE(waitUntil([&] { return names().isEmpty(); })) << names().join(", ").toStdString();
+  answer = second;
+  page->handlePermission(contacts);  // another file
+  ASSERT_TRUE(waitUntil([&] { return names() == QStringList{"Eva Radu"}; }))
+      << names().join(", ").toStdString();
+  // The same file changed on disk is read again at the next sync.
+  QFile::remove(second);
+  book("second.vcf", {{"Eva Radu", "+40700000003"}, {"Ion Stan", "+40700000004"}});
+  QFile touched(second);
+  ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
+  touched.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime);
+  touched.close();
+  contactsController().syncContacts();
+  ASSERT_TRUE(waitUntil([&] {
+    return names() == QStringList{"Eva Radu", "Ion Stan"};
+  })) << names().join(", ").toStdString();
+  page->handlePermission(contacts);
+  ASSERT_TRUE(waitUntil([&] { return names().isEmpty(); }));
+  PermissionsController::setFilePicker({});
+}
+
 TEST_F(SettingsPages, TheGroupsSheetListsTheGroupsAndItsActionsReachTheEditorAndTheService) {
   groupController().initItem(true);
   bool closed = false;

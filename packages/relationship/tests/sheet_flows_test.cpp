@@ -4,6 +4,7 @@
 #include "desktop/url_launcher_utils.h"
 #include "networking_world.h"
 #include "relationship/address_book.h"
+#include "relationship/contacts/add_contact_controller.h"
 #include "relationship/controllers/controller_imports.h"
 #include "relationship/controllers/nomenclature_controller.h"
 #include "relationship/controllers/tags_controller.h"
@@ -18,6 +19,7 @@
 #include "relationship/routing/app_popup.h"
 #include "relationship/util/call_tracking.h"
 #include "relationship_domain/dates.h"
+#include "ui_kit/controllers/base/root_persistent_controller.h"
 #include "ui_kit/tests/kit_view_fixture.h"
 
 #include <gtest/gtest.h>
@@ -410,6 +412,139 @@ TEST_F(SheetFlows, NextWeekSendsAReminderAWeekAndFiveMinutesAheadInUtc) {
       << "the sheet closes after handing back";
 }
 
+// A double click on a sheet's save sends one request: the second press finds the first on its
+// way. Each case opens its sheet, makes it ready to save and presses save twice in a row.
+TEST_F(SheetFlows, ADoubleClickOnSaveSendsOneRequest) {
+  struct Case {
+    const char* name;
+    const char* page;
+    const char* path;
+    std::function<void()> open;
+    std::function<void()> fill;
+    const char* save;  // the button that saves
+  };
+  const QList<Case> cases = {
+      {"reminder", "setIntentPage", "/reminders/",
+       [] {
+         IntentViewItem intent;
+         intent.pageType = InteractionPageType::reminder;
+         intent.contactId = 101;
+         AppPopup::newInteractionPopUpWidget(false, intent, {});
+       },
+       [this] { ASSERT_TRUE(view_->clickWhenPressable("nextChoicesChip2")); }, "intentSave"},
+      {"interaction", "setIntentPage", "/interactions/",
+       [] {
+         IntentViewItem intent;
+         intent.pageType = InteractionPageType::interaction;
+         intent.contactId = 101;
+         AppPopup::newInteractionPopUpWidget(false, intent, {});
+       },
+       [this] {
+         ASSERT_TRUE(view_->clickWhenPressable("howChoicesChip3"));
+         ASSERT_TRUE(view_->clickWhenPressable("whenChoicesChip1"));
+         view_->item("intentNote")->setProperty("text", "Talked it through");
+       },
+       "intentSave"},
+      {"mark as contacted", "markAsContactedPage", "/interactions/",
+       [] { AppPopup::openMarkAsContactedPopUp(101, {}); },
+       [this] {
+         auto* controller = controllerOf<MarkContactedController>("markAsContactedPage");
+         ASSERT_TRUE(waitUntil([&] { return controller->loaded(); }));
+         controller->chooseDate(int(ContactedDateType::today), {});
+         ASSERT_TRUE(view_->clickWhenPressable("contactTile0"));
+         view_->item("contactedNote")->setProperty("text", "Called back");
+       },
+       "sheetSave"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.open();
+    ASSERT_TRUE(waitUntil([&] { return view_->item(c.page) != nullptr; }));
+    view_->settle();
+    c.fill();
+    view_->settle();
+    const auto before = sent("POST", c.path).size();
+    ASSERT_TRUE(view_->property(c.save, "enabled").toBool()) << "ready to save";
+    // Two presses before any answer can arrive, as a double click gives them.
+    QMetaObject::invokeMethod(view_->item(c.page), "onSave");
+    QMetaObject::invokeMethod(view_->item(c.page), "onSave");
+    ASSERT_TRUE(waitUntil([&] { return sent("POST", c.path).size() > before; }));
+    ASSERT_TRUE(waitUntil([] {
+      const auto pending = rootPersistentController().pendingIds();
+      return !pending.contains("addReminder") && !pending.contains("addInteraction");
+    })) << "the answer arrived";
+    EXPECT_EQ(sent("POST", c.path).size(), before + 1);
+    AppRouter::back();
+    ASSERT_TRUE(waitUntil([&] { return view_->item(c.page) == nullptr; }));
+  }
+}
+
+// The reminder sheets search: all reminders over the member's own contacts, shown in every tab
+// until cleared; recent over the recently contacted, sent in lower case.
+TEST_F(SheetFlows, TheReminderSheetsSearchTheirPeople) {
+  AppPopup::openViewAllReminders(0);
+  ASSERT_TRUE(waitUntil([&] { return view_->item("remindersPage") != nullptr; }));
+  auto* all = controllerOf<HomeController>("remindersPage");
+  ASSERT_NE(all, nullptr);
+  view_->settle();
+  const auto searches = sent("GET", "/contacts/").size();
+  QMetaObject::invokeMethod(below(view_->item("remindersSearch"), "pickerSearchField"), "accept",
+                            Q_ARG(QVariant, QVariant("Maria")));
+  ASSERT_TRUE(waitUntil([&] { return !all->searchResults().isEmpty(); }));
+  EXPECT_TRUE(all->isSearch());
+  for (const auto& hit : all->searchResults()) EXPECT_EQ(hit.toMap().value("firstName"), "Maria");
+  ASSERT_GT(sent("GET", "/contacts/").size(), searches);
+  EXPECT_EQ(sent("GET", "/contacts/").last().queryValue("search"), "Maria");
+  view_->settle();
+  view_->snapshot("relationship_reminders_search");
+  all->clearSearch();
+  EXPECT_FALSE(all->isSearch());
+  EXPECT_TRUE(all->searchResults().isEmpty());
+  AppRouter::back();
+  ASSERT_TRUE(waitUntil([&] { return view_->item("remindersPage") == nullptr; }));
+
+  AppPopup::openViewRecentReminders();
+  ASSERT_TRUE(waitUntil([&] { return view_->item("recentRemindersPage") != nullptr; }));
+  auto* recent = controllerOf<HomeController>("recentRemindersPage");
+  view_->settle();
+  const auto recentReads = sent("GET", "/contacts/recent/").size();
+  QMetaObject::invokeMethod(below(view_->item("recentSearch"), "pickerSearchField"), "accept",
+                            Q_ARG(QVariant, QVariant("MARIA")));
+  ASSERT_TRUE(waitUntil([&] { return sent("GET", "/contacts/recent/").size() > recentReads; }));
+  EXPECT_EQ(sent("GET", "/contacts/recent/").last().queryValue("search"), "maria");
+  EXPECT_TRUE(recent->isSearch());
+  AppRouter::back();
+  ASSERT_TRUE(waitUntil([&] { return view_->item("recentRemindersPage") == nullptr; }));
+}
+
+// The add-relationship step's reminder field holds one reminder: the first pick sets it, a second
+// pick changes that same reminder instead of adding another.
+TEST_F(SheetFlows, TheStepsReminderFieldChangesItsOwnReminder) {
+  AddRelationshipController step;
+  step.getContactDetails(101);
+  ASSERT_TRUE(waitUntil([&] { return step.loaded(); }));
+  const auto posts = sent("POST", "/reminders/").size();
+  const auto pick = [&](const char* chip) {
+    step.chooseReminder();
+    ASSERT_TRUE(waitUntil([&] { return view_->item("setIntentPage") != nullptr; }));
+    view_->settle();
+    ASSERT_TRUE(view_->clickWhenPressable(chip));
+    ASSERT_TRUE(view_->clickWhenPressable("intentSave"));
+    ASSERT_TRUE(waitUntil([&] { return view_->item("setIntentPage") == nullptr; }));
+  };
+  ASSERT_NO_FATAL_FAILURE(pick("nextChoicesChip1"));
+  ASSERT_EQ(sent("POST", "/reminders/").size(), posts + 1);
+  const qint64 id = world->fake->reminders.last()["id"].get<qint64>();
+  const QString text = step.reminderText();
+  EXPECT_FALSE(text.isEmpty());
+  ASSERT_NO_FATAL_FAILURE(pick("nextChoicesChip2"));
+  EXPECT_EQ(sent("POST", "/reminders/").size(), posts + 1) << "no second reminder";
+  const auto patches = sent("PATCH", QStringLiteral("/reminders/%1/").arg(id));
+  ASSERT_EQ(patches.size(), 1);
+  EXPECT_TRUE(patches.last().json().contains("datetime_start"));
+  EXPECT_NE(step.reminderText(), text) << "the field shows the new choice";
+}
+
 TEST_F(SheetFlows, AnInteractionNeedsANoteAndBothChoices) {
   IntentViewItem intent;
   intent.pageType = InteractionPageType::interaction;
@@ -450,7 +585,7 @@ TEST_F(SheetFlows, MarkingContactedTwoWeeksAgoSendsThatDayAndTheChosenReminder) 
   controller->chooseDate(int(ContactedDateType::twoWeeksAgo), {});
   ASSERT_TRUE(view_->clickWhenPressable("contactTile0"));
   view_->item("contactedNote")->setProperty("text", "Caught up about the offer");
-  controller->setReminder("March 17, 09:05", at(2025, 3, 17, 9, 5));
+  controller->setReminder("March 17, 09:05", "Ask about the signed offer", at(2025, 3, 17, 9, 5));
   view_->settle();
   view_->snapshot("relationship_mark_as_contacted_sheet");
   const auto remindersBefore = sent("POST", "/reminders/").size();
@@ -463,9 +598,12 @@ TEST_F(SheetFlows, MarkingContactedTwoWeeksAgoSendsThatDayAndTheChosenReminder) 
   EXPECT_EQ(QString::fromStdString(body["datetime"].get<std::string>()),
             formatUtcPlain(at(2025, 2, 24, 14, 30)));
   ASSERT_TRUE(waitUntil([&] { return sent("POST", "/reminders/").size() > remindersBefore; }));
-  EXPECT_EQ(QString::fromStdString(
-                sent("POST", "/reminders/").last().json()["datetime_start"].get<std::string>()),
+  const Json reminder = sent("POST", "/reminders/").last().json();
+  EXPECT_EQ(QString::fromStdString(reminder["datetime_start"].get<std::string>()),
             formatToUtcIso(at(2025, 3, 17, 9, 5)));
+  EXPECT_EQ(body["message"].get<std::string>(), "Caught up about the offer");
+  EXPECT_EQ(reminder["message"].get<std::string>(), "Ask about the signed offer")
+      << "each note goes with what it was typed for";
   EXPECT_TRUE(waitUntil([&] { return closed; })) << "the opener hears of it once the sheet closes";
 }
 

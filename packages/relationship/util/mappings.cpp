@@ -32,7 +32,10 @@ GroupChipViewItem chipOf(const GroupEntity& group) {
 }  // namespace
 
 QString plusPhone(const QString& phone) {
-  return phone.startsWith('+') ? phone : QStringLiteral("+") + phone;
+  // No number stays no number: a lone "+" would pass for a phone (and make a CRM contact
+  // without one a suggestion).
+  if (phone.isEmpty() || phone.startsWith('+')) return phone;
+  return QStringLiteral("+") + phone;
 }
 
 PictureViewModel entityToViewModel(const AttachmentEntity& entity) {

@@ -111,6 +111,7 @@ struct ContactViewItem {
 struct CTAItem {
   qint64 groupId = 0;
   bool loading = false;
+  bool failed = false;  // the last page could not be read: the row offers to try again
 };
 
 // One expandable row of a groups list.

@@ -323,6 +323,38 @@ Stream<QList<SmallContactBox>> ContactLocalSource::streamRecentContacts() {
   return watchAll<SmallContactBox>(store_);
 }
 
+QCoro::Task<void> ContactLocalSource::replaceCrmContacts(QList<ContactEntity> contacts) {
+  std::vector<CrmContactBox> rows;
+  rows.reserve(std::size_t(contacts.size()));
+  for (const auto& c : contacts) {
+    if (c.id.value_or(0) <= 0) continue;
+    CrmContactBox row;
+    row.contactId = *c.id;
+    row.userId = c.userId;
+    row.phone = c.phone;
+    row.firstName = c.firstName;
+    row.lastName = c.lastName;
+    row.crmId = c.crmId;
+    row.leads = c.leadIds;
+    row.opportunities = c.opportunities;
+    row.linkedin = c.linkedin;
+    row.organization = c.organization;
+    row.jobTitle = c.jobTitle;
+    row.email = c.email;
+    row.dateAdded = c.dateAdded;
+    rows.push_back(std::move(row));
+  }
+  auto store = store_;
+  auto work = runOnWorker<void>([store, rows]() mutable {
+    store->runInTransaction(objectstore::TxMode::Write, [&] {
+      auto box = store->box<CrmContactBox>();
+      box.removeAll();
+      for (auto& r : rows) box.putInTx(r);
+    });
+  });
+  co_await std::move(work);
+}
+
 Stream<QList<CrmContactBox>> ContactLocalSource::streamCrmContacts() {
   return watchAll<CrmContactBox>(store_);
 }
@@ -347,9 +379,8 @@ QCoro::Task<QList<GroupEntity>> ContactLocalSource::getAllGroupsWithContacts() {
   co_return co_await std::move(work);
 }
 
-QCoro::Task<void> ContactLocalSource::insertDeviceContacts(QList<AddressBookContact> contacts) {
-  consoleLog(QStringLiteral("insertDeviceContacts %1").arg(contacts.size()));
-  if (contacts.isEmpty()) co_return;
+namespace {
+std::vector<PhoneContactBox> phoneContactRows(const QList<AddressBookContact>& contacts) {
   std::vector<PhoneContactBox> rows;
   rows.reserve(std::size_t(contacts.size()));
   for (const auto& c : contacts) {
@@ -361,6 +392,28 @@ QCoro::Task<void> ContactLocalSource::insertDeviceContacts(QList<AddressBookCont
     row.displayName = c.displayName;
     rows.push_back(std::move(row));
   }
+  return rows;
+}
+}  // namespace
+
+QCoro::Task<void> ContactLocalSource::replaceDeviceContacts(QList<AddressBookContact> contacts) {
+  consoleLog(QStringLiteral("replaceDeviceContacts %1").arg(contacts.size()));
+  auto rows = phoneContactRows(contacts);
+  auto store = store_;
+  auto work = runOnWorker<void>([store, rows]() mutable {
+    store->runInTransaction(objectstore::TxMode::Write, [&] {
+      auto box = store->box<PhoneContactBox>();
+      box.removeAll();
+      for (auto& r : rows) box.putInTx(r);
+    });
+  });
+  co_await std::move(work);
+}
+
+QCoro::Task<void> ContactLocalSource::insertDeviceContacts(QList<AddressBookContact> contacts) {
+  consoleLog(QStringLiteral("insertDeviceContacts %1").arg(contacts.size()));
+  if (contacts.isEmpty()) co_return;
+  auto rows = phoneContactRows(contacts);
   auto box = store_->box<PhoneContactBox>();
   auto work = box.putManyAsync(std::move(rows));
   co_await std::move(work);

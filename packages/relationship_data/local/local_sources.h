@@ -48,9 +48,14 @@ public:
                                                                                     qint64 offset);
   Stream<QList<networking_store::SmallContactBox>> streamRecentContacts();
   Stream<QList<networking_store::CrmContactBox>> streamCrmContacts();
+  // The member's CRM contacts become exactly these, in one transaction: a contact the CRM no
+  // longer lists leaves the cache.
+  QCoro::Task<void> replaceCrmContacts(QList<ContactEntity> contacts);
   QCoro::Task<QList<GroupEntity>> getAllGroupsWithContacts();
 
   QCoro::Task<void> insertDeviceContacts(QList<AddressBookContact> contacts);
+  // Replaces every stored address-book contact with these, in one transaction.
+  QCoro::Task<void> replaceDeviceContacts(QList<AddressBookContact> contacts);
   QCoro::Task<QList<ContactEntity>> getDeviceContacts();
   Stream<QList<networking_store::PhoneContactBox>> streamPhoneContacts();
   QCoro::Task<QList<ContactEntity>> getAllContacts();

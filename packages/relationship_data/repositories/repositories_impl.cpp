@@ -2,6 +2,7 @@
 
 #include "common/detached_task.h"
 #include "common/logger.h"
+#include "crm_domain/repositories/crm_contacts_repository.h"
 
 #include <QFile>
 
@@ -202,6 +203,48 @@ Stream<QList<ContactEntity>> ContactRepositoryImpl::streamCrmContacts() {
   });
 }
 
+namespace {
+// Pages of the CRM's contact list read into the cache; beyond them a member's CRM is too large to
+// offer as suggestions, and the CRM area itself pages through the rest.
+constexpr int kCrmPages = 10;
+constexpr qint64 kCrmPageSize = 100;
+
+// A CRM contact as the cache keeps it: the CRM id is both its id and its CRM link, until the
+// contacts controller matches it to a contact of the network.
+ContactEntity crmRecordToContact(const CrmContactListItemEntity& item) {
+  ContactEntity c;
+  c.id = item.id;
+  c.crmId = item.id;
+  c.firstName = item.firstName;
+  c.lastName = item.lastName.value_or(QString());
+  c.phone = item.phone.value_or(QString());
+  c.jobTitle = item.jobTitle;
+  c.organization = item.companyName;
+  c.email = item.email;
+  return c;
+}
+}  // namespace
+
+QCoro::Task<Either<void>> ContactRepositoryImpl::syncCrmContacts() {
+  const auto records = crmRecords_ ? crmRecords_() : nullptr;
+  if (!records) co_return Either<void>();
+  QList<ContactEntity> contacts;
+  std::optional<qint64> page;
+  for (int i = 0; i < kCrmPages; ++i) {
+    auto answer = co_await records->getContacts(page, kCrmPageSize, std::nullopt);
+    if (!answer) {
+      consoleLog(QStringLiteral("syncCrmContacts error after %1").arg(contacts.size()));
+      co_return left(answer.error());
+    }
+    for (const auto& item : answer->items) contacts << crmRecordToContact(item);
+    if (!answer->next) break;
+    page = answer->next;
+  }
+  consoleLog(QStringLiteral("syncCrmContacts %1").arg(contacts.size()));
+  co_await local_->replaceCrmContacts(std::move(contacts));
+  co_return Either<void>();
+}
+
 QCoro::Task<QList<GroupEntity>> ContactRepositoryImpl::getMappedContacts() {
   return local_->getAllGroupsWithContacts();
 }
@@ -213,6 +256,11 @@ QCoro::Task<QList<ContactEntity>> ContactRepositoryImpl::getDeviceContacts() {
 QCoro::Task<void> ContactRepositoryImpl::insertDeviceContactsToDb(
     QList<AddressBookContact> contacts) {
   return local_->insertDeviceContacts(std::move(contacts));
+}
+
+QCoro::Task<void> ContactRepositoryImpl::replaceDeviceContactsInDb(
+    QList<AddressBookContact> contacts) {
+  return local_->replaceDeviceContacts(std::move(contacts));
 }
 
 Stream<QList<ContactEntity>> ContactRepositoryImpl::streamPhoneContactsFromDb() {

@@ -6,14 +6,24 @@
 #include "relationship_data/local/local_sources.h"
 #include "relationship_data/remote/api_services.h"
 
+#include <functional>
+
+class CrmContactsRepository;
+
 namespace networking {
 
 class ContactRepositoryImpl : public ContactRepository {
 public:
+  // `crmRecords` hands out the CRM area's contacts repository, or null where the program has no
+  // CRM; it is asked at each CRM sync, so the CRM area may be registered later.
+  using CrmRecordsSource = std::function<std::shared_ptr<CrmContactsRepository>()>;
   ContactRepositoryImpl(std::shared_ptr<ContactsApiService> api,
                         std::shared_ptr<CrmContactsApiService> crmApi,
-                        std::shared_ptr<ContactLocalSource> local)
-      : api_(std::move(api)), crmApi_(std::move(crmApi)), local_(std::move(local)) {}
+                        std::shared_ptr<ContactLocalSource> local, CrmRecordsSource crmRecords = {})
+      : api_(std::move(api)),
+        crmApi_(std::move(crmApi)),
+        local_(std::move(local)),
+        crmRecords_(std::move(crmRecords)) {}
 
   QCoro::Task<Either<ResponseContactsEntity>> getContacts(std::optional<QString> search) override;
   QCoro::Task<Either<QList<ContactEntity>>> getContactsIds(QList<qint64> ids) override;
@@ -41,10 +51,12 @@ public:
                                                                         qint64 groupId) override;
   Stream<QList<SmallContactEntity>> streamRecentContacts() override;
   Stream<QList<ContactEntity>> streamCrmContacts() override;
+  QCoro::Task<Either<void>> syncCrmContacts() override;
   QCoro::Task<QList<GroupEntity>> getMappedContacts() override;
 
   QCoro::Task<QList<ContactEntity>> getDeviceContacts() override;
   QCoro::Task<void> insertDeviceContactsToDb(QList<AddressBookContact> contacts) override;
+  QCoro::Task<void> replaceDeviceContactsInDb(QList<AddressBookContact> contacts) override;
   Stream<QList<ContactEntity>> streamPhoneContactsFromDb() override;
   QCoro::Task<QList<ContactEntity>> getAllContacts() override;
 
@@ -52,6 +64,7 @@ private:
   std::shared_ptr<ContactsApiService> api_;
   std::shared_ptr<CrmContactsApiService> crmApi_;
   std::shared_ptr<ContactLocalSource> local_;
+  CrmRecordsSource crmRecords_;
 };
 
 class GroupRepositoryImpl : public GroupRepository {

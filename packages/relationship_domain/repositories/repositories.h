@@ -63,11 +63,15 @@ public:
                                                                                 qint64 groupId) = 0;
   virtual Stream<QList<SmallContactEntity>> streamRecentContacts() = 0;
   virtual Stream<QList<ContactEntity>> streamCrmContacts() = 0;
+  // Reads the member's contacts at the CRM service and makes the CRM cache hold exactly them.
+  virtual QCoro::Task<Either<void>> syncCrmContacts() = 0;
   virtual QCoro::Task<QList<GroupEntity>> getMappedContacts() = 0;
 
   // Store: the device's address book.
   virtual QCoro::Task<QList<ContactEntity>> getDeviceContacts() = 0;
   virtual QCoro::Task<void> insertDeviceContactsToDb(QList<AddressBookContact> contacts) = 0;
+  // The stored address book becomes exactly `contacts`.
+  virtual QCoro::Task<void> replaceDeviceContactsInDb(QList<AddressBookContact> contacts) = 0;
   virtual Stream<QList<ContactEntity>> streamPhoneContactsFromDb() = 0;
   virtual QCoro::Task<QList<ContactEntity>> getAllContacts() = 0;
 };

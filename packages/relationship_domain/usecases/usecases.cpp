@@ -112,6 +112,14 @@ Stream<QList<ContactEntity>> StreamGroupContactsUseCase::callStream(
 }
 
 QCoro::Task<void> SyncContactsUseCase::call(SyncContactsParams params) {
+  if (params.replace) {
+    auto replace = repository_->replaceDeviceContactsInDb(std::move(params.contacts));
+    co_await std::move(replace);
+    auto page = co_await repository_->getContacts(std::nullopt);
+    if (!page) co_return;
+    detachLogged(repository_->insertContactsToDb(*page), "storing the synchronised contacts");
+    co_return;
+  }
   const auto device = co_await repository_->getDeviceContacts();
   const bool importNow = params.force.value_or(device.isEmpty());
   if (importNow) {

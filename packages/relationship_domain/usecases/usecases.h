@@ -179,6 +179,15 @@ public:
 };
 
 struct GetCrmContactsParams {};
+// The member's CRM contacts read again from the CRM into the cache the CRM stream shows.
+class SyncCrmContactsUseCase : public UseCaseNoReturn<GetCrmContactsParams>,
+                               RepositoryUseCase<ContactRepository> {
+public:
+  using RepositoryUseCase::RepositoryUseCase;
+  QCoro::Task<Either<void>> call(GetCrmContactsParams) override {
+    return repository_->syncCrmContacts();
+  }
+};
 class StreamCrmContactsUseCase : RepositoryUseCase<ContactRepository> {
 public:
   using RepositoryUseCase::RepositoryUseCase;
@@ -207,6 +216,9 @@ public:
 struct SyncContactsParams {
   QList<AddressBookContact> contacts;
   std::optional<bool> force;
+  // The address book changed (chosen, replaced or withdrawn): the stored copy becomes exactly
+  // `contacts`, none included.
+  bool replace = false;
 };
 // Imports the address book when due, then stores the first page of relationship contacts.
 class SyncContactsUseCase : public UseCaseNoEitherNoReturn<SyncContactsParams>,

@@ -256,6 +256,79 @@ TEST_F(RelationshipRoadTest, TheContactsTabAddsAContactAndEditsIt) {
   desktop->saveScreenshot(QStringLiteral("contacts-10-saved-edit"));
 }
 
+// The member's CRM contacts reach the network: the home suggests the CRM contact whose number
+// the network lacks; tapping her opens the add-contact form filled with her, and the saved
+// contact opens on the relationship page; the contacts tab's CRM header counts the CRM's three.
+TEST_F(RelationshipRoadTest, ASuggestedCrmContactBecomesARelationship) {
+  ASSERT_NO_FATAL_FAILURE(openMainPage(QStringLiteral("suggestion-")));
+  auto& fake = sandbox->relationship();
+  ASSERT_TRUE(sandbox->waitForServed(QStringLiteral("crm"), QStringLiteral("GET"),
+                                     QStringLiteral("/contacts"), kPatienceMs))
+      << "the CRM's contacts were not read\n"
+      << context();
+
+  // ---- The home's suggested person: Irina, of the CRM, with a number outside the network.
+  const auto person = tree->waitFor(button, QStringLiteral("Irina Pop"), kPatienceMs);
+  ASSERT_TRUE(person) << "no suggested person on the home\n" << context();
+  desktop->saveScreenshot(QStringLiteral("suggestion-4-home"));
+  ASSERT_TRUE(desktop->click(person->centre()));
+  const auto first = tree->waitFor(atspi_role::textField, en("first_name"), kPatienceMs);
+  ASSERT_TRUE(first) << "the suggestion opened no form\n" << context();
+  ASSERT_TRUE(waitUntil([&] { return tree->text(*first) == QStringLiteral("Irina"); }, kPatienceMs))
+      << "the form is not filled with the suggested person\n"
+      << context();
+  desktop->saveScreenshot(QStringLiteral("suggestion-5-prefilled-form"));
+
+  // ---- Next creates her; skipping the second step leaves her in the network.
+  const qsizetype posts =
+      fake.requestsTo(QStringLiteral("POST"), QStringLiteral("/contacts/")).size();
+  const auto next = tree->waitFor(button, en("next"), kPatienceMs);
+  ASSERT_TRUE(next) << context();
+  ASSERT_TRUE(desktop->click(next->centre()));
+  ASSERT_TRUE(tree->waitFor(button, en("go_back"), kPatienceMs)) << "no second step\n" << context();
+  const auto created = fake.requestsTo(QStringLiteral("POST"), QStringLiteral("/contacts/"));
+  ASSERT_EQ(created.size(), posts + 1) << context();
+  EXPECT_EQ(created.last().json()["first_name"], "Irina");
+  EXPECT_EQ(created.last().json()["last_name"], "Pop");
+  EXPECT_EQ(created.last().json()["phone"], "+40721234567");
+  const auto skip = tree->waitFor(button, en("skip"), kPatienceMs);
+  ASSERT_TRUE(skip) << context();
+  ASSERT_TRUE(desktop->click(skip->centre()));
+  ASSERT_TRUE(waitUntil([&] { return !tree->find(button, en("go_back")); }, kPatienceMs))
+      << context();
+  EXPECT_TRUE(
+      waitUntil([&] { return !tree->find(button, QStringLiteral("Irina Pop")); }, kPatienceMs))
+      << "a contact of the network is no longer suggested\n"
+      << context();
+
+  // ---- The contacts tab: the CRM header counts the CRM's contacts; all contacts lists Irina,
+  // whose row opens her relationship page.
+  const auto tab = tree->waitFor(QStringLiteral("page tab"), en("contacts"), kPatienceMs);
+  ASSERT_TRUE(tab) << context();
+  ASSERT_TRUE(desktop->click(tab->centre()));
+  const auto crm = tree->waitFor(button, en("crm"), kPatienceMs);
+  ASSERT_TRUE(crm) << "no CRM section\n" << context();
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        const auto header = tree->find(button, en("crm"));
+        return header && tree->description(*header) == QStringLiteral("3");
+      },
+      kPatienceMs))
+      << "the CRM section counted " << tree->description(*crm).toStdString() << "\n"
+      << context();
+  desktop->saveScreenshot(QStringLiteral("suggestion-6-crm-section"));
+  const auto all = tree->waitFor(button, en("all_contacts"), kPatienceMs);
+  ASSERT_TRUE(all) << context();
+  ASSERT_TRUE(desktop->click(all->centre()));
+  const auto row = tree->waitFor(button, QStringLiteral("Irina Pop"), kPatienceMs);
+  ASSERT_TRUE(row) << "the saved contact is not among all contacts\n" << context();
+  ASSERT_TRUE(desktop->click(row->centre()));
+  ASSERT_TRUE(tree->waitFor(button, en("mark_as_contacted"), kPatienceMs))
+      << "the saved contact opened no relationship page\n"
+      << context();
+  desktop->saveScreenshot(QStringLiteral("suggestion-7-relationship-page"));
+}
+
 TEST_F(RelationshipRoadTest, TheRemoveQuestionClosesFromOutsideAndThePhonePickerOffersHongKong) {
   ASSERT_NO_FATAL_FAILURE(openMainPage(QStringLiteral("remove-")));
 
