@@ -76,6 +76,9 @@ private:
     listUseCase<AddConversationMembersUseCase>();
     listUseCase<RemoveConversationMemberUseCase>();
     listUseCase<GetConversationMembersUseCase>();
+    // The list loads the member's status and meeting-notes mode as it starts.
+    listUseCase<GetMyStatusUseCase>();
+    listUseCase<GetAutoNotesUseCase>();
     if (!getIt().isRegistered<GetUsersUseCase>())
       getIt().registerFactory<GetUsersUseCase>([] {
         // The fake chat service also answers the directory's "users/".

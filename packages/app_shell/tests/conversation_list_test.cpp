@@ -8,6 +8,7 @@
 #include "conversation/list/chat_list_lookups.h"
 #include "conversation/list/conversation_view_item.h"
 #include "conversation/module/chat_lookups.h"
+#include "conversation/settings/chat_preferences.h"
 #include "desktop/today_feed.h"
 
 namespace {
@@ -158,6 +159,29 @@ TEST_F(ConversationList, RealtimeEventsAddMoveReloadAndRemoveRows) {
   chat->conversations[0]["archived_at"] = "2025-03-05T10:00:00Z";
   chat->announceToMe("unread.changed", Json{{"conversation_id", "a"}});
   ASSERT_TRUE(listed(list, {"b", "n", "d"}));
+}
+
+// The member's own status shows from the start, follows "user.status" for the member (set on
+// another device) and not for anyone else, and ends with the list.
+TEST_F(ConversationList, TheOwnStatusLoadsAtStartAndFollowsTheMembersStatusEvents) {
+  MyStatusSetting::instance().apply(std::nullopt);
+  chat->myStatus = Json{{"emoji", "🌴"}, {"text", "Away"}, {"expires_at", nullptr}};
+  auto list = startList();
+  const auto& status = MyStatusSetting::instance();
+  ASSERT_TRUE(waitUntil([&] { return status.hasStatus(); }, 20000));
+  EXPECT_EQ(status.text(), "Away");
+
+  const Json travel{{"emoji", "✈"}, {"text", "Travelling"}, {"expires_at", nullptr}};
+  chat->announceToMe("user.status", Json{{"sso_id", "bob"}, {"status", travel}});
+  chat->announceToMe("user.status", Json{{"sso_id", "me"}, {"status", travel}});
+  ASSERT_TRUE(waitUntil([&] { return status.text() == "Travelling"; }, 20000));
+  chat->announceToMe("user.status", Json{{"sso_id", "me"}, {"status", nullptr}});
+  ASSERT_TRUE(waitUntil([&] { return !status.hasStatus(); }, 20000));
+
+  chat->announceToMe("user.status", Json{{"sso_id", "me"}, {"status", travel}});
+  ASSERT_TRUE(waitUntil([&] { return status.hasStatus(); }, 20000));
+  list->close();
+  EXPECT_FALSE(status.hasStatus()) << "the status was the member's";
 }
 
 // The desktop shell's today panel reads the list of all conversations for as long as the
