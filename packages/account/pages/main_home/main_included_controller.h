@@ -29,6 +29,8 @@ class UnreadSummary : public QObject {
   // Unread conversations including meetings; the meetings alone.
   Q_PROPERTY(int conversations READ conversations NOTIFY changed)
   Q_PROPERTY(int meetings READ meetings NOTIFY changed)
+  // The unread messages of the meetings, the second half of the calendar badge's change key.
+  Q_PROPERTY(int meetingsTotalUnread READ meetingsTotalUnread NOTIFY changed)
   Q_PROPERTY(int totalUnread READ totalUnread NOTIFY changed)
 public:
   static UnreadSummary* create(QQmlEngine*, QJSEngine*);
@@ -39,6 +41,7 @@ public:
   bool loaded() const { return summary_.has_value(); }
   int conversations() const;
   int meetings() const;
+  int meetingsTotalUnread() const;
   int totalUnread() const;
 
 signals:
@@ -57,6 +60,11 @@ class MainIncludedController : public QObject {
   Q_PROPERTY(bool chatAvailable READ chatAvailable NOTIFY appsChanged)
   Q_PROPERTY(bool tasksAvailable READ tasksAvailable NOTIFY appsChanged)
   Q_PROPERTY(bool agentsAvailable READ agentsAvailable NOTIFY appsChanged)
+  // The conversation the chat shows in either layout: the desktop chat pane's (the shell sets
+  // it), or the conversation page pushed on the compact layout's chats tab. It goes with the
+  // member across a change of layout.
+  Q_PROPERTY(QString openConversationId READ openConversationId WRITE setOpenConversationId NOTIFY
+                 openConversationChanged)
   Q_PROPERTY(int currentIndex READ currentIndex NOTIFY currentIndexChanged)
   Q_PROPERTY(bool homeSelected READ homeSelected NOTIFY currentIndexChanged)
   // The tab indices in bar order; the bar position of the current tab.
@@ -89,6 +97,10 @@ public:
     std::function<void()> startAlerts, stopAlerts, startLiveCalls, stopLiveCalls, startPresence,
         stopPresence, stopIncomingCalls, stopOfficeKnocks;
     std::function<void(QString)> startIncomingCalls, startOfficeKnocks;
+    // The compact layout's conversation page: pushes one, and closes the pushed one answering
+    // its conversation (empty when none is pushed).
+    std::function<void(QString)> pushConversation;
+    std::function<QString()> closePushedConversation;
     static Services defaults();
   };
 
@@ -99,6 +111,8 @@ public:
   int width() const { return width_; }
   void setWidth(int width);
   bool desktopLayout() const { return width_ >= 900; }
+  const QString& openConversationId() const { return openConversation_; }
+  void setOpenConversationId(const QString& id);
   bool chatAvailable() const { return chat_; }
   bool tasksAvailable() const { return tasks_; }
   bool agentsAvailable() const { return agents_; }
@@ -128,6 +142,7 @@ public:
 
 signals:
   void widthChanged();
+  void openConversationChanged();
   void appsChanged();
   void currentIndexChanged();
 
@@ -137,6 +152,8 @@ private slots:
 private:
   void onChatAppChanged();
   void setIndex(int index);
+  // Carries the open conversation from one layout to the other as the width crosses 900.
+  void carryConversation(bool toDesktop);
   void startChat();
   void stopChat();
   void listenUnreadChanges();
@@ -145,6 +162,7 @@ private:
 
   Services services_;
   int width_ = 0;
+  QString openConversation_;
   int index_ = Conversations;
   bool pickedByHand_ = false;
   bool chat_ = false;
