@@ -157,6 +157,11 @@ MainAppRouter::ChatOpener& MainAppRouter::chatOpener() {
   return opener;
 }
 
+MainAppRouter::PushedChatCloser& MainAppRouter::pushedChatCloser() {
+  static PushedChatCloser closer;
+  return closer;
+}
+
 void MainAppRouter::openMessagesPage(const QString& conversationId,
                                      std::optional<qint64> focusSeq) {
   if (const auto& opener = chatOpener()) {

@@ -74,6 +74,11 @@ public:
   // chat module at start-up. Without it the page is pushed.
   using ChatOpener = std::function<void(const QString& conversationId, std::optional<qint64>)>;
   static ChatOpener& chatOpener();
+  // Closes the conversation page pushed on the main window's pages (and what was pushed over it)
+  // and answers its conversation; empty when none is pushed. Set by the chat module; the main page
+  // calls it when the window widens, so the desktop shell's chat pane shows that conversation.
+  using PushedChatCloser = std::function<QString()>;
+  static PushedChatCloser& pushedChatCloser();
   static void openMessagesPage(const QString& conversationId,
                                std::optional<qint64> focusSeq = std::nullopt);
   // The calls area's router, set at its start-up; without it the member hears the feature is

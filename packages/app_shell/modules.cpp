@@ -55,6 +55,7 @@ void wireChatServices(CurrentUserController& users) {
   MainAppRouter::chatOpener() = [](const QString& conversationId, std::optional<qint64> focusSeq) {
     ConversationAppRouter::openMessagesPage(conversationId, focusSeq);
   };
+  MainAppRouter::pushedChatCloser() = &ConversationAppRouter::closePushedMessagesPage;
   // Logout waits for the heartbeat's last "away".
   users.sendAwayAndStop = [] { return ActivityHeartbeat::sendAwayAndStop(getIt()); };
   DesktopShellChatServices::start() = [&users] {

@@ -40,6 +40,10 @@ Item {
                     objectName: "sheetOrganization_" + index
                     width: column.width; height: 48; radius: Theme.radiusM
                     color: modelData.selected ? Theme.selected : Theme.background
+                    Accessible.role: Accessible.Button
+                    Accessible.name: modelData.title
+                    Accessible.selected: !!modelData.selected
+                    Accessible.onPressAction: Router.pop(index)
                     Text { x: 16; anchors.verticalCenter: parent.verticalCenter; width: parent.width - 32; elide: Text.ElideRight; textFormat: Text.PlainText; text: modelData.title; font: TextStyles.medium(Theme.fontBodyLarge); color: Theme.textPrimary }
                     MouseArea { anchors.fill: parent; onClicked: Router.pop(index) }
                 }

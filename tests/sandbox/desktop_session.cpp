@@ -35,8 +35,16 @@ bool DesktopSession::start(const QStringList& arguments) {
   process_->setProcessEnvironment(env);
   // A process group of its own, so that stop() ends the bus and the keyring with the program.
   process_->setChildProcessModifier([] { ::setsid(); });
-  process_->start(besideThisProgram(TARVO_PRIVATE_SESSION),
-                  QStringList{options_.home, options_.program} + options_.arguments + arguments);
+  QStringList size;
+  // Qt's own option for the first window's geometry: the window opens at that size.
+  if (!options_.windowSize.isEmpty())
+    size << QStringLiteral("-qwindowgeometry")
+         << QStringLiteral("%1x%2")
+                .arg(options_.windowSize.width())
+                .arg(options_.windowSize.height());
+  process_->start(
+      besideThisProgram(TARVO_PRIVATE_SESSION),
+      QStringList{options_.home, options_.program} + options_.arguments + size + arguments);
   if (!process_->waitForStarted(5000)) return false;
   watchdog_ = std::make_unique<Watchdog>(
       QStringLiteral(
@@ -153,13 +161,46 @@ bool DesktopSession::closeWindow(const QString& title) const {
   return window && askWindowToClose(xvfb_.display(), *window);
 }
 
+namespace {
+// xdotool's search for the shown windows whose title begins with `title`, then `command` on each.
+QStringList onWindowsTitled(const QString& title, const QStringList& command) {
+  return QStringList{QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                     QStringLiteral("--name"),
+                     QLatin1Char('^') + QRegularExpression::escape(title).replace(
+                                            QStringLiteral("\\ "), QStringLiteral(" "))} +
+         command;
+}
+}  // namespace
+
 bool DesktopSession::moveWindow(const QString& title, const QPoint& to) const {
-  return xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                  QStringLiteral("--name"),
-                  QLatin1Char('^') + QRegularExpression::escape(title).replace(
-                                         QStringLiteral("\\ "), QStringLiteral(" ")),
-                  QStringLiteral("windowmove"), QStringLiteral("%@"), QString::number(to.x()),
-                  QString::number(to.y())});
+  return xdotool(onWindowsTitled(title, {QStringLiteral("windowmove"), QStringLiteral("%@"),
+                                         QString::number(to.x()), QString::number(to.y())}));
+}
+
+bool DesktopSession::resizeWindow(const QString& title, const QSize& size) const {
+  return xdotool(
+      onWindowsTitled(title, {QStringLiteral("windowsize"), QStringLiteral("%@"),
+                              QString::number(size.width()), QString::number(size.height())}));
+}
+
+QRect DesktopSession::windowGeometry(const QString& title) const {
+  const auto window = windowTitled(title);
+  if (!window) return {};
+  xcb_connection_t* connection = xcb_connect(xvfb_.display().toLatin1().constData(), nullptr);
+  QRect geometry;
+  if (!xcb_connection_has_error(connection)) {
+    xcb_get_geometry_reply_t* size =
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, *window), nullptr);
+    xcb_translate_coordinates_reply_t* at = nullptr;
+    if (size)
+      at = xcb_translate_coordinates_reply(
+          connection, xcb_translate_coordinates(connection, *window, size->root, 0, 0), nullptr);
+    if (size && at) geometry = QRect(at->dst_x, at->dst_y, size->width, size->height);
+    free(at);
+    free(size);
+  }
+  xcb_disconnect(connection);
+  return geometry;
 }
 
 std::optional<quint32> DesktopSession::windowTitled(const QString& title) const {

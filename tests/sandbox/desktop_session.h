@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QPoint>
 #include <QProcess>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -23,6 +25,9 @@ public:
     QString home;          // the member's HOME; the same folder again is a second start
     QString screen = QStringLiteral("1280x800x24");
     QStringList arguments;
+    // The main window's size from its first frame on, as a tiling desktop gives it; empty: the
+    // program's own opening size.
+    QSize windowSize;
   };
 
   explicit DesktopSession(Options options);
@@ -83,6 +88,11 @@ public:
   // Moves every shown window whose title begins with `title` so its corner is at `to`, as a
   // person drags them aside; false when no such window is shown.
   bool moveWindow(const QString& title, const QPoint& to) const;
+  // Resizes every shown window whose title begins with `title`, as a window manager does (X11
+  // windowsize); false when no such window is shown.
+  bool resizeWindow(const QString& title, const QSize& size) const;
+  // Where the shown window whose title begins with `title` is on the screen; null when none is.
+  QRect windowGeometry(const QString& title) const;
   // Takes the keyboard focus off the program's windows, as a person switching to another window
   // does: the program is no longer the active application. False when the screen cannot be reached.
   bool switchAway() const;

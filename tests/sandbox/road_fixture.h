@@ -6,6 +6,7 @@
 #include "sandbox/sandbox.h"
 #include "support/async.h"
 #include "support/build_paths.h"
+#include "support/fake_chat_service.h"
 
 #include <gtest/gtest.h>
 #include <QTemporaryDir>
@@ -18,9 +19,11 @@ protected:
 
   void SetUp() override {
     sandbox = std::make_unique<Sandbox>(dir.filePath(QStringLiteral("sandbox")));
-    desktop = std::make_unique<DesktopSession>(
-        DesktopSession::Options{besideThisProgram(TARVO_PROGRAM), sandbox->settingsPath(),
-                                dir.filePath(QStringLiteral("home"))});
+    DesktopSession::Options options{besideThisProgram(TARVO_PROGRAM), sandbox->settingsPath(),
+                                    dir.filePath(QStringLiteral("home"))};
+    if (!screen.isEmpty()) options.screen = screen;
+    options.windowSize = windowSize;
+    desktop = std::make_unique<DesktopSession>(std::move(options));
   }
 
   // What a failure should show: the program's state and output, the requests served, the tree.
@@ -70,6 +73,18 @@ protected:
     const auto composer = tree->waitFor(atspi_role::textField, {}, kPatienceMs);
     return composer && desktop->click(composer->centre()) && desktop->type(text) &&
            desktop->key(QStringLiteral("Return"));
+  }
+
+  // A road that needs another screen ("1600x1000x24") or opens the main window at its own size
+  // sets these in its constructor.
+  QString screen;
+  QSize windowSize;
+
+  // Whether the chat service stored a message with that text in the conversation.
+  bool chatStored(const char* conversation, const QString& text) const {
+    for (const Json& message : sandbox->chat().messages.value(QLatin1String(conversation)))
+      if (fromStd(message.value("body", std::string())) == text) return true;
+    return false;
   }
 
   QTemporaryDir dir;

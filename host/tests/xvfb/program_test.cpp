@@ -138,7 +138,7 @@ TEST_F(Program, MainWindowSizeCloseHidesAndASecondLaunchShowsItAgainWithItsLink)
   EXPECT_EQ(shown.height, 820);
   EXPECT_EQ(shown.mapState, "IsViewable");
   const QString hints = xtool("xprop", {"-id", QString::number(shown.id), "WM_NORMAL_HINTS"});
-  EXPECT_TRUE(hints.contains("program specified minimum size: 900 by 640")) << hints.toStdString();
+  EXPECT_TRUE(hints.contains("program specified minimum size: 400 by 600")) << hints.toStdString();
 
   // The member closes it: hidden, and the program still runs.
   // (The close message now and then goes missing on a bare X server: sent again, as a member

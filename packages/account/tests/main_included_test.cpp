@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <utility>
 
 namespace {
 
@@ -33,6 +34,8 @@ struct MainPageWorld {
   bool failLoad = false;
   bool conversationsOpen = false;
   QStringList calls;
+  // The conversation page pushed on the compact layout, as the chat's router keeps it.
+  QString pushed;
 
   MainIncludedController::Services services() {
     MainIncludedController::Services s;
@@ -64,6 +67,8 @@ struct MainPageWorld {
     s.stopOfficeKnocks = record("stop knocks");
     s.startIncomingCalls = [this](const QString& sso) { calls << "start incoming calls " + sso; };
     s.startOfficeKnocks = [this](const QString& sso) { calls << "start knocks " + sso; };
+    s.pushConversation = [this](const QString& id) { pushed = id; };
+    s.closePushedConversation = [this] { return std::exchange(pushed, QString()); };
     return s;
   }
   void setApps(QList<ApplicationType> list) {
@@ -154,6 +159,106 @@ TEST(MainIncludedPage, ATabPickedByHandStaysUntilItGoes) {
   // ...and leaves it for the first tab when it goes.
   world.setApps({ApplicationType::chat});
   EXPECT_EQ(page.currentIndex(), MainIncludedController::Conversations);
+}
+
+// The open conversation across a change of layout: the desktop pane's is pushed over the chats
+// tab when the window narrows, and the pushed one goes back to the pane when it widens.
+TEST(MainIncludedPage, TheOpenConversationCrossesTheLayoutsThreshold) {
+  struct Case {
+    const char* name;
+    QList<ApplicationType> apps;
+    int from, to;
+    QString paneBefore;    // the desktop pane's conversation before the change
+    QString pushedBefore;  // the conversation page pushed before the change
+    QString pushedAfter;
+    QString paneAfter;
+    int indexAfter;
+  };
+  const QList<Case> cases{
+      {"narrowing pushes the pane's conversation",
+       {ApplicationType::chat},
+       1280,
+       420,
+       "c-1",
+       {},
+       "c-1",
+       "c-1",
+       MainIncludedController::Conversations},
+      {"narrowing with no conversation pushes none",
+       {ApplicationType::chat},
+       1280,
+       899,
+       {},
+       {},
+       {},
+       {},
+       MainIncludedController::Conversations},
+      {"widening takes the pushed one to the pane",
+       {ApplicationType::chat},
+       420,
+       900,
+       {},
+       "c-2",
+       {},
+       "c-2",
+       MainIncludedController::Conversations},
+      {"widening after the page was closed opens none",
+       {ApplicationType::chat},
+       420,
+       1400,
+       "c-3",
+       {},
+       {},
+       {},
+       MainIncludedController::Conversations},
+      {"a change within one layout carries nothing",
+       {ApplicationType::chat},
+       1280,
+       1500,
+       "c-4",
+       {},
+       {},
+       "c-4",
+       MainIncludedController::Conversations},
+      {"without the chat nothing is carried",
+       {ApplicationType::tms},
+       1280,
+       420,
+       "c-5",
+       {},
+       {},
+       "c-5",
+       MainIncludedController::Home},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MainPageWorld world;
+    world.apps = c.apps;
+    MainIncludedController page(world.services(), nullptr);
+    page.setWidth(c.from);
+    page.onSelectBottomItem(MainIncludedController::Home);
+    if (c.apps.contains(ApplicationType::chat)) page.onSelectBottomItem(0);
+    page.setOpenConversationId(c.paneBefore);
+    world.pushed = c.pushedBefore;
+    page.setWidth(c.to);
+    spin(20);
+    EXPECT_EQ(page.desktopLayout(), c.to >= 900);
+    EXPECT_EQ(world.pushed, c.pushedAfter);
+    EXPECT_EQ(page.openConversationId(), c.paneAfter);
+    EXPECT_EQ(page.currentIndex(), c.indexAfter);
+  }
+}
+
+// The calendar badge changes with its pair, the meetings' unread conversations and messages.
+TEST(MainIncludedPage, TheMeetingsCountsComeFromTheSummarysMeetings) {
+  UnreadSummaryEntity summary;
+  summary.total = {3, 5, 0};
+  summary.meetings = {1, 7, 0};
+  UnreadSummary::instance().set(summary);
+  EXPECT_EQ(UnreadSummary::instance().meetings(), 1);
+  EXPECT_EQ(UnreadSummary::instance().meetingsTotalUnread(), 7);
+  UnreadSummary::instance().set(std::nullopt);
+  EXPECT_EQ(UnreadSummary::instance().meetingsTotalUnread(), 0);
 }
 
 TEST(MainIncludedPage, ABurstOfUnreadEventsRefreshesOnceAfterTheLast) {

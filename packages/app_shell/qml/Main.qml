@@ -14,8 +14,10 @@ Window {
     objectName: "mainWindow"
     width: 1280
     height: 820
-    minimumWidth: 900
-    minimumHeight: 640
+    // A tiling desktop's half of a small screen still fits: below 900 wide the pages take their
+    // compact forms.
+    minimumWidth: 400
+    minimumHeight: 600
     title: "Tarvo"
     visible: true
     color: Theme.surface

@@ -33,12 +33,12 @@ TEST(StartUp, FillsTheContainerAndOpensTheMainWindow) {
   auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->title(), "Tarvo");
-  // 1280 x 820, made to fit a smaller screen (the test platform's is), never under 900 x 640.
+  // 1280 x 820, made to fit a smaller screen (the test platform's is), never under 400 x 600.
   const QSize fitted = QSize(1280, 820)
                            .boundedTo(window->screen()->availableGeometry().size())
-                           .expandedTo(QSize(900, 640));
+                           .expandedTo(QSize(400, 600));
   EXPECT_EQ(window->size(), fitted);
-  EXPECT_EQ(window->minimumSize(), QSize(900, 640));
+  EXPECT_EQ(window->minimumSize(), QSize(400, 600));
   EXPECT_TRUE(window->isVisible());
   EXPECT_TRUE(log.contains("Tarvo starting"));
   EXPECT_TRUE(log.contains(

@@ -187,6 +187,9 @@ Item {
             objectName: "composerSend"
             radius: width / 2; color: Theme.accent
             AppIcon { anchors.centerIn: parent; width: 20; height: 20; name: "composerSend"; color: Theme.textOnAccent }
+            Accessible.role: Accessible.Button
+            Accessible.name: I18n.t("send") + I18n.refresh
+            Accessible.onPressAction: composer.handleSend()
             TapHandler { onTapped: composer.handleSend() }
         }
     }
@@ -196,6 +199,9 @@ Item {
             objectName: "composerStop"
             radius: width / 2; color: Theme.surface; border.color: Theme.border
             Rectangle { anchors.centerIn: parent; width: 12; height: 12; radius: 2; color: Theme.transparent; border.color: Theme.danger; border.width: 2 }
+            Accessible.role: Accessible.Button
+            Accessible.name: I18n.t("stop") + I18n.refresh
+            Accessible.onPressAction: if (composer.stopAction) composer.stopAction()
             TapHandler { onTapped: if (composer.stopAction) composer.stopAction() }
         }
     }

@@ -147,6 +147,17 @@ void ConversationAppRouter::openMessagesPage(const QString& conversationId,
   pushPage(messagesPage, properties);
 }
 
+QString ConversationAppRouter::closePushedMessagesPage() {
+  const QPointer<MessagesController> open = MessagesController::openController;
+  Navigator* n = DesktopWindows::instance().mainNavigator();
+  if (!open || open->isClosed() || open->isThread() || open->routeName().isEmpty() || !n) return {};
+  const QString route = open->routeName();
+  if (!n->routes().contains(route)) return {};
+  QString id = open->conversationId();
+  while (n->routes().contains(route)) n->pop();
+  return id;
+}
+
 void ConversationAppRouter::openThreadPage(const QString& conversationId, qint64 postSeq) {
   pushPage(messagesPage, {{QStringLiteral("conversationId"), conversationId},
                           {QStringLiteral("threadSeq"), postSeq}});

@@ -62,6 +62,10 @@ public:
   // (closing what was pushed above it and focusing the message when asked); else pushes its page.
   static void openMessagesPage(const QString& conversationId,
                                std::optional<qint64> focusSeq = std::nullopt);
+  // Closes the conversation page open last when it is pushed on the main window's pages (with
+  // what was pushed over it) and answers its conversation; empty when none is (a thread answers
+  // nothing: the desktop pane shows conversations).
+  static QString closePushedMessagesPage();
   static void openThreadPage(const QString& conversationId, qint64 postSeq);
   static void openNewAgentChat(const QString& agentId);
   static void openChatInfoPage(const QString& conversationId);

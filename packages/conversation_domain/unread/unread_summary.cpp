@@ -28,6 +28,10 @@ int UnreadSummary::meetings() const {
   return summary_ ? clamped(summary_->meetings.unreadConversations) : 0;
 }
 
+int UnreadSummary::meetingsTotalUnread() const {
+  return summary_ ? clamped(summary_->meetings.totalUnread) : 0;
+}
+
 int UnreadSummary::totalUnread() const {
   return summary_ ? clamped(summary_->total.totalUnread) : 0;
 }

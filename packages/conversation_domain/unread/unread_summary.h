@@ -23,6 +23,8 @@ public:
   int conversations() const;
   // Unread meeting chats alone.
   int meetings() const;
+  // Unread messages of the meeting chats.
+  int meetingsTotalUnread() const;
   // Every unread message outside meeting chats (the Dock's count).
   int totalUnread() const;
 

@@ -64,6 +64,9 @@ Item {
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: pickLabel.implicitWidth + 32; height: 40; radius: 20
                 color: Theme.accentMiniApp
+                Accessible.role: Accessible.Button
+                Accessible.name: pickLabel.text
+                Accessible.onPressAction: picker.open()
                 Text { id: pickLabel; anchors.centerIn: parent; text: I18n.t("scan_pick_image") + I18n.refresh; font: TextStyles.medium(Theme.fontBody); color: Theme.textOnAccent }
                 MouseArea { anchors.fill: parent; onClicked: picker.open() }
             }

@@ -58,5 +58,10 @@ FocusScope {
             height: route.kind === "dialog" ? parent.height : parent.height
             Component.onCompleted: setSource(route.url, Object.assign({ routeName: route.routeName, inDesktopDialog: route.inDesktopDialog }, route.properties))
         }
+        // The content follows its frame when the window's width changes the sheet's form.
+        Binding {
+            when: loader.item !== null && loader.item.inDesktopDialog !== undefined
+            target: loader.item; property: "inDesktopDialog"; value: route.inDesktopDialog
+        }
     }
 }

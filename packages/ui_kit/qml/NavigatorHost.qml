@@ -78,9 +78,11 @@ Item {
                 dismissible: dismissible, barrierColor: barrier, kind: "dialog", navigator: host.navigator })
         }
         function onSheetRequested(name, url, properties, desktop, dismissible, barrier, maxWidth) {
-            modalComponent.createObject(modalLayer, { routeName: name, url: url, properties: properties,
+            const sheet = modalComponent.createObject(modalLayer, { routeName: name, url: url, properties: properties,
                 dismissible: dismissible, barrierColor: barrier, kind: desktop ? "desktopSheet" : "bottomSheet",
                 maxWidth: maxWidth, navigator: host.navigator })
+            // A sheet open while the window crosses the layouts' width takes the other form.
+            sheet.kind = Qt.binding(function() { return host.desktop ? "desktopSheet" : "bottomSheet" })
         }
         function onPopRequested(name) {
             const modal = host.modalNamed(name)

@@ -13,6 +13,7 @@ Window {
     property bool closeAllowed: false
     color: Theme.surface
     onWidthChanged: ScreenUtil.windowSize = Qt.size(width, height)
+    onHeightChanged: ScreenUtil.windowSize = Qt.size(width, height)
     onClosing: function(close) { close.accepted = Windows.allowClose(window) }
 
     NavigatorHost {

@@ -83,11 +83,7 @@ TEST_F(ConversationListRoadTest, TheListShowsUnreadBadgesAndASentMessageBecomesT
       kPatienceMs))
       << "the sent message becomes the row's preview\n"
       << context();
-  bool stored = false;
-  for (const Json& message :
-       sandbox->chat().messages.value(QLatin1String(Sandbox::kGroupConversation)))
-    stored = stored || fromStd(message.value("body", std::string())) == kSentText;
-  EXPECT_TRUE(stored) << context();
+  EXPECT_TRUE(chatStored(Sandbox::kGroupConversation, kSentText)) << context();
   desktop->saveScreenshot(QStringLiteral("list-4-sent"));
 }
 

@@ -52,6 +52,12 @@ Item {
         sourceComponent: DesktopShell {
             id: shell
             chatAvailable: page.controller.chatAvailable
+            // The conversation goes with the member between the layouts.
+            Component.onCompleted: if (page.controller.openConversationId.length > 0) shell.controller.openChat(page.controller.openConversationId)
+            Connections {
+                target: shell.controller
+                function onChatPaneChanged() { page.controller.openConversationId = shell.controller.conversationId }
+            }
             crmPage: Component { DesktopHomePage {} }
             officePage: Router.pageUrl("OfficePage").length > 0 ? officeSection : null
             // The mail section: the mail page embedded, once the mail package registered it.
@@ -165,25 +171,30 @@ Item {
                     // The conversations with the host's meetings tab, once the chat package
                     // registered its page; else the placeholder.
                     readonly property string url: page.controller.chatAvailable ? Router.pageUrl("ConversationsPage") : ""
-                    Component.onCompleted: {
+                    // Follows the chat application granted or taken away while the page is open.
+                    function load() {
                         if (url.length > 0)
                             setSource(url, { "hostTabLabelKey": "meetings", "hostTabDescriptionKey": "folder_meetings_description",
                                              "bottomInset": 64 })
                         else
                             sourceComponent = placeholder
                     }
+                    onUrlChanged: load()
+                    Component.onCompleted: load()
                     Component { id: placeholder; TabSlot { labelKey: "conversations"; present: page.controller.chatAvailable } }
                 }
                 // The tasks tab, once the tasks package registered its page; else the placeholder.
                 Loader {
                     objectName: "tab_tasks"
                     readonly property string url: page.controller.tasksAvailable ? Router.pageUrl("TaskPage") : ""
-                    Component.onCompleted: {
+                    function load() {
                         if (url.length > 0)
                             setSource(url, { "bottomInset": 64 })
                         else
                             sourceComponent = tasksPlaceholder
                     }
+                    onUrlChanged: load()
+                    Component.onCompleted: load()
                     Component { id: tasksPlaceholder; TabSlot { labelKey: "tasks"; present: page.controller.tasksAvailable } }
                 }
                 // The office tab: the office's navigation bar over the office page without its
@@ -211,12 +222,14 @@ Item {
                 Loader {
                     objectName: "tab_calendar"
                     readonly property string url: page.controller.chatAvailable ? Router.pageUrl("MobileCalendarPage") : ""
-                    Component.onCompleted: {
+                    function load() {
                         if (url.length > 0)
                             setSource(url, { "bottomInset": 84 })
                         else
                             sourceComponent = calendarPlaceholder
                     }
+                    onUrlChanged: load()
+                    Component.onCompleted: load()
                     Component { id: calendarPlaceholder; TabSlot { labelKey: "calendar"; present: page.controller.chatAvailable } }
                 }
                 HomePage {
@@ -241,7 +254,7 @@ Item {
                         iconBuilder: function() { return ["navConversations", "navTasks", "navOffice", "calendar", "navHome"][tab] },
                         badgeCount: conversations ? page.controller.unreadConversations : (calendar ? page.controller.unreadMeetings : 0),
                         badgeKey: conversations ? page.controller.unreadConversations + ":" + page.controller.unreadMessages
-                                : (calendar ? String(page.controller.unreadMeetings) : null)
+                                : (calendar ? page.controller.unreadMeetings + ":" + page.controller.unreadMeetingMessages : null)
                     }
                 })
                 onTabChange: function(position) { page.controller.selectBarPosition(position) }

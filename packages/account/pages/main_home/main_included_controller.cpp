@@ -41,6 +41,9 @@ int MainIncludedController::unreadMessages() const {
 }
 
 int MainIncludedController::unreadMeetings() const { return UnreadSummary::instance().meetings(); }
+int MainIncludedController::unreadMeetingMessages() const {
+  return UnreadSummary::instance().meetingsTotalUnread();
+}
 
 MainIncludedController::Services MainIncludedController::Services::defaults() {
   Services s;
@@ -75,6 +78,11 @@ MainIncludedController::Services MainIncludedController::Services::defaults() {
   };
   s.setFrontendVersion = [](QString version) { storedFrontendVersion() = std::move(version); };
   s.connectAgentDirectory = [] { AgentMessages::connectAgentDirectory(); };
+  s.pushConversation = [](const QString& id) { MainAppRouter::openMessagesPage(id); };
+  s.closePushedConversation = [] {
+    const auto& close = MainAppRouter::pushedChatCloser();
+    return close ? close() : QString();
+  };
   return s;
 }
 
@@ -127,8 +135,34 @@ MainIncludedController::~MainIncludedController() {
 
 void MainIncludedController::setWidth(int width) {
   if (width == width_) return;
+  // The first width only picks the layout; a later crossing of 900 carries the conversation.
+  const bool crossed = width_ > 0 && (width >= 900) != desktopLayout();
   width_ = width;
+  if (crossed) carryConversation(desktopLayout());
   emit widthChanged();
+}
+
+void MainIncludedController::setOpenConversationId(const QString& id) {
+  if (id == openConversation_) return;
+  openConversation_ = id;
+  emit openConversationChanged();
+}
+
+void MainIncludedController::carryConversation(bool toDesktop) {
+  if (!chat_) return;
+  if (toDesktop) {
+    // Before the shell is made, so that its chat pane opens on the conversation the member had.
+    if (services_.closePushedConversation)
+      setOpenConversationId(services_.closePushedConversation());
+    return;
+  }
+  const QString id = openConversation_;
+  if (id.isEmpty() || !services_.pushConversation) return;
+  setIndex(Conversations);
+  // Pushed once the compact layout stands, over the chats tab the member comes back to.
+  QTimer::singleShot(0, this, [this, id] {
+    if (!desktopLayout() && chat_) services_.pushConversation(id);
+  });
 }
 
 QList<int> MainIncludedController::barTabs() const {

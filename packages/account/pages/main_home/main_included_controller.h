@@ -28,6 +28,11 @@ class MainIncludedController : public QObject {
   Q_PROPERTY(bool chatAvailable READ chatAvailable NOTIFY appsChanged)
   Q_PROPERTY(bool tasksAvailable READ tasksAvailable NOTIFY appsChanged)
   Q_PROPERTY(bool agentsAvailable READ agentsAvailable NOTIFY appsChanged)
+  // The conversation the chat shows in either layout: the desktop chat pane's (the shell sets
+  // it), or the conversation page pushed on the compact layout's chats tab. It goes with the
+  // member across a change of layout.
+  Q_PROPERTY(QString openConversationId READ openConversationId WRITE setOpenConversationId NOTIFY
+                 openConversationChanged)
   Q_PROPERTY(int currentIndex READ currentIndex NOTIFY currentIndexChanged)
   Q_PROPERTY(bool homeSelected READ homeSelected NOTIFY currentIndexChanged)
   // The tab indices in bar order; the bar position of the current tab.
@@ -38,6 +43,8 @@ class MainIncludedController : public QObject {
   Q_PROPERTY(int unreadConversations READ unreadConversations NOTIFY unreadChanged)
   Q_PROPERTY(int unreadMessages READ unreadMessages NOTIFY unreadChanged)
   Q_PROPERTY(int unreadMeetings READ unreadMeetings NOTIFY unreadChanged)
+  // The meetings' unread messages: with unreadMeetings, the calendar badge's change key.
+  Q_PROPERTY(int unreadMeetingMessages READ unreadMeetingMessages NOTIFY unreadChanged)
 public:
   // Tab indices of the compact layout; a tab that is not available keeps its index.
   enum Tab { Conversations = 0, Tasks = 1, Office = 2, Calendar = 3, Home = 4 };
@@ -65,6 +72,10 @@ public:
     std::function<void()> startAlerts, stopAlerts, startLiveCalls, stopLiveCalls, startPresence,
         stopPresence, stopIncomingCalls, stopOfficeKnocks;
     std::function<void(QString)> startIncomingCalls, startOfficeKnocks;
+    // The compact layout's conversation page: pushes one, and closes the pushed one answering
+    // its conversation (empty when none is pushed).
+    std::function<void(QString)> pushConversation;
+    std::function<QString()> closePushedConversation;
     static Services defaults();
   };
 
@@ -84,6 +95,8 @@ public:
   int width() const { return width_; }
   void setWidth(int width);
   bool desktopLayout() const { return width_ >= 900; }
+  const QString& openConversationId() const { return openConversation_; }
+  void setOpenConversationId(const QString& id);
   bool chatAvailable() const { return chat_; }
   bool tasksAvailable() const { return tasks_; }
   bool agentsAvailable() const { return agents_; }
@@ -96,6 +109,7 @@ public:
   int unreadConversations() const;
   int unreadMessages() const;
   int unreadMeetings() const;
+  int unreadMeetingMessages() const;
   bool chatRunning() const { return chatRunning_; }
 
   // A tap on the bar: the member picked the tab at that position.
@@ -116,6 +130,7 @@ public:
 
 signals:
   void widthChanged();
+  void openConversationChanged();
   void appsChanged();
   void currentIndexChanged();
   void unreadChanged();
@@ -126,6 +141,8 @@ private slots:
 private:
   void onChatAppChanged();
   void setIndex(int index);
+  // Carries the open conversation from one layout to the other as the width crosses 900.
+  void carryConversation(bool toDesktop);
   void startChat();
   void stopChat();
   void listenUnreadChanges();
@@ -134,6 +151,7 @@ private:
 
   Services services_;
   int width_ = 0;
+  QString openConversation_;
   int index_ = Conversations;
   bool pickedByHand_ = false;
   bool chat_ = false;

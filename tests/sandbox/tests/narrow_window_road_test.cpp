@@ -1,0 +1,329 @@
+// The main window at the sizes a tiling desktop gives it, end to end. At 420 x 760 the member
+// signs in through the narrow sign-in page (its organisation sheet included), works in the five
+// tabs of the compact workspace (a conversation pushed over the chats tab and a message sent, a
+// task's status changed, a knock from the office tab) and then widens the window: the desktop
+// shell shows with the same conversation open. Resized to 1500 x 950 the pages fill the window,
+// and twenty resizes across the layouts' threshold leave the log quiet and the pages whole.
+#include "sandbox/road_fixture.h"
+#include "sandbox/sign_in_road.h"
+#include "support/centrifugo_server.h"
+#include "support/fake_tasks_service.h"
+
+#include <QRegularExpression>
+
+namespace narrow_window_road {
+namespace {
+
+using atspi_role::button;
+using atspi_role::checkBox;
+using atspi_role::comboBox;
+using atspi_role::textField;
+using sign_in_road::typeInto;
+
+const QString kPageTab = QStringLiteral("page tab");
+const QString kListItem = QStringLiteral("list item");
+// The conversation page, named by its conversation's title.
+const QString kPane = QStringLiteral("panel");
+const QString kSentText = QStringLiteral("Sent from a narrow window");
+
+QString en(const char* key) { return sign_in_road::translated(QStringLiteral("en"), key); }
+
+// The pages' white, which is also the main window's own background.
+constexpr QRgb kWindowBackground = 0xFFFFFFFF;
+
+// How many pixels of `area` differ from the window's background.
+int drawnPixels(const QImage& screen, const QRect& area) {
+  int drawn = 0;
+  for (int y = area.top(); y <= area.bottom(); y += 2)
+    for (int x = area.left(); x <= area.right(); x += 2)
+      drawn += screen.pixel(x, y) != kWindowBackground;
+  return drawn;
+}
+
+// A line of the program's output that reports something wrong in a page (QML's own warnings name
+// the page's file) or a warning of Qt's. The sandbox has no sound server: the players a
+// conversation page makes say so, at any size.
+bool isWarning(const QString& line) {
+  if (line.startsWith(QLatin1String("qt.multimedia.player: Warning: \"Failed to connect")))
+    return false;
+  static const QRegularExpression wrong(
+      QStringLiteral("qrc:/|warning|TypeError|ReferenceError|binding loop|Cannot read"),
+      QRegularExpression::CaseInsensitiveOption);
+  return wrong.match(line).hasMatch();
+}
+
+// What the roads at other window sizes share.
+class WindowRoad : public RoadFixture {
+protected:
+  bool clickOn(const QString& role, const QString& name) {
+    const auto control = tree->waitFor(role, name, kPatienceMs);
+    return control && desktop->click(control->centre());
+  }
+  // Waits until nothing shown has that role and name.
+  bool isGone(const QString& role, const QString& name) {
+    return waitUntil([&] { return !tree->find(role, name); }, kPatienceMs);
+  }
+  // Resizes the main window and waits until it has that size.
+  bool resizeTo(const QSize& size) {
+    // In the screen's corner, so that the whole window stays on the screen.
+    return desktop->moveWindow(QStringLiteral("Tarvo"), QPoint(0, 0)) &&
+           desktop->resizeWindow(QStringLiteral("Tarvo"), size) &&
+           waitUntil(
+               [&] { return desktop->windowGeometry(QStringLiteral("Tarvo")).size() == size; },
+               kPatienceMs);
+  }
+  // The desktop shell's rail shows (its chat tile), or the compact tab bar's conversations tab.
+  bool showsShell() {
+    return tree->waitFor(kPageTab, QStringLiteral("Chat"), kPatienceMs).has_value();
+  }
+  bool showsTabs() { return tree->waitFor(kPageTab, en("conversations"), kPatienceMs).has_value(); }
+};
+
+class NarrowWindowRoadTest : public WindowRoad {
+protected:
+  NarrowWindowRoadTest() { windowSize = QSize(420, 760); }
+
+  // The onboarding and the narrow sign-in page: e-mail, the organisation chosen in its sheet,
+  // password.
+  void signInNarrow() {
+    ASSERT_TRUE(clickOn(checkBox, en("terms_conditions_description"))) << context();
+    ASSERT_TRUE(waitUntil(
+        [&] {
+          const auto box = tree->find(checkBox, en("terms_conditions_description"));
+          return box && box->has(AccessibleTree::Checked);
+        },
+        kPatienceMs))
+        << context();
+    desktop->saveScreenshot(QStringLiteral("narrow-1-onboarding"));
+    ASSERT_TRUE(clickOn(button, en("next"))) << context();
+    ASSERT_TRUE(typeInto(*desktop, *tree, en("email"), QLatin1String(Sandbox::kMemberA.email)))
+        << context();
+    ASSERT_TRUE(desktop->key(QStringLiteral("Return")));
+    // A's two organisations: the narrow page chooses between them in a bottom sheet.
+    // (The field moves while the page unfolds below it: a press that missed is tried again.)
+    const QString second = QLatin1String(Sandbox::kSecondOrganizationName);
+    bool sheet = false;
+    for (int attempt = 0; attempt < 3 && !sheet; ++attempt) {
+      ASSERT_TRUE(clickOn(comboBox, en("organizations"))) << "no organisation field\n" << context();
+      sheet = waitUntil([&] { return tree->find(button, second).has_value(); }, 8000);
+    }
+    desktop->saveScreenshot(QStringLiteral("narrow-2-organisation-sheet"));
+    ASSERT_TRUE(sheet) << "the organisation sheet never showed\n" << context();
+    waitUntil([] { return false; }, 400);  // the sheet settles
+    // The sheet's row is the lowest of the organisation's names on the screen.
+    std::optional<AccessibleTree::Element> row;
+    for (const auto& label : tree->findAll(button, QLatin1String(Sandbox::kOrganizationName)))
+      if (!row || label.centre().y() > row->centre().y()) row = label;
+    ASSERT_TRUE(row) << context();
+    ASSERT_GT(row->centre().y(), desktop->windowGeometry(QStringLiteral("Tarvo")).center().y())
+        << "the organisations are not in a bottom sheet";
+    ASSERT_TRUE(desktop->click(row->centre()));
+    ASSERT_TRUE(isGone(button, second)) << context();
+    ASSERT_TRUE(tree->waitFor(textField, en("password"), kPatienceMs)) << context();
+    waitUntil([] { return false; }, 600);  // the password field unfolds
+    ASSERT_TRUE(typeInto(*desktop, *tree, en("password"), QLatin1String(Sandbox::kPasswordA)))
+        << context();
+    desktop->saveScreenshot(QStringLiteral("narrow-3-sign-in"));
+    ASSERT_TRUE(desktop->key(QStringLiteral("Return")));
+  }
+};
+
+TEST_F(NarrowWindowRoadTest, TheCompactWorkspaceWorksAndWideningKeepsTheConversation) {
+  ASSERT_NO_FATAL_FAILURE(startProgram());
+  ASSERT_EQ(desktop->windowGeometry(QStringLiteral("Tarvo")).size(), QSize(420, 760)) << context();
+  ASSERT_NO_FATAL_FAILURE(signInNarrow());
+
+  // ---- The compact workspace: its tab bar, each tab shown in turn.
+  ASSERT_TRUE(showsTabs()) << "no compact tabs after the sign-in\n" << context();
+  EXPECT_FALSE(tree->find(kPageTab, QStringLiteral("Chat"))) << "the desktop rail shows";
+  for (const char* tab : {"tasks", "office", "calendar", "home", "conversations"}) {
+    ASSERT_TRUE(clickOn(kPageTab, en(tab))) << tab << "\n" << context();
+    ASSERT_TRUE(waitUntil(
+        [&] {
+          const auto now = tree->find(kPageTab, en(tab));
+          return now && now->has(AccessibleTree::Selected);
+        },
+        kPatienceMs))
+        << tab << " was not selected\n"
+        << context();
+    waitUntil([] { return false; }, 500);
+    desktop->saveScreenshot(QStringLiteral("narrow-4-tab-") + QLatin1String(tab));
+  }
+
+  // ---- The tasks tab: a list, a task pushed over it, its status changed.
+  ASSERT_TRUE(clickOn(kPageTab, en("tasks"))) << context();
+  ASSERT_TRUE(clickOn(button, QStringLiteral("Website launch"))) << "no lists\n" << context();
+  const QString title = QLatin1String(Sandbox::kTmsTaskLaunchPostTitle);
+  ASSERT_TRUE(clickOn(button, title)) << "the list's tasks never showed\n" << context();
+  ASSERT_TRUE(clickOn(button, QStringLiteral("To do"))) << "no status to change\n" << context();
+  const auto inProgress = tree->waitFor(button, QStringLiteral("In progress"), kPatienceMs);
+  ASSERT_TRUE(inProgress) << "the statuses never showed\n" << context();
+  desktop->saveScreenshot(QStringLiteral("narrow-5-task-statuses"));
+  ASSERT_TRUE(desktop->click(inProgress->centre()));
+  const QString taskPath = QStringLiteral("/tasks/tasks/%1/").arg(Sandbox::kTmsTaskLaunchPost);
+  ASSERT_TRUE(sandbox->waitForServed(QStringLiteral("tasks"), QStringLiteral("PATCH"), taskPath))
+      << context();
+  EXPECT_EQ(sandbox->tasks().tasks[Sandbox::kTmsTaskLaunchPost]["status"]["id"],
+            Json(Sandbox::kTmsStatusInProgress));
+  desktop->saveScreenshot(QStringLiteral("narrow-6-task-changed"));
+  // Back to the tabs through the pushed pages' back buttons.
+  for (int page = 0; page < 3 && !tree->find(kPageTab, en("office")); ++page) {
+    ASSERT_TRUE(press(button, QStringLiteral("Back"))) << context();
+    waitUntil([&] { return tree->find(kPageTab, en("office")).has_value(); }, 2000);
+  }
+  ASSERT_TRUE(showsTabs()) << context();
+
+  // ---- The office tab: a knock on Bogdan's door.
+  ASSERT_TRUE(clickOn(kPageTab, en("office"))) << context();
+  ASSERT_TRUE(clickOn(button, QStringLiteral("Knock on Bogdan Barbu's door"))) << context();
+  ASSERT_TRUE(sandbox->waitForServed(
+      QStringLiteral("chat"), QStringLiteral("POST"),
+      QStringLiteral("/api/rooms/") + QLatin1String(Sandbox::kOfficeRoomB) + "/knocks/"))
+      << context();
+  desktop->saveScreenshot(QStringLiteral("narrow-7-office-knock"));
+  if (tree->find(button, QStringLiteral("Cancel"))) {
+    ASSERT_TRUE(clickOn(button, QStringLiteral("Cancel")));
+  }
+
+  // ---- The settings from the home tab's bar, as a page: the devices and their scanner.
+  ASSERT_TRUE(clickOn(kPageTab, en("home"))) << context();
+  ASSERT_TRUE(clickOn(button, en("settings"))) << context();
+  ASSERT_TRUE(tree->waitFor(button, en("devices"), kPatienceMs)) << "no settings\n" << context();
+  EXPECT_FALSE(tree->find(atspi_role::dialog)) << "the settings are not a page";
+  EXPECT_FALSE(tree->find(kPageTab, en("home"))) << "the settings page is not pushed";
+  desktop->saveScreenshot(QStringLiteral("narrow-8-settings-page"));
+  ASSERT_TRUE(clickOn(button, en("devices"))) << context();
+  // The scanner: with no camera here, it offers to read a picture of the code.
+  bool scanner = false;
+  for (int attempt = 0; attempt < 3 && !scanner; ++attempt) {
+    ASSERT_TRUE(clickOn(button, en("open_scanner"))) << "no scanner offered\n" << context();
+    scanner =
+        waitUntil([&] { return tree->find(button, en("scan_pick_image")).has_value(); }, 8000);
+  }
+  waitUntil([] { return false; }, 500);
+  desktop->saveScreenshot(QStringLiteral("narrow-9-scanner"));
+  ASSERT_TRUE(scanner) << "the scanner never showed\n" << context();
+  ASSERT_TRUE(desktop->key(QStringLiteral("Escape")));
+  ASSERT_TRUE(isGone(button, en("scan_pick_image"))) << context();
+  for (int page = 0; page < 4 && !tree->find(kPageTab, en("home")); ++page) {
+    if (!press(button, QStringLiteral("Back"))) {
+      ASSERT_TRUE(desktop->key(QStringLiteral("Escape")));
+    }
+    waitUntil([&] { return tree->find(kPageTab, en("home")).has_value(); }, 2000);
+  }
+  ASSERT_TRUE(showsTabs()) << context();
+
+  // ---- The chats tab: a conversation pushed over it, a message sent from its composer.
+  ASSERT_TRUE(clickOn(kPageTab, en("conversations"))) << context();
+  ASSERT_TRUE(clickOn(kListItem, QStringLiteral("Design review, 1"))) << context();
+  ASSERT_TRUE(sandbox->realtime().waitFor([&] {
+    return !sandbox->realtime()
+                .subscribers(QStringLiteral("chat:") + QLatin1String(Sandbox::kGroupConversation))
+                .isEmpty();
+  })) << context();
+  EXPECT_TRUE(isGone(kPageTab, en("conversations"))) << "the conversation is not pushed";
+  // The phone composer's Return starts a new line; its send button sends.
+  const auto composer = tree->waitFor(textField, {}, kPatienceMs);
+  ASSERT_TRUE(composer && desktop->click(composer->centre()) && desktop->type(kSentText))
+      << context();
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        const auto now = tree->find(textField, {});
+        return now && tree->text(*now) == kSentText;
+      },
+      kPatienceMs))
+      << "the composer did not take the typing\n"
+      << context();
+  ASSERT_TRUE(press(button, en("send"))) << context();
+  ASSERT_TRUE(sandbox->waitForServed(QStringLiteral("chat"), QStringLiteral("POST"),
+                                     QStringLiteral("/api/conversations/conv-design/messages/")))
+      << context();
+  EXPECT_TRUE(chatStored(Sandbox::kGroupConversation, kSentText)) << context();
+  ASSERT_TRUE(tree->waitFor(kPane, QStringLiteral("Design review"), kPatienceMs)) << context();
+  desktop->saveScreenshot(QStringLiteral("narrow-10-conversation"));
+
+  // ---- Wider: the desktop shell, its chat pane on the same conversation beside the list.
+  ASSERT_TRUE(resizeTo(QSize(1280, 800))) << context();
+  ASSERT_TRUE(showsShell()) << "no desktop shell at 1280 wide\n" << context();
+  ASSERT_TRUE(tree->waitFor(kPane, QStringLiteral("Design review"), kPatienceMs))
+      << "the conversation did not stay open\n"
+      << context();
+  ASSERT_TRUE(tree->waitFor(kListItem, QStringLiteral("Design review"), kPatienceMs)) << context();
+  EXPECT_FALSE(tree->find(kPageTab, en("conversations"))) << "the compact tabs still show";
+  desktop->saveScreenshot(QStringLiteral("narrow-11-widened"));
+
+  // ---- And narrow again: the conversation pushed over the chats tab, its back button returning
+  // to the tabs.
+  ASSERT_TRUE(resizeTo(QSize(420, 760))) << context();
+  ASSERT_TRUE(tree->waitFor(kPane, QStringLiteral("Design review"), kPatienceMs)) << context();
+  ASSERT_TRUE(isGone(kPageTab, QStringLiteral("Chat"))) << context();
+  desktop->saveScreenshot(QStringLiteral("narrow-12-narrowed-again"));
+  ASSERT_TRUE(press(button, QStringLiteral("Back"))) << context();
+  ASSERT_TRUE(showsTabs()) << context();
+}
+
+class WindowSizeRoadTest : public WindowRoad {
+protected:
+  WindowSizeRoadTest() { screen = QStringLiteral("1600x1000x24"); }
+};
+
+TEST_F(WindowSizeRoadTest, PagesFillAResizedWindowAndTwentyResizesLeaveThemWhole) {
+  ASSERT_NO_FATAL_FAILURE(startProgram());
+  const QString failed =
+      sign_in_road::signIn(*desktop, QLatin1String(Sandbox::kMemberA.email),
+                           QLatin1String(Sandbox::kPasswordA), QStringLiteral("resize-1-"));
+  ASSERT_TRUE(failed.isEmpty()) << failed.toStdString() << "\n" << context();
+  ASSERT_TRUE(tree->waitFor(kPageTab, QStringLiteral("Chat"), kPatienceMs)) << context();
+
+  // ---- 1500 x 950 in the screen's corner: the shell reaches the window's right and bottom edges.
+  ASSERT_TRUE(resizeTo(QSize(1500, 950))) << context();
+  const auto rail = tree->waitFor(kPageTab, QStringLiteral("Chat"), kPatienceMs);
+  ASSERT_TRUE(rail);
+  waitUntil([] { return false; }, 800);
+  const QRect window = desktop->windowGeometry(QStringLiteral("Tarvo"));
+  const QImage screen = desktop->screenshot();
+  desktop->saveScreenshot(QStringLiteral("resize-2-1500x950"));
+  // Beyond the opening size's 1280 x 820: the pages draw there, no band of bare window.
+  const QRect right(window.left() + 1290, window.top(), window.width() - 1290, window.height());
+  const QRect bottom(window.left(), window.top() + 830, window.width(), window.height() - 830);
+  EXPECT_GT(drawnPixels(screen, right), 0) << "a bare band right of the pages";
+  EXPECT_GT(drawnPixels(screen, bottom), 0) << "a bare band below the pages";
+
+  // ---- A conversation open in the chat pane, then twenty resizes across the threshold.
+  ASSERT_TRUE(press(kPageTab, QStringLiteral("Chat"))) << context();
+  ASSERT_TRUE(press(kListItem, QStringLiteral("Design review, 1"))) << context();
+  ASSERT_TRUE(tree->waitFor(textField, {}, kPatienceMs)) << context();
+  const qsizetype before = desktop->output().size();
+  for (int i = 0; i < 20; ++i) {
+    const bool narrow = i % 2 == 0;
+    ASSERT_TRUE(resizeTo(narrow ? QSize(420, 760) : QSize(1400, 900))) << i << "\n" << context();
+    // Narrow: the conversation pushed over the tabs; wide: in the shell's pane.
+    if (narrow) {
+      ASSERT_TRUE(isGone(kPageTab, QStringLiteral("Chat"))) << i << "\n" << context();
+    } else {
+      ASSERT_TRUE(showsShell()) << i << "\n" << context();
+    }
+    ASSERT_TRUE(tree->waitFor(textField, {}, kPatienceMs)) << i << "\n" << context();
+  }
+  // Ends wide: the shell with the conversation open in its pane, one composer, nothing pushed
+  // over the shell.
+  ASSERT_TRUE(tree->waitFor(kPageTab, QStringLiteral("Chat"), kPatienceMs)) << context();
+  ASSERT_TRUE(tree->waitFor(kListItem, QStringLiteral("Design review"), kPatienceMs)) << context();
+  EXPECT_EQ(tree->findAll(textField, {}).size(), 1) << context();
+  desktop->saveScreenshot(QStringLiteral("resize-3-after-twenty"));
+  // Narrow once more: the conversation over the chats tab, whose back button returns to the tabs.
+  ASSERT_TRUE(resizeTo(QSize(420, 760))) << context();
+  ASSERT_TRUE(tree->waitFor(textField, {}, kPatienceMs)) << context();
+  ASSERT_TRUE(press(button, QStringLiteral("Back"))) << context();
+  ASSERT_TRUE(tree->waitFor(kPageTab, en("conversations"), kPatienceMs)) << context();
+  ASSERT_TRUE(tree->waitFor(kListItem, QStringLiteral("Design review"), kPatienceMs)) << context();
+  desktop->saveScreenshot(QStringLiteral("resize-4-tabs"));
+
+  QStringList warnings;
+  for (const QString& line : desktop->output().mid(before).split(QLatin1Char('\n')))
+    if (isWarning(line)) warnings << line;
+  EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+}
+
+}  // namespace
+}  // namespace narrow_window_road
