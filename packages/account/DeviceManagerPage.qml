@@ -146,6 +146,11 @@ Rectangle {
                         id: sessionCard
                         objectName: "sessionRow"
                         width: parent.width; height: sessionColumn.height + 24; radius: 14; color: Theme.surface; border.color: Theme.border
+                        function askToRevoke() { revokeDialog.sessionId = sessionRow.row.id; revokeDialog.visible = true }
+                        Accessible.role: Accessible.Button
+                        Accessible.name: sessionRow.row.title
+                        Accessible.description: sessionRow.row.subtitle
+                        Accessible.onPressAction: askToRevoke()
                         AppIcon { id: deviceIcon; x: 14; y: 14; width: 28; height: 28; name: sessionRow.row.isMobile ? "mobileDeviceIcon" : "desktopDeviceIcon" }
                         Column {
                             id: sessionColumn
@@ -167,7 +172,7 @@ Rectangle {
                                 Text { id: authText; textFormat: Text.PlainText; anchors.centerIn: parent; text: I18n.t(sessionRow.row.authLabelKey) + I18n.refresh; font: TextStyles.medium(11); color: Theme.textSecondary }
                             }
                         }
-                        MouseArea { anchors.fill: parent; onClicked: { revokeDialog.sessionId = sessionRow.row.id; revokeDialog.visible = true } }
+                        MouseArea { anchors.fill: parent; onClicked: sessionCard.askToRevoke() }
                     }
                 }
             }

@@ -5,7 +5,7 @@
 // and signs out through the confirmation, back to a sign-in page that still knows the member. A
 // second road takes the settings' security, privacy and devices rows: the security sheet says this
 // computer has no biometric check, privacy opens the relationship mini-app's permissions page and
-// the devices dialog offers the scanner.
+// the devices dialog offers the scanner and lists the other devices, one of which is revoked.
 #include "sandbox/road_fixture.h"
 #include "sandbox/sign_in_road.h"
 #include "support/fake_core_service.h"
@@ -193,6 +193,17 @@ TEST_F(AccountRoadTest, RomanianSignInNotificationSettingsAndSignOutBackToAPrefi
 }
 
 TEST_F(AccountRoadTest, SecurityPrivacyAndDevicesOpenFromTheSettings) {
+  // A's sessions at the core service: this computer's own, never listed, and two others.
+  const auto session = [](const char* id, const char* name, bool current) {
+    return Json{{"id", id},
+                {"device_name", name},
+                {"ip_address", "10.0.0.9"},
+                {"auth_method", "password"},
+                {"is_current", current}};
+  };
+  sandbox->core().sessions = {session("here", "This computer", true),
+                              session("board-1", "Board room screen", false),
+                              session("kiosk-1", "Reception kiosk", false)};
   ASSERT_NO_FATAL_FAILURE(startProgram());
   const QString failed =
       sign_in_road::signIn(*desktop, QLatin1String(Sandbox::kMemberA.email),
@@ -235,7 +246,21 @@ TEST_F(AccountRoadTest, SecurityPrivacyAndDevicesOpenFromTheSettings) {
       << "the device sessions offer no scanner\n"
       << context();
   EXPECT_TRUE(tree->find(QStringLiteral("label"), en("add_a_new_device"))) << context();
+  ASSERT_TRUE(tree->waitFor(button, QStringLiteral("Reception kiosk"), kPatienceMs)) << context();
+  EXPECT_FALSE(tree->find(button, QStringLiteral("This computer"))) << context();
   desktop->saveScreenshot(QStringLiteral("settings-rows-5-devices"));
+
+  // Revoking the board room's screen: the service forgets it and its row leaves the list.
+  ASSERT_TRUE(clickOn(button, QStringLiteral("Board room screen"))) << context();
+  ASSERT_TRUE(tree->waitFor(button, en("ok"), kPatienceMs)) << "a tap on the device asked nothing\n"
+                                                            << context();
+  desktop->saveScreenshot(QStringLiteral("settings-rows-6-revoke-question"));
+  ASSERT_TRUE(clickOn(button, en("ok"))) << context();
+  ASSERT_TRUE(isGone(button, QStringLiteral("Board room screen"))) << context();
+  EXPECT_TRUE(tree->find(button, QStringLiteral("Reception kiosk"))) << context();
+  ASSERT_EQ(sandbox->core().sessions.size(), 2);
+  EXPECT_EQ(sandbox->core().sessions.last().value("id", std::string()), "kiosk-1");
+  desktop->saveScreenshot(QStringLiteral("settings-rows-7-device-revoked"));
 }
 
 }  // namespace
