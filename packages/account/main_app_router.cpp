@@ -191,18 +191,21 @@ void MainAppRouter::openNotificationsPage() {
   openFeaturePage(QStringLiteral("NotificationsPage"));
 }
 
-void MainAppRouter::openNewMeetingSheet(const QString& title, const QString& conversationId) {
-  // A sheet, not a page: on the calendar kept for the whole program, so the meeting made here
-  // shows there too.
-  const QString name = QStringLiteral("NewMeetingSheet");
+void MainAppRouter::openFeatureSheet(const QString& name, const QVariantMap& properties) {
   if (!AppRouter::isPageRegistered(name)) {
     openFeaturePage(name);
     return;
   }
-  detachLogged(
-      AppRouter::showSheet(AppRouter::pageUrl(name),
-                           {{"title", title}, {"conversationId", conversationId}}, true, {}, name),
-      "new meeting sheet");
+  // A 460-wide dialog on the desktop layout, a bottom sheet on the compact one.
+  detachLogged(AppRouter::showSheet(AppRouter::pageUrl(name), properties, true, {}, name),
+               "a feature's sheet");
+}
+
+void MainAppRouter::openNewMeetingSheet(const QString& title, const QString& conversationId) {
+  // A sheet, not a page: on the calendar kept for the whole program, so the meeting made here
+  // shows there too.
+  openFeatureSheet(QStringLiteral("NewMeetingSheet"),
+                   {{"title", title}, {"conversationId", conversationId}});
 }
 
 void MainAppRouter::openTaskDetailPage(const QVariantMap& task) {
@@ -217,7 +220,7 @@ void MainAppRouter::openSmartListPage(const QVariantMap& smartList) {
   openFeaturePage(QStringLiteral("SmartListPage"), {{"smartList", smartList}});
 }
 
-void MainAppRouter::openCreateListSheet() { openFeaturePage(QStringLiteral("CreateListSheet")); }
+void MainAppRouter::openCreateListSheet() { openFeatureSheet(QStringLiteral("CreateListSheet")); }
 
 namespace {
 // The first character a reader sees (one grapheme), or the empty text.
@@ -236,8 +239,8 @@ QString MainAppRouter::memberInitials() {
 }
 
 void MainAppRouter::openCreateTaskSheet(const QString& nextKey) {
-  openFeaturePage(QStringLiteral("TaskCreateSheet"),
-                  {{"nextKey", nextKey}, {"initials", memberInitials()}});
+  openFeatureSheet(QStringLiteral("TaskCreateSheet"),
+                   {{"nextKey", nextKey}, {"initials", memberInitials()}});
 }
 
 void MainAppRouter::openWebViewPage(const QString& url, const QString& titleKey) {

@@ -118,6 +118,9 @@ public:
   // Opens the page registered under `name` with the properties; when no package registered it,
   // tells the member the feature is not available yet and logs which page it was.
   static void openFeaturePage(const QString& name, const QVariantMap& properties = {});
+  // A feature's sheet by its page name, under that name as its route; a missing page says so as
+  // openFeaturePage does.
+  static void openFeatureSheet(const QString& name, const QVariantMap& properties = {});
 
   // A dialog route's size in a window of the given height: the width fixed, the height the window's
   // less 80, kept within the range.

@@ -109,6 +109,7 @@ QCoro::Task<bool> registerApp(QQmlApplicationEngine& engine) {
   MainIncludedController::notificationPrompt() = &requestNotificationPermission;
   wireVoiceAgentMember(currentUserController());
   wireCrmMember(currentUserController());
+  wireShellTasks();
   registerCrmPages();
   hrm::registerHrmPages();
   networking::AppCurrentUserController::setCoreUserLookup(

@@ -28,6 +28,7 @@
 #include "hrm/hrm_app_router.h"
 #include "mail/mail_theme.h"
 #include "office/office_knocks.h"
+#include "tasks/tasks_models.h"
 #include "ui_kit/controllers/i_current_user_provider.h"
 #include "voice_agent/controllers/voice_agent_controller.h"
 
@@ -99,6 +100,11 @@ void wireChatServices(CurrentUserController& users) {
 QCoro::Task<Either<void>> initMail(ServiceLocator&) {
   if (!AppRouter::isPageRegistered(QStringLiteral("MailMainPage"))) registerMailPages();
   co_return Either<void>();
+}
+
+void wireShellTasks() {
+  DesktopShellTasks::start() = &tms::ShellTasks::start;
+  DesktopShellTasks::stop() = &tms::ShellTasks::stop;
 }
 
 void wireCrmMember(CurrentUserController& users) {

@@ -96,6 +96,8 @@ void wireVoiceAgentMember(const ICurrentUserProvider& users);
 // The CRM's screens learn the signed-in member (and when it changes) from `users`.
 class CurrentUserController;
 void wireCrmMember(CurrentUserController& users);
+// The desktop shell reads the member's tasks from its start, for the today panel.
+void wireShellTasks();
 // The chat's background services: the desktop shell's switch, logout's last "away" and taps on
 // chat notifications.
 class CurrentUserController;

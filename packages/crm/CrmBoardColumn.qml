@@ -31,7 +31,7 @@ Rectangle {
                 objectName: "crmColumnBadge_" + column.stage.id
                 anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter
                 width: badgeText.width + ScreenUtil.r(14); height: ScreenUtil.r(20); radius: height / 2; color: Theme.surface; border.width: 1; border.color: CrmColors.border
-                Text { id: badgeText; textFormat: Text.PlainText; anchors.centerIn: parent; text: column.state.badge || "0"; font: MiniAppText.tiny(700); color: MiniAppText.dark }
+                Text { id: badgeText; objectName: "crmColumnBadgeText_" + column.stage.id; textFormat: Text.PlainText; anchors.centerIn: parent; text: column.state.badge || "0"; font: MiniAppText.tiny(700); color: MiniAppText.dark }
             }
         }
         Text { textFormat: Text.PlainText; text: column.stage.line || ""; font: MiniAppText.tiny(); color: MiniAppText.grey }

@@ -43,6 +43,8 @@ Item {
         id: textValue
         Text {
             objectName: "crmFieldValue_" + r.row.key
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             width: holder.width
             text: r.shown.trim().length > 0 ? r.shown : "…"
             textFormat: Text.PlainText

@@ -75,6 +75,8 @@ Rectangle {
                         x: ScreenUtil.r(12); width: parent.width - ScreenUtil.r(40); anchors.verticalCenter: parent.verticalCenter
                         elide: Text.ElideRight; maximumLineCount: 1; textFormat: Text.PlainText
                         text: sheet.form.pipelineName + " / " + sheet.form.stageName
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         font: MiniAppText.small(700); color: CrmColors.dark
                     }
                     AppIcon { anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(10); anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(14); height: width; name: "chevronDown"; color: CrmColors.grey }

@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 #include <QTextBoundaryFinder>
+#include <QUrl>
 #include <charconv>
 #include <cmath>
 
@@ -134,27 +135,6 @@ QString crmCollapsedSpaces(const QString& text) {
   return QString(text).replace(runs, QStringLiteral(" ")).trimmed();
 }
 
-QString crmInitials(const QString& name) {
-  static const QRegularExpression spaces(QStringLiteral("\\s+"));
-  const QStringList parts = name.split(spaces, Qt::SkipEmptyParts);
-  QString out;
-  for (int i = 0; i < std::min<qsizetype>(2, parts.size()); ++i) {
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, parts[i]);
-    const qsizetype end = finder.toNextBoundary();
-    out += parts[i].left(end > 0 ? end : 1).toUpper();
-  }
-  return out;
-}
-
-QColor crmOwnerColor(const QString& ownerId) {
-  static const QRgb colors[] = {0xFF1F7A63, 0xFF1D4FB8, 0xFF9D174D,
-                                0xFFB54708, 0xFF5B21B6, 0xFF0E7490};
-  // A fixed hash (not the per-process seeded qHash), so one owner keeps one colour everywhere.
-  quint32 h = 2166136261u;
-  for (QChar c : ownerId) h = (h ^ c.unicode()) * 16777619u;
-  return QColor::fromRgba(colors[h % 6]);
-}
-
 bool crmIsWebAddress(const std::optional<QString>& url) {
   if (!url) return false;
   const QUrl parsed(*url);
@@ -182,7 +162,7 @@ QString crmActivityTime(const QDateTime& createdAt, const QDateTime& now) {
   const QDateTime local = createdAt.toLocalTime();
   // Calendar days, so a day of 23 or 25 hours still counts as one.
   const qint64 days = local.date().daysTo(now.toLocalTime().date());
-  const QString time = formatDatePattern(local, QStringLiteral("HH:mm"));
+  QString time = formatDatePattern(local, QStringLiteral("HH:mm"));
   if (days <= 0) return time;
   if (days == 1) return QStringLiteral("Yesterday ") + time;
   const bool thisYear = local.date().year() == now.toLocalTime().date().year();

@@ -42,10 +42,6 @@ std::optional<QString> crmAmount(const std::optional<QString>& value,
                                  const QLocale& locale = QLocale());
 // The text with every run of white space made one blank, and trimmed.
 QString crmCollapsedSpaces(const QString& text);
-// The first letters of the first two words, upper-cased.
-QString crmInitials(const QString& name);
-// One of six avatar colours, always the same for one owner id.
-QColor crmOwnerColor(const QString& ownerId);
 // An address pictures may load from: http(s) only.
 bool crmIsWebAddress(const std::optional<QString>& url);
 

@@ -4,6 +4,7 @@
 #include "common/detached_task.h"
 #include "common/logger.h"
 #include "common/time/clock.h"
+#include "crm/avatars/crm_avatars.h"
 #include "crm/crm_app_router.h"
 #include "crm/opportunity/crm_new_opportunity_form.h"
 #include "crm/opportunity/crm_stage_picker.h"
@@ -312,8 +313,8 @@ QVariantMap CrmPipelineModel::cardMap(const CrmOpportunityEntity& o,
                       : QString()},
       {"hasOwner", o.owner.has_value()}};
   if (o.owner) {
-    card.insert("ownerInitials", crmInitials(o.owner->name));
-    card.insert("ownerColor", crmOwnerColor(o.owner->id));
+    card.insert("ownerInitials", crmInitialsOf(o.owner->name));
+    card.insert("ownerColor", crmColorOf(o.owner->id));
     card.insert("ownerName", o.owner->name);
     // Photos only from web addresses; they load as any picture does, without CRM headers.
     card.insert("ownerPhoto", crmIsWebAddress(o.owner->photoUrl) ? *o.owner->photoUrl : QString());
@@ -558,10 +559,15 @@ QCoro::Task<void> CrmPipelineModel::runCreate(qint64 stageId) {
   std::optional<CrmStageEntity> stage;
   for (const auto& s : pipeline->stages)
     if (s.id == stageId) stage = s;
+  // Without a column of its own (the header's "+"), the column on show is proposed: the board's
+  // current one, the first in list mode.
+  if (stageId < 0 && !pipeline->stages.isEmpty())
+    stage = pipeline->stages.at(std::clamp(stageIndex(), 0, int(pipeline->stages.size()) - 1));
   const QList<CrmLifecycleDomainEntity> domains = controller->domains();
   const auto result = co_await CrmNewOpportunityForm::show(domains, *pipeline, stage);
   if (!result || !self) co_return;
   controller->addCreated(result->opportunity, result->pipelineId);
+  AppRouter::showSnackBar(QStringLiteral("Created ") + result->opportunity.name);
 }
 
 void CrmPipelineModel::open(qint64 opportunityId) {

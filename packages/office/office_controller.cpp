@@ -90,6 +90,12 @@ int OfficeController::offlineCount() const {
   return lobby_ ? int(lobby_->offices.size()) - onlineCount() : 0;
 }
 
+QString OfficeController::presenceSummary() const {
+  if (!lobby_) return {};
+  return QString::number(onlineCount()) + QStringLiteral(" of ") +
+         QString::number(lobby_->offices.size()) + QStringLiteral(" online");
+}
+
 std::optional<QString> OfficeController::hereRoomId() const {
   if (enteredRoomId_) return enteredRoomId_;
   if (!me_ || !lobby_) return std::nullopt;

@@ -57,6 +57,8 @@ class OfficeController : public BaseGetXController {
   Q_PROPERTY(QVariantList offices READ officeRows NOTIFY changed)
   Q_PROPERTY(QVariantList floors READ floorRows NOTIFY changed)
   Q_PROPERTY(int offlineCount READ offlineCount NOTIFY changed)
+  // "3 of 12 online": the private offices of the lobby with someone in them, of all of them.
+  Q_PROPERTY(QString presenceSummary READ presenceSummary NOTIFY changed)
   // The same rows for the page's repeaters, updated in place so cards outlive reloads.
   Q_PROPERTY(OfficeRowsModel* roomCards MEMBER roomCards_ CONSTANT)
   Q_PROPERTY(OfficeRowsModel* officeCards MEMBER officeCards_ CONSTANT)
@@ -86,6 +88,7 @@ public:
 
   int onlineCount() const;
   int offlineCount() const;
+  QString presenceSummary() const;
   std::optional<QString> hereRoomId() const;
   int selectedSpace() const;
   QList<OfficeSpaceEntity> spaces() const;

@@ -35,7 +35,8 @@ void listenToHost() {
   installed = true;
   HostMessenger::instance().setHandler(
       HostMessenger::Side::Library, kChannel,
-      [](const QString& method, const QVariant& arguments, std::function<void(HostReply)> reply) {
+      [](const QString& method, const QVariant& arguments,
+         const std::function<void(HostReply)>& reply) {
         if (method == QLatin1String("action")) {
           if (arguments.typeId() != QMetaType::QVariantMap &&
               arguments.typeId() != QMetaType::QVariantHash) {
@@ -85,13 +86,13 @@ QVariantMap DesktopKnockAlert::showArguments(const Popup& p) {
   return map;
 }
 
-QCoro::Task<void> DesktopKnockAlert::show(Popup popup) {
+QCoro::Task<void> DesktopKnockAlert::show(const Popup& popup) {
   listenToHost();
   return invokeHost(QStringLiteral("show"), showArguments(popup),
                     QStringLiteral("Office: knock popup failed "));
 }
 
-QCoro::Task<void> DesktopKnockAlert::hide(QString knockId) {
+QCoro::Task<void> DesktopKnockAlert::hide(const QString& knockId) {
   QVariantMap arguments;
   arguments.insert(QStringLiteral("knockId"), knockId);
   return invokeHost(QStringLiteral("hide"), std::move(arguments),
@@ -303,6 +304,12 @@ void OfficeKnocks::startSound() {
       player_ = new QMediaPlayer(this);
       output_ = new QAudioOutput(this);
       player_->setAudioOutput(output_);
+      // The player reports what goes wrong (a missing asset, no audio device) through its error
+      // signal, never by throwing.
+      connect(player_, &QMediaPlayer::errorOccurred, this,
+              [](QMediaPlayer::Error, const QString& text) {
+                consoleLog(QStringLiteral("Office: knock sound failed ") + text);
+              });
       player_->setSource(QUrl(QStringLiteral("qrc:/Tarvo/Office/assets/sounds/knock.wav")));
     }
     player_->setLoops(QMediaPlayer::Infinite);

@@ -11,7 +11,10 @@
 
 #include <QtQml/qqmlregistration.h>
 #include <QColor>
+#include <QCoro/QCoroTask>
+#include <QJSEngine>
 #include <QObject>
+#include <QQmlEngine>
 #include <QVariantMap>
 
 class QMediaPlayer;
@@ -38,8 +41,8 @@ struct DesktopKnockAlert {
   };
   // The arguments of "show": "photoUrl" only with a photo.
   static QVariantMap showArguments(const Popup& popup);
-  static QCoro::Task<void> show(Popup popup);
-  static QCoro::Task<void> hide(QString knockId);
+  static QCoro::Task<void> show(const Popup& popup);
+  static QCoro::Task<void> hide(const QString& knockId);
   // The member's answers in the host's alert; reading it installs the channel's handler.
   static Stream<DesktopKnockActionRecord> actions();
 };

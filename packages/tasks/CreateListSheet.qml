@@ -10,12 +10,15 @@ Rectangle {
     id: sheet
     objectName: "createListSheet"
     property string routeName
+    // Shown as a sheet: as wide as its dialog (or the window), as high as its form asks.
+    property bool inDesktopDialog: false
     color: Theme.surfaceAlt
-    width: parent ? parent.width : 480
-    height: parent ? parent.height : 760
+    implicitWidth: 460
+    implicitHeight: 760
 
     CreateListModel {
         id: form
+        objectName: "createListForm"
         onCreated: Router.pop()
         onFailed: message => { if (sheet.visible) Router.snackBar(message, true, false, "") }
     }
@@ -72,13 +75,20 @@ Rectangle {
                     Component.onCompleted: input.forceActiveFocus()
                 }
                 SheetField {
+                    id: keyField
                     objectName: "listKey"
                     width: 120
                     labelKey: "list_key"; hintKey: "list_key_hint"
-                    text: form.key
                     validator: /[A-Za-z0-9]/
                     maximumLength: 10
                     onEdited: text => form.editKey(text)
+                    // The field filters what is typed by writing its own text, which would end a
+                    // binding: the key the model holds (and sends) is written back on every change.
+                    Component.onCompleted: text = form.key
+                    Connections {
+                        target: form
+                        function onChanged() { if (keyField.text !== form.key) keyField.text = form.key }
+                    }
                 }
             }
             SheetField {

@@ -12,9 +12,11 @@ Rectangle {
     property string nextKey
     property string initials
     property string routeName
+    // Shown as a sheet: as wide as its dialog (or the window), as high as its form asks.
+    property bool inDesktopDialog: false
     color: Theme.surfaceAlt
-    width: parent ? parent.width : 480
-    height: parent ? parent.height : 700
+    implicitWidth: 460
+    implicitHeight: 700
 
     TaskCreateModel { id: form }
 

@@ -61,8 +61,10 @@ void CreateListModel::setName(const QString& name) {
 }
 
 void CreateListModel::editKey(const QString& key) {
-  key_ = key;
-  keyEdited_ = !key.trimmed().isEmpty();
+  // The key is what the field lets through: letters and digits, at most ten.
+  static const QRegularExpression other(QStringLiteral("[^A-Za-z0-9]"));
+  key_ = QString(key).remove(other).left(10);
+  keyEdited_ = !key_.isEmpty();
   emit changed();
 }
 

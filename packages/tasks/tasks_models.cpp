@@ -83,6 +83,46 @@ QList<TodayTask> todayTasksOf(const TaskController& controller) {
 
 // ---- The tasks home ----
 
+namespace {
+struct ShellTaskFeed {
+  std::shared_ptr<TaskController> controller;
+  QMetaObject::Connection changes;
+  std::optional<QList<TaskRow>> published;
+};
+ShellTaskFeed& shellTaskFeed() {
+  static ShellTaskFeed feed;
+  return feed;
+}
+}  // namespace
+
+void ShellTasks::start() {
+  ShellTaskFeed& feed = shellTaskFeed();
+  if (feed.controller) return;
+  feed.controller = TaskController::registered();
+  if (!feed.controller)
+    feed.controller = ControllerRegistry::instance().put(std::make_shared<TaskController>());
+  TaskController* controller = feed.controller.get();
+  // The controller also changes with every search keystroke; only a new list of tasks is sent.
+  const auto publish = [controller] {
+    ShellTaskFeed& f = shellTaskFeed();
+    if (f.published && *f.published == controller->tasks()) return;
+    f.published = controller->tasks();
+    TodayFeed::instance().setTasks(todayTasksOf(*controller));
+  };
+  feed.changes = QObject::connect(controller, &TaskController::changed, controller, publish);
+  publish();
+}
+
+void ShellTasks::stop() {
+  ShellTaskFeed& feed = shellTaskFeed();
+  if (!feed.controller) return;
+  QObject::disconnect(feed.changes);
+  if (ControllerRegistry::instance().find<TaskController>() == feed.controller)
+    ControllerRegistry::instance().remove<TaskController>();
+  feed = ShellTaskFeed();
+  TodayFeed::instance().setTasks(std::nullopt);
+}
+
 TasksHome::TasksHome(QObject* parent) : QObject(parent) {}
 
 TasksHome::~TasksHome() {

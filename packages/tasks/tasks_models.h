@@ -35,6 +35,13 @@ void registerTaskPages();
 // each carrying its row map for the task's own page.
 QList<TodayTask> todayTasksOf(const TaskController& controller);
 
+// The member's task controller for the desktop shell: `start` registers one (unless one is) and
+// keeps the today panel's tasks in step with it; `stop` removes it and the panel's tasks block.
+namespace ShellTasks {
+void start();
+void stop();
+}  // namespace ShellTasks
+
 class TasksHome : public QObject, public QQmlParserStatus {
   Q_OBJECT
   Q_INTERFACES(QQmlParserStatus)

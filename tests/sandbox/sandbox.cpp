@@ -270,7 +270,15 @@ void Sandbox::seed() {
            {"pinned_applications", Json::array({Json{{"id", 104},
                                                      {"name", "Mail"},
                                                      {"instance_type", Json{{"type", "mail"}}},
-                                                     {"token", "sandbox-b-app-mail"}}})}};
+                                                     {"token", "sandbox-b-app-mail"}},
+                                                Json{{"id", 102},
+                                                     {"name", "CRM"},
+                                                     {"instance_type", Json{{"type", "crm"}}},
+                                                     {"token", "sandbox-b-app-crm"}},
+                                                Json{{"id", 103},
+                                                     {"name", "Tasks"},
+                                                     {"instance_type", Json{{"type", "tms"}}},
+                                                     {"token", "sandbox-b-app-tms"}}})}};
   // The updater's release feed: a release older than any build, so nothing is downloaded.
   const Json release{{"version", "0.0.1"},
                      {"build_number", "1"},
@@ -491,6 +499,7 @@ void Sandbox::seed() {
 
   seedCrm(now);
   seedTasks(now);
+  seedMemberB(now);
   seedHrm(now);
   seedOffice(now);
 }
@@ -873,6 +882,27 @@ void Sandbox::seedCrmRecords() {
                        {"phone_number", "+40733111222"},
                        {"source", Json{{"id", 1}, {"name", "Website"}}},
                        {"company", Json{{"id", 32}, {"name", "Globex"}}}};
+  // A lead that became a customer: every row of the lead page has a value.
+  crm.leads[62] = Json{{"id", 62},
+                       {"name", "Fair visitor"},
+                       {"status", Json{{"id", 52},
+                                       {"name", "Qualified"},
+                                       {"color", "#0B5E48"},
+                                       {"lead_type", Json{{"id", 5}, {"name", "Inbound"}}}}},
+                       {"email", "visitor@fair.test"},
+                       {"website", "https://fair.test"},
+                       {"linkedin", "https://linkedin.example/fair"},
+                       {"address", "Strada Mare 1"},
+                       {"city", "Cluj"},
+                       {"country", Json{{"id", 642}, {"name", "Romania"}}},
+                       {"industry", Json{{"id", 3}, {"name", "Retail"}}},
+                       {"sub_industry", Json{{"id", 31}, {"name", "Groceries"}}},
+                       {"size", Json{{"id", 2}, {"name", "11-50"}}},
+                       {"comment", "Met at the spring fair"},
+                       {"reason", Json{{"id", 4}, {"name", "Signed"}}},
+                       {"demo_date", "2026-03-02T10:30:00Z"},
+                       {"conversion_at", "2026-03-09T14:00:00Z"},
+                       {"source", Json{{"id", 1}, {"name", "Website"}}}};
 }
 
 void Sandbox::seedCrmPipeline(const QDateTime& now, const Json& ana, const Json& bogdan) {
@@ -1094,6 +1124,58 @@ void Sandbox::seedTasks(const QDateTime& now) {
                        {"high_priority", {{"count", 1}}},
                        {"overdue", {{"count", 0}}},
                        {"no_date", {{"count", 0}}}};
+}
+
+void Sandbox::seedMemberB(const QDateTime& now) {
+  // The CRM and task services answer each member from that member's own records: a request is
+  // B's when it carries an access token the core service gave B.
+  const auto memberOf = [this](const RecordedRequest& r) {
+    return core_->memberOf(r) == QLatin1String(kMemberB.email) ? QLatin1String(kMemberB.email)
+                                                               : QString();
+  };
+  const QString b = QLatin1String(kMemberB.email);
+  auto& crm = *crm_;
+  const Json domains = crm.domains;
+  const QMap<qint64, Json> statuses = crm.statusesByPipeline;
+  crm.memberOf = memberOf;
+  crm.useMember(b);
+  crm.applicationToken = QStringLiteral("sandbox-b-app-crm");
+  crm.domains = domains;
+  crm.statusesByPipeline = statuses;
+  crm.profile = Json{{"id", kMemberB.id}};
+  crm.opportunities[kCrmOpportunityOfB] =
+      Json{{"id", kCrmOpportunityOfB},
+           {"name", kCrmOpportunityOfBName},
+           {"opportunity_number", "OPP-801"},
+           {"value", "900.00"},
+           {"currency", "€"},
+           {"status", Json{{"id", kCrmStageNew},
+                           {"name", "New"},
+                           {"kind", "OPEN"},
+                           {"pipeline", Json{{"id", kCrmDealPipeline}, {"name", "Sales"}}}}},
+           {"created_at", toStd(isoUtc(now.addDays(-1)))}};
+  crm.useMember(QString());
+
+  auto& tasks = *tasks_;
+  const QList<Json> states = tasks.statuses;
+  tasks.memberOf = memberOf;
+  tasks.useMember(b);
+  tasks.applicationToken = QStringLiteral("sandbox-b-app-tms");
+  tasks.statuses = states;
+  tasks.projects = {Json{{"id", kTmsProjectOfB},
+                         {"name", kTmsProjectOfBName},
+                         {"key", "BKS"},
+                         {"status", "active"},
+                         {"color", "green"},
+                         {"tasks_total", 0},
+                         {"tasks_done", 0}}};
+  tasks.summary = Json{{"tabs", {{"assigned", 0}, {"created", 0}, {"watching", 0}, {"done", 0}}},
+                       {"due_today", {{"count", 0}}},
+                       {"scheduled", {{"count", 0}}},
+                       {"high_priority", {{"count", 0}}},
+                       {"overdue", {{"count", 0}}},
+                       {"no_date", {{"count", 0}}}};
+  tasks.useMember(QString());
 }
 
 void Sandbox::writeSettings(const QString& folder) {

@@ -96,6 +96,11 @@ public:
   static constexpr qint64 kCrmStageNew = 211, kCrmStageProposal = 212, kCrmStageWon = 213,
                           kCrmStageLost = 214;
   static constexpr qint64 kCrmOpportunityAcme = 501, kCrmOpportunityGlobex = 502;
+  // B's own deal and list, which A never sees (nor B A's).
+  static constexpr qint64 kCrmOpportunityOfB = 801;
+  static constexpr const char* kCrmOpportunityOfBName = "Barbu audit";
+  static constexpr qint64 kTmsProjectOfB = 81;
+  static constexpr const char* kTmsProjectOfBName = "Year-end books";
   static constexpr int kCrmSeededOpportunities = 60;
   static constexpr qint64 kCrmTaskCall = 601;
   static constexpr qint64 kCrmTaskQuote = 611;
@@ -181,6 +186,8 @@ private:
   void seedCrmPipeline(const QDateTime& now, const Json& ana, const Json& bogdan);
   void seedCrmRecords();
   void seedTasks(const QDateTime& now);
+  // B's own CRM records and tasks.
+  void seedMemberB(const QDateTime& now);
   void seedHrm(const QDateTime& now);
   void seedOffice(const QDateTime& now);
   void record(const QString& service, const RecordedRequest& request);

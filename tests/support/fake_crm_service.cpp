@@ -51,6 +51,8 @@ FakeCrmService::FakeCrmService()
 QString FakeCrmService::host() const { return QStringLiteral("127.0.0.1:%1").arg(server_->port()); }
 
 void FakeCrmService::reset() {
+  useMember(QString());
+  otherMembers_.clear();
   clearScripts();
   server_->clearRequests();
   alwaysNext.clear();
@@ -80,6 +82,75 @@ void FakeCrmService::reset() {
   profile = Json{{"id", 42}};
   viewConfigs = Json::object();
   nextId = 1000;
+}
+
+FakeCrmService::MemberState FakeCrmService::takeState() {
+  MemberState out;
+  out.domains = std::move(domains);
+  out.options = std::move(options);
+  out.countries = std::move(countries);
+  out.sourceAssets = std::move(sourceAssets);
+  out.customFields = std::move(customFields);
+  out.fieldsByPipeline = std::move(fieldsByPipeline);
+  out.activity = std::move(activity);
+  out.opportunities = std::move(opportunities);
+  out.products = std::move(products);
+  out.statusesByPipeline = std::move(statusesByPipeline);
+  out.tasks = std::move(tasks);
+  out.board = std::move(board);
+  out.conversations = std::move(conversations);
+  out.messages = std::move(messages);
+  out.meetings = std::move(meetings);
+  out.companyMeetings = std::move(companyMeetings);
+  out.contactMeetings = std::move(contactMeetings);
+  out.contacts = std::move(contacts);
+  out.companies = std::move(companies);
+  out.leads = std::move(leads);
+  out.contactPermissions = std::move(contactPermissions);
+  out.leadStatusesByType = std::move(leadStatusesByType);
+  out.callsConfig = std::move(callsConfig);
+  out.profile = std::move(profile);
+  out.viewConfigs = std::move(viewConfigs);
+  out.nextId = nextId;
+  out.applicationToken = std::move(applicationToken);
+  return out;
+}
+
+void FakeCrmService::putState(MemberState state) {
+  domains = std::move(state.domains);
+  options = std::move(state.options);
+  countries = std::move(state.countries);
+  sourceAssets = std::move(state.sourceAssets);
+  customFields = std::move(state.customFields);
+  fieldsByPipeline = std::move(state.fieldsByPipeline);
+  activity = std::move(state.activity);
+  opportunities = std::move(state.opportunities);
+  products = std::move(state.products);
+  statusesByPipeline = std::move(state.statusesByPipeline);
+  tasks = std::move(state.tasks);
+  board = std::move(state.board);
+  conversations = std::move(state.conversations);
+  messages = std::move(state.messages);
+  meetings = std::move(state.meetings);
+  companyMeetings = std::move(state.companyMeetings);
+  contactMeetings = std::move(state.contactMeetings);
+  contacts = std::move(state.contacts);
+  companies = std::move(state.companies);
+  leads = std::move(state.leads);
+  contactPermissions = std::move(state.contactPermissions);
+  leadStatusesByType = std::move(state.leadStatusesByType);
+  callsConfig = std::move(state.callsConfig);
+  profile = std::move(state.profile);
+  viewConfigs = std::move(state.viewConfigs);
+  nextId = state.nextId;
+  applicationToken = std::move(state.applicationToken);
+}
+
+void FakeCrmService::useMember(const QString& member) {
+  if (member == member_) return;
+  otherMembers_.insert(member_, takeState());
+  putState(otherMembers_.take(member));
+  member_ = member;
 }
 
 QList<RecordedRequest> FakeCrmService::requestsTo(const QString& path) const {
@@ -119,6 +190,7 @@ Json FakeCrmService::page(const QList<Json>& items, const RecordedRequest& r, in
 
 StubResponse FakeCrmService::handle(const RecordedRequest& r) {
   if (auto answer = scripted(r)) return *answer;
+  if (memberOf) useMember(memberOf(r));
   if (acceptsAuthorization && !acceptsAuthorization(r.header("Authorization")))
     return StubResponse::json(Json{{"code", "token_not_valid"}}, 401);
   // The call recorder's configuration is read with the member's access token alone.
@@ -188,6 +260,8 @@ StubResponse FakeCrmService::handle(const RecordedRequest& r) {
       Json created{{"id", ++nextId},
                    {"opportunity_number", toStd(QStringLiteral("OPP-%1").arg(nextId))}};
       crmMerge(created, body);
+      // A deal created without a name is known by its number.
+      if (!created.contains("name")) created["name"] = created["opportunity_number"];
       if (body.contains("status"))
         created["status"] = Json{{"id", body["status"]},
                                  {"pipeline", Json{{"id", body.value("pipeline", Json())}}}};
@@ -277,6 +351,11 @@ StubResponse FakeCrmService::handle(const RecordedRequest& r) {
         return StubResponse::json(t);
       }
       if (r.method == QLatin1String("POST") && parts.value(2) == QLatin1String("checklist-items")) {
+        // The service takes the position as a JSON number and refuses anything else.
+        const Json body = r.json();
+        if (!body.is_object() || !body.contains("order") || !body["order"].is_number())
+          return StubResponse::json(Json{{"order", Json::array({"A valid number is required."})}},
+                                    400);
         Json item{{"id", ++nextId}};
         crmMerge(item, r.json());
         if (!t.contains("checklist_items") || !t["checklist_items"].is_array())

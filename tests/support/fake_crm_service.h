@@ -43,6 +43,14 @@ public:
   // Paths whose pages always name a next page (to prove the callers' caps).
   QSet<QString> alwaysNext;
 
+  // Each member has records of their own: `memberOf` names the member a request comes from (the
+  // empty text for the first, whose state the fields below hold until another member's request
+  // arrives). `useMember` makes the fields below (and the application token) that member's, as a
+  // request of theirs does; a test seeds a second member between two calls of it.
+  std::function<QString(const RecordedRequest&)> memberOf;
+  void useMember(const QString& member);
+  QString member() const { return member_; }
+
   // ---- State ----
   Json domains = Json::array();             // GET lifecycle/domains
   QMap<QString, QList<Json>> options;       // by list path, e.g. "tags/list"
@@ -78,6 +86,41 @@ private:
   // A record's change applied as the service stores it: identifiers become the objects they name.
   void applyRecordChange(Json& record, const Json& body) const;
   std::optional<StubResponse> records(const RecordedRequest& request);
+
+  // The state of a member whose requests are not being answered now.
+  struct MemberState {
+    Json domains = Json::array();
+    QMap<QString, QList<Json>> options;
+    QList<Json> countries;
+    QList<Json> sourceAssets;
+    QMap<QString, QList<Json>> customFields;
+    QMap<qint64, Json> fieldsByPipeline;
+    QList<Json> activity;
+    QMap<qint64, Json> opportunities;
+    QMap<qint64, QList<Json>> products;
+    QMap<qint64, Json> statusesByPipeline;
+    QMap<qint64, Json> tasks;
+    Json board = Json{{"columns", Json::array()}};
+    QList<Json> conversations;
+    QMap<QString, QList<Json>> messages;
+    QList<Json> meetings;
+    QMap<qint64, QList<Json>> companyMeetings;
+    QMap<qint64, QList<Json>> contactMeetings;
+    QMap<qint64, Json> contacts;
+    QMap<qint64, Json> companies;
+    QMap<qint64, Json> leads;
+    QMap<qint64, Json> contactPermissions;
+    QMap<qint64, Json> leadStatusesByType;
+    Json callsConfig = Json::object();
+    Json profile = Json{{"id", 42}};
+    Json viewConfigs = Json::object();
+    qint64 nextId = 1000;
+    std::optional<QString> applicationToken;
+  };
+  MemberState takeState();
+  void putState(MemberState state);
+  QString member_;
+  QMap<QString, MemberState> otherMembers_;
 
   struct Script {
     QString method, path;

@@ -14,6 +14,28 @@ QString FakeTasksService::host() const {
   return QStringLiteral("127.0.0.1:%1").arg(server_->port());
 }
 
+void FakeTasksService::useMember(const QString& member) {
+  if (member == member_) return;
+  MemberState out;
+  out.tasks = std::move(tasks);
+  out.statuses = std::move(statuses);
+  out.projects = std::move(projects);
+  out.users = std::move(users);
+  out.summary = std::move(summary);
+  out.nextId = nextId;
+  out.applicationToken = std::move(applicationToken);
+  otherMembers_.insert(member_, out);
+  MemberState state = otherMembers_.take(member);
+  tasks = std::move(state.tasks);
+  statuses = std::move(state.statuses);
+  projects = std::move(state.projects);
+  users = std::move(state.users);
+  summary = std::move(state.summary);
+  nextId = state.nextId;
+  applicationToken = std::move(state.applicationToken);
+  member_ = member;
+}
+
 QList<RecordedRequest> FakeTasksService::requestsTo(const QString& path) const {
   QList<RecordedRequest> out;
   for (const auto& r : server_->requests())
@@ -58,6 +80,7 @@ QString tmsText(const Json& object, const char* key) {
 
 StubResponse FakeTasksService::handle(const RecordedRequest& r) {
   if (auto answer = scripted(r)) return *answer;
+  if (memberOf) useMember(memberOf(r));
   if (authorization && r.header("Authorization") != authorization->toUtf8())
     return StubResponse::json(Json{{"code", "token_not_valid"}}, 401);
   if (applicationToken && r.header("SAAS-APP-TOKEN") != applicationToken->toUtf8())

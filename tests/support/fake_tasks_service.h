@@ -35,6 +35,13 @@ public:
   std::optional<QString> applicationToken;
   std::optional<QString> authorization;
 
+  // Each member has tasks of their own: `memberOf` names the member a request comes from (the
+  // empty text for the first, whose state the fields below hold until another member's request
+  // arrives). `useMember` makes the fields below (and the application token) that member's, as a
+  // request of theirs does; a test seeds a second member between two calls of it.
+  std::function<QString(const RecordedRequest&)> memberOf;
+  void useMember(const QString& member);
+
   // ---- State ----
   int pageSize = 20;
   QMap<qint64, Json> tasks;  // by id; a task's "project" says which project lists it
@@ -48,6 +55,19 @@ private:
   StubResponse handle(const RecordedRequest& request);
   std::optional<StubResponse> scripted(const RecordedRequest& request);
   Json page(const QList<Json>& items, const RecordedRequest& request) const;
+
+  // The state of a member whose requests are not being answered now.
+  struct MemberState {
+    QMap<qint64, Json> tasks;
+    QList<Json> statuses;
+    QList<Json> projects;
+    QList<Json> users;
+    Json summary = Json::object();
+    qint64 nextId = 5000;
+    std::optional<QString> applicationToken;
+  };
+  QString member_;
+  QMap<QString, MemberState> otherMembers_;
 
   struct Script {
     QString method, path;

@@ -2,6 +2,7 @@ import QtQuick
 import Tarvo.UiKit
 import Tarvo.Desktop
 import Tarvo.Crm
+import Tarvo.Localization
 // A message's picture over black, fitted and zoomable (wheel or pinch), with close and download.
 Rectangle {
     id: viewer

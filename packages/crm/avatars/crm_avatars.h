@@ -1,7 +1,7 @@
 #pragma once
 // How the CRM draws people, companies, leads and inbox conversations: initials, the stable colour a
 // key always gets, the channel marks and the display values of one inbox message. Only values;
-// the QML components (CrmPhotoAvatar, CrmDeskAvatar, CrmConversationAvatar, CrmMessageBubble, ...)
+// the QML components (CrmPhotoAvatar, CrmConversationAvatar, CrmMessageBubble, ...)
 // draw them.
 #include "crm_domain/entities/conversation_entities.h"
 #include "ui_kit/widgets/mini_app/mini_app_tint.h"

@@ -1,5 +1,6 @@
 #include "crm/calendar/crm_new_meeting_form.h"
 
+#include "crm/avatars/crm_avatars.h"
 #include "crm/crm_format.h"
 #include "desktop/app_router.h"
 #include "ui_kit/widgets/mini_app/mini_app_tint.h"
@@ -21,7 +22,7 @@ QVariantMap kindMap(CrmAttendeeKind kind) {
 CrmNewMeetingForm::CrmNewMeetingForm(QObject* parent) : QObject(parent) {
   const auto person = [](const char* name, QString role, QRgb color, CrmAttendeeKind kind) {
     const QString text = QString::fromUtf8(name);
-    return CrmAttendee{text, std::move(role), crmInitials(text), QColor::fromRgba(color), kind};
+    return CrmAttendee{text, std::move(role), crmInitialsOf(text), QColor::fromRgba(color), kind};
   };
   attendees_ = {
       person("Ana Avram", QStringLiteral("Organizer"), 0xFF7C3AED, CrmAttendeeKind::you),

@@ -3,6 +3,7 @@
 #include "calendar_kit/date_sheet.h"
 #include "common/detached_task.h"
 #include "common/time/clock.h"
+#include "crm/avatars/crm_avatars.h"
 #include "crm/crm_app_router.h"
 #include "crm/crm_format.h"
 #include "crm/crm_qml.h"
@@ -29,7 +30,7 @@ QString oppColorText(const QColor& color) { return color.name(QColor::HexArgb); 
 QString oppDot(const std::optional<QString>& text) { return CrmRecordSections::dot(text); }
 
 QVariantMap oppAvatar(const QString& name, const QString& seed) {
-  return {{"initials", crmInitials(name)}, {"color", oppColorText(crmOwnerColor(seed))}};
+  return {{"initials", crmInitialsOf(name)}, {"color", oppColorText(crmColorOf(seed))}};
 }
 
 QString oppNumber(double value) {
@@ -430,6 +431,12 @@ QCoro::Task<void> CrmOpportunityModel::moveTo(CrmPipelineEntity pipeline, CrmSta
   QPointer<CrmOpportunityModel> self(this);
   auto controller = controller_;
   std::optional<qint64> reason;
+  // A move elsewhere ends a lost move still waiting for its reasons: its row goes, and its
+  // "Try again" can no longer send the opportunity to the lost stage.
+  if (lostMoveWaiting_ && !(stage.kind == CrmStageKind::lost && pipeline.requiresOutcomeReason)) {
+    lostMoveWaiting_.reset();
+    rebuild();
+  }
   if (stage.kind == CrmStageKind::lost && pipeline.requiresOutcomeReason) {
     const CrmLostReasons reasons = co_await controller->lostReasons();
     if (!self) co_return;
@@ -722,7 +729,7 @@ void CrmOpportunityModel::pickTags() {
   if (!controller_ || !controller_->detail() || controller_->isSaving(oppKey(Field::tags))) return;
   auto controller = controller_;
   auto loader = [controller] { return controller->options(CrmFilterOptionKind::tags); };
-  auto save = [controller](QList<CrmOpportunityTagRef> next) {
+  auto save = [controller](const QList<CrmOpportunityTagRef>& next) {
     QList<qint64> ids;
     for (const auto& t : next) ids << t.id;
     return controller->updateField(CrmOpportunityChange{Field::tags, ids},

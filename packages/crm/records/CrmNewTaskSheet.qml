@@ -2,14 +2,15 @@ import QtQuick
 import Tarvo.UiKit
 import Tarvo.Desktop
 import Tarvo.Crm
-// A new CRM task for the record it was opened from: its title, due day and time, responsible;
-// "Create" adds it and closes the sheet, a refusal shows the service's message.
+// A new CRM task for the record it was opened from: its title, description, due day and time,
+// responsible; "Create" adds it and closes the sheet, a refusal shows the service's message.
 Rectangle {
     id: sheet
     objectName: "crmNewTaskSheet"
     property string routeName
     property bool inDesktopDialog: false
     property var form: null
+    readonly property bool busy: sheet.form ? sheet.form.busy : false
     color: Theme.surface
     radius: ScreenUtil.r(16)
     implicitHeight: column.implicitHeight + ScreenUtil.r(24)
@@ -23,46 +24,89 @@ Rectangle {
         Text { text: "New task"; font: MiniAppText.title(); color: MiniAppText.dark }
         Rectangle {
             width: parent.width; height: ScreenUtil.r(46); radius: ScreenUtil.r(12)
-            color: Theme.surface; border.width: 1; border.color: CrmColors.border
+            color: Theme.surface; border.width: 1; border.color: input.activeFocus ? CrmColors.accent : CrmColors.border
             TextInput {
                 id: input
                 objectName: "crmTaskTitle"
                 anchors.fill: parent; anchors.leftMargin: ScreenUtil.r(12); anchors.rightMargin: ScreenUtil.r(12)
                 verticalAlignment: TextInput.AlignVCenter
                 font: MiniAppText.body(); color: MiniAppText.dark; clip: true
+                enabled: !sheet.busy
+                inputMethodHints: Qt.ImhNoPredictiveText
                 Accessible.role: Accessible.EditableText
                 Accessible.name: "Task title"
                 Component.onCompleted: forceActiveFocus()
                 onTextChanged: if (sheet.form) sheet.form.title = text
-                onAccepted: if (sheet.form) sheet.form.create()
-                Text { visible: input.text.length === 0; anchors.verticalCenter: parent.verticalCenter; text: "What needs doing?"; font: MiniAppText.body(); color: MiniAppText.grey }
+                onAccepted: description.forceActiveFocus()
+                KeyNavigation.tab: description
+                Text { visible: input.text.length === 0; anchors.verticalCenter: parent.verticalCenter; text: "Title"; font: MiniAppText.body(); color: MiniAppText.grey }
+            }
+        }
+        Rectangle {
+            width: parent.width; radius: ScreenUtil.r(12)
+            // Two to five lines of text.
+            height: Math.min(Math.max(description.contentHeight, 2 * description.font.pixelSize * 1.3), 5 * description.font.pixelSize * 1.3) + ScreenUtil.r(24)
+            color: Theme.surface; border.width: 1; border.color: description.activeFocus ? CrmColors.accent : CrmColors.border
+            clip: true
+            TextEdit {
+                id: description
+                objectName: "crmTaskDescription"
+                anchors.fill: parent; anchors.margins: ScreenUtil.r(12)
+                font: MiniAppText.body(); color: MiniAppText.dark
+                wrapMode: TextEdit.Wrap
+                textFormat: TextEdit.PlainText
+                enabled: !sheet.busy
+                Accessible.role: Accessible.EditableText
+                Accessible.name: "Description (optional)"
+                onTextChanged: if (sheet.form) sheet.form.description = text
+                Text { visible: description.text.length === 0; text: "Description (optional)"; font: MiniAppText.body(); color: MiniAppText.grey }
             }
         }
         Repeater {
             model: [
-                { key: "day", icon: "calendar", label: "Due date", value: sheet.form ? sheet.form.dayText : "" },
-                { key: "time", icon: "clockIcon", label: "Due time", value: sheet.form ? sheet.form.timeText : "" },
-                { key: "owner", icon: "person", label: "Responsible", value: sheet.form ? sheet.form.ownerName : "" }
+                { key: "deadline", icon: "calendar", label: "Due", value: sheet.form ? sheet.form.deadlineText : "", set: sheet.form ? sheet.form.hasDeadline : false },
+                { key: "owner", icon: "person", label: "Responsible", value: sheet.form ? sheet.form.ownerName : "", set: sheet.form ? sheet.form.hasOwner : false }
             ]
             delegate: Item {
+                id: row
                 required property var modelData
+                readonly property bool clearable: modelData.set && !sheet.busy
                 width: column.width; height: ScreenUtil.r(44)
-                AppIcon { anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(18); height: width; name: modelData.icon; color: MiniAppText.grey }
-                Text { textFormat: Text.PlainText; x: ScreenUtil.r(28); anchors.verticalCenter: parent.verticalCenter; text: modelData.label; font: MiniAppText.body(14); color: MiniAppText.grey }
-                Text { anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter; text: modelData.value.length > 0 ? modelData.value : "…"; textFormat: Text.PlainText; font: MiniAppText.rowTitle(600); color: MiniAppText.dark }
+                AppIcon { anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(18); height: width; name: row.modelData.icon; color: MiniAppText.grey }
+                Text { textFormat: Text.PlainText; x: ScreenUtil.r(28); anchors.verticalCenter: parent.verticalCenter; text: row.modelData.label; font: MiniAppText.body(14); color: MiniAppText.grey }
+                Text {
+                    objectName: "crmTaskRow_" + row.modelData.key
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                    anchors.right: end.left; anchors.rightMargin: ScreenUtil.r(8); anchors.verticalCenter: parent.verticalCenter
+                    text: row.modelData.value.length > 0 ? row.modelData.value : "…"
+                    textFormat: Text.PlainText; font: MiniAppText.rowTitle(600)
+                    color: row.modelData.value.length > 0 ? MiniAppText.dark : MiniAppText.grey
+                }
                 Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: MiniAppText.divider }
                 CrmTapArea {
-                    name: modelData.label
+                    name: row.modelData.label
                     onTapped: {
-                        if (!sheet.form) return
-                        if (modelData.key === "day") sheet.form.pickDay()
-                        else if (modelData.key === "time") sheet.form.pickTime()
+                        if (!sheet.form || sheet.busy) return
+                        if (row.modelData.key === "deadline") sheet.form.pickDeadline()
                         else sheet.form.pickOwner()
+                    }
+                }
+                Item {
+                    id: end
+                    anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter
+                    width: ScreenUtil.r(24); height: width
+                    AppIcon { anchors.centerIn: parent; width: ScreenUtil.r(16); height: width; name: row.clearable ? "closeThin" : "chevronDown"; color: MiniAppText.grey }
+                    CrmTapArea {
+                        visible: row.clearable
+                        anchors.fill: parent
+                        name: "Clear " + row.modelData.label
+                        onTapped: row.modelData.key === "deadline" ? sheet.form.clearDeadline() : sheet.form.clearOwner()
                     }
                 }
             }
         }
         Text { objectName: "crmTaskError"; visible: sheet.form && sheet.form.error.length > 0; width: parent.width; wrapMode: Text.Wrap; text: sheet.form ? sheet.form.error : ""; textFormat: Text.PlainText; font: MiniAppText.small(); color: CrmColors.red }
-        CrmFilledButton { objectName: "crmTaskCreate"; width: parent.width; height: ScreenUtil.r(48); label: "Create"; busy: sheet.form ? sheet.form.busy : false; onTapped: sheet.form.create() }
+        CrmFilledButton { objectName: "crmTaskCreate"; width: parent.width; height: ScreenUtil.r(48); label: "Create"; busy: sheet.busy; onTapped: if (!sheet.busy) sheet.form.create() }
     }
 }

@@ -48,11 +48,39 @@ Rectangle {
                     width: column.width - ScreenUtil.r(72)
                     spacing: ScreenUtil.r(6)
                     Text { objectName: "crmRecordName"; width: parent.width; text: page.header.name || ""; textFormat: Text.PlainText; wrapMode: Text.Wrap; font: MiniAppText.title(); color: MiniAppText.dark }
+                    // The lead's type, or the company's place.
+                    Text { objectName: "crmRecordSubtitle"; visible: text.length > 0; width: parent.width; text: page.header.subtitle || ""; textFormat: Text.PlainText; elide: Text.ElideRight; font: MiniAppText.small(); color: MiniAppText.grey; Accessible.role: Accessible.StaticText; Accessible.name: text }
                     Flow {
                         width: parent.width; spacing: ScreenUtil.r(6)
                         Repeater {
                             model: page.header.chips || []
-                            delegate: MiniAppChip { required property var modelData; label: modelData.label; tint: ({ background: modelData.background, foreground: modelData.foreground }) }
+                            delegate: Item {
+                                id: chipRow
+                                required property var modelData
+                                readonly property bool tappable: (modelData.tapKey || "").length > 0
+                                objectName: tappable ? "crmHeaderChip_" + modelData.tapKey : ""
+                                width: chipContent.width; height: chipContent.height
+                                Accessible.role: tappable ? Accessible.NoRole : Accessible.StaticText
+                                Accessible.name: tappable ? "" : modelData.label
+                                Row {
+                                    id: chipContent
+                                    spacing: ScreenUtil.r(4)
+                                    MiniAppChip { label: chipRow.modelData.label; tint: ({ background: chipRow.modelData.background, foreground: chipRow.modelData.foreground }) }
+                                    Item {
+                                        visible: chipRow.tappable
+                                        width: ScreenUtil.r(16); height: width
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        BusyIndicator { anchors.fill: parent; running: chipRow.modelData.busy === true; visible: running }
+                                        AppIcon { anchors.fill: parent; visible: chipRow.modelData.busy !== true; name: "chevronDown"; color: chipRow.modelData.foreground }
+                                    }
+                                }
+                                CrmTapArea {
+                                    visible: chipRow.tappable
+                                    enabled: chipRow.modelData.busy !== true
+                                    name: chipRow.modelData.label
+                                    onTapped: page.rm.tapField(chipRow.modelData.tapKey)
+                                }
+                            }
                         }
                     }
                 }

@@ -4,6 +4,7 @@
 #include "calendar_kit/time_sheet.h"
 #include "common/detached_task.h"
 #include "crm/crm_qml.h"
+#include "crm/fields/crm_field_editor.h"
 #include "crm/fields/crm_field_saving.h"
 #include "crm/records/crm_records_qml.h"
 #include "crm_domain/usecases/crm_record_usecases.h"
@@ -125,48 +126,73 @@ QCoro::Task<std::optional<CrmPickedRecord>> crmPickRecord(CrmRecordType type,
 
 CrmNewTaskForm::CrmNewTaskForm(QObject* parent) : QObject(parent) {}
 
-QString CrmNewTaskForm::dayText() const {
-  return day_ ? QLocale().toString(*day_, QStringLiteral("d MMM yyyy")) : QString();
+void CrmNewTaskForm::clearError() {
+  if (error_.isEmpty()) return;
+  error_.clear();
+  emit changed();
 }
 
-QString CrmNewTaskForm::timeText() const {
-  return time_ ? time_->toString(QStringLiteral("HH:mm")) : QString();
+void CrmNewTaskForm::setTitle(const QString& title) {
+  if (title == title_) return;
+  title_ = title;
+  clearError();
+}
+
+void CrmNewTaskForm::setDescription(const QString& description) {
+  if (description == description_) return;
+  description_ = description;
+  clearError();
+}
+
+QString CrmNewTaskForm::deadlineText() const {
+  return deadline_ ? CrmFieldEditor::dayTime(*deadline_) : QString();
 }
 
 CrmNewTask CrmNewTaskForm::task() const {
   CrmNewTask out = task_;
   out.title = title_.trimmed();
+  // The data layer trims the description and leaves it out when nothing is left.
+  out.description = description_;
   out.owner = owner_;
-  if (day_) out.deadline = QDateTime(*day_, time_.value_or(QTime(23, 59)));
+  out.deadline = deadline_;
   return out;
 }
 
-void CrmNewTaskForm::pickDay() { detachLogged(runPickDay(), "a new task's day"); }
-void CrmNewTaskForm::pickTime() { detachLogged(runPickTime(), "a new task's time"); }
-void CrmNewTaskForm::pickOwner() { detachLogged(runPickOwner(), "a new task's responsible"); }
-
-QCoro::Task<void> CrmNewTaskForm::runPickDay() {
-  QPointer<CrmNewTaskForm> self(this);
-  const auto range = co_await DateSheet::pickDay(day_, QStringLiteral("Due date"));
-  if (!self || !range) co_return;
-  setDay(range->from);
+void CrmNewTaskForm::clearOwner() {
+  owner_.reset();
+  ownerName_.clear();
+  emit changed();
 }
 
-QCoro::Task<void> CrmNewTaskForm::runPickTime() {
+void CrmNewTaskForm::pickDeadline() { detachLogged(runPickDeadline(), "a new task's deadline"); }
+void CrmNewTaskForm::pickOwner() { detachLogged(runPickOwner(), "a new task's responsible"); }
+
+QCoro::Task<void> CrmNewTaskForm::runPickDeadline() {
+  if (busy_) co_return;
   QPointer<CrmNewTaskForm> self(this);
-  const auto time =
-      co_await TimeSheet::pick(time_.value_or(QTime(9, 0)), QStringLiteral("Due time"));
+  std::optional<QDate> current;
+  if (deadline_) current = deadline_->date();
+  const auto range = co_await DateSheet::pickDay(current, QStringLiteral("Due"));
+  if (!self || !range) co_return;
+  if (!range->from) {
+    setDeadline(std::nullopt);
+    co_return;
+  }
+  const QDate day = *range->from;
+  const QTime initial =
+      deadline_ ? QTime(deadline_->time().hour(), deadline_->time().minute()) : QTime(12, 0);
+  const auto time = co_await TimeSheet::pick(initial, QStringLiteral("Due"));
   if (!self || !time) co_return;
-  setTime(*time);
+  setDeadline(QDateTime(day, QTime(time->hour(), time->minute())));
 }
 
 QCoro::Task<void> CrmNewTaskForm::runPickOwner() {
-  if (!users_) co_return;
+  if (!users_ || busy_) co_return;
   QPointer<CrmNewTaskForm> self(this);
   const auto users = co_await users_();
   if (!self) co_return;
   if (users.isEmpty()) {
-    AppRouter::showSnackBar(QStringLiteral("Couldn't load the Responsible list"), true);
+    AppRouter::showSnackBar(kNoUsers, true);
     co_return;
   }
   QVariantList items;
@@ -174,15 +200,16 @@ QCoro::Task<void> CrmNewTaskForm::runPickOwner() {
     items << QVariantMap{{"id", QString::number(u.id)}, {"label", u.name}};
   const QStringList picked = owner_ ? QStringList{*owner_} : QStringList{};
   const auto chosen = co_await crmPickOptions(items, picked, QStringLiteral("Responsible"), true);
-  if (!self || !chosen) co_return;
-  owner_.reset();
-  ownerName_.clear();
-  if (!chosen->isEmpty())
-    for (const auto& u : users)
-      if (QString::number(u.id) == chosen->first()) {
-        owner_ = chosen->first();
-        ownerName_ = u.name;
-      }
+  // A dismissed picker or an empty choice leaves the owner as it was.
+  if (!self || !chosen || chosen->isEmpty()) co_return;
+  bool ok = false;
+  const qint64 id = chosen->first().toLongLong(&ok);
+  if (!ok) co_return;
+  for (const auto& u : users)
+    if (u.id == id) {
+      owner_ = QString::number(id);
+      ownerName_ = u.name;
+    }
   emit changed();
 }
 

@@ -74,20 +74,29 @@ private:
 class CrmNewTaskForm : public QObject {
   Q_OBJECT
   QML_ANONYMOUS
-  Q_PROPERTY(QString title MEMBER title_ NOTIFY changed)
-  Q_PROPERTY(QString dayText READ dayText NOTIFY changed)
-  Q_PROPERTY(QString timeText READ timeText NOTIFY changed)
+  Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY changed)
+  Q_PROPERTY(QString description READ description WRITE setDescription NOTIFY changed)
+  Q_PROPERTY(QString deadlineText READ deadlineText NOTIFY changed)
+  Q_PROPERTY(bool hasDeadline READ hasDeadline NOTIFY changed)
   Q_PROPERTY(QString ownerName READ ownerName NOTIFY changed)
+  Q_PROPERTY(bool hasOwner READ hasOwner NOTIFY changed)
   Q_PROPERTY(QString error READ error NOTIFY changed)
   Q_PROPERTY(bool busy READ busy NOTIFY changed)
 public:
   explicit CrmNewTaskForm(QObject* parent = nullptr);
   static inline const QString kNoTitle = QStringLiteral("Give it a title");
   static inline const QString kCouldNotCreate = QStringLiteral("Couldn't create it");
+  static inline const QString kNoUsers = QStringLiteral("Couldn't load the users");
 
-  QString dayText() const;
-  QString timeText() const;
+  QString title() const { return title_; }
+  QString description() const { return description_; }
+  // Typing in either field takes a shown error away.
+  void setTitle(const QString& title);
+  void setDescription(const QString& description);
+  QString deadlineText() const;
+  bool hasDeadline() const { return deadline_.has_value(); }
   QString ownerName() const { return ownerName_; }
+  bool hasOwner() const { return owner_.has_value(); }
   QString error() const { return error_; }
   bool busy() const { return busy_; }
 
@@ -95,34 +104,33 @@ public:
   void setUsers(CrmUsersLoader users) { users_ = std::move(users); }
   // What the create request sends for the form as it is.
   CrmNewTask task() const;
-  void setDay(std::optional<QDate> day) {
-    day_ = day;
-    emit changed();
-  }
-  void setTime(std::optional<QTime> time) {
-    time_ = time;
+  void setDeadline(std::optional<QDateTime> deadline) {
+    deadline_ = std::move(deadline);
     emit changed();
   }
 
-  Q_INVOKABLE void pickDay();
-  Q_INVOKABLE void pickTime();
+  // The "Due" row: a day, then its time (12:00 unless a deadline is set); dismissing the time
+  // keeps the deadline as it was, clearing the day removes it.
+  Q_INVOKABLE void pickDeadline();
   Q_INVOKABLE void pickOwner();
+  Q_INVOKABLE void clearDeadline() { setDeadline(std::nullopt); }
+  Q_INVOKABLE void clearOwner();
   // Creates the task; the sheet closes with true once it exists.
   Q_INVOKABLE void create();
   QCoro::Task<bool> runCreate();
+  QCoro::Task<void> runPickDeadline();
+  QCoro::Task<void> runPickOwner();
 
 signals:
   void changed();
 
 private:
-  QCoro::Task<void> runPickDay();
-  QCoro::Task<void> runPickTime();
-  QCoro::Task<void> runPickOwner();
+  void clearError();
   QString title_;
+  QString description_;
   CrmNewTask task_;
   CrmUsersLoader users_;
-  std::optional<QDate> day_;
-  std::optional<QTime> time_;
+  std::optional<QDateTime> deadline_;
   std::optional<QString> owner_;
   QString ownerName_;
   QString error_;

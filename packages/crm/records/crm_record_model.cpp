@@ -38,6 +38,22 @@ struct RecordRows {
     row["keyboard"] = QLatin1String(keyboard);
     return row;
   }
+  // The responsible: avatar and name, the stored person's colour, or the pending name's while a
+  // pick saves.
+  QVariantMap personRow(const char* key,
+                        const std::optional<CrmOpportunityPersonRef>& person) const {
+    const QString shown = text(key, person ? std::optional(person->name) : std::nullopt);
+    QVariantMap row = E::row(QStringLiteral("person"), QLatin1String(key), QStringLiteral("person"),
+                             QStringLiteral("Responsible"), shown, c.isSaving(QLatin1String(key)));
+    row["chevron"] = true;
+    if (!shown.isEmpty()) {
+      const bool pending = c.shownValue(QLatin1String(key)).has_value();
+      const QString seed = pending || !person ? shown : person->id;
+      row["avatar"] =
+          QVariantMap{{"initials", crmPhotoInitials(shown)}, {"color", crmPhotoColorOf(seed)}};
+    }
+    return row;
+  }
   QVariantMap valueRow(const char* key, const char* icon, const char* label,
                        const std::optional<QString>& stored) const {
     QVariantMap row =
@@ -83,13 +99,6 @@ QString plural(qint64 n, const char* one, const char* many) {
   return n == 1 ? QLatin1String(one) : QString::number(n) + QLatin1String(many);
 }
 }  // namespace
-
-std::optional<CrmRecordValue> crmResponsibleChange(
-    const std::optional<CrmOpportunityPersonRef>& now, const CrmResponsiblePick& pick) {
-  if (!pick.user) return now ? std::optional<CrmRecordValue>(std::monostate{}) : std::nullopt;
-  if (integerOf(now) == pick.user->id) return std::nullopt;
-  return CrmRecordValue(QString::number(pick.user->id));
-}
 
 CrmRecordModel::CrmRecordModel(QObject* parent) : QObject(parent) {}
 
@@ -150,7 +159,7 @@ QList<CrmOpportunityTagRef> CrmRecordModel::storedTags() const {
 QVariantMap CrmRecordModel::header() const {
   if (!controller_ || !controller_->hasRecord()) return {};
   const auto& c = *controller_;
-  QString name, colorKey, photo;
+  QString name, colorKey, photo, subtitle;
   QVariantList chips;
   std::optional<CrmOpportunityPersonRef> owner;
   bool square = false;
@@ -167,20 +176,35 @@ QVariantMap CrmRecordModel::header() const {
     name = d.name;
     colorKey = QStringLiteral("company:") + QString::number(d.id);
     square = true;
-    chips << chip(QStringLiteral("Company"), MiniAppTints::blue);
+    chips << chip(QStringLiteral("Company"), MiniAppTints::violet);
     if (d.isClient) chips << chip(QStringLiteral("Client"), MiniAppTints::green);
     owner = d.responsible;
+    // The place: the city and the country, those present.
+    QStringList place;
+    for (const auto& part : {d.city, d.countryName})
+      if (part && !part->trimmed().isEmpty()) place << part->trimmed();
+    subtitle = place.join(QStringLiteral(", "));
   } else {
     const auto& d = *c.lead();
     name = d.name;
     colorKey = QStringLiteral("lead:") + QString::number(d.id);
+    subtitle = d.leadTypeName.value_or(QString());
     chips << chip(QStringLiteral("Lead"), MiniAppTints::blue);
-    if (d.status) {
-      QVariantMap status =
-          E::tagChip(CrmOpportunityTagRef{d.status->id, d.status->name, d.status->color});
-      if (!crmHexColor(d.status->color)) status = chip(d.status->name, MiniAppTints::slate);
-      chips << status;
+    // The status chip opens the status pick; while a pick saves it shows the pending name.
+    const QString statusKey = QStringLiteral("status");
+    const auto pendingStatus = c.shownValue(statusKey);
+    QVariantMap status;
+    if (pendingStatus) {
+      status = chip(pendingStatus->toString(), MiniAppTints::slate);
+    } else if (d.status && crmHexColor(d.status->color)) {
+      status = E::tagChip(CrmOpportunityTagRef{d.status->id, d.status->name, d.status->color});
+    } else {
+      status = chip(d.status ? d.status->name : QStringLiteral("No status"), MiniAppTints::slate);
     }
+    status["tapKey"] = statusKey;
+    status["busy"] = c.isSaving(statusKey);
+    chips << status;
+    if (d.convertedAt) chips << chip(QStringLiteral("Converted"), MiniAppTints::green);
     owner = d.owner;
   }
   if (owner) chips << chip(QStringLiteral("Owner: ") + owner->name, MiniAppTints::slate);
@@ -192,6 +216,7 @@ QVariantMap CrmRecordModel::header() const {
   for (const auto& tag : shown) tags << E::tagChip(tag);
   return {
       {"name", name},
+      {"subtitle", subtitle},
       {"avatar",
        QVariantMap{{"name", name}, {"colorKey", colorKey}, {"photo", photo}, {"square", square}}},
       {"chips", chips},
@@ -285,13 +310,7 @@ QVariantList CrmRecordModel::contactRows() const {
   const auto& d = *c.contact();
   const RecordRows rowsOf{c};
   QVariantList rows;
-  QVariantMap responsible = E::row(
-      QStringLiteral("person"), QStringLiteral("responsible"), QStringLiteral("person"),
-      QStringLiteral("Responsible"),
-      rowsOf.text("responsible", d.responsible ? std::optional(d.responsible->name) : std::nullopt),
-      c.isSaving(QStringLiteral("responsible")));
-  responsible["chevron"] = true;
-  rows << responsible;
+  rows << rowsOf.personRow("responsible", d.responsible);
   rows << rowsOf.inlineRow("email", "mailIcon", "Email", d.email, "email");
   if (!d.additionalEmails.isEmpty())
     rows << E::row(QStringLiteral("readonly"), QStringLiteral("otherEmails"),
@@ -310,11 +329,7 @@ QVariantList CrmRecordModel::companyRows() const {
   const auto& d = *c.company();
   const RecordRows rowsOf{c};
   QVariantList rows;
-  QVariantMap responsible =
-      rowsOf.valueRow("responsible", "person", "Responsible",
-                      d.responsible ? std::optional(d.responsible->name) : std::nullopt);
-  responsible["kind"] = QStringLiteral("person");
-  rows << responsible;
+  rows << rowsOf.personRow("responsible", d.responsible);
   rows << rowsOf.inlineRow("email", "mailIcon", "Email", d.email, "email");
   rows << rowsOf.inlineRow("website", "globeIcon", "Website", d.website, "url");
   rows << rowsOf.inlineRow("address", "smsPosition", "Address", d.address, "text");
@@ -340,32 +355,34 @@ QVariantList CrmRecordModel::leadRows() const {
   const auto& c = *controller_;
   const auto& d = *c.lead();
   const RecordRows rowsOf{c};
+  auto readonly = [](const char* key, const char* icon, const char* label, const QString& text) {
+    return E::row(QStringLiteral("readonly"), QLatin1String(key), QLatin1String(icon),
+                  QLatin1String(label), text, false);
+  };
+  auto at = [](const QDateTime& when) {
+    return formatDatePattern(when.toLocalTime(), QStringLiteral("d MMM y, HH:mm"));
+  };
   QVariantList rows;
-  QVariantMap owner = rowsOf.valueRow("owner", "person", "Responsible",
-                                      d.owner ? std::optional(d.owner->name) : std::nullopt);
-  owner["kind"] = QStringLiteral("person");
-  rows << owner;
-  QVariantMap status = rowsOf.valueRow("status", "target", "Status",
-                                       d.status ? std::optional(d.status->name) : std::nullopt);
-  if (!d.leadTypeId) status["kind"] = QStringLiteral("readonly");
-  rows << status;
-  if (d.leadTypeName)
-    rows << E::row(QStringLiteral("readonly"), QStringLiteral("leadType"),
-                   QStringLiteral("category"), QStringLiteral("Lead type"), *d.leadTypeName, false);
+  rows << rowsOf.personRow("owner", d.owner);
+  rows << rowsOf.valueRow("status", "target", "Status",
+                          d.status ? std::optional(d.status->name) : std::nullopt);
+  rows << rowsOf.valueRow("source", "link", "Source", d.sourceName);
   rows << rowsOf.inlineRow("email", "mailIcon", "Email", d.email, "email");
   rows << rowsOf.inlineRow("website", "globeIcon", "Website", d.website, "url");
   rows << rowsOf.inlineRow("linkedin", "linkedin", "LinkedIn", d.linkedin, "url");
-  rows << rowsOf.inlineRow("city", "smsPosition", "City", d.city, "text");
   rows << rowsOf.inlineRow("address", "smsPosition", "Address", d.address, "text");
+  rows << rowsOf.inlineRow("city", "smsPosition", "City", d.city, "text");
+  rows << rowsOf.valueRow("country", "global", "Country", d.countryName);
+  rows << rowsOf.valueRow("industry", "category", "Industry", d.industryName);
+  if (d.subIndustryName)
+    rows << readonly("subIndustry", "category", "Sub-industry", *d.subIndustryName);
+  rows << rowsOf.valueRow("size", "people", "Size", d.sizeName);
   QVariantMap comment = rowsOf.inlineRow("comment", "message", "Comment", d.comment, "text");
   comment["multiline"] = true;
   rows << comment;
-  rows << rowsOf.valueRow("source", "link", "Source", d.sourceName);
-  rows << rowsOf.valueRow("industry", "category", "Industry", d.industryName);
-  rows << rowsOf.valueRow("size", "people", "Size", d.sizeName);
-  if (d.reason)
-    rows << E::row(QStringLiteral("readonly"), QStringLiteral("reason"), QStringLiteral("warning"),
-                   QStringLiteral("Reason"), *d.reason, false);
+  if (d.reason) rows << readonly("reason", "warning", "Close reason", *d.reason);
+  if (d.demoDate) rows << readonly("demo", "calendar", "Demo", at(*d.demoDate));
+  if (d.convertedAt) rows << readonly("converted", "calendarTick", "Converted", at(*d.convertedAt));
   return rows;
 }
 
@@ -449,13 +466,14 @@ QVariantList CrmRecordModel::links() const {
                        {"linked", !pending && name.has_value()},
                        {"busy", c.isSaving(key)}};
   };
+  // The contact's phone, else its e-mail.
   QString contactLine;
-  if (d.contact)
-    contactLine =
-        QStringList{d.contact->phone.value_or(QString()), d.contact->email.value_or(QString())}
-            .join(QStringLiteral(" · "));
+  if (d.contact) {
+    contactLine = d.contact->phone.value_or(QString()).trimmed();
+    if (contactLine.isEmpty()) contactLine = d.contact->email.value_or(QString()).trimmed();
+  }
   return {link("contact", "Contact", d.contact ? std::optional(d.contact->name) : std::nullopt,
-               contactLine.trimmed() == QStringLiteral("·") ? QString() : contactLine),
+               contactLine),
           link("company", "Company", d.company ? std::optional(d.company->name) : std::nullopt,
                QString())};
 }
@@ -694,12 +712,40 @@ void CrmRecordModel::tapField(const QString& key) {
   };
   const bool lead = c->lead().has_value();
   if (key == QLatin1String(lead ? "owner" : "responsible")) {
-    detachLogged(runPickResponsible(key), "picking who is responsible");
+    // Every record kind picks its responsible among the users, marked by id; none of them
+    // offers to clear it.
+    const std::optional<CrmOpportunityPersonRef> now = c->contact()   ? c->contact()->responsible
+                                                       : c->company() ? c->company()->responsible
+                                                                      : c->lead()->owner;
+    auto loader = [c] { return c->options(CrmFilterOptionKind::users); };
+    static constexpr auto save = [](std::shared_ptr<CrmRecordController> c, QString key, qint64 id,
+                                    QString name) -> QCoro::Task<std::optional<QString>> {
+      const CrmRecordValue value(QString::number(id));
+      const QVariant shown(name);
+      if (c->contact()) {
+        const CrmContactChange change{CrmContactField::responsible, value};
+        co_return co_await c->updateContact(key, change, shown);
+      }
+      if (c->company()) {
+        const CrmCompanyChange change{CrmCompanyField::responsible, value};
+        co_return co_await c->updateCompany(key, change, shown);
+      }
+      const CrmLeadChange change{CrmLeadField::owner, value};
+      co_return co_await c->updateLead(key, change, shown);
+    };
+    auto pick = [c, key](qint64 id, QString name) { return save(c, key, id, std::move(name)); };
+    detachLogged(E::pickOption(c.get(), key, loader, pick, integerOf(now),
+                               QStringLiteral("Responsible"), page),
+                 "picking who is responsible");
     return;
   }
-  if (key == QLatin1String("status") && lead && c->lead()->leadTypeId) {
-    const qint64 type = *c->lead()->leadTypeId;
-    auto loader = [c, type] { return c->leadStatuses(type); };
+  if (key == QLatin1String("status") && lead) {
+    // Without a lead type there is no status list: the pick says it couldn't load one.
+    const std::optional<qint64> type = c->lead()->leadTypeId;
+    static constexpr auto none = []() -> QCoro::Task<QList<CrmFilterOptionEntity>> {
+      co_return QList<CrmFilterOptionEntity>();
+    };
+    auto loader = [c, type] { return type ? c->leadStatuses(*type) : none(); };
     auto pick = [c](qint64 id, const QString& name) {
       return c->updateLead(QStringLiteral("status"), {CrmLeadField::status, id}, QVariant(name));
     };
@@ -725,6 +771,7 @@ void CrmRecordModel::tapField(const QString& key) {
       }
       static const QMap<QString, CrmLeadField> fields{{"industry", CrmLeadField::industry},
                                                       {"size", CrmLeadField::size},
+                                                      {"country", CrmLeadField::country},
                                                       {"source", CrmLeadField::source}};
       const CrmLeadChange change{fields.value(key), value};
       co_return co_await c->updateLead(key, change, QVariant(name));
@@ -739,38 +786,14 @@ void CrmRecordModel::tapField(const QString& key) {
     }
     if (lead) {
       const auto& d = *c->lead();
-      current = key == QLatin1String("industry") ? d.industryId
-                : key == QLatin1String("size")   ? d.sizeId
-                                                 : d.sourceId;
+      current = key == QLatin1String("industry")  ? d.industryId
+                : key == QLatin1String("size")    ? d.sizeId
+                : key == QLatin1String("country") ? d.countryId
+                                                  : d.sourceId;
     }
     detachLogged(E::pickOption(c.get(), key, loader, pick, current, QLatin1String(p.label), page),
                  "picking a CRM option");
     return;
-  }
-}
-
-QCoro::Task<void> CrmRecordModel::runPickResponsible(QString key) {
-  QPointer<CrmRecordModel> self(this);
-  auto c = controller_;
-  const std::optional<CrmOpportunityPersonRef> now = c->contact()   ? c->contact()->responsible
-                                                     : c->company() ? c->company()->responsible
-                                                                    : c->lead()->owner;
-  const std::optional<QString> name = now ? std::optional(now->name) : std::nullopt;
-  const auto pick = co_await CrmResponsibleSheet::show(name, !now);
-  if (!self || !pick || !c->hasRecord() || c->isSaving(key)) co_return;
-  const auto change = crmResponsibleChange(now, *pick);
-  if (!change) co_return;
-  // Every change is named: g++ 12 may destroy a temporary inside co_await twice.
-  const QVariant shown(pick->user ? pick->user->name : QString());
-  if (c->contact()) {
-    const CrmContactChange contact{CrmContactField::responsible, *change};
-    co_await report(c->updateContact(key, contact, shown), key);
-  } else if (c->company()) {
-    const CrmCompanyChange company{CrmCompanyField::responsible, *change};
-    co_await report(c->updateCompany(key, company, shown), key);
-  } else {
-    const CrmLeadChange lead{CrmLeadField::owner, *change};
-    co_await report(c->updateLead(key, lead, shown), key);
   }
 }
 

@@ -10,11 +10,6 @@
 #include <QObject>
 #include <QQmlParserStatus>
 
-// What a pick on the responsible sheet changes: the user's id as decimal text, or nobody for
-// "unassigned"; no change when it names whoever is responsible already.
-std::optional<CrmRecordValue> crmResponsibleChange(
-    const std::optional<CrmOpportunityPersonRef>& now, const CrmResponsiblePick& pick);
-
 class CrmRecordModel : public QObject, public QQmlParserStatus {
   Q_OBJECT
   Q_INTERFACES(QQmlParserStatus)
@@ -118,7 +113,6 @@ private:
   QList<CrmContactPhoneEntity> shownPhones() const;
   QList<CrmOpportunityTagRef> storedTags() const;
   QCoro::Task<void> report(QCoro::Task<std::optional<QString>> save, QString key);
-  QCoro::Task<void> runPickResponsible(QString key);
   QCoro::Task<void> runEditPhone(int index);
   QCoro::Task<void> runAct(QString action, QString value);
   QCoro::Task<void> runPickTags();

@@ -3,6 +3,7 @@
 #include "calendar_kit/date_sheet.h"
 #include "common/detached_task.h"
 #include "common/time/clock.h"
+#include "crm/avatars/crm_avatars.h"
 #include "crm/crm_app_router.h"
 #include "crm/crm_format.h"
 #include "crm/crm_qml.h"
@@ -29,8 +30,8 @@ QVariantMap ownerMap(const std::optional<crm::TaskPersonEntity>& owner) {
   if (!owner) return {{"has", false}};
   return {{"has", true},
           {"name", owner->name},
-          {"initials", crmInitials(owner->name)},
-          {"color", crmOwnerColor(owner->id)},
+          {"initials", crmInitialsOf(owner->name)},
+          {"color", crmColorOf(owner->id)},
           {"photo", crmIsWebAddress(owner->photoUrl) ? *owner->photoUrl : QString()}};
 }
 

@@ -7,8 +7,8 @@ CrmOpportunityEntity withDates(qint64 id, std::optional<QDateTime> created,
                                std::optional<QDateTime> inStage = std::nullopt) {
   CrmOpportunityEntity o;
   o.id = id;
-  o.createdAt = created;
-  o.stageEnteredAt = inStage;
+  o.createdAt = std::move(created);
+  o.stageEnteredAt = std::move(inStage);
   return o;
 }
 
@@ -63,8 +63,8 @@ TEST(CrmSort, ValuesTitlesAndOwners) {
                  std::optional<QString> owner) {
     CrmOpportunityEntity o;
     o.id = id;
-    o.value = value;
-    o.name = name;
+    o.value = std::move(value);
+    o.name = std::move(name);
     if (owner) o.owner = CrmOpportunityPersonEntity{QString::number(id), *owner, std::nullopt};
     return o;
   };
@@ -130,9 +130,6 @@ TEST(CrmCardTexts, AmountsInitialsAndPhotos) {
   EXPECT_EQ(crmAmount(QStringLiteral("0"), QStringLiteral("EUR"), en), std::nullopt);
   EXPECT_EQ(crmAmount(QStringLiteral("n/a"), std::nullopt, en), std::nullopt);
   EXPECT_EQ(crmAmount(std::nullopt, std::nullopt, en), std::nullopt);
-  EXPECT_EQ(crmInitials(QStringLiteral("ana  maria  popescu")), "AM");
-  EXPECT_EQ(crmInitials(QStringLiteral(" ion ")), "I");
-  EXPECT_EQ(crmOwnerColor(QStringLiteral("7")), crmOwnerColor(QStringLiteral("7")));
   EXPECT_TRUE(crmIsWebAddress(QStringLiteral("https://cdn.example/p.png")));
   EXPECT_FALSE(crmIsWebAddress(QStringLiteral("file:///etc/passwd")));
   EXPECT_FALSE(crmIsWebAddress(QStringLiteral("qrc:/Tarvo/x.png")));

@@ -452,6 +452,29 @@ TEST_F(CrmOpportunity, LostReasonsThatCannotBeReadHoldTheMove) {
   EXPECT_FALSE(model.progress()["lostWaiting"].toBool());
 }
 
+// A lost move waiting for its reasons ends with any later move elsewhere: the row goes, and a
+// "Try again" then sends nothing.
+TEST_F(CrmOpportunity, AMoveElsewhereEndsALostMoveWaitingForItsReasons) {
+  CrmOpportunityModel model;
+  model.setProperty("opportunityId", 5);
+  model.componentComplete();
+  ASSERT_TRUE(waitUntil([&] { return model.controller()->pipeline().has_value(); }));
+  const auto pipeline = *model.controller()->pipeline();
+  crm.script("GET", "reasons/list", StubResponse::json(Json{{"detail", "down"}}, 500));
+  runTask(model.moveTo(pipeline, pipeline.stages[2]));
+  ASSERT_TRUE(model.progress()["lostWaiting"].toBool());
+  runTask(model.moveTo(pipeline, pipeline.stages[1]));
+  EXPECT_FALSE(model.progress()["lostWaiting"].toBool());
+  const QList<Json> moves = bodiesOf("POST", "opportunities/5/move");
+  ASSERT_EQ(moves.size(), 1);
+  EXPECT_EQ(moves[0].dump(), R"({"status":)" + std::to_string(pipeline.stages[1].id) + "}");
+  crm.clearScripts();
+  crm.options["reasons/list"] = {};
+  model.retryLostMove();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(bodiesOf("POST", "opportunities/5/move").size(), 1);
+}
+
 TEST_F(CrmOpportunity, APhoneWithoutItsCountryCodeIsRefusedAndProductTotalsNeedOneCurrency) {
   crm.products[5] = {Json{{"id", 1},
                           {"product", Json{{"name", "Seat"}}},

@@ -1,6 +1,7 @@
 // The records screens: the paged list engine (debounce, generations, de-duplication), the rows
 // and letter groups, the phone sheet's rules, the record page's fields saved one key at a time
 // against the fake CRM service, the GDPR banner and confirmation, and the action addresses.
+#include "common/parser.h"
 #include "crm/fields/crm_record_sections.h"
 #include "crm/records/crm_contacts_controller.h"
 #include "crm/records/crm_phone_edit.h"
@@ -468,19 +469,146 @@ TEST_F(CrmRecordsScreens, ANewTaskNeedsATitleAndLinksTheRecord) {
   EXPECT_FALSE(runTask(form.runCreate()));
   EXPECT_EQ(form.error(), CrmNewTaskForm::kNoTitle);
   EXPECT_TRUE(crm.requestsTo("tasks").isEmpty());
-
+  // Typing takes the error away.
   form.setProperty("title", QStringLiteral("  Call back "));
-  form.setDay(QDate(2026, 3, 4));
-  form.setTime(QTime(9, 30));
+  EXPECT_EQ(form.error(), QString());
+
+  form.setProperty("description", QStringLiteral("  Ask about the offer \n"));
+  const QDateTime due(QDate(2026, 3, 4), QTime(9, 30));
+  form.setDeadline(due);
   ASSERT_TRUE(runTask(form.runCreate()));
-  const Json body = crm.requestsTo("tasks").last().json();
-  EXPECT_EQ(body.value("title", Json()), Json("Call back"));
-  EXPECT_EQ(body.value("company", Json()), Json(3));
-  EXPECT_TRUE(body.contains("deadline"));
+  EXPECT_EQ(
+      crm.requestsTo("tasks").last().body,
+      QStringLiteral(R"({"title":"Call back","description":"Ask about the offer","deadline":")") +
+          formatToUtcIso(due) + QStringLiteral(R"(","company":3})"));
+  // A description of blanks is left out.
+  form.setProperty("description", QStringLiteral("   "));
+  form.clearDeadline();
+  ASSERT_TRUE(runTask(form.runCreate()));
+  EXPECT_EQ(crm.requestsTo("tasks").last().body, R"({"title":"Call back","company":3})");
 
   crm.script("POST", "tasks", StubResponse::json(Json{{"title", Json::array({"Too long."})}}, 400));
   EXPECT_FALSE(runTask(form.runCreate()));
   EXPECT_EQ(form.error(), QStringLiteral("title: Too long."));
+  form.setProperty("description", QStringLiteral("x"));
+  EXPECT_EQ(form.error(), QString());
+}
+
+// The "Due" row asks for a day, then its time; each answer of the two pickers, from a sheet with
+// or without a deadline.
+TEST_F(CrmRecordsScreens, TheDueRowChainsTheDayAndItsTime) {
+  const QDateTime set(QDate(2026, 3, 4), QTime(9, 30));
+  struct Case {
+    const char* name;
+    std::optional<QDateTime> before;
+    QVariant day;                  // the day sheet's answer
+    std::optional<QVariant> time;  // the time sheet's answer, none when it must not open
+    std::pair<int, int> initialTime;
+    QString shown;
+  };
+  const QVariant dismissed;
+  const std::vector<Case> cases{
+      {"a day and a time",
+       std::nullopt,
+       QVariantMap{{"from", "2026-05-06"}},
+       QVariant(QVariantMap{{"hour", 14}, {"minute", 5}}),
+       {12, 0},
+       "06.05.2026 · 14:05"},
+      {"the time offered is the deadline's",
+       set,
+       QVariantMap{{"from", "2026-05-06"}},
+       QVariant(QVariantMap{{"hour", 9}, {"minute", 30}}),
+       {9, 30},
+       "06.05.2026 · 09:30"},
+      {"a dismissed time keeps the deadline",
+       set,
+       QVariantMap{{"from", "2026-05-06"}},
+       dismissed,
+       {9, 30},
+       "04.03.2026 · 09:30"},
+      {"a dismissed time sets nothing",
+       std::nullopt,
+       QVariantMap{{"from", "2026-05-06"}},
+       dismissed,
+       {12, 0},
+       ""},
+      {"a cleared day removes the deadline",
+       set,
+       QVariantMap{{"from", ""}},
+       std::nullopt,
+       {0, 0},
+       ""},
+      {"a dismissed day changes nothing",
+       set,
+       dismissed,
+       std::nullopt,
+       {0, 0},
+       "04.03.2026 · 09:30"},
+  };
+  for (const Case& c : cases) {
+    SheetDesk desk;
+    CrmNewTaskForm form;
+    form.setDeadline(c.before);
+    form.pickDeadline();
+    ASSERT_TRUE(desk.waitForSheet(1)) << c.name;
+    EXPECT_EQ(desk.sheets[0].properties.value("title"), QStringLiteral("Due")) << c.name;
+    desk.answer(c.day);
+    if (c.time) {
+      ASSERT_TRUE(desk.waitForSheet(2)) << c.name;
+      EXPECT_EQ(desk.sheets[1].properties.value("initialHour").toInt(), c.initialTime.first)
+          << c.name;
+      EXPECT_EQ(desk.sheets[1].properties.value("initialMinute").toInt(), c.initialTime.second)
+          << c.name;
+      desk.answer(*c.time);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(desk.sheets.size(), c.time ? 2 : 1) << c.name;
+    EXPECT_EQ(form.deadlineText(), c.shown) << c.name;
+    EXPECT_EQ(form.hasDeadline(), !c.shown.isEmpty()) << c.name;
+  }
+}
+
+namespace {
+QCoro::Task<QList<CrmFilterOptionEntity>> usersNow(QList<CrmFilterOptionEntity> users) {
+  co_return users;
+}
+}  // namespace
+
+// The responsible of a new task: a user picked by id; an empty answer or a dismissed picker leave
+// it as it was; without users the sheet says so and opens nothing.
+TEST_F(CrmRecordsScreens, ANewTasksResponsibleIsKeptUnlessAnotherIsPicked) {
+  QList<CrmFilterOptionEntity> users{{7, QStringLiteral("Ana Pop")},
+                                     {9, QStringLiteral("Bo Ilie")}};
+  SheetDesk desk;
+  CrmNewTaskForm form;
+  CrmNewTask task;
+  task.contact = 4;
+  form.setTask(task);
+  form.setUsers([&users] { return usersNow(users); });
+  form.setProperty("title", QStringLiteral("Call"));
+  const std::vector<std::pair<QVariant, QString>> answers{{QStringList{"9"}, "Bo Ilie"},
+                                                          {QStringList{}, "Bo Ilie"},
+                                                          {QVariant(), "Bo Ilie"},
+                                                          {QStringList{"7"}, "Ana Pop"}};
+  for (qsizetype i = 0; i < qsizetype(answers.size()); ++i) {
+    form.pickOwner();
+    ASSERT_TRUE(desk.waitForSheet(i + 1));
+    desk.answer(answers[i].first);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.ownerName(), answers[i].second) << i;
+  }
+  EXPECT_EQ(desk.sheets[1].properties.value("picked").toStringList(), QStringList{"9"});
+  ASSERT_TRUE(runTask(form.runCreate()));
+  EXPECT_EQ(crm.requestsTo("tasks").last().body, R"({"title":"Call","owner":"7","contact":4})");
+  form.clearOwner();
+  EXPECT_FALSE(form.hasOwner());
+
+  users.clear();
+  snacks.clear();
+  form.pickOwner();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(snacks, QStringList{CrmNewTaskForm::kNoUsers});
+  EXPECT_EQ(desk.sheets.size(), qsizetype(answers.size()));
 }
 
 // ---- The responsible sheet ----
@@ -572,7 +700,7 @@ TEST_F(CrmRecordsScreens, TheResponsibleSheetSaysWhenUsersCannotBeReadAndTriesAg
   EXPECT_EQ(shownRows(model), (QStringList{"(unassigned)", "Ana Pop"}));
 }
 
-TEST(CrmResponsiblePick, ThreeOutcomesAndWhatEachChanges) {
+TEST(CrmResponsiblePick, ThreeOutcomes) {
   EXPECT_FALSE(CrmResponsibleSheet::pickOf(QVariant())) << "dismissed";
   const auto nobody = CrmResponsibleSheet::pickOf(QVariantMap{{"picked", true}});
   ASSERT_TRUE(nobody);
@@ -581,68 +709,65 @@ TEST(CrmResponsiblePick, ThreeOutcomesAndWhatEachChanges) {
       QVariantMap{{"picked", true}, {"id", 9}, {"label", QStringLiteral("Bob")}});
   ASSERT_TRUE(bob && bob->user);
   EXPECT_EQ(*bob->user, (CrmFilterOptionEntity{9, QStringLiteral("Bob")}));
-
-  const CrmOpportunityPersonRef ana{QStringLiteral("7"), QStringLiteral("Ana"), std::nullopt};
-  const CrmOpportunityPersonRef odd{QStringLiteral("x7"), QStringLiteral("Odd"), std::nullopt};
-  struct Case {
-    const char* name;
-    std::optional<CrmOpportunityPersonRef> now;
-    std::optional<CrmFilterOptionEntity> user;
-    std::optional<CrmRecordValue> change;
-  };
-  const Case cases[] = {
-      {"nobody stays nobody", std::nullopt, std::nullopt, std::nullopt},
-      {"made unassigned", ana, std::nullopt, CrmRecordValue(std::monostate{})},
-      {"the same user", ana, CrmFilterOptionEntity{7, "Ana"}, std::nullopt},
-      {"another user", ana, CrmFilterOptionEntity{9, "Bob"}, CrmRecordValue(QStringLiteral("9"))},
-      {"an id that is no number", odd, CrmFilterOptionEntity{7, "Ana"},
-       CrmRecordValue(QStringLiteral("7"))},
-  };
-  for (const auto& c : cases)
-    EXPECT_EQ(crmResponsibleChange(c.now, CrmResponsiblePick{c.user}), c.change) << c.name;
 }
 
-TEST_F(CrmRecordsScreens, TheResponsibleRowOpensTheSheetAndSavesOnlyAChange) {
+// Each record kind picks its responsible among the users, marked by id: the same user sends
+// nothing, another is sent as its id in text, and no answer clears it.
+TEST_F(CrmRecordsScreens, TheResponsibleRowPicksAUserByIdAndNeverClearsIt) {
+  crm.options["users/list"] = {user(7, "Ana"), user(9, "Bob")};
   crm.companies[31] =
       Json{{"id", 31}, {"name", "Acme"}, {"responsible", Json{{"id", 7}, {"first_name", "Ana"}}}};
-  crm.options["users/list"] = {user(7, "Ana"), user(9, "Bob")};
-  SheetDesk desk;
-  CrmRecordModel model;
-  ASSERT_NO_FATAL_FAILURE(openRecord(model, "company", 31));
-  auto patches = [&] { return patchesTo(QStringLiteral("companies/31")); };
-  // Each answer the sheet closes with, and the body it leads to (none: nothing is sent).
-  const std::pair<QVariant, const char*> answers[] = {
-      {QVariant(), nullptr},
-      {QVariantMap{{"picked", true}, {"id", 7}, {"label", "Ana"}}, nullptr},
-      {QVariantMap{{"picked", true}, {"id", 9}, {"label", "Bob"}}, R"({"responsible":"9"})"},
-      {QVariantMap{{"picked", true}}, R"({"responsible":null})"},
+  crm.contacts[41] = Json{
+      {"id", 41}, {"first_name", "Irina"}, {"responsible", Json{{"id", 7}, {"first_name", "Ana"}}}};
+  crm.leads[61] =
+      Json{{"id", 61}, {"name", "Enquiry"}, {"owner", Json{{"id", "7"}, {"name", "Ana"}}}};
+  struct Case {
+    const char* kind;
+    qint64 id;
+    const char* path;
+    const char* key;
+    const char* body;
   };
-  qsizetype sent = 0;
-  for (const auto& [answer, body] : answers) {
-    const qsizetype before = desk.sheets.size();
-    model.tapField(QStringLiteral("responsible"));
-    ASSERT_TRUE(desk.waitForSheet(before + 1));
-    EXPECT_TRUE(desk.sheets.last().url.endsWith(QStringLiteral("records/CrmResponsibleSheet.qml")));
-    desk.answer(answer);
-    if (body) {
-      ASSERT_TRUE(waitUntil([&] {
-        return patches().size() == sent + 1 &&
-               !model.controller()->isSaving(QStringLiteral("responsible"));
-      }));
-      EXPECT_EQ(patches().last().dump(), body);
-      ++sent;
-    } else {
-      QTest::qWait(50);
-      EXPECT_EQ(patches().size(), sent) << answer.toMap().value("label").toString().toStdString();
+  const Case cases[] = {
+      {"company", 31, "companies/31", "responsible", R"({"responsible":"9"})"},
+      {"contact", 41, "contacts/41", "responsible", R"({"responsible":"9"})"},
+      {"lead", 61, "leads/61", "owner", R"({"owner":"9"})"},
+  };
+  for (const Case& c : cases) {
+    SheetDesk desk;
+    CrmRecordModel model;
+    ASSERT_NO_FATAL_FAILURE(openRecord(model, c.kind, c.id));
+    const QString path = QLatin1String(c.path);
+    // (the sheet's answer, whether a change goes out)
+    const std::pair<QVariant, bool> answers[] = {{QVariant(), false},
+                                                 {QStringList{}, false},
+                                                 {QStringList{"7"}, false},
+                                                 {QStringList{"9"}, true}};
+    for (qsizetype i = 0; i < qsizetype(std::size(answers)); ++i) {
+      model.tapField(QLatin1String(c.key));
+      ASSERT_TRUE(desk.waitForSheet(i + 1)) << c.kind;
+      EXPECT_TRUE(desk.sheets.last().url.endsWith(QStringLiteral("CrmMultiSelectSheet.qml")))
+          << desk.sheets.last().url.toStdString();
+      EXPECT_EQ(desk.sheets.last().properties.value("picked").toStringList(), QStringList{"7"})
+          << c.kind;
+      EXPECT_TRUE(desk.sheets.last().properties.value("single").toBool()) << c.kind;
+      desk.answer(answers[i].first);
+      if (answers[i].second) {
+        ASSERT_TRUE(waitUntil([&] { return !patchesTo(path).isEmpty(); })) << c.kind;
+        EXPECT_EQ(patchesTo(path).last().dump(), c.body) << c.kind;
+      } else {
+        QTest::qWait(50);
+        EXPECT_TRUE(patchesTo(path).isEmpty()) << c.kind << " answer " << i;
+      }
     }
+    // The row shows its avatar.
+    bool avatar = false;
+    for (const auto& card : model.cards())
+      for (const auto& row : card.toMap().value("rows").toList())
+        if (row.toMap().value("key") == QLatin1String(c.key))
+          avatar = row.toMap().contains("avatar");
+    EXPECT_TRUE(avatar) << c.kind;
   }
-  // The sheet was told who is responsible now: the name while one is set, else "unassigned".
-  EXPECT_EQ(desk.sheets[0].properties.value("currentName").toString(), QStringLiteral("Ana"));
-  EXPECT_FALSE(desk.sheets[0].properties.value("unassigned").toBool());
-  EXPECT_EQ(desk.sheets[3].properties.value("currentName").toString(), QStringLiteral("Bob"));
-  model.tapField(QStringLiteral("responsible"));
-  ASSERT_TRUE(desk.waitForSheet(5));
-  EXPECT_TRUE(desk.sheets[4].properties.value("unassigned").toBool()) << "nobody after the last";
 }
 
 TEST_F(CrmRecordsScreens, TagsPickedOnACompanyAreSavedAsIdsAloneAndShownReadAgain) {

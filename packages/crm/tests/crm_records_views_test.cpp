@@ -10,6 +10,8 @@
 
 #include "support/printers.h"
 
+#include <QTest>
+
 namespace {
 class CrmRecordViews : public CrmViewFixture {
 protected:
@@ -312,6 +314,8 @@ TEST_F(CrmRecordViews, TheSheetsDrawTheirFields) {
   view->snapshot("crm_record_picker");
   load("records/CrmNewTaskSheet.qml", {}, 420, 500);
   EXPECT_TRUE(showsText(QStringLiteral("New task")));
+  EXPECT_TRUE(showsText(QStringLiteral("Description (optional)")));
+  EXPECT_TRUE(showsText(QStringLiteral("Due")));
   view->snapshot("crm_new_task_sheet");
 }
 

@@ -141,10 +141,8 @@ TEST_F(CrmTasksTest, SubtasksFollowTheHighestKnownPosition) {
   for (const auto& r : crm.requestsTo("tasks/2/checklist-items"))
     bodies << QString::fromStdString(r.json().dump());
   ASSERT_EQ(bodies.size(), 2);
-  EXPECT_EQ(bodies[0],
-            R"({"name":"Send the deck","is_completed":false,"order":"4.00000000000000000000"})");
-  EXPECT_EQ(bodies[1],
-            R"({"name":"Book a room","is_completed":false,"order":"5.00000000000000000000"})");
+  EXPECT_EQ(bodies[0], R"({"name":"Send the deck","is_completed":false,"order":4.0})");
+  EXPECT_EQ(bodies[1], R"({"name":"Book a room","is_completed":false,"order":5.0})");
   const TaskEntity t = c->find(2)->task;
   EXPECT_EQ(t.checklist.size(), 5);
   EXPECT_EQ(t.checklistTotal, 5);

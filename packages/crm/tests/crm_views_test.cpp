@@ -150,7 +150,7 @@ TEST_F(CrmViews, TheBoardMovesADroppedCardOnScreenOnly) {
     view->settle();
     return shown(QStringLiteral("crmBoardCard_1")) != nullptr;
   }));
-  EXPECT_EQ(view->property("crmColumnBadge_211", "width").isValid(), true);
+  EXPECT_EQ(view->text("crmColumnBadgeText_211"), "2") << "the New column holds two deals";
   EXPECT_TRUE(showsText(QStringLiteral("Open · 10% probability")));
   view->snapshot("crm_board");
   const int requests = int(crm.requests().size());

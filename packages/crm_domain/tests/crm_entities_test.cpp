@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <QProperty>
+#include <cmath>
 
 #include "support/async.h"
 #include "support/printers.h"
@@ -32,7 +33,11 @@ TEST(CrmLifecycleEntities, AStagePrintsItsKindByNameAndItsRealsWithAPoint) {
   EXPECT_EQ(won.toString(),
             "CrmStageEntity(id: 7, name: Won, code: WON, color: null, kind: CrmStageKind.won, "
             "probability: 100.0, order: 4.0, isDefault: false)");
-  EXPECT_EQ(won, won.copyWith(&CrmStageEntity::order, -0.0 + 4));
+  // Negative zero equals zero.
+  const double negativeZero = -0.0;
+  ASSERT_TRUE(std::signbit(negativeZero));
+  EXPECT_EQ(won.copyWith(&CrmStageEntity::order, 0.0),
+            won.copyWith(&CrmStageEntity::order, negativeZero));
   EXPECT_NE(won, won.copyWith(&CrmStageEntity::kind, CrmStageKind::lost));
   struct Case {
     std::optional<QString> text;
@@ -53,8 +58,16 @@ TEST(CrmLifecycleEntities, AnObservableStageGivenAnEqualValueStaysSilent) {
   int notified = 0;
   const auto watch = stage.addNotifier([&notified] { ++notified; });
   stage = won.copyWith(&CrmStageEntity::probability, 50.0);
-  stage = won.copyWith(&CrmStageEntity::order, -0.0 + 4);
   EXPECT_EQ(notified, 0);
+  // A stage at zero given one at negative zero stays silent too.
+  stage = won.copyWith(&CrmStageEntity::order, 0.0);
+  EXPECT_EQ(notified, 1);
+  const double negativeZero = -0.0;
+  ASSERT_TRUE(std::signbit(negativeZero));
+  stage = won.copyWith(&CrmStageEntity::order, negativeZero);
+  EXPECT_EQ(notified, 1);
+  stage = won;
+  notified = 0;
   stage = won.copyWith(&CrmStageEntity::probability, 50.5);
   EXPECT_EQ(notified, 1);
   EXPECT_EQ(stage.value().probability, 50.5);

@@ -36,7 +36,10 @@ Rectangle {
             spacing: 6
             Rectangle { width: 8; height: 8; radius: 4; color: OfficeKit.presenceGreen; anchors.verticalCenter: parent.verticalCenter }
             OfficeText {
-                text: header.controller ? header.controller.onlineCount + " in the office" : ""
+                objectName: "officePresence"
+                text: header.controller ? header.controller.presenceSummary : ""
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 color: OfficeKit.muted
                 size: 12.5
             }

@@ -178,6 +178,7 @@ Rectangle {
                         onOpen: body.c.openFloor(modelData.id)
                     }
                 }
+                FloorKey { width: parent.width; moving: scroll.sees(floorsColumn.y + y, height) }
             }
         }
     }

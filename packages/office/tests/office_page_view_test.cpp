@@ -53,6 +53,9 @@ TEST_F(OfficePageViewTest, TheFullFloorShowsRoomsOfficesAndFloors) {
   EXPECT_TRUE(shows("floor_f2"));
   EXPECT_FALSE(shows("officeSkeleton"));
   EXPECT_EQ(view->text("officesCount"), "2 online · 0 offline");
+  EXPECT_EQ(view->text("officePresence"), "2 of 2 online");
+  for (const char* swatch : {"floorKey_Online", "floorKey_Offline", "floorKey_Live room"})
+    EXPECT_TRUE(shows(QString::fromLatin1(swatch))) << swatch;
   // 1280 wide: the floor list stands beside the main column.
   EXPECT_GT(view->item("floor_f1")->mapToScene({0, 0}).x(),
             view->item("office_p2")->mapToScene({0, 0}).x());
@@ -243,4 +246,33 @@ TEST_F(OfficePageViewTest, FreeSeatsAreDashedAndTheirLookMovesOverAFifthOfASecon
   outline->setProperty("radius", outline->property("radius"));
   view->settle();
   EXPECT_EQ(outline->property("paints").toInt(), paintsLit);
+}
+
+// The spaces popup opens with its left edge at its button's, kept 8 from the window's edges.
+TEST_F(OfficePageViewTest, TheSpacesPopupOpensFromItsButtonsLeftEdgeAndStaysOnScreen) {
+  // (window width, button left, popup left)
+  const std::vector<std::tuple<int, int, double>> cases{
+      {1000, 300, 300},  // room enough: under the button
+      {1000, 900, 772},  // 100 from the right edge: the popup's right edge 8 from it
+      {1000, 2, 8},      // never closer than 8 to the left edge
+      {200, 40, 8},      // narrower than 236: the left edge at 8
+  };
+  for (const auto& [windowWidth, buttonLeft, popupLeft] : cases) {
+    view = QmlView::fromText(
+        QByteArrayLiteral("import QtQuick\nimport Tarvo.Office\n"
+                          "Item { width: %1; height: 400\n"
+                          "  IconBtn { id: b; objectName: \"btn\"; x: %2; y: 10;"
+                          " icon: \"chevronDown\" }\n"
+                          "  SpacesPopup { objectName: \"spacesPopup\"; anchor: b } }")
+            .replace("%1", QByteArray::number(windowWidth))
+            .replace("%2", QByteArray::number(buttonLeft)));
+    ASSERT_TRUE(view && view->root());
+    view->settle();
+    QObject* popup = view->find(QStringLiteral("spacesPopup"));
+    ASSERT_TRUE(popup);
+    QMetaObject::invokeMethod(popup, "open");
+    ASSERT_TRUE(waitUntil([&] { return popup->property("visible").toBool(); }));
+    const double left = view->item("btn")->mapToScene({0, 0}).x() + popup->property("x").toDouble();
+    EXPECT_DOUBLE_EQ(left, popupLeft) << windowWidth << " wide, button at " << buttonLeft;
+  }
 }

@@ -281,6 +281,26 @@ TEST_F(TasksViews, TheSheetsFillTheKeyAndEnableTheirButtons) {
   view->settle();
   EXPECT_EQ(view->item("listKeyInput")->property("text").toString(), QStringLiteral("SPx"));
   view->snapshot("tasks_create_list_sheet");
+  // Through every keystroke the field shows the key the model sends: filtered, cut at ten,
+  // cleared (the name leads again) and renamed.
+  const auto keyShown = [&] { return view->item("listKeyInput")->property("text").toString(); };
+  const auto keySent = [&] { return view->property("createListForm", "key").toString(); };
+  view->typeText(QStringLiteral("a-"));
+  view->settle();
+  EXPECT_EQ(keyShown(), QStringLiteral("SPxa"));
+  EXPECT_EQ(keySent(), keyShown());
+  view->typeText(QStringLiteral("bcdefghij"));
+  view->settle();
+  EXPECT_EQ(keyShown(), QStringLiteral("SPxabcdefg"));
+  EXPECT_EQ(keySent(), keyShown());
+  for (int i = 0; i < 10; ++i) view->pressKey(Qt::Key_Backspace);
+  view->settle();
+  EXPECT_EQ(keySent(), QString());
+  view->item("listNameInput")->forceActiveFocus();
+  view->typeText(QStringLiteral(" deals"));
+  view->settle();
+  EXPECT_EQ(keySent(), QStringLiteral("SPD"));
+  EXPECT_EQ(keyShown(), keySent());
 
   load("TaskCreateSheet.qml",
        {{"nextKey", QStringLiteral("T-4810")}, {"initials", QStringLiteral("AA")}}, 480, 700);

@@ -20,6 +20,9 @@ Item {
                 objectName: "boardSegment" + index
                 readonly property bool current: index === strip.currentIndex
                 readonly property color barColor: index <= strip.currentIndex ? strip.columnColors[index] : MiniAppText.stripRest
+                Accessible.role: Accessible.Button
+                Accessible.name: (strip.columnTitles[index] || "") + " column"
+                Accessible.onPressAction: if (strip.selectCallback) strip.selectCallback(index)
                 width: segments.width / Math.max(1, strip.columnColors.length)
                 height: ScreenUtil.r(26)
                 Rectangle {

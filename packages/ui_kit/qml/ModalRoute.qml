@@ -38,6 +38,9 @@ FocusScope {
         readonly property bool sized: route.kind === "dialog" && route.properties.width !== undefined
                                       && route.properties.height !== undefined
         objectName: route.kind === "desktopSheet" ? "desktopSheetDialog" : (route.kind === "bottomSheet" ? "bottomSheet" : "dialogFrame")
+        // A sheet is a dialog to assistive tools, known by its route.
+        Accessible.role: route.kind === "dialog" ? Accessible.NoRole : Accessible.Dialog
+        Accessible.name: route.kind === "dialog" ? "" : route.routeName
         color: route.kind === "dialog" ? Theme.transparent : Theme.surface
         radius: route.kind === "desktopSheet" ? 16 : (route.kind === "bottomSheet" ? 15 : 0)
         clip: route.kind !== "dialog"

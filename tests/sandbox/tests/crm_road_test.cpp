@@ -434,6 +434,159 @@ TEST_F(CrmRoadTest, ABlockedContactWarnsAPhoneIsAddedAndALeadLinksThenDetachesIt
 
 }  // namespace
 
+// A converted lead shows every row of its page, and a task added from it carries the description
+// and the due day and time chosen on the sheet.
+TEST_F(CrmRoadTest, AConvertedLeadShowsEveryRowAndATaskGetsItsDescriptionAndTime) {
+  ASSERT_NO_FATAL_FAILURE(openMoreRow(QStringLiteral("crm-f1-"), QStringLiteral("Contacts")));
+  ASSERT_TRUE(clickOn(QStringLiteral("page tab"), QStringLiteral("Leads"))) << context();
+  ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Fair visitor"))) << context();
+  const QString label = QStringLiteral("label");
+  // The header: the lead type under the name, the status chip that picks the status, and the
+  // "Converted" chip.
+  ASSERT_TRUE(tree->waitFor(label, QStringLiteral("Inbound"), kPatienceMs))
+      << "no lead type under the name\n"
+      << context();
+  EXPECT_TRUE(tree->find(atspi_role::button, QStringLiteral("Qualified"))) << context();
+  EXPECT_TRUE(tree->find(label, QStringLiteral("Converted"))) << context();
+  QTest::qWait(500);
+  desktop->saveScreenshot(QStringLiteral("crm-f2-lead"));
+  // The Tasks tab's "+ Add task": a title, a description, a day and then its time.
+  ASSERT_TRUE(clickOn(QStringLiteral("page tab"), QStringLiteral("Tasks"))) << context();
+  ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("+ Add task"))) << context();
+  const auto title =
+      tree->waitFor(atspi_role::textField, QStringLiteral("Task title"), kPatienceMs);
+  ASSERT_TRUE(title) << "no new task sheet\n" << context();
+  ASSERT_TRUE(desktop->click(title->centre())) << context();
+  ASSERT_TRUE(desktop->type(QStringLiteral("Send the contract"))) << context();
+  const auto description =
+      tree->waitFor(atspi_role::textField, QStringLiteral("Description (optional)"), kPatienceMs);
+  ASSERT_TRUE(description) << context();
+  ASSERT_TRUE(desktop->click(description->centre())) << context();
+  ASSERT_TRUE(desktop->type(QStringLiteral("Both copies, signed"))) << context();
+  ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Due"))) << context();
+  ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("20"))) << "no day sheet\n" << context();
+  ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Done"), kPatienceMs))
+      << "the day led to no time sheet\n"
+      << context();
+  QTest::qWait(500);
+  desktop->saveScreenshot(QStringLiteral("crm-f4-time"));
+  ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Done"))) << context();
+  const QDate today = QDate::currentDate();
+  const QDateTime due(QDate(today.year(), today.month(), 20), QTime(12, 0));
+  ASSERT_TRUE(tree->waitFor(label, due.toString(QStringLiteral("dd.MM.yyyy · HH:mm")), kPatienceMs))
+      << "the sheet does not show the day and time chosen\n"
+      << context();
+  desktop->saveScreenshot(QStringLiteral("crm-f5-new-task"));
+  ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Create"))) << context();
+  ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Send the contract"), kPatienceMs))
+      << "the new task did not show in the tab\n"
+      << context();
+  const auto bodies = bodiesTo("POST", QStringLiteral("tasks"));
+  ASSERT_EQ(bodies.size(), 1) << context();
+  EXPECT_EQ(bodies[0].value("title", Json()), Json("Send the contract"));
+  EXPECT_EQ(bodies[0].value("description", Json()), Json("Both copies, signed"));
+  EXPECT_EQ(bodies[0].value("lead", Json()), Json(62));
+  ASSERT_TRUE(bodies[0].contains("deadline")) << bodies[0].dump();
+  EXPECT_EQ(QDateTime::fromString(fromStd(bodies[0]["deadline"].get<std::string>()), Qt::ISODate),
+            due)
+      << bodies[0].dump();
+  QTest::qWait(500);
+  desktop->saveScreenshot(QStringLiteral("crm-f6-task-added"));
+
+  // Back on Details, every row.
+  ASSERT_TRUE(clickOn(QStringLiteral("page tab"), QStringLiteral("Details"))) << context();
+  // Sixteen rows: the last one shows after "Show more".
+  const auto general = tree->waitFor(atspi_role::button, QStringLiteral("General"), kPatienceMs);
+  ASSERT_TRUE(general) << context();
+  ASSERT_TRUE(scrollToAndClick(atspi_role::button, QStringLiteral("Show more"), general->centre()))
+      << context();
+  QTest::qWait(500);
+  for (const char* row : {"Responsible", "Status", "Source", "Country", "Industry", "Size"})
+    EXPECT_TRUE(tree->find(atspi_role::button, QLatin1String(row))) << row << "\n" << context();
+  // The demo and the conversion, read only, in the rows' own format.
+  for (const char* at : {"2026-03-02T10:30:00Z", "2026-03-09T14:00:00Z"}) {
+    const QString shown = QDateTime::fromString(QLatin1String(at), Qt::ISODate)
+                              .toLocalTime()
+                              .toString(QStringLiteral("d MMM yyyy, HH:mm"));
+    EXPECT_TRUE(tree->find(label, shown)) << shown.toStdString() << "\n" << context();
+  }
+  for (const char* row : {"Email", "Website", "LinkedIn", "Address", "City", "Comment"})
+    EXPECT_TRUE(tree->find(atspi_role::textField, QLatin1String(row))) << row << "\n" << context();
+  for (const char* text : {"Romania", "Retail", "Groceries", "11-50", "Signed", "Website"})
+    EXPECT_TRUE(tree->find(label, QLatin1String(text))) << text << "\n" << context();
+  desktop->saveScreenshot(QStringLiteral("crm-f3-lead-rows"));
+}
+
+// The board's "+" proposes the column on show; the deal created there is announced.
+TEST_F(CrmRoadTest, TheBoardsAddProposesTheColumnOnShowAndAnnouncesTheDeal) {
+  ASSERT_NO_FATAL_FAILURE(openCrm(QStringLiteral("crm-n1-")));
+  ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Create"))) << context();
+  ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Deal"), kPatienceMs)) << context();
+  QTest::qWait(500);
+  ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Deal"))) << context();
+  ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Globex pilot"), kPatienceMs))
+      << "Deal opened no board\n"
+      << context();
+  // The strip's second segment slides the board to the Proposal column.
+  ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Proposal column"))) << context();
+  QTest::qWait(800);
+  desktop->saveScreenshot(QStringLiteral("crm-n2-proposal-column"));
+  ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Add"))) << context();
+  ASSERT_TRUE(
+      tree->waitFor(QStringLiteral("label"), QStringLiteral("Sales / Proposal"), kPatienceMs))
+      << "the new deal sheet does not propose the column on show\n"
+      << context();
+  QTest::qWait(500);
+  desktop->saveScreenshot(QStringLiteral("crm-n3-new-deal"));
+  ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Create deal"))) << context();
+  ASSERT_TRUE(waitUntil(
+      [&] { return bodiesTo("POST", QStringLiteral("opportunities")).size() == 1; }, kPatienceMs))
+      << context();
+  const Json created = bodiesTo("POST", QStringLiteral("opportunities"))[0];
+  EXPECT_EQ(created.value("status", Json()), Json(Sandbox::kCrmStageProposal)) << created.dump();
+  QString name;
+  for (const Json& o : sandbox->crm().opportunities)
+    if (o.value("status", Json::object()).value("id", Json()) == Json(Sandbox::kCrmStageProposal) &&
+        o.value("id", 0) > 1000)
+      name = fromStd(o.value("name", std::string()));
+  ASSERT_FALSE(name.isEmpty()) << context();
+  ASSERT_TRUE(
+      tree->waitFor(QStringLiteral("label"), QStringLiteral("Created ") + name, kPatienceMs))
+      << "no snack bar for the created deal\n"
+      << context();
+  desktop->saveScreenshot(QStringLiteral("crm-n4-created"));
+}
+
+// An opportunity moved to Won, then to Lost while the lost reasons cannot be read: the move waits
+// with "Try again"; a move back to Proposal ends it, and nothing goes to the lost stage.
+TEST_F(CrmRoadTest, AMoveElsewhereEndsALostMoveWaitingForItsReasons) {
+  ASSERT_NO_FATAL_FAILURE(openCrmOpportunities());
+  const QString move = QStringLiteral("opportunities/%1/move").arg(Sandbox::kCrmOpportunityAcme);
+  ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Acme renewal"))) << context();
+  ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Move to Won"))) << context();
+  ASSERT_TRUE(waitUntil([&] { return bodiesTo("POST", move).size() == 1; }, kPatienceMs))
+      << context();
+  sandbox->crm().script(QStringLiteral("GET"), QStringLiteral("reasons/list"),
+                        StubResponse::json(Json{{"detail", "down"}}, 500), 1);
+  ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Move to Lost"))) << context();
+  ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Try again"), kPatienceMs))
+      << "a lost move whose reasons failed shows no way to try again\n"
+      << context();
+  desktop->saveScreenshot(QStringLiteral("crm-n5-lost-waits"));
+  ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Previous stage"))) << context();
+  ASSERT_TRUE(waitUntil([&] { return bodiesTo("POST", move).size() == 2; }, kPatienceMs))
+      << context();
+  EXPECT_EQ(bodiesTo("POST", move)[1].dump(),
+            QStringLiteral(R"({"status":%1})").arg(Sandbox::kCrmStageProposal).toStdString());
+  ASSERT_TRUE(waitUntil(
+      [&] { return !tree->find(atspi_role::button, QStringLiteral("Try again")); }, kPatienceMs))
+      << "the lost reasons' row outlived the move elsewhere\n"
+      << context();
+  QTest::qWait(500);
+  desktop->saveScreenshot(QStringLiteral("crm-n6-moved-elsewhere"));
+  EXPECT_EQ(bodiesTo("POST", move).size(), 2) << context();
+}
+
 TEST_F(CrmRoadTest, TheTaskBoardMovesATaskAndItsDetailChangesItsPriority) {
   ASSERT_NO_FATAL_FAILURE(openCrm(QStringLiteral("crm-t1-")));
   const QString quote = QStringLiteral("Prepare the Acme quote");

@@ -1,11 +1,12 @@
 // Two members on one computer, end to end: A signs in, reads mail on A's mailbox (the real JMAP
 // server), opens the relationship network and the CRM, calls B and opens their conversation in a
 // window of its own, then signs out; B signs in on the same home. B's workspace holds nothing of
-// A's: no window of A's stays open, B's mail is B's own mailbox, and no service hears A's tokens
-// after A signed out (every fake refuses them and keeps what carried one). Then A alone, with a
-// second organisation: a chat window and a call open in the first, A switches organisation from
-// the settings' workspace row, and the workspace is the second organisation's with nothing of the
-// first left open or sent under the first organisation's application tokens.
+// A's: no window of A's stays open, B's mail is B's own mailbox, B's CRM and tasks list B's own
+// records, and no service hears A's tokens after A signed out (every fake refuses them and keeps
+// what carried one). Then A alone, with a second organisation: a chat window and a call open in the
+// first, A switches organisation from the settings' workspace row, and the workspace is the second
+// organisation's with nothing of the first left open or sent under the first organisation's
+// application tokens.
 #include "sandbox/road_fixture.h"
 #include "sandbox/sign_in_road.h"
 #include "support/fake_core_service.h"
@@ -191,13 +192,38 @@ TEST_F(MemberSwitchRoadTest, TheNextMemberOnTheComputerSeesAndUsesNothingOfThePr
   ASSERT_TRUE(tree->waitFor(button, QStringLiteral("Account settings"), kPatienceMs))
       << "no shell after B's sign-in\n"
       << context();
-  // B's workspace has mail only: no chat, network or CRM of A's.
+  // B's workspace has mail, a CRM and tasks of B's own: no chat or network of A's.
   EXPECT_FALSE(tree->find(kPageTab, QStringLiteral("Chat"))) << context();
+
+  // ---- B's tasks: B's own list, none of A's.
+  ASSERT_TRUE(press(kPageTab, QStringLiteral("Tasks"))) << context();
+  ASSERT_TRUE(tree->waitFor(button, QLatin1String(Sandbox::kTmsProjectOfBName), kPatienceMs))
+      << "B's tasks section does not list B's own list\n"
+      << context();
+  EXPECT_FALSE(tree->find(button, QStringLiteral("Website launch"))) << context();
+  desktop->saveScreenshot(QStringLiteral("members-6-b-tasks"));
+
   ASSERT_TRUE(press(kPageTab, QStringLiteral("Apps"))) << context();
   ASSERT_TRUE(tree->waitFor(button, QStringLiteral("Mail"), kPatienceMs)) << context();
   EXPECT_FALSE(tree->find(button, QStringLiteral("Relationships"))) << context();
-  EXPECT_FALSE(tree->find(button, QStringLiteral("CRM"))) << context();
   desktop->saveScreenshot(QStringLiteral("members-6-b-apps"));
+
+  // ---- B's CRM: B's own deal, none of A's.
+  ASSERT_TRUE(press(button, QStringLiteral("CRM"))) << context();
+  ASSERT_TRUE(press(kPageTab, QStringLiteral("Opportunities"))) << context();
+  ASSERT_TRUE(tree->waitFor(button, QLatin1String(Sandbox::kCrmOpportunityOfBName), kPatienceMs))
+      << "B's CRM does not list B's own deal\n"
+      << context();
+  EXPECT_FALSE(tree->find(button, QStringLiteral("Acme renewal"))) << context();
+  EXPECT_FALSE(tree->find(button, QStringLiteral("Globex pilot"))) << context();
+  desktop->saveScreenshot(QStringLiteral("members-6-b-crm"));
+  const auto bWindow = tree->waitFor(kFrame, QStringLiteral("Tarvo"), kPatienceMs);
+  ASSERT_TRUE(bWindow) << context();
+  ASSERT_TRUE(desktop->click(bWindow->extents.right() - 37, bWindow->extents.top() + 23));
+  ASSERT_TRUE(tree->waitFor(button, QStringLiteral("Mail"), kPatienceMs))
+      << "the CRM did not close\n"
+      << context();
+
   ASSERT_NO_FATAL_FAILURE(openMail());
   // B's mail reaches B's own mailbox: every token asked for since names it.
   ASSERT_TRUE(waitUntil([&] { return sandbox->core().mailTokenRequests.size() > tokensBeforeB; },

@@ -37,6 +37,34 @@ TEST_F(OfficeRoadTest, TheFloorShowsRoomsAndColleaguesAndKnocksGoBothWays) {
   waitUntil([] { return false; }, 800);  // faces and cards settle
   desktop->saveScreenshot(QStringLiteral("office-2-floor"));
 
+  // The header counts the default floor's private offices, and those with their owner online
+  // (the member's own always is).
+  int offices = 0, online = 0;
+  const Json presence = sandbox->chat().officePresence.value(office);
+  const Json detail = sandbox->chat().officeDetails.value(office);
+  for (const Json& floor : detail["floors"]) {
+    if (!floor.value("is_default", false)) continue;
+    for (const Json& room : floor["rooms"]) {
+      if (room.value("room_type", std::string()) != "private_office") continue;
+      ++offices;
+      const std::string owner = room.value("owner_sso_id", std::string());
+      bool in = owner == Sandbox::kMemberA.ssoId;
+      for (const Json& m : presence["members"])
+        in = in || (m.value("sso_id", std::string()) == owner &&
+                    m.value("level", std::string()) != "offline");
+      online += in ? 1 : 0;
+    }
+  }
+  ASSERT_EQ(offices, 4) << "the seed changed: " << offices << " offices";
+  const QString summary = QStringLiteral("%1 of %2 online").arg(online).arg(offices);
+  EXPECT_TRUE(tree->waitFor(QStringLiteral("label"), summary, kPatienceMs))
+      << "the header does not read " << summary.toStdString() << "\n"
+      << context();
+  // The floor key beneath the floors.
+  for (const char* swatch : {"Online", "Offline", "Live room"})
+    EXPECT_TRUE(tree->find(QStringLiteral("label"), QLatin1String(swatch))) << swatch << "\n"
+                                                                            << context();
+
   // Knocking on Bogdan's door: the knock goes out and the card says so.
   ASSERT_TRUE(clickButton(QStringLiteral("Knock on Bogdan Barbu's door"))) << context();
   ASSERT_TRUE(sandbox->waitForServed(

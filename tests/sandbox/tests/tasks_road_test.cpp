@@ -6,6 +6,8 @@
 #include "sandbox/sign_in_road.h"
 #include "support/fake_tasks_service.h"
 
+#include <QTest>
+
 namespace {
 
 class TasksRoadTest : public RoadFixture {
@@ -82,6 +84,18 @@ TEST_F(TasksRoadTest, AStatusChosenInTheDetailReachesTheTaskService) {
       << context();
   EXPECT_FALSE(tree->find(atspi_role::button, QStringLiteral("To do"))) << context();
   desktop->saveScreenshot(QStringLiteral("tasks-6-changed"));
+
+  // "My lists" + opens the new list sheet as a 460-wide dialog over the window.
+  ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("New list"))) << context();
+  const auto sheet =
+      tree->waitFor(atspi_role::dialog, QStringLiteral("CreateListSheet"), kPatienceMs);
+  ASSERT_TRUE(sheet) << "no new list dialog\n" << context();
+  ASSERT_TRUE(tree->waitFor(atspi_role::textField, QStringLiteral("Name"), kPatienceMs))
+      << context();
+  QTest::qWait(500);
+  desktop->saveScreenshot(QStringLiteral("tasks-7-new-list"));
+  EXPECT_EQ(sheet->extents.width(), 460) << context();
+  EXPECT_LT(sheet->extents.height(), desktop->screenshot().height()) << context();
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The today panel beside the launcher, as a member reaches it: signed in, the rail's Apps section
-// shows the unread conversations the chat service seeded, newest first; a click on one switches
-// to the chat section with that conversation open.
+// shows the unread conversations the chat service seeded, newest first, and the member's tasks
+// block from the sign-in on; a click on one conversation switches to the chat section with it open.
 #include "sandbox/road_fixture.h"
 #include "sandbox/sign_in_road.h"
 #include "support/fake_chat_service.h"
@@ -27,6 +27,18 @@ TEST_F(TodayRoadTest, TheAppsSectionListsUnreadChatsAndOneOpensInTheChatSection)
   ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Bogdan Barbu"), kPatienceMs))
       << context();
   EXPECT_FALSE(tree->find(atspi_role::button, QStringLiteral("Launch plan"))) << context();
+  // The tasks block is there from the sign-in on, before the Tasks section was ever opened: the
+  // shell read the member's tasks summary itself.
+  ASSERT_TRUE(tree->waitFor(QStringLiteral("heading"), QStringLiteral("My tasks"), kPatienceMs))
+      << "the today panel has no tasks block\n"
+      << context();
+  EXPECT_TRUE(tree->find(QStringLiteral("label"), QStringLiteral("0 due"))) << context();
+  EXPECT_TRUE(sandbox->hasServed(QStringLiteral("tasks"), QStringLiteral("GET"),
+                                 QStringLiteral("/tasks/my-tasks/summary/")))
+      << context();
+  EXPECT_FALSE(tree->find(atspi_role::button, QStringLiteral("Website launch")))
+      << "the Tasks section was built\n"
+      << context();
   desktop->saveScreenshot(QStringLiteral("today-2-panel"));
 
   // A row opens its conversation in the chat section.

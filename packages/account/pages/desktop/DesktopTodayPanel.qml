@@ -140,14 +140,17 @@ Rectangle {
         Row {
             anchors.verticalCenter: parent.verticalCenter
             spacing: Theme.spacingS
-            Text { textFormat: Text.PlainText; text: I18n.t(header.titleKey) + I18n.refresh; font: TextStyles.bold(Theme.fontBodyLarge); color: Theme.textPrimary }
-            Text { textFormat: Text.PlainText; anchors.baseline: parent.children[0].baseline; text: header.countText; font: TextStyles.regular(Theme.fontCaption); color: Theme.textMuted }
+            Text { textFormat: Text.PlainText; text: I18n.t(header.titleKey) + I18n.refresh; font: TextStyles.bold(Theme.fontBodyLarge); color: Theme.textPrimary; Accessible.role: Accessible.Heading; Accessible.name: text }
+            Text { textFormat: Text.PlainText; anchors.baseline: parent.children[0].baseline; text: header.countText; font: TextStyles.regular(Theme.fontCaption); color: Theme.textMuted; Accessible.role: Accessible.StaticText; Accessible.name: text }
         }
         Text {
             textFormat: Text.PlainText
             anchors { right: parent.right; verticalCenter: parent.verticalCenter }
             text: I18n.t(header.linkKey) + I18n.refresh
             font: TextStyles.bold(Theme.fontSmall); color: Theme.accentMiniApp
+            Accessible.role: Accessible.Link
+            Accessible.name: text
+            Accessible.onPressAction: header.linkClicked()
             MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: header.linkClicked() }
         }
     }

@@ -162,6 +162,7 @@ void DesktopShellController::start() {
   connections_ << connect(&MessageNotificationTaps::instance(), &MessageNotificationTaps::tapped,
                           this, &DesktopShellController::notificationTapped);
   if (const auto& attach = DesktopShellAgentHooks::attach()) attach(*this);
+  if (const auto& tasks = DesktopShellTasks::start()) tasks();
   // A new organisation: the chat services start over for it.
   organizationEvents_ =
       rootPersistentController().eventBus.stream().listen([this](const EventViewModel& event) {
@@ -186,6 +187,7 @@ void DesktopShellController::stop() {
   for (const auto& c : connections_) disconnect(c);
   connections_.clear();
   if (const auto& detach = DesktopShellAgentHooks::detach()) detach(*this);
+  if (const auto& tasks = DesktopShellTasks::stop()) tasks();
   organizationEvents_.cancel();
   dockBadge_->set(0);
   syncChatServices();
@@ -201,6 +203,16 @@ std::function<void()>& DesktopShellChatServices::start() {
 }
 
 std::function<void()>& DesktopShellChatServices::stop() {
+  static std::function<void()> hook;
+  return hook;
+}
+
+std::function<void()>& DesktopShellTasks::start() {
+  static std::function<void()> hook;
+  return hook;
+}
+
+std::function<void()>& DesktopShellTasks::stop() {
   static std::function<void()> hook;
   return hook;
 }

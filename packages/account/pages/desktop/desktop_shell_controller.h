@@ -151,6 +151,14 @@ struct DesktopShellChatServices {
   static std::function<void()>& stop();
 };
 
+// Where the shell meets the tasks area, which fills these at start-up: the member's tasks are read
+// from the shell's start (the today panel shows them before the Tasks section is ever opened)
+// until it stops.
+struct DesktopShellTasks {
+  static std::function<void()>& start();
+  static std::function<void()>& stop();
+};
+
 struct DesktopShellAgentHooks {
   static std::function<void(DesktopShellController&)>& attach();
   static std::function<void(DesktopShellController&)>& detach();
