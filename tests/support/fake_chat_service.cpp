@@ -775,6 +775,15 @@ StubResponse FakeChatService::route(const RecordedRequest& r) {
                            poll["my_votes"].end();
           const bool has = std::find(chosen.begin(), chosen.end(), o["id"]) != chosen.end();
           o["votes"] = o["votes"].get<qint64>() + (has ? 1 : 0) - (had ? 1 : 0);
+          // The member is listed among an option's voters while the vote stands.
+          if (!o.contains("voters") || !o["voters"].is_array()) o["voters"] = Json::array();
+          Json& voters = o["voters"];
+          voters.erase(std::remove_if(voters.begin(), voters.end(),
+                                      [&](const Json& v) {
+                                        return v.value("sso_id", Json("")) == me["sso_id"];
+                                      }),
+                       voters.end());
+          if (has) voters.push_back(me);
         }
         if (poll["my_votes"].empty() && !chosen.empty())
           poll["total_voters"] = poll["total_voters"].get<qint64>() + 1;

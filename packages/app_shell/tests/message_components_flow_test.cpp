@@ -136,6 +136,32 @@ TEST_F(Components, AnotherMembersVoteArrivesLiveAndKeepsTheMembersOwn) {
   EXPECT_EQ(pollIn(*view, id)->options[1].voterNames, QStringList{"Bob Brown"});
 }
 
+// The member's vote from another device comes announced without "my_votes": the member is read
+// from the option's voters.
+TEST_F(Components, AVoteFromTheMembersOtherDeviceBecomesTheirOwn) {
+  const QString id = addPoll(bob);
+  auto view = openView();
+  ASSERT_TRUE(loaded(view, 1));
+  chat->voteAs(me, id, {2});
+  ASSERT_TRUE(waitUntil([&] { return pollIn(*view, id)->myVotes == QList<qint64>{2}; }));
+  EXPECT_EQ(votes(*pollIn(*view, id)), (QList<qint64>{0, 1}));
+}
+
+// A pin of a message that lies further back than the loaded page reloads the pins.
+TEST_F(Components, APinOfAMessageNotLoadedReloadsThePins) {
+  seed(60);
+  auto view = openView();
+  ASSERT_TRUE(loaded(view, 50));
+  const QString oldest =
+      QString::fromStdString(chat->messages[chatId].first()["id"].get<std::string>());
+  ASSERT_FALSE(view->findMessage(oldest));
+  const int before = requestCount("GET", "/api/conversations/c1/pins/");
+  chat->pinAs(bob, oldest, true);
+  ASSERT_TRUE(waitUntil([&] { return view->pinnedItems().size() == 1; }));
+  EXPECT_EQ(requestCount("GET", "/api/conversations/c1/pins/"), before + 1);
+  EXPECT_EQ(view->pinnedItems().first().toMap().value("id").toString(), oldest);
+}
+
 TEST_F(Components, OnlyTheAuthorClosesAnOpenPollAndARefusalGoesBack) {
   const QString others = addPoll(bob);
   const QString mine = addPoll(me);
