@@ -4,6 +4,7 @@
 #include "sandbox/accessible_tree.h"
 #include "sandbox/desktop_session.h"
 #include "sandbox/sandbox.h"
+#include "sandbox/sign_in_road.h"
 #include "support/async.h"
 #include "support/build_paths.h"
 #include "support/fake_chat_service.h"
@@ -46,6 +47,16 @@ protected:
     ASSERT_TRUE(waitUntil([&] { return tree->hasApplication(); }, kPatienceMs))
         << "the program never registered on the accessibility bus\n"
         << context();
+  }
+
+  // Starts the program, signs member A in and opens the chat section (call under
+  // ASSERT_NO_FATAL_FAILURE).
+  void openChatAsA(const QString& shotPrefix) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    const QString failed = sign_in_road::signIn(*desktop, QLatin1String(Sandbox::kMemberA.email),
+                                                QLatin1String(Sandbox::kPasswordA), shotPrefix);
+    ASSERT_TRUE(failed.isEmpty()) << failed.toStdString() << "\n" << context();
+    ASSERT_TRUE(press(QStringLiteral("page tab"), QStringLiteral("Chat"))) << context();
   }
 
   // Clicks the shown element with that role and name.

@@ -355,6 +355,42 @@ void Sandbox::seed() {
     chat.members[QLatin1String(s.id)] = {Json{{"user", person(kMemberA)}, {"role", "member"}},
                                          Json{{"user", person(kMemberB)}, {"role", "member"}}};
   }
+  // The channel's second post has a subject and a thread of three replies, all after A last read
+  // the channel, so its card carries the unread-reply mark.
+  {
+    const QString channelId = QLatin1String(kChannelConversation);
+    const Json post = chat.addMessage(
+        channelId, Json{{"sender", person(kMemberB)},
+                        {"kind", "text"},
+                        {"subject", "Quarterly review"},
+                        {"body",
+                         "The slides for Thursday's review are in the shared folder. "
+                         "Questions go in this thread."},
+                        {"created_at", toStd(isoUtc(now.addSecs(-60 * 40)))}});
+    threadPostSeq_ = post["seq"].get<qint64>();
+    for (Json& c : chat.conversations)
+      if (c.value("id", std::string()) == kChannelConversation) {
+        c["last_seq"] = threadPostSeq_;
+        c["last_message"] = post;
+        c["last_message_at"] = post["created_at"];
+        c["my_last_read_seq"] = threadPostSeq_;
+      }
+    const struct {
+      const Sandbox::Member& sender;
+      const char* text;
+      int minutesAgo;
+    } replies[] = {{kMemberC, "Will the review be recorded?", 35},
+                   {kMemberB, "Yes, the recording goes in the same folder.", 30},
+                   {kMemberC, "Thanks! I'll add my questions by Wednesday.", 20}};
+    for (const auto& r : replies)
+      chat.addMessage(channelId,
+                      Json{{"sender", person(r.sender)},
+                           {"kind", "text"},
+                           {"body", r.text},
+                           {"thread_seq", threadPostSeq_},
+                           {"created_at", toStd(isoUtc(now.addSecs(-60 * r.minutesAgo)))}});
+    chat.members[channelId].append(Json{{"user", person(kMemberC)}, {"role", "member"}});
+  }
   // Chat info: what the design review shared (media over two pages, files, a link, a voice
   // message), B as its owner, and B's phone in the directory.
   chat.users[1]["phone"] = "+40 (21) 123-45 67";
@@ -1233,6 +1269,10 @@ std::expected<Json, QString> Sandbox::postAsB(const QString& conversationId, con
                                         {"message_seq", seq},
                                         {"unread_count", (*conversation)["unread_count"]}}}});
   return message;
+}
+
+Json Sandbox::replyAsB(const QString& conversationId, qint64 postSeq, const QString& text) {
+  return chat_->replyAs(person(kMemberB), conversationId, postSeq, text);
 }
 
 QString Sandbox::ringAFromB() {

@@ -149,6 +149,10 @@ public:
   bool endCallAsB(const QString& callId);
   // B posts `text` in the conversation; returns the stored message.
   std::expected<Json, QString> postAsB(const QString& conversationId, const QString& text);
+  // B replies in the thread of a channel post, as the service stores and announces it.
+  Json replyAsB(const QString& conversationId, qint64 postSeq, const QString& text);
+  // The seq of the seeded channel post that has a thread ("Quarterly review").
+  qint64 threadPostSeq() const { return threadPostSeq_; }
 
   // Every request served so far, one line each: "<service> <METHOD> <path>".
   QStringList served() const { return served_; }
@@ -212,6 +216,7 @@ private:
   std::unique_ptr<LiveKitTestServer> rooms_;
   std::unique_ptr<LiveKitTestMedia> roomMedia_;
   QString settingsPath_;
+  qint64 threadPostSeq_ = 0;
   QString folder_;
   QStringList served_;
 };

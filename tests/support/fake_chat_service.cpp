@@ -243,6 +243,17 @@ Json FakeChatService::addMessage(const QString& conversationId, Json message) {
   if (!message.contains("id")) message["id"] = toStd(QStringLiteral("m%1").arg(nextId_++));
   message["seq"] = seq;
   if (!message.contains("conversation_id")) message["conversation_id"] = toStd(conversationId);
+  // A reply updates its post's thread summary, as the service keeps it.
+  const auto root = message.find("thread_seq");
+  if (root != message.end() && root->is_number())
+    for (auto& post : list)
+      if (seqOf(post) == root->get<qint64>()) {
+        const Json thread = post.value("thread", Json::object());
+        const qint64 count = thread.is_object() ? thread.value("reply_count", qint64(0)) : 0;
+        post["thread"] = Json{{"reply_count", count + 1},
+                              {"last_reply_seq", seq},
+                              {"latest_replies", Json::array({message})}};
+      }
   list.append(message);
   return message;
 }
@@ -282,12 +293,22 @@ Json* FakeChatService::storedMessage(const QString& id, QString* conversationId)
 
 Json FakeChatService::postAs(const Json& sender, const QString& conversationId,
                              const QString& body) {
-  Json message = addMessage(
-      conversationId,
-      Json{{"sender", sender},
-           {"kind", "text"},
-           {"body", toStd(body)},
-           {"created_at", toStd(QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs))}});
+  return postIn(sender, conversationId, body, std::nullopt);
+}
+
+Json FakeChatService::replyAs(const Json& sender, const QString& conversationId, qint64 postSeq,
+                              const QString& body) {
+  return postIn(sender, conversationId, body, postSeq);
+}
+
+Json FakeChatService::postIn(const Json& sender, const QString& conversationId, const QString& body,
+                             std::optional<qint64> threadSeq) {
+  Json message{{"sender", sender},
+               {"kind", "text"},
+               {"body", toStd(body)},
+               {"created_at", toStd(QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs))}};
+  if (threadSeq) message["thread_seq"] = *threadSeq;
+  message = addMessage(conversationId, message);
   announce(conversationId, QStringLiteral("message.new"), message);
   return message;
 }
@@ -663,8 +684,11 @@ StubResponse FakeChatService::route(const RecordedRequest& r) {
         QList<Json> older;
         const bool before = r.hasQuery("before_seq");
         const qint64 beforeSeq = r.queryValue("before_seq").toLongLong();
+        // Thread replies live in their threads, not in the conversation's pages.
         for (const auto& msg : messages.value(id))
-          if (!before || seqOf(msg) < beforeSeq) older << msg;
+          if ((!before || seqOf(msg) < beforeSeq) &&
+              !msg.value("thread_seq", Json(nullptr)).is_number())
+            older << msg;
         const qint64 limit = r.queryValue("limit").toLongLong();
         const QList<Json> newest = older.mid(std::max<qsizetype>(0, older.size() - limit));
         Json results = Json::array();
@@ -726,14 +750,23 @@ StubResponse FakeChatService::route(const RecordedRequest& r) {
     if (sub == QLatin1String("threads") && m == "GET") {
       const qint64 root = at(4).toLongLong();
       Json post = nullptr;
-      Json replies = Json::array();
+      QList<Json> replies;
+      const bool before = r.hasQuery("before_seq");
+      const qint64 beforeSeq = r.queryValue("before_seq").toLongLong();
       for (const auto& msg : messages.value(id)) {
         if (seqOf(msg) == root) post = msg;
         auto t = msg.find("thread_seq");
-        if (t != msg.end() && t->is_number() && t->get<qint64>() == root) replies.push_back(msg);
+        if (t != msg.end() && t->is_number() && t->get<qint64>() == root &&
+            (!before || seqOf(msg) < beforeSeq))
+          replies << msg;
       }
       if (post.is_null()) return notFound();
-      return ok(Json{{"post", post}, {"results", replies}, {"has_more", false}});
+      const qint64 limit = r.hasQuery("limit") ? r.queryValue("limit").toLongLong() : 50;
+      const QList<Json> newest = replies.mid(std::max<qsizetype>(0, replies.size() - limit));
+      Json results = Json::array();
+      for (const auto& msg : newest) results.push_back(msg);
+      return ok(
+          Json{{"post", post}, {"results", results}, {"has_more", replies.size() > newest.size()}});
     }
     if (sub == QLatin1String("pins") && m == "GET") {
       Json results = Json::array();
@@ -801,6 +834,15 @@ StubResponse FakeChatService::route(const RecordedRequest& r) {
                            poll["my_votes"].end();
           const bool has = std::find(chosen.begin(), chosen.end(), o["id"]) != chosen.end();
           o["votes"] = o["votes"].get<qint64>() + (has ? 1 : 0) - (had ? 1 : 0);
+          // The member is listed among an option's voters while the vote stands.
+          if (!o.contains("voters") || !o["voters"].is_array()) o["voters"] = Json::array();
+          Json& voters = o["voters"];
+          voters.erase(std::remove_if(voters.begin(), voters.end(),
+                                      [&](const Json& v) {
+                                        return v.value("sso_id", Json("")) == me["sso_id"];
+                                      }),
+                       voters.end());
+          if (has) voters.push_back(me);
         }
         if (poll["my_votes"].empty() && !chosen.empty())
           poll["total_voters"] = poll["total_voters"].get<qint64>() + 1;

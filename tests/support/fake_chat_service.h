@@ -41,7 +41,8 @@ public:
   // ---- State ----
   // Conversation objects as the service sends them, in list order.
   QList<Json> conversations;
-  // Messages by conversation id, in ascending "seq".
+  // Messages by conversation id, in ascending "seq"; thread replies (with "thread_seq") are
+  // answered only in their thread, and each one keeps its post's "thread" summary.
   QHash<QString, QList<Json>> messages;
   // Member items by conversation id (either shape: with "user" or flat).
   QHash<QString, QList<Json>> members;
@@ -177,6 +178,10 @@ public:
   // Another member (a "sender" object: "sso_id", "display_name", ...) posts into the
   // conversation: stored with the next sequence number and announced; returns the message.
   Json postAs(const Json& sender, const QString& conversationId, const QString& text);
+  // Another member replies in the thread of the post with `postSeq`: stored (the post's thread
+  // summary counts it) and announced; returns the reply.
+  Json replyAs(const Json& sender, const QString& conversationId, qint64 postSeq,
+               const QString& text);
   // Another member's actions on a stored message, stored and announced as the service would.
   void editAs(const Json& member, const QString& messageId, const QString& text);
   void deleteAs(const Json& member, const QString& messageId);
@@ -200,6 +205,9 @@ private:
   std::optional<StubResponse> routeCalls(const RecordedRequest& request);
   std::optional<StubResponse> routeOffice(const RecordedRequest& request);
   Json knockAnswer(const Json& knock) const;
+  // Another member's text, top level or in the thread of `threadSeq`, stored and announced.
+  Json postIn(const Json& sender, const QString& conversationId, const QString& body,
+              std::optional<qint64> threadSeq);
   Json callSession(const Json& call, const RecordedRequest& request);
   // The stored message and its conversation id, or null.
   Json* storedMessage(const QString& id, QString* conversationId = nullptr);

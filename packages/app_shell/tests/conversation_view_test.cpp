@@ -2,6 +2,7 @@
 // member, two views of one chat, reconnects, and the failures the member sees.
 #include "app_shell/tests/conversation_view_fixture.h"
 
+#include "common/detached_task.h"
 #include "localization/translations.h"
 
 #include <QFile>
@@ -154,6 +155,52 @@ TEST_F(View, AMentionPickedWhileTypingIsSentAsTheMembersTokenAndShownAsTheName) 
   // Editing it brings the name back, and saving keeps the token.
   view->startEdit(view->chatController()->rows().last().id);
   EXPECT_EQ(field->text(), "ping @Bob Brown now");
+}
+
+// While a send is on its way its rows already read as they will: names for "<@sso>" tokens, and
+// a recording as a voice bubble that knows its length.
+TEST_F(View, ProvisionalRowsShowMentionNamesAndTheRecordedLength) {
+  seed(1);
+  auto view = openView();
+  ASSERT_TRUE(loaded(view, 1));
+  ASSERT_TRUE(waitUntil([&] { return view->membersVersion() >= 2; }));
+  chat->holdIf = [](const RecordedRequest& r) {
+    return r.method == "POST" && r.path == "/api/conversations/c1/messages/";
+  };
+  ComposerTextController* field = view->textController();
+  field->setValue(ComposerValue{QStringLiteral("ping @bo"), 8, 8});
+  view->pickMention(0);
+  view->send(field->text() + QStringLiteral("now"));
+  ASSERT_TRUE(waitUntil([&] { return chat->heldCount() == 1; }));
+  const ChatRow text = view->chatController()->rows().last();
+  EXPECT_EQ(text.status, ChatRowStatus::sending);
+  EXPECT_EQ(text.metadata.value(ChatRowKeys::mentions).toMap(),
+            (QVariantMap{{"bob", "Bob Brown"}}));
+
+  const QString path = MessagesController::temporaryFolder() + QStringLiteral("/voice_1.m4a");
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(2048, 'a'));
+  }
+  detachLogged(view->sendVoiceMessage(VoiceRecording{path, 4200}), "a test recording");
+  ASSERT_TRUE(
+      waitUntil([&] { return view->chatController()->rows().last().kind == ChatRowKind::file; }));
+  const ChatRow voice = view->chatController()->rows().last();
+  EXPECT_EQ(voice.mimeType, "audio/mp4") << "drawn as a voice bubble";
+  EXPECT_EQ(view->voicePlayer()->durationOf(voice.id), 4200);
+  EXPECT_EQ(view->voicePlayer()->rowState(voice.id).value("time").toString(), "0:04");
+
+  ASSERT_TRUE(waitUntil([&] { return chat->heldCount() == 2; }));
+  chat->holdIf = nullptr;
+  chat->releaseHeld();
+  ASSERT_TRUE(waitUntil([&] {
+    const ChatRow& last = view->chatController()->rows().last();
+    return last.kind == ChatRowKind::file && last.id != voice.id;
+  }));
+  EXPECT_EQ(view->voicePlayer()->durationOf(view->chatController()->rows().last().id), 4200)
+      << "the stored row keeps the recorded length";
+  QFile::remove(path);
 }
 
 TEST_F(View, TheDirectChatHeaderFollowsPresenceByVersionAndStatusesOfMembers) {
@@ -628,6 +675,92 @@ TEST_F(View, AThreadShowsThePostAndItsRepliesAndOnlyTheReplies) {
   closeView(thread);
   EXPECT_EQ(realtimeRepository->holders("chat:c1"), 1);
   EXPECT_EQ(MessagesController::openConversationId, chatId);
+}
+
+// A post's replies under its card: asked for once, counted and shown as they come, the member's
+// own inline reply among them without a second copy from its echo.
+TEST_F(View, APostsRepliesLoadOnceAndInlineAndLiveRepliesJoinThem) {
+  const Json post = chat->addMessage(chatId, Json{{"sender", bob},
+                                                  {"kind", "text"},
+                                                  {"body", "The post"},
+                                                  {"created_at", "2025-03-05T09:00:00.000Z"}});
+  const qint64 postSeq = post["seq"].get<qint64>();
+  for (const char* text : {"first reply", "second reply"})
+    chat->addMessage(chatId, Json{{"sender", bob},
+                                  {"kind", "text"},
+                                  {"body", text},
+                                  {"thread_seq", postSeq},
+                                  {"created_at", "2025-03-05T09:05:00.000Z"}});
+  auto view = openView();
+  ASSERT_TRUE(loaded(view, 1)) << "replies stay in their thread";
+  const QString postRow = QString::fromStdString(post["id"].get<std::string>());
+  EXPECT_EQ(view->postSeqOf(postRow), postSeq);
+  EXPECT_EQ(view->postSeqOf(QStringLiteral("unknown")), std::nullopt);
+  const QString threadPath = QStringLiteral("/api/conversations/c1/threads/%1/").arg(postSeq);
+  auto meta = [&] { return view->chatController()->rows().first().metadata; };
+  auto replies = [&] { return meta().value(ChatRowKeys::replies).toList(); };
+
+  // Asked twice while loading, then once more when loaded: one request.
+  view->loadReplies(postRow);
+  view->loadReplies(postRow);
+  ASSERT_TRUE(waitUntil([&] { return replies().size() == 2; }));
+  view->loadReplies(postRow);
+  EXPECT_EQ(chat->requestsTo("GET", threadPath).size(), 1);
+  EXPECT_EQ(meta().value(ChatRowKeys::replyCount).toInt(), 2);
+
+  // Blank inline replies send nothing; a real one is posted into the thread and counted.
+  EXPECT_FALSE(runTask(view->sendThreadReply(postSeq, QStringLiteral("  "))));
+  EXPECT_TRUE(runTask(view->sendThreadReply(postSeq, QStringLiteral(" count me in "))));
+  const auto* sent = chat->last("POST", "/api/conversations/c1/messages/");
+  ASSERT_NE(sent, nullptr);
+  EXPECT_EQ(sent->json().value("body", ""), "count me in");
+  EXPECT_EQ(sent->json().value("thread_seq", qint64(0)), postSeq);
+  EXPECT_EQ(replies().size(), 3);
+  EXPECT_EQ(meta().value(ChatRowKeys::replyCount).toInt(), 3);
+  EXPECT_EQ(view->chatController()->count(), 1) << "no provisional row for an inline reply";
+
+  // Bob's live reply comes after the echo of the member's own: only his is added.
+  chat->replyAs(bob, chatId, postSeq, QStringLiteral("from bob"));
+  ASSERT_TRUE(waitUntil([&] { return replies().size() == 4; }));
+  EXPECT_EQ(meta().value(ChatRowKeys::replyCount).toInt(), 4);
+  EXPECT_EQ(chat->requestsTo("GET", threadPath).size(), 1);
+
+  // A refused reply is reported and answers false.
+  chat->override("POST", QRegularExpression("^/api/conversations/c1/messages/$"),
+                 [](const RecordedRequest&) {
+                   return StubResponse::json(Json{{"detail", "no"}}, 500);
+                 });
+  const auto barsBefore = snackBars.size();
+  EXPECT_FALSE(runTask(view->sendThreadReply(postSeq, QStringLiteral("lost"))));
+  EXPECT_EQ(snackBars.size(), barsBefore + 1);
+  EXPECT_EQ(replies().size(), 4);
+}
+
+// The unread-reply mark of a post goes once its newest reply is marked seen; a post without
+// replies has nothing to mark.
+TEST_F(View, MarkingAThreadSeenRemovesItsUnreadReplyMark) {
+  seed(1, QStringLiteral("plain "));
+  const Json post = chat->addMessage(chatId, Json{{"sender", bob},
+                                                  {"kind", "text"},
+                                                  {"body", "The post"},
+                                                  {"created_at", "2025-03-05T09:00:00.000Z"}});
+  const qint64 postSeq = post["seq"].get<qint64>();
+  chat->addMessage(chatId, Json{{"sender", bob},
+                                {"kind", "text"},
+                                {"body", "a reply"},
+                                {"thread_seq", postSeq},
+                                {"created_at", "2025-03-05T09:05:00.000Z"}});
+  chat->conversations.first()["my_last_read_seq"] = postSeq;
+  auto view = openView();
+  ASSERT_TRUE(loaded(view, 2));
+  auto unread = [&](int index) {
+    return view->chatController()->rows()[index].metadata.value(ChatRowKeys::unreadReply).toBool();
+  };
+  ASSERT_TRUE(waitUntil([&] { return unread(1); }));
+  view->markThreadSeen(1);
+  EXPECT_FALSE(unread(0));
+  view->markThreadSeen(postSeq);
+  EXPECT_FALSE(unread(1));
 }
 
 // Focusing pages back until the message is loaded (ten pages at most), then highlights it.

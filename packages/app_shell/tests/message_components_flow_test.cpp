@@ -136,6 +136,74 @@ TEST_F(Components, AnotherMembersVoteArrivesLiveAndKeepsTheMembersOwn) {
   EXPECT_EQ(pollIn(*view, id)->options[1].voterNames, QStringList{"Bob Brown"});
 }
 
+// The member's vote from another device comes announced without "my_votes": the member is read
+// from the option's voters.
+TEST_F(Components, AVoteFromTheMembersOtherDeviceBecomesTheirOwn) {
+  const QString id = addPoll(bob);
+  auto view = openView();
+  ASSERT_TRUE(loaded(view, 1));
+  chat->voteAs(me, id, {2});
+  ASSERT_TRUE(waitUntil([&] { return pollIn(*view, id)->myVotes == QList<qint64>{2}; }));
+  EXPECT_EQ(votes(*pollIn(*view, id)), (QList<qint64>{0, 1}));
+}
+
+// A pin of a message that lies further back than the loaded page reloads the pins.
+TEST_F(Components, APinOfAMessageNotLoadedReloadsThePins) {
+  seed(60);
+  auto view = openView();
+  ASSERT_TRUE(loaded(view, 50));
+  const QString oldest =
+      QString::fromStdString(chat->messages[chatId].first()["id"].get<std::string>());
+  ASSERT_FALSE(view->findMessage(oldest));
+  const int before = requestCount("GET", "/api/conversations/c1/pins/");
+  chat->pinAs(bob, oldest, true);
+  ASSERT_TRUE(waitUntil([&] { return view->pinnedItems().size() == 1; }));
+  EXPECT_EQ(requestCount("GET", "/api/conversations/c1/pins/"), before + 1);
+  EXPECT_EQ(view->pinnedItems().first().toMap().value("id").toString(), oldest);
+}
+
+// Reactions stay off poll cards, "read_by" is a group's, and a picture offers to be copied.
+TEST_F(Components, MenuEntriesAreOfferedOnlyWhereTheyApply) {
+  const QString poll = addPoll(bob);
+  auto add = [&](const QString& conversation, const Json& extra) {
+    Json message{{"sender", me},
+                 {"kind", "text"},
+                 {"body", "mine"},
+                 {"created_at", "2025-03-05T09:00:00.000Z"}};
+    message.update(extra);
+    return QString::fromStdString(chat->addMessage(conversation, message)["id"].get<std::string>());
+  };
+  const QString mine = add(chatId, Json::object());
+  const QString picture =
+      add(chatId, Json{{"body", ""},
+                       {"attachments", Json::array({Json{{"id", "a1"},
+                                                         {"filename", "p.png"},
+                                                         {"content_type", "image/png"},
+                                                         {"url", "https://127.0.0.1/p.png"}}})}});
+  chat->conversations << Json{{"id", "d1"}, {"kind", "dm"}, {"name", "Bob"}, {"member_count", 2}};
+  const QString direct = add(QStringLiteral("d1"), Json::object());
+  auto group = openView();
+  ASSERT_TRUE(loaded(group, 3));
+  auto dm = openView(QStringLiteral("d1"));
+  ASSERT_TRUE(loaded(dm, 1));
+  ASSERT_TRUE(waitUntil([&] { return dm->conversation().has_value(); }));
+
+  EXPECT_FALSE(group->canReact(poll));
+  EXPECT_TRUE(group->canReact(mine));
+  EXPECT_TRUE(group->canSeeReaders(mine));
+  EXPECT_TRUE(dm->canReact(direct));
+  EXPECT_FALSE(dm->canSeeReaders(direct));
+  EXPECT_FALSE(dm->menuValues(direct).contains("readers"));
+  const QString pictureRow = picture + QStringLiteral(":a1");
+  EXPECT_TRUE(group->menuValues(pictureRow).contains("copy_media"));
+  EXPECT_FALSE(group->menuValues(mine).contains("copy_media"));
+  bool labelled = false;
+  for (const QVariant& entry : group->menuEntries(pictureRow, true))
+    labelled |= entry.toMap().value("value") == "copy_media" &&
+                entry.toMap().value("label").toString() == ::tr("copy_image");
+  EXPECT_TRUE(labelled);
+}
+
 TEST_F(Components, OnlyTheAuthorClosesAnOpenPollAndARefusalGoesBack) {
   const QString others = addPoll(bob);
   const QString mine = addPoll(me);

@@ -52,6 +52,9 @@ Item {
     readonly property real available: width - sideNear - sideFar
     readonly property real bubbleMax: chat.isDesktop ? Math.min(available, (width - 2 * sideNear) * 0.75) : available
     objectName: "row_" + rowId
+    // A screen reader reads a row by what it says, or by the file it carries.
+    Accessible.role: Accessible.ListItem
+    Accessible.name: text.length > 0 ? text : fileName
     width: ListView.view ? ListView.view.width : 400
     height: column.height + settleNudge
     // The list does not follow a row that grows while it fades in (a provisional card replaced by

@@ -148,6 +148,8 @@ Rectangle {
             Rectangle {
                 objectName: "postLatestReply"
                 visible: !card.inlineMode && card.latestReply !== null
+                Accessible.role: Accessible.ListItem
+                Accessible.name: card.latestReply ? card.latestReply.senderName + ": " + card.latestReply.text : ""
                 width: parent.width
                 height: visible ? latestColumn.height + 16 : 0
                 color: card.unreadReply ? Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.08) : Theme.transparent
@@ -169,6 +171,8 @@ Rectangle {
                 text: (showEarlier ? "\u25BE " + I18n.pluralOf("show_earlier_replies", card.hiddenCount)
                                    : "\u25B4 " + I18n.t("hide_earlier_replies")) + I18n.refresh
                 color: Theme.accent; font.pixelSize: 13
+                Accessible.role: Accessible.Button
+                Accessible.name: (showEarlier ? I18n.pluralOf("show_earlier_replies", card.hiddenCount) : I18n.t("hide_earlier_replies")) + I18n.refresh
                 TapHandler {
                     onTapped: {
                         if (parent.showEarlier) {
@@ -188,6 +192,8 @@ Rectangle {
                     required property var modelData
                     required property int index
                     objectName: "postInlineReply"
+                    Accessible.role: Accessible.ListItem
+                    Accessible.name: modelData.senderName + ": " + modelData.text
                     width: column.width
                     height: inlineColumn.height + 12
                     color: card.unreadReply && index === card.shownReplies.length - 1
@@ -217,6 +223,8 @@ Rectangle {
                 width: parent.width; height: 40
                 radius: 14
                 color: replyPress.pressed ? Theme.surfacePressed : replyHover.hovered ? Theme.surfaceMuted : Theme.transparent
+                Accessible.role: Accessible.Button
+                Accessible.name: I18n.t("reply") + I18n.refresh
                 Row {
                     anchors.centerIn: parent; spacing: 6
                     Text { text: "\u21A9"; color: Theme.textSecondary; font.pixelSize: 14 }

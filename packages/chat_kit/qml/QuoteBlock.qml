@@ -31,6 +31,10 @@ Column {
         height: quoteColumn.height + 8
         radius: 6
         color: Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.1)
+        readonly property bool tappable: !!block.replyTo && block.replyTo.hasSeq && block.quoteTapAction !== null
+        Accessible.role: tappable ? Accessible.Button : Accessible.StaticText
+        Accessible.name: block.replyTo ? block.replyTo.text : ""
+        Accessible.onPressAction: if (tappable) block.quoteTapAction(block.replyTo.seqValue)
         Rectangle { width: 3; height: parent.height; radius: 1.5; color: Theme.accent }
         Column {
             id: quoteColumn
@@ -39,7 +43,7 @@ Column {
             Text { textFormat: Text.PlainText; width: parent.width; text: block.replyTo ? block.replyTo.text : ""; color: Theme.textSecondary; font.pixelSize: 12; maximumLineCount: 2; wrapMode: Text.Wrap; elide: Text.ElideRight }
         }
         TapHandler {
-            enabled: !!block.replyTo && block.replyTo.hasSeq && block.quoteTapAction !== null
+            enabled: parent.tappable
             onTapped: block.quoteTapAction(block.replyTo.seqValue)
         }
     }

@@ -186,6 +186,9 @@ Item {
         Rectangle {
             objectName: "composerSend"
             radius: width / 2; color: Theme.accent
+            Accessible.role: Accessible.Button
+            Accessible.name: I18n.t("send") + I18n.refresh
+            Accessible.onPressAction: composer.handleSend()
             AppIcon { anchors.centerIn: parent; width: 20; height: 20; name: "composerSend"; color: Theme.textOnAccent }
             Accessible.role: Accessible.Button
             Accessible.name: I18n.t("send") + I18n.refresh

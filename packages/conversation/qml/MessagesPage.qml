@@ -29,7 +29,7 @@ Rectangle {
     readonly property bool agentChat: agent.isAgentChat && !isThread
     color: Theme.backgroundConversation
     Accessible.role: Accessible.Pane
-    Accessible.name: controller.title
+    Accessible.name: isThread && controller.threadTitle.length > 0 ? controller.threadTitle : controller.title
 
     MessagesPageState {
         id: state
@@ -124,12 +124,36 @@ Rectangle {
             visible: !page.isThread && !page.controller.isSupportChat && page.conversationId.length > 0
                      && (page.desktopLayout || !page.agentChat)
             anchors { right: parent.right; rightMargin: 20; verticalCenter: parent.verticalCenter }
-            width: visible ? 42 : 0; height: 40; radius: 20
+            width: visible ? buttonRow.width : 0; height: 40; radius: 20
             color: Theme.surface; border.color: Theme.divider
-            Accessible.role: Accessible.Button
-            Accessible.name: I18n.t("more") + I18n.refresh
-            AppIcon { anchors.centerIn: parent; width: 20; height: 20; name: "dotsIcon"; color: Theme.textSecondary }
-            MouseArea { objectName: "chatMenuButton"; anchors.fill: parent; onClicked: page.showChatMenu(buttons) }
+            // Calls start from here in direct chats and groups, while no live call waits to be
+            // joined (the banner offers that one).
+            readonly property bool calls: !page.agentChat && page.controller.kindName !== "channel"
+            readonly property bool callable: page.controller.canCall && LiveCalls.revision >= 0
+                                             && !LiveCalls.hasJoinableCall(page.conversationId)
+            Row {
+                id: buttonRow
+                HeaderButton {
+                    objectName: "videoCallButton"
+                    visible: buttons.calls
+                    icon: "videoCamera"; label: "video_call"
+                    action: buttons.callable ? (() => page.controller.call(true)) : null
+                }
+                Rectangle { visible: buttons.calls; width: 1; height: 24; anchors.verticalCenter: parent.verticalCenter; color: Theme.divider }
+                HeaderButton {
+                    objectName: "voiceCallButton"
+                    visible: buttons.calls
+                    icon: "phoneIcon"; label: "call"
+                    action: buttons.callable ? (() => { Keyboard.hide(page); page.controller.call(false) }) : null
+                }
+                Rectangle { visible: buttons.calls; width: 1; height: 24; anchors.verticalCenter: parent.verticalCenter; color: Theme.divider }
+                HeaderButton {
+                    id: moreButton
+                    objectName: "chatMenuButton"
+                    icon: "dotsIcon"; label: "more"
+                    action: () => page.showChatMenu(buttons)
+                }
+            }
         }
     }
 
@@ -162,6 +186,13 @@ Rectangle {
         reversed: true
         highlightedId: page.controller.highlightedMessageId
         senderNameOf: page.controller.showSenderNames ? ((row) => page.controller.senderNameOf(row.authorId)) : null
+        senderPhotoOf: (row) => page.controller.senderPhotoOf(row.authorId)
+        quoteTapAction: (seq) => page.controller.focus(seq)
+        channelPosts: page.postsMode
+        openThreadAction: page.postsMode ? ((row) => { Qt.inputMethod.hide(); page.controller.openThread(row.rowId) }) : null
+        replyInlineAction: page.postsMode && page.desktopLayout
+                           ? ((row, text) => ({ then: (done) => page.controller.replyInlineThen(row.rowId, text, done) })) : null
+        loadRepliesAction: page.postsMode && page.desktopLayout ? ((row) => page.controller.loadReplies(row.rowId)) : null
         loadOlderAction: () => page.controller.loadOlder()
         openFileAction: (row) => page.controller.openFile(row.rowId)
         messageMenuAction: (row, point) => page.controller.showMessageMenu(row.rowId, point.x, point.y, page.desktopLayout, false)
@@ -392,7 +423,9 @@ Rectangle {
     }
 
     // ---- A channel: posts instead of chat lines (an edit still takes the composer) ----
-    readonly property bool writesPosts: controller.kindName === "channel" && !isThread && !controller.editing
+    // A channel's main view: its messages are posts that open threads.
+    readonly property bool postsMode: controller.kindName === "channel" && !isThread
+    readonly property bool writesPosts: postsMode && !controller.editing
     Component {
         id: desktopNewPost
         DesktopNewPostWidget {
@@ -676,6 +709,20 @@ Rectangle {
     function fromChatMenu(action) {
         chatMenu.visible = false
         action()
+    }
+    // One button of the header's pill; drawn faded and inert without an action.
+    component HeaderButton: Item {
+        id: headerButton
+        property string icon
+        property string label
+        property var action: null
+        width: 42; height: 40
+        opacity: action ? 1 : 0.4
+        Accessible.role: Accessible.Button
+        Accessible.name: I18n.t(label) + I18n.refresh
+        Accessible.onPressAction: if (headerButton.action) headerButton.action()
+        AppIcon { anchors.centerIn: parent; width: 20; height: 20; name: headerButton.icon; color: Theme.textSecondary }
+        MouseArea { anchors.fill: parent; enabled: headerButton.action !== null; onClicked: headerButton.action() }
     }
     // One entry of the chat menu, the width of the menu's column.
     component ChatMenuEntry: Rectangle {

@@ -60,6 +60,12 @@ VoicePlayer::~VoicePlayer() { dispose(); }
 
 VoicePlayer* VoicePlayer::processCurrent() { return processPlayer().data(); }
 
+void VoicePlayer::recordDuration(const QString& id, qint64 ms) {
+  if (ms <= 0 || durations_.value(id, -1) == ms) return;
+  durations_[id] = ms;
+  touch();
+}
+
 void VoicePlayer::touch() {
   ++version_;
   emit changed();

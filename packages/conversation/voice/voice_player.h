@@ -42,6 +42,9 @@ public:
   Q_INVOKABLE bool isCurrent(const QString& id) const { return currentId_ == id; }
   // The known length of a message in ms, or -1.
   Q_INVOKABLE qint64 durationOf(const QString& id) const { return durations_.value(id, -1); }
+  // A length known before anything is loaded (a recording just made, a file's stated length);
+  // rows that show it redraw.
+  void recordDuration(const QString& id, qint64 ms);
   QCoro::Task<void> toggle(QString id, QString source);
   QCoro::Task<void> seek(QString id, QString source, double fraction);
   Q_INVOKABLE void toggleThen(const QString& id, const QString& source);

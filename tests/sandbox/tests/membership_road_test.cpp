@@ -18,13 +18,7 @@ protected:
   const QString kBogdan = QStringLiteral("Bogdan Barbu");
   const QString kGroupName = QStringLiteral("Roadmap");
 
-  void signInToChat(const QString& shotPrefix) {
-    ASSERT_NO_FATAL_FAILURE(startProgram());
-    const QString failed = sign_in_road::signIn(*desktop, QLatin1String(Sandbox::kMemberA.email),
-                                                QLatin1String(Sandbox::kPasswordA), shotPrefix);
-    ASSERT_TRUE(failed.isEmpty()) << failed.toStdString() << "\n" << context();
-    ASSERT_TRUE(press(QStringLiteral("page tab"), QStringLiteral("Chat"))) << context();
-  }
+  void signInToChat(const QString& shotPrefix) { ASSERT_NO_FATAL_FAILURE(openChatAsA(shotPrefix)); }
   // The stored conversation of that name, if the chat service holds one.
   std::optional<Json> storedConversation(const QString& name) {
     for (const Json& c : sandbox->chat().conversations)

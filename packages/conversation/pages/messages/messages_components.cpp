@@ -184,8 +184,12 @@ void MessagesController::openForward(const QString& rowId) {
 // ---- Reactions and readers ----
 
 bool MessagesController::canReact(const QString& rowId) const {
+  // Agent answers and poll cards (custom rows) take no reactions, nor do agent and support chats.
+  if (agent_->isAgentChat() || isSupportChat()) return false;
   const int index = chat_->indexOfId(rowId);
-  if (index < 0 || chat_->rows()[index].kind == ChatRowKind::system) return false;
+  if (index < 0) return false;
+  const ChatRowKind kind = chat_->rows()[index].kind;
+  if (kind == ChatRowKind::system || kind == ChatRowKind::custom) return false;
   const auto message = entityFor(rowId);
   return message && message->seq && !message->deletedAt && !message->systemEvent;
 }
@@ -223,9 +227,12 @@ MessagesController::Readers MessagesController::readersOf(const QString& message
 }
 
 bool MessagesController::canSeeReaders(const QString& rowId) const {
-  if (conversation_ && conversation_->kind == ConversationKind::agent) return false;
+  // Only a group's members are listed by whether they read a message.
+  if (!conversation_ || conversation_->kind != ConversationKind::group) return false;
   const int index = chat_->indexOfId(rowId);
-  if (index < 0 || chat_->rows()[index].kind == ChatRowKind::system) return false;
+  if (index < 0) return false;
+  const ChatRowKind kind = chat_->rows()[index].kind;
+  if (kind == ChatRowKind::system || kind == ChatRowKind::custom) return false;
   const auto message = entityFor(rowId);
   return message && message->seq && !message->deletedAt && message->senderId == userId() &&
          !userId().isEmpty();

@@ -3,8 +3,11 @@
 #include "chat_kit/chat_kit.h"
 #include "common/detached_task.h"
 #include "common/logger.h"
+#include "conversation/agent/agent_chat_row.h"
 #include "conversation/alerts/desktop_message_notifications.h"
+#include "conversation/calls/calls_app_router.h"
 #include "conversation/extensions/message_display.h"
+#include "conversation/module/copied_media.h"
 #include "conversation/module/support_controller.h"
 #include "conversation/router/conversation_app_router.h"
 #include "desktop/app_router.h"
@@ -120,6 +123,10 @@ QString MessagesController::senderNameOf(const QString& authorId) const {
   return ChatRows::senderName(authorId, context()).value_or(QString());
 }
 
+QString MessagesController::senderPhotoOf(const QString& authorId) const {
+  return ChatRows::senderPhoto(authorId, context()).value_or(QString());
+}
+
 void MessagesController::react(const QString& rowId, const QString& emoji) {
   detachLogged(toggleReaction(rowId, emoji), "a reaction");
 }
@@ -168,7 +175,13 @@ ChatRowContext MessagesController::context() const {
   c.replies = postReplies_;
   c.messages = messages_;
   c.members = members_;
+  c.memberPhotos = memberPhotos_;
   c.conversationTitle = title();
+  // Voice bubbles show a file's stated length before anything is played.
+  c.recordDuration = [player = QPointer<VoicePlayer>(voicePlayer_)](const QString& rowId,
+                                                                    Duration duration) {
+    if (player) player->recordDuration(rowId, duration.milliseconds);
+  };
   return c;
 }
 
@@ -326,6 +339,8 @@ QCoro::Task<void> MessagesController::initMessages(QString id, std::optional<qin
     pendingReadSeq_.reset();
     openedReadSeq_.reset();
     seenReplySeqs_.clear();
+    postReplies_.clear();
+    loadingReplies_.clear();
     othersSeq_ = 0;
     members_.clear();
     memberReadSeqs_.clear();
@@ -439,6 +454,95 @@ QString MessagesController::threadTitle() const {
   QString subject = post.subject.value_or(QString()).trimmed();
   if (!subject.isEmpty()) return subject;
   return MessageDisplay::previewText(post, userId()).trimmed().section(QLatin1Char('\n'), 0, 0);
+}
+
+std::optional<qint64> MessagesController::postSeqOf(const QString& rowId) const {
+  const auto message = entityFor(rowId);
+  return message ? message->seq : std::nullopt;
+}
+
+void MessagesController::loadReplies(const QString& rowId) {
+  detachLogged(loadPostReplies(rowId), "loading a post's replies");
+}
+
+QCoro::Task<void> MessagesController::loadPostReplies(QString rowId) {
+  const std::optional<qint64> postSeq = postSeqOf(rowId);
+  if (!postSeq || postReplies_.contains(*postSeq) || loadingReplies_.contains(*postSeq)) co_return;
+  loadingReplies_.insert(*postSeq);
+  const QString id = conversationId_;
+  QPointer<MessagesController> self(this);
+  GetThreadUseCaseParams params;
+  params.conversationId = id;
+  params.seq = *postSeq;
+  auto pending = useCase<GetThreadUseCase>()->call(params);
+  const Either<ThreadPageEntity> page = co_await std::move(pending);
+  if (!self) co_return;
+  loadingReplies_.remove(*postSeq);
+  // A failure is dropped: the card asks again at its next update.
+  if (isClosed() || conversationId_ != id || !page) co_return;
+  postReplies_.insert(*postSeq, page->replies);
+  for (const auto& m : std::as_const(messages_))
+    if (m.seq == postSeq) redrawMessage(m.id);
+}
+
+void MessagesController::markThreadSeen(qint64 postSeq) {
+  for (const auto& post : std::as_const(messages_)) {
+    if (post.seq != postSeq) continue;
+    const auto& loaded = postReplies_.value(postSeq);
+    std::optional<qint64> newest = !loaded.isEmpty() ? loaded.constLast().seq : std::nullopt;
+    if (!newest && post.latestReply) newest = (*post.latestReply)->seq;
+    if (!newest) return;
+    seenReplySeqs_.insert(postSeq, *newest);
+    redrawMessage(post.id);
+    return;
+  }
+}
+
+void MessagesController::openThread(const QString& rowId) {
+  const std::optional<qint64> postSeq = postSeqOf(rowId);
+  if (!postSeq) return;
+  markThreadSeen(*postSeq);
+  ConversationAppRouter::openThreadPage(conversationId_, *postSeq);
+}
+
+void MessagesController::replyInlineThen(const QString& rowId, const QString& text,
+                                         const QJSValue& done) {
+  auto run = [](QPointer<MessagesController> self, std::optional<qint64> postSeq, QString body,
+                QJSValue callback) -> QCoro::Task<void> {
+    bool sent = false;
+    if (self && postSeq) {
+      auto sending = self->sendThreadReply(*postSeq, body);
+      sent = co_await std::move(sending);
+    }
+    if (callback.isCallable()) callback.call({QJSValue(sent)});
+  };
+  detachLogged(run(QPointer<MessagesController>(this), postSeqOf(rowId), text, done),
+               "an inline reply");
+}
+
+QCoro::Task<bool> MessagesController::sendThreadReply(qint64 postSeq, QString text) {
+  const QString body = text.trimmed();
+  if (body.isEmpty()) co_return false;
+  const QString clientId = newClientId();
+  sentReplyIds_.insert(clientId);
+  QPointer<MessagesController> self(this);
+  SendMessageUseCaseParams params;
+  params.conversationId = conversationId_;
+  params.body = body;
+  params.clientMsgId = clientId;
+  params.threadSeq = postSeq;
+  auto pending = useCase<SendMessageUseCase>()->call(params);
+  const Either<MessageEntity> answer = co_await std::move(pending);
+  if (!self || isClosed()) co_return false;
+  if (!answer) {
+    sentReplyIds_.remove(clientId);
+    handleResponse(answer.error());
+    co_return false;
+  }
+  sentReplyIds_.insert(answer->id);
+  if (answer->seq) seenReplySeqs_.insert(postSeq, *answer->seq);
+  addReply(postSeq, *answer);
+  co_return true;
 }
 
 void MessagesController::focus(qint64 seq) {
@@ -979,8 +1083,17 @@ void MessagesController::onPollChanged(const PollChange& change) {
   auto message = findMessage(change.messageId);
   if (!message) return;
   PollEntity poll = change.poll;
-  // Another member's vote carries no "my_votes": mine stay as they were.
-  if (!change.hasMyVotes && message->poll) poll.myVotes = message->poll->myVotes;
+  // Another member's vote carries no "my_votes": an anonymous poll keeps mine as shown; otherwise
+  // mine are the options that name me among their voters (a vote from another device, too).
+  if (!change.hasMyVotes) {
+    if (poll.anonymous) {
+      poll.myVotes = message->poll ? message->poll->myVotes : QList<qint64>{};
+    } else {
+      poll.myVotes.clear();
+      for (const auto& option : poll.options)
+        if (option.voterIds.contains(userId())) poll.myVotes << option.id;
+    }
+  }
   message->poll = poll;
   replaceMessage(*message);
   redrawMessage(message->id);
@@ -988,15 +1101,28 @@ void MessagesController::onPollChanged(const PollChange& change) {
 
 void MessagesController::onMessagePinned(const MessagePinChange& change) {
   auto message = findMessage(change.messageId);
+  const bool knownPin = std::any_of(
+      pins_.begin(), pins_.end(), [&](const MessageEntity& m) { return m.id == change.messageId; });
+  // A pin of a message this view never saw: the pins are asked for again.
+  if (change.pin && !message && !knownPin) {
+    detachLogged(loadPins(conversationId_), "the pinned messages");
+    return;
+  }
   if (message) {
     message->pin = change.pin;
     replaceMessage(*message);
     redrawMessage(message->id);
   }
+  std::optional<MessageEntity> pinned = message;
+  for (const auto& m : std::as_const(pins_))
+    if (!pinned && m.id == change.messageId) pinned = m;
   pins_.erase(std::remove_if(pins_.begin(), pins_.end(),
                              [&](const MessageEntity& m) { return m.id == change.messageId; }),
               pins_.end());
-  if (change.pin && message) pins_.prepend(*message);
+  if (change.pin && pinned) {
+    pinned->pin = change.pin;
+    pins_.prepend(*pinned);
+  }
   emit pinsChanged();
 }
 
@@ -1052,12 +1178,20 @@ QList<ChatRow> MessagesController::provisionalRows(const Outgoing& out) const {
     file.source = out.documents[i].path;
     file.name = out.documents[i].fileName;
     file.size = out.documents[i].size;
+    // A recording draws as a voice bubble, with its recorded length, while it is sent.
+    if (out.voiceDurationMs) file.mimeType = QStringLiteral("audio/mp4");
     rows << file;
   }
   const bool subjectOnly = out.subject && out.documents.isEmpty();
   if (out.imagePaths.isEmpty() && (!out.text.isEmpty() || subjectOnly)) {
     ChatRow text = base(ChatRowKind::text, out.clientId);
     text.text = out.text;
+    // The "<@sso>" tokens of the encoded text show as the names that were picked.
+    if (!out.mentionedUsers.isEmpty()) {
+      QVariantMap names;
+      for (const auto& [id, name] : out.mentionedUsers) names.insert(id, name);
+      text.metadata.insert(ChatRowKeys::mentions, names);
+    }
     rows << text;
   }
   if (!rows.isEmpty() && (out.subject || out.replyTo)) {
@@ -1131,7 +1265,11 @@ QCoro::Task<void> MessagesController::deliver(Outgoing out) {
     provisional.threadSeq = threadSeq_;
     if (out.replyTo) provisional.replyTo = Boxed<MessageEntity>(*out.replyTo);
     messages_ << provisional;
-    for (const auto& row : provisionalRows(out)) chat_->insert(row);
+    for (const auto& row : provisionalRows(out)) {
+      if (out.voiceDurationMs && row.kind == ChatRowKind::file)
+        voicePlayer_->recordDuration(row.id, *out.voiceDurationMs);
+      chat_->insert(row);
+    }
     emit messagesChanged();
   } else {
     setRowsStatus(rowIdsOf(clientId), ChatRowStatus::sending);
@@ -1217,8 +1355,10 @@ QCoro::Task<void> MessagesController::deliver(Outgoing out) {
   for (auto& row : fresh) {
     row.status = status;
     // A voice message plays from the recording on this computer.
-    if (row.kind == ChatRowKind::file && out.voiceDurationMs && !out.documents.isEmpty())
+    if (row.kind == ChatRowKind::file && out.voiceDurationMs && !out.documents.isEmpty()) {
       row.source = out.documents.first().path;
+      voicePlayer_->recordDuration(row.id, *out.voiceDurationMs);
+    }
     if (row.kind == ChatRowKind::image && !out.imagePaths.isEmpty()) {
       row.source = out.imagePaths.first();
       if (out.imagePaths.size() >= 2)
@@ -1539,6 +1679,7 @@ QStringList MessagesController::menuValues(const QString& rowId) const {
   if (message->deletedAt || !message->seq) return {};
   QStringList values;
   if (!copyText(rowId).isEmpty()) values << QStringLiteral("copy");
+  if (!copyableMediaOf(rowId).isEmpty()) values << QStringLiteral("copy_media");
   if (canReply(rowId)) values << QStringLiteral("reply");
   if (canPin(rowId)) values << QStringLiteral("pin");
   if (canForward(rowId)) values << QStringLiteral("forward");
@@ -1557,6 +1698,8 @@ void MessagesController::onMenuAction(const QString& rowId, const QString& value
     if (text.isEmpty() || !app || !QGuiApplication::clipboard()) return;
     QGuiApplication::clipboard()->setText(text);
     AppRouter::showSnackBar(QStringLiteral("agent_chat_copied"));
+  } else if (value == QLatin1String("copy_media")) {
+    copyMedia(rowId);
   } else if (value == QLatin1String("reply")) {
     startReply(rowId);
   } else if (value == QLatin1String("pin")) {
@@ -1580,9 +1723,57 @@ void MessagesController::onMenuAction(const QString& rowId, const QString& value
   }
 }
 
+QList<CopiedMediaItem> MessagesController::copyableMediaOf(const QString& rowId) const {
+  const auto message = entityFor(rowId);
+  const int index = chat_->indexOfId(rowId);
+  if (agent_->isAgentChat() || !message || index < 0 || message->deletedAt || message->systemEvent)
+    return {};
+  const ChatRow& row = chat_->rows()[index];
+  auto isImage = [](const AttachmentEntity& a) {
+    return a.contentType.value_or(QString()).startsWith(QStringLiteral("image/"));
+  };
+  QList<CopiedMediaItem> items;
+  for (const AttachmentEntity& a : message->attachments) {
+    const bool wanted =
+        row.kind == ChatRowKind::image
+            ? isImage(a)
+            : row.kind == ChatRowKind::file && message->id + QLatin1Char(':') + a.id == rowId;
+    if (wanted && !a.url.value_or(QString()).isEmpty())
+      items << CopiedMediaItem{*a.url, a.filename, isImage(a)};
+  }
+  return items;
+}
+
+void MessagesController::copyMedia(const QString& rowId) {
+  auto run = [](QList<CopiedMediaItem> items) -> QCoro::Task<void> {
+    const bool images = items.first().isImage;
+    const bool several = items.size() >= 2;
+    auto copying = CopiedMedia::copy(items);
+    if (!co_await std::move(copying)) {
+      AppRouter::showSnackBar(QStringLiteral("copy_failed"), true);
+      co_return;
+    }
+    AppRouter::showSnackBar(
+        images ? (several ? QStringLiteral("images_copied") : QStringLiteral("image_copied"))
+               : QStringLiteral("file_copied"));
+  };
+  const QList<CopiedMediaItem> items = copyableMediaOf(rowId);
+  if (!items.isEmpty()) detachLogged(run(items), "copying media");
+}
+
 QString MessagesController::copyText(const QString& rowId) const {
   const auto message = entityFor(rowId);
   const int index = chat_->indexOfId(rowId);
+  // In an agent chat the member's texts and the agent's answers and reasoning are copied as shown.
+  if (agent_->isAgentChat()) {
+    if (index < 0) return {};
+    const ChatRow& row = chat_->rows()[index];
+    if (row.kind == ChatRowKind::text) return row.text.trimmed();
+    const auto kind = AgentChatRow::kindOf(row);
+    return kind == AgentRowKind::answer || kind == AgentRowKind::reasoning
+               ? AgentChatRow::textOf(row).trimmed()
+               : QString();
+  }
   if (!message || index < 0 || message->deletedAt || message->systemEvent) return {};
   const ChatRow& row = chat_->rows()[index];
   if (row.kind != ChatRowKind::text && !(row.kind == ChatRowKind::image && !row.text.isEmpty()))
@@ -1640,6 +1831,10 @@ void MessagesController::addMember() {
       if (!m.ssoId.isEmpty()) ids.insert(m.ssoId);
   const bool direct = conversation_ && conversation_->kind == ConversationKind::dm;
   ConversationAppRouter::openInviteMembersPage(conversationId_, ids, direct);
+}
+
+void MessagesController::call(bool video) {
+  if (canCall()) CallsAppRouter::openCallPage(conversationId_, title(), video);
 }
 
 QCoro::Task<void> MessagesController::toggleReaction(QString rowId, QString emoji) {

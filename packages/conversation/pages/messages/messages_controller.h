@@ -8,6 +8,7 @@
 #include "conversation/agent/agent_chat.h"
 #include "conversation/composer/emoticon_composer.h"
 #include "conversation/composer/mention_composer.h"
+#include "conversation/module/copied_media.h"
 #include "conversation/resync/realtime_resync.h"
 #include "conversation/rows/chat_rows.h"
 #include "conversation/voice/voice_player.h"
@@ -64,6 +65,8 @@ class MessagesController : public BaseGetXController {
   Q_PROPERTY(bool isSupportChat READ isSupportChat NOTIFY conversationChanged)
   Q_PROPERTY(bool canScheduleMeeting READ canScheduleMeeting NOTIFY conversationChanged)
   Q_PROPERTY(bool canAddMember READ canAddMember NOTIFY conversationChanged)
+  // The loaded conversation can be called (not external, not a support chat, not archived).
+  Q_PROPERTY(bool canCall READ canCall NOTIFY conversationChanged)
   // The agent side of an agent chat (runs, the agent's face, answers to its questions).
   Q_PROPERTY(AgentChat* agent READ agent CONSTANT)
   // Plays the conversation's voice messages.
@@ -230,6 +233,23 @@ public:
   // In a thread view: the post's subject, else the first line of its preview; empty otherwise.
   QString threadTitle() const;
   static constexpr int maxFocusPages = 10;
+  // The seq of the message a row stands for (the row id's part before its first ":"); none when
+  // that message is not loaded or has none.
+  std::optional<qint64> postSeqOf(const QString& rowId) const;
+  // A channel post's replies under its card, loaded once: a second call while they load, or once
+  // they are loaded, asks nothing; after a failure the post can be asked again.
+  QCoro::Task<void> loadPostReplies(QString rowId);
+  Q_INVOKABLE void loadReplies(const QString& rowId);
+  // The post's newest reply counts as seen: its card loses the unread-reply mark.
+  Q_INVOKABLE void markThreadSeen(qint64 postSeq);
+  // A post's thread on a page of its own (the phone layout, also from a desktop page).
+  Q_INVOKABLE void openThread(const QString& rowId);
+  // An inline reply under a post, without a provisional row; true once the service stored it.
+  QCoro::Task<bool> sendThreadReply(qint64 postSeq, QString text);
+  // QML's form for a post card: `done(sent)` once the service answered (false: no post seq).
+  Q_INVOKABLE void replyInlineThen(const QString& rowId, const QString& text, const QJSValue& done);
+  // The address of a sender's photo: the member list's, else the one a loaded message carries.
+  Q_INVOKABLE QString senderPhotoOf(const QString& authorId) const;
   std::optional<MessageEntity> findMessage(const QString& id) const;
   Q_INVOKABLE void unsubscribeChatChannel();
   // Opens a file row's address: only http(s) addresses, or files in the app's temporary folder.
@@ -270,6 +290,10 @@ public:
   QCoro::Task<bool> deleteMessage(QString rowId);
   QCoro::Task<void> votePoll(QString rowId, QList<qint64> optionIds);
   Q_INVOKABLE QString copyText(const QString& rowId) const;
+  // The pictures of an image row, or the one file of a file row, that have an address.
+  QList<CopiedMediaItem> copyableMediaOf(const QString& rowId) const;
+  // Puts them on the clipboard and says so (or that it failed).
+  void copyMedia(const QString& rowId);
   Q_INVOKABLE bool canDelete(const QString& rowId) const;
   Q_INVOKABLE bool canPin(const QString& rowId) const;
   // Whether the row's message carries a pin (the menu says "unpin" then).
@@ -282,6 +306,9 @@ public:
   bool canAddMember() const;
   // The invite page for this conversation; from a direct chat it makes a new group instead.
   Q_INVOKABLE void addMember();
+  bool canCall() const { return conversation_ && conversation_->canCall(); }
+  // Starts a call in this conversation (the call page, with the camera on for `video`).
+  Q_INVOKABLE void call(bool video);
 
   // ---- Page texts and menus ----
   QString subtitle() const;
@@ -482,6 +509,7 @@ private:
   qint64 othersSeq_ = 0;
   QHash<qint64, qint64> seenReplySeqs_;
   QHash<qint64, QList<MessageEntity>> postReplies_;
+  QSet<qint64> loadingReplies_;
   QSet<QString> sentReplyIds_;
   Subscription realtime_;
   Subscription conversationWatch_;

@@ -3,6 +3,7 @@
 #include "chat_kit/chat_kit.h"
 #include "common/detached_task.h"
 #include "conversation/extensions/message_display.h"
+#include "conversation/module/copied_media.h"
 #include "conversation/pages/messages/messages_controller.h"
 #include "desktop/app_router.h"
 #include "localization/date_time_l10n.h"
@@ -129,9 +130,7 @@ QVariantList MessagesController::menuEntries(const QString& rowId, bool desktop,
                      QStringLiteral("remove_message"), {}, true);
     return entries;
   }
-  const bool react = !desktop && message->seq && !message->deletedAt && !message->systemEvent &&
-                     chat_->indexOfId(rowId) >= 0 &&
-                     chat_->rows()[chat_->indexOfId(rowId)].kind != ChatRowKind::system;
+  const bool react = !desktop && canReact(rowId);
   QVariantList upper;
   if (canReply(rowId) && !fromToolbar)
     upper << entry(QStringLiteral("reply"), QStringLiteral("arrowBack"), QStringLiteral("reply"),
@@ -142,6 +141,13 @@ QVariantList MessagesController::menuEntries(const QString& rowId, bool desktop,
   if (!copyText(rowId).isEmpty())
     upper << entry(QStringLiteral("copy"), QStringLiteral("copy"),
                    desktop ? QStringLiteral("copy_text") : QStringLiteral("copy"));
+  if (const QList<CopiedMediaItem> media = copyableMediaOf(rowId); !media.isEmpty()) {
+    const bool image = media.first().isImage;
+    upper << entry(
+        QStringLiteral("copy_media"), image ? QStringLiteral("gallery") : QStringLiteral("copy"),
+        image ? (media.size() >= 2 ? QStringLiteral("copy_images") : QStringLiteral("copy_image"))
+              : QStringLiteral("copy_file"));
+  }
   if (canPin(rowId))
     upper << entry(
         QStringLiteral("pin"), QStringLiteral("tickCircle"),
