@@ -190,9 +190,6 @@ Item {
             Accessible.name: I18n.t("send") + I18n.refresh
             Accessible.onPressAction: composer.handleSend()
             AppIcon { anchors.centerIn: parent; width: 20; height: 20; name: "composerSend"; color: Theme.textOnAccent }
-            Accessible.role: Accessible.Button
-            Accessible.name: I18n.t("send") + I18n.refresh
-            Accessible.onPressAction: composer.handleSend()
             TapHandler { onTapped: composer.handleSend() }
         }
     }
