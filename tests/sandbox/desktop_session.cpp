@@ -311,3 +311,9 @@ bool DesktopSession::click(int x, int y) const {
   return xdotool({QStringLiteral("mousemove"), QString::number(x), QString::number(y),
                   QStringLiteral("click"), QStringLiteral("1")});
 }
+
+bool DesktopSession::doubleClick(const QPoint& at) const {
+  return xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                  QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+                  QStringLiteral("--delay"), QStringLiteral("40"), QStringLiteral("1")});
+}

@@ -75,6 +75,8 @@ public:
   bool key(const QString& chord) const;
   bool click(int x, int y) const;
   bool click(const QPoint& at) const { return click(at.x(), at.y()); }
+  // Two presses of the left button 40 ms apart, as a member's double click gives them.
+  bool doubleClick(const QPoint& at) const;
   // Moves the pointer onto `at` and leaves it there, as a person rests it on a row.
   bool hover(const QPoint& at) const;
   // Turns the mouse wheel over `at` by `notches` (positive: down, negative: up).

@@ -91,6 +91,8 @@ FakeRelationshipService::FakeRelationshipService()
   s.on("POST", "/contacts/", guard([this](const RecordedRequest& r) {
          Json c = r.json();
          c["id"] = nextId();
+         // The service makes the signed-in member the new contact's owner.
+         c["user"] = currentUser.value("id", Json());
          c.erase("tags");
          c.erase("groups");
          contacts << c;

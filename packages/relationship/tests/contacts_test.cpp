@@ -15,6 +15,7 @@
 #include "relationship/routing/app_popup.h"
 #include "relationship_domain/usecases/usecases.h"
 #include "ui_kit/controllers/base/root_persistent_controller.h"
+#include "ui_kit/routing/app_popup.h"
 #include "ui_kit/ui_kit_qml.h"
 
 #include <gtest/gtest.h>
@@ -371,6 +372,55 @@ TEST_F(ContactsScreens, TheFormsTagsFieldSendsThePickedTags) {
   sheet->next();
   ASSERT_TRUE(waitUntil([&] { return requests("PATCH", "/contacts/101/").size() == patches + 1; }));
   EXPECT_EQ(requests("PATCH", "/contacts/101/").last().json()["tags"], Json::array({5}));
+}
+
+// A group's menu acts on the group it was opened for, even when the rows change under it before
+// the member chooses (a reload, a store emission): "remove" deletes that group and no other.
+TEST_F(ContactsScreens, TheGroupMenuActsOnTheGroupItWasOpenedFor) {
+  ContactsPageController page;
+  page.start();
+  ASSERT_TRUE(waitUntil([&] { return page.groupsLoaded(); }));
+  const auto rowOf = [&](const QString& kind, const QVariant& key, const char* field) {
+    const auto rows = page.rows();
+    for (int i = 0; i < rows.size(); ++i)
+      if (rows[i].toMap().value("kind") == kind && rows[i].toMap().value(field) == key) return i;
+    return -1;
+  };
+  // My networking unfolds onto the member's groups.
+  const int mine = rowOf("section", kMyNetworkingSection, "name");
+  ASSERT_GE(mine, 0);
+  if (!page.rows()[mine].toMap().value("expanded").toBool()) page.tapHeader(mine);
+  ASSERT_TRUE(waitUntil([&] { return rowOf("group", 11, "groupId") >= 0; }));
+  const int before = rowOf("group", 11, "groupId");
+  shown.clear();
+  page.groupAction(before);
+  ASSERT_EQ(shown.size(), 1);
+  auto* callback = qobject_cast<PopupCallback*>(
+      shown.last().contentProperties.value("choice").value<QObject*>());
+  ASSERT_NE(callback, nullptr);
+  // What the menu runs when the member chooses (the popup object goes with its sheet).
+  const PopupCallback::Fn choose = callback->function();
+
+  // A new group comes first while the menu is open: the rows move down.
+  world->fake->groups.prepend(Json{{"id", 9},
+                                   {"title", "Aardvark"},
+                                   {"parent", 0},
+                                   {"user", "17"},
+                                   {"is_public", true},
+                                   {"contacts_count", 0},
+                                   {"contacts", Json::array()},
+                                   {"subgroups", Json::array()}});
+  contactsController().getGroups({}, true);
+  ASSERT_TRUE(waitUntil([&] { return rowOf("group", 9, "groupId") >= 0; }));
+  ASSERT_NE(rowOf("group", 11, "groupId"), before) << "the rows did not move";
+
+  const qsizetype sent = world->fake->requests().size();
+  choose({QVariantMap{{"type", int(MenuItemType::remove)}}});
+  ASSERT_TRUE(waitUntil([&] { return !requests("DELETE", "/groups/11/").isEmpty(); }));
+  const auto all = world->fake->requests();
+  for (qsizetype i = sent; i < all.size(); ++i) {
+    if (all[i].method == "DELETE") EXPECT_EQ(all[i].path, "/groups/11/") << "another group went";
+  }
 }
 
 // Step two loads the contact after each save of the form. An answer that comes late (a slow

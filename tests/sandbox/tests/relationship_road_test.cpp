@@ -257,8 +257,9 @@ TEST_F(RelationshipRoadTest, TheContactsTabAddsAContactAndEditsIt) {
 }
 
 // The member's CRM contacts reach the network: the home suggests the CRM contact whose number
-// the network lacks; tapping her opens the add-contact form filled with her, and the saved
-// contact opens on the relationship page; the contacts tab's CRM header counts the CRM's three.
+// the network lacks; tapping her opens the add-contact form filled with her, a double click on
+// "next" creates her once, and the saved contact opens on the relationship page; the contacts
+// tab's CRM header counts the CRM's three.
 TEST_F(RelationshipRoadTest, ASuggestedCrmContactBecomesARelationship) {
   ASSERT_NO_FATAL_FAILURE(openMainPage(QStringLiteral("suggestion-")));
   auto& fake = sandbox->relationship();
@@ -279,15 +280,17 @@ TEST_F(RelationshipRoadTest, ASuggestedCrmContactBecomesARelationship) {
       << context();
   desktop->saveScreenshot(QStringLiteral("suggestion-5-prefilled-form"));
 
-  // ---- Next creates her; skipping the second step leaves her in the network.
+  // ---- Next, double-clicked, creates her once; skipping the second step leaves her in the
+  // network.
   const qsizetype posts =
       fake.requestsTo(QStringLiteral("POST"), QStringLiteral("/contacts/")).size();
   const auto next = tree->waitFor(button, en("next"), kPatienceMs);
   ASSERT_TRUE(next) << context();
-  ASSERT_TRUE(desktop->click(next->centre()));
+  ASSERT_TRUE(desktop->doubleClick(next->centre()));
   ASSERT_TRUE(tree->waitFor(button, en("go_back"), kPatienceMs)) << "no second step\n" << context();
   const auto created = fake.requestsTo(QStringLiteral("POST"), QStringLiteral("/contacts/"));
-  ASSERT_EQ(created.size(), posts + 1) << context();
+  ASSERT_EQ(created.size(), posts + 1) << "a double click sent more than one contact\n"
+                                       << context();
   EXPECT_EQ(created.last().json()["first_name"], "Irina");
   EXPECT_EQ(created.last().json()["last_name"], "Pop");
   EXPECT_EQ(created.last().json()["phone"], "+40721234567");
