@@ -419,7 +419,9 @@ TEST_F(ContactsScreens, TheGroupMenuActsOnTheGroupItWasOpenedFor) {
   ASSERT_TRUE(waitUntil([&] { return !requests("DELETE", "/groups/11/").isEmpty(); }));
   const auto all = world->fake->requests();
   for (qsizetype i = sent; i < all.size(); ++i) {
-    if (all[i].method == "DELETE") EXPECT_EQ(all[i].path, "/groups/11/") << "another group went";
+    if (all[i].method == "DELETE") {
+      EXPECT_EQ(all[i].path, "/groups/11/") << "another group went";
+    }
   }
 }
 
