@@ -16,9 +16,11 @@
 #include "ui_kit/controllers/i_current_user_provider.h"
 #include "ui_kit/ui_kit_qml.h"
 
+#include <QPointer>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 
 #include "support/manual_clock.h"
 #include "support/qml_view.h"
@@ -575,6 +577,32 @@ TEST_F(ChatInfoView, ThePageOfAGroupItsTabsADirectChatAndLoading) {
   ASSERT_TRUE(shows("contactRow_phone_number"));
   EXPECT_FALSE(view->find("chatInfoTab_members_key"));
   snap("chat_info_direct");
+}
+
+// Leaving from the chat's own window closes that window and leaves the main window's pages; left
+// from the main window, the info page and the chat under it go.
+TEST_F(ChatInfoView, LeavingFromAChatWindowClosesItAndLeavesTheMainWindowsPages) {
+  auto& windows = DesktopWindows::instance();
+  // As the program starts: a click in a window makes its navigator the current one.
+  windows.installShortcuts();
+  ConversationAppRouter::openChatInfoPage("team");
+  ASSERT_TRUE(shows("chatInfoPage"));
+  const int mainRoutes = routes();
+  windows.openChat("qrc:/Tarvo/UiKit/LanguageSheet.qml", "team", "Team");
+  QPointer<QQuickWindow> own = windows.windowOf("chat:team");
+  ASSERT_TRUE(own);
+  // The member acts in the chat's window.
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(own));
+  QTest::mouseClick(own, Qt::LeftButton, {}, QPoint(5, 5));
+  ASSERT_EQ(windows.currentNavigator(), windows.navigatorOf(own));
+  ChatInfoController* team = info("team");
+  team->onLeft();
+  ASSERT_TRUE(waitUntil([&] { return own.isNull(); }, 20000)) << "the chat's window stayed";
+  EXPECT_EQ(routes(), mainRoutes);
+  EXPECT_EQ(windows.currentNavigator(), windows.mainNavigator());
+
+  team->onLeft();
+  EXPECT_EQ(routes(), std::max(0, mainRoutes - 2));
 }
 
 TEST_F(ChatInfoView, TheProfilePanelKeepsItsSharedViewAcrossSharedTabs) {
