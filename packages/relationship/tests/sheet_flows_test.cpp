@@ -527,6 +527,11 @@ TEST_F(SheetFlows, TheStepsReminderFieldChangesItsOwnReminder) {
   const auto pick = [&](const char* chip) {
     step.chooseReminder();
     ASSERT_TRUE(waitUntil([&] { return view_->item("setIntentPage") != nullptr; }));
+    // The step re-reads the contact after a save; its answer may lay the chips out again.
+    ASSERT_TRUE(waitUntil([&] {
+      const QQuickItem* c = view_->item(chip);
+      return c && c->isVisible() && c->width() > 0 && c->height() > 0;
+    }));
     view_->settle();
     ASSERT_TRUE(view_->clickWhenPressable(chip));
     ASSERT_TRUE(view_->clickWhenPressable("intentSave"));
