@@ -76,6 +76,8 @@ int DesktopSession::launchAgain(const QStringList& arguments, int timeoutMs) con
   return second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -1;
 }
 
+qint64 DesktopSession::processGroup() const { return isRunning() ? process_->processId() : 0; }
+
 bool DesktopSession::isRunning() const {
   return process_ && process_->state() != QProcess::NotRunning;
 }

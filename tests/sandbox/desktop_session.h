@@ -44,6 +44,9 @@ public:
   // Ends the program and everything its session started (one process group), politely first.
   void stop();
   bool isRunning() const;
+  // The process group of the running program and its session (0 when none runs): what measures
+  // the program from outside finds it by.
+  qint64 processGroup() const;
   // A second launch of the program in the same home while it runs, as a browser or the desktop
   // starts it for a link: it hands `arguments` to the running copy and ends. Returns its exit
   // status, or -1 when it could not be run or did not end within `timeoutMs`.

@@ -3,6 +3,7 @@
 // DTMF tones as telephone events (RFC 4733) on an audio sender's own RTP stream: the descriptions
 // carry them the way browsers offer them, a sender plays them in place of its sound and a receiver
 // reads them from the packets instead of decoding them as a track.
+#include <QList>
 #include <QMutex>
 #include <QString>
 #include <memory>
