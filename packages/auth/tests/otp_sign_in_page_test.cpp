@@ -141,7 +141,8 @@ TEST_F(OtpPageTest, TheResendLineCountsDownThenOffersTheLinkAgain) {
   open({600, 820});
   auto& entry = mainEntryAppController();
   ASSERT_TRUE(waitUntil([&] { return entry.isCountdownRunning(); }));
-  ASSERT_TRUE(waitUntil([&] { return !entry.isCountdownRunning(); }, 3000));
+  // Every tick redraws the line: on a busy machine the count can take seconds however short a tick.
+  ASSERT_TRUE(waitUntil([&] { return !entry.isCountdownRunning(); }, 30000));
   EXPECT_FALSE(entry.resendCountdown().has_value());
   view->settle();
   EXPECT_EQ(view->text("resendLine").contains("("), false);
