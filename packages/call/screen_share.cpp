@@ -58,6 +58,11 @@ QCoro::Task<void> shareScreen(QPointer<CallLiveKitController> controller) {
     co_return;
   }
   if (access != ScreenCaptureAccess::allowed || !controller) co_return;
+  // The desktop's chooser opens when the share starts: no list of ours before it.
+  if (desktopPicksShareSource()) {
+    co_await controller->toggleScreenShare();
+    co_return;
+  }
   const auto chosen = co_await pickScreenSource();
   if (!chosen || !controller) co_return;
   co_await controller->toggleScreenShare(*chosen);

@@ -1,7 +1,10 @@
 #include "live_kit/room.h"
 
+#include <algorithm>
+
 #include "common/detached_task.h"
 #include "common/logger.h"
+#include "media_bridge/desktop_capturer_native.h"
 
 namespace live_kit {
 
@@ -26,6 +29,16 @@ QString ssoIdOf(const QString& identity) { return identity.section(QLatin1Char('
 Room::Room(QObject* parent) : QObject(parent) {
   QObject::connect(&signal_, &SignalClient::response, this, &Room::onResponse);
   QObject::connect(&signal_, &SignalClient::disconnected, this, &Room::onSignalLost);
+  // A share the desktop ended (the portal's own stop) is taken down as if the member stopped it.
+  QObject::connect(&DesktopCapturerNative::instance(), &DesktopCapturerNative::captureEnded, this,
+                   [this](const QString& trackId) {
+                     const bool ours = std::any_of(
+                         localTracks_.cbegin(), localTracks_.cend(), [&](const LocalTrack& t) {
+                           return t.source == livekit::SCREEN_SHARE && t.track.id == trackId;
+                         });
+                     if (ours)
+                       detachLogged(setScreenShareEnabled(false), "stopping an ended screen share");
+                   });
 }
 
 Room::~Room() { signal_.discard(); }

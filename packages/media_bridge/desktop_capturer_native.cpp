@@ -1,6 +1,7 @@
 #include "media_bridge/desktop_capturer_native.h"
 
 #include "common/logger.h"
+#include "common/window_system.h"
 
 #include <QPointer>
 
@@ -67,6 +68,11 @@ void DesktopCapturerNative::store(DesktopCapturerSourceNative* source) {
 }
 
 void DesktopCapturerNative::onEvent(const QString& name, const QVariantMap& event) {
+  if (name == QLatin1String("desktopCaptureEnded")) {
+    const QVariant trackId = event.value(QStringLiteral("trackId"));
+    if (trackId.typeId() == QMetaType::QString) emit captureEnded(trackId.toString());
+    return;
+  }
   const QString id = event.value(QStringLiteral("id")).toString();
   if (name == QLatin1String("desktopSourceAdded")) {
     if (find(id)) return;
@@ -128,6 +134,8 @@ QCoro::Task<BridgeResult<bool>> DesktopCapturerNative::updateSources(QList<Sourc
     co_return std::unexpected(QStringLiteral("updateSources return null, something wrong"));
   co_return reply.value.toMap().value(QStringLiteral("result")).toBool();
 }
+
+bool desktopPicksShareSource() { return isWaylandPlatform(); }
 
 QVariantMap displayConstraintsWithCursor(const QVariantMap& constraints) {
   QVariantMap out = constraints;

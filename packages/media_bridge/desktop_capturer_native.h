@@ -65,6 +65,9 @@ signals:
   void removedSources(DesktopCapturerSourceNative* source);
   void nameChangedSources(DesktopCapturerSourceNative* source);
   void thumbnailChangedSources(DesktopCapturerSourceNative* source);
+  // The desktop ended a share by itself (under Wayland: the portal closed its session); the
+  // local track `trackId` gets no more frames.
+  void captureEnded(const QString& trackId);
 
 private:
   DesktopCapturerNative();
@@ -73,6 +76,10 @@ private:
   void store(DesktopCapturerSourceNative* source);
   QList<DesktopCapturerSourceNative*> sources_;
 };
+
+// Whether the desktop's own chooser picks the source of a share (the desktop portal under
+// Wayland), so the application's source list is neither possible nor shown.
+bool desktopPicksShareSource();
 
 // `getDisplayMedia`: the display constraints with the pointer shown unless they say otherwise.
 QVariantMap displayConstraintsWithCursor(const QVariantMap& constraints);

@@ -64,6 +64,11 @@ protected:
       if (t.source() == livekit::SCREEN_SHARE) return &t;
     return nullptr;
   }
+  // An event of the bridge's host, as its event channel delivers it to the application.
+  static void hostTells(const QVariantMap& event) {
+    HostMessenger::instance().postEvent(HostMessenger::Side::Library,
+                                        QStringLiteral("FlutterWebRTC.Event"), event);
+  }
   QString mainDisplayId() {
     auto listed = runTask(
         DesktopCapturerNative::instance().getSources({SourceType::Screen}, ThumbnailSize{32, 18}));
@@ -167,5 +172,31 @@ TEST_F(ScreenShareCall, AChosenScreenIsSharedSealedAndStoppingTakesItOut) {
   // A source that no longer exists shares nothing.
   runTask(c->toggleScreenShare(QStringLiteral("gone")), 10000);
   EXPECT_FALSE(c->screenSharing());
+  runTask(c->hangUp(), 10000);
+}
+
+TEST_F(ScreenShareCall, AShareTheDesktopEndsIsTakenOut) {
+  auto c = makeController();
+  ASSERT_TRUE(runTask(c->start("c1", "Team", false), 30000));
+  const QString display = mainDisplayId();
+  ASSERT_FALSE(display.isEmpty());
+  runTask(c->toggleScreenShare(display), 20000);
+  ASSERT_TRUE(c->screenSharing());
+  QString trackId;
+  for (const auto& t : c->room()->localTracks())
+    if (t.source == livekit::SCREEN_SHARE) trackId = t.track.id;
+  ASSERT_FALSE(trackId.isEmpty());
+
+  // Another track's end, and a malformed event, change nothing.
+  hostTells({{"event", "desktopCaptureEnded"}, {"trackId", "other"}});
+  hostTells({{"event", "desktopCaptureEnded"}, {"trackId", 7}});
+  waitUntil([] { return false; }, 200);
+  EXPECT_TRUE(c->screenSharing());
+
+  // The desktop's own stop (the portal closed its session): the others see the share stop.
+  hostTells({{"event", "desktopCaptureEnded"}, {"trackId", trackId}});
+  ASSERT_TRUE(waitUntil([&] { return !c->screenSharing(); }, 15000));
+  EXPECT_FALSE(c->participants()[0].hasScreenShare);
+  ASSERT_TRUE(waitUntil([&] { return screenTrack() && screenTrack()->muted(); }, 15000));
   runTask(c->hangUp(), 10000);
 }

@@ -1,14 +1,17 @@
 // The bridge's screen sharing on X11: the shareable screens and windows with their thumbnails,
 // their changes as events, and "getDisplayMedia", which captures one of them with ximagesrc. Every
 // look at the X server happens on one worker thread, in order; replies and events go back to the
-// Qt thread.
+// Qt thread. Under Wayland "getDisplayMedia" goes through the desktop portal instead
+// (portal_screencast.h): its chooser picks the source, whatever source the call names.
 #include <QMutex>
 #include <QThreadPool>
 
 #include "common/logger.h"
+#include "common/window_system.h"
 #include "media_bridge/host/flutter_webrtc_plugin.h"
 #include "media_bridge/host/gst_runtime.h"
 #include "media_bridge/host/media_capture.h"
+#include "media_bridge/host/portal_screencast.h"
 #include "media_bridge/host/rtc_configuration.h"
 #include "media_bridge/host/x11_desktop.h"
 
@@ -178,6 +181,7 @@ void FlutterWebRTCPlugin::getDisplayMedia(const QVariantMap& constraints, const 
   if (video.typeId() == QMetaType::QVariantMap && isChannelNumber(rate)) fps = int(rate.toDouble());
   // Below 2 frames a second, one.
   if (fps < 2) fps = 1;
+  if (isWaylandPlatform()) return getPortalDisplayMedia(fps, result);
   // No source named: the main display; a "deviceId" map: the source its "exact" names.
   const bool named = video.typeId() == QMetaType::QVariantMap &&
                      videoMap.value(QStringLiteral("deviceId")).typeId() == QMetaType::QVariantMap;
@@ -240,5 +244,53 @@ void FlutterWebRTCPlugin::getDisplayMedia(const QVariantMap& constraints, const 
                                          {"audioTracks", QVariantList{}},
                                          {"videoTracks", QVariantList{trackMap(*track, false)}}}));
     });
+  });
+}
+
+void FlutterWebRTCPlugin::getPortalDisplayMedia(int fps, const Reply& result) {
+  auto* cast = new PortalScreenCast(QDBusConnection::sessionBus(), this);
+  const QPointer<PortalScreenCast> guard(cast);
+  cast->start([this, guard, fps, result](const QString& error) {
+    if (!guard) return;
+    PortalScreenCast* cast = guard.data();
+    if (!error.isEmpty()) {
+      consoleLog(QStringLiteral("screen cast: ") + error);
+      cast->deleteLater();
+      result(HostReply::success(QVariantMap{{"error", error}}));
+      return;
+    }
+    // A size the portal left out: the encoder's usual one; videoscale fits the frames to it.
+    const QSize size = cast->stream().size.isValid() ? cast->stream().size : QSize(1280, 720);
+    QString trackError;
+    const QString trackId = newUpperUuid();
+    std::shared_ptr<LocalMediaTrack> track =
+        LocalMediaTrack::display(trackId, cast->sourceElement(), size, fps, trackError);
+    if (!track) {
+      cast->deleteLater();
+      result(HostReply::success(QVariantMap{{"error", trackError}}));
+      return;
+    }
+    const QString kind =
+        cast->stream().window ? QStringLiteral("window") : QStringLiteral("screen");
+    consoleLog(QStringLiteral("start desktop capture: portal node: %1, type: %2, fps: %3")
+                   .arg(cast->stream().node)
+                   .arg(kind)
+                   .arg(fps));
+    screenCasts_.insert(trackId, cast);
+    // The member ended the share from the desktop: the application takes the track down.
+    connect(cast, &PortalScreenCast::closed, this, [this, trackId] {
+      postEvent({{"event", "desktopCaptureEnded"}, {"trackId", trackId}});
+    });
+    const LocalMediaStream stream{newUpperUuid(), {}, {trackId}};
+    localTracks_.insert(trackId, track);
+    localStreams_.insert(stream.id, stream);
+    QVariantMap trackReply = trackMap(*track, true);
+    QVariantMap settings = trackReply.value(QStringLiteral("settings")).toMap();
+    settings.insert(QStringLiteral("displaySurface"),
+                    cast->stream().window ? QStringLiteral("window") : QStringLiteral("monitor"));
+    trackReply.insert(QStringLiteral("settings"), settings);
+    result(HostReply::success(QVariantMap{{"streamId", stream.id},
+                                          {"audioTracks", QVariantList{}},
+                                          {"videoTracks", QVariantList{trackReply}}}));
   });
 }

@@ -16,6 +16,7 @@
 #include "media_bridge/host/local_tracks.h"
 #include "media_bridge/host/media_capture.h"
 #include "media_bridge/host/peer_connection.h"
+#include "media_bridge/host/portal_screencast.h"
 #include "media_bridge/host/rtc_configuration.h"
 
 namespace {
@@ -601,6 +602,7 @@ void FlutterWebRTCPlugin::streamDispose(const QString& streamId, const Result& r
   // One reply, whatever number of capturers the stream held: capture stops synchronously here.
   for (const QString& id : it->videoTrackIds) {
     localTracks_.remove(id);
+    delete screenCasts_.take(id);
     consoleLog(QStringLiteral("video capturer stopped, trackID = ") + id);
   }
   for (const QString& id : it->audioTrackIds) localTracks_.remove(id);
@@ -614,6 +616,7 @@ void FlutterWebRTCPlugin::trackDispose(const QString& trackId) {
     stream.videoTrackIds.removeAll(trackId);
   }
   localTracks_.remove(trackId);
+  delete screenCasts_.take(trackId);
 }
 
 void FlutterWebRTCPlugin::runStats(const std::function<void(std::function<void()>)>& work) {

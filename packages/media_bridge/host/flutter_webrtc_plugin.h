@@ -22,6 +22,7 @@ class KeyProvider;
 class LocalMediaTrack;
 class LocalTrack;
 class PeerConnection;
+class PortalScreenCast;
 struct FrameCryptorEntry;
 
 struct MediaBridgeSettings {
@@ -81,6 +82,8 @@ private:
                                        const std::function<void(HostReply)>& result);
   void getDisplayMedia(const QVariantMap& constraints,
                        const std::function<void(HostReply)>& result);
+  // Under Wayland: the portal's chooser picks the source, PipeWire carries its frames.
+  void getPortalDisplayMedia(int fps, const std::function<void(HostReply)>& result);
   // Renderers and frame capture; false when the method is not theirs.
   bool handleVideoMethodCall(const QString& method, const QVariantMap& args,
                              const std::function<void(HostReply)>& result);
@@ -146,6 +149,9 @@ private:
   QHash<QString, PeerConnection*> peerConnections_;
   QHash<QString, LocalMediaStream> localStreams_;
   QHash<QString, std::shared_ptr<LocalMediaTrack>> localTracks_;
+  // The portal sessions of the shared screens under Wayland, by track id; a session ends with
+  // its track.
+  QHash<QString, PortalScreenCast*> screenCasts_;
   QHash<qint64, FlutterRTCVideoRenderer*> renders_;
   QHash<qint64, FlutterRTCVideoRenderer*> platformViews_;
   // Key providers outlive the cryptors made with them: each cryptor holds its provider, and
