@@ -23,7 +23,9 @@
 #include "ui_kit/tests/kit_view_fixture.h"
 
 #include <gtest/gtest.h>
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSettings>
@@ -722,6 +724,12 @@ TEST_F(SheetFlows, RelationshipPageSendsGroupsAndNotes) {
   EXPECT_EQ(controller->tabs(),
             (QStringList{"contact_details", "all_interactions", "all_reminders"}));
   view_->snapshot("relationship_page_details");
+
+  // A tap on an information card copies its value.
+  QGuiApplication::clipboard()->clear();
+  ASSERT_TRUE(view_->clickWhenPressable("contactDetail0"));
+  EXPECT_TRUE(waitUntil([&] { return QGuiApplication::clipboard()->text() == "+40711111111"; }))
+      << QGuiApplication::clipboard()->text().toStdString();
 
   const auto patches = [&] { return sent("PATCH", "/contacts/101/"); };
   const auto before = patches().size();
