@@ -18,12 +18,6 @@ Item {
 
     function detailsCallBack() { page.controller.detailsCallBack() }
 
-    LoadingIndicatorWidget {
-        anchors.centerIn: parent
-        visible: !page.controller.loaded && page.controller.isLoading
-        radius: 15
-    }
-
     Flickable {
         id: flick
         visible: page.controller.loaded
@@ -93,6 +87,15 @@ Item {
                                : key === "all_interactions" ? interactionsTab : remindersTab
             }
         }
+    }
+    // Over the whole page while any of the operations on this contact runs, whichever controller
+    // started it.
+    BusyLayer {
+        objectName: "relationshipBusy"
+        anchors.fill: parent
+        pendingIds: ["updateReminder", "getContactDetails", "addReminder", "updateContact", "getSharableLink",
+                     "deleteContact", "syncContacts", "dismissReminder", "updateInteraction"]
+        z: 1
     }
     Row {
         id: buttons

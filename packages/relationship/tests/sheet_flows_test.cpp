@@ -31,6 +31,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrlQuery>
 
 #include "support/async.h"
@@ -724,6 +725,25 @@ TEST_F(SheetFlows, RelationshipPageSendsGroupsAndNotes) {
   EXPECT_EQ(controller->tabs(),
             (QStringList{"contact_details", "all_interactions", "all_reminders"}));
   view_->snapshot("relationship_page_details");
+
+  // Any of the operations on a contact, started by whichever controller, covers the page.
+  QQuickItem* busy = nullptr;
+  for (auto* item : view_->item("relationshipPage")->findChildren<QQuickItem*>())
+    if (item->objectName() == "busyLayer") busy = item;
+  ASSERT_NE(busy, nullptr);
+  EXPECT_FALSE(busy->isVisible());
+  for (const char* id :
+       {"updateReminder", "getContactDetails", "addReminder", "updateContact", "getSharableLink",
+        "deleteContact", "syncContacts", "dismissReminder", "updateInteraction"}) {
+    rootPersistentController().addPendingIds({id});
+    EXPECT_TRUE(waitUntil([&] { return busy->isVisible(); })) << id;
+    rootPersistentController().removePendingIds({id});
+    EXPECT_TRUE(waitUntil([&] { return !busy->isVisible(); })) << id;
+  }
+  rootPersistentController().addPendingIds({"getTags"});
+  QTest::qWait(1);  // pending ids change on the next turn of the loop
+  EXPECT_FALSE(busy->isVisible()) << "another page's operation";
+  rootPersistentController().removePendingIds({"getTags"});
 
   // A tap on an information card copies its value.
   QGuiApplication::clipboard()->clear();
