@@ -132,6 +132,10 @@ Sandbox::Sandbox(const QString& folder) {
                                    {"contact", 102},
                                    {"datetime_start", "2099-01-01T10:00:00Z"},
                                    {"status", "active"}}};
+  // Every relationship request carries A's relationship application token.
+  relationship_->applicationToken =
+      fromStd(application(6, "networking", "Relationships")["token"].get<std::string>());
+  seedNetworkOfB();
   writeSettings(folder);
 }
 
@@ -201,6 +205,7 @@ QStringList Sandbox::staleRequests() const {
   add("agents", agents_->server().tokens.stale);
   add("notifications", notifications_->server().tokens.stale);
   add("relationship", relationship_->server().tokens.stale);
+  add("relationship", relationship_->foreignTokens);
   add("crm", crm_->server().tokens.stale);
   add("tasks", tasks_->server().tokens.stale);
   add("hrm", hrm_->server().tokens.stale);
@@ -264,21 +269,25 @@ void Sandbox::seed() {
   userB["phone"] = nullptr;
   userB["photo"] = nullptr;
   userB["position"] = "Accountant";
-  core.memberProfiles[QLatin1String(kMemberB.email)][QLatin1String(kDomain)] =
-      Json{{"user", userB},
-           {"organization", organization},
-           {"pinned_applications", Json::array({Json{{"id", 104},
-                                                     {"name", "Mail"},
-                                                     {"instance_type", Json{{"type", "mail"}}},
-                                                     {"token", "sandbox-b-app-mail"}},
-                                                Json{{"id", 102},
-                                                     {"name", "CRM"},
-                                                     {"instance_type", Json{{"type", "crm"}}},
-                                                     {"token", "sandbox-b-app-crm"}},
-                                                Json{{"id", 103},
-                                                     {"name", "Tasks"},
-                                                     {"instance_type", Json{{"type", "tms"}}},
-                                                     {"token", "sandbox-b-app-tms"}}})}};
+  core.memberProfiles[QLatin1String(kMemberB.email)][QLatin1String(kDomain)] = Json{
+      {"user", userB},
+      {"organization", organization},
+      {"pinned_applications", Json::array({Json{{"id", 104},
+                                                {"name", "Mail"},
+                                                {"instance_type", Json{{"type", "mail"}}},
+                                                {"token", "sandbox-b-app-mail"}},
+                                           Json{{"id", 102},
+                                                {"name", "CRM"},
+                                                {"instance_type", Json{{"type", "crm"}}},
+                                                {"token", "sandbox-b-app-crm"}},
+                                           Json{{"id", 103},
+                                                {"name", "Tasks"},
+                                                {"instance_type", Json{{"type", "tms"}}},
+                                                {"token", "sandbox-b-app-tms"}},
+                                           Json{{"id", 106},
+                                                {"name", "Relationships"},
+                                                {"instance_type", Json{{"type", "networking"}}},
+                                                {"token", "sandbox-b-app-networking"}}})}};
   // The updater's release feed: a release older than any build, so nothing is downloaded.
   const Json release{{"version", "0.0.1"},
                      {"build_number", "1"},
@@ -1212,6 +1221,38 @@ void Sandbox::seedMemberB(const QDateTime& now) {
                        {"overdue", {{"count", 0}}},
                        {"no_date", {{"count", 0}}}};
   tasks.useMember(QString());
+}
+
+void Sandbox::seedNetworkOfB() {
+  // Like the CRM and the tasks: a relationship request is B's when it carries a token the core
+  // service gave B, and B's network answers it.
+  auto& network = *relationship_;
+  network.memberOf = [this](const RecordedRequest& r) {
+    return core_->memberOf(r) == QLatin1String(kMemberB.email) ? QLatin1String(kMemberB.email)
+                                                               : QString();
+  };
+  network.useMember(QLatin1String(kMemberB.email));
+  network.applicationToken = QStringLiteral("sandbox-b-app-networking");
+  const std::string b = std::to_string(kMemberB.id);
+  network.currentUser =
+      Json{{"id", b},
+           {"email", kMemberB.email},
+           {"first_name", kMemberB.firstName},
+           {"last_name", kMemberB.lastName},
+           {"phone", nullptr},
+           {"job_title", "Accountant"},
+           {"organization", {{"id", kOrganizationId}, {"name", kOrganizationName}}},
+           {"is_active", true},
+           {"date_joined", "2024-03-04T09:00:00Z"}};
+  network.contacts = {Json{{"id", 301},
+                           {"first_name", "Dana"},
+                           {"last_name", "Dinu"},
+                           {"phone", "+40733333333"},
+                           {"user", b},
+                           {"created_at", "2024-07-01"}}};
+  network.statistics = Json{{"all_relationships", 1}, {"active_reminders", 0}};
+  network.shareCode = qrCodePicture(QStringLiteral("https://cards.northwind.test/bogdan-barbu"));
+  network.useMember(QString());
 }
 
 void Sandbox::writeSettings(const QString& folder) {

@@ -101,6 +101,8 @@ public:
   static constexpr const char* kCrmOpportunityOfBName = "Barbu audit";
   static constexpr qint64 kTmsProjectOfB = 81;
   static constexpr const char* kTmsProjectOfBName = "Year-end books";
+  // The one contact of B's own network.
+  static constexpr const char* kRelationshipOfBName = "Dana Dinu";
   static constexpr int kCrmSeededOpportunities = 60;
   static constexpr qint64 kCrmTaskCall = 601;
   static constexpr qint64 kCrmTaskQuote = 611;
@@ -192,6 +194,8 @@ private:
   void seedTasks(const QDateTime& now);
   // B's own CRM records and tasks.
   void seedMemberB(const QDateTime& now);
+  // B's network on the relationship service, beside A's (seeded before it).
+  void seedNetworkOfB();
   void seedHrm(const QDateTime& now);
   void seedOffice(const QDateTime& now);
   void record(const QString& service, const RecordedRequest& request);

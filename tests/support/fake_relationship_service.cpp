@@ -62,6 +62,11 @@ FakeRelationshipService::FakeRelationshipService()
       uploads_(std::make_unique<StubHttpServer>(TestCertificates::get().serverConfiguration())) {
   auto guard = [this](const std::function<StubResponse(const RecordedRequest&)>& answer) {
     return [this, answer](const RecordedRequest& r) {
+      if (memberOf) useMember(memberOf(r));
+      if (applicationToken && r.header("SAAS-APP-TOKEN") != applicationToken->toUtf8()) {
+        foreignTokens << r;
+        return StubResponse::json(Json{{"detail", "unknown application"}}, 403);
+      }
       if (stall) return StubResponse::stall();
       if (failStatus) return StubResponse::json(failBody, *failStatus);
       return answer(r);
@@ -342,6 +347,31 @@ void FakeRelationshipService::describeMembers(Json& group, bool withContacts) co
   group["contacts"] = rows;
 }
 
+void FakeRelationshipService::useMember(const QString& member) {
+  if (member == member_) return;
+  otherMembers_.insert(
+      member_, MemberState{std::move(contacts), std::move(groups), std::move(tags),
+                           std::move(reminders), std::move(interactions), std::move(notifications),
+                           std::move(currentUser), std::move(statistics), std::move(connections),
+                           std::move(leadContacts), std::move(opportunityContacts),
+                           std::move(shareCode), std::move(applicationToken)});
+  MemberState state = otherMembers_.take(member);
+  contacts = std::move(state.contacts);
+  groups = std::move(state.groups);
+  tags = std::move(state.tags);
+  reminders = std::move(state.reminders);
+  interactions = std::move(state.interactions);
+  notifications = std::move(state.notifications);
+  currentUser = std::move(state.currentUser);
+  statistics = std::move(state.statistics);
+  connections = std::move(state.connections);
+  leadContacts = std::move(state.leadContacts);
+  opportunityContacts = std::move(state.opportunityContacts);
+  shareCode = std::move(state.shareCode);
+  applicationToken = std::move(state.applicationToken);
+  member_ = member;
+}
+
 qint64 FakeRelationshipService::nextId() { return ++lastId_; }
 
 void FakeRelationshipService::reset() {
@@ -362,6 +392,11 @@ void FakeRelationshipService::reset() {
   refusedTagNames.clear();
   refusedGroupTitles.clear();
   attachmentAnswerWithout.clear();
+  memberOf = nullptr;
+  applicationToken.reset();
+  foreignTokens.clear();
+  otherMembers_.clear();
+  member_.clear();
 }
 
 void FakeRelationshipService::seed() {

@@ -4,7 +4,9 @@
 // statistics. Every request is recorded (requests()). "attachments/" registers an attachment whose
 // "upload_url" is an https address on a second stub server, which records the PUT of the bytes.
 #include <QList>
+#include <QMap>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -22,6 +24,17 @@ public:
   QList<RecordedRequest> requests() const { return server_->requests(); }
   // The recorded requests with this method and path.
   QList<RecordedRequest> requestsTo(const QString& method, const QString& path) const;
+
+  // Each member has a network of their own: `memberOf` names the member a request comes from (the
+  // empty text for the first, whose network the fields below hold until another member's request
+  // arrives). `useMember` makes the fields below (and the application token) that member's, as a
+  // request of theirs does; a test seeds a second member between two calls of it.
+  std::function<QString(const RecordedRequest&)> memberOf;
+  void useMember(const QString& member);
+  // When set, a request whose "SAAS-APP-TOKEN" is not the requesting member's own is answered
+  // 403 and kept in `foreignTokens`: a member's request that carries another member's token.
+  std::optional<QString> applicationToken;
+  QList<RecordedRequest> foreignTokens;
 
   // State. Objects are kept as the service sends them.
   QList<Json> contacts;
@@ -61,6 +74,18 @@ public:
   void handOver(const std::string& memberId);
 
 private:
+  // The network of a member whose requests are not being answered now.
+  struct MemberState {
+    QList<Json> contacts, groups, tags, reminders, interactions, notifications;
+    Json currentUser;
+    Json statistics = Json::object();
+    QMap<qint64, QList<Json>> connections, leadContacts, opportunityContacts;
+    QByteArray shareCode;
+    std::optional<QString> applicationToken;
+  };
+  QString member_;
+  QMap<QString, MemberState> otherMembers_;
+
   // A group of the "groups/" answer: its "contacts_count" when it has none, and with
   // `withContacts` its stored member ids replaced by the first members.
   void describeMembers(Json& group, bool withContacts) const;

@@ -9,6 +9,7 @@
 #include "relationship/pages/custom_reminder_controller.h"
 #include "relationship/pages/qml_items.h"
 #include "relationship/pages/select_groups_controller.h"
+#include "relationship/profile_card/profile_card_controller.h"
 #include "relationship/routing/app_popup.h"
 #include "relationship/util/mappings.h"
 #include "relationship/util/vocabulary.h"
@@ -129,6 +130,12 @@ QVariantList RelationshipController::contactInfoItems() const {
     add("home", parts.join(QStringLiteral(", ")));
   }
   return items;
+}
+
+void RelationshipController::copyInfo(int index) const {
+  const QVariantList items = contactInfoItems();
+  if (index < 0 || index >= items.size()) return;
+  copyToClipboard(items[index].toMap().value(QStringLiteral("value")).toString());
 }
 
 QString RelationshipController::notes() const {

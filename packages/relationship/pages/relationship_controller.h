@@ -49,6 +49,9 @@ public:
   Q_INVOKABLE void initContact(const QVariant& contactId);
   // A tile's action by its position: repetition, next reminder, last interaction.
   Q_INVOKABLE void selectInteractionType(int index);
+  // The value of the contact's information card at `index` (of `contactInfoItems`) goes to the
+  // clipboard.
+  Q_INVOKABLE void copyInfo(int index) const;
   Q_INVOKABLE void detailsCallBack();
   // A reminder card's options sheet (edit, dismiss, dismiss the series); the page reloads after
   // a change made there.

@@ -174,9 +174,11 @@ void ProfileCardController::openSocialCard(int type) {
   }
 }
 
-void ProfileCardController::copy(const QString& value) {
+void copyToClipboard(const QString& value) {
   if (auto* clipboard = QGuiApplication::clipboard()) clipboard->setText(value);
 }
+
+void ProfileCardController::copy(const QString& value) { copyToClipboard(value); }
 
 }  // namespace networking
 

@@ -12,6 +12,9 @@
 
 namespace networking {
 
+// Puts `value` on the system clipboard, as every copy button of the mini-app does.
+void copyToClipboard(const QString& value);
+
 enum class SocialCardType { linkedin, whatsapp, telegram, x };
 
 // The value a social card acts on, read from the profile: the LinkedIn address, the phone for

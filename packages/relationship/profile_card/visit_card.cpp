@@ -37,10 +37,11 @@ bool isSingleEmailAddress(const QString& text) {
 }
 
 QString visitCardBody(const QString& link) {
-  // The mail program takes plain text only: the card's paragraphs, then the link on its own line.
+  // `xdg-email` hands its body to the mail program as the text of a "mailto:" address, which no
+  // mail program reads as HTML: the card's paragraphs arrive as plain lines, the link on its own.
   return QStringLiteral(
              "Hi,\n\nThis is my visit card from Tarvo.\n"
-             "You can scan the QR code attached, or open the link below:\n\n") +
+             "You can scan the QR code attached, or tap the link below:\n\n") +
          link + QLatin1Char('\n');
 }
 
@@ -141,13 +142,10 @@ void QRCodeController::sendEmail(std::function<void()> done) {
     emit emailChanged();
     return;
   }
-  // A picture without a readable code would send a card nobody can open.
+  // A picture without a readable code still goes: the attached picture is the card, and the body
+  // then carries no link.
   const auto link = ShareUtils::decodeQrCode(code);
-  if (!link) {
-    AppRouter::showSnackBar(QStringLiteral("error_qr_code"), true);
-    return;
-  }
-  sendEmailWithQR(code, *link, recipient, std::move(done));
+  sendEmailWithQR(code, link.value_or(QString()), recipient, std::move(done));
 }
 
 void QRCodeController::sendEmailWithQR(const QByteArray& image, const QString& link,

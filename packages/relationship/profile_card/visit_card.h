@@ -18,7 +18,8 @@ namespace networking {
 
 // Whether `text` is one plain e-mail address (no list, no name part, no blanks, not an option).
 bool isSingleEmailAddress(const QString& text);
-// The plain-text body: the greeting, the card's sentence and the link.
+// The body, as plain text (the mail program takes no HTML through `xdg-email`): the greeting, the
+// card's sentence and the link.
 QString visitCardBody(const QString& link);
 // `xdg-email`'s arguments: subject, body, attachment, then the recipient (none when empty).
 QStringList visitCardMailArguments(const QString& attachment, const QString& link,
@@ -61,8 +62,8 @@ public:
   Q_INVOKABLE void onSave();
 
   // Reads the link from the stored code and hands the e-mail on; `done` runs once the mail
-  // program has it. Nothing without a stored code, with a recipient that is not one address
-  // (said under the field), or with a code that cannot be read ("error_qr_code").
+  // program has it. Nothing without a stored code or with a recipient that is not one address
+  // (said under the field); a code that cannot be read goes with no link in the body.
   void sendEmail(std::function<void()> done);
   void sendEmailWithQR(const QByteArray& image, const QString& link, const QString& recipient,
                        std::function<void()> done);

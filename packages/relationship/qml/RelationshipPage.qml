@@ -18,12 +18,6 @@ Item {
 
     function detailsCallBack() { page.controller.detailsCallBack() }
 
-    LoadingIndicatorWidget {
-        anchors.centerIn: parent
-        visible: !page.controller.loaded && page.controller.isLoading
-        radius: 15
-    }
-
     Flickable {
         id: flick
         visible: page.controller.loaded
@@ -94,6 +88,15 @@ Item {
             }
         }
     }
+    // Over the whole page while any of the operations on this contact runs, whichever controller
+    // started it.
+    BusyLayer {
+        objectName: "relationshipBusy"
+        anchors.fill: parent
+        pendingIds: ["updateReminder", "getContactDetails", "addReminder", "updateContact", "getSharableLink",
+                     "deleteContact", "syncContacts", "dismissReminder", "updateInteraction"]
+        z: 1
+    }
     Row {
         id: buttons
         visible: page.controller.loaded
@@ -121,13 +124,22 @@ Item {
             spacing: 8
             Repeater {
                 model: page.controller.contactInfoItems
-                delegate: Rectangle {
+                // A tap on a card copies its value.
+                delegate: BouncingWidget {
                     required property var modelData
-                    width: tabContent.width; height: 56; radius: Theme.radiusM; color: Theme.surfaceAlt
-                    Column {
-                        x: 12; anchors.verticalCenter: parent.verticalCenter
-                        Text { textFormat: Text.PlainText; text: I18n.t(modelData.labelKey) + I18n.refresh; font: TextStyles.regular(Theme.fontCaption); color: Theme.textSecondary }
-                        Text { textFormat: Text.PlainText; text: modelData.value; font: TextStyles.medium(Theme.fontBody); color: Theme.textInk }
+                    required property int index
+                    objectName: "contactDetail" + index
+                    width: tabContent.width; height: 56
+                    Accessible.name: I18n.t("copy") + " " + I18n.t(modelData.labelKey) + I18n.refresh
+                    onPressed: page.controller.copyInfo(index)
+                    Rectangle {
+                        width: tabContent.width; height: 56; radius: Theme.radiusM; color: Theme.surfaceAlt
+                        Column {
+                            x: 12; width: parent.width - 56; anchors.verticalCenter: parent.verticalCenter
+                            Text { textFormat: Text.PlainText; text: I18n.t(modelData.labelKey) + I18n.refresh; font: TextStyles.regular(Theme.fontCaption); color: Theme.textSecondary }
+                            Text { textFormat: Text.PlainText; width: parent.width; elide: Text.ElideRight; text: modelData.value; font: TextStyles.medium(Theme.fontBody); color: Theme.textInk }
+                        }
+                        AppIcon { anchors.right: parent.right; anchors.rightMargin: 16; anchors.verticalCenter: parent.verticalCenter; name: "copy"; width: 16; height: 16; color: Theme.textInk }
                     }
                 }
             }

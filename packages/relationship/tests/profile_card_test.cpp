@@ -132,8 +132,11 @@ TEST(VisitCard, TheMailProgramGetsTheSubjectTheAttachmentThePlainBodyAndTheOneRe
   ASSERT_EQ(arguments.size(), 8);
   EXPECT_EQ(arguments.mid(0, 3), (QStringList{"--utf8", "--subject", "Visit card"}));
   EXPECT_EQ(arguments[3], "--body");
-  EXPECT_EQ(arguments[4].count("https://card.example.org/ann"), 1);
-  EXPECT_FALSE(arguments[4].contains('<')) << "the body is plain text";
+  // The card's own paragraphs as plain text: `xdg-email` passes no HTML on.
+  EXPECT_EQ(arguments[4],
+            "Hi,\n\nThis is my visit card from Tarvo.\n"
+            "You can scan the QR code attached, or tap the link below:\n\n"
+            "https://card.example.org/ann\n");
   EXPECT_EQ(arguments.mid(5), (QStringList{"--attach", "/tmp/x/qr.png", "ann@example.org"}));
   // An empty recipient is no argument at all: the mail program opens with the field empty.
   EXPECT_EQ(visitCardMailArguments("/tmp/x/qr.png", "", "").size(), 7);
@@ -254,7 +257,7 @@ TEST_F(VisitCardMail, TheCodeGoesAsAPrivateAttachmentWithItsLinkInTheBody) {
   EXPECT_EQ(file.readAll(), other);
 }
 
-TEST_F(VisitCardMail, ARecipientThatIsNotOneAddressOrACodeThatCannotBeReadStartsNothing) {
+TEST_F(VisitCardMail, ARecipientThatIsNotOneAddressStartsNothingAndAnUnreadableCodeStillGoes) {
   storeCode(qrCodePicture("https://card.example.org/ann"));
   QRCodeController sheet;
   sheet.setMode(1);
@@ -267,20 +270,29 @@ TEST_F(VisitCardMail, ARecipientThatIsNotOneAddressOrACodeThatCannotBeReadStarts
   sheet.setEmail("ann@example.org");
   EXPECT_TRUE(sheet.emailError().isEmpty());
 
-  // A picture that holds no code: said so, nothing shared, and no e-mail with an empty link.
-  storeCode(QByteArray("\x89PNG\r\n\x1a\n-not-a-code", 19));
+  EXPECT_EQ(sent, 0);
+  EXPECT_TRUE(recorded().isEmpty()) << recorded().join('|').toStdString();
+
+  // A picture that holds no code: sharing says so and shares nothing; the e-mail still goes, the
+  // picture attached and the body without a link.
+  const QByteArray unreadable("\x89PNG\r\n\x1a\n-not-a-code", 19);
+  storeCode(unreadable);
   sheet.setMode(0);
   sheet.onSave();
   EXPECT_TRUE(shareSheet->shared.isEmpty());
-  bars.clear();
+  EXPECT_EQ(bars, QStringList{Translations::instance().translate("error_qr_code")});
   sheet.setMode(1);
   sheet.setEmail("ann@example.org");
   sheet.onSave();
-  QTest::qWait(300);
-  EXPECT_EQ(sent, 0);
-  EXPECT_TRUE(recorded().isEmpty()) << recorded().join('|').toStdString();
-  const QString error = Translations::instance().translate("error_qr_code");
-  EXPECT_EQ(bars, QStringList{error});
+  ASSERT_TRUE(waitUntil([&] { return sent == 1; }));
+  const QStringList arguments = recorded();
+  ASSERT_EQ(arguments.size(), 8) << arguments.join('|').toStdString();
+  EXPECT_EQ(arguments[4], visitCardBody(QString()));
+  EXPECT_TRUE(arguments[4].endsWith("tap the link below:\n\n\n"));
+  EXPECT_EQ(arguments.last(), "ann@example.org");
+  QFile file(attachmentOf(arguments));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), unreadable);
 }
 
 TEST_F(VisitCardMail, AContactsShareRowOpensItsCodeWhoseButtonOffersTheLinkEachTime) {

@@ -23,12 +23,15 @@
 #include "ui_kit/tests/kit_view_fixture.h"
 
 #include <gtest/gtest.h>
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrlQuery>
 
 #include "support/async.h"
@@ -727,6 +730,31 @@ TEST_F(SheetFlows, RelationshipPageSendsGroupsAndNotes) {
   EXPECT_EQ(controller->tabs(),
             (QStringList{"contact_details", "all_interactions", "all_reminders"}));
   view_->snapshot("relationship_page_details");
+
+  // Any of the operations on a contact, started by whichever controller, covers the page.
+  QQuickItem* busy = nullptr;
+  for (auto* item : view_->item("relationshipPage")->findChildren<QQuickItem*>())
+    if (item->objectName() == "busyLayer") busy = item;
+  ASSERT_NE(busy, nullptr);
+  EXPECT_FALSE(busy->isVisible());
+  for (const char* id :
+       {"updateReminder", "getContactDetails", "addReminder", "updateContact", "getSharableLink",
+        "deleteContact", "syncContacts", "dismissReminder", "updateInteraction"}) {
+    rootPersistentController().addPendingIds({id});
+    EXPECT_TRUE(waitUntil([&] { return busy->isVisible(); })) << id;
+    rootPersistentController().removePendingIds({id});
+    EXPECT_TRUE(waitUntil([&] { return !busy->isVisible(); })) << id;
+  }
+  rootPersistentController().addPendingIds({"getTags"});
+  QTest::qWait(1);  // pending ids change on the next turn of the loop
+  EXPECT_FALSE(busy->isVisible()) << "another page's operation";
+  rootPersistentController().removePendingIds({"getTags"});
+
+  // A tap on an information card copies its value.
+  QGuiApplication::clipboard()->clear();
+  ASSERT_TRUE(view_->clickWhenPressable("contactDetail0"));
+  EXPECT_TRUE(waitUntil([&] { return QGuiApplication::clipboard()->text() == "+40711111111"; }))
+      << QGuiApplication::clipboard()->text().toStdString();
 
   const auto patches = [&] { return sent("PATCH", "/contacts/101/"); };
   const auto before = patches().size();

@@ -1,11 +1,11 @@
 // Two members on one computer, end to end: A signs in, reads mail on A's mailbox (the real JMAP
 // server), opens the relationship network and the CRM, calls B and opens their conversation in a
 // window of its own, then signs out; B signs in on the same home. B's workspace holds nothing of
-// A's: no window of A's stays open, B's mail is B's own mailbox, B's CRM and tasks list B's own
-// records, and no service hears A's tokens after A signed out (every fake refuses them and keeps
-// what carried one). Then A alone, with a second organisation: a chat window and a call open in the
-// first, A switches organisation from the settings' workspace row, and the workspace is the second
-// organisation's with nothing of the first left open or sent under the first organisation's
+// A's: no window of A's stays open, B's mail is B's own mailbox, B's CRM, tasks and network list
+// B's own records, and no service hears A's tokens after A signed out (every fake refuses them and
+// keeps what carried one). Then A alone, with a second organisation: a chat window and a call open
+// in the first, A switches organisation from the settings' workspace row, and the workspace is the
+// second organisation's with nothing of the first left open or sent under the first organisation's
 // application tokens.
 #include "sandbox/road_fixture.h"
 #include "sandbox/sign_in_road.h"
@@ -38,6 +38,18 @@ protected:
     ASSERT_TRUE(press(button, QStringLiteral("Mail"))) << context();
     ASSERT_TRUE(tree->waitFor(button, QStringLiteral("Compose"), kPatienceMs))
         << "the Mail tile opened no mail page\n"
+        << context();
+  }
+
+  // The relationship mini-app's bar has its close button beside its settings button (the
+  // accessibility tree does not name it).
+  void closeRelationships() {
+    const auto settings = tree->waitFor(button, QStringLiteral("Settings"), kPatienceMs);
+    ASSERT_TRUE(settings) << context();
+    ASSERT_TRUE(desktop->click(settings->extents.right() + 22, settings->centre().y()));
+    ASSERT_TRUE(waitUntil([&] { return !tree->find(button, QStringLiteral("Active reminders")); },
+                          kPatienceMs))
+        << "the relationship mini-app did not close\n"
         << context();
   }
 
@@ -118,14 +130,7 @@ TEST_F(MemberSwitchRoadTest, TheNextMemberOnTheComputerSeesAndUsesNothingOfThePr
       << context();
   ASSERT_TRUE(tree->waitFor(button, QStringLiteral("Maria Popescu"), kPatienceMs)) << context();
   desktop->saveScreenshot(QStringLiteral("members-2-a-network"));
-  // The bar's close button, beside its settings button (the accessibility tree does not name it).
-  const auto settings = tree->waitFor(button, QStringLiteral("Settings"), kPatienceMs);
-  ASSERT_TRUE(settings) << context();
-  ASSERT_TRUE(desktop->click(settings->extents.right() + 22, settings->centre().y()));
-  ASSERT_TRUE(waitUntil([&] { return !tree->find(button, QStringLiteral("Active reminders")); },
-                        kPatienceMs))
-      << "the relationship mini-app did not close\n"
-      << context();
+  ASSERT_NO_FATAL_FAILURE(closeRelationships());
 
   // ---- A's CRM: its section with the pipeline's tabs.
   ASSERT_TRUE(press(kPageTab, QStringLiteral("Apps"))) << context();
@@ -192,7 +197,7 @@ TEST_F(MemberSwitchRoadTest, TheNextMemberOnTheComputerSeesAndUsesNothingOfThePr
   ASSERT_TRUE(tree->waitFor(button, QStringLiteral("Account settings"), kPatienceMs))
       << "no shell after B's sign-in\n"
       << context();
-  // B's workspace has mail, a CRM and tasks of B's own: no chat or network of A's.
+  // B's workspace has mail, a CRM, tasks and a network of B's own: no chat of A's.
   EXPECT_FALSE(tree->find(kPageTab, QStringLiteral("Chat"))) << context();
 
   // ---- B's tasks: B's own list, none of A's.
@@ -205,8 +210,30 @@ TEST_F(MemberSwitchRoadTest, TheNextMemberOnTheComputerSeesAndUsesNothingOfThePr
 
   ASSERT_TRUE(press(kPageTab, QStringLiteral("Apps"))) << context();
   ASSERT_TRUE(tree->waitFor(button, QStringLiteral("Mail"), kPatienceMs)) << context();
-  EXPECT_FALSE(tree->find(button, QStringLiteral("Relationships"))) << context();
   desktop->saveScreenshot(QStringLiteral("members-6-b-apps"));
+
+  // ---- B's network: B's own contact, none of A's.
+  ASSERT_TRUE(press(button, QStringLiteral("Relationships"))) << context();
+  const QString contactOfB = QLatin1String(Sandbox::kRelationshipOfBName);
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        return tree->find(button, QStringLiteral("Choose a file")) ||
+               tree->find(button, contactOfB);
+      },
+      kPatienceMs))
+      << context();
+  // The address-book offer, when B is asked too, is declined as A declined it.
+  if (tree->find(button, QStringLiteral("Choose a file"))) {
+    ASSERT_TRUE(desktop->key(QStringLiteral("Escape")));
+  }
+  ASSERT_TRUE(tree->waitFor(button, contactOfB, kPatienceMs))
+      << "B's network does not show B's own contact\n"
+      << context();
+  EXPECT_FALSE(tree->find(button, QStringLiteral("Maria Popescu"))) << context();
+  EXPECT_FALSE(tree->find(button, QStringLiteral("Ion Rusu"))) << context();
+  desktop->saveScreenshot(QStringLiteral("members-6-b-network"));
+  ASSERT_NO_FATAL_FAILURE(closeRelationships());
+  ASSERT_TRUE(press(kPageTab, QStringLiteral("Apps"))) << context();
 
   // ---- B's CRM: B's own deal, none of A's.
   ASSERT_TRUE(press(button, QStringLiteral("CRM"))) << context();
