@@ -184,6 +184,8 @@ void CrmPipelinesController::search(const QString& text) {
     if (!searchText_.isEmpty()) {
       searchText_.clear();
       emit changed();
+      // A sort or filter during the search dropped the plain list: it loads again now.
+      if (selectedPipelineId_) openRecords(*selectedPipelineId_);
     }
     return;
   }

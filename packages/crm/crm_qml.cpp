@@ -8,6 +8,7 @@
 #include "crm/crm_app_router.h"
 #include "crm/opportunity/crm_new_opportunity_form.h"
 #include "crm/opportunity/crm_stage_picker.h"
+#include "crm/tasks/crm_tasks_controller.h"
 #include "desktop/app_router.h"
 #include "desktop/url_launcher_utils.h"
 #include "localization/cldr_date_format.h"
@@ -645,15 +646,7 @@ QVariantMap CrmOverviewModel::meetingRow(const CrmMeetingEntity& m, const QDateT
 }
 
 QVariantMap CrmOverviewModel::taskRow(const crm::TaskEntity& t, const QDateTime& now) {
-  QString record;
-  if (t.opportunity)
-    record = QStringLiteral("Deal · ") + t.opportunity->name;
-  else if (t.lead)
-    record = QStringLiteral("Lead · ") + t.lead->name;
-  else if (t.contact)
-    record = QStringLiteral("Contact · ") + t.contact->name;
-  else if (t.company)
-    record = QStringLiteral("Company · ") + t.company->name;
+  const QString record = crmTaskRecordLabel(t).value_or(QString());
   const CrmDueText due =
       t.deadline ? crmDueText(*t.deadline, now) : CrmDueText{CrmDueKind::today, QString()};
   const char* kinds[] = {"overdue", "today", "time"};

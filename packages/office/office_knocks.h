@@ -70,6 +70,9 @@ public:
   bool alertShown() const { return alertShown_; }
   bool popupOpen() const { return popupOpen_; }
   bool soundPlaying() const { return playing_; }
+  // The player of the knock sound, made on the first knock; none before.
+  QMediaPlayer* soundPlayer() const { return player_; }
+  QAudioOutput* soundOutput() const { return output_; }
   QString knockerName() const;
   QVariantMap knockerRow() const;
   // Whether the app counts as in front (the lifecycle's resumed state by default; tests set it).

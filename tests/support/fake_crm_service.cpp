@@ -458,6 +458,11 @@ void FakeCrmService::applyRecordChange(Json& record, const Json& body) const {
       const Json id = value.value("id", Json());
       const qint64 contactId = id.is_number() ? id.get<qint64>() : 0;
       record["contact"] = contacts.contains(contactId) ? contacts[contactId] : value;
+    } else if (key == "company" && value.is_number()) {
+      // A lead's company goes out as its id and is read back whole.
+      const qint64 companyId = value.get<qint64>();
+      record["company"] =
+          companies.contains(companyId) ? companies[companyId] : Json{{"id", value}};
     } else if (key == "status" && (value.is_number() || value.is_string())) {
       Json status = Json{{"id", value}};
       for (const auto& answer : leadStatusesByType)

@@ -105,6 +105,10 @@ QString crmPhotoInitials(const QString& name) {
   return out;
 }
 
+QVariantMap crmInitialsAvatar(const QString& name, const QString& seed) {
+  return {{"initials", crmInitialsOf(name)}, {"color", crmColorOf(seed).name(QColor::HexArgb)}};
+}
+
 QString crmInitialsOf(const QString& name) {
   QString out;
   int taken = 0;

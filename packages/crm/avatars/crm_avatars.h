@@ -34,6 +34,8 @@ QString crmFirstCharacter(const QString& text);
 QString crmPhotoInitials(const QString& name);
 // Task owners' and conversations' initials: only letters and digits count; "?" when none remain.
 QString crmInitialsOf(const QString& name);
+// The initials avatar a row draws for `name`, coloured by `seed`: {initials, color}.
+QVariantMap crmInitialsAvatar(const QString& name, const QString& seed);
 // The record avatar's initials size for its diameter.
 int crmPhotoFontSize(double size);
 // A photo address the avatars may load: http(s) only, anything else none.

@@ -29,10 +29,6 @@ QString oppColorText(const QColor& color) { return color.name(QColor::HexArgb); 
 
 QString oppDot(const std::optional<QString>& text) { return CrmRecordSections::dot(text); }
 
-QVariantMap oppAvatar(const QString& name, const QString& seed) {
-  return {{"initials", crmInitialsOf(name)}, {"color", oppColorText(crmColorOf(seed))}};
-}
-
 QString oppNumber(double value) {
   return QLocale().toString(value, 'f', QLocale::FloatingPointShortest);
 }
@@ -202,10 +198,10 @@ QVariantList CrmOpportunityModel::buildCards(const CrmOpportunityDetailEntity& d
                                busy(Field::owner));
     if (pending && pending->typeId() == QMetaType::QString) {
       owner["value"] = pending->toString();
-      owner["avatar"] = oppAvatar(pending->toString(), pending->toString());
+      owner["avatar"] = crmInitialsAvatar(pending->toString(), pending->toString());
     } else if (d.owner && !d.owner->name.isEmpty()) {
       owner["value"] = d.owner->name;
-      owner["avatar"] = oppAvatar(d.owner->name, d.owner->id);
+      owner["avatar"] = crmInitialsAvatar(d.owner->name, d.owner->id);
     }
     owner["chevron"] = true;
     general << owner;
@@ -310,8 +306,8 @@ QVariantList CrmOpportunityModel::buildLinks(const CrmOpportunityDetailEntity& d
                     {"busy", c.isSaving(key)},
                     {"linked", linked}};
     if (avatar && shownName)
-      out["avatar"] =
-          oppAvatar(*shownName, pending || !id ? *shownName : QString::number(id.value_or(0)));
+      out["avatar"] = crmInitialsAvatar(
+          *shownName, pending || !id ? *shownName : QString::number(id.value_or(0)));
     return out;
   };
   std::optional<qint64> contactId;

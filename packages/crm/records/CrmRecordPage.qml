@@ -290,32 +290,7 @@ Rectangle {
                 visible: page.recordKind === "lead"
                 Repeater {
                     model: page.rm.links
-                    delegate: Item {
-                        required property var modelData
-                        objectName: "crmLeadLink_" + modelData.which
-                        height: ScreenUtil.r(58)
-                        CrmTapArea { name: modelData.label + " " + modelData.name; enabled: !modelData.busy; onTapped: page.rm.tapLink(modelData.which) }
-                        MiniAppTintedIcon { x: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter; size: 32; icon: modelData.which === "contact" ? "person" : "briefcase"; tint: MiniAppTints.blue }
-                        Column {
-                            x: ScreenUtil.r(58); anchors.verticalCenter: parent.verticalCenter
-                            Text { textFormat: Text.PlainText; text: modelData.label; font: MiniAppText.tiny(); color: MiniAppText.grey }
-                            Text { text: modelData.name; textFormat: Text.PlainText; font: MiniAppText.rowTitle(modelData.linked ? 700 : 400); color: modelData.linked ? MiniAppText.dark : MiniAppText.grey }
-                            Text { visible: (modelData.second || "").length > 0; text: modelData.second || ""; textFormat: Text.PlainText; font: MiniAppText.tiny(); color: MiniAppText.grey }
-                        }
-                        LoadingIndicatorWidget { visible: modelData.busy; anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter; radius: ScreenUtil.r(7); color: CrmColors.accent }
-                        Text {
-                            visible: modelData.linked && !modelData.busy
-                            anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter
-                            text: "Detach"; font: MiniAppText.small(700); color: CrmColors.red
-                            CrmTapArea { name: "Detach " + modelData.label.toLowerCase(); onTapped: page.rm.detachLink(modelData.which) }
-                        }
-                        Text {
-                            visible: !modelData.linked && !modelData.busy
-                            anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter
-                            text: "Link"; font: MiniAppText.small(700); color: CrmColors.accent
-                        }
-                        Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: MiniAppText.divider }
-                    }
+                    delegate: CrmLinkRow { required property var modelData; required property int index; link: modelData; last: index === page.rm.links.length - 1; onTapped: page.rm.tapLink(modelData.which); onChangeTapped: page.rm.pickLink(modelData.which) }
                 }
             }
         }

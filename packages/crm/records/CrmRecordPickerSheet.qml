@@ -2,8 +2,10 @@ import QtQuick
 import Tarvo.UiKit
 import Tarvo.Desktop
 import Tarvo.Crm
+import Tarvo.Localization
 // Picking a contact or a company: searched as typed (after a pause), more rows loaded near the end
-// of the list, "Remove" to pick none. Closes with {id, name} or {remove: true}.
+// of the list, the linked record marked, "Remove" to pick none. Closes with {id, name} or
+// {remove: true}.
 Rectangle {
     id: sheet
     objectName: "crmRecordPickerSheet"
@@ -11,7 +13,7 @@ Rectangle {
     property bool inDesktopDialog: false
     property int recordType: 0
     property var currentId: null
-    readonly property CrmRecordPickerModel pm: CrmRecordPickerModel { type: sheet.recordType }
+    readonly property CrmRecordPickerModel pm: CrmRecordPickerModel { type: sheet.recordType; currentId: sheet.currentId }
     color: Theme.surface
     radius: ScreenUtil.r(16)
     readonly property real windowHeight: sheet.Window.window ? sheet.Window.window.height : 800
@@ -36,8 +38,7 @@ Rectangle {
         MiniAppSearchField {
             objectName: "crmPickerSearch"
             width: parent.width
-            hint: sheet.recordType === 1 ? "Search companies" : "Search contacts"
-            autofocus: true
+            hint: I18n.t("search") + I18n.refresh
             changeCallback: function(text) { sheet.pm.search(text) }
         }
     }
@@ -50,18 +51,42 @@ Rectangle {
         model: sheet.pm.rows
         // More rows once the end is within 300 units.
         onContentYChanged: if (contentHeight > height && contentY + height > contentHeight - ScreenUtil.r(300)) sheet.pm.loadMore()
-        delegate: Item {
+        delegate: Rectangle {
             required property var modelData
+            objectName: "crmPickerRow_" + modelData.id
             width: list.width; height: ScreenUtil.r(56)
-            CrmPhotoAvatar { x: ScreenUtil.r(8); anchors.verticalCenter: parent.verticalCenter; size: 36; name: modelData.avatar.name; colorKey: modelData.avatar.colorKey; photoUrl: modelData.avatar.photo; square: modelData.avatar.square }
+            radius: ScreenUtil.r(10)
+            color: modelData.current ? CrmColors.paleGreen : Theme.transparent
+            MiniAppTintedIcon { visible: modelData.company; x: ScreenUtil.r(8); anchors.verticalCenter: parent.verticalCenter; size: 36; icon: "briefcase"; tint: MiniAppTints.slate }
+            CrmPhotoAvatar { visible: !modelData.company; x: ScreenUtil.r(8); anchors.verticalCenter: parent.verticalCenter; size: 36; name: modelData.company ? "" : modelData.avatar.name; colorKey: modelData.company ? "" : modelData.avatar.colorKey; photoUrl: modelData.company ? "" : modelData.avatar.photo; square: false }
             Column {
-                x: ScreenUtil.r(56); width: parent.width - x - ScreenUtil.r(8); anchors.verticalCenter: parent.verticalCenter
-                Text { width: parent.width; text: modelData.title; textFormat: Text.PlainText; elide: Text.ElideRight; font: MiniAppText.rowTitle(600); color: MiniAppText.dark }
+                x: ScreenUtil.r(56); width: parent.width - x - ScreenUtil.r(modelData.current ? 40 : 8); anchors.verticalCenter: parent.verticalCenter
+                Text { width: parent.width; text: modelData.title; textFormat: Text.PlainText; elide: Text.ElideRight; font: MiniAppText.rowTitle(modelData.current ? 700 : 500); color: MiniAppText.dark }
                 Text { visible: text.length > 0; width: parent.width; text: modelData.subtitle; textFormat: Text.PlainText; elide: Text.ElideRight; font: MiniAppText.small(); color: MiniAppText.grey }
             }
+            AppIcon { objectName: "crmPickerCurrentMark"; visible: modelData.current; anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(12); anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(20); height: width; name: "simpleCheckMark"; color: CrmColors.accent }
             CrmTapArea { name: modelData.title; onTapped: Router.pop({ id: modelData.id, name: modelData.title }) }
         }
+        footer: Item {
+            width: list.width; height: sheet.pm.footer.length > 0 ? ScreenUtil.r(48) : 0
+            LoadingIndicatorWidget { visible: sheet.pm.footer === "more"; anchors.centerIn: parent; radius: ScreenUtil.r(7); color: CrmColors.accent }
+            Text {
+                visible: sheet.pm.footer === "retry"; anchors.centerIn: parent
+                text: I18n.t("try_again") + I18n.refresh; font: MiniAppText.small(700); color: CrmColors.accent
+                CrmTapArea { name: I18n.t("try_again"); enabled: parent.visible; onTapped: sheet.pm.retry() }
+            }
+        }
         LoadingIndicatorWidget { visible: sheet.pm.state === "loading"; anchors.centerIn: parent }
-        Text { textFormat: Text.PlainText; visible: sheet.pm.state === "none" || sheet.pm.state === "failed"; anchors.centerIn: parent; text: sheet.pm.state === "failed" ? "Couldn't load them" : "Nothing found"; font: MiniAppText.body(14); color: MiniAppText.grey }
+        Column {
+            visible: sheet.pm.state === "none" || sheet.pm.state === "failed"
+            anchors.centerIn: parent; width: parent.width - 2 * ScreenUtil.r(16)
+            spacing: ScreenUtil.r(8)
+            Text { textFormat: Text.PlainText; width: parent.width; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap; text: sheet.pm.emptyText; font: MiniAppText.body(14); color: MiniAppText.grey }
+            Text {
+                visible: sheet.pm.state === "failed"; anchors.horizontalCenter: parent.horizontalCenter
+                text: I18n.t("try_again") + I18n.refresh; font: MiniAppText.small(700); color: CrmColors.accent
+                CrmTapArea { name: I18n.t("try_again"); enabled: parent.visible; onTapped: sheet.pm.retry() }
+            }
+        }
     }
 }

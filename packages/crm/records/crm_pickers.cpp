@@ -71,16 +71,46 @@ void CrmRecordPickerModel::componentComplete() {
 }
 
 QString CrmRecordPickerModel::title() const {
-  return type_ == int(CrmRecordType::companies) ? QStringLiteral("Pick a company")
-                                                : QStringLiteral("Pick a contact");
+  return companies() ? QStringLiteral("Company") : QStringLiteral("Contact");
 }
 
+namespace {
+// Present, non-blank parts joined as they are with " · "; "" when none is left.
+QString pickerJoin(std::initializer_list<std::optional<QString>> parts) {
+  QStringList kept;
+  for (const auto& part : parts)
+    if (part && !part->trimmed().isEmpty()) kept << *part;
+  return kept.join(QStringLiteral(" · "));
+}
+}  // namespace
+
 QVariantList CrmRecordPickerModel::rows() const {
+  const bool hasCurrent = currentId_.isValid() && !currentId_.isNull();
+  const qint64 current = hasCurrent ? currentId_.toLongLong() : 0;
   QVariantList out;
   if (people_)
-    for (const auto& p : people_->items()) out << CrmContactsModel::personRow(p);
+    for (const auto& p : people_->items()) {
+      const QString title = p.name().isEmpty() ? '#' + QString::number(p.id) : p.name();
+      QString subtitle = pickerJoin({p.jobTitle, p.companyName});
+      if (subtitle.isEmpty()) subtitle = pickerJoin({p.phone});
+      if (subtitle.isEmpty()) subtitle = pickerJoin({p.email});
+      out << QVariantMap{{"id", p.id},
+                         {"title", title},
+                         {"subtitle", subtitle},
+                         {"current", hasCurrent && p.id == current},
+                         {"company", false},
+                         {"avatar", QVariantMap{{"name", p.name().isEmpty() ? "?" : p.name()},
+                                                {"colorKey", QString::number(p.id)},
+                                                {"photo", p.avatarUrl.value_or(QString())},
+                                                {"square", false}}}};
+    }
   if (companies_)
-    for (const auto& c : companies_->items()) out << CrmContactsModel::companyRow(c);
+    for (const auto& c : companies_->items())
+      out << QVariantMap{{"id", c.id},
+                         {"title", c.name},
+                         {"subtitle", pickerJoin({c.industryName, c.city, c.countryName})},
+                         {"current", hasCurrent && c.id == current},
+                         {"company", true}};
   return out;
 }
 
@@ -96,14 +126,53 @@ QString CrmRecordPickerModel::state() const {
   return QStringLiteral("loading");
 }
 
+QString CrmRecordPickerModel::footer() const {
+  const bool more = people_ ? people_->next().has_value() : companies_ && companies_->next();
+  if (state() != QLatin1String("rows")) return {};
+  if (moreFailed_) return QStringLiteral("retry");
+  return more ? QStringLiteral("more") : QString();
+}
+
+QString CrmRecordPickerModel::emptyText() const {
+  const QString plural = companies() ? QStringLiteral("companies") : QStringLiteral("contacts");
+  const QString st = state();
+  if (st == QLatin1String("failed")) return QStringLiteral("Couldn't load the ") + plural;
+  if (st != QLatin1String("none")) return {};
+  const QString query = people_ ? people_->query() : companies_->query();
+  if (!query.isEmpty()) return QStringLiteral("Nothing matches “") + query + QStringLiteral("”");
+  return QStringLiteral("No ") + plural + QStringLiteral(" yet");
+}
+
 void CrmRecordPickerModel::search(const QString& text) {
+  moreFailed_ = false;
   if (people_) people_->search(text);
   if (companies_) companies_->search(text);
 }
 
 void CrmRecordPickerModel::loadMore() {
-  if (people_) detachLogged(people_->loadMore(), "more contacts to pick");
-  if (companies_) detachLogged(companies_->loadMore(), "more companies to pick");
+  if (moreFailed_) return;  // the retry row asks again, scrolling does not
+  detachLogged(runLoadMore(), "more CRM records to pick");
+}
+
+QCoro::Task<void> CrmRecordPickerModel::runLoadMore() {
+  QPointer<CrmRecordPickerModel> self(this);
+  const CrmLoadMore answer =
+      people_ ? co_await people_->loadMore() : co_await companies_->loadMore();
+  if (!self || answer != CrmLoadMore::failure) co_return;
+  moreFailed_ = true;
+  emit changed();
+}
+
+void CrmRecordPickerModel::retry() {
+  if (state() == QLatin1String("failed")) {
+    if (people_) detachLogged(people_->load(), "contacts to pick");
+    if (companies_) detachLogged(companies_->load(), "companies to pick");
+    return;
+  }
+  if (!moreFailed_) return;
+  moreFailed_ = false;
+  emit changed();
+  loadMore();
 }
 
 QCoro::Task<std::optional<CrmPickedRecord>> crmPickRecord(CrmRecordType type,

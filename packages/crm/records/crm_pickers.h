@@ -42,23 +42,35 @@ public:
   Q_INVOKABLE QVariantMap check(const QString& text) const;
 };
 
+// The record picker's list: the record linked now marked, "Couldn't load the <plural>" with a
+// retry when nothing came, a retry row when a further page failed, and the empty text telling
+// "nothing yet" from "nothing matches".
 class CrmRecordPickerModel : public QObject, public QQmlParserStatus {
   Q_OBJECT
   Q_INTERFACES(QQmlParserStatus)
   QML_ELEMENT
   Q_PROPERTY(int type MEMBER type_ NOTIFY changed)
+  Q_PROPERTY(QVariant currentId MEMBER currentId_ NOTIFY changed)
   Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
   Q_PROPERTY(QString state READ state NOTIFY changed)
+  Q_PROPERTY(QString footer READ footer NOTIFY changed)
+  Q_PROPERTY(QString emptyText READ emptyText NOTIFY changed)
   Q_PROPERTY(QString title READ title NOTIFY changed)
 public:
   static constexpr qint64 kPageSize = 30;
   explicit CrmRecordPickerModel(QObject* parent = nullptr);
   ~CrmRecordPickerModel() override;
   QVariantList rows() const;
+  // "loading" before anything came, "failed", "none", or "rows".
   QString state() const;
+  // Under the rows: "retry" after a further page failed, "more" while one may come, else "".
+  QString footer() const;
+  QString emptyText() const;
   QString title() const;
   Q_INVOKABLE void search(const QString& text);
   Q_INVOKABLE void loadMore();
+  // Loads again what failed: the first page, or the further page.
+  Q_INVOKABLE void retry();
   void classBegin() override {}
   void componentComplete() override;
 
@@ -66,7 +78,11 @@ signals:
   void changed();
 
 private:
+  bool companies() const { return companies_ != nullptr; }
+  QCoro::Task<void> runLoadMore();
   int type_ = 0;
+  QVariant currentId_;
+  bool moreFailed_ = false;
   std::unique_ptr<CrmRecordList<CrmContactListItemEntity>> people_;
   std::unique_ptr<CrmRecordList<CrmCompanyListItemEntity>> companies_;
 };

@@ -454,17 +454,21 @@ QVariantList CrmRecordModel::links() const {
   if (!controller_ || !controller_->lead()) return {};
   const auto& c = *controller_;
   const auto& d = *c.lead();
-  auto link = [&](const char* which, const char* label, const std::optional<QString>& name,
-                  const QString& second) {
+  // While a change is saved the row shows the name picked (none for "Remove") and opens nothing.
+  auto link = [&](const char* which, const char* label, std::optional<qint64> id,
+                  const std::optional<QString>& name, const QString& second, bool avatar) {
     const QString key = QLatin1String(which);
     const auto pending = c.shownValue(key);
     const QString shown = pending ? pending->toString() : name.value_or(QString());
-    return QVariantMap{{"which", key},
-                       {"label", QLatin1String(label)},
-                       {"name", shown.isEmpty() ? QStringLiteral("None linked") : shown},
-                       {"second", pending ? QString() : second},
-                       {"linked", !pending && name.has_value()},
-                       {"busy", c.isSaving(key)}};
+    QVariantMap out{{"which", key},
+                    {"label", QLatin1String(label)},
+                    {"name", shown},
+                    {"second", pending ? QString() : second},
+                    {"linked", !pending && id.has_value()},
+                    {"busy", c.isSaving(key)}};
+    if (avatar && !shown.isEmpty())
+      out["avatar"] = crmInitialsAvatar(shown, pending || !id ? shown : QString::number(*id));
+    return out;
   };
   // The contact's phone, else its e-mail.
   QString contactLine;
@@ -472,10 +476,10 @@ QVariantList CrmRecordModel::links() const {
     contactLine = d.contact->phone.value_or(QString()).trimmed();
     if (contactLine.isEmpty()) contactLine = d.contact->email.value_or(QString()).trimmed();
   }
-  return {link("contact", "Contact", d.contact ? std::optional(d.contact->name) : std::nullopt,
-               contactLine),
-          link("company", "Company", d.company ? std::optional(d.company->name) : std::nullopt,
-               QString())};
+  return {link("contact", "Contact", d.contact ? std::optional(d.contact->contactId) : std::nullopt,
+               d.contact ? std::optional(d.contact->name) : std::nullopt, contactLine, true),
+          link("company", "Company", d.company ? std::optional(d.company->id) : std::nullopt,
+               d.company ? std::optional(d.company->name) : std::nullopt, QString(), false)};
 }
 
 QVariantList CrmRecordModel::tabs() const {
@@ -935,6 +939,11 @@ void CrmRecordModel::tapLink(const QString& which) {
   if (which == QLatin1String("contact") && d.contact)
     return openRecord(which, d.contact->contactId);
   if (which == QLatin1String("company") && d.company) return openRecord(which, d.company->id);
+  pickLink(which);
+}
+
+void CrmRecordModel::pickLink(const QString& which) {
+  if (!controller_ || !controller_->lead() || controller_->isSaving(which)) return;
   detachLogged(runLink(which), "linking a CRM record to a lead");
 }
 
@@ -942,21 +951,16 @@ QCoro::Task<void> CrmRecordModel::runLink(QString which) {
   QPointer<CrmRecordModel> self(this);
   auto c = controller_;
   const bool contact = which == QLatin1String("contact");
-  const auto picked = co_await crmPickRecord(
-      contact ? CrmRecordType::people : CrmRecordType::companies, std::nullopt);
-  if (!self || !picked || !picked->id) co_return;
-  const CrmLeadChange change{contact ? CrmLeadField::contact : CrmLeadField::company, *picked->id};
+  std::optional<qint64> current;
+  if (const auto& d = c->lead(); d && contact && d->contact) current = d->contact->contactId;
+  if (const auto& d = c->lead(); d && !contact && d->company) current = d->company->id;
+  const auto picked =
+      co_await crmPickRecord(contact ? CrmRecordType::people : CrmRecordType::companies, current);
+  // Dismissed, gone, or the record already linked: nothing to save. "Remove" unlinks.
+  if (!self || !picked || picked->id == current) co_return;
+  CrmLeadChange change{contact ? CrmLeadField::contact : CrmLeadField::company, std::monostate{}};
+  if (picked->id) change.value = *picked->id;
   co_await report(c->updateLead(which, change, QVariant(picked->name)), which);
-}
-
-void CrmRecordModel::detachLink(const QString& which) {
-  if (!controller_ || !controller_->lead() || controller_->isSaving(which)) return;
-  auto c = controller_;
-  const CrmLeadChange change{
-      which == QLatin1String("contact") ? CrmLeadField::contact : CrmLeadField::company,
-      std::monostate{}};
-  detachLogged(report(c->updateLead(which, change, QVariant(QString())), which),
-               "detaching from a lead");
 }
 
 void CrmRecordModel::retrySection(const QString& which) {

@@ -78,7 +78,8 @@ public:
   Q_INVOKABLE void openRecord(const QString& kind, qint64 id);
   // A lead's contact or company row: open it, or pick one when none is linked.
   Q_INVOKABLE void tapLink(const QString& which);
-  Q_INVOKABLE void detachLink(const QString& which);
+  // Opens the picker with the record linked now; "Remove" there unlinks it.
+  Q_INVOKABLE void pickLink(const QString& which);
   Q_INVOKABLE void retrySection(const QString& which);
   Q_INVOKABLE void openTask(qint64 taskId);
   Q_INVOKABLE void addTask();

@@ -82,6 +82,35 @@ TEST_F(CrmOverviewTest, SixOfTenFeedRowsAndTheirTexts) {
   EXPECT_EQ(CrmOverviewModel::activityRow(entry, today).value("category"), "other");
 }
 
+// A task row names the first linked record that has a name, trimmed and with its blanks
+// collapsed, as every other task row does.
+TEST_F(CrmOverviewTest, TaskRowsNameTheFirstNamedRecord) {
+  struct Case {
+    const char* opportunity;
+    const char* lead;
+    const char* company;
+    const char* label;
+  };
+  const Case cases[] = {
+      {"", "  Big   lead ", nullptr, "Lead · Big lead"},
+      {"Renewal", "Big lead", nullptr, "Deal · Renewal"},
+      {nullptr, nullptr, "Acme\n Inc", "Company · Acme Inc"},
+      {"", "", "", ""},
+      {nullptr, nullptr, nullptr, ""},
+  };
+  for (const Case& c : cases) {
+    crm::TaskEntity t;
+    t.title = QStringLiteral("Call");
+    if (c.opportunity)
+      t.opportunity = crm::TaskOpportunityEntity{1, QString::fromUtf8(c.opportunity)};
+    if (c.lead) t.lead = crm::TaskLinkEntity{2, QString::fromUtf8(c.lead)};
+    if (c.company) t.company = crm::TaskLinkEntity{3, QString::fromUtf8(c.company)};
+    EXPECT_EQ(CrmOverviewModel::taskRow(t, today).value("record").toString(),
+              QString::fromUtf8(c.label))
+        << c.label;
+  }
+}
+
 TEST_F(CrmOverviewTest, JoinShowsFromTenMinutesBeforeUntilTheEnd) {
   CrmMeetingEntity m;
   m.title = QStringLiteral("Review");

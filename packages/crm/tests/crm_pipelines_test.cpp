@@ -26,7 +26,7 @@ protected:
     for (const auto& o : items) out << o.id;
     return out;
   }
-  static Json page(QList<Json> rows, std::optional<int> next, int count) {
+  static Json page(const QList<Json>& rows, std::optional<int> next, int count) {
     return Json{{"count", count}, {"next", next ? Json(*next) : Json()}, {"results", Json(rows)}};
   }
 };
@@ -104,6 +104,40 @@ TEST_F(CrmPipelinesTest, KeysWithinTheDebounceMakeOneRequestForTheLongestText) {
   EXPECT_TRUE(controller->recordsOf(21)->started);
   QCoreApplication::processEvents();
   EXPECT_EQ(listRequests().size(), 2);
+}
+
+// A sort or a filter chosen while a search is applied drops the plain list too; clearing the
+// search then loads it again instead of leaving it unstarted (its spinner would never end).
+TEST_F(CrmPipelinesTest, ClearingASearchAfterASortOrFilterLoadsThePlainList) {
+  seedCrmDomains(crm);
+  const std::function<void(CrmPipelinesController&)> actions[] = {
+      [](CrmPipelinesController& c) { c.sortBy(CrmOpportunitySort::title, false); },
+      [](CrmPipelinesController& c) {
+        CrmOpportunityFilter::Changes changes;
+        changes.tagIds = QList<qint64>{4};
+        c.filterBy(CrmOpportunityFilter::empty()->copyWith(changes));
+      },
+  };
+  for (const auto& act : actions) {
+    auto controller = started();
+    ManualClock clock;
+    controller->search(QStringLiteral("acme"));
+    clock.advance(std::chrono::milliseconds(350));
+    ASSERT_EQ(controller->searchText(), QStringLiteral("acme"));
+    ASSERT_TRUE(waitUntil([&] { return !controller->recordsOf(21)->loading; }));
+    act(*controller);
+    ASSERT_TRUE(waitUntil([&] { return !controller->recordsOf(21)->loading; }));
+    crm.server().clearRequests();
+    controller->search(QString());
+    ASSERT_TRUE(waitUntil([&] {
+      const auto plain = controller->recordsOf(21);
+      return plain->started && !plain->loading;
+    })) << "the plain list was never started again";
+    ASSERT_EQ(listRequests().size(), 1);
+    EXPECT_FALSE(crmQuery(listRequests().first()).join(',').contains("search="))
+        << "the plain list";
+    TearDown();
+  }
 }
 
 TEST_F(CrmPipelinesTest, TheLaterOfTwoFirstPagesWinsWhateverArrivesFirst) {

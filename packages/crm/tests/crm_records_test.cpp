@@ -494,6 +494,215 @@ TEST_F(CrmRecordsScreens, ANewTaskNeedsATitleAndLinksTheRecord) {
   EXPECT_EQ(form.error(), QString());
 }
 
+// The picker marks the record linked now alone, builds each kind's subtitle from the parts
+// present, and reads "No <plural> yet" for an empty list.
+TEST_F(CrmRecordsScreens, ThePickerMarksTheLinkedRecordAndJoinsOnlyPresentParts) {
+  crm.companies[31] = Json{{"id", 31},
+                           {"name", "Acme"},
+                           {"industry", Json{{"id", 1}, {"name", "Retail"}}},
+                           {"city", "Cluj"},
+                           {"country", Json{{"id", 642}, {"name", "Romania"}}}};
+  crm.companies[32] = Json{{"id", 32}, {"name", "Globex"}};
+  crm.companies[33] = Json{{"id", 33}, {"name", "Initech"}, {"city", "Iasi"}};
+  crm.contacts[41] = Json{{"id", 41}, {"first_name", "Irina"}, {"job_title", "Buyer"}};
+  crm.contacts[42] =
+      Json{{"id", 42},
+           {"first_name", "Bogdan"},
+           {"phone_numbers", Json::array({Json{{"number", "+40721"}, {"is_primary", true}}})},
+           {"email", "b@x.test"}};
+  crm.contacts[43] = Json{{"id", 43}, {"email", "n@x.test"}};
+  crm.contacts[44] = Json{{"id", 44}, {"first_name", "Ion"}};
+  struct Case {
+    CrmRecordType type;
+    QVariant current;
+    const char* title;
+    // (id, title, subtitle) of each row, and the current one.
+    QList<std::tuple<qint64, QString, QString>> rows;
+    std::optional<qint64> marked;
+  };
+  const Case cases[] = {
+      {CrmRecordType::companies,
+       31,
+       "Company",
+       {{31, "Acme", "Retail · Cluj · Romania"}, {32, "Globex", ""}, {33, "Initech", "Iasi"}},
+       31},
+      {CrmRecordType::people,
+       43,
+       "Contact",
+       {{41, "Irina", "Buyer"}, {42, "Bogdan", "+40721"}, {43, "#43", "n@x.test"}, {44, "Ion", ""}},
+       43},
+      {CrmRecordType::people,
+       QVariant(),
+       "Contact",
+       {{41, "Irina", "Buyer"}, {42, "Bogdan", "+40721"}, {43, "#43", "n@x.test"}, {44, "Ion", ""}},
+       std::nullopt},
+  };
+  for (const Case& c : cases) {
+    CrmRecordPickerModel model;
+    model.setProperty("type", int(c.type));
+    model.setProperty("currentId", c.current);
+    model.componentComplete();
+    ASSERT_TRUE(waitUntil([&] { return model.state() == QStringLiteral("rows"); })) << c.title;
+    EXPECT_EQ(model.title(), QLatin1String(c.title));
+    const QVariantList rows = model.rows();
+    ASSERT_EQ(rows.size(), c.rows.size()) << c.title;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+      const QVariantMap row = rows[i].toMap();
+      const auto& [id, title, subtitle] = c.rows[i];
+      EXPECT_EQ(row.value("id").toLongLong(), id);
+      EXPECT_EQ(row.value("title").toString(), title);
+      EXPECT_EQ(row.value("subtitle").toString(), subtitle) << title.toStdString();
+      EXPECT_EQ(row.value("current").toBool(), c.marked == id) << title.toStdString();
+    }
+    EXPECT_EQ(model.footer(), QString()) << "one page only";
+  }
+  EXPECT_EQ(crm.requestsTo("companies").first().queryValue("per_page"), QStringLiteral("30"));
+
+  crm.companies.clear();
+  CrmRecordPickerModel empty;
+  empty.setProperty("type", int(CrmRecordType::companies));
+  empty.componentComplete();
+  ASSERT_TRUE(waitUntil([&] { return empty.state() == QStringLiteral("none"); }));
+  EXPECT_EQ(empty.emptyText(), QStringLiteral("No companies yet"));
+}
+
+// A first page that fails reads "Couldn't load the <plural>" and its retry asks for it again; a
+// further page that fails keeps the rows and ends them with a retry row that asks for that page.
+TEST_F(CrmRecordsScreens, ThePickerSaysWhatFailedAndRetriesThatPage) {
+  for (qint64 id = 1; id <= 31; ++id)
+    crm.contacts[id] = Json{{"id", id}, {"first_name", "P" + std::to_string(id)}};
+  crm.script("GET", "contacts", StubResponse::json(Json{{"detail", "down"}}, 500), 1);
+  CrmRecordPickerModel model;
+  model.setProperty("type", int(CrmRecordType::people));
+  model.componentComplete();
+  ASSERT_TRUE(waitUntil([&] { return model.state() == QStringLiteral("failed"); }));
+  EXPECT_EQ(model.emptyText(), QStringLiteral("Couldn't load the contacts"));
+  model.retry();
+  ASSERT_TRUE(waitUntil([&] { return model.state() == QStringLiteral("rows"); }));
+  EXPECT_EQ(model.rows().size(), 30);
+  EXPECT_EQ(model.footer(), QStringLiteral("more"));
+
+  crm.script("GET", "contacts", StubResponse::json(Json{{"detail", "down"}}, 500), 1);
+  model.loadMore();
+  ASSERT_TRUE(waitUntil([&] { return model.footer() == QStringLiteral("retry"); }));
+  EXPECT_EQ(model.rows().size(), 30) << "the rows shown stay";
+  const qsizetype asked = crm.requestsTo("contacts").size();
+  model.loadMore();  // scrolling again does not ask while the retry row shows
+  QTest::qWait(50);
+  EXPECT_EQ(crm.requestsTo("contacts").size(), asked);
+  model.retry();
+  ASSERT_TRUE(waitUntil([&] { return model.rows().size() == 31; }));
+  EXPECT_EQ(crm.requestsTo("contacts").last().queryValue("page"), QStringLiteral("2"));
+  EXPECT_EQ(model.footer(), QString());
+  QStringList pages;
+  for (const auto& r : crm.requestsTo("contacts")) pages << r.queryValue("page");
+  EXPECT_EQ(pages, (QStringList{QString(), QString(), "2", "2"}));
+}
+
+// A search that matches nothing quotes the text searched; one of blanks only is no search.
+TEST_F(CrmRecordsScreens, ThePickerTellsNoMatchFromNothingYet) {
+  ManualClock clock;
+  crm.contacts[41] = Json{{"id", 41}, {"first_name", "Irina"}};
+  CrmRecordPickerModel model;
+  model.setProperty("type", int(CrmRecordType::people));
+  model.componentComplete();
+  ASSERT_TRUE(waitUntil([&] { return model.state() == QStringLiteral("rows"); }));
+  model.search(QStringLiteral("  zz "));
+  clock.advance(350ms);
+  ASSERT_TRUE(waitUntil([&] { return model.state() == QStringLiteral("none"); }));
+  EXPECT_EQ(model.emptyText(), QStringLiteral("Nothing matches “zz”"));
+  EXPECT_EQ(searches().last(), QStringLiteral("zz"));
+  crm.contacts.clear();
+  model.search(QStringLiteral("   "));
+  ASSERT_TRUE(waitUntil([&] { return searches().size() == 3 && !model.rows().size(); }));
+  ASSERT_TRUE(waitUntil([&] { return model.state() == QStringLiteral("none"); }));
+  EXPECT_TRUE(searches().last().isNull());
+  EXPECT_EQ(model.emptyText(), QStringLiteral("No contacts yet"));
+}
+
+// A lead's contact and company rows open the picker at the record linked now: picking another
+// links it, picking the same sends nothing, "Remove" unlinks it (the contact through the
+// service's detach), and a dismissed picker changes nothing.
+TEST_F(CrmRecordsScreens, ALeadsLinksPickAtTheLinkedRecordAndRemoveUnlinks) {
+  crm.contacts[41] = Json{{"id", 41}, {"first_name", "Irina"}, {"last_name", "Pop"}};
+  crm.contacts[42] = Json{{"id", 42}, {"first_name", "Dan"}};
+  crm.companies[31] = Json{{"id", 31}, {"name", "Acme"}};
+  crm.leads[61] =
+      Json{{"id", 61},
+           {"name", "Enquiry"},
+           {"contact", Json{{"id", 41}, {"first_name", "Irina"}, {"last_name", "Pop"}}}};
+  SheetDesk desk;
+  CrmRecordModel model;
+  ASSERT_NO_FATAL_FAILURE(openRecord(model, "lead", 61));
+  struct Step {
+    const char* which;
+    QVariant answer;
+    QVariant currentShown;  // the id the picker opens at
+    const char* method;     // nullptr: nothing is sent
+    const char* path;
+    const char* body;
+  };
+  const Step steps[] = {
+      {"contact", QVariant(), 41, nullptr, nullptr, nullptr},
+      {"contact", QVariantMap{{"id", 41}, {"name", "Irina Pop"}}, 41, nullptr, nullptr, nullptr},
+      {"contact", QVariantMap{{"id", 42}, {"name", "Dan"}}, 41, "PATCH", "leads/61",
+       R"({"contact":{"id":42}})"},
+      {"contact", QVariantMap{{"remove", true}}, 42, "POST", "leads/61/detach-contact",
+       R"({"contact_id":42})"},
+      {"company", QVariantMap{{"id", 31}, {"name", "Acme"}}, QVariant(), "PATCH", "leads/61",
+       R"({"company":31})"},
+      {"company", QVariantMap{{"remove", true}}, 31, "PATCH", "leads/61", R"({"company":null})"},
+  };
+  auto row = [&](const char* which) {
+    for (const auto& link : model.links())
+      if (link.toMap().value("which") == QLatin1String(which)) return link.toMap();
+    return QVariantMap();
+  };
+  auto bodies = [&](const char* method, const char* path) {
+    QList<Json> out;
+    for (const auto& r : crm.requestsTo(QLatin1String(path)))
+      if (r.method == QLatin1String(method)) out << r.json();
+    return out;
+  };
+  qsizetype sent = 0;
+  std::map<std::string, qsizetype> sentTo;
+  for (qsizetype i = 0; i < qsizetype(std::size(steps)); ++i) {
+    const Step& s = steps[i];
+    model.pickLink(QLatin1String(s.which));
+    ASSERT_TRUE(desk.waitForSheet(i + 1)) << i;
+    EXPECT_TRUE(desk.sheets.last().url.endsWith(QStringLiteral("CrmRecordPickerSheet.qml")));
+    const QVariant opened = desk.sheets.last().properties.value("currentId");
+    EXPECT_EQ(opened.isValid() && !opened.isNull(), s.currentShown.isValid()) << i;
+    if (s.currentShown.isValid()) {
+      EXPECT_EQ(opened.toLongLong(), s.currentShown.toLongLong()) << i;
+    }
+    const qsizetype before = crm.requestsTo(QStringLiteral("leads/61")).size() +
+                             crm.requestsTo(QStringLiteral("leads/61/detach-contact")).size();
+    desk.answer(s.answer);
+    if (!s.method) {
+      QTest::qWait(50);
+      EXPECT_EQ(crm.requestsTo(QStringLiteral("leads/61")).size() +
+                    crm.requestsTo(QStringLiteral("leads/61/detach-contact")).size(),
+                before)
+          << i;
+      continue;
+    }
+    ASSERT_TRUE(waitUntil([&] {
+      return bodies(s.method, s.path).size() == sentTo[s.path] + 1 &&
+             !model.controller()->isSaving(QLatin1String(s.which)) &&
+             !row(s.which).value("busy").toBool();
+    })) << i;
+    ++sentTo[s.path];
+    EXPECT_EQ(bodies(s.method, s.path).last().dump(), s.body) << i;
+    ++sent;
+  }
+  EXPECT_EQ(sent, 4);
+  // Both read back unlinked: the rows offer "Add" again.
+  ASSERT_TRUE(waitUntil([&] { return !row("contact").value("linked").toBool(); }));
+  EXPECT_EQ(row("contact").value("name").toString(), QString());
+  EXPECT_FALSE(row("company").value("linked").toBool());
+}
+
 // The "Due" row asks for a day, then its time; each answer of the two pickers, from a sheet with
 // or without a deadline.
 TEST_F(CrmRecordsScreens, TheDueRowChainsTheDayAndItsTime) {

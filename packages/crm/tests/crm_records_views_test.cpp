@@ -311,6 +311,18 @@ TEST_F(CrmRecordViews, TheSheetsDrawTheirFields) {
   load("records/CrmRecordPickerSheet.qml", {{"recordType", 0}, {"currentId", 41}}, 420, 700);
   ASSERT_TRUE(waitUntil([&] { return showsText(QStringLiteral("Bogdan")); }));
   EXPECT_TRUE(showsText(QStringLiteral("Remove")));
+  EXPECT_TRUE(showsText(QStringLiteral("Contact")));
+  // The linked contact's row alone carries the check mark.
+  for (const char* row : {"crmPickerRow_41", "crmPickerRow_42"}) {
+    QQuickItem* item = shown(QLatin1String(row));
+    ASSERT_TRUE(item) << row;
+    QList<QQuickItem*> under;
+    walk(item, under);
+    bool marked = false;
+    for (QQuickItem* child : under)
+      marked |= child->objectName() == QLatin1String("crmPickerCurrentMark") && child->isVisible();
+    EXPECT_EQ(marked, std::string_view(row) == "crmPickerRow_41") << row;
+  }
   view->snapshot("crm_record_picker");
   load("records/CrmNewTaskSheet.qml", {}, 420, 500);
   EXPECT_TRUE(showsText(QStringLiteral("New task")));

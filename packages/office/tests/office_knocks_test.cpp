@@ -9,6 +9,9 @@
 #include "desktop/app_lifecycle.h"
 
 #include <qcoro/qcorotimer.h>
+#include <QAudioOutput>
+#include <QFile>
+#include <QMediaPlayer>
 #include <QPointer>
 #include <QTimer>
 
@@ -26,7 +29,7 @@ protected:
     ASSERT_TRUE(realtime.waitFor([&] { return subscribed("office:o1"); }));
     HostMessenger::instance().setHandler(HostMessenger::Side::Host, kChannel,
                                          [this](const QString& method, const QVariant& arguments,
-                                                std::function<void(HostReply)> reply) {
+                                                const std::function<void(HostReply)>& reply) {
                                            host.append({method, arguments.toMap()});
                                            reply(HostReply::success());
                                          });
@@ -69,7 +72,7 @@ protected:
                                          {"display_name", "Bo Brown"},
                                          {"photo", {{"url", "https://faces.example/bo.png"}}}},
                                     QStringLiteral("p1"));
-    const QString id = fromStd(knock["id"].get<std::string>());
+    QString id = fromStd(knock["id"].get<std::string>());
     EXPECT_TRUE(waitUntil([&] { return OfficeKnocks::instance().current().has_value(); }));
     return id;
   }
@@ -98,6 +101,39 @@ TEST_F(OfficeKnocksTest, InFrontAKnockOpensThePopupAndLoopsTheSound) {
   EXPECT_FALSE(knocks.current().has_value());
   EXPECT_FALSE(knocks.soundPlaying());
   EXPECT_EQ(popupsClosed, 1);
+}
+
+// The knock is heard: the player loops a sound that holds samples above silence, through an
+// output that is neither muted nor at volume 0, and is stopped once the knock is answered.
+TEST_F(OfficeKnocksTest, TheKnockSoundIsAudibleAndLoopsUntilAnswered) {
+  knockOnMyDoor();
+  OfficeKnocks& knocks = OfficeKnocks::instance();
+  QMediaPlayer* player = knocks.soundPlayer();
+  ASSERT_TRUE(player);
+  ASSERT_TRUE(knocks.soundOutput());
+  EXPECT_EQ(player->audioOutput(), knocks.soundOutput());
+  EXPECT_FALSE(knocks.soundOutput()->isMuted());
+  EXPECT_GT(knocks.soundOutput()->volume(), 0.1f);
+  EXPECT_EQ(player->loops(), QMediaPlayer::Infinite);
+  EXPECT_NE(player->playbackState(), QMediaPlayer::StoppedState);
+  // The source is a 16-bit PCM wave whose loudest sample is well above silence.
+  const QUrl source = player->source();
+  ASSERT_EQ(source.scheme(), QStringLiteral("qrc"));
+  QFile file(QLatin1Char(':') + source.path());
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << source.toString().toStdString();
+  const QByteArray wav = file.readAll();
+  ASSERT_TRUE(wav.startsWith("RIFF") && wav.mid(8, 4) == "WAVE");
+  const qsizetype data = wav.indexOf("data");
+  ASSERT_GT(data, 0);
+  int loudest = 0;
+  for (qsizetype i = data + 8; i + 1 < wav.size(); i += 2) {
+    const auto sample = qint16(quint8(wav[i]) | (quint8(wav[i + 1]) << 8));
+    loudest = std::max(loudest, std::abs(int(sample)));
+  }
+  EXPECT_GT(loudest, 3000) << "a silent or near-silent knock";
+  knocks.answerFromPopup(false);
+  ASSERT_TRUE(waitUntil([&] { return !knocks.soundPlaying(); }));
+  EXPECT_EQ(player->playbackState(), QMediaPlayer::StoppedState);
 }
 
 TEST_F(OfficeKnocksTest, BehindTheHostAlertShowsOnceAndGivesWayToThePopupInFront) {

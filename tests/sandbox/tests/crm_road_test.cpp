@@ -357,7 +357,7 @@ TEST_F(CrmRoadTest, ACompanyIsEditedInPlaceAndATaskIsAddedFromItsPage) {
   desktop->saveScreenshot(QStringLiteral("crm-c4-company-task"));
 }
 
-TEST_F(CrmRoadTest, ABlockedContactWarnsAPhoneIsAddedAndALeadLinksThenDetachesItsContact) {
+TEST_F(CrmRoadTest, ABlockedContactWarnsAPhoneIsAddedAndALeadLinksThenRemovesItsContact) {
   ASSERT_NO_FATAL_FAILURE(openMoreRow(QStringLiteral("crm-l1-"), QStringLiteral("Contacts")));
 
   // Dan was not informed under GDPR in time: his page says so.
@@ -394,15 +394,15 @@ TEST_F(CrmRoadTest, ABlockedContactWarnsAPhoneIsAddedAndALeadLinksThenDetachesIt
   desktop->saveScreenshot(QStringLiteral("crm-l4-phone-added"));
 
   // Back on the list, the Leads tab: a lead's contact is linked through the record picker, then
-  // detached.
+  // removed through the same picker, opened at the contact linked.
   ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Back"))) << context();
   ASSERT_TRUE(clickOn(QStringLiteral("page tab"), QStringLiteral("Leads"))) << context();
   ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Website enquiry"))) << context();
   // The contact row is at the end of the Details tab, below the page's fold.
   const auto general = tree->waitFor(atspi_role::button, QStringLiteral("General"), kPatienceMs);
   ASSERT_TRUE(general) << context();
-  ASSERT_TRUE(scrollToAndClick(atspi_role::button, QStringLiteral("Contact None linked"),
-                               general->centre()))
+  ASSERT_TRUE(
+      scrollToAndClick(atspi_role::button, QStringLiteral("Add contact"), general->centre()))
       << "the lead page's empty contact row could not be reached\n"
       << context();
   ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Irina Pop"), kPatienceMs))
@@ -419,17 +419,23 @@ TEST_F(CrmRoadTest, ABlockedContactWarnsAPhoneIsAddedAndALeadLinksThenDetachesIt
       << "the contact was not linked\n"
       << context();
   EXPECT_EQ(bodiesTo("PATCH", lead)[0].dump(), R"({"contact":{"id":41}})");
-  ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Detach contact")))
-      << "the linked contact offers no detach\n"
+  ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Change contact")))
+      << "the linked contact offers no picker\n"
       << context();
+  ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Remove"), kPatienceMs))
+      << "the picker opened at the linked contact offers no Remove\n"
+      << context();
+  QTest::qWait(500);
+  desktop->saveScreenshot(QStringLiteral("crm-l6-picker-current"));
+  ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Remove"))) << context();
   const QString detach = QStringLiteral("leads/61/detach-contact");
   ASSERT_TRUE(waitUntil([&] { return !bodiesTo("POST", detach).isEmpty(); }, kPatienceMs))
       << context();
   EXPECT_EQ(bodiesTo("POST", detach)[0].dump(), R"({"contact_id":41})");
-  ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Contact None linked"), kPatienceMs))
+  ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Add contact"), kPatienceMs))
       << context();
   QTest::qWait(500);
-  desktop->saveScreenshot(QStringLiteral("crm-l6-detached"));
+  desktop->saveScreenshot(QStringLiteral("crm-l7-removed"));
 }
 
 }  // namespace
