@@ -116,9 +116,9 @@ QCoro::Task<void> HomeController::load() {
 }
 
 void HomeController::buildCards() {
-  progressCards_.clear();
+  QVariantList cards;
   if (const auto& s = nomenclatureController().summaryStatistics()) {
-    progressCards_ = {
+    cards = {
         QVariantMap{{"titleKey", "all_relationships"},
                     {"value", s->allRelationships},
                     {"count", s->lastWeekRelationships},
@@ -132,6 +132,10 @@ void HomeController::buildCards() {
             {"titleKey", "done_reminders"}, {"value", s->doneReminders}, {"icon", "calendarTick"}},
     };
   }
+  // The same cards again change nothing: a new list would make the view build its cards anew, and
+  // a tap landing while it does would be lost.
+  if (cards == progressCards_) return;
+  progressCards_ = std::move(cards);
   emit progressCardsChanged();
 }
 
