@@ -63,11 +63,11 @@ TEST(VariantRowsModel, APageAddedIsInsertedAndOnlyTheOldLastRowIsUpdated) {
   EXPECT_EQ(model.rows(), rowsOf({"x"}));
 }
 
-// Rows by key: "id" names the row, "v" is its content.
-QVariantList keyedRows(const QString& spec) {
+// Rows by key from words like "a=1 b=2": "id" names the row, "v" is its content.
+QVariantList keyedRows(const QString& words) {
   QVariantList rows;
-  for (const QString& part : spec.split(' ', Qt::SkipEmptyParts)) {
-    const QStringList idAndValue = part.split('=');
+  for (const QString& word : words.split(' ', Qt::SkipEmptyParts)) {
+    const QStringList idAndValue = word.split('=');
     rows << QVariantMap{{"id", idAndValue.at(0)}, {"v", idAndValue.value(1)}};
   }
   return rows;
