@@ -155,20 +155,38 @@ void QmlView::settle() {
 }
 
 bool QmlView::clickWhenPressable(const QString& objectName) {
-  QQuickItem* target = item(objectName);
-  if (!target) return click(objectName);
-  // The kit's tappables say whether a burst is open; the button may be one or hold one.
-  QList<QObject*> tappables{target};
-  for (QObject* child : target->findChildren<QObject*>())
-    if (child->metaObject()->indexOfProperty("windowOpen") >= 0) tappables << child;
-  tappables.removeIf([](QObject* o) { return o->metaObject()->indexOfProperty("windowOpen") < 0; });
+  // A person waits for the button to be on screen and still: while a page lays itself out or
+  // rebuilds a list, the item may be new, without area yet, or on its way to another place.
+  QPointer<QQuickItem> target;
+  QPointF lastPlace(-1e9, -1e9);
   waitUntil(
       [&] {
-        return std::ranges::none_of(tappables,
-                                    [](QObject* o) { return o->property("windowOpen").toBool(); });
+        settle();
+        target = item(objectName);
+        if (!target || !target->isVisible() || target->width() <= 0 || target->height() <= 0)
+          return false;
+        const QPointF place = target->mapToScene(QPointF(0, 0));
+        const bool still = place == lastPlace;
+        lastPlace = place;
+        return still;
       },
       5000);
-  return click(target);
+  if (!target) return click(objectName);
+  // The kit's tappables say whether a burst is open; the button may be one or hold one.
+  QList<QPointer<QObject>> tappables{target.data()};
+  for (QObject* child : target->findChildren<QObject*>())
+    if (child->metaObject()->indexOfProperty("windowOpen") >= 0) tappables << child;
+  tappables.removeIf([](const QPointer<QObject>& o) {
+    return o->metaObject()->indexOfProperty("windowOpen") < 0;
+  });
+  waitUntil(
+      [&] {
+        return std::ranges::none_of(tappables, [](const QPointer<QObject>& o) {
+          return o && o->property("windowOpen").toBool();
+        });
+      },
+      5000);
+  return click(target ? target.data() : item(objectName));
 }
 
 bool QmlView::click(const QString& objectName) {

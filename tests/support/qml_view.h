@@ -63,9 +63,10 @@ public:
   // test failure, when there is no such item or it has no area in the window.
   bool click(const QString& objectName);
   bool click(QQuickItem* item);
-  // Waits (up to 5 s) until the named kit button takes presses again, that is until the burst of
-  // its last press has closed, then clicks it. A fixed wait of the burst's length is not enough
-  // on a loaded machine, where the burst's timer fires late.
+  // Waits (up to 5 s each) until the named item is on screen and still, and until the kit
+  // button takes presses again, that is until the burst of its last press has closed, then
+  // clicks it. A fixed wait of the burst's length is not enough on a loaded machine, where the
+  // burst's timer fires late.
   bool clickWhenPressable(const QString& objectName);
   // Key presses go to the window's focused item.
   void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);

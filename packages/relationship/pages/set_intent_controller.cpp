@@ -33,6 +33,17 @@ SetIntentController::SetIntentController(QObject* parent) {
   nextDate_ = now();
 }
 
+// The chips are rebuilt on screen whenever their lists are announced, so they are announced only
+// when they differ: a tap on a chip while the contact arrives then lands on the chip it aimed at.
+void SetIntentController::publish() {
+  const QVariantList chips{howChips(), whenChips(), nextChips()};
+  if (chips != shownChips_) {
+    shownChips_ = chips;
+    emit chipsChanged();
+  }
+  emit changed();
+}
+
 QVariantMap SetIntentController::contactData() const {
   return contact_ ? contactMap(*contact_) : QVariantMap();
 }
@@ -85,7 +96,7 @@ bool SetIntentController::canSave() const {
 
 void SetIntentController::setContactForTest(const ContactViewItem& contact) {
   contact_ = contact;
-  emit changed();
+  publish();
 }
 
 void SetIntentController::init(qint64 contactId, bool reminder, const QVariant& intentId,
@@ -118,13 +129,13 @@ void SetIntentController::init(qint64 contactId, bool reminder, const QVariant& 
       step_ = 2;
     }
   }
-  emit changed();
+  publish();
   if (contactId == 0) return;
   QPointer<SetIntentController> self(this);
   contactsController().getContactDetails(contactId, [self](const ContactViewItem& contact) {
     if (!self) return;
     self->contact_ = contact;
-    emit self->changed();
+    self->publish();
   });
 }
 
@@ -147,7 +158,7 @@ void SetIntentController::selectHow(int index) {
   for (auto& chip : when_) chip.selected = false;
   putSummary({SummaryEntry::how, index, titleKey(kHowOrder[index])});
   step_ = 1;
-  emit changed();
+  publish();
 }
 
 void SetIntentController::selectWhen(int index, const QDateTime& customDate) {
@@ -159,7 +170,7 @@ void SetIntentController::selectWhen(int index, const QDateTime& customDate) {
       type == ContactedDateType::custom ? customDate : contactedDate(type, now()).value_or(now());
   putSummary({SummaryEntry::when, index, titleKey(type)});
   step_ = 2;
-  emit changed();
+  publish();
 }
 
 void SetIntentController::selectNext(int index) {
@@ -171,7 +182,7 @@ void SetIntentController::selectNext(int index) {
   // One choice at a time: a second choice replaces the first, so the sheet can still be saved.
   putSummary({SummaryEntry::next, index, titleKey(kNextOrder[index])});
   step_ = 1;
-  emit changed();
+  publish();
 }
 
 void SetIntentController::setDateTime(const QDateTime& date) {
@@ -179,7 +190,7 @@ void SetIntentController::setDateTime(const QDateTime& date) {
   nextDate_ = date;
   nextText_ = QLocale(QStringLiteral("en_US")).toString(date.date(), QStringLiteral("MMMM d")) +
               QStringLiteral(", ") + date.toString(QStringLiteral("HH:mm"));
-  emit changed();
+  publish();
 }
 
 void SetIntentController::pickWhenDate(int index) {
@@ -204,7 +215,7 @@ void SetIntentController::pickNextReminder() {
 
 void SetIntentController::goToStep(int step) {
   step_ = step;
-  emit changed();
+  publish();
 }
 
 bool SetIntentController::validate(const QString& note) {
@@ -224,7 +235,7 @@ bool SetIntentController::validate(const QString& note) {
     whenError_ = kSelectAnOption;
     valid = false;
   }
-  emit changed();
+  publish();
   return valid;
 }
 
@@ -237,7 +248,7 @@ void SetIntentController::finish(QObject* done, const QString& text, const QStri
 
 void SetIntentController::setSaving() {
   saving_ = true;
-  emit changed();
+  publish();
 }
 
 void SetIntentController::save(const QString& note, bool handBack, QObject* done) {
@@ -252,7 +263,7 @@ void SetIntentController::save(const QString& note, bool handBack, QObject* done
   const auto failed = [self] {
     if (!self) return;
     self->saving_ = false;
-    emit self->changed();
+    self->publish();
   };
   if (isReminder()) {
     const QString text = nextText_;

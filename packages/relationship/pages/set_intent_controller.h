@@ -18,9 +18,9 @@ class SetIntentController : public BaseGetXController {
   Q_PROPERTY(QVariantMap contact READ contactData NOTIFY changed)
   Q_PROPERTY(bool loaded READ loaded NOTIFY changed)
   Q_PROPERTY(bool isReminder READ isReminder NOTIFY changed)
-  Q_PROPERTY(QVariantList howChips READ howChips NOTIFY changed)
-  Q_PROPERTY(QVariantList whenChips READ whenChips NOTIFY changed)
-  Q_PROPERTY(QVariantList nextChips READ nextChips NOTIFY changed)
+  Q_PROPERTY(QVariantList howChips READ howChips NOTIFY chipsChanged)
+  Q_PROPERTY(QVariantList whenChips READ whenChips NOTIFY chipsChanged)
+  Q_PROPERTY(QVariantList nextChips READ nextChips NOTIFY chipsChanged)
   Q_PROPERTY(QVariantList summary READ summary NOTIFY changed)
   Q_PROPERTY(QString whenTitle READ whenTitle NOTIFY changed)
   Q_PROPERTY(QString nextReminderText READ nextReminderText NOTIFY changed)
@@ -73,8 +73,11 @@ public:
 
 signals:
   void changed();
+  void chipsChanged();
 
 private:
+  void publish();
+  QVariantList shownChips_;
   struct Chip {
     int id = 0;
     bool selected = false;

@@ -92,8 +92,10 @@ TEST_F(Controllers, TheListsFillFromTheStoreAndTheService) {
 
   remindersController().getReminders();
   ASSERT_TRUE(waitUntil([] {
+    // Each category is its own request, answered in any order.
     return !remindersController().missedReminders().isEmpty() &&
-           !remindersController().upcomingReminders().isEmpty();
+           !remindersController().upcomingReminders().isEmpty() &&
+           !remindersController().thisWeekReminders().isEmpty();
   }));
   EXPECT_EQ(firstNames(remindersController().missedReminders()), QStringList{"Maria"});
   EXPECT_EQ(remindersController().missedReminders().first().reminderId, 900);
