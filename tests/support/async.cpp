@@ -4,11 +4,22 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <QtTest/QTest>
+#include <algorithm>
 
 #include "common/logger.h"
 
+namespace {
+// A wait's limit is how long a working program may take, not how long it should: a build that runs
+// slower by design (the sanitised one) stretches every limit by TARVO_TEST_PATIENCE, a whole
+// number.
+int patient(int timeoutMs) {
+  static const int factor = std::max(1, qEnvironmentVariableIntValue("TARVO_TEST_PATIENCE"));
+  return timeoutMs * factor;
+}
+}  // namespace
+
 bool waitUntil(const std::function<bool()>& predicate, int timeoutMs) {
-  return QTest::qWaitFor(predicate, timeoutMs);
+  return QTest::qWaitFor(predicate, patient(timeoutMs));
 }
 
 void settleQueuedCalls() {
@@ -27,7 +38,7 @@ void spin(const std::shared_ptr<RunState>& state, int timeoutMs) {
   QTimer timer;
   timer.setSingleShot(true);
   QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-  timer.start(timeoutMs);
+  timer.start(patient(timeoutMs));
   state->loop = &loop;
   loop.exec();
   state->loop = nullptr;

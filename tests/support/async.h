@@ -15,7 +15,8 @@
 #include "support/printers.h"
 
 // Spins the event loop until `predicate` holds or `timeoutMs` passes; true when it held. The
-// predicate is checked first, so a condition that already holds spins nothing.
+// predicate is checked first, so a condition that already holds spins nothing. The limit here and
+// in runTask is multiplied by TARVO_TEST_PATIENCE when it is set (scripts/test-sanitized sets it).
 bool waitUntil(const std::function<bool()>& predicate, int timeoutMs = 5000);
 
 // Delivers the calls queued on this thread, and the calls those queue in turn, however slowly the
