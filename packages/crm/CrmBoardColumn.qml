@@ -9,8 +9,11 @@ Rectangle {
     property var board: null       // the pipeline page, which runs the drag
     property var pm: null
     readonly property bool hovered: board !== null && board.dragging && board.hoverStage === stage.id && board.dragFrom !== stage.id
-    readonly property var cards: pm ? (pm.stages, pm.columnCards(stage.id)) : []
-    readonly property var state: pm ? (pm.stages, pm.columnState(stage.id)) : ({})
+    // The column's own model: its cards are told one by one and its state only when it changes,
+    // so the other columns stay as they are while this one changes.
+    readonly property var columnModel: pm && stage.id !== undefined ? pm.column(stage.id) : null
+    readonly property var state: columnModel ? columnModel.state : ({})
+    readonly property int shownCount: columnModel ? columnModel.cards.count : 0
     objectName: "crmColumn_" + stage.id
     radius: ScreenUtil.r(18)
     color: hovered ? CrmColors.paleGreen : CrmColors.columnFill
@@ -46,15 +49,15 @@ Rectangle {
         spacing: ScreenUtil.r(8)
         boundsBehavior: Flickable.DragOverBounds
         interactive: !(column.board && column.board.dragging)
-        model: column.cards
+        model: column.columnModel ? column.columnModel.cards : null
         onDragEnded: if (contentY < originY - 70 && column.pm) column.pm.reload()
         header: Item {
             width: columnList.width
-            height: column.cards.length === 0 ? stateBox.height + ScreenUtil.r(8) : 0
+            height: column.shownCount === 0 ? stateBox.height + ScreenUtil.r(8) : 0
             Item {
                 id: stateBox
                 width: parent.width
-                visible: column.cards.length === 0
+                visible: column.shownCount === 0
                 height: column.state.state === "busy" ? ScreenUtil.r(64) : emptyCard.height
                 LoadingIndicatorWidget { anchors.centerIn: parent; visible: column.state.state === "busy"; color: CrmColors.accent }
                 MiniAppEmptyCard {
@@ -73,19 +76,19 @@ Rectangle {
         }
         delegate: CrmOpportunityCard {
             id: cardItem
-            required property var modelData
-            objectName: "crmBoardCard_" + modelData.id
+            required property var row
+            objectName: "crmBoardCard_" + row.id
             width: columnList.width
-            card: modelData
+            card: row
             showStage: false
-            opacity: column.board && column.board.dragging && column.board.dragCard && column.board.dragCard.id === modelData.id ? 0.3 : 1
+            opacity: column.board && column.board.dragging && column.board.dragCard && column.board.dragCard.id === row.id ? 0.3 : 1
             Accessible.role: Accessible.Button
-            Accessible.name: modelData.name
+            Accessible.name: row.name
             MouseArea {
                 anchors.fill: parent
                 pressAndHoldInterval: 500
-                onClicked: column.pm.open(cardItem.modelData.id)
-                onPressAndHold: function(mouse) { column.board.startDrag(cardItem, cardItem.modelData, column.stage.id, mouse.x, mouse.y) }
+                onClicked: column.pm.open(cardItem.row.id)
+                onPressAndHold: function(mouse) { column.board.startDrag(cardItem, cardItem.row, column.stage.id, mouse.x, mouse.y) }
                 onPositionChanged: function(mouse) { if (column.board.dragging) column.board.dragMove(mapToItem(column.board, mouse.x, mouse.y)) }
                 onReleased: if (column.board.dragging) column.board.endDrag()
                 onCanceled: if (column.board.dragging) column.board.cancelDrag()
@@ -106,7 +109,7 @@ Rectangle {
                 id: more
                 width: parent.width
                 list: columnList
-                loadState: column.state.hasMore === false && column.cards.length > 0 ? "noMore" : "idle"
+                loadState: column.state.hasMore === false && column.shownCount > 0 ? "noMore" : "idle"
                 onLoadMore: column.pm.loadMore()
                 Connections { target: column.pm; function onLoadMoreDone(outcome) { more.loadState = outcome === "success" ? "succeeded" : (outcome === "failure" ? "failed" : "noMore") } }
             }

@@ -17,7 +17,7 @@ Rectangle {
     property bool inTab: false
     color: CrmColors.page
     property bool searchOpen: false
-    readonly property CrmPipelineModel pm: CrmPipelineModel { leads: page.leads }
+    readonly property CrmPipelineModel pm: CrmPipelineModel { leads: page.leads; asList: page.asList }
 
     function toggleSearch() {
         searchOpen = !searchOpen
@@ -177,7 +177,7 @@ Rectangle {
         clip: true
         spacing: ScreenUtil.r(8)
         boundsBehavior: Flickable.DragOverBounds
-        model: page.asList ? page.pm.listCards : []
+        model: page.asList ? page.pm.listRows : null
         onDragEnded: if (contentY < originY - 70) page.pm.reload()
         header: Item {
             id: lh
@@ -200,11 +200,11 @@ Rectangle {
             }
         }
         delegate: CrmOpportunityCard {
-            required property var modelData
-            objectName: "crmListCard_" + modelData.id
+            required property var row
+            objectName: "crmListCard_" + row.id
             width: cardList.width
-            card: modelData
-            CrmTapArea { name: parent.modelData.name; onTapped: page.pm.open(parent.modelData.id) }
+            card: row
+            CrmTapArea { name: parent.row.name; onTapped: page.pm.open(parent.row.id) }
         }
         footer: Column {
             width: cardList.width
@@ -233,7 +233,7 @@ Rectangle {
         snapMode: ListView.SnapToItem
         interactive: !page.dragging
         readonly property real columnWidth: width * 0.86
-        model: page.asList ? [] : page.pm.stages
+        model: page.asList ? null : page.pm.stageRows
         // Another pipeline gets a fresh board at its own column.
         property var shownPipeline: page.pm.pipelineId
         onShownPipelineChanged: Qt.callLater(() => { board.contentX = page.columnX(page.pm.stageIndex) })
@@ -243,14 +243,14 @@ Rectangle {
             else page.pm.setStageIndex(i)
         }
         delegate: Item {
-            required property var modelData
+            required property var row
             required property int index
             width: board.columnWidth; height: board.height
             CrmBoardColumn {
                 x: index === 0 ? ScreenUtil.r(16) : ScreenUtil.r(5)
                 width: parent.width - x - (index === page.pm.stages.length - 1 ? ScreenUtil.r(16) : ScreenUtil.r(5))
                 height: parent.height
-                stage: modelData
+                stage: row
                 board: page
                 pm: page.pm
             }

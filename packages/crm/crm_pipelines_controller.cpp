@@ -7,6 +7,30 @@
 #include <QPointer>
 #include <algorithm>
 
+namespace {
+// The stages whose opportunities differ between two lists of one pipeline, each stage's own in
+// order; an opportunity without a stage counts under stage 0.
+QList<qint64> stagesTouched(const QList<CrmOpportunityEntity>& before,
+                            const QList<CrmOpportunityEntity>& after) {
+  if (before == after) return {};
+  using Split = QMap<qint64, QList<CrmOpportunityEntity>>;
+  const auto split = [](const QList<CrmOpportunityEntity>& items) {
+    Split out;
+    for (const auto& o : items) out[o.stageId.value_or(0)] << o;
+    return out;
+  };
+  const Split a = split(before);
+  const Split b = split(after);
+  QList<qint64> touched;
+  for (auto it = a.begin(); it != a.end(); ++it)
+    if (b.value(it.key()) != it.value()) touched << it.key();
+  for (auto it = b.begin(); it != b.end(); ++it)
+    if (!a.contains(it.key())) touched << it.key();
+  std::sort(touched.begin(), touched.end());
+  return touched;
+}
+}  // namespace
+
 CrmPipelinesController::CrmPipelinesController(bool leads, QObject* parent)
     : BaseGetXController(parent), leads_(leads) {}
 
@@ -75,11 +99,27 @@ QCoro::Task<void> CrmPipelinesController::load() {
   }
   failed_ = false;
   domains_ = *result;
-  emit changed();
+  emit changed();  // `loading` ended, whatever else came
   if (!selectedPipeline()) {
     const auto first = initialPipeline();
     setSelected(first ? std::optional<qint64>(first->id) : std::nullopt);
   }
+}
+
+std::shared_ptr<CrmPipelineRecords> CrmPipelinesController::shownRecords(qint64 pipelineId) const {
+  return (searchText_.isEmpty() ? records_ : searchRecords_).value(pipelineId);
+}
+
+void CrmPipelinesController::announce(qint64 pipelineId,
+                                      const std::shared_ptr<CrmPipelineRecords>& list,
+                                      const CrmPipelineRecords& before) {
+  // A list a sort, filter or search dropped still takes its replies; nobody shows it.
+  if (shownRecords(pipelineId) != list) return;
+  const QList<qint64> stages = stagesTouched(before.items, list->items);
+  if (stages.isEmpty() && before.count == list->count && before.next == list->next &&
+      before.loading == list->loading && before.failed == list->failed)
+    return;
+  emit recordsChanged(pipelineId, stages);
 }
 
 std::shared_ptr<CrmPipelineRecords> CrmPipelinesController::recordsOf(qint64 pipelineId) {
@@ -108,15 +148,17 @@ CrmOpportunitiesQuery CrmPipelinesController::queryOf(qint64 pipelineId,
 
 QCoro::Task<void> CrmPipelinesController::loadRecords(qint64 pipelineId) {
   const std::shared_ptr<CrmPipelineRecords> list = recordsOf(pipelineId);
+  const CrmPipelineRecords asked = *list;
   list->started = true;
   const int generation = ++list->generation;
   list->loading = true;
-  emit changed();
+  announce(pipelineId, list, asked);
   QPointer<CrmPipelinesController> self(this);
   auto useCase = getUseCase<GetCrmOpportunitiesUseCase>();
   CrmOpportunitiesQuery query = queryOf(pipelineId, std::nullopt);
   const Either<CrmOpportunitiesPageEntity> result = co_await useCase->call(std::move(query));
   if (!self || list->generation != generation) co_return;
+  const CrmPipelineRecords before = *list;
   list->loading = false;
   if (!result) {
     list->failed = list->items.isEmpty();
@@ -127,7 +169,7 @@ QCoro::Task<void> CrmPipelinesController::loadRecords(qint64 pipelineId) {
     list->items =
         QList<CrmOpportunityEntity>(result->opportunities.begin(), result->opportunities.end());
   }
-  emit changed();
+  announce(pipelineId, list, before);
 }
 
 QCoro::Task<CrmLoadMore> CrmPipelinesController::loadMoreRecords(qint64 pipelineId) {
@@ -143,6 +185,7 @@ QCoro::Task<CrmLoadMore> CrmPipelinesController::loadMoreRecords(qint64 pipeline
   list->loadingMore = false;
   if (!self || list->generation != generation) co_return CrmLoadMore::success;
   if (!result) co_return CrmLoadMore::failure;
+  const CrmPipelineRecords before = *list;
   list->count = result->count;
   list->next = result->next;
   QSet<qint64> held;
@@ -152,7 +195,7 @@ QCoro::Task<CrmLoadMore> CrmPipelinesController::loadMoreRecords(qint64 pipeline
       held.insert(o.id);
       list->items << o;
     }
-  emit changed();
+  announce(pipelineId, list, before);
   co_return list->next ? CrmLoadMore::success : CrmLoadMore::noMore;
 }
 
@@ -230,7 +273,8 @@ void CrmPipelinesController::select(const CrmPipelineEntity& pipeline) {
   setSelected(pipeline.id);
 }
 
-QList<CrmOpportunityEntity> CrmPipelinesController::visible(qint64 pipelineId) {
+QList<CrmOpportunityEntity> CrmPipelinesController::visible(qint64 pipelineId,
+                                                            std::optional<qint64> stageId) {
   const auto list = recordsOf(pipelineId);
   const QString q = searchText_.toLower();
   auto contains = [&q](const std::optional<QString>& text) {
@@ -238,6 +282,7 @@ QList<CrmOpportunityEntity> CrmPipelinesController::visible(qint64 pipelineId) {
   };
   QList<CrmOpportunityEntity> out;
   for (const auto& o : list->items) {
+    if (stageId && o.stageId.value_or(0) != *stageId) continue;
     if (!filter_->matches(o)) continue;
     if (!q.isEmpty() && !o.name.toLower().contains(q) && !contains(o.number) &&
         !contains(o.contactName) && !contains(o.companyName) &&
@@ -254,10 +299,11 @@ QList<CrmOpportunityEntity> CrmPipelinesController::visible(qint64 pipelineId) {
 
 void CrmPipelinesController::addCreated(CrmOpportunityEntity opportunity, qint64 pipelineId) {
   const auto list = recordsOf(pipelineId);
+  const CrmPipelineRecords before = *list;
   list->items.removeIf([&](const auto& o) { return o.id == opportunity.id; });
   list->items.prepend(opportunity);
   ++list->count;
-  emit changed();
+  announce(pipelineId, list, before);
 }
 
 void CrmPipelinesController::moveLocally(CrmOpportunityEntity opportunity, qint64 stageId) {
@@ -265,6 +311,7 @@ void CrmPipelinesController::moveLocally(CrmOpportunityEntity opportunity, qint6
       opportunity.pipelineId ? opportunity.pipelineId : selectedPipelineId_;
   if (!pipeline) return;
   const auto current = recordsOf(*pipeline);
+  const CrmPipelineRecords before = *current;
   for (auto* map : {&records_, &searchRecords_}) {
     const auto list = map->value(*pipeline);
     if (!list) continue;
@@ -277,7 +324,7 @@ void CrmPipelinesController::moveLocally(CrmOpportunityEntity opportunity, qint6
     moved.stageId = stageId;
     list->items.prepend(moved);
   }
-  emit changed();
+  announce(*pipeline, current, before);
 }
 
 #include "moc_crm_pipelines_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

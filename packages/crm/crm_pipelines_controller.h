@@ -61,13 +61,25 @@ public:
   void sortBy(std::optional<CrmOpportunitySort> sort, bool descending);
   void filterBy(CrmFilterRef filter);
   void select(const CrmPipelineEntity& pipeline);
-  QList<CrmOpportunityEntity> visible(qint64 pipelineId);
+  // The shown list of the pipeline, or of one of its stages (an opportunity without a stage is
+  // under stage 0).
+  QList<CrmOpportunityEntity> visible(qint64 pipelineId,
+                                      std::optional<qint64> stageId = std::nullopt);
+  // The list shown for the pipeline under the current search state, or null when none is held
+  // yet (unlike `recordsOf`, nothing is made).
+  std::shared_ptr<CrmPipelineRecords> shownRecords(qint64 pipelineId) const;
   // Both take the opportunity by value: it may be an element of the very list they change.
   void addCreated(CrmOpportunityEntity opportunity, qint64 pipelineId);
   void moveLocally(CrmOpportunityEntity opportunity, qint64 stageId);
 
 signals:
+  // The domains, their loading, the selection, the search text, order, filter or a stage list
+  // changed: each only when it holds another value than before.
   void changed();
+  // The shown list of the pipeline changed: its opportunities, count, next page, loading or
+  // failure. `stageIds` names the stages whose opportunities differ (in order or content), so a
+  // board redraws those columns only; it is empty when only the list's state changed.
+  void recordsChanged(qint64 pipelineId, const QList<qint64>& stageIds);
 
 protected:
   void onInit() override;
@@ -79,6 +91,10 @@ private:
   // The query of a page of the pipeline under the current search, order and filter.
   CrmOpportunitiesQuery queryOf(qint64 pipelineId, std::optional<qint64> page) const;
   QCoro::Task<void> runLoad();
+  // Tells of a change to `list` (as it was `before`) when it is the pipeline's shown list and
+  // anything of it differs.
+  void announce(qint64 pipelineId, const std::shared_ptr<CrmPipelineRecords>& list,
+                const CrmPipelineRecords& before);
 
   bool leads_;
   QList<CrmLifecycleDomainEntity> domains_;

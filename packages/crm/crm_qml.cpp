@@ -179,18 +179,125 @@ CrmPipelineModel::~CrmPipelineModel() {
   if (controller_) ControllerRegistry::instance().remove<CrmPipelinesController>(tag_);
 }
 
+void CrmBoardColumnModel::setState(const QVariantMap& state) {
+  if (state == state_) return;
+  state_ = state;
+  emit stateChanged();
+}
+
 void CrmPipelineModel::setLeads(bool leads) {
   if (leads_ == leads) return;
   leads_ = leads;  // read once, when the page is made
   emit changed();
 }
 
+void CrmPipelineModel::setAsList(bool asList) {
+  if (asList_ == asList) return;
+  asList_ = asList;
+  emit changed();
+  if (controller_) refreshRecords(std::nullopt);
+}
+
 void CrmPipelineModel::componentComplete() {
   tag_ = identityTag("crm_pipelines_", this);
   controller_ =
       ControllerRegistry::instance().put(std::make_shared<CrmPipelinesController>(leads_), tag_);
-  connect(controller_.get(), &CrmPipelinesController::changed, this, &CrmPipelineModel::changed);
+  connect(controller_.get(), &CrmPipelinesController::changed, this, &CrmPipelineModel::onChanged);
+  connect(controller_.get(), &CrmPipelinesController::recordsChanged, this,
+          &CrmPipelineModel::onRecordsChanged);
   emit changed();
+  onChanged();
+}
+
+CrmPipelineModel::Shown CrmPipelineModel::shown() const {
+  if (!ready()) return {};
+  const qint64 id = pipelineId();
+  const auto list = controller_->shownRecords(id);
+  return {id,
+          list.get(),
+          controller_->searchText(),
+          controller_->filter().get(),
+          controller_->sort(),
+          controller_->descending(),
+          stages()};
+}
+
+void CrmPipelineModel::onChanged() {
+  refreshPage();
+  const Shown now = shown();
+  if (now == shown_) {
+    refreshRecords(QList<qint64>());  // the texts of the states may read the domain's names
+    return;
+  }
+  shown_ = now;
+  refreshRecords(std::nullopt);
+}
+
+void CrmPipelineModel::onRecordsChanged(qint64 pipelineId, const QList<qint64>& stageIds) {
+  if (!ready() || pipelineId != this->pipelineId()) return;
+  refreshPage();  // the count in the subtitle
+  // The list shown is made as the page reads it: a first change may bring one not seen before.
+  const Shown now = shown();
+  if (now != shown_) {
+    shown_ = now;
+    refreshRecords(std::nullopt);
+    return;
+  }
+  refreshRecords(stageIds);
+}
+
+void CrmPipelineModel::refreshPage() {
+  const QVariantList page{ready(),     domainsBusy(), domainsFailed(),    title(),
+                          subtitle(),  recordName(),  recordNamePlural(), chips(),
+                          pipelineId()};
+  if (page != page_) {
+    page_ = page;
+    emit changed();
+  }
+  const QVariantList stages = this->stages();
+  if (stages != stages_) {
+    stages_ = stages;
+    stageRows_.setRowsByKey(stages, QStringLiteral("id"));
+    emit stagesChanged();
+  }
+  if (stageIndex() != stageIndex_) {
+    stageIndex_ = stageIndex();
+    emit stageIndexChanged();
+  }
+}
+
+void CrmPipelineModel::refreshRecords(const std::optional<QList<qint64>>& stageIds) {
+  if (!ready()) {
+    listRows_.setRows({});
+    return;
+  }
+  if (asList_) {
+    if (!stageIds || !stageIds->isEmpty())
+      listRows_.setRowsByKey(listCards(), QStringLiteral("id"));
+    const QVariantMap state = listStateOf(listRows_.rowCount() == 0);
+    if (state != listState_) {
+      listState_ = state;
+      emit listStateChanged();
+    }
+    return;
+  }
+  for (const auto& stage : shownStages()) {
+    CrmBoardColumnModel* column = columns_.value(stage.id);
+    if (!column) continue;  // not drawn yet: it reads its cards when it is
+    if (!stageIds || stageIds->contains(stage.id)) column->setCards(columnCards(stage.id));
+    column->setState(columnState(stage.id, column->count()));
+  }
+}
+
+CrmBoardColumnModel* CrmPipelineModel::column(qint64 stageId) {
+  CrmBoardColumnModel*& column = columns_[stageId];
+  if (!column) {
+    column = new CrmBoardColumnModel(this);
+    QQmlEngine::setObjectOwnership(column, QQmlEngine::CppOwnership);
+    column->setCards(columnCards(stageId));
+    column->setState(columnState(stageId, column->count()));
+  }
+  return column;
 }
 
 bool CrmPipelineModel::ready() const {
@@ -292,7 +399,7 @@ qint64 CrmPipelineModel::pipelineId() const {
 void CrmPipelineModel::setStageIndex(int index) {
   if (!ready() || stageIndexes_.value(pipelineId(), 0) == index) return;
   stageIndexes_.insert(pipelineId(), index);
-  emit changed();
+  refreshPage();
 }
 
 QVariantMap CrmPipelineModel::cardMap(const CrmOpportunityEntity& o,
@@ -338,10 +445,13 @@ QVariantList CrmPipelineModel::listCards() const {
 }
 
 QVariantMap CrmPipelineModel::listState() const {
+  return ready() ? listStateOf(controller_->visible(pipelineId()).isEmpty()) : QVariantMap();
+}
+
+QVariantMap CrmPipelineModel::listStateOf(bool empty) const {
   if (!ready()) return {};
   const auto list = controller_->recordsOf(pipelineId());
   const bool searching = !controller_->searchText().isEmpty();
-  const bool empty = controller_->visible(pipelineId()).isEmpty();
   const bool busy = list->loading || !list->started;
   const QString plural = recordNamePlural().toLower();
   QString state = QStringLiteral("cards");
@@ -365,16 +475,20 @@ QVariantList CrmPipelineModel::columnCards(qint64 stageId) const {
   if (!ready()) return {};
   const QDateTime now = Clock::current().now();
   QVariantList out;
-  for (const auto& o : controller_->visible(pipelineId()))
-    if (o.stageId == stageId) out << cardMap(o, std::nullopt, now);
+  for (const auto& o : controller_->visible(pipelineId(), stageId))
+    out << cardMap(o, std::nullopt, now);
   return out;
 }
 
 QVariantMap CrmPipelineModel::columnState(qint64 stageId) const {
+  return ready() ? columnState(stageId, int(controller_->visible(pipelineId(), stageId).size()))
+                 : QVariantMap();
+}
+
+QVariantMap CrmPipelineModel::columnState(qint64 stageId, int shown) const {
   if (!ready()) return {};
   const auto list = controller_->recordsOf(pipelineId());
   const bool searching = !controller_->searchText().isEmpty();
-  const int shown = int(columnCards(stageId).size());
   const bool busy = list->loading || !list->started;
   QString stageName;
   for (const auto& s : shownStages())

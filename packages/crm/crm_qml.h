@@ -6,6 +6,7 @@
 #include "crm/crm_opportunity_filter_controller.h"
 #include "crm/crm_overview_controller.h"
 #include "crm/crm_pipelines_controller.h"
+#include "ui_kit/util/variant_rows_model.h"
 
 #include <QtQml/qqml.h>
 #include <QColor>
@@ -90,12 +91,40 @@ public:
   Q_INVOKABLE double stagePickerHeight(int rows, double windowHeight) const;
 };
 
-// A pipeline page: board or list of one pipeline's opportunities.
+// One column of a pipeline board: its cards, told to the view card by card, and its state
+// (spinner, empty or failed texts, badge, "Add ..."), told only when it changes.
+class CrmBoardColumnModel : public QObject {
+  Q_OBJECT
+  QML_ANONYMOUS
+  Q_PROPERTY(QAbstractListModel* cards READ cards CONSTANT)
+  Q_PROPERTY(QVariantMap state READ state NOTIFY stateChanged)
+
+public:
+  using QObject::QObject;
+  QAbstractListModel* cards() { return &cards_; }
+  int count() const { return cards_.rowCount(); }
+  const QVariantMap& state() const { return state_; }
+  void setCards(const QVariantList& cards) { cards_.setRowsByKey(cards, QStringLiteral("id")); }
+  void setState(const QVariantMap& state);
+
+signals:
+  void stateChanged();
+
+private:
+  VariantRowsModel cards_;
+  QVariantMap state_;
+};
+
+// A pipeline page: board or list of one pipeline's opportunities. Each value is told to the page
+// only when it changes, and a change to the opportunities redraws only the columns it touches:
+// a board does not build its columns and cards again while the member taps one.
 class CrmPipelineModel : public QObject, public QQmlParserStatus {
   Q_OBJECT
   Q_INTERFACES(QQmlParserStatus)
   QML_ELEMENT
   Q_PROPERTY(bool leads READ leads WRITE setLeads NOTIFY changed)
+  // The page shows one list rather than the board: only that one is kept up to date.
+  Q_PROPERTY(bool asList READ asList WRITE setAsList NOTIFY changed)
   Q_PROPERTY(QString tag READ tag NOTIFY changed)
   Q_PROPERTY(bool ready READ ready NOTIFY changed)
   Q_PROPERTY(bool domainsBusy READ domainsBusy NOTIFY changed)
@@ -105,11 +134,14 @@ class CrmPipelineModel : public QObject, public QQmlParserStatus {
   Q_PROPERTY(QString recordName READ recordName NOTIFY changed)
   Q_PROPERTY(QString recordNamePlural READ recordNamePlural NOTIFY changed)
   Q_PROPERTY(QVariantMap chips READ chips NOTIFY changed)
-  Q_PROPERTY(QVariantList stages READ stages NOTIFY changed)
-  Q_PROPERTY(int stageIndex READ stageIndex NOTIFY changed)
   Q_PROPERTY(qint64 pipelineId READ pipelineId NOTIFY changed)
-  Q_PROPERTY(QVariantList listCards READ listCards NOTIFY changed)
-  Q_PROPERTY(QVariantMap listState READ listState NOTIFY changed)
+  Q_PROPERTY(QVariantList stages READ stages NOTIFY stagesChanged)
+  // The board's columns, one row per stage, kept while their stage stays.
+  Q_PROPERTY(QAbstractListModel* stageRows READ stageRows CONSTANT)
+  Q_PROPERTY(int stageIndex READ stageIndex NOTIFY stageIndexChanged)
+  // The list's cards, told card by card.
+  Q_PROPERTY(QAbstractListModel* listRows READ listRows CONSTANT)
+  Q_PROPERTY(QVariantMap listState READ listState NOTIFY listStateChanged)
 
 public:
   explicit CrmPipelineModel(QObject* parent = nullptr);
@@ -117,6 +149,10 @@ public:
 
   bool leads() const { return leads_; }
   void setLeads(bool leads);
+  bool asList() const { return asList_; }
+  void setAsList(bool asList);
+  QAbstractListModel* stageRows() { return &stageRows_; }
+  QAbstractListModel* listRows() { return &listRows_; }
   QString tag() const { return tag_; }
   bool ready() const;
   bool domainsBusy() const;
@@ -133,8 +169,10 @@ public:
   QVariantMap listState() const;
   std::shared_ptr<CrmPipelinesController> controller() const { return controller_; }
 
-  Q_INVOKABLE QVariantList columnCards(qint64 stageId) const;
-  Q_INVOKABLE QVariantMap columnState(qint64 stageId) const;
+  // The column of a stage of the shown pipeline; it stays the model's.
+  Q_INVOKABLE CrmBoardColumnModel* column(qint64 stageId);
+  QVariantList columnCards(qint64 stageId) const;
+  QVariantMap columnState(qint64 stageId) const;
   Q_INVOKABLE void search(const QString& text);
   Q_INVOKABLE void reload();
   Q_INVOKABLE void loadMore();
@@ -155,10 +193,34 @@ public:
 
 signals:
   void changed();
+  void stagesChanged();
+  void stageIndexChanged();
+  void listStateChanged();
   // "success", "failure" or "noMore".
   void loadMoreDone(const QString& outcome);
 
 private:
+  // What the opportunities shown depend on besides the lists' contents: when it differs, every
+  // column is drawn again.
+  struct Shown {
+    qint64 pipelineId = 0;
+    const CrmPipelineRecords* list = nullptr;
+    QString search;
+    const CrmOpportunityFilter* filter = nullptr;
+    std::optional<CrmOpportunitySort> sort;
+    bool descending = false;
+    QVariantList stages;
+    bool operator==(const Shown&) const = default;
+  };
+  Shown shown() const;
+  void onChanged();
+  void onRecordsChanged(qint64 pipelineId, const QList<qint64>& stageIds);
+  // Tells the page-wide values that changed.
+  void refreshPage();
+  // Draws the cards of the given stages (every stage when none), then every state.
+  void refreshRecords(const std::optional<QList<qint64>>& stageIds);
+  QVariantMap columnState(qint64 stageId, int shown) const;
+  QVariantMap listStateOf(bool empty) const;
   QVariantMap cardMap(const CrmOpportunityEntity& o, const std::optional<CrmStageEntity>& stage,
                       const QDateTime& now) const;
   QList<CrmStageEntity> shownStages() const;
@@ -171,9 +233,18 @@ private:
   QCoro::Task<void> runCreate(qint64 stageId);
 
   bool leads_ = false;
+  bool asList_ = false;
   QString tag_;
   std::shared_ptr<CrmPipelinesController> controller_;
   QMap<qint64, int> stageIndexes_;
+  QVariantList page_;
+  QVariantList stages_;
+  int stageIndex_ = 0;
+  Shown shown_;
+  VariantRowsModel stageRows_;
+  VariantRowsModel listRows_;
+  QVariantMap listState_;
+  QMap<qint64, CrmBoardColumnModel*> columns_;
 };
 
 // The overview tab.

@@ -58,7 +58,7 @@ Rectangle {
             radius: ScreenUtil.r(10)
             color: modelData.current ? CrmColors.paleGreen : Theme.transparent
             MiniAppTintedIcon { visible: modelData.company; x: ScreenUtil.r(8); anchors.verticalCenter: parent.verticalCenter; size: 36; icon: "briefcase"; tint: MiniAppTints.slate }
-            CrmPhotoAvatar { visible: !modelData.company; x: ScreenUtil.r(8); anchors.verticalCenter: parent.verticalCenter; size: 36; name: modelData.company ? "" : modelData.avatar.name; colorKey: modelData.company ? "" : modelData.avatar.colorKey; photoUrl: modelData.company ? "" : modelData.avatar.photo; square: false }
+            CrmConversationAvatar { visible: !modelData.company; x: ScreenUtil.r(8); anchors.verticalCenter: parent.verticalCenter; size: 36; fontSize: 12; conversation: modelData.company ? ({}) : modelData.avatar }
             Column {
                 x: ScreenUtil.r(56); width: parent.width - x - ScreenUtil.r(modelData.current ? 40 : 8); anchors.verticalCenter: parent.verticalCenter
                 Text { width: parent.width; text: modelData.title; textFormat: Text.PlainText; elide: Text.ElideRight; font: MiniAppText.rowTitle(modelData.current ? 700 : 500); color: MiniAppText.dark }

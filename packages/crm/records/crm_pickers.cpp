@@ -3,6 +3,7 @@
 #include "calendar_kit/date_sheet.h"
 #include "calendar_kit/time_sheet.h"
 #include "common/detached_task.h"
+#include "crm/avatars/crm_avatars.h"
 #include "crm/crm_qml.h"
 #include "crm/fields/crm_field_editor.h"
 #include "crm/fields/crm_field_saving.h"
@@ -82,6 +83,16 @@ QString pickerJoin(std::initializer_list<std::optional<QString>> parts) {
     if (part && !part->trimmed().isEmpty()) kept << *part;
   return kept.join(QStringLiteral(" · "));
 }
+
+// A contact row's round avatar: the initials and colour every CRM person row uses ("?" for a
+// contact without a name, the colour of its id), or its photo from a web address.
+QVariantMap pickerAvatar(const CrmContactListItemEntity& contact) {
+  const QString name = contact.name().isEmpty() ? QStringLiteral("?") : contact.name();
+  QVariantMap avatar = crmInitialsAvatar(name, QString::number(contact.id));
+  avatar.insert("title", name);
+  avatar.insert("photo", crmPhotoAddress(contact.avatarUrl.value_or(QString())));
+  return avatar;
+}
 }  // namespace
 
 QVariantList CrmRecordPickerModel::rows() const {
@@ -94,15 +105,9 @@ QVariantList CrmRecordPickerModel::rows() const {
       QString subtitle = pickerJoin({p.jobTitle, p.companyName});
       if (subtitle.isEmpty()) subtitle = pickerJoin({p.phone});
       if (subtitle.isEmpty()) subtitle = pickerJoin({p.email});
-      out << QVariantMap{{"id", p.id},
-                         {"title", title},
-                         {"subtitle", subtitle},
-                         {"current", hasCurrent && p.id == current},
-                         {"company", false},
-                         {"avatar", QVariantMap{{"name", p.name().isEmpty() ? "?" : p.name()},
-                                                {"colorKey", QString::number(p.id)},
-                                                {"photo", p.avatarUrl.value_or(QString())},
-                                                {"square", false}}}};
+      out << QVariantMap{{"id", p.id},           {"title", title},
+                         {"subtitle", subtitle}, {"current", hasCurrent && p.id == current},
+                         {"company", false},     {"avatar", pickerAvatar(p)}};
     }
   if (companies_)
     for (const auto& c : companies_->items())

@@ -250,3 +250,71 @@ TEST_F(CrmPipelinesTest, StageListsAreKeptOnlyWhenTheServiceGivesSome) {
   runTask(controller->loadStatuses(sales));
   EXPECT_EQ(crm.requestsTo("opportunities-statuses/list").size(), 3);
 }
+
+// The page hears of a change only when something differs, and a change to the opportunities
+// names the stages whose columns it touches: an equal reload names none and changes nothing
+// else, a move names the column left and the one entered.
+TEST_F(CrmPipelinesTest, ChangesAreToldOnlyWhenSomethingDiffersAndNameTheirStages) {
+  seedCrmDomains(crm);
+  crm.opportunities[1] = crmOpportunity(1, "Acme", 211);
+  crm.opportunities[2] = crmOpportunity(2, "Globex", 211);
+  crm.opportunities[3] = crmOpportunity(3, "Initech", 212);
+  crm.opportunities[4] = crmOpportunity(4, "Umbrella", 213);
+  auto controller = started();
+  int pageChanges = 0;
+  QList<QList<qint64>> named;
+  QObject::connect(controller.get(), &CrmPipelinesController::changed, [&] { ++pageChanges; });
+  QObject::connect(controller.get(), &CrmPipelinesController::recordsChanged,
+                   [&](qint64 pipeline, const QList<qint64>& stages) {
+                     EXPECT_EQ(pipeline, 21);
+                     if (!stages.isEmpty()) named << stages;
+                   });
+  const auto item = [&](qint64 id) {
+    for (const auto& o : controller->recordsOf(21)->items)
+      if (o.id == id) return o;
+    ADD_FAILURE() << "no opportunity " << id;
+    return CrmOpportunityEntity();
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    int pageChanges;
+    QList<QList<qint64>> named;
+  };
+  const Case cases[] = {
+      {"an equal reload", [&] { runTask(controller->loadRecords(21)); }, 0, {}},
+      {"a move", [&] { controller->moveLocally(item(2), 213); }, 0, {{211, 213}}},
+      {"a reload that puts it back",
+       [&] { runTask(controller->loadRecords(21)); },
+       0,
+       {{211, 213}}},
+      {"another name for one",
+       [&] {
+         crm.opportunities[3] = crmOpportunity(3, "Initech Ltd", 212);
+         runTask(controller->loadRecords(21));
+       },
+       0,
+       {{212}}},
+      {"one created",
+       [&] {
+         CrmOpportunityEntity created = item(4);
+         created.id = 5;
+         created.stageId = 212;
+         controller->addCreated(created, 21);
+       },
+       0,
+       {{212}}},
+      {"the same order again", [&] { controller->sortBy(std::nullopt, false); }, 0, {}},
+      {"the same pipeline again",
+       [&] { controller->select(*controller->selectedPipeline()); },
+       0,
+       {}},
+  };
+  for (const Case& c : cases) {
+    pageChanges = 0;
+    named.clear();
+    c.act();
+    EXPECT_EQ(pageChanges, c.pageChanges) << c.what;
+    EXPECT_EQ(named, c.named) << c.what;
+  }
+}

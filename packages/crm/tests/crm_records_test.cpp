@@ -553,6 +553,14 @@ TEST_F(CrmRecordsScreens, ThePickerMarksTheLinkedRecordAndJoinsOnlyPresentParts)
       EXPECT_EQ(row.value("title").toString(), title);
       EXPECT_EQ(row.value("subtitle").toString(), subtitle) << title.toStdString();
       EXPECT_EQ(row.value("current").toBool(), c.marked == id) << title.toStdString();
+      // A contact gets the initials and colour its id has on every CRM person row ("?" without
+      // a name); a company draws its own mark.
+      const QVariantMap avatar = row.value("avatar").toMap();
+      EXPECT_EQ(avatar.isEmpty(), c.type == CrmRecordType::companies) << title.toStdString();
+      if (c.type != CrmRecordType::people) continue;
+      EXPECT_EQ(avatar.value("initials").toString(),
+                title.startsWith('#') ? QStringLiteral("?") : title.left(1));
+      EXPECT_EQ(QColor(avatar.value("color").toString()), crmColorOf(QString::number(id)));
     }
     EXPECT_EQ(model.footer(), QString()) << "one page only";
   }

@@ -18,6 +18,7 @@
 #include "ui_kit/ui_kit_qml.h"
 
 #include <QFont>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -188,6 +189,87 @@ TEST_F(CrmViews, TheBoardMovesADroppedCardOnScreenOnly) {
   EXPECT_EQ(pm->columnState(212).value("badge"), "2");
   EXPECT_TRUE(pm->subtitle().endsWith(" · 3"));
   EXPECT_EQ(crm.requests().size(), requests);
+}
+
+// A reload that brings what is shown redraws nothing, and a move redraws the two columns it
+// touches only: the other columns and every card left in place keep their items, so a tap on one
+// is not lost while the board takes the change.
+TEST_F(CrmViews, TheBoardRedrawsOnlyTheColumnsAChangeTouches) {
+  seedDay();
+  crm.opportunities[4] = crmOpportunity(4, "Umbrella", 213);
+  load("CrmPipelinePage.qml", {{"asList", false}}, 420, 860);
+  auto pm = qvariant_cast<CrmPipelineModel*>(view->root()->property("pm"));
+  ASSERT_TRUE(pm);
+  ASSERT_TRUE(waitUntil([&] {
+    view->settle();
+    return shown(QStringLiteral("crmBoardCard_1")) != nullptr;
+  }));
+  // Items drawn, shown on screen or not.
+  const std::function<QQuickItem*(QQuickItem*, const QString&)> find =
+      [&find](QQuickItem* at, const QString& name) -> QQuickItem* {
+    if (at->objectName() == name) return at;
+    for (QQuickItem* child : at->childItems())
+      if (QQuickItem* found = find(child, name)) return found;
+    return nullptr;
+  };
+  const auto item = [&](const QString& name) {
+    return QPointer<QQuickItem>(find(view->window()->contentItem(), name));
+  };
+  // Every column drawn once, so each has its model.
+  for (qint64 stage : {212, 213}) {
+    QMetaObject::invokeMethod(view->root(), "selectStage", Q_ARG(QVariant, stage == 212 ? 1 : 2));
+    ASSERT_TRUE(waitUntil([&] {
+      view->settle();
+      return item(QStringLiteral("crmBoardCard_%1").arg(stage == 212 ? 3 : 4)) != nullptr;
+    }));
+  }
+  const QStringList names{"crmColumn_211",  "crmColumn_212",  "crmColumn_213", "crmBoardCard_1",
+                          "crmBoardCard_2", "crmBoardCard_3", "crmBoardCard_4"};
+  QMap<QString, QPointer<QQuickItem>> items;
+  for (const QString& name : names) {
+    items[name] = item(name);
+    ASSERT_TRUE(items[name]) << name.toStdString();
+  }
+  // What each column's cards told their view.
+  QMap<qint64, int> told;
+  for (qint64 stage : {211, 212, 213}) {
+    QAbstractItemModel* cards = pm->column(stage)->cards();
+    const auto count = [&told, stage] { ++told[stage]; };
+    QObject::connect(cards, &QAbstractItemModel::rowsInserted, count);
+    QObject::connect(cards, &QAbstractItemModel::rowsRemoved, count);
+    QObject::connect(cards, &QAbstractItemModel::rowsMoved, count);
+    QObject::connect(cards, &QAbstractItemModel::modelReset, count);
+    QObject::connect(cards, &QAbstractItemModel::dataChanged, count);
+    QObject::connect(pm->column(stage), &CrmBoardColumnModel::stateChanged, count);
+  }
+  int pageTold = 0;
+  const auto toldPage = [&pageTold] { ++pageTold; };
+  QObject::connect(pm, &CrmPipelineModel::changed, toldPage);
+  QObject::connect(pm, &CrmPipelineModel::stagesChanged, toldPage);
+  QObject::connect(pm, &CrmPipelineModel::stageIndexChanged, toldPage);
+
+  runTask(pm->controller()->loadRecords(21));
+  view->settle();
+  EXPECT_EQ(pageTold, 0) << "an equal reload tells the page nothing";
+  EXPECT_TRUE(told.isEmpty()) << "and no column";
+  for (const QString& name : names)
+    EXPECT_EQ(items[name], item(name)) << name.toStdString() << " kept";
+
+  ASSERT_TRUE(pm->moveCard(2, 211, 212));
+  view->settle();
+  EXPECT_EQ(pageTold, 0) << "a move keeps the count and the columns";
+  EXPECT_EQ(told.keys(), (QList<qint64>{211, 212})) << "the two columns it touches";
+  EXPECT_EQ(pm->column(212)->cards()->rowCount(), 2);
+  EXPECT_EQ(pm->column(211)->state().value("badge"), "1");
+  EXPECT_EQ(pm->column(212)->state().value("badge"), "2");
+  for (const QString& name : names) {
+    if (name == QLatin1String("crmBoardCard_2")) continue;  // it left its column
+    EXPECT_EQ(items[name], item(name)) << name.toStdString() << " kept";
+  }
+  ASSERT_TRUE(waitUntil([&] {
+    view->settle();
+    return shown(QStringLiteral("crmBoardCard_2")) != nullptr;
+  }));
 }
 
 TEST_F(CrmViews, TheListFiltersByStagesAndShowsItsEmptyStates) {

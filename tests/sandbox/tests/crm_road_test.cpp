@@ -209,6 +209,17 @@ TEST_F(CrmRoadTest, TheTileOpensTheCrmAndACardMovesOnTheBoardOnly) {
   desktop->saveScreenshot(QStringLiteral("crm-6-moved"));
   QTest::qWait(500);
   EXPECT_EQ(crmRequests(), requests) << "the drop reached the CRM service\n" << context();
+
+  // The column the card entered kept its own card, which still opens at the first tap (on its
+  // part in sight: the column runs on past the window's edge).
+  const auto kept = tree->waitFor(atspi_role::button, QStringLiteral("Acme renewal"), kPatienceMs);
+  ASSERT_TRUE(kept) << context();
+  ASSERT_TRUE(desktop->click(QPoint(kept->extents.left() + 60, kept->centre().y()))) << context();
+  ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Move to Won"), kPatienceMs))
+      << "a card of the column a drop touched opened nothing\n"
+      << context();
+  QTest::qWait(500);
+  desktop->saveScreenshot(QStringLiteral("crm-7-opened-after-drop"));
 }
 
 TEST_F(CrmRoadTest, ACardOpensItsOpportunityWhichMovesThroughItsStages) {
