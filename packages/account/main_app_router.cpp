@@ -9,6 +9,7 @@
 #include "desktop/app_router.h"
 #include "desktop/desktop_windows.h"
 #include "desktop/navigator.h"
+#include "ui_kit/controllers/base/controller.h"
 
 #include <QPointer>
 #include <QQuickWindow>
@@ -25,15 +26,44 @@ QSize MainAppRouter::windowSize() {
 }
 
 namespace {
-void openAsDialogOrPage(const QString& url, int width, int minHeight, int maxHeight) {
+// Route names of the pages a change of layout carries, in either form.
+const QString kSettingsRoute = QStringLiteral("SuperSettingsPage");
+const QString kDevicesRoute = QStringLiteral("DeviceManagerPage");
+const QString kTaskRoute = QStringLiteral("TaskDetailPage");
+const QStringList kTaskListRoutes{QStringLiteral("TaskListPage"), QStringLiteral("SmartListPage")};
+
+// The member's task pages: the task the task page was last opened on, and the last state a task
+// detail showed of a task. Ends with the member, as every per-member controller does.
+class ShownTasks : public Controller {
+public:
+  QVariantMap opened;
+  QVariantMap latest;
+  // The task as a detail last showed it.
+  QVariantMap freshest(const QVariantMap& task) const {
+    const QVariant key = task.value(QStringLiteral("key"));
+    return key.isValid() && latest.value(QStringLiteral("key")) == key ? latest : task;
+  }
+};
+
+ShownTasks& shownTasks() {
+  auto& registry = ControllerRegistry::instance();
+  auto found = registry.find<ShownTasks>();
+  if (!found) found = registry.putForMember(std::make_shared<ShownTasks>());
+  return *found;
+}
+
+void openAsDialogOrPage(const QString& url, const QString& route, int width, int minHeight,
+                        int maxHeight) {
   const QSize window = MainAppRouter::windowSize();
   if (!AppRouter::hasNavigationContext() || window.width() < 900) {
-    AppRouter::pushSlideRight(url, {{"asDialog", false}});
+    detachLogged(AppRouter::pushSlideRight(url, {{"asDialog", false}}, route), "a settings page");
     return;
   }
   const QSize size = MainAppRouter::dialogSize(width, window.height(), minHeight, maxHeight);
-  AppRouter::showDialog(url,
-                        {{"asDialog", true}, {"width", size.width()}, {"height", size.height()}});
+  detachLogged(AppRouter::showDialog(
+                   url, {{"asDialog", true}, {"width", size.width()}, {"height", size.height()}},
+                   true, route),
+               "a settings dialog");
 }
 }  // namespace
 
@@ -209,6 +239,7 @@ void MainAppRouter::openNewMeetingSheet(const QString& title, const QString& con
 }
 
 void MainAppRouter::openTaskDetailPage(const QVariantMap& task) {
+  shownTasks().opened = task;
   openFeaturePage(QStringLiteral("TaskDetailPage"), {{"task", task}, {"embedded", false}});
 }
 
@@ -251,11 +282,41 @@ void MainAppRouter::openWebViewPage(const QString& url, const QString& titleKey)
 }
 
 void MainAppRouter::openSuperSettingsPage() {
-  openAsDialogOrPage(QString::fromLatin1(settingsPage), 520, 400, 760);
+  openAsDialogOrPage(QString::fromLatin1(settingsPage), kSettingsRoute, 520, 400, 760);
 }
 
 void MainAppRouter::openDeviceManagerPage() {
-  openAsDialogOrPage(QString::fromLatin1(deviceManagerPage), 560, 360, 680);
+  openAsDialogOrPage(QString::fromLatin1(deviceManagerPage), kDevicesRoute, 560, 360, 680);
+}
+
+MainAppRouter::CarriedPages MainAppRouter::closeCarriedPages() {
+  CarriedPages pages;
+  Navigator* n = DesktopWindows::instance().mainNavigator();
+  if (!n) return pages;
+  // From the top down while the top is one of them; the main page itself is never popped.
+  while (n->routes().size() > 1) {
+    const QString top = n->routes().constLast();
+    if (top == kDevicesRoute)
+      pages.devices = true;
+    else if (top == kSettingsRoute)
+      pages.settings = true;
+    else if (top == kTaskRoute)
+      pages.task = shownTasks().freshest(shownTasks().opened);
+    else if (!kTaskListRoutes.contains(top))
+      break;
+    n->pop();
+  }
+  // The devices are reached through the settings; alone they are opened as they were.
+  if (pages.devices) pages.settings = true;
+  return pages;
+}
+
+void MainAppRouter::noteTaskShown(const QVariantMap& task) { shownTasks().latest = task; }
+
+void MainAppRouter::reopenCarriedPages(const CarriedPages& pages) {
+  if (!pages.task.isEmpty()) openTaskDetailPage(shownTasks().freshest(pages.task));
+  if (pages.settings) openSuperSettingsPage();
+  if (pages.devices) openDeviceManagerPage();
 }
 
 QCoro::Task<void> MainAppRouter::openOrganizationsSheet(QString email) {

@@ -105,6 +105,22 @@ public:
 
   static void openSuperSettingsPage();
   static void openDeviceManagerPage();
+  // What of the pages over the main page goes with the member across a change of layout: the
+  // task page's task, and whether the settings (and the devices over them) were open.
+  struct CarriedPages {
+    QVariantMap task;
+    bool settings = false;
+    bool devices = false;
+  };
+  // Closes the task pages and the settings (page or dialog) on top of the main window's pages
+  // and answers what was open; the main page's other routes (a sheet over them) stay.
+  static CarriedPages closeCarriedPages();
+  // A task detail tells the task as it shows it now (with the member's changes), so that the
+  // task carried to the other layout shows the same.
+  static void noteTaskShown(const QVariantMap& task);
+  // Opens them again in the form the window's width gives them: the settings, the devices over
+  // them, and the task page.
+  static void reopenCarriedPages(const CarriedPages& pages);
   // Completes when the sheet closes.
   static QCoro::Task<void> openOrganizationsSheet(QString email);
   // The sign-in's choice among the organisations found (each {"title", "selected"}): the picked

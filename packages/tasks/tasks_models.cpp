@@ -317,6 +317,12 @@ void TaskDetailModel::start() {
   controller_ =
       ControllerRegistry::instance().put(std::make_shared<TaskDetailController>(row_), tag_);
   connect(controller_.get(), &TaskDetailController::changed, this, &TaskDetailModel::changed);
+  // The task as shown now goes with it to the other layout's detail when the window crosses.
+  connect(controller_.get(), &TaskDetailController::changed, this, [this] {
+    if (controller_ && controller_->tmsTask())
+      MainAppRouter::noteTaskShown(
+          rowMap(TaskListController::fromTms(*controller_->tmsTask()), tmsToday()));
+  });
   emit changed();
 }
 

@@ -1,5 +1,6 @@
 // The signed-in member's main page: the chat services follow the chat application, the unread
 // summary refreshes once after a burst of unread events, and the compact layout's tabs.
+#include "account/pages/desktop/desktop_shell_controller.h"
 #include "account/pages/main_home/main_included_controller.h"
 #include "conversation_domain/unread/unread_summary.h"
 #include "localization/translations.h"
@@ -36,6 +37,8 @@ struct MainPageWorld {
   QStringList calls;
   // The conversation page pushed on the compact layout, as the chat's router keeps it.
   QString pushed;
+  // The task and settings pages open over the main page, as the main router keeps them.
+  MainIncludedController::CarriedPages open;
 
   MainIncludedController::Services services() {
     MainIncludedController::Services s;
@@ -69,6 +72,10 @@ struct MainPageWorld {
     s.startOfficeKnocks = [this](const QString& sso) { calls << "start knocks " + sso; };
     s.pushConversation = [this](const QString& id) { pushed = id; };
     s.closePushedConversation = [this] { return std::exchange(pushed, QString()); };
+    s.closeCarriedPages = [this] { return std::exchange(open, {}); };
+    s.reopenCarriedPages = [this](const MainIncludedController::CarriedPages& pages) {
+      open = pages;
+    };
     return s;
   }
   void setApps(QList<ApplicationType> list) {
@@ -246,6 +253,148 @@ TEST(MainIncludedPage, TheOpenConversationCrossesTheLayoutsThreshold) {
     EXPECT_EQ(world.pushed, c.pushedAfter);
     EXPECT_EQ(page.openConversationId(), c.paneAfter);
     EXPECT_EQ(page.currentIndex(), c.indexAfter);
+  }
+}
+
+// The section or tab shown, the open task and the settings go with the member across the
+// threshold: what one layout showed, the other shows.
+TEST(MainIncludedPage, TheTaskOfficeAndSettingsCrossTheLayoutsThreshold) {
+  using Shell = DesktopShellController;
+  const QVariantMap task{{"key", "T-7"}, {"title", "Launch post"}};
+  struct Case {
+    const char* name;
+    int from, to;
+    int tabBefore;         // the compact tab shown before (narrow), else ignored
+    int sectionBefore;     // the desktop section shown before (wide), else -1
+    QVariantMap paneTask;  // the desktop tasks section's open task before
+    MainIncludedController::CarriedPages openBefore;
+    int tabAfter;      // the compact tab after narrowing, or -1
+    int sectionAfter;  // the section the shell is to show after widening
+    QVariantMap taskAfter;
+    MainIncludedController::CarriedPages openAfter;
+  };
+  const QList<Case> cases{
+      {"widening the pushed task opens it in the tasks section",
+       420,
+       1280,
+       MainIncludedController::Tasks,
+       -1,
+       {},
+       {task, false, false},
+       -1,
+       Shell::Tasks,
+       task,
+       {}},
+      {"narrowing the tasks section's task pushes it over the tasks tab",
+       1280,
+       420,
+       0,
+       Shell::Tasks,
+       task,
+       {},
+       MainIncludedController::Tasks,
+       Shell::Tasks,
+       task,
+       {task, false, false}},
+      {"narrowing the tasks section without a task shows the tasks tab only",
+       1280,
+       899,
+       0,
+       Shell::Tasks,
+       {},
+       {},
+       MainIncludedController::Tasks,
+       Shell::Tasks,
+       {},
+       {}},
+      {"widening the office tab shows the office section",
+       420,
+       900,
+       MainIncludedController::Office,
+       -1,
+       {},
+       {},
+       -1,
+       Shell::Office,
+       {},
+       {}},
+      {"narrowing the office section shows the office tab",
+       1400,
+       420,
+       0,
+       Shell::Office,
+       {},
+       {},
+       MainIncludedController::Office,
+       Shell::Office,
+       {},
+       {}},
+      {"widening the settings page opens the settings again",
+       420,
+       1280,
+       MainIncludedController::Home,
+       -1,
+       {},
+       {{}, true, false},
+       -1,
+       -1,
+       {},
+       {{}, true, false}},
+      {"narrowing the settings dialog and its devices opens both again",
+       1280,
+       420,
+       0,
+       Shell::Office,
+       {},
+       {{}, true, true},
+       MainIncludedController::Office,
+       Shell::Office,
+       {},
+       {{}, true, true}},
+      {"a closed task page carries no task",
+       420,
+       1280,
+       MainIncludedController::Tasks,
+       -1,
+       task,
+       {},
+       -1,
+       Shell::Tasks,
+       {},
+       {}},
+      {"a change within one layout carries nothing",
+       1280,
+       1500,
+       0,
+       Shell::Tasks,
+       task,
+       {{}, true, false},
+       -1,
+       Shell::Tasks,
+       task,
+       {{}, true, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MainPageWorld world;
+    world.apps = {ApplicationType::chat, ApplicationType::tms};
+    MainIncludedController page(world.services(), nullptr);
+    page.setWidth(c.from);
+    page.onSelectBottomItem(c.from < 900 ? c.tabBefore : MainIncludedController::Home);
+    page.setDesktopSection(c.sectionBefore);
+    page.setOpenTask(c.paneTask);
+    world.open = c.openBefore;
+    page.setWidth(c.to);
+    spin(20);
+    if (c.tabAfter >= 0) {
+      EXPECT_EQ(page.currentIndex(), c.tabAfter);
+    }
+    EXPECT_EQ(page.desktopSection(), c.sectionAfter);
+    EXPECT_EQ(page.openTask(), c.taskAfter);
+    EXPECT_EQ(world.open.task, c.openAfter.task);
+    EXPECT_EQ(world.open.settings, c.openAfter.settings);
+    EXPECT_EQ(world.open.devices, c.openAfter.devices);
+    EXPECT_TRUE(world.pushed.isEmpty()) << "a conversation was pushed";
   }
 }
 

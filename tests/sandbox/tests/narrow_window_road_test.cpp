@@ -1,14 +1,20 @@
 // The main window at the sizes a tiling desktop gives it, end to end. At 420 x 760 the member
 // signs in through the narrow sign-in page (its organisation sheet included), works in the five
 // tabs of the compact workspace (a conversation pushed over the chats tab and a message sent, a
-// task's status changed, a knock from the office tab) and then widens the window: the desktop
-// shell shows with the same conversation open. Resized to 1500 x 950 the pages fill the window,
-// and twenty resizes across the layouts' threshold leave the log quiet and the pages whole.
+// task's status changed, a knock from the office tab, a device paired through the settings page's
+// scanner from a picture of its code) and then widens the window: the desktop shell shows with
+// the same conversation open. The open task, the office and the settings likewise stay shown
+// across a widening and a narrowing. Resized to 1500 x 950 the pages fill the window, twenty
+// resizes across the layouts' threshold leave the log quiet and the pages whole, and at 899 and
+// 900 wide the compact workspace and the desktop shell each have every tab reachable.
 #include "sandbox/road_fixture.h"
 #include "sandbox/sign_in_road.h"
 #include "support/centrifugo_server.h"
+#include "support/fake_core_service.h"
 #include "support/fake_tasks_service.h"
+#include "support/qr_picture.h"
 
+#include <QFile>
 #include <QRegularExpression>
 
 namespace narrow_window_road {
@@ -77,6 +83,17 @@ protected:
     return tree->waitFor(kPageTab, QStringLiteral("Chat"), kPatienceMs).has_value();
   }
   bool showsTabs() { return tree->waitFor(kPageTab, en("conversations"), kPatienceMs).has_value(); }
+  // Waits until the tab or rail tile of that name shows as the selected one.
+  bool isSelected(const QString& name) {
+    return waitUntil(
+        [&] {
+          const auto now = tree->find(kPageTab, name);
+          return now && now->has(AccessibleTree::Selected);
+        },
+        kPatienceMs);
+  }
+  // Clicks the tab or rail tile of that name and waits until it is the selected one.
+  bool selectTab(const QString& name) { return clickOn(kPageTab, name) && isSelected(name); }
 };
 
 class NarrowWindowRoadTest : public WindowRoad {
@@ -137,15 +154,7 @@ TEST_F(NarrowWindowRoadTest, TheCompactWorkspaceWorksAndWideningKeepsTheConversa
   ASSERT_TRUE(showsTabs()) << "no compact tabs after the sign-in\n" << context();
   EXPECT_FALSE(tree->find(kPageTab, QStringLiteral("Chat"))) << "the desktop rail shows";
   for (const char* tab : {"tasks", "office", "calendar", "home", "conversations"}) {
-    ASSERT_TRUE(clickOn(kPageTab, en(tab))) << tab << "\n" << context();
-    ASSERT_TRUE(waitUntil(
-        [&] {
-          const auto now = tree->find(kPageTab, en(tab));
-          return now && now->has(AccessibleTree::Selected);
-        },
-        kPatienceMs))
-        << tab << " was not selected\n"
-        << context();
+    ASSERT_TRUE(selectTab(en(tab))) << tab << " was not selected\n" << context();
     waitUntil([] { return false; }, 500);
     desktop->saveScreenshot(QStringLiteral("narrow-4-tab-") + QLatin1String(tab));
   }
@@ -166,12 +175,33 @@ TEST_F(NarrowWindowRoadTest, TheCompactWorkspaceWorksAndWideningKeepsTheConversa
   EXPECT_EQ(sandbox->tasks().tasks[Sandbox::kTmsTaskLaunchPost]["status"]["id"],
             Json(Sandbox::kTmsStatusInProgress));
   desktop->saveScreenshot(QStringLiteral("narrow-6-task-changed"));
+  // Wider with the task open: the desktop tasks section shows it in its detail column, with the
+  // status it was given; narrower again, it is pushed over the tasks tab.
+  const QString details = QStringLiteral("Details");
+  ASSERT_TRUE(resizeTo(QSize(1280, 800))) << context();
+  ASSERT_TRUE(showsShell()) << context();
+  ASSERT_TRUE(isSelected(en("tasks"))) << "the tasks section is not shown\n" << context();
+  ASSERT_TRUE(tree->waitFor(kPageTab, details, kPatienceMs)) << "the task did not stay open\n"
+                                                             << context();
+  EXPECT_TRUE(tree->waitFor(button, QStringLiteral("In progress"), kPatienceMs))
+      << "the task's new status did not go with it";
+  waitUntil([] { return false; }, 500);
+  desktop->saveScreenshot(QStringLiteral("narrow-6a-task-widened"));
+  ASSERT_TRUE(resizeTo(QSize(420, 760))) << context();
+  ASSERT_TRUE(isGone(kPageTab, en("chat"))) << context();
+  ASSERT_TRUE(tree->waitFor(kPageTab, details, kPatienceMs)) << "the task did not stay open\n"
+                                                             << context();
+  EXPECT_TRUE(tree->waitFor(button, QStringLiteral("In progress"), kPatienceMs))
+      << "the task's new status did not go with it";
+  EXPECT_TRUE(isGone(kPageTab, en("office"))) << "the task is not pushed over the tabs";
+  desktop->saveScreenshot(QStringLiteral("narrow-6b-task-narrowed"));
   // Back to the tabs through the pushed pages' back buttons.
   for (int page = 0; page < 3 && !tree->find(kPageTab, en("office")); ++page) {
     ASSERT_TRUE(press(button, QStringLiteral("Back"))) << context();
     waitUntil([&] { return tree->find(kPageTab, en("office")).has_value(); }, 2000);
   }
   ASSERT_TRUE(showsTabs()) << context();
+  EXPECT_TRUE(isSelected(en("tasks"))) << context();
 
   // ---- The office tab: a knock on Bogdan's door.
   ASSERT_TRUE(clickOn(kPageTab, en("office"))) << context();
@@ -184,6 +214,24 @@ TEST_F(NarrowWindowRoadTest, TheCompactWorkspaceWorksAndWideningKeepsTheConversa
   if (tree->find(button, QStringLiteral("Cancel"))) {
     ASSERT_TRUE(clickOn(button, QStringLiteral("Cancel")));
   }
+  // Wider on the office tab: the desktop shell's office section on the same floor; there the
+  // member goes to the other floor, and narrower again the office tab shows that floor.
+  const QString knock = QStringLiteral("Knock on Bogdan Barbu's door");
+  const QString heading = QStringLiteral("heading");
+  const QString studio = QStringLiteral("Studio");
+  ASSERT_TRUE(resizeTo(QSize(1280, 800))) << context();
+  ASSERT_TRUE(showsShell()) << context();
+  ASSERT_TRUE(isSelected(en("office"))) << "the office section is not shown\n" << context();
+  ASSERT_TRUE(tree->waitFor(button, knock, kPatienceMs)) << context();
+  desktop->saveScreenshot(QStringLiteral("narrow-7a-office-widened"));
+  ASSERT_TRUE(clickOn(button, studio)) << "no other floor\n" << context();
+  ASSERT_TRUE(tree->waitFor(heading, studio, kPatienceMs)) << context();
+  ASSERT_TRUE(resizeTo(QSize(420, 760))) << context();
+  ASSERT_TRUE(showsTabs()) << context();
+  ASSERT_TRUE(isSelected(en("office"))) << "the office tab is not shown\n" << context();
+  ASSERT_TRUE(tree->waitFor(heading, studio, kPatienceMs)) << "the floor did not stay\n"
+                                                           << context();
+  desktop->saveScreenshot(QStringLiteral("narrow-7b-office-narrowed"));
 
   // ---- The settings from the home tab's bar, as a page: the devices and their scanner.
   ASSERT_TRUE(clickOn(kPageTab, en("home"))) << context();
@@ -192,6 +240,19 @@ TEST_F(NarrowWindowRoadTest, TheCompactWorkspaceWorksAndWideningKeepsTheConversa
   EXPECT_FALSE(tree->find(atspi_role::dialog)) << "the settings are not a page";
   EXPECT_FALSE(tree->find(kPageTab, en("home"))) << "the settings page is not pushed";
   desktop->saveScreenshot(QStringLiteral("narrow-8-settings-page"));
+  // Wider with the settings open: they show as the desktop's dialog over the shell; narrower, as
+  // the page again.
+  ASSERT_TRUE(resizeTo(QSize(1280, 800))) << context();
+  ASSERT_TRUE(showsShell()) << context();
+  ASSERT_TRUE(tree->waitFor(button, en("close"), kPatienceMs)) << "the settings are not a dialog\n"
+                                                               << context();
+  ASSERT_TRUE(tree->waitFor(button, en("devices"), kPatienceMs)) << context();
+  desktop->saveScreenshot(QStringLiteral("narrow-8a-settings-widened"));
+  ASSERT_TRUE(resizeTo(QSize(420, 760))) << context();
+  ASSERT_TRUE(isGone(kPageTab, en("chat"))) << context();
+  ASSERT_TRUE(tree->waitFor(button, en("devices"), kPatienceMs)) << context();
+  ASSERT_TRUE(isGone(button, en("close"))) << "the settings are still a dialog\n" << context();
+  EXPECT_FALSE(tree->find(kPageTab, en("home"))) << "the settings page is not pushed";
   ASSERT_TRUE(clickOn(button, en("devices"))) << context();
   // The scanner: with no camera here, it offers to read a picture of the code.
   bool scanner = false;
@@ -203,8 +264,41 @@ TEST_F(NarrowWindowRoadTest, TheCompactWorkspaceWorksAndWideningKeepsTheConversa
   waitUntil([] { return false; }, 500);
   desktop->saveScreenshot(QStringLiteral("narrow-9-scanner"));
   ASSERT_TRUE(scanner) << "the scanner never showed\n" << context();
-  ASSERT_TRUE(desktop->key(QStringLiteral("Escape")));
-  ASSERT_TRUE(isGone(button, en("scan_pick_image"))) << context();
+  // A picture of a browser's sign-in code, picked in the file dialog by its path.
+  const QString picture = dir.filePath(QStringLiteral("pairing-code.png"));
+  QFile file(picture);
+  ASSERT_TRUE(
+      file.open(QIODevice::WriteOnly) &&
+      file.write(qrCodePicture(QStringLiteral("tarvo://qr-login?sid=web-76&n=nonce-76"), 480)) > 0);
+  file.close();
+  ASSERT_TRUE(clickOn(button, en("scan_pick_image"))) << context();
+  const auto openButton = tree->waitFor(button, QStringLiteral("Open"), kPatienceMs);
+  ASSERT_TRUE(openButton) << "no file dialog\n" << context();
+  const QRect window = desktop->windowGeometry(QStringLiteral("Tarvo"));
+  EXPECT_TRUE(window.contains(openButton->centre())) << "the file dialog's Open is off the window";
+  desktop->saveScreenshot(QStringLiteral("narrow-9a-file-dialog"));
+  ASSERT_TRUE(desktop->key(QStringLiteral("ctrl+l")));
+  waitUntil([] { return false; }, 300);
+  ASSERT_TRUE(desktop->key(QStringLiteral("ctrl+a")) && desktop->type(picture) &&
+              desktop->key(QStringLiteral("Return")));
+  // Read after the scanner's sweep, told to the service, and the device asked about.
+  ASSERT_TRUE(sandbox->waitForServed(QStringLiteral("core"), QStringLiteral("POST"),
+                                     QStringLiteral("/authorization/qr/scan/")))
+      << context();
+  EXPECT_EQ(sandbox->core().qrScans.value(0),
+            (Json{{"session_id", "web-76"}, {"nonce", "nonce-76"}}));
+  const auto allow = tree->waitFor(button, en("allow"), kPatienceMs);
+  ASSERT_TRUE(allow) << "no pairing question\n" << context();
+  EXPECT_TRUE(window.contains(allow->centre())) << "the pairing question's Allow is off the window";
+  desktop->saveScreenshot(QStringLiteral("narrow-9b-pairing-question"));
+  ASSERT_TRUE(desktop->click(allow->centre()));
+  ASSERT_TRUE(sandbox->waitForServed(QStringLiteral("core"), QStringLiteral("POST"),
+                                     QStringLiteral("/authorization/qr/approve/")))
+      << context();
+  ASSERT_EQ(sandbox->core().qrApprovals.size(), 1);
+  EXPECT_EQ(sandbox->core().qrApprovals[0].value("session_id", std::string()), "web-76");
+  ASSERT_TRUE(isGone(button, en("allow"))) << context();
+  desktop->saveScreenshot(QStringLiteral("narrow-9c-paired"));
   for (int page = 0; page < 4 && !tree->find(kPageTab, en("home")); ++page) {
     if (!press(button, QStringLiteral("Back"))) {
       ASSERT_TRUE(desktop->key(QStringLiteral("Escape")));
@@ -318,6 +412,22 @@ TEST_F(WindowSizeRoadTest, PagesFillAResizedWindowAndTwentyResizesLeaveThemWhole
   ASSERT_TRUE(tree->waitFor(kPageTab, en("conversations"), kPatienceMs)) << context();
   ASSERT_TRUE(tree->waitFor(kListItem, QStringLiteral("Design review"), kPatienceMs)) << context();
   desktop->saveScreenshot(QStringLiteral("resize-4-tabs"));
+
+  // ---- At the threshold: 899 wide is the compact workspace with each tab reachable, 900 the
+  // desktop shell with each section of its rail reachable.
+  ASSERT_TRUE(resizeTo(QSize(899, 700))) << context();
+  ASSERT_TRUE(showsTabs()) << "no compact tabs at 899 wide\n" << context();
+  EXPECT_TRUE(isGone(kPageTab, en("chat"))) << "the desktop rail shows at 899 wide";
+  for (const char* tab : {"tasks", "office", "calendar", "home", "conversations"})
+    ASSERT_TRUE(selectTab(en(tab))) << tab << " at 899 wide\n" << context();
+  desktop->saveScreenshot(QStringLiteral("resize-5-899x700"));
+  ASSERT_TRUE(resizeTo(QSize(900, 700))) << context();
+  ASSERT_TRUE(showsShell()) << "no desktop shell at 900 wide\n" << context();
+  EXPECT_TRUE(isGone(kPageTab, en("conversations"))) << "the compact tabs show at 900 wide";
+  for (const char* tile : {"office", "tasks", "calendar", "activity", "mail", "apps", "chat"})
+    ASSERT_TRUE(selectTab(en(tile))) << tile << " at 900 wide\n" << context();
+  ASSERT_TRUE(tree->waitFor(button, en("account_settings"), kPatienceMs)) << context();
+  desktop->saveScreenshot(QStringLiteral("resize-6-900x700"));
 
   QStringList warnings;
   for (const QString& line : desktop->output().mid(before).split(QLatin1Char('\n')))

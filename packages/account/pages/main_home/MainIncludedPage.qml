@@ -35,13 +35,35 @@ Item {
         }
     }
 
+    // Keeps the office floor shown across the layouts: a new office page, once its office is
+    // loaded, goes to the floor the other layout showed; from then on its own floor is the one
+    // kept.
+    component FloorCarrier: Connections {
+        property string wanted
+        Component.onCompleted: wanted = page.controller.officeFloorId
+        function onChanged() {
+            const shown = target.floorId
+            if (shown.length === 0) return
+            if (wanted.length > 0 && shown !== wanted) {
+                const floor = wanted
+                wanted = ""
+                target.openFloor(floor)
+                return
+            }
+            wanted = ""
+            page.controller.officeFloorId = shown
+        }
+    }
+
     // The office: the office package's page, with its own header in the desktop shell and
     // without it in the compact office tab.
     Component {
         id: officeSection
         Loader {
+            id: officeSectionLoader
             objectName: "officeSectionPage"
             Component.onCompleted: setSource(Router.pageUrl("OfficePage"), { withHeader: true })
+            FloorCarrier { target: officeSectionLoader.item ? officeSectionLoader.item.controller : null }
         }
     }
 
@@ -52,11 +74,16 @@ Item {
         sourceComponent: DesktopShell {
             id: shell
             chatAvailable: page.controller.chatAvailable
-            // The conversation goes with the member between the layouts.
-            Component.onCompleted: if (page.controller.openConversationId.length > 0) shell.controller.openChat(page.controller.openConversationId)
+            // The conversation and the section shown go with the member between the layouts.
+            Component.onCompleted: {
+                if (page.controller.openConversationId.length > 0) shell.controller.openChat(page.controller.openConversationId)
+                if (page.controller.desktopSection >= 0) shell.controller.select(page.controller.desktopSection)
+                page.controller.desktopSection = shell.controller.shown
+            }
             Connections {
                 target: shell.controller
                 function onChatPaneChanged() { page.controller.openConversationId = shell.controller.conversationId }
+                function onSectionChanged() { page.controller.desktopSection = shell.controller.shown }
             }
             crmPage: Component { DesktopHomePage {} }
             officePage: Router.pageUrl("OfficePage").length > 0 ? officeSection : null
@@ -81,14 +108,20 @@ Item {
             // The calendar section: the calendar's desktop page, once its package registered it.
             calendarPage: Router.pageUrl("CalendarPage").length > 0 ? calendarSection : null
             // The tasks section: the desktop tasks page, once the tasks package registered it,
-            // opening the task the shell was asked for (the today panel's rows).
+            // opening the task the shell was asked for (the today panel's rows) or the one the
+            // compact layout had open; the task it shows goes with the member to that layout.
             tasksPage: Router.pageUrl("DesktopTasksPage").length > 0 ? tasksSection : null
             Component {
                 id: tasksSection
                 Loader {
                     id: tasksLoader
                     objectName: "tasksSectionPage"
-                    Component.onCompleted: setSource(Router.pageUrl("DesktopTasksPage"), {})
+                    Component.onCompleted: setSource(Router.pageUrl("DesktopTasksPage"),
+                        page.controller.openTask.key !== undefined ? { "openTask": page.controller.openTask } : {})
+                    Connections {
+                        target: tasksLoader.item
+                        function onOpenTaskChanged() { page.controller.openTask = tasksLoader.item.openTask ? tasksLoader.item.openTask : ({}) }
+                    }
                     Binding {
                         target: tasksLoader.item; property: "selectedTaskKey"
                         when: tasksLoader.item !== null
@@ -205,8 +238,10 @@ Item {
                     readonly property string url: Router.pageUrl("OfficePage")
                     Loader { id: officeBar; objectName: "officeBarLoader"; width: parent.width; z: 1 }
                     Loader {
+                        id: officeTabLoader
                         objectName: "officePageLoader"
                         anchors { top: officeBar.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
+                        FloorCarrier { target: officeTabLoader.item && officeTabLoader.item.controller !== undefined ? officeTabLoader.item.controller : null }
                         Component.onCompleted: {
                             if (parent.url.length > 0) {
                                 setSource(parent.url, { "withHeader": false, "bottomInset": 64 })

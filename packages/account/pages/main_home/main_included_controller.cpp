@@ -3,6 +3,7 @@
 #include "account/current_user_controller.h"
 #include "account/main_app_router.h"
 #include "account/pages/agent/agent_messages.h"
+#include "account/pages/desktop/desktop_shell_controller.h"
 #include "common/detached_task.h"
 #include "common/domain_resources/injector.h"
 #include "common/logger.h"
@@ -83,6 +84,10 @@ MainIncludedController::Services MainIncludedController::Services::defaults() {
     const auto& close = MainAppRouter::pushedChatCloser();
     return close ? close() : QString();
   };
+  s.closeCarriedPages = [] { return MainAppRouter::closeCarriedPages(); };
+  s.reopenCarriedPages = [](const CarriedPages& pages) {
+    MainAppRouter::reopenCarriedPages(pages);
+  };
   return s;
 }
 
@@ -138,7 +143,10 @@ void MainIncludedController::setWidth(int width) {
   // The first width only picks the layout; a later crossing of 900 carries the conversation.
   const bool crossed = width_ > 0 && (width >= 900) != desktopLayout();
   width_ = width;
-  if (crossed) carryConversation(desktopLayout());
+  if (crossed) {
+    carryConversation(desktopLayout());
+    carryPages(desktopLayout());
+  }
   emit widthChanged();
 }
 
@@ -156,12 +164,63 @@ void MainIncludedController::carryConversation(bool toDesktop) {
       setOpenConversationId(services_.closePushedConversation());
     return;
   }
+  // Only the conversation the shell shows: behind another section it stays in the pane.
+  const bool chatShown = desktopSection_ < 0 || desktopSection_ == DesktopShellController::Chat;
   const QString id = openConversation_;
-  if (id.isEmpty() || !services_.pushConversation) return;
+  if (id.isEmpty() || !chatShown || !services_.pushConversation) return;
   setIndex(Conversations);
   // Pushed once the compact layout stands, over the chats tab the member comes back to.
   QTimer::singleShot(0, this, [this, id] {
     if (!desktopLayout() && chat_) services_.pushConversation(id);
+  });
+}
+
+void MainIncludedController::setOpenTask(const QVariantMap& task) {
+  if (task == openTask_) return;
+  openTask_ = task;
+  emit carriedChanged();
+}
+
+void MainIncludedController::setDesktopSection(int section) {
+  if (section == desktopSection_) return;
+  desktopSection_ = section;
+  emit carriedChanged();
+}
+
+void MainIncludedController::setOfficeFloorId(const QString& floorId) {
+  if (floorId == officeFloor_) return;
+  officeFloor_ = floorId;
+  emit carriedChanged();
+}
+
+void MainIncludedController::carryPages(bool toDesktop) {
+  // The pages of the other layout's form close first: over the new layout they would hide it.
+  const CarriedPages pages =
+      services_.closeCarriedPages ? services_.closeCarriedPages() : CarriedPages{};
+  if (toDesktop) {
+    // Before the shell is made: it opens on the section of the tab the member had.
+    setOpenTask(pages.task);
+    if (!openConversation_.isEmpty() && chat_)
+      setDesktopSection(DesktopShellController::Chat);
+    else if (!openTask_.isEmpty() || index_ == Tasks)
+      setDesktopSection(DesktopShellController::Tasks);
+    else if (index_ == Office)
+      setDesktopSection(DesktopShellController::Office);
+    else if (index_ == Conversations && chat_)
+      setDesktopSection(DesktopShellController::Chat);
+  } else if (desktopSection_ == DesktopShellController::Tasks && tasks_) {
+    setIndex(Tasks);
+  } else if (desktopSection_ == DesktopShellController::Office) {
+    setIndex(Office);
+  }
+  // Pushed once the new layout stands: the task over the tasks tab, the settings over it all.
+  const bool pushTask = !toDesktop && index_ == Tasks && !openTask_.isEmpty();
+  if (!pushTask && !pages.settings) return;
+  QTimer::singleShot(0, this, [this, toDesktop, pushTask, pages] {
+    if (desktopLayout() != toDesktop) return;
+    CarriedPages again = pages;
+    again.task = pushTask ? openTask_ : QVariantMap();
+    if (services_.reopenCarriedPages) services_.reopenCarriedPages(again);
   });
 }
 

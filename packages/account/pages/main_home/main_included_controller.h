@@ -3,6 +3,7 @@
 // the lifetime of everything that needs the chat application (the unread summary and its live
 // refresh, message alerts, live calls, incoming calls, office knocks, presence). Those run
 // exactly while the member has the chat application, and start again on an organisation switch.
+#include "account/main_app_router.h"
 #include "account_domain/entities/application_entity.h"
 #include "common/domain_resources/core/failure.h"
 #include "common/stream.h"
@@ -15,6 +16,7 @@
 #include <QObject>
 #include <QTimer>
 #include <QVariantList>
+#include <QVariantMap>
 #include <functional>
 
 class QJSEngine;
@@ -33,6 +35,13 @@ class MainIncludedController : public QObject {
   // member across a change of layout.
   Q_PROPERTY(QString openConversationId READ openConversationId WRITE setOpenConversationId NOTIFY
                  openConversationChanged)
+  // The task whose detail either layout shows (the desktop tasks section's detail column, or the
+  // task page pushed over the compact tasks tab), as its row; empty when none. It goes with the
+  // member across a change of layout, as do the desktop section shown (the shell sets it, a
+  // DesktopShellController section, -1 before any) and the office floor shown.
+  Q_PROPERTY(QVariantMap openTask READ openTask WRITE setOpenTask NOTIFY carriedChanged)
+  Q_PROPERTY(int desktopSection READ desktopSection WRITE setDesktopSection NOTIFY carriedChanged)
+  Q_PROPERTY(QString officeFloorId READ officeFloorId WRITE setOfficeFloorId NOTIFY carriedChanged)
   Q_PROPERTY(int currentIndex READ currentIndex NOTIFY currentIndexChanged)
   Q_PROPERTY(bool homeSelected READ homeSelected NOTIFY currentIndexChanged)
   // The tab indices in bar order; the bar position of the current tab.
@@ -53,6 +62,7 @@ public:
   // What the page needs from the rest of the program; the defaults read the account core and run
   // the chat data layer's use cases. The chat services whose packages are not in this build stay
   // empty and are skipped.
+  using CarriedPages = MainAppRouter::CarriedPages;
   struct Services {
     std::function<QList<ApplicationType>()> applicationTypes;
     std::function<QObject*()> applicationsNotifier;  // emits applicationsChanged()
@@ -76,6 +86,10 @@ public:
     // its conversation (empty when none is pushed).
     std::function<void(QString)> pushConversation;
     std::function<QString()> closePushedConversation;
+    // The task and settings pages open over the main page, in either layout's form: closes them
+    // answering what was open, and opens them again in the form the window's width gives them.
+    std::function<CarriedPages()> closeCarriedPages;
+    std::function<void(CarriedPages)> reopenCarriedPages;
     static Services defaults();
   };
 
@@ -97,6 +111,12 @@ public:
   bool desktopLayout() const { return width_ >= 900; }
   const QString& openConversationId() const { return openConversation_; }
   void setOpenConversationId(const QString& id);
+  const QVariantMap& openTask() const { return openTask_; }
+  void setOpenTask(const QVariantMap& task);
+  int desktopSection() const { return desktopSection_; }
+  void setDesktopSection(int section);
+  const QString& officeFloorId() const { return officeFloor_; }
+  void setOfficeFloorId(const QString& floorId);
   bool chatAvailable() const { return chat_; }
   bool tasksAvailable() const { return tasks_; }
   bool agentsAvailable() const { return agents_; }
@@ -131,6 +151,7 @@ public:
 signals:
   void widthChanged();
   void openConversationChanged();
+  void carriedChanged();
   void appsChanged();
   void currentIndexChanged();
   void unreadChanged();
@@ -143,6 +164,8 @@ private:
   void setIndex(int index);
   // Carries the open conversation from one layout to the other as the width crosses 900.
   void carryConversation(bool toDesktop);
+  // Carries the section or tab shown, the open task and the settings likewise.
+  void carryPages(bool toDesktop);
   void startChat();
   void stopChat();
   void listenUnreadChanges();
@@ -152,6 +175,9 @@ private:
   Services services_;
   int width_ = 0;
   QString openConversation_;
+  QVariantMap openTask_;
+  int desktopSection_ = -1;
+  QString officeFloor_;
   int index_ = Conversations;
   bool pickedByHand_ = false;
   bool chat_ = false;
