@@ -336,8 +336,11 @@ void DeviceManagerController::scanCallRecord(const QString& sessionId, const QSt
 
 void DeviceManagerController::allowScannedDevice() {
   if (!scannedDevice_) return;
-  acceptConnect(scannedDevice_->sessionId,
-                [] { AppRouter::showSnackBar(QStringLiteral("device_pair_success")); });
+  // The paired device is one of the member's sessions from now on: the list shows it at once.
+  acceptConnect(scannedDevice_->sessionId, [self = QPointer(this)] {
+    AppRouter::showSnackBar(QStringLiteral("device_pair_success"));
+    if (self) self->getSessions();
+  });
 }
 
 void DeviceManagerController::denyScannedDevice() {

@@ -1,5 +1,7 @@
 #include "support/fake_core_service.h"
 
+#include <algorithm>
+
 #include "support/test_certificates.h"
 
 #include <QRandomGenerator>
@@ -222,7 +224,19 @@ FakeCoreService::FakeCoreService()
   });
   s.on("POST", "/authorization/qr/approve/", [this](const RecordedRequest& r) {
     if (down) return unavailable();
-    qrApprovals << r.json();
+    const Json body = r.json();
+    qrApprovals << body;
+    // The approved browser is signed in from then on, so it joins the member's sessions.
+    const std::string id = body.is_object() ? body.value("session_id", std::string()) : "";
+    const bool scanned = std::any_of(qrScans.begin(), qrScans.end(), [&](const Json& scan) {
+      return scan.is_object() && scan.value("session_id", std::string()) == id;
+    });
+    if (scanned && !id.empty())
+      sessions << Json{{"id", id},
+                       {"device_name", "Firefox on Linux"},
+                       {"ip_address", "10.1.2.3"},
+                       {"auth_method", "qr"},
+                       {"is_current", false}};
     return StubResponse::json(Json{{"status", "approved"}});
   });
   s.on("POST", "/authorization/qr/deny/", [this](const RecordedRequest& r) {

@@ -298,6 +298,10 @@ TEST_F(NarrowWindowRoadTest, TheCompactWorkspaceWorksAndWideningKeepsTheConversa
   ASSERT_EQ(sandbox->core().qrApprovals.size(), 1);
   EXPECT_EQ(sandbox->core().qrApprovals[0].value("session_id", std::string()), "web-76");
   ASSERT_TRUE(isGone(button, en("allow"))) << context();
+  // The browser just allowed is one of the member's devices now.
+  EXPECT_TRUE(tree->waitFor(button, QStringLiteral("Firefox on Linux"), kPatienceMs))
+      << "the paired browser is not listed\n"
+      << context();
   desktop->saveScreenshot(QStringLiteral("narrow-9c-paired"));
   for (int page = 0; page < 4 && !tree->find(kPageTab, en("home")); ++page) {
     if (!press(button, QStringLiteral("Back"))) {
