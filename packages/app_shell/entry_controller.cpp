@@ -5,6 +5,7 @@
 #include "account/main_app_controller.h"
 #include "account/main_app_router.h"
 #include "app_shell/modules.h"
+#include "auth/auth_qml.h"
 #include "auth/auth_services.h"
 #include "auth/on_signed_in_mixin.h"
 #include "calendar/calendar_pages.h"
@@ -136,8 +137,9 @@ EntryController& EntryController::instance() {
 }
 
 void EntryController::registerPages() {
-  AppRouter::registerPage(QString::fromLatin1(kOnboardingPage),
-                          QStringLiteral("qrc:/Tarvo/Auth/OnboardingPage.qml"));
+  // The sign-in layer registers its own pages, the first page of a start without a member among
+  // them.
+  registerAuthPages();
   MainAppRouter::registerPages();
   registerConversationPages();
   // The call history, opened from the conversation list's "calls_key".
@@ -165,8 +167,8 @@ void EntryController::showFirstPage(bool signedIn) {
     MainAppRouter::openSuperMainPage();
     return;
   }
-  detachLogged(AppRouter::pushSlideRight(QStringLiteral("qrc:/Tarvo/Auth/OnboardingPage.qml"), {},
-                                         QString::fromLatin1(kOnboardingPage), true),
+  const QString page = QString::fromLatin1(kOnboardingPage);
+  detachLogged(AppRouter::pushSlideRight(AppRouter::pageUrl(page), {}, page, true),
                "the first page");
 }
 

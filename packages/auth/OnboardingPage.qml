@@ -21,32 +21,15 @@ Rectangle {
         links.openSignInPage()
     }
 
+    // The terms through the kit's check list; its marked parts open the cookies notice and the
+    // privacy policy.
     Component {
         id: termsCheck
-        Row {
+        CheckBoxWidget {
             objectName: "termsCheckBox"
-            spacing: Theme.spacingSm
-            width: parent ? parent.width : 400
-            Rectangle {
-                objectName: "termsTick"
-                width: 22; height: 22; radius: 4
-                color: page.termsTicked ? Theme.accent : Theme.surface
-                border.color: page.termsTicked ? Theme.accent : Theme.inactive; border.width: 1.5
-                Accessible.role: Accessible.CheckBox
-                Accessible.name: RichText.toPlainText(I18n.t("terms_conditions_description") + I18n.refresh)
-                Accessible.checkable: true
-                Accessible.checked: page.termsTicked
-                Accessible.onPressAction: page.termsTicked = !page.termsTicked
-                Accessible.onToggleAction: page.termsTicked = !page.termsTicked
-                Text { anchors.centerIn: parent; visible: page.termsTicked; text: "\u2713"; color: Theme.textOnAccent; font: TextStyles.bold(Theme.fontBody) }
-                MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: page.termsTicked = !page.termsTicked }
-            }
-            CustomRichTextWidget {
-                objectName: "termsText"
-                width: parent.width - 32
-                source: I18n.t("terms_conditions_description") + I18n.refresh
-                onTapIndex: function(index) { if (index === 0) links.openCookies(); else links.openPrivacyPolicy() }
-            }
+            options: [{ id: "terms", text: "terms_conditions_description", isChecked: page.termsTicked }]
+            onChanged: function(checked) { page.termsTicked = checked }
+            onLinkTap: function(index) { if (index === 0) links.openCookies(); else links.openPrivacyPolicy() }
         }
     }
 

@@ -7,6 +7,8 @@
 
 const QList<std::pair<QString, QString>>& authPages() {
   static const QList<std::pair<QString, QString>> pages{
+      // The first page of a start without a member.
+      {QStringLiteral("OnboardingPage"), QStringLiteral("qrc:/Tarvo/Auth/OnboardingPage.qml")},
       {QStringLiteral("sign_in"), QStringLiteral("qrc:/Tarvo/Auth/SignInPage.qml")},
       {QStringLiteral("OtpSignInPage"), QStringLiteral("qrc:/Tarvo/Auth/OtpSignInPage.qml")},
       {QStringLiteral("ForgotPasswordPage"),

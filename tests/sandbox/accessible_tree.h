@@ -47,6 +47,9 @@ public:
 
     bool has(State state) const { return (states >> state) & 1U; }
     QPoint centre() const { return extents.center(); }
+    // The box of a check-box row, at its start on the first line, where a person ticks it: the
+    // text beside it may hold links, which a click on the row's centre can land on.
+    QPoint box() const { return extents.topLeft() + QPoint(10, 10); }
   };
 
   // `sessionBusAddress`: the private session's bus (DesktopSession::sessionBusAddress()); a new

@@ -68,7 +68,7 @@ QString signIn(DesktopSession& desktop, const QString& email, const QString& pas
   const auto terms = tree.waitFor(checkBox, names.terms);
   if (!terms) return QStringLiteral("no terms box on the onboarding");
   desktop.saveScreenshot(screenshotPrefix + QStringLiteral("onboarding"));
-  if (!desktop.click(terms->centre())) return QStringLiteral("cannot click the terms box");
+  if (!desktop.click(terms->box())) return QStringLiteral("cannot click the terms box");
   if (!waitUntil(
           [&] {
             const auto now = tree.find(checkBox, names.terms);

@@ -5,6 +5,7 @@
 #include "account/main_app_router.h"
 #include "account/main_entry_app_controller.h"
 #include "account_fakes.h"
+#include "common/detached_task.h"
 #include "desktop/desktop_windows.h"
 #include "localization/translations.h"
 #include "ui_kit/ui_kit_qml.h"
@@ -12,6 +13,7 @@
 #include "support/async.h"
 #include "support/dark_theme.h"
 #include "support/qml_view.h"
+#include "support/route_catcher.h"
 
 #include <gtest/gtest.h>
 #include <QQmlEngine>
@@ -80,8 +82,24 @@ protected:
     // test starts without it, as the program does.
     ControllerRegistry::instance().remove<MainEntryAppController>();
   }
-  std::unique_ptr<QmlView> load(const char* url, const QVariantMap& props, QSize size) {
-    auto v = QmlView::fromUrl(QUrl(QString::fromLatin1(url)), props, engine.get());
+  // What `open`, one of the program's openers, asks the navigator of a main window of
+  // `windowSize` for, loaded at `size` with `extra` added to the properties it was given: the page
+  // a person reaches from the program.
+  std::unique_ptr<QmlView> openThrough(const std::function<void()>& open, QSize windowSize,
+                                       QSize size, const QVariantMap& extra = {}) {
+    RouteCatcher router(windowSize);
+    open();
+    if (!waitUntil([&] { return !router.routes.isEmpty(); })) {
+      ADD_FAILURE() << "the opener opened nothing";
+      return nullptr;
+    }
+    QVariantMap props = router.routes.constLast().properties;
+    props.insert(extra);
+    return load(router.routes.constLast().url, props, size);
+  }
+  // A popup's content on its own, by its address.
+  std::unique_ptr<QmlView> load(const QString& url, const QVariantMap& props, QSize size) {
+    auto v = QmlView::fromUrl(QUrl(url), props, engine.get());
     if (v && v->root()) {
       v->window()->resize(size);
       if (auto* item = qobject_cast<QQuickItem*>(v->root())) item->setSize(size);
@@ -95,8 +113,9 @@ protected:
 };
 
 TEST_F(AccountPagesTest, SettingsDialogShowsTheMemberAndItsRows) {
-  view = load(MainAppRouter::settingsPage, {{"asDialog", true}}, {520, 640});
+  view = openThrough(&MainAppRouter::openSuperSettingsPage, {1280, 800}, {520, 640});
   ASSERT_TRUE(view && view->root());
+  EXPECT_TRUE(view->root()->property("asDialog").toBool()) << "a wide window opens the dialog";
   ASSERT_TRUE(
       waitUntil([&] { return currentUserController().workspaceNameText() == "Acme Inc"; }, 2000));
   view->settle();
@@ -135,8 +154,9 @@ TEST_F(AccountPagesTest, SettingsPageFormWithFirstNameOnlyAndRomanian) {
   world().publishMember();
   ASSERT_TRUE(waitUntil([] { return currentUserController().lastName().isEmpty(); }));
   runTask(mainSuperAppController().iniCurrentLanguageApp("ro"));
-  view = load(MainAppRouter::settingsPage, {{"asDialog", false}}, {420, 700});
+  view = openThrough(&MainAppRouter::openSuperSettingsPage, {420, 700}, {420, 700});
   ASSERT_TRUE(view && view->root());
+  EXPECT_FALSE(view->root()->property("asDialog").toBool()) << "a narrow window opens the page";
   EXPECT_EQ(view->text("memberName"), "Ana");
   EXPECT_EQ(view->text("memberInitials"), "A");
   EXPECT_FALSE(view->property("settingsDialogTitle", "visible").toBool());
@@ -148,7 +168,7 @@ TEST_F(AccountPagesTest, SettingsPageFormWithFirstNameOnlyAndRomanian) {
 TEST_F(AccountPagesTest, SettingsPageInTheDarkTheme) {
   const DarkThemeScope dark;
   const Theme& theme = Theme::instance();
-  view = load(MainAppRouter::settingsPage, {{"asDialog", false}}, {420, 700});
+  view = openThrough(&MainAppRouter::openSuperSettingsPage, {420, 700}, {420, 700});
   ASSERT_TRUE(view && view->root());
   ASSERT_TRUE(
       waitUntil([&] { return currentUserController().workspaceNameText() == "Acme Inc"; }, 2000));
@@ -181,7 +201,7 @@ TEST_F(AccountPagesTest, DeviceManagerListsTheOtherDevicesAndOffersTheScanner) {
   mine.isCurrent = true;
   mine.authMethod = "password";
   world().sessions = {mine, phone, laptop};
-  view = load(MainAppRouter::deviceManagerPage, {{"asDialog", false}}, {480, 760});
+  view = openThrough(&MainAppRouter::openDeviceManagerPage, {480, 760}, {480, 760});
   ASSERT_TRUE(view && view->root());
   ASSERT_TRUE(waitUntil([&] { return named(*view, "sessionTitle").size() == 2; }));
   // The rows come in through the list's transition; the member sees them once it ends.
@@ -211,7 +231,7 @@ TEST_F(AccountPagesTest, DeviceManagerListsTheOtherDevicesAndOffersTheScanner) {
 }
 
 TEST_F(AccountPagesTest, DeviceManagerDialogWithoutDevicesShowsTheEmptyViewAndTheScanner) {
-  view = load(MainAppRouter::deviceManagerPage, {{"asDialog", true}}, {560, 600});
+  view = openThrough(&MainAppRouter::openDeviceManagerPage, {1280, 800}, {560, 600});
   ASSERT_TRUE(view && view->root());
   ASSERT_TRUE(waitUntil([] { return world().journal.contains("syncActiveSessions"); }));
   view->settle();
@@ -225,8 +245,9 @@ TEST_F(AccountPagesTest, DeviceManagerDialogWithoutDevicesShowsTheEmptyViewAndTh
 TEST_F(AccountPagesTest, OrganisationsSheetPreselectsTheCurrentAndSwitches) {
   world().serverMember = world().storedMember;
   world().serverApps["beta.io"] = {app(5, ApplicationType::chat, "b")};
-  view = load(MainAppRouter::organizationsSheet,
-              {{"email", "ana@acme.io"}, {"inDesktopDialog", true}}, {460, 320});
+  view = openThrough(
+      [] { detachLogged(MainAppRouter::openOrganizationsSheet("ana@acme.io"), "test"); },
+      {1280, 800}, {460, 320}, {{"inDesktopDialog", true}});
   ASSERT_TRUE(view && view->root());
   ASSERT_TRUE(waitUntil([&] { return named(*view, "organizationRow").size() == 3; }));
   ASSERT_TRUE(waitUntil([&] { return rowsWhole(named(*view, "organizationRow")); }));

@@ -1,16 +1,16 @@
 // The agent details page and panel, and the desktop home page, offscreen; written to PNG when
 // TARVO_SNAPSHOT_DIR is set.
 #include "account/current_user_controller.h"
+#include "account/main_app_router.h"
 #include "account/pages/agent/agent_messages.h"
-#include "account/pages/agent/agent_pages.h"
 #include "account_fakes.h"
 #include "agent_fakes.h"
-#include "desktop/app_router.h"
 #include "localization/translations.h"
 #include "ui_kit/ui_kit_qml.h"
 
 #include "support/async.h"
 #include "support/qml_view.h"
+#include "support/registered_page.h"
 
 #include <gtest/gtest.h>
 #include <QQmlEngine>
@@ -18,13 +18,6 @@
 #include <QQuickWindow>
 
 namespace {
-
-// The page as the agent screens register it.
-QUrl agentPageUrl() {
-  registerAgentPages();
-  return QUrl(AppRouter::pageUrl(QStringLiteral("AgentDetailsPage")));
-}
-const QUrl homePageUrl(QStringLiteral("qrc:/Tarvo/Account/pages/desktop_home/DesktopHomePage.qml"));
 
 class AgentAndHomeView : public ::testing::Test {
 protected:
@@ -47,8 +40,10 @@ protected:
     view_.reset();
     engine_.reset();
   }
-  QmlView& load(const QUrl& url, const QVariantMap& properties, QSize size) {
-    view_ = QmlView::fromUrl(url, properties, engine_.get());
+  // The page the main router registered under `page`, as the program opens it.
+  QmlView& load(const char* page, const QVariantMap& properties, QSize size) {
+    MainAppRouter::registerPages();
+    view_ = openRegisteredPage(QLatin1String(page), properties, engine_.get());
     EXPECT_TRUE(view_ && view_->root());
     view_->window()->resize(size);
     qobject_cast<QQuickItem*>(view_->root())->setSize(size);
@@ -70,7 +65,7 @@ TEST_F(AgentAndHomeView, AVoiceAgentPageWithItsPills) {
   AgentEntity a = agentEntity("v1", "Sales Voice Assistant", "voice", 4, "gpt-4o-mini");
   a.description = "Answers calls from new leads and books meetings into your calendar.";
   agentsWorld().server = {a};
-  QmlView& view = load(agentPageUrl(), {{"agentId", "v1"}}, {420, 760});
+  QmlView& view = load("AgentDetailsPage", {{"agentId", "v1"}}, {420, 760});
   ASSERT_TRUE(waitUntil([&] { return controller()->property("hasAgent").toBool(); }));
   view.settle();
   EXPECT_EQ(view.text("agentTitle"), "Sales Voice Assistant");
@@ -87,7 +82,7 @@ TEST_F(AgentAndHomeView, APlainAgentInThePanel) {
   AgentEntity a = agentEntity("p1", "Research", "chat", 0, "");
   a.description = "   ";
   agentsWorld().server = {a};
-  QmlView& view = load(agentPageUrl(), {{"agentId", "p1"}, {"panel", true}}, {360, 640});
+  QmlView& view = load("AgentDetailsPage", {{"agentId", "p1"}, {"panel", true}}, {360, 640});
   ASSERT_TRUE(waitUntil([&] { return controller()->property("hasAgent").toBool(); }));
   view.settle();
   for (const char* name : {"agentVoicePill", "agentSkillsPill", "agentModelPill", "agentCallButton",
@@ -101,7 +96,7 @@ TEST_F(AgentAndHomeView, APlainAgentInThePanel) {
 
 TEST_F(AgentAndHomeView, AnUnknownAgentShowsTheErrorAndRetries) {
   agentsWorld().holdAnswers = true;
-  QmlView& view = load(agentPageUrl(), {{"agentId", "nobody"}}, {420, 520});
+  QmlView& view = load("AgentDetailsPage", {{"agentId", "nobody"}}, {420, 520});
   EXPECT_TRUE(shown("agentLoading"));
   EXPECT_FALSE(shown("agentLoadErrorText"));
   agentsWorld().holdAnswers = false;
@@ -119,7 +114,7 @@ TEST_F(AgentAndHomeView, AnUnknownAgentShowsTheErrorAndRetries) {
 }
 
 TEST_F(AgentAndHomeView, DesktopHomeWide) {
-  QmlView& view = load(homePageUrl, {}, {1280, 1560});
+  QmlView& view = load("DesktopHomePage", {}, {1280, 1560});
   EXPECT_TRUE(view.text("homeTitle").endsWith(", Ana.")) << view.text("homeTitle").toStdString();
   EXPECT_GT(view.item("catchUpCard")->x(), 0) << "two columns";
   EXPECT_EQ(view.text("homeSampleNote"), "The cards on this page show sample content for now.");
@@ -142,7 +137,7 @@ TEST_F(AgentAndHomeView, DesktopHomeWide) {
 }
 
 TEST_F(AgentAndHomeView, DesktopHomeNarrowAtTheBoundary) {
-  QmlView& view = load(homePageUrl, {}, {980, 900});
+  QmlView& view = load("DesktopHomePage", {}, {980, 900});
   EXPECT_GT(view.item("catchUpCard")->x(), 0) << "980 is wide";
   view_->window()->resize(979, 900);
   qobject_cast<QQuickItem*>(view.root())->setWidth(979);

@@ -7,6 +7,7 @@
 #include "account/pages/launcher/app_launcher.h"
 #include "account/pages/main_home/main_included_controller.h"
 #include "account_fakes.h"
+#include "conversation_domain/unread/unread_summary.h"
 #include "desktop/app_router.h"
 #include "desktop/desktop_windows.h"
 #include "desktop/navigator.h"
@@ -17,6 +18,7 @@
 #include "support/async.h"
 #include "support/dark_theme.h"
 #include "support/qml_view.h"
+#include "support/registered_page.h"
 
 #include <gtest/gtest.h>
 #include <QQmlEngine>
@@ -24,9 +26,6 @@
 #include <QQuickWindow>
 
 namespace {
-
-const QUrl kLauncherUrl(QStringLiteral("qrc:/Tarvo/Account/pages/launcher/SuperHomePage.qml"));
-const QUrl kHomeUrl(QStringLiteral("qrc:/Tarvo/Account/pages/home/HomePage.qml"));
 
 ApplicationEntity tile(qint64 id, ApplicationType type, const QString& name) {
   ApplicationEntity a = app(id, type, "t");
@@ -72,8 +71,10 @@ protected:
     HomeController::Services::current() = HomeController::Services::defaults();
     ReducedMotion::instance().setReduced(false);
   }
-  QmlView& load(const QUrl& url, const QVariantMap& properties, QSize size) {
-    view_ = QmlView::fromUrl(url, properties, engine_.get());
+  // The page the main router registered under `page`, as the program opens it.
+  QmlView& load(const char* page, const QVariantMap& properties, QSize size) {
+    MainAppRouter::registerPages();
+    view_ = openRegisteredPage(QLatin1String(page), properties, engine_.get());
     EXPECT_TRUE(view_ && view_->root());
     view_->window()->resize(size);
     qobject_cast<QQuickItem*>(view_->root())->setSize(size);
@@ -98,7 +99,7 @@ protected:
 
 TEST_F(HomeViews, DesktopGridOfCards) {
   runTask(currentUserController().loadWorkspaceName());
-  QmlView& view = load(kLauncherUrl, {{"isDesktop", true}}, {1280, 820});
+  QmlView& view = load("SuperHomePage", {{"isDesktop", true}}, {1280, 820});
   ASSERT_TRUE(waitUntil([&] { return !view.text("appsWorkspace").isEmpty(); }));
   view.settle();
   EXPECT_EQ(view.text("appsWorkspace"), "Workspace: Acme Inc");
@@ -131,7 +132,7 @@ TEST_F(HomeViews, DesktopGridOfCards) {
 }
 
 TEST_F(HomeViews, PushedListWithOneTabPerSection) {
-  QmlView& view = load(kLauncherUrl, {{"isPushed", true}, {"isDesktop", false}}, {420, 860});
+  QmlView& view = load("SuperHomePage", {{"isPushed", true}, {"isDesktop", false}}, {420, 860});
   EXPECT_TRUE(view.item("launcherNavBar")->isVisible());
   EXPECT_EQ(all("appItem").size(), 10);
   view.snapshot("launcher_list_all");
@@ -166,7 +167,7 @@ TEST_F(HomeViews, APushedLauncherRunsTheActionsItWasGiven) {
   // What the router hands the pushed page: objects whose call() closes it and runs the action.
   int chats = 0;
   Callback chat([&] { ++chats; });
-  QmlView& view = load(kLauncherUrl,
+  QmlView& view = load("SuperHomePage",
                        {{"isPushed", true},
                         {"isDesktop", false},
                         {"onOpenChat", QVariant::fromValue<QObject*>(&chat)}},
@@ -282,7 +283,7 @@ HomeController::Services homeServices() {
 
 TEST_F(HomeViews, HomeTabWithEveryCard) {
   HomeController::Services::current() = homeServices();
-  QmlView& view = load(kHomeUrl, {{"homeSelected", true}}, {420, 1180});
+  QmlView& view = load("HomePage", {{"homeSelected", true}}, {420, 1180});
   ASSERT_TRUE(waitUntil([&] { return all("homeMessageRow").size() == 3; }));
   view.settle();
   EXPECT_TRUE(view.item("homeAskBar")->isVisible());
@@ -312,7 +313,7 @@ TEST_F(HomeViews, HomeTabWithEveryCard) {
 
 TEST_F(HomeViews, TheAskBarsNudgeWigglesAndComesToRest) {
   HomeController::Services::current() = homeServices();
-  QmlView& view = load(kHomeUrl, {{"homeSelected", true}}, {420, 1180});
+  QmlView& view = load("HomePage", {{"homeSelected", true}}, {420, 1180});
   const std::pair<double, double> cases[] = {{0, 0},      {0.1, 0.175},  {0.2, 0.35}, {0.45, -0.3},
                                              {0.7, 0.15}, {0.85, 0.075}, {1, 0}};
   for (const auto& [progress, angle] : cases) {
@@ -350,7 +351,7 @@ TEST_F(HomeViews, ACardsCountIsShownInFullAndItsHeaderAloneWithoutExtras) {
 TEST_F(HomeViews, HomeTabDark) {
   DarkThemeScope dark;
   HomeController::Services::current() = homeServices();
-  QmlView& view = load(kHomeUrl, {{"homeSelected", true}}, {420, 1180});
+  QmlView& view = load("HomePage", {{"homeSelected", true}}, {420, 1180});
   ASSERT_TRUE(waitUntil([&] { return all("homeMessageRow").size() == 3; }));
   view.settle();
   view.snapshot("home_page_dark");
@@ -363,7 +364,7 @@ TEST_F(HomeViews, HomeTabDark) {
 // the page form is pushed onto the window's navigator.
 TEST_F(HomeViews, TheUserButtonOpensTheSettingsPage) {
   HomeController::Services::current() = homeServices();
-  QmlView& view = load(kHomeUrl, {{"homeSelected", true}}, {420, 1180});
+  QmlView& view = load("HomePage", {{"homeSelected", true}}, {420, 1180});
   DesktopWindows::instance().setMainWindow(view.window());
   Navigator* navigator = DesktopWindows::instance().mainNavigator();
   QStringList pushed;

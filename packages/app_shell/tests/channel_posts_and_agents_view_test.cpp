@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 
 #include "support/qml_view.h"
+#include "support/registered_page.h"
 
 namespace {
 
@@ -170,9 +171,9 @@ protected:
     AgentDirectory::instance().listAgents = std::move(list);
     AgentDirectory::instance().startChat = [this](const QString& id) { startedChats << id; };
   }
-  void open(const QString& qml, QSize size) {
-    view = QmlView::fromUrl(QUrl("qrc:/Tarvo/Conversation/" + qml + ".qml"),
-                            {{"width", size.width()}, {"height", size.height()}}, engine.get());
+  void open(const QString& page, QSize size) {
+    view = openRegisteredPage(page, {{"width", size.width()}, {"height", size.height()}},
+                              engine.get());
     ASSERT_TRUE(view->root());
     view->window()->resize(size);
     view->show();

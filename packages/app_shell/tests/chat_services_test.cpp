@@ -13,6 +13,7 @@
 #include "conversation/alerts/incoming_message_alert.h"
 #include "conversation/calls/active_call.h"
 #include "conversation/calls/live_calls.h"
+#include "conversation/module/chat_lookups.h"
 #include "conversation/pages/calls/calls_controller.h"
 #include "conversation/presence/activity_heartbeat.h"
 #include "conversation/settings/chat_preferences.h"
@@ -24,6 +25,8 @@
 #include "chat_services_fixture.h"
 #include "support/manual_clock.h"
 #include "support/qml_view.h"
+#include "support/registered_page.h"
+#include "support/route_catcher.h"
 #include "support/stub_notification_server.h"
 
 #include <QElapsedTimer>
@@ -615,8 +618,8 @@ TEST_F(ChatServicesView, TheCallHistoryShowsEachOutcome) {
            {"my_state", "declined"},
            {"created_at", "2025-11-02T10:00:00Z"}},
   };
-  view = QmlView::fromUrl(QUrl("qrc:/Tarvo/Conversation/CallsPage.qml"),
-                          {{"width", 420}, {"height", 640}}, engine.get());
+  registerCallsPage();
+  view = openRegisteredPage("CallsPage", {{"width", 420}, {"height", 640}}, engine.get());
   ASSERT_TRUE(view->root());
   view->window()->resize(420, 640);
   ASSERT_TRUE(waitUntil([&] { return view->item("callRow_d") != nullptr; }, 10000));
@@ -663,9 +666,27 @@ TEST_F(ChatServicesView, TheBandAndItsPillShowWhileACallCanBeJoined) {
 }
 
 TEST_F(ChatServicesView, TheTwoChoiceSheet) {
-  view =
-      QmlView::fromUrl(QUrl("qrc:/Tarvo/Conversation/LiveCallJoinSheet.qml"),
-                       {{"callId", "k"}, {"title", "Launch plan"}, {"width", 420}}, engine.get());
+  // The member is in the call on another device: joining it here asks how, in the sheet the live
+  // calls open.
+  auto& calls = LiveCalls::instance();
+  calls.setLocator(&getIt());
+  const QString me = chatMemberId();
+  ASSERT_FALSE(me.isEmpty());
+  calls.put(callOf(
+      Json{{"id", "k"},
+           {"conversation_id", "c2"},
+           {"status", "active"},
+           {"participant_count", 2},
+           {"participants", Json::array({Json{{"user", person(me.toUtf8().constData(), "Mia Me")},
+                                              {"state", "joined"}}})}}));
+  RouteCatcher router({420, 640});
+  calls.join("c2", "Launch plan");
+  ASSERT_TRUE(router.opened("LiveCallJoinSheet"));
+  QVariantMap properties = router.routes.constLast().properties;
+  EXPECT_EQ(properties.value("callId").toString(), "k");
+  EXPECT_EQ(properties.value("title").toString(), "Launch plan");
+  properties.insert("width", 420);
+  view = QmlView::fromUrl(QUrl(router.routes.constLast().url), properties, engine.get());
   ASSERT_TRUE(view->root());
   view->window()->resize(420, view->property("liveCallJoinSheet", "implicitHeight").toInt());
   EXPECT_NE(view->item("liveCallAction_call_move_here"), nullptr);

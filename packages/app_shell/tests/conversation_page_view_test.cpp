@@ -25,6 +25,7 @@
 #include <QQuickWindow>
 
 #include "support/qml_view.h"
+#include "support/registered_page.h"
 #include "support/stub_http_server.h"
 #include "support/test_certificates.h"
 
@@ -363,9 +364,8 @@ namespace {
 
 TEST_F(PageView, TheCameraPageLoadsWithItsShutterAndCloses) {
   // The page must load with Qt Multimedia's camera types, even where no camera is plugged in.
-  auto camera =
-      QmlView::fromUrl(QUrl("qrc:/Tarvo/Conversation/CameraCapturePage.qml"),
-                       {{"target", QDir::temp().filePath("camera_test.jpg")}}, engine.get());
+  auto camera = openRegisteredPage(
+      "CameraCapturePage", {{"target", QDir::temp().filePath("camera_test.jpg")}}, engine.get());
   ASSERT_TRUE(camera->root());
   camera->window()->resize(640, 480);
   camera->root()->setProperty("width", 640);

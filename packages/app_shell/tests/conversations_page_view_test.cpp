@@ -17,6 +17,7 @@
 #include <QQuickWindow>
 
 #include "support/qml_view.h"
+#include "support/registered_page.h"
 
 namespace {
 
@@ -77,9 +78,7 @@ protected:
     QVariantMap all = properties;
     all.insert("width", size.width());
     all.insert("height", size.height());
-    const QString url = AppRouter::pageUrl(QStringLiteral("ConversationsPage"));
-    ASSERT_FALSE(url.isEmpty());
-    view = QmlView::fromUrl(QUrl(url), all, engine.get());
+    view = openRegisteredPage("ConversationsPage", all, engine.get());
     ASSERT_TRUE(view->root());
     view->window()->resize(size);
     view->settle();
@@ -269,9 +268,7 @@ TEST_F(ConversationsPageView, PickerPagesDrawInTheDialogAndFullScreen) {
     QVariantMap all = c.properties;
     all.insert("width", c.size.width());
     all.insert("height", c.size.height());
-    const QString url = AppRouter::pageUrl(QString::fromLatin1(c.page));
-    ASSERT_FALSE(url.isEmpty());
-    view = QmlView::fromUrl(QUrl(url), all, engine.get());
+    view = openRegisteredPage(QString::fromLatin1(c.page), all, engine.get());
     ASSERT_TRUE(view->root());
     view->window()->resize(c.size);
     ASSERT_TRUE(waitUntil(

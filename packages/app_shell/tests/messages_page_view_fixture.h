@@ -15,6 +15,7 @@
 #include <QQuickWindow>
 
 #include "support/qml_view.h"
+#include "support/registered_page.h"
 
 class PageUserMe : public ICurrentUserProvider {
 public:
@@ -57,7 +58,7 @@ protected:
     QVariantMap all = properties;
     all.insert("width", size.width());
     all.insert("height", size.height());
-    view = QmlView::fromUrl(QUrl("qrc:/Tarvo/Conversation/MessagesPage.qml"), all, engine.get());
+    view = openRegisteredPage("MessagesPage", all, engine.get());
     ASSERT_TRUE(view->root());
     view->window()->resize(size);
     view->settle();

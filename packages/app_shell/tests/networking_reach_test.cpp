@@ -12,6 +12,7 @@
 #include "relationship/address_book.h"
 #include "relationship/controllers/app_user_controller.h"
 #include "relationship/controllers/controller_imports.h"
+#include "relationship/networking_module.h"
 #include "relationship_data/injector.h"
 #include "relationship_data/repositories/repositories_impl.h"
 #include "ui_kit/controllers/base/root_persistent_controller.h"
@@ -139,13 +140,8 @@ TEST_F(NetworkingReach, OpenedTwiceInitialisesOnceAndPushesTwoMainPages) {
   view->settle();
   view->snapshot("relationship_main_page_on_the_navigator");
 
-  // A page over the top main page, popped again: that main page reloads the contacts once.
-  QTemporaryDir pages;
-  const QString cover = pages.filePath("Cover.qml");
-  QFile file(cover);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write("import QtQuick\nItem {}\n");
-  file.close();
+  // A page over the top main page (its settings, as its settings button opens them), popped
+  // again: that main page reloads the contacts once.
   // Counted once the first pages' own reads (and those the forgotten address book set off) have
   // all come in, however late under load.
   for (int seen = -1; seen != contactSyncs();) {
@@ -153,8 +149,8 @@ TEST_F(NetworkingReach, OpenedTwiceInitialisesOnceAndPushesTwoMainPages) {
     spinFor(300);
   }
   const int syncs = contactSyncs();
-  navigator->push(QStringLiteral("Cover"), QUrl::fromLocalFile(cover).toString());
-  ASSERT_TRUE(waitUntil([&] { return navigator->routes().last() == "Cover"; }));
+  networking::NetworkingAppRouter::openSettingsPage();
+  ASSERT_TRUE(waitUntil([&] { return navigator->routes().last() == "SettingsPage"; }));
   // Covered: no main page is shown any more.
   ASSERT_TRUE(waitUntil([&] {
     QList<QQuickItem*> pagesShown;

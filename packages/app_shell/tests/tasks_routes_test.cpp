@@ -17,6 +17,7 @@
 #include "support/async.h"
 #include "support/fake_tasks_service.h"
 #include "support/qml_view.h"
+#include "support/registered_page.h"
 #include "support/test_certificates.h"
 
 namespace {
@@ -51,8 +52,7 @@ TEST(TasksRoutes, TheMoreMenuOpensTheChatsActionSheetWithTheTaskServicesActionsO
   for (const bool hasService : {true, false}) {
     SCOPED_TRACE(hasService ? "with the task service" : "without it");
     tms::taskServiceProbe() = [hasService] { return hasService; };
-    auto view =
-        QmlView::fromUrl(QUrl(QStringLiteral("qrc:/Tarvo/Tasks/TaskPage.qml")), {}, &engine);
+    auto view = openRegisteredPage("TaskPage", {}, &engine);
     ASSERT_TRUE(view && view->root());
     view->window()->resize(420, 860);
     qobject_cast<QQuickItem*>(view->root())->setSize(QSizeF(420, 860));

@@ -29,6 +29,7 @@
 #include "account/tests/account_fakes.h"
 #include "support/async.h"
 #include "support/qml_view.h"
+#include "support/registered_page.h"
 #include "support/stub_http_server.h"
 #include "support/test_certificates.h"
 
@@ -148,11 +149,19 @@ protected:
     return currentUser;
   }
 
-  void load(const QString& page, const QVariantMap& properties = {}, QSize size = {1280, 820}) {
+  // A page the sign-in layer registered under `page`, opened by that name as the program does.
+  void loadPage(const QString& page, const QVariantMap& properties = {}, QSize size = {1280, 820}) {
+    showUrl(registeredPageUrl(page), properties, size);
+  }
+  // A part of a page or a popup on its own, by its file.
+  void load(const QString& file, const QVariantMap& properties = {}, QSize size = {1280, 820}) {
+    showUrl(QUrl(QStringLiteral("qrc:/Tarvo/Auth/") + file), properties, size);
+  }
+  void showUrl(const QUrl& url, const QVariantMap& properties, QSize size) {
     QVariantMap props = properties;
     props.insert("width", size.width());
     props.insert("height", size.height());
-    view = QmlView::fromUrl(QUrl(QStringLiteral("qrc:/Tarvo/Auth/") + page), props, engine.get());
+    view = QmlView::fromUrl(url, props, engine.get());
     ASSERT_TRUE(view && view->root());
     view->show();
   }

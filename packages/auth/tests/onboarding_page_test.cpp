@@ -11,7 +11,7 @@ protected:
   }
   void openPage(QSize size) {
     page = size;
-    load("OnboardingPage.qml", {}, size);
+    loadPage("OnboardingPage", {}, size);
   }
   QSize page;
 };
@@ -21,16 +21,16 @@ TEST_F(OnboardingTest, TheStartWaitsForTheTermsAndLeadsToASignInPageThatCanGoBac
     opened.clear();
     openPage(size);
     EXPECT_FALSE(startEnabled()) << size.width();
-    ASSERT_TRUE(view->click("termsTick"));
+    ASSERT_TRUE(view->click("checkBoxMark"));
     view->settle();
     EXPECT_TRUE(startEnabled()) << size.width();
-    ASSERT_TRUE(view->click("termsTick"));
+    ASSERT_TRUE(view->click("checkBoxMark"));
     view->settle();
     EXPECT_FALSE(startEnabled());
     // A tap while disabled does nothing.
     view->click(size.width() >= 900 ? "welcomeStartButton" : "onboardingNext");
     EXPECT_TRUE(opened.isEmpty());
-    ASSERT_TRUE(view->click("termsTick"));
+    ASSERT_TRUE(view->click("checkBoxMark"));
     snapshot(size.width() >= 900 ? "onboarding_wide" : "onboarding_narrow");
     ASSERT_TRUE(view->click(size.width() >= 900 ? "welcomeStartButton" : "onboardingNext"));
     ASSERT_TRUE(waitUntil([&] { return !opened.isEmpty(); }));
@@ -43,7 +43,7 @@ TEST_F(OnboardingTest, TheStartWaitsForTheTermsAndLeadsToASignInPageThatCanGoBac
 
 TEST_F(OnboardingTest, TheMarkedPartsOfTheTermsOpenTheCookiesNoticeAndThePrivacyPolicy) {
   openPage({1280, 820});
-  auto* terms = view->item("termsText");
+  auto* terms = view->item("checkBoxText");
   ASSERT_NE(terms, nullptr);
   EXPECT_TRUE(terms->property("text").toString().contains("cookies notice"));
   QMetaObject::invokeMethod(terms, "tapPart", Q_ARG(QVariant, 0));
@@ -56,7 +56,7 @@ TEST_F(OnboardingTest, AfterAcceptanceTheNextStartShowsNoTermsAndAnEnabledButton
   world().termsAccepted = true;
   runTask(mainEntryAppController().getOnboarding());
   openPage({1280, 820});
-  EXPECT_EQ(view->item("termsTick"), nullptr);
+  EXPECT_EQ(view->item("termsCheckBox"), nullptr);
   EXPECT_TRUE(startEnabled());
   EXPECT_TRUE(view->item("welcomeBounce")->property("active").toBool());
   snapshot("onboarding_wide_accepted");
@@ -69,9 +69,9 @@ TEST_F(OnboardingTest, TheWelcomeButtonBouncesOnlyWhileItCanStart) {
   auto* bounce = view->item("welcomeBounce");
   QTest::qWait(300);
   EXPECT_EQ(bounce->property("lift").toDouble(), 0.0);
-  ASSERT_TRUE(view->click("termsTick"));
+  ASSERT_TRUE(view->click("checkBoxMark"));
   ASSERT_TRUE(waitUntil([&] { return bounce->property("lift").toDouble() > 1.0; }, 1500));
-  ASSERT_TRUE(view->click("termsTick"));
+  ASSERT_TRUE(view->click("checkBoxMark"));
   view->settle();
   EXPECT_EQ(bounce->property("lift").toDouble(), 0.0);
 }

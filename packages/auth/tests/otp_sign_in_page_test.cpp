@@ -10,12 +10,12 @@ namespace {
 class OtpPageTest : public AuthPageFixture {
 protected:
   void open(QSize size = {1280, 820}) {
-    load("OtpSignInPage.qml",
-         {{"identifier", "ana@example.org"},
-          {"destination", "a***@example.org"},
-          {"codeAccessToken", "otp-1"},
-          {"domainName", "alpha"}},
-         size);
+    loadPage("OtpSignInPage",
+             {{"identifier", "ana@example.org"},
+              {"destination", "a***@example.org"},
+              {"codeAccessToken", "otp-1"},
+              {"domainName", "alpha"}},
+             size);
   }
   OtpSignInController* controller() {
     return qobject_cast<OtpSignInController*>(view->find("otpController"));

@@ -43,7 +43,7 @@ protected:
                                        {"userVerification", "preferred"}}));
     server->on("POST", "/authorization/passkey/authenticate/verify/",
                StubResponse::json(Json{{"access", "acc"}, {"refresh", "ref"}}));
-    load("SignInPage.qml", {{"email", "ana@example.org"}});
+    loadPage("sign_in", {{"email", "ana@example.org"}});
     ASSERT_TRUE(waitUntil([&] { return controller()->methodsLoaded(); }));
     settleAnimations();
   }

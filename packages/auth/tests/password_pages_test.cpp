@@ -38,7 +38,7 @@ TEST(PasswordCriteriaTest, EachRuleOnItsOwn) {
 
 TEST_F(PasswordPagesTest, ForgotPageChecksTheAddressSendsAndCountsDown) {
   server->on("POST", "/authorization/v2/password/request/", StubResponse::text("sent"));
-  load("ForgotPasswordPage.qml", {{"email", "not an address"}});
+  loadPage("ForgotPasswordPage", {{"email", "not an address"}});
   press("forgotButton");
   view->settle();
   EXPECT_EQ(error("forgotEmailField"), "Enter a valid e-mail address");
@@ -72,7 +72,7 @@ TEST_F(PasswordPagesTest, ForgotPageChecksTheAddressSendsAndCountsDown) {
 
 TEST_F(PasswordPagesTest, ResetPageShowsTheFirstFailingRuleOnlyAndThenSetsThePassword) {
   server->on("POST", "/authorization/v2/password/reset/", StubResponse::json(Json::object()));
-  load("ResetPasswordPage.qml", {{"token", "tok-9"}});
+  loadPage("ResetPasswordPage", {{"token", "tok-9"}});
   type("newPasswordField", "aB1");
   type("repeatPasswordField", "zz");
   press("resetButton");
@@ -105,7 +105,7 @@ TEST_F(PasswordPagesTest, ChangePageEnablesTheButtonOnlyForAValidFormAndReportsF
   server->on("PATCH", "/account/user/",
              StubResponse::json(Json{{"detail", "Current password is wrong"}}, 400));
 
-  load("CreateNewPasswordPage.qml", {{"memberEmail", "ana@example.org"}});
+  loadPage("CreateNewPasswordPage", {{"memberEmail", "ana@example.org"}});
   auto* controller = qobject_cast<CreateNewPasswordController*>(view->find("changeController"));
   type("newPasswordField", "short");
   EXPECT_FALSE(controller->canSubmit());

@@ -37,7 +37,7 @@ protected:
                    {"provider", "google"}, {"auth_url", authUrl.toStdString()}, {"state", state}}));
     server->on("POST", "/authorization/social/exchange/",
                StubResponse::json(Json{{"access", "acc"}, {"refresh", "ref"}}));
-    load("SignInPage.qml");
+    loadPage("sign_in");
     lookUp("ana@example.org");
     controller()->socialStartDelayMs = 10;
     ASSERT_TRUE(clickIn("socialAuthSection", "oauth_google_compact"));
@@ -67,7 +67,7 @@ protected:
 };
 
 TEST_F(SignInPageTest, EmailStepChecksTheAddressBeforeAnyLookUp) {
-  load("SignInPage.qml");
+  loadPage("sign_in");
   EXPECT_EQ(shown("signInTitle"), "Log in");
   EXPECT_EQ(shown("signInDescription"), "Enter your work e-mail to find your organisation.");
   snapshot("sign_in_email_step");
@@ -97,10 +97,10 @@ TEST_F(SignInPageTest, TheEmailFieldsCheckTheAddressWhenTheyLoseTheFocusAndShowT
     const char* field;
     const char* icon;
   };
-  for (const Case& c : {Case{"SignInPage.qml", "emailField", "smsIcon"},
-                        Case{"ForgotPasswordPage.qml", "forgotEmailField", "mailIcon"}}) {
+  for (const Case& c : {Case{"sign_in", "emailField", "smsIcon"},
+                        Case{"ForgotPasswordPage", "forgotEmailField", "mailIcon"}}) {
     SCOPED_TRACE(c.page);
-    load(c.page);
+    loadPage(c.page);
     view->settle();
     auto* icon = view->item(c.field)->findChild<QQuickItem*>("editTextRightIcon");
     ASSERT_NE(icon, nullptr);
@@ -123,7 +123,7 @@ TEST_F(SignInPageTest, InTheDarkThemeThePageAndItsFieldsAreDark) {
   const Theme& theme = Theme::instance();
   serveOrganizations({{1, "Alpha", "alpha"}, {2, "Beta", "beta"}});
   serveMethods("beta", {"password", "email_otp"});
-  load("SignInPage.qml", {{"email", "ana@example.org"}, {"domainName", "beta"}});
+  loadPage("sign_in", {{"email", "ana@example.org"}, {"domainName", "beta"}});
   ASSERT_TRUE(waitUntil([&] { return controller()->methodsLoaded(); }));
   settleAnimations();
   EXPECT_EQ(view->root()->property("color").value<QColor>(), theme.background());
@@ -136,8 +136,7 @@ TEST_F(SignInPageTest, InTheDarkThemeThePageAndItsFieldsAreDark) {
 TEST_F(SignInPageTest, OpenedFromSignOutSelectsThePreferredOrganisationAndShowsThePasswordForm) {
   serveOrganizations({{1, "Alpha", "alpha"}, {2, "Beta", "beta"}, {3, "Gamma", "gamma"}});
   serveMethods("beta", {"password", "email_otp"});
-  load("SignInPage.qml",
-       {{"email", "ana@example.org"}, {"domainName", "beta"}, {"canGoBack", false}});
+  loadPage("sign_in", {{"email", "ana@example.org"}, {"domainName", "beta"}, {"canGoBack", false}});
   ASSERT_TRUE(waitUntil([&] { return controller()->methodsLoaded(); }));
   settleAnimations();
   EXPECT_EQ(controller()->selectedName(), "Beta");
@@ -175,14 +174,14 @@ TEST_F(SignInPageTest, OpenedFromSignOutSelectsThePreferredOrganisationAndShowsT
 TEST_F(SignInPageTest, AnUnknownPreferredDomainSelectsTheFirstOrganisation) {
   serveOrganizations({{1, "Alpha", "alpha"}, {2, "Beta", "beta"}});
   serveMethods("alpha", {"password"});
-  load("SignInPage.qml", {{"email", "ana@example.org"}, {"domainName", "nowhere"}});
+  loadPage("sign_in", {{"email", "ana@example.org"}, {"domainName", "nowhere"}});
   ASSERT_TRUE(waitUntil([&] { return controller()->methodsLoaded(); }));
   EXPECT_EQ(controller()->selectedDomainName(), "alpha");
 }
 
 TEST_F(SignInPageTest, NoOrganisationForTheAddressIsSaidOnTheField) {
   serveOrganizations({});
-  load("SignInPage.qml");
+  loadPage("sign_in");
   type("emailField", "nobody@example.org");
   ASSERT_TRUE(view->click("nextButton"));
   ASSERT_TRUE(waitUntil([&] { return !controller()->emailError().isEmpty(); }));
@@ -195,7 +194,7 @@ TEST_F(SignInPageTest, NoOrganisationForTheAddressIsSaidOnTheField) {
 TEST_F(SignInPageTest, EditingTheEmailAfterTheMethodsGoesBackToTheEmailStep) {
   serveOrganizations({{1, "Alpha", "alpha"}});
   serveMethods("alpha", {"password"});
-  load("SignInPage.qml");
+  loadPage("sign_in");
   lookUp("ana@example.org");
   type("passwordField", "Secret123");
   EXPECT_EQ(controller()->passwordText(), "Secret123");
@@ -212,7 +211,7 @@ TEST_F(SignInPageTest, PasswordSignInStoresTheTokensAndOpensTheMainPage) {
   serveMethods("alpha", {"password"});
   server->on("POST", "/authorization/token/",
              StubResponse::json(Json{{"access", "acc"}, {"refresh", "ref"}}));
-  load("SignInPage.qml");
+  loadPage("sign_in");
   lookUp("ana@example.org");
   // Empty password: the field says so and nothing is sent.
   ASSERT_TRUE(view->click("mainButton"));
@@ -235,7 +234,7 @@ TEST_F(SignInPageTest, AWrongPasswordShowsTheServiceMessageAndKeepsThePage) {
   serveMethods("alpha", {"password"});
   server->on("POST", "/authorization/token/",
              StubResponse::json(Json{{"detail", "Wrong password"}}, 400));
-  load("SignInPage.qml");
+  loadPage("sign_in");
   lookUp("ana@example.org");
   type("passwordField", "nope");
   ASSERT_TRUE(view->click("mainButton"));
@@ -252,7 +251,7 @@ TEST_F(SignInPageTest, CodeModeSendsACodeAndOpensTheCodePage) {
              StubResponse::json(Json{{"sent", true},
                                      {"masked_destination", "a***@example.org"},
                                      {"otp_access_token", "otp-t"}}));
-  load("SignInPage.qml");
+  loadPage("sign_in");
   lookUp("ana@example.org");
   ASSERT_TRUE(clickIn("socialAuthSection", "oauth_otp_compact"));
   settleAnimations();
@@ -297,7 +296,7 @@ TEST_F(SignInPageTest, TheMethodSectionFollowsTheOrganisationsMethods) {
     const QString domain = QStringLiteral("org%1").arg(n++);
     serveOrganizations({{n, "Org", domain}});
     serveMethods(domain, c.enabled);
-    load("SignInPage.qml");
+    loadPage("sign_in");
     lookUp(QStringLiteral("m%1@example.org").arg(n));
     EXPECT_EQ(controller()->sectionLayout(), c.layout) << c.enabled.join(",").toStdString();
     QStringList kinds;
@@ -322,7 +321,7 @@ TEST_F(SignInPageTest, WithCodesButNoPasswordFormTheCodeButtonRequestsACode) {
   serveMethods("alpha", {"email_otp"});
   server->on("POST", "/authorization/token/otp/request/",
              StubResponse::json(Json{{"sent", true}, {"otp_access_token", "otp-t"}}));
-  load("SignInPage.qml");
+  loadPage("sign_in");
   lookUp("ana@example.org");
   EXPECT_EQ(shown("signInDescription"), "Choose how you want to sign in.");
   EXPECT_TRUE(view->text("helpLink").contains("Contact support"));
@@ -335,7 +334,7 @@ TEST_F(SignInPageTest, WithCodesButNoPasswordFormTheCodeButtonRequestsACode) {
 TEST_F(SignInPageTest, ThePasskeyButtonSaysPasskeysAreUnavailableHere) {
   serveOrganizations({{1, "Alpha", "alpha"}});
   serveMethods("alpha", {"password"});
-  load("SignInPage.qml");
+  loadPage("sign_in");
   lookUp("ana@example.org");
   ASSERT_TRUE(clickIn("socialAuthSection", "oauth_passkey_compact"));
   ASSERT_TRUE(waitUntil([&] { return !snackBars.isEmpty(); }));
@@ -390,7 +389,7 @@ TEST_F(SignInPageTest, OnlyTheStartedProvidersAnswerWithItsStateIsExchangedOnce)
   serveMethods("alpha", {"password", "google"});
   server->on("POST", "/authorization/social/exchange/",
              StubResponse::json(Json{{"access", "acc"}, {"refresh", "ref"}}));
-  load("SignInPage.qml");
+  loadPage("sign_in");
   lookUp("ana@example.org");
   int delivered = 0;
   Subscription watch = rootPersistentController().eventBus.stream().listen(
@@ -437,7 +436,7 @@ TEST_F(SignInPageTest, OnlyTheStartedProvidersAnswerWithItsStateIsExchangedOnce)
 TEST_F(SignInPageTest, AQrResultWithoutDomainMakesTheSelectedOrganisationCurrentFirst) {
   serveOrganizations({{1, "Alpha", "alpha"}, {7, "Beta", "beta"}});
   serveMethods("alpha", {"password"});
-  load("SignInPage.qml");
+  loadPage("sign_in");
   lookUp("ana@example.org");
   storage->entries.clear();
   QrLoginResultEntity result;
@@ -453,7 +452,7 @@ TEST_F(SignInPageTest, AQrResultWithoutDomainMakesTheSelectedOrganisationCurrent
 TEST_F(SignInPageTest, HelpLinkOpensTheResetPageOrTheSupportMail) {
   serveOrganizations({{1, "Alpha", "alpha"}});
   serveMethods("alpha", {"password"});
-  load("SignInPage.qml");
+  loadPage("sign_in");
   lookUp("ana@example.org");
   controller()->onHelpLink();
   EXPECT_EQ(opened.last(), "forgot|ana@example.org");
@@ -468,7 +467,7 @@ TEST_F(SignInPageTest, NarrowLayoutPicksTheOrganisationInASheet) {
   serveOrganizations({{1, "Alpha", "alpha"}, {2, "Beta", "beta"}});
   serveMethods("alpha", {"password"});
   serveMethods("beta", {"password", "email_otp"});
-  load("SignInPage.qml", {}, {480, 820});
+  loadPage("sign_in", {}, {480, 820});
   type("emailField", "ana@example.org");
   ASSERT_TRUE(view->click("nextButtonNarrow"));
   ASSERT_TRUE(waitUntil([&] { return controller()->methodsLoaded(); }));
@@ -513,7 +512,7 @@ TEST_F(SignInDropdownTest, TheWideDropDownSwitchesOrganisationButIgnoresTheSelec
   serveOrganizations({{1, "Alpha", "alpha"}, {2, "Beta", "beta"}});
   serveMethods("alpha", {"password"});
   serveMethods("beta", {"password", "email_otp"});
-  load("SignInPage.qml", {{"email", "ana@example.org"}});
+  loadPage("sign_in", {{"email", "ana@example.org"}});
   ASSERT_TRUE(waitUntil([&] { return controller()->methodsLoaded(); }));
   settleAnimations();
   // Enter in the e-mail field on the password step moves the focus to the password field.

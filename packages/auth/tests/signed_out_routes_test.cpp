@@ -6,7 +6,6 @@
 #include "auth/on_signed_in_mixin.h"
 #include "auth/sign_in_controller.h"
 #include "auth_page_fixture.h"
-#include "common/detached_task.h"
 #include "desktop/desktop_windows.h"
 #include "desktop/navigator.h"
 
@@ -64,7 +63,7 @@ TEST_F(SignedOutWindowTest, EverySignedOutPageNameIsRegisteredAndItsPageBuilds) 
     QQmlComponent component(engine.get(), QUrl(url));
     EXPECT_EQ(component.status(), QQmlComponent::Ready) << component.errorString().toStdString();
   }
-  EXPECT_EQ(names, (QStringList{"sign_in", "OtpSignInPage", "ForgotPasswordPage",
+  EXPECT_EQ(names, (QStringList{"OnboardingPage", "sign_in", "OtpSignInPage", "ForgotPasswordPage",
                                 "ResetPasswordPage", "CreateNewPasswordPage"}));
 }
 
@@ -135,13 +134,13 @@ TEST_F(SignedOutWindowTest, TheNarrowOrganisationFieldOpensThePickerSheet) {
 // texts load and the member's stored setting).
 TEST_F(SignedOutWindowTest, TheLanguageButtonReTranslatesTheOpenPageAndKeepsTheChoice) {
   struct Case {
-    const char* page;  // a registered name, else the page's address
+    const char* page;  // a registered name
     QVariantMap properties;
     const char* textItem;
     const char* key;
   };
   const QList<Case> cases{
-      {"qrc:/Tarvo/Auth/OnboardingPage.qml", {}, "welcomeTitle", "app_description"},
+      {"OnboardingPage", {}, "welcomeTitle", "app_description"},
       {"sign_in", {}, "signInTitle", "log_in"},
       {"OtpSignInPage",
        {{"domainName", "alpha"},
@@ -153,11 +152,7 @@ TEST_F(SignedOutWindowTest, TheLanguageButtonReTranslatesTheOpenPageAndKeepsTheC
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.page);
-    const QString page = QString::fromLatin1(c.page);
-    if (page.startsWith(QLatin1String("qrc:")))
-      detachLogged(AppRouter::pushSlideRight(page, c.properties), "the page");
-    else
-      AppRouter::pushPage(page, c.properties);
+    AppRouter::pushPage(QString::fromLatin1(c.page), c.properties);
     ASSERT_TRUE(shows(c.textItem));
     const QString english = view->text(c.textItem);
     EXPECT_EQ(english, Translations::instance().translate(c.key));

@@ -14,6 +14,7 @@
 #include "support/async.h"
 #include "support/manual_clock.h"
 #include "support/qml_view.h"
+#include "support/registered_page.h"
 #include "ui_kit/ui_kit_qml.h"
 
 namespace {
@@ -55,20 +56,29 @@ protected:
                            {"starts_at", at(12, 16)},
                            {"duration_minutes", 5}};
   }
-  std::unique_ptr<QmlView> open(const char* url, const QVariantMap& properties) {
+  QQmlEngine* qmlEngine() {
     if (!engine) {
       engine = std::make_unique<QQmlEngine>();
       engine->addImportPath(QStringLiteral("qrc:/"));
       registerUiKitQml(*engine);
     }
-    return QmlView::fromUrl(QUrl(QString::fromLatin1(url)), properties, engine.get());
+    return engine.get();
+  }
+  // A kit sheet or a part of a page, on its own.
+  std::unique_ptr<QmlView> open(const char* url, const QVariantMap& properties) {
+    return QmlView::fromUrl(QUrl(QString::fromLatin1(url)), properties, qmlEngine());
+  }
+  // A page or sheet the calendar registered under `page`, as the program opens it.
+  std::unique_ptr<QmlView> openPage(const char* page, const QVariantMap& properties) {
+    registerCalendarPages();
+    return openRegisteredPage(QLatin1String(page), properties, qmlEngine());
   }
   ManualClock clock{QDateTime(QDate(2025, 3, 12), QTime(11, 20))};
   std::unique_ptr<QQmlEngine> engine;
 };
 
 TEST_F(CalendarViews, TheDesktopPageShowsTheMonthTheWeekAndTheDayWithThePeekCard) {
-  auto view = open("qrc:/Tarvo/Calendar/CalendarPage.qml", {{"width", 1280}, {"height", 820}});
+  auto view = openPage("CalendarPage", {{"width", 1280}, {"height", 820}});
   ASSERT_TRUE(view && view->root());
   auto* controller = view->root()->property("controller").value<CalendarController*>();
   ASSERT_NE(controller, nullptr);
@@ -188,11 +198,11 @@ TEST_F(CalendarViews, TheNewMeetingSheetCreatesAMeetingInTheCalendar) {
   auto calendar = std::make_shared<CalendarController>();
   calendar->start();
   ASSERT_TRUE(waitUntil([&] { return calendar->entries().size() == 5; }, 10000));
-  auto view = open("qrc:/Tarvo/Calendar/NewMeetingSheet.qml",
-                   {{"width", 560},
-                    {"height", 860},
-                    {"inDesktopDialog", true},
-                    {"calendarController", QVariant::fromValue(calendar.get())}});
+  auto view =
+      openPage("NewMeetingSheet", {{"width", 560},
+                                   {"height", 860},
+                                   {"inDesktopDialog", true},
+                                   {"calendarController", QVariant::fromValue(calendar.get())}});
   ASSERT_TRUE(view && view->root());
   view->settle();
   EXPECT_FALSE(view->property("meetingCreate", "enabled").toBool());
@@ -257,7 +267,7 @@ TEST_F(CalendarViews, ThePickerSheetsDrawTheirStates) {
 }
 
 TEST_F(CalendarViews, ThePhonePageShowsTheKeptCalendarAt400Wide) {
-  auto view = open("qrc:/Tarvo/Calendar/MobileCalendarPage.qml", {{"width", 400}, {"height", 820}});
+  auto view = openPage("MobileCalendarPage", {{"width", 400}, {"height", 820}});
   ASSERT_TRUE(view && view->root());
   auto* controller = view->root()->property("controller").value<CalendarController*>();
   ASSERT_EQ(controller, CalendarPageState::keptController().get());

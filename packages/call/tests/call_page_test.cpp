@@ -2,6 +2,7 @@
 #include "call/active_call.h"
 #include "call/call_layout.h"
 #include "call/calls_app_router.h"
+#include "call/init_calls.h"
 #include "desktop/desktop_windows.h"
 #include "desktop/navigator.h"
 #include "localization/translations.h"
@@ -14,6 +15,7 @@
 
 #include "call_fixture.h"
 #include "support/qml_view.h"
+#include "support/registered_page.h"
 
 using calls::ActiveCall;
 using calls::ActiveCalls;
@@ -36,7 +38,8 @@ protected:
     Translations::instance().changeLanguage("en");
     engine.addImportPath("qrc:/");
     registerUiKitQml(engine);
-    view = QmlView::fromUrl(QUrl("qrc:/Tarvo/Call/CallPage.qml"), properties, &engine);
+    registerCallPages();
+    view = openRegisteredPage("CallPage", properties, &engine);
     ASSERT_TRUE(view && view->root());
     view->window()->resize(960, 680);
     view->root()->setProperty("width", 960);

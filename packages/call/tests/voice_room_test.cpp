@@ -3,6 +3,7 @@
 #include "agents_data/remote/api_services.h"
 #include "agents_data/repositories/repositories_impl.h"
 #include "agents_domain/injector.h"
+#include "call/init_calls.h"
 #include "call/room_page_state.h"
 #include "localization/translations.h"
 #include "ui_kit/ui_kit_qml.h"
@@ -15,6 +16,7 @@
 #include "call_fixture.h"
 #include "support/fake_agents_service.h"
 #include "support/qml_view.h"
+#include "support/registered_page.h"
 
 using calls::AgentStatus;
 using calls::AgentStatusFacts;
@@ -72,8 +74,9 @@ protected:
     engine = std::make_unique<QQmlEngine>();
     engine->addImportPath("qrc:/");
     registerUiKitQml(*engine);
-    auto view = QmlView::fromUrl(QUrl("qrc:/Tarvo/Call/RoomPage.qml"),
-                                 {{"agentId", "agent-1"}, {"title", "Echo"}}, engine.get());
+    registerCallPages();
+    auto view =
+        openRegisteredPage("RoomPage", {{"agentId", "agent-1"}, {"title", "Echo"}}, engine.get());
     if (!view || !view->root()) return view;
     view->window()->resize(720, 640);
     view->root()->setProperty("width", 720);

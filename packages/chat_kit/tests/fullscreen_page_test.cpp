@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "support/async.h"
+#include "support/registered_page.h"
 
 namespace {
 
@@ -25,8 +26,9 @@ protected:
   void open(int count, int initial) {
     nearEnd = 0;
     callback = std::make_unique<Callback>([this] { ++nearEnd; });
-    view = QmlView::fromUrl(
-        QUrl("qrc:/Tarvo/ChatKit/FullscreenChatImagePage.qml"),
+    registerChatKitPages();
+    view = openRegisteredPage(
+        "FullscreenChatImagePage",
         {{"images", images(count)},
          {"initialIndex", initial},
          {"onNearEnd", QVariant::fromValue(static_cast<QObject*>(callback.get()))}},

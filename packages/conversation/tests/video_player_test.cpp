@@ -4,6 +4,7 @@
 // are opened elsewhere; the inline video of a message and its sources.
 #include "chat_kit/chat_kit.h"
 #include "common/tls_defaults.h"
+#include "conversation/pages/messages/messages_page_state.h"
 #include "conversation/video/inline_video.h"
 #include "conversation/video/video_player_controller.h"
 #include "localization/translations.h"
@@ -21,6 +22,7 @@
 #include "support/async.h"
 #include "support/manual_clock.h"
 #include "support/qml_view.h"
+#include "support/registered_page.h"
 #include "support/stub_http_server.h"
 #include "support/test_certificates.h"
 
@@ -162,9 +164,10 @@ TEST_F(VideoPage, ThePageShowsTheVideoWithItsBarsAndTakesTheKeys) {
   engine.addImportPath("qrc:/");
   registerUiKitQml(engine);
   Translations::instance().changeLanguage("en");
-  auto view = QmlView::fromUrl(
-      QUrl("qrc:/Tarvo/Conversation/VideoPlayerPage.qml"),
-      {{"source", video}, {"name", "clip.mp4"}, {"width", 800}, {"height", 500}}, &engine);
+  registerConversationPages();
+  auto view = openRegisteredPage(
+      "VideoPlayerPage", {{"source", video}, {"name", "clip.mp4"}, {"width", 800}, {"height", 500}},
+      &engine);
   ASSERT_TRUE(view->root());
   view->window()->resize(800, 500);
   ASSERT_TRUE(view->show());

@@ -14,6 +14,7 @@
 #include <QQuickWindow>
 
 #include "support/qml_view.h"
+#include "support/registered_page.h"
 
 namespace {
 class CrmOpportunityViews : public CrmScreensTest {
@@ -31,8 +32,10 @@ protected:
     engine.reset();
     AppRouter::setPresenter({});
   }
-  void load(const char* file, const QVariantMap& properties, int width, int height) {
-    view = QmlView::fromUrl(QUrl(CrmAppRouter::url(file)), properties, engine.get());
+  // A page the CRM registered under `page`, opened by that name as the program does.
+  void loadPage(const char* page, const QVariantMap& properties, int width, int height) {
+    registerCrmPages();
+    view = openRegisteredPage(QLatin1String(page), properties, engine.get());
     ASSERT_TRUE(view && view->root());
     view->window()->resize(width, height);
     qobject_cast<QQuickItem*>(view->root())->setSize(QSizeF(width, height));
@@ -126,7 +129,7 @@ protected:
 
 TEST_F(CrmOpportunityViews, ThePageShowsEachTabAndItsFields) {
   seedOpportunity();
-  load("CrmOpportunityPage.qml", {{"opportunityId", 5}}, 420, 1300);
+  loadPage("CrmOpportunityPage", {{"opportunityId", 5}}, 420, 1300);
   ASSERT_TRUE(waitUntil([&] { return showsText(QStringLiteral("Budget")); }));
   // Service texts stay plain: the markup shows as typed.
   EXPECT_TRUE(showsText(QStringLiteral("Acme <b>renewal</b>")));
@@ -177,7 +180,7 @@ TEST_F(CrmOpportunityViews, TheMoveToSheetListsPipelinesAndStages) {
                            CrmStageEntity{213, "Lost", "l", "#C9372C", CrmStageKind::lost}}};
   CrmPipelineEntity partners{22, "Partners", "p", {}, 2, false, false, {}, {}, false, {}};
   const QVariantMap data = crmStagePickerData(21, {sales, partners}, 211);
-  load("CrmStagePickerSheet.qml", {{"picker", data}}, 460, 700);
+  loadPage("CrmStagePickerSheet", {{"picker", data}}, 460, 700);
   EXPECT_TRUE(showsText(QStringLiteral("Move to")));
   EXPECT_TRUE(showsText(QStringLiteral("reason needed")));
   auto* stages = view->item(QStringLiteral("crmStagePickerStages"));
@@ -206,7 +209,7 @@ TEST_F(CrmOpportunityViews, TheNewOpportunitySheetShowsEachFieldInput) {
   ASSERT_TRUE(domains);
   for (bool dialog : {false, true}) {
     const int token = CrmNewOpportunityForm::offer({*domains, domains->first().pipelines[0], {}});
-    load("CrmNewOpportunitySheet.qml", {{"token", token}, {"inDesktopDialog", dialog}}, 460, 1000);
+    loadPage("CrmNewOpportunitySheet", {{"token", token}, {"inDesktopDialog", dialog}}, 460, 1000);
     ASSERT_TRUE(waitUntil([&] { return showsText(QStringLiteral("Show more (6)")); }));
     EXPECT_TRUE(showsText(QStringLiteral("New deal")));
     EXPECT_TRUE(showsText(QStringLiteral("Name generated on save: DE + number")));

@@ -57,7 +57,7 @@ protected:
 TEST_F(CrmRecordViews, TheListsShowLettersTotalsAndChips) {
   Translations::instance().changeLanguage(QStringLiteral("en"));
   seedRecords();
-  load("records/CrmContactsPage.qml", {{"recordType", 0}}, 420, 860);
+  loadPage("CrmContactsPage", {{"recordType", 0}}, 420, 860);
   ASSERT_TRUE(waitUntil([&] { return showsText(QStringLiteral("Irina Pop")); }));
   EXPECT_TRUE(showsText(QStringLiteral("#43")));
   EXPECT_TRUE(showsText(QStringLiteral("I")));
@@ -101,7 +101,7 @@ TEST_F(CrmRecordViews, TheEndOfTheListAsksForTheNextPageAndTheFooterSaysWhenTher
   Translations::instance().changeLanguage(QStringLiteral("en"));
   for (qint64 id = 1; id <= 60; ++id)
     crm.contacts[id] = Json{{"id", id}, {"first_name", "Ana"}, {"last_name", std::to_string(id)}};
-  load("records/CrmContactsPage.qml", {{"recordType", 0}}, 420, 860);
+  loadPage("CrmContactsPage", {{"recordType", 0}}, 420, 860);
   auto* model = view->root()->property("cm").value<CrmContactsModel*>();
   ASSERT_TRUE(model);
   auto& people = model->controller()->people();
@@ -135,7 +135,7 @@ TEST_F(CrmRecordViews, RowsScrolledAwayAndBackShowTheirOwnRecords) {
                             {"first_name", first[(id - 1) / 12]},
                             {"last_name", "P" + std::to_string(id)},
                             {"is_client", isClient(id)}};
-  load("records/CrmContactsPage.qml", {{"recordType", 0}}, 420, 860);
+  loadPage("CrmContactsPage", {{"recordType", 0}}, 420, 860);
   auto* model = view->root()->property("cm").value<CrmContactsModel*>();
   ASSERT_TRUE(model);
   ASSERT_TRUE(waitUntil([&] { return model->controller()->people().items().size() == 50; }));
@@ -187,7 +187,7 @@ TEST_F(CrmRecordViews, RowsScrolledAwayAndBackShowTheirOwnRecords) {
 
 TEST_F(CrmRecordViews, AContactPageShowsBannersPhonesAndThreeOfFourCompanies) {
   seedRecords();
-  load("records/CrmRecordPage.qml", {{"recordKind", "contact"}, {"recordId", 41}}, 420, 1400);
+  loadPage("CrmRecordPage", {{"recordKind", "contact"}, {"recordId", 41}}, 420, 1400);
   ASSERT_TRUE(waitUntil([&] { return showsText(QStringLiteral("Irina Pop")); }));
   EXPECT_TRUE(showsText(QStringLiteral("2 fields have no data origin")));
   EXPECT_TRUE(
@@ -202,12 +202,12 @@ TEST_F(CrmRecordViews, AContactPageShowsBannersPhonesAndThreeOfFourCompanies) {
 
 TEST_F(CrmRecordViews, CompanyAndLeadPagesShowTheirOwnRows) {
   seedRecords();
-  load("records/CrmRecordPage.qml", {{"recordKind", "company"}, {"recordId", 31}}, 420, 1400);
+  loadPage("CrmRecordPage", {{"recordKind", "company"}, {"recordId", 31}}, 420, 1400);
   ASSERT_TRUE(waitUntil([&] { return showsText(QStringLiteral("Acme")); }));
   EXPECT_TRUE(showsText(QStringLiteral("Yes · 1 won opportunity")));
   EXPECT_TRUE(showsText(QStringLiteral("Main")));
   view->snapshot("crm_record_company");
-  load("records/CrmRecordPage.qml", {{"recordKind", "lead"}, {"recordId", 61}}, 420, 1400);
+  loadPage("CrmRecordPage", {{"recordKind", "lead"}, {"recordId", 61}}, 420, 1400);
   ASSERT_TRUE(waitUntil([&] { return showsText(QStringLiteral("Website enquiry")); }));
   EXPECT_TRUE(showsText(QStringLiteral("Irina Pop")));
   EXPECT_TRUE(showsText(QStringLiteral("+40733111222")));
@@ -219,7 +219,7 @@ TEST_F(CrmRecordViews, EveryTabOfTheThreePagesDraws) {
   seedRecords();
   const std::pair<const char*, qint64> pages[] = {{"contact", 41}, {"company", 31}, {"lead", 61}};
   for (const auto& [kind, id] : pages) {
-    load("records/CrmRecordPage.qml", {{"recordKind", kind}, {"recordId", id}}, 420, 1400);
+    loadPage("CrmRecordPage", {{"recordKind", kind}, {"recordId", id}}, 420, 1400);
     auto* model = view->root()->property("rm").value<QObject*>();
     ASSERT_TRUE(model);
     ASSERT_TRUE(waitUntil([&] { return model->property("state") == QStringLiteral("ready"); }))
@@ -262,7 +262,7 @@ TEST_F(CrmRecordViews, ACompanyListsThreeOfFourContactsAndAllOfThemOnItsTab) {
                 {"phone_numbers", Json::array({Json{{"number", "+40721234567"}}})},
                 {"is_primary", true}}),
        contact(42, "Bogdan", {{"email", "b@x.test"}}), contact(43, "Carmen"), contact(44, "Dan")});
-  load("records/CrmRecordPage.qml", {{"recordKind", "company"}, {"recordId", 31}}, 420, 1800);
+  loadPage("CrmRecordPage", {{"recordKind", "company"}, {"recordId", 31}}, 420, 1800);
   ASSERT_TRUE(waitUntil([&] { return showsText(QStringLiteral("Show all 4")); }));
   EXPECT_TRUE(showsText(QStringLiteral("Contacts  4")));
   EXPECT_TRUE(showsText(QStringLiteral("Buyer · +40721234567")));
@@ -294,7 +294,7 @@ TEST_F(CrmRecordViews, ACompanyListsThreeOfFourContactsAndAllOfThemOnItsTab) {
   QMetaObject::invokeMethod(model, "selectTab", Q_ARG(QString, QStringLiteral("details")));
   EXPECT_TRUE(showsText(QStringLiteral("No contacts at this company")));
   // A lead has its details and its tasks only.
-  load("records/CrmRecordPage.qml", {{"recordKind", "lead"}, {"recordId", 61}}, 420, 1400);
+  loadPage("CrmRecordPage", {{"recordKind", "lead"}, {"recordId", 61}}, 420, 1400);
   ASSERT_TRUE(waitUntil([&] { return showsText(QStringLiteral("Website enquiry")); }));
   model = view->root()->property("rm").value<QObject*>();
   labels.clear();
@@ -342,13 +342,13 @@ TEST_F(CrmRecordViews, TheResponsibleSheetTheNextMeetingAndTheTagsEditorDraw) {
   EXPECT_TRUE(shown(QStringLiteral("crmResponsible_7")));
   view->snapshot("crm_responsible_sheet");
 
-  load("records/CrmRecordPage.qml", {{"recordKind", "company"}, {"recordId", 31}}, 420, 1400);
+  loadPage("CrmRecordPage", {{"recordKind", "company"}, {"recordId", 31}}, 420, 1400);
   ASSERT_TRUE(waitUntil([&] { return showsText(QStringLiteral("Nothing scheduled")); }));
   EXPECT_TRUE(showsText(QStringLiteral("Next meeting")));
   EXPECT_TRUE(showsText(QStringLiteral("+ Tag")));
   view->snapshot("crm_record_company_next_meeting");
 
-  load("records/CrmRecordPage.qml", {{"recordKind", "lead"}, {"recordId", 61}}, 420, 1400);
+  loadPage("CrmRecordPage", {{"recordKind", "lead"}, {"recordId", 61}}, 420, 1400);
   ASSERT_TRUE(waitUntil([&] { return showsText(QStringLiteral("Website enquiry")); }));
   EXPECT_FALSE(showsText(QStringLiteral("Next meeting"))) << "a lead has no meetings";
 }

@@ -12,6 +12,7 @@
 #include <QQuickWindow>
 
 #include "support/qml_view.h"
+#include "support/registered_page.h"
 
 class CrmViewFixture : public CrmScreensTest {
 protected:
@@ -29,8 +30,17 @@ protected:
     AppRouter::setPresenter({});
     CrmMember::instance().ssoIdLookup = nullptr;
   }
+  // A page or sheet the CRM registered under `page`, opened by that name as the program does.
+  QmlView& loadPage(const char* page, const QVariantMap& properties, int width, int height) {
+    registerCrmPages();
+    return showUrl(registeredPageUrl(QLatin1String(page)), properties, width, height);
+  }
+  // A part of a page, or a page the CRM's router opens by its file, on its own.
   QmlView& load(const char* file, const QVariantMap& properties, int width, int height) {
-    view = QmlView::fromUrl(QUrl(CrmAppRouter::url(file)), properties, engine.get());
+    return showUrl(QUrl(CrmAppRouter::url(file)), properties, width, height);
+  }
+  QmlView& showUrl(const QUrl& url, const QVariantMap& properties, int width, int height) {
+    view = QmlView::fromUrl(url, properties, engine.get());
     EXPECT_TRUE(view && view->root());
     view->window()->resize(width, height);
     qobject_cast<QQuickItem*>(view->root())->setSize(QSizeF(width, height));

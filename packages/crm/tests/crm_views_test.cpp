@@ -80,7 +80,7 @@ protected:
 
 TEST_F(CrmViews, TheMainPageOpensOnTheOverviewAndSwitchesTabs) {
   seedDay();
-  load("CrmMainPage.qml", {}, 420, 860);
+  loadPage("CrmMainPage", {}, 420, 860);
   ASSERT_TRUE(waitUntil([&] { return showsText(QStringLiteral("Call Irina")); }));
   ASSERT_TRUE(waitUntil([&] { return showsText(QStringLiteral("Activity 6")); }));
   EXPECT_FALSE(showsText(QStringLiteral("Activity 7")));
@@ -146,7 +146,7 @@ TEST_F(CrmViews, TheMainPageOpensOnTheOverviewAndSwitchesTabs) {
 
 TEST_F(CrmViews, TheBoardMovesADroppedCardOnScreenOnly) {
   seedDay();
-  load("CrmPipelinePage.qml", {{"asList", false}}, 420, 860);
+  loadPage("CrmPipelinePage", {{"asList", false}}, 420, 860);
   ASSERT_TRUE(waitUntil([&] {
     view->settle();
     return shown(QStringLiteral("crmBoardCard_1")) != nullptr;
@@ -274,7 +274,7 @@ TEST_F(CrmViews, TheBoardRedrawsOnlyTheColumnsAChangeTouches) {
 
 TEST_F(CrmViews, TheListFiltersByStagesAndShowsItsEmptyStates) {
   seedDay();
-  load("CrmPipelinePage.qml", {{"asList", true}, {"hasBack", true}}, 420, 860);
+  loadPage("CrmPipelinePage", {{"asList", true}, {"hasBack", true}}, 420, 860);
   ASSERT_TRUE(waitUntil([&] {
     view->settle();
     return shown(QStringLiteral("crmListCard_3")) != nullptr;
@@ -298,7 +298,7 @@ TEST_F(CrmViews, TheListFiltersByStagesAndShowsItsEmptyStates) {
 
 TEST_F(CrmViews, SheetsAsDialogAndAsSheet) {
   for (bool dialog : {true, false}) {
-    load("CrmCreateSheet.qml", {{"inDesktopDialog", dialog}}, 460, 560);
+    loadPage("CrmCreateSheet", {{"inDesktopDialog", dialog}}, 460, 560);
     EXPECT_EQ(shown(QStringLiteral("crmSheetHandle")) != nullptr, !dialog);
     EXPECT_TRUE(showsText(QStringLiteral("QUICK CAPTURE")));
     view->snapshot(dialog ? "crm_create_dialog" : "crm_create_sheet");
@@ -320,30 +320,30 @@ TEST_F(CrmViews, SheetsAsDialogAndAsSheet) {
                                    {"plural", "Deals"},
                                    {"color", QColor(0xFFB5BCC5)},
                                    {"pipelines", pipelines}}};
-  load("CrmPipelinePickerSheet.qml", {{"domains", domains}}, 460, 600);
+  loadPage("CrmPipelinePickerSheet", {{"domains", domains}}, 460, 600);
   EXPECT_TRUE(showsText(QStringLiteral("Default")));
   view->snapshot("crm_pipeline_picker");
 
   QVariantList sorts;
   for (auto sort : kCrmOpportunitySorts)
     sorts << QVariantMap{{"name", crmSortName(sort)}, {"label", crmSortLabel(sort)}};
-  load("CrmOpportunitySortSheet.qml",
-       {{"options", sorts}, {"current", "value"}, {"descending", false}}, 460, 600);
+  loadPage("CrmOpportunitySortSheet",
+           {{"options", sorts}, {"current", "value"}, {"descending", false}}, 460, 600);
   EXPECT_TRUE(showsText(QStringLiteral("Clear sorting")));
   view->snapshot("crm_sort_sheet");
 
   QVariantList options;
   for (int i = 1; i <= 7; ++i)
     options << QVariantMap{{"id", QString::number(i)}, {"label", QStringLiteral("Tag %1").arg(i)}};
-  load("CrmMultiSelectSheet.qml",
-       {{"options", options}, {"picked", QStringList{"2"}}, {"title", "Tags"}}, 460, 700);
+  loadPage("CrmMultiSelectSheet",
+           {{"options", options}, {"picked", QStringList{"2"}}, {"title", "Tags"}}, 460, 700);
   EXPECT_TRUE(shown(QStringLiteral("crmMultiSelectSearch")));
   EXPECT_TRUE(showsText(QStringLiteral("Clear")));
   view->snapshot("crm_multi_select");
   options.removeLast();
-  load("CrmMultiSelectSheet.qml",
-       {{"options", options}, {"picked", QStringList{}}, {"title", "Tags"}, {"single", true}}, 460,
-       700);
+  loadPage("CrmMultiSelectSheet",
+           {{"options", options}, {"picked", QStringList{}}, {"title", "Tags"}, {"single", true}},
+           460, 700);
   EXPECT_FALSE(shown(QStringLiteral("crmMultiSelectSearch")));
   EXPECT_FALSE(showsText(QStringLiteral("Clear")));
 }
@@ -363,8 +363,8 @@ TEST_F(CrmViews, TheFilterPageEditsAWorkingCopyAndSavesViews) {
   ASSERT_TRUE(domains.has_value());
   const CrmPipelineEntity sales = domains->at(0).pipelines.at(0);
   auto* state = new CrmFilterPageState(*domains, CrmOpportunityFilter::empty(), sales);
-  load("CrmOpportunityFilterPage.qml", {{"filterState", QVariant::fromValue<QObject*>(state)}}, 420,
-       900);
+  loadPage("CrmOpportunityFilterPage", {{"filterState", QVariant::fromValue<QObject*>(state)}}, 420,
+           900);
   ASSERT_TRUE(waitUntil([&] { return showsText(QStringLiteral("Hot in Partners")); }));
   ASSERT_TRUE(waitUntil([&] { return showsText(QStringLiteral("Couldn't load — tap to retry")); }));
   EXPECT_TRUE(showsText(QStringLiteral("Apply")));
@@ -613,7 +613,7 @@ TEST_F(CrmViews, TheInboxListsAndAConversationShowsItsHistory) {
                                              {"author_name", "Ana"},
                                              {"text", "<b>Sure</b>"},
                                              {"created_at", toStd(viewIso(now.addDays(-2)))}}};
-  load("CrmMainPage.qml", {}, 420, 860);
+  loadPage("CrmMainPage", {}, 420, 860);
   auto* chats = view->root()->property("chats").value<CrmChatsModel*>();
   ASSERT_TRUE(chats);
   ASSERT_TRUE(waitUntil([&] { return chats->unreadTotal() == 3; }));

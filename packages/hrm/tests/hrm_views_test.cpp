@@ -13,6 +13,7 @@
 #include <QtTest/QTest>
 
 #include "support/qml_view.h"
+#include "support/registered_page.h"
 
 namespace {
 
@@ -32,9 +33,11 @@ protected:
     engine.reset();
     AppRouter::setPresenter({});
   }
-  QmlView& load(const char* file, const QVariantMap& properties, int width = 420,
+  // The page or sheet the hiring mini-app registered under `page`, as its router opens it.
+  QmlView& load(const char* page, const QVariantMap& properties, int width = 420,
                 int height = 760) {
-    view = QmlView::fromUrl(QUrl(HrmAppRouter::url(file)), properties, engine.get());
+    registerHrmPages();
+    view = openRegisteredPage(QLatin1String(page), properties, engine.get());
     EXPECT_TRUE(view && view->root());
     view->window()->resize(width, height);
     qobject_cast<QQuickItem*>(view->root())->setSize(QSizeF(width, height));
@@ -73,7 +76,7 @@ protected:
 };
 
 TEST_F(HrmViews, MainPageOffersTheTasksSection) {
-  load("HrmMainPage.qml", {});
+  load("HrmMainPage", {});
   EXPECT_TRUE(shows("HRM"));
   EXPECT_TRUE(shows("Tasks"));
   EXPECT_TRUE(shows("Tasks, their status and who they are for"));
@@ -84,7 +87,7 @@ TEST_F(HrmViews, TasksPageLoadingEmptyFilteredAndError) {
   auto gate = std::make_shared<StubGate>();
   hrm.script("GET", "tasks",
              StubResponse::json(Json{{"count", 0}, {"results", Json::array()}}).heldBy(gate), 1);
-  load("HrmTasksPage.qml", {});
+  load("HrmTasksPage", {});
   EXPECT_TRUE(waitForText("HRM tasks"));
   view->snapshot("hrm_tasks_loading");
   gate->open();
@@ -171,7 +174,7 @@ TEST_F(HrmViews, TheTasksListBuildsOnlyTheRowsInViewAndPagesAsItScrolls) {
     hrm.tasks << hrmTask(i, QStringLiteral("Task %1").arg(i).toUtf8().constData(),
                          {{"description", "Ask about the notice period"},
                           {"owner", {{"id", "u1"}, {"name", "Mia Stone"}}}});
-  load("HrmTasksPage.qml", {});
+  load("HrmTasksPage", {});
   auto* model = modelOf<HrmTasksPageModel>();
   ASSERT_TRUE(model);
   ASSERT_TRUE(waitForText("Task 1"));
@@ -264,7 +267,7 @@ TEST_F(HrmViews, TheTasksListBuildsOnlyTheRowsInViewAndPagesAsItScrolls) {
 TEST_F(HrmViews, CandidatePageActiveRefusedAndWithoutApplication) {
   hrm.candidates[3] = hrmCandidate(3, "Ann", "Lee");
   hrm.tasks << hrmTask(1, "Phone screen", {{"candidate", {{"id", 3}, {"name", "Ann Lee"}}}});
-  load("HrmCandidatePage.qml", {{"candidateId", 3}}, 420, 1100);
+  load("HrmCandidatePage", {{"candidateId", 3}}, 420, 1100);
   ASSERT_TRUE(waitForText("Ann Lee"));
   ASSERT_TRUE(waitForText("Phone screen"));
   for (const char* text :
@@ -315,13 +318,13 @@ TEST_F(HrmViews, CandidatePageActiveRefusedAndWithoutApplication) {
   bare.erase("latest_job_application");
   bare.erase("documents");
   hrm.candidates[5] = bare;
-  load("HrmCandidatePage.qml", {{"candidateId", 5}}, 420, 900);
+  load("HrmCandidatePage", {{"candidateId", 5}}, 420, 900);
   ASSERT_TRUE(waitForText("Bo Chen"));
   EXPECT_FALSE(shows("Backend engineer"));
   EXPECT_TRUE(shows("Personal data"));
   view->snapshot("hrm_candidate_no_application");
 
-  load("HrmCandidatePage.qml", {{"candidateId", 404}});
+  load("HrmCandidatePage", {{"candidateId", 404}});
   ASSERT_TRUE(waitForText("Couldn't load the candidate"));
   EXPECT_TRUE(shows("Try again"));
   view->snapshot("hrm_candidate_unknown");
@@ -333,7 +336,7 @@ TEST_F(HrmViews, OptionSheetSearchesFailsAndRetries) {
   hrm.script("GET", "users/list", StubResponse::json(Json::object(), 500), 1);
   HrmOptionSource source([tasks] { return tasks->optionsOf(HrmOptionKind::users); },
                          QStringLiteral("u2"));
-  load("HrmOptionSheet.qml",
+  load("HrmOptionSheet",
        {{"source", QVariant::fromValue<QObject*>(&source)}, {"title", "Assigned to"}});
   ASSERT_TRUE(waitForText("Couldn't load the list"));
   view->snapshot("hrm_option_sheet_failed");
@@ -353,14 +356,14 @@ TEST_F(HrmViews, SheetsShowTheirFields) {
   filters.setDay(true, QDate(2024, 3, 7));
   filters.setDay(false, QDate(2024, 3, 5));
   EXPECT_EQ(filters.deadlineFrom(), "05.03.2024") << "an earlier end moves the start";
-  load("HrmTaskFiltersSheet.qml", {{"sheetState", QVariant::fromValue<QObject*>(&filters)}});
+  load("HrmTaskFiltersSheet", {{"sheetState", QVariant::fromValue<QObject*>(&filters)}});
   for (const char* text : {"Filters", "Author", "Deadline from", "Deadline to", "Task type",
                            "Priority", "Reset", "Apply", "05.03.2024"})
     EXPECT_TRUE(shows(QString::fromUtf8(text))) << text;
   view->snapshot("hrm_filters_sheet");
 
   HrmRefuseState refuse([tasks] { return tasks->optionsOf(HrmOptionKind::refusalReasons); });
-  load("HrmRefuseSheet.qml", {{"sheetState", QVariant::fromValue<QObject*>(&refuse)}});
+  load("HrmRefuseSheet", {{"sheetState", QVariant::fromValue<QObject*>(&refuse)}});
   EXPECT_TRUE(shows("Pick a reason"));
   EXPECT_FALSE(refuse.canRefuse());
   refuse.setReason(HrmOptionEntity{"8", "Too junior"});
@@ -368,7 +371,7 @@ TEST_F(HrmViews, SheetsShowTheirFields) {
   view->snapshot("hrm_refuse_sheet");
 
   HrmNewTaskState create(3, tasks);
-  load("HrmNewTaskSheet.qml", {{"sheetState", QVariant::fromValue<QObject*>(&create)}});
+  load("HrmNewTaskSheet", {{"sheetState", QVariant::fromValue<QObject*>(&create)}});
   EXPECT_TRUE(shows("Pick a type"));
   EXPECT_FALSE(create.canSave(QStringLiteral("Call")));
   create.set(QStringLiteral("type"), HrmOptionEntity{"4", "Call"});

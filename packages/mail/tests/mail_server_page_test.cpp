@@ -16,6 +16,7 @@
 #include "desktop/app_router.h"
 #include "support/printers.h"
 #include "support/qml_view.h"
+#include "support/registered_page.h"
 #include "ui_kit/ui_kit_qml.h"
 
 namespace {
@@ -32,7 +33,8 @@ protected:
     engine = std::make_unique<QQmlEngine>();
     engine->addImportPath("qrc:/");
     registerUiKitQml(*engine);
-    view = QmlView::fromUrl(QUrl(QString::fromLatin1(kMailMainPageUrl)), {}, engine.get());
+    registerMailPages();
+    view = openRegisteredPage("MailMainPage", {}, engine.get());
     ASSERT_TRUE(view && view->root());
     view->window()->resize(1280, 820);
     qobject_cast<QQuickItem*>(view->root())->setSize(QSizeF(1280, 820));

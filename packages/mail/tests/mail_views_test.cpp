@@ -20,6 +20,7 @@
 #include "support/async.h"
 #include "support/printers.h"
 #include "support/qml_view.h"
+#include "support/registered_page.h"
 #include "support/stub_http_server.h"
 #include "ui_kit/ui_kit_qml.h"
 
@@ -82,8 +83,8 @@ protected:
     if (!ControllerRegistry::instance().isRegistered<MailController>(
             QString::fromLatin1(MailController::kTag)))
       ControllerRegistry::instance().put(controller, QString::fromLatin1(MailController::kTag));
-    view = QmlView::fromUrl(QUrl(QString::fromLatin1(kMailMainPageUrl)), {{"embedded", embedded}},
-                            engine.get());
+    registerMailPages();
+    view = openRegisteredPage("MailMainPage", {{"embedded", embedded}}, engine.get());
     EXPECT_TRUE(view && view->root());
     view->window()->resize(width, height);
     qobject_cast<QQuickItem*>(view->root())->setSize(QSizeF(width, height));

@@ -2,6 +2,7 @@
 #include "localization/translations.h"
 #include "notifications/activity_controller.h"
 #include "notifications/notifications_controller.h"
+#include "notifications/notifications_pages.h"
 #include "ui_kit/reduced_motion.h"
 #include "ui_kit/ui_kit_qml.h"
 
@@ -14,6 +15,7 @@
 #include "feed_service_fixture.h"
 #include "support/async.h"
 #include "support/qml_view.h"
+#include "support/registered_page.h"
 
 namespace {
 
@@ -40,6 +42,7 @@ protected:
     engine = std::make_unique<QQmlEngine>();
     engine->addImportPath("qrc:/");
     registerUiKitQml(*engine);
+    registerNotificationsPages();
     AppRouter::setPresenter([this](const AppRouter::SnackBar& bar) { snackBars << bar.title; });
   }
   void TearDown() override {
@@ -58,8 +61,7 @@ class NotificationsPageView : public ViewsTest {
 protected:
   void open() {
     NotificationsController::setPageMemberLookup([] { return QStringLiteral("sso-7"); });
-    view =
-        QmlView::fromUrl(QUrl("qrc:/Tarvo/Notifications/NotificationsPage.qml"), {}, engine.get());
+    view = openRegisteredPage("NotificationsPage", {}, engine.get());
     ASSERT_TRUE(view);
     view->window()->resize(720, 900);
     view->root()->setProperty("width", 720);
@@ -274,7 +276,7 @@ TEST_F(NotificationsPageView, TheFooterLoadsTheNextPage) {
 class ActivityPageView : public ViewsTest {
 protected:
   void open() {
-    view = QmlView::fromUrl(QUrl("qrc:/Tarvo/Notifications/ActivityPage.qml"), {}, engine.get());
+    view = openRegisteredPage("ActivityPage", {}, engine.get());
     ASSERT_TRUE(view);
     view->window()->resize(1200, 1500);
     view->root()->setProperty("width", 1200);

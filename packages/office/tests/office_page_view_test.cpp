@@ -1,5 +1,6 @@
 // The office page offscreen over the real controller and data layer, with reduced motion: its
 // loading, failed, empty and full floors, a knock from a door card, and the knock popup.
+#include "desktop/app_lifecycle.h"
 #include "office/office_knocks.h"
 #include "office/office_page_state.h"
 #include "office_screen_fixture.h"
@@ -7,9 +8,11 @@
 
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <cmath>
 
 #include "support/qml_view.h"
+#include "support/route_catcher.h"
 
 namespace {
 
@@ -141,12 +144,21 @@ TEST_F(OfficePageViewTest, LoadingFailedAndEmptyStates) {
 }
 
 TEST_F(OfficePageViewTest, TheKnockPopupNamesTheKnocker) {
+  // The program in front with its main window: a knock opens the popup over it, as it does for a
+  // person, and the popup the knocks asked for is the one shown here.
+  RouteCatcher router({1280, 820});
+  AppLifecycle::instance().setWindowShown(true);
+  AppLifecycle::instance().setApplicationActive(true);
+  const auto restore = qScopeGuard([] { AppLifecycle::instance().resetForTesting(); });
   OfficeKnocks::start(QStringLiteral("me"), &locator);
   realtimeRepository->subscribeChannel(QStringLiteral("office:o1"));
   ASSERT_TRUE(realtime.waitFor([&] { return subscribed("office:o1"); }));
   chat.knockAs(officeUser("bo", "Bo Brown"), QStringLiteral("p1"));
   ASSERT_TRUE(waitUntil([&] { return OfficeKnocks::instance().current().has_value(); }));
-  view = QmlView::fromUrl(QUrl(QStringLiteral("qrc:/Tarvo/Office/KnockPopup.qml")));
+  ASSERT_TRUE(waitUntil([&] { return !router.routes.isEmpty(); }));
+  ASSERT_EQ(router.routes.constLast().how, "dialog");
+  view =
+      QmlView::fromUrl(QUrl(router.routes.constLast().url), router.routes.constLast().properties);
   ASSERT_TRUE(view && view->root());
   settle(300);  // the icons
   view->settle();

@@ -89,7 +89,7 @@ protected:
     // Taken now: a page another sheet opens later may be shown while this one loads.
     const SheetRequest request = shown.last();
     EXPECT_TRUE(request.contentUrl.endsWith("AddContactPage.qml"));
-    load("AddContactPage", request.contentProperties);
+    load(request.contentUrl, request.contentProperties);
     return qobject_cast<AddContactController*>(
         request.contentProperties.value("controller").value<QObject*>());
   }
@@ -631,7 +631,7 @@ TEST_F(ContactsScreens, RelationshipLinksOpenTheRightPageAndSaveNothing) {
                              {"job_title", "Buyer"},
                              {"addresses", QVariantList{QVariantMap{{"city", 12}}}}}});
   ASSERT_EQ(shown.size(), 1);
-  load("AddContactPage", shown.last().contentProperties);
+  load(shown.last().contentUrl, shown.last().contentProperties);
   auto* sheet = qobject_cast<AddContactController*>(
       shown.last().contentProperties.value("controller").value<QObject*>());
   ASSERT_TRUE(waitUntil([&] { return sheet->form()->ready(); }));

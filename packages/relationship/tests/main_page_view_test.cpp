@@ -4,6 +4,7 @@
 #include "localization/translations.h"
 #include "networking_world.h"
 #include "relationship/address_book.h"
+#include "relationship/networking_module.h"
 #include "ui_kit/ui_kit_qml.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 
 #include "support/async.h"
 #include "support/qml_view.h"
+#include "support/registered_page.h"
 
 using namespace networking;
 
@@ -39,7 +41,8 @@ protected:
   }
   // Loads the page and records the steps its start runs.
   MainPageController* load() {
-    view = QmlView::fromUrl(QUrl(NetworkingAppRouter::kMainPage), {}, engine.get());
+    registerNetworkingQml();
+    view = openRegisteredPage("MainPage", {}, engine.get());
     if (!view || !view->root()) return nullptr;
     view->window()->resize(900, 700);
     view->root()->setProperty("width", 900);

@@ -16,6 +16,7 @@
 #include "support/async.h"
 #include "support/manual_clock.h"
 #include "support/qml_view.h"
+#include "support/registered_page.h"
 
 namespace {
 
@@ -75,9 +76,10 @@ protected:
     AppRouter::setPresenter({});
     ControllerRegistry::instance().remove<TaskController>();
   }
+  // The page or sheet the tasks registered under `page`, as the program opens it.
   QmlView& load(const char* page, const QVariantMap& properties, int width, int height) {
-    view = QmlView::fromUrl(QUrl(QStringLiteral("qrc:/Tarvo/Tasks/") + QLatin1String(page)),
-                            properties, engine.get());
+    tms::registerTaskPages();
+    view = openRegisteredPage(QLatin1String(page), properties, engine.get());
     EXPECT_TRUE(view && view->root());
     view->window()->resize(width, height);
     qobject_cast<QQuickItem*>(view->root())->setSize(QSizeF(width, height));
@@ -122,7 +124,7 @@ protected:
 };
 
 TEST_F(TasksViews, TheDesktopPageStartsOnTodayAndOpensListsSearchesAndTasks) {
-  load("DesktopTasksPage.qml", {}, 1280, 800);
+  load("DesktopTasksPage", {}, 1280, 800);
   ASSERT_TRUE(waitUntil([&] { return all("projectRow").size() == 2; }));
   view->settle();
   EXPECT_EQ(view->text("taskColumnTitle"), ::tr(QStringLiteral("today")));
@@ -175,7 +177,7 @@ TEST_F(TasksViews, TheDesktopPageStartsOnTodayAndOpensListsSearchesAndTasks) {
 // The page that registered the tasks controller keeps the today panel's list in step with it, and
 // opens the task the shell asks for by key; once it goes, the panel's tasks block goes too.
 TEST_F(TasksViews, TheTodayPanelFollowsThePagesTasksAndTheShellOpensOneByKey) {
-  load("DesktopTasksPage.qml", {}, 1280, 800);
+  load("DesktopTasksPage", {}, 1280, 800);
   auto home = TaskController::registered();
   ASSERT_NE(home, nullptr);
   ASSERT_TRUE(TodayFeed::instance().tasks().has_value());
@@ -212,8 +214,8 @@ TEST_F(TasksViews, TheTodayPanelFollowsThePagesTasksAndTheShellOpensOneByKey) {
 }
 
 TEST_F(TasksViews, TheDetailShowsFiveAvatarsAndTheRestAsACount) {
-  load("TaskDetailPage.qml",
-       {{"task", rowMap(TaskListController::fromTms(launchTask(7)), tmsToday())}}, 440, 800);
+  load("TaskDetailPage", {{"task", rowMap(TaskListController::fromTms(launchTask(7)), tmsToday())}},
+       440, 800);
   view->settle();
   EXPECT_TRUE(texts().contains(QStringLiteral("+2")));
   EXPECT_EQ(all("userAvatar").size(), 5);
@@ -241,7 +243,7 @@ TEST_F(TasksViews, TheDetailShowsFiveAvatarsAndTheRestAsACount) {
 }
 
 TEST_F(TasksViews, ATaskWrittenDownInTheAppIsReadOnly) {
-  load("TaskDetailPage.qml",
+  load("TaskDetailPage",
        {{"task", rowMap(localRow(QStringLiteral("Water the plants"), std::nullopt), tmsToday())}},
        440, 700);
   view->settle();
@@ -258,7 +260,7 @@ TEST_F(TasksViews, ATaskWrittenDownInTheAppIsReadOnly) {
 }
 
 TEST_F(TasksViews, TheCompactTabShowsTilesAndLists) {
-  load("TaskPage.qml", {}, 420, 860);
+  load("TaskPage", {}, 420, 860);
   ASSERT_TRUE(waitUntil([&] {
     view->settle();
     return all("projectRow").size() == 2;
@@ -269,7 +271,7 @@ TEST_F(TasksViews, TheCompactTabShowsTilesAndLists) {
 }
 
 TEST_F(TasksViews, TheSheetsFillTheKeyAndEnableTheirButtons) {
-  load("CreateListSheet.qml", {}, 480, 760);
+  load("CreateListSheet", {}, 480, 760);
   view->item("listNameInput")->forceActiveFocus();
   view->typeText(QStringLiteral("Sales pipeline"));
   view->settle();
@@ -302,7 +304,7 @@ TEST_F(TasksViews, TheSheetsFillTheKeyAndEnableTheirButtons) {
   EXPECT_EQ(keySent(), QStringLiteral("SPD"));
   EXPECT_EQ(keyShown(), keySent());
 
-  load("TaskCreateSheet.qml",
+  load("TaskCreateSheet",
        {{"nextKey", QStringLiteral("T-4810")}, {"initials", QStringLiteral("AA")}}, 480, 700);
   EXPECT_FALSE(view->property("taskCreateAdd", "enabled").toBool());
   view->item("taskTitleInput")->forceActiveFocus();

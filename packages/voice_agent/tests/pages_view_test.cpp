@@ -11,6 +11,7 @@
 #include <QQuickWindow>
 
 #include "support/qml_view.h"
+#include "support/registered_page.h"
 
 namespace {
 
@@ -42,7 +43,8 @@ protected:
 };
 
 TEST_F(PagesView, TheOrbStartsAndStopsListening) {
-  view = QmlView::fromUrl(QUrl(ElevenAgentRouter::kMainPage), {}, engine.get());
+  registerVoiceAgentQml();
+  view = openRegisteredPage("ElevenAgentPage", {}, engine.get());
   ASSERT_TRUE(view->root());
   view->window()->resize(900, 700);
   view->root()->setProperty("width", 900);
@@ -88,8 +90,9 @@ TEST_F(PagesView, TheTranscriptShowsBothSidesAndSendsTypedText) {
   const QString answer = controller.chatController()->insert(
       "agent", "You have two meetings: design review at 10 and a call with Ann at 15.");
   controller.chatController()->setHasAudio(answer, true);
-  view = QmlView::fromUrl(
-      QUrl(ElevenAgentRouter::kConversationPage),
+  registerVoiceAgentQml();
+  view = openRegisteredPage(
+      "ConversationAgentPage",
       {{"controller", QVariant::fromValue(&controller)}, {"width", 520}, {"height", 640}},
       engine.get());
   ASSERT_TRUE(view->root());

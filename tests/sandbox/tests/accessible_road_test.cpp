@@ -25,7 +25,7 @@ TEST_F(AccessibleRoadTest, OnboardingTermsAndLogInLeadToTheSignInPage) {
   EXPECT_FALSE(tree->find(textField, QStringLiteral("E-mail")));
   desktop->saveScreenshot(QStringLiteral("accessible-onboarding"));
 
-  ASSERT_TRUE(desktop->click(terms->centre()));
+  ASSERT_TRUE(desktop->click(terms->box()));
   ASSERT_TRUE(waitUntil(
       [&] {
         const auto now = tree->find(checkBox, kTermsName);

@@ -103,7 +103,8 @@ protected:
   // The onboarding and the narrow sign-in page: e-mail, the organisation chosen in its sheet,
   // password.
   void signInNarrow() {
-    ASSERT_TRUE(clickOn(checkBox, en("terms_conditions_description"))) << context();
+    const auto terms = tree->waitFor(checkBox, en("terms_conditions_description"), kPatienceMs);
+    ASSERT_TRUE(terms && desktop->click(terms->box())) << context();
     ASSERT_TRUE(waitUntil(
         [&] {
           const auto box = tree->find(checkBox, en("terms_conditions_description"));

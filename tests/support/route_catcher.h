@@ -1,0 +1,53 @@
+#pragma once
+// The main window's navigator for offscreen page tests, recording what the routers open on it
+// (sheets, dialogs and pushed pages with the properties they were given), so a test can draw them
+// itself: a page reached this way is the one the program's own opener asked for.
+// Header only: it uses the window layer of the package under test, which the support library
+// does not link.
+#include "desktop/desktop_windows.h"
+#include "desktop/navigator.h"
+
+#include <QCoreApplication>
+#include <QQuickWindow>
+
+struct CaughtRoute {
+  QString how;  // "sheet", "dialog" or "push"
+  QString url;
+  QVariantMap properties;
+};
+
+class RouteCatcher {
+public:
+  explicit RouteCatcher(QSize size) {
+    window.resize(size);
+    DesktopWindows::instance().setMainWindow(&window);
+    navigator = DesktopWindows::instance().mainNavigator();
+    QObject::connect(navigator, &Navigator::sheetRequested, &guard,
+                     [this](const QString&, const QString& url, const QVariantMap& p, bool, bool,
+                            const QColor&, qreal) {
+                       routes << CaughtRoute{"sheet", url, p};
+                     });
+    QObject::connect(
+        navigator, &Navigator::dialogRequested, &guard,
+        [this](const QString&, const QString& url, const QVariantMap& p, bool, const QColor&) {
+          routes << CaughtRoute{"dialog", url, p};
+        });
+    QObject::connect(navigator, &Navigator::pushRequested, &guard,
+                     [this](const QString&, const QString& url, const QVariantMap& p, bool) {
+                       routes << CaughtRoute{"push", url, p};
+                     });
+  }
+  ~RouteCatcher() {
+    while (!navigator->routes().isEmpty()) navigator->pop();
+    QCoreApplication::sendPostedEvents();
+    DesktopWindows::instance().setMainWindow(nullptr);
+  }
+  bool opened(const QString& page) const {
+    return !routes.isEmpty() && routes.constLast().url.endsWith("/" + page + ".qml");
+  }
+
+  QQuickWindow window;
+  Navigator* navigator = nullptr;
+  QObject guard;
+  QList<CaughtRoute> routes;
+};
