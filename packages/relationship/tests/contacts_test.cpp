@@ -332,6 +332,16 @@ TEST_F(ContactsScreens, ANewContactIsCreatedThenBecomesARelationshipAndItsPageFo
   // Step two: repetition and groups are required.
   auto* step = sheet->relationship();
   ASSERT_TRUE(waitUntil([&] { return step->loaded(); }));
+  // A member who has not passed the step's tour sees it by itself once the contact is in; a skip
+  // sets no flag.
+  QObject* stepTour = view->find("relationshipStepCoachMarks");
+  ASSERT_NE(stepTour, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return stepTour->property("running").toBool(); }));
+  EXPECT_EQ(stepTour->property("steps").toList().size(), 4);
+  view->snapshot("relationship_step_tour");
+  QMetaObject::invokeMethod(stepTour, "skip");
+  EXPECT_FALSE(stepTour->property("running").toBool());
+  EXPECT_FALSE(nomenclatureController().tutorialPassed(TutorialStep::addReminder));
   const qsizetype before = requests("PATCH", path).size();
   sheet->next();
   EXPECT_EQ(step->recurrenceError(), "select_an_option");
