@@ -213,9 +213,12 @@ TEST_F(ContactsScreens, TheFirstVisibilityOnlyArmsTheReloadAndGroupsOpenInPlace)
 // load: all contacts, the CRM, my networking (opened, its first group folded) and the tip on that
 // group. Skipping it sets no flag; tapping a top section header does, once.
 TEST_F(ContactsScreens, TheContactsTourStartsByItselfAndOnlyUseMarksItPassed) {
+  // The flags the previous test stored are read back as they were reset.
   nomenclatureController().getTutorialState();
-  ASSERT_TRUE(waitUntil([] { return nomenclatureController().tutorialState().has_value(); }));
-  ASSERT_FALSE(nomenclatureController().tutorialPassed(TutorialStep::contacts));
+  ASSERT_TRUE(waitUntil([] {
+    return nomenclatureController().tutorialState().has_value() &&
+           !nomenclatureController().tutorialPassed(TutorialStep::contacts);
+  }));
   auto& v = load("ContactsPage");
   auto* controller = v.root()->property("controller").value<ContactsPageController*>();
   ASSERT_NE(controller, nullptr);
