@@ -98,8 +98,7 @@ FakeRelationshipService::FakeRelationshipService()
          c["id"] = nextId();
          // The service makes the signed-in member the new contact's owner.
          c["user"] = currentUser.value("id", Json());
-         c.erase("tags");
-         c.erase("groups");
+         linkRecords(c);
          contacts << c;
          return StubResponse::json(c, 201);
        }));
@@ -119,8 +118,7 @@ FakeRelationshipService::FakeRelationshipService()
          Json* c = findById(contacts, pathId(r, 1));
          if (!c) return relationship_fake::notFound();
          Json patch = r.json();
-         patch.erase("tags");
-         patch.erase("groups");
+         linkRecords(patch);
          merge(*c, patch);
          return StubResponse::json(*c);
        }));
@@ -314,6 +312,7 @@ FakeRelationshipService::FakeRelationshipService()
               toStd(uploads_->url(QStringLiteral("/upload/%1").arg(attachment)).toString())},
              {"file_name", r.json().value("file_name", Json())}};
          for (const auto& key : attachmentAnswerWithout) a.erase(toStd(key));
+         attachments_.insert(attachment, a);
          return StubResponse::json(a, 201);
        }));
   uploads_->on("PUT", QRegularExpression("/upload/\\d+"), StubResponse::bytes({}, "text/plain"));
@@ -329,6 +328,25 @@ QList<RecordedRequest> FakeRelationshipService::requestsTo(const QString& method
   for (const auto& r : server_->requests())
     if (r.method == method && r.path == path) out << r;
   return out;
+}
+
+void FakeRelationshipService::linkRecords(Json& contact) {
+  const auto link = [&contact](const char* key, const std::function<const Json*(qint64)>& find) {
+    if (!contact.contains(key) || !contact[key].is_array()) return;
+    Json records = Json::array();
+    for (const auto& entry : contact[key]) {
+      const Json* record = entry.is_number_integer() ? find(entry.get<qint64>()) : nullptr;
+      if (record) records.push_back(*record);
+    }
+    contact[key] = records;
+  };
+  link("tags", [this](qint64 id) { return findById(tags, id); });
+  link("groups", [this](qint64 id) { return findGroup(groups, id); });
+  // A photo arrives as the attachment's id and is answered as the attachment.
+  if (contact.contains("photo") && contact["photo"].is_number_integer()) {
+    const auto stored = attachments_.find(contact["photo"].get<qint64>());
+    contact["photo"] = stored != attachments_.end() ? *stored : Json(nullptr);
+  }
 }
 
 void FakeRelationshipService::describeMembers(Json& group, bool withContacts) const {

@@ -89,8 +89,12 @@ private:
   // A group of the "groups/" answer: its "contacts_count" when it has none, and with
   // `withContacts` its stored member ids replaced by the first members.
   void describeMembers(Json& group, bool withContacts) const;
+  // A contact's tags, groups and photo arrive as ids, and are kept and answered as the records
+  // they name (an id that names none is dropped), as the seeded contacts hold them.
+  void linkRecords(Json& contact);
   qint64 nextId();
   std::unique_ptr<StubHttpServer> server_;
   std::unique_ptr<StubHttpServer> uploads_;
   qint64 lastId_ = 1000;
+  QMap<qint64, Json> attachments_;  // made by "attachments/", by id
 };

@@ -5,6 +5,7 @@
 #include "relationship/controllers/contacts_controller.h"
 #include "relationship/controllers/controller_imports.h"
 #include "relationship/controllers/group_controller.h"
+#include "relationship/controllers/nomenclature_controller.h"
 #include "relationship/pages/select_groups_controller.h"
 #include "relationship/routing/app_popup.h"
 #include "relationship/util/mappings.h"
@@ -34,12 +35,12 @@ QString AddRelationshipController::name() const {
 QString AddRelationshipController::photo() const {
   return contact_ && contact_->photo ? contact_->photo->url.value_or(QString()) : QString();
 }
-QString AddRelationshipController::company() const {
-  if (!contact_) return {};
-  QStringList parts;
-  if (contact_->jobTitle && !contact_->jobTitle->isEmpty()) parts << *contact_->jobTitle;
-  if (contact_->companyName && !contact_->companyName->isEmpty()) parts << *contact_->companyName;
-  return parts.join(QStringLiteral(", "));
+QString AddRelationshipController::companyName() const {
+  return contact_ ? contact_->companyName.value_or(QString()) : QString();
+}
+
+QString AddRelationshipController::position() const {
+  return contact_ ? contact_->jobTitle.value_or(QString()) : QString();
 }
 QString AddRelationshipController::recurrenceText() const {
   return contact_ ? contact_->recurrenceText.value_or(QString()) : QString();
@@ -78,6 +79,11 @@ void AddRelationshipController::getContactDetails(qint64 contactId, bool inPageU
         if (self) self->applyGroups(chips);
       });
     emit self->contactChanged();
+    if (!inPageUpdate && !self->tourOffered_ &&
+        !nomenclatureController().tutorialPassed(TutorialStep::addReminder)) {
+      self->tourOffered_ = true;
+      emit self->tourWanted();
+    }
   });
 }
 
@@ -89,6 +95,8 @@ void AddRelationshipController::chooseRecurrence() {
     if (!self || !saved.isValid()) return;
     self->recurrenceError_.clear();
     emit self->errorsChanged();
+    if (!nomenclatureController().tutorialPassed(TutorialStep::addReminder))
+      nomenclatureController().setTutorialState(TutorialStep::addReminder);
     self->getContactDetails(id, true);
   });
 }

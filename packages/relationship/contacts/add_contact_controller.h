@@ -14,7 +14,8 @@ class AddRelationshipController : public BaseGetXController {
   Q_PROPERTY(bool loaded READ loaded NOTIFY contactChanged)
   Q_PROPERTY(QString name READ name NOTIFY contactChanged)
   Q_PROPERTY(QString photo READ photo NOTIFY contactChanged)
-  Q_PROPERTY(QString company READ company NOTIFY contactChanged)
+  Q_PROPERTY(QString companyName READ companyName NOTIFY contactChanged)
+  Q_PROPERTY(QString position READ position NOTIFY contactChanged)
   Q_PROPERTY(QString recurrenceText READ recurrenceText NOTIFY contactChanged)
   Q_PROPERTY(QString reminderText READ reminderText NOTIFY contactChanged)
   Q_PROPERTY(QVariantList groups READ groups NOTIFY groupsChanged)
@@ -27,7 +28,8 @@ public:
   bool loaded() const { return contact_.has_value(); }
   QString name() const;
   QString photo() const;
-  QString company() const;
+  QString companyName() const;
+  QString position() const;
   QString recurrenceText() const;
   QString reminderText() const { return reminderText_; }
   QVariantList groups() const;
@@ -57,9 +59,12 @@ signals:
   void groupsChanged();
   void notesChanged();
   void errorsChanged();
+  // The contact loaded for a member who has not passed this step's tour: the page shows it.
+  void tourWanted();
 
 private:
   std::optional<ContactViewItem> contact_;
+  bool tourOffered_ = false;  // once per opened step
   QList<GroupChipViewItem> groups_;
   void applyGroups(QList<GroupChipViewItem> chips);
   int detailsGeneration_ = 0;

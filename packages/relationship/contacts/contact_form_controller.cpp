@@ -211,7 +211,18 @@ void ContactFormController::setTags(const QVariantList& chips) {
   emit fieldsChanged();
 }
 
+QString ContactFormController::companyLogoUrl() const {
+  return profileMode_ ? companyLogo_.value_or(QString()) : QString();
+}
+
+void ContactFormController::setDetailsExpanded(bool expanded) {
+  if (detailsExpanded_ == expanded) return;
+  detailsExpanded_ = expanded;
+  emit detailsExpandedChanged();
+}
+
 QString ContactFormController::photoUrl() const {
+  if (localPhoto_) return *localPhoto_;
   if (photoRemoved_) return {};
   return photoUrl_.value_or(QString());
 }
@@ -250,6 +261,7 @@ void ContactFormController::initItems() {
         photo.attachmentId = user->coreUser->photo.photoId;
         item.photo = photo;
       }
+      companyLogo_ = user->coreUser->logoUrl;
       if (user->address) {
         AddressViewItem address;
         address.street = user->address->street;
@@ -325,7 +337,9 @@ void ContactFormController::addItems(const std::optional<ContactViewItem>& conta
   photoUrl_ = contact && contact->photo ? contact->photo->url : std::nullopt;
   photoId_ = contact && contact->photo ? contact->photo->attachmentId : std::nullopt;
   photoRemoved_ = false;
+  localPhoto_.reset();
   ready_ = true;
+  setDetailsExpanded(true);
   emit photoChanged();
   emit fieldsChanged();
 }
@@ -452,6 +466,8 @@ void ContactFormController::saveForm(std::function<void(std::optional<qint64>)> 
       appUserController().containPendingKey(QStringLiteral("updateProfile")))
     return;
   if (!validateFields()) {
+    // A folded panel would hide the error the form scrolls to.
+    if (firstErrorSection() == 1) setDetailsExpanded(true);
     emit scrollToSection(firstErrorSection());
     return;
   }
@@ -611,9 +627,16 @@ void ContactFormController::updateMyProfile(std::function<void(std::optional<qin
 }
 
 void ContactFormController::onImagePicked(const QString& filePath) {
+  // The crop shows at once; a failed upload leaves it shown while the stored photo stays the one
+  // a save sends.
+  const QString shown = QUrl::fromLocalFile(filePath).toString();
+  localPhoto_ = shown;
+  emit photoChanged();
   QPointer<ContactFormController> self(this);
-  nomenclatureController().uploadFile(filePath, [self, filePath](qint64 id) {
+  nomenclatureController().uploadFile(filePath, [self, filePath, shown](qint64 id) {
     if (!self) return;
+    // Removed or replaced while it uploaded: the later choice holds.
+    if (self->localPhoto_ != shown) return;
     self->photoId_ = id;
     self->photoUrl_ = QUrl::fromLocalFile(filePath).toString();
     self->photoRemoved_ = false;
@@ -625,6 +648,7 @@ void ContactFormController::onDeletePicture() {
   photoRemoved_ = true;
   photoId_.reset();
   photoUrl_.reset();
+  localPhoto_.reset();
   emit photoChanged();
 }
 

@@ -32,7 +32,13 @@ class ContactFormController : public BaseGetXController, private FieldTextValida
   Q_PROPERTY(bool profileMode READ profileMode CONSTANT)
   Q_PROPERTY(bool editMode READ editMode NOTIFY modeChanged)
   Q_PROPERTY(bool ready READ ready NOTIFY fieldsChanged)
+  // The photo shown: a picked file at once (before its upload ends), else the stored address.
   Q_PROPERTY(QString photoUrl READ photoUrl NOTIFY photoChanged)
+  // The member's company logo beside the photo, in profile mode only; shown, never picked.
+  Q_PROPERTY(QString companyLogoUrl READ companyLogoUrl NOTIFY photoChanged)
+  // The panel with the details and the address: open when the form fills, the member folds it.
+  Q_PROPERTY(bool detailsExpanded READ detailsExpanded WRITE setDetailsExpanded NOTIFY
+                 detailsExpandedChanged)
   Q_PROPERTY(QString displayName READ displayName NOTIFY displayNameChanged)
 public:
   struct Options {
@@ -53,6 +59,9 @@ public:
   bool editMode() const { return editMode_; }
   bool ready() const { return ready_; }
   QString photoUrl() const;
+  QString companyLogoUrl() const;
+  bool detailsExpanded() const { return detailsExpanded_; }
+  void setDetailsExpanded(bool expanded);
   QString displayName() const;
   std::optional<qint64> contactId() const { return contactId_; }
 
@@ -100,6 +109,7 @@ signals:
   void displayNameChanged();
   void modeChanged();
   void photoChanged();
+  void detailsExpandedChanged();
   // The form asks its page to bring the section in view.
   void scrollToSection(int index);
 
@@ -132,6 +142,9 @@ private:
   std::optional<QDate> birthday_;
   std::optional<qint64> photoId_;
   std::optional<QString> photoUrl_;
+  std::optional<QString> localPhoto_;  // the picked file, shown while and after it uploads
+  std::optional<QString> companyLogo_;
+  bool detailsExpanded_ = true;
   bool photoRemoved_ = false;
   std::optional<QString> stagedRegion_;
 };

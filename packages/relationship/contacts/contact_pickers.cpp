@@ -196,7 +196,7 @@ void ContactsPopUpController::loadMore() {
 CrmContactDetailsController::CrmContactDetailsController(ContactViewItem contact, QObject* parent)
     : QObject(parent), contact_(std::move(contact)) {}
 
-QVariantList CrmContactDetailsController::leads() const { return leadMaps(contact_.leads); }
+QVariantList CrmContactDetailsController::leads() const { return leadMaps(contact_.leadViewItems); }
 
 void CrmContactDetailsController::addToContacts() {
   // This sheet and the picker under it close first.

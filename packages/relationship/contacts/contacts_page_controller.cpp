@@ -84,6 +84,8 @@ void ContactsPageController::start() {
           if (!self) return;
           self->groupsLoaded_ = true;
           self->rebuild();
+          if (!nomenclatureController().tutorialPassed(TutorialStep::contacts))
+            emit self->startTour();
         },
         true);
     contacts.resetContacts();
@@ -157,7 +159,8 @@ void ContactsPageController::flatten(const std::shared_ptr<GroupParentViewItem>&
 void ContactsPageController::tapHeader(int row) {
   if (row < 0 || row >= refs_.size()) return;
   auto section = refs_[row].section;
-  nomenclatureController().setTutorialState(TutorialStep::contacts);
+  if (rows_[row].toMap().value(QStringLiteral("kind")) == QStringLiteral("section"))
+    nomenclatureController().markOnboardingPassed(TutorialStep::contacts);
   // The two top lists open in the picker instead of unfolding here.
   if (section->name == kAllSection) {
     AppPopup::openContactsPopupWidget(false, QStringLiteral("all_contacts"));
@@ -231,8 +234,31 @@ void ContactsPageController::removeGroup(const GroupViewItem& group) {
   emit scrollToTop();
 }
 
-void ContactsPageController::markTourPassed() {
-  nomenclatureController().setTutorialState(TutorialStep::contacts);
+namespace {
+std::shared_ptr<GroupParentViewItem> firstGroup(const GroupParentViewItem& section) {
+  for (const auto& entry : section.items)
+    if (const auto* nested = std::get_if<std::shared_ptr<GroupParentViewItem>>(&entry))
+      return *nested;
+  return nullptr;
+}
+}  // namespace
+
+bool ContactsPageController::hasFirstGroup() const {
+  const auto mine = contactsController().section(kMyNetworkingSection);
+  return mine && firstGroup(*mine);
+}
+
+int ContactsPageController::validateMyNetworking() {
+  const auto mine = contactsController().section(kMyNetworkingSection);
+  if (!mine) return -1;
+  if (!mine->expanded && !mine->items.isEmpty()) mine->expanded = true;
+  const auto first = firstGroup(*mine);
+  if (first) first->expanded = false;
+  rebuild();
+  if (!first) return -1;
+  for (qsizetype i = 0; i < refs_.size(); ++i)
+    if (refs_[i].section == first && !refs_[i].more && !refs_[i].contact) return int(i);
+  return -1;
 }
 
 void ContactsPageController::openGroups() {

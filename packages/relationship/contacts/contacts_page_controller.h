@@ -52,8 +52,11 @@ public:
   Q_INVOKABLE void loadMore(int row);
   // A long press on a group header: the edit and remove menu.
   Q_INVOKABLE void groupAction(int row);
-  // The contacts tour ended (finished or skipped).
-  Q_INVOKABLE void markTourPassed();
+  // The contacts tour's third step: opens "my networking" when it is closed and holds anything,
+  // folds its first group and gives that group's row (-1 when it holds no group).
+  Q_INVOKABLE int validateMyNetworking();
+  // Whether "my networking" holds a group, so the tour ends on the subgroup tip.
+  Q_INVOKABLE bool hasFirstGroup() const;
   // The header's add-more button: the groups manager.
   Q_INVOKABLE void openGroups();
   // Removes the group behind the row without asking (the menu's "remove").
@@ -67,6 +70,8 @@ signals:
   void closeSearch();
   // The list goes back to its top after a group was removed.
   void scrollToTop();
+  // The first group load found a member who has not passed the contacts tour.
+  void startTour();
 
 private:
   struct RowRef {

@@ -6,6 +6,7 @@
 #include "relationship_domain/usecases/usecases.h"
 
 #include "common/detached_task.h"
+#include "common/logger.h"
 
 namespace networking {
 
@@ -43,6 +44,42 @@ void NomenclatureNetworkingController::getTutorialState() {
         self->tutorialState_ = entityToModel(*row);
         emit self->tutorialStateChanged();
       });
+}
+
+QString enumText(TutorialStep step) {
+  switch (step) {
+    case TutorialStep::home:
+      return QStringLiteral("OnboardingStateType.home");
+    case TutorialStep::contacts:
+      return QStringLiteral("OnboardingStateType.contacts");
+    case TutorialStep::addReminder:
+      return QStringLiteral("OnboardingStateType.reminders");
+    case TutorialStep::addContact:
+      return QStringLiteral("OnboardingStateType.addContact");
+  }
+  return {};
+}
+
+bool NomenclatureNetworkingController::tutorialPassed(TutorialStep step) const {
+  if (!tutorialState_) return false;
+  switch (step) {
+    case TutorialStep::home:
+      return tutorialState_->homePagePassed;
+    case TutorialStep::contacts:
+      return tutorialState_->contactsPagePassed;
+    case TutorialStep::addReminder:
+      return tutorialState_->createReminderPassed;
+    case TutorialStep::addContact:
+      return tutorialState_->createContactPassed;
+  }
+  return false;
+}
+
+void NomenclatureNetworkingController::markOnboardingPassed(TutorialStep step) {
+  const bool passed = tutorialPassed(step);
+  consoleLog(QStringLiteral("markOnboardingPassed ") + enumText(step) + QStringLiteral(" to ") +
+             (passed ? QStringLiteral("false") : QStringLiteral("true")));
+  if (!passed) setTutorialState(step);
 }
 
 void NomenclatureNetworkingController::setTutorialState(TutorialStep step) {

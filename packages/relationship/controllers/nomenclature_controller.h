@@ -9,6 +9,8 @@
 namespace networking {
 
 enum class TutorialStep { home, contacts, addReminder, addContact };
+QString enumText(
+    TutorialStep step);  // "OnboardingStateType.home", ... ("reminders" for addReminder)
 
 class NomenclatureNetworkingController : public BaseGetXController {
   Q_OBJECT
@@ -28,6 +30,11 @@ public:
   // Marks a step passed. Calls are stored one after the other, each from the flags the previous
   // one stored, so two steps marked in quick succession both stay marked.
   void setTutorialState(TutorialStep step);
+  // Whether the member passed a step (false before the state is loaded).
+  bool tutorialPassed(TutorialStep step) const;
+  // A page's own step seen through use: logs "markOnboardingPassed <step> to <not passed>" and
+  // stores the step only the first time.
+  void markOnboardingPassed(TutorialStep step);
   // The home summary; the callback runs on success only. Completes with none on failure.
   QCoro::Task<std::optional<SummaryStatisticsViewItem>> getSummaryStatistic(
       std::function<void()> callback);

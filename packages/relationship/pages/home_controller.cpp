@@ -180,9 +180,7 @@ void HomeController::initOnboarding(bool /*onlyRefresh*/) {
 }
 
 void HomeController::markOnboardingPassed() {
-  const auto& state = nomenclatureController().tutorialState();
-  if (state && state->homePagePassed) return;
-  nomenclatureController().setTutorialState(TutorialStep::home);
+  nomenclatureController().markOnboardingPassed(TutorialStep::home);
 }
 
 }  // namespace networking

@@ -38,13 +38,13 @@ QVariantList contactList(const QList<ContactViewItem>& contacts, int limit) {
   return out;
 }
 
-QVariantList leadMaps(const QList<LeadViewModel>& leads) {
+QVariantList leadMaps(const QList<LeadViewItem>& leads) {
   const auto id = [](const std::optional<qint64>& v) { return v ? QVariant(*v) : QVariant(); };
   QVariantList out;
   for (const auto& lead : leads) {
     QVariantList opportunities;
     for (const auto& o : lead.opportunities)
-      opportunities.append(QVariantMap{{"id", id(o.id)},
+      opportunities.append(QVariantMap{{"id", o.id != 0 ? QVariant(o.id) : QVariant()},
                                        {"name", o.name.value_or(QString())},
                                        {"product", o.product.value_or(QString())},
                                        {"owner", o.owner},

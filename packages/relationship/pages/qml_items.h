@@ -13,7 +13,7 @@ QVariantList contactList(const QList<ContactViewItem>& contacts, int limit = -1)
 // The CRM leads of a contact as the CRM cards draw them, each with its opportunities
 // ({"id", "leadName", "ownerName", "phoneNumber", "opportunities": [{"id", "name", "product",
 // "owner", "price"}]}); absent texts are empty, an absent id is null.
-QVariantList leadMaps(const QList<LeadViewModel>& leads);
+QVariantList leadMaps(const QList<LeadViewItem>& leads);
 // A start as the cards show it: "Mar 17, 2025 - 10:00"; empty when there is none.
 QString displayStart(const QDateTime& start);
 // The reminder options' line under the title: the start alone for a one-off reminder, else the

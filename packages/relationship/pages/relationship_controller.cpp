@@ -123,12 +123,7 @@ QVariantList RelationshipController::contactInfoItems() const {
   add("website", contact_->website);
   add("linkedin", contact_->linkedIn);
   add("birthday", contact_->birthday);
-  if (const auto& a = contact_->address) {
-    QStringList parts;
-    for (const auto& part : {a->street, a->city, a->state, a->zipCode, a->country})
-      if (part && !part->isEmpty()) parts.append(*part);
-    add("home", parts.join(QStringLiteral(", ")));
-  }
+  if (const auto& a = contact_->address) add("home", fullAddressRelationships(*a));
   return items;
 }
 
@@ -171,7 +166,7 @@ QVariantList RelationshipController::groups() const {
 }
 
 QVariantList RelationshipController::leads() const {
-  return contact_ ? leadMaps(contact_->leads) : QVariantList();
+  return contact_ ? leadMaps(contact_->leadViewItems) : QVariantList();
 }
 
 void RelationshipController::initContact(const QVariant& contactId) {

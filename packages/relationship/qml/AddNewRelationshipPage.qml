@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Tarvo.UiKit
 import Tarvo.Localization
 import Tarvo.Relationship
@@ -10,15 +11,27 @@ Flickable {
     contentHeight: body.height + ScreenUtil.h(24)
     clip: true
 
+    // The four-step tour over the fields: by itself half a second after the contact loaded for a
+    // member who has not passed it, or from the sheet's help button.
     function startTour() {
+        if (!step.controller || !step.controller.loaded) return
         tour.steps = [
-            { target: recurrence, titleKey: "onboarding_recurrent_reminder_title", descriptionKey: "onboarding_recurrent_reminder_description", above: false, radius: 16, margin: 12, skipTop: false },
-            { target: reminder, titleKey: "onboarding_specific_reminder_title", descriptionKey: "onboarding_specific_reminder_description", above: false, radius: 16, margin: 12, skipTop: false },
-            { target: groupsField, titleKey: "onboarding_group_subgroup_title", descriptionKey: "onboarding_group_subgroup_description", above: true, radius: 16, margin: 12, skipTop: false },
-            { target: notes, titleKey: "onboarding_notes_title", descriptionKey: "onboarding_notes_description", above: true, radius: 16, margin: 12, skipTop: false, restart: true }
+            { target: recurrence, titleKey: "onboarding_recurrent_reminder_title", descriptionKey: "onboarding_recurrent_reminder_description", picture: repeatPicture, above: false, radius: 16, margin: 12, skipTop: false },
+            { target: reminder, titleKey: "onboarding_specific_reminder_title", descriptionKey: "onboarding_specific_reminder_description", picture: notificationPicture, above: false, radius: 16, margin: 12, skipTop: false },
+            { target: groupsField, titleKey: "onboarding_group_subgroup_title", descriptionKey: "onboarding_group_subgroup_description", picture: groupsPicture, above: true, radius: 16, margin: 12, skipTop: false },
+            { target: notes, titleKey: "onboarding_notes_title", descriptionKey: "onboarding_notes_description", picture: notesPicture, above: true, radius: 16, margin: 12, skipTop: false, restart: true }
         ]
         tour.start()
     }
+    Component { id: repeatPicture; AppIcon { name: "repeat"; width: 32; height: 32; color: Theme.textOnAccent } }
+    Component { id: notificationPicture; AppIcon { name: "notification"; width: 32; height: 32; color: Theme.textOnAccent } }
+    Component { id: groupsPicture; AppIcon { name: "twoPeople"; width: 32; height: 32; color: Theme.textOnAccent } }
+    Component { id: notesPicture; AppIcon { name: "penUnderline"; width: 32; height: 32; color: Theme.textOnAccent } }
+    Connections {
+        target: step.controller
+        function onTourWanted() { tourDelay.restart() }
+    }
+    Timer { id: tourDelay; interval: 500; onTriggered: step.startTour() }
 
     component PickRow: Column {
         id: pick
@@ -62,19 +75,15 @@ Flickable {
         spacing: ScreenUtil.h(12)
         visible: step.controller && step.controller.loaded
 
-        Row {
+        PersonalCardWidget {
             objectName: "relationshipPerson"
-            height: ScreenUtil.h(80)
-            spacing: ScreenUtil.w(12)
-            UserAvatarWidget {
-                anchors.verticalCenter: parent.verticalCenter
-                size: 48; name: step.controller ? step.controller.name : ""; photoUrl: step.controller ? step.controller.photo : ""
-            }
-            Column {
-                anchors.verticalCenter: parent.verticalCenter
-                Text { textFormat: Text.PlainText; text: step.controller ? step.controller.name : ""; font: TextStyles.bold(Theme.fontSubtitle); color: Theme.textInk }
-                Text { textFormat: Text.PlainText; visible: text.length > 0; text: step.controller ? step.controller.company : ""; font: TextStyles.regular(Theme.fontSmall); color: Theme.textSecondary }
-            }
+            width: parent.width; height: ScreenUtil.h(80)
+            color: Theme.transparent
+            photoSize: 48; photoInset: 0
+            name: step.controller ? step.controller.name : ""
+            photoUrl: step.controller ? step.controller.photo : ""
+            companyName: step.controller ? step.controller.companyName : ""
+            position: step.controller ? step.controller.position : ""
         }
         PickRow {
             id: recurrence
@@ -112,5 +121,13 @@ Flickable {
         }
     }
 
-    CoachMarkOverlay { id: tour; objectName: "relationshipStepCoachMarks"; parent: step.Window.contentItem }
+    CoachMarkOverlay {
+        id: tour
+        objectName: "relationshipStepCoachMarks"
+        // Over the sheet inside the window's overlay: the modal sheet takes every press outside
+        // the overlay's own items.
+        parent: Overlay.overlay
+        onFinished: tour.steps = []
+        onSkipped: tour.steps = []
+    }
 }

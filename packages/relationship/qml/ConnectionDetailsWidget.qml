@@ -10,6 +10,9 @@ Item {
     objectName: "connectionDetails"
     property string name
     property string typeName
+    // The kind's icon and the name of its theme colour.
+    property string typeIcon
+    property string typeColor
     property var rows: []
     property var relatedNames: []
     implicitHeight: column.height + 24
@@ -22,7 +25,7 @@ Item {
             width: parent.width
             height: 100
             radius: Theme.radiusL
-            color: details.typeName.length > 0 ? Theme.accent : Theme.transparent
+            color: details.typeColor.length > 0 ? Theme[details.typeColor] : Theme.transparent
             Row {
                 x: 24; anchors.verticalCenter: parent.verticalCenter
                 spacing: 16
@@ -30,7 +33,7 @@ Item {
                     visible: details.typeName.length > 0
                     width: 52; height: 52; radius: 26
                     color: Qt.rgba(Theme.textOnAccent.r, Theme.textOnAccent.g, Theme.textOnAccent.b, 0.2)
-                    AppIcon { anchors.centerIn: parent; name: "user"; width: 20; height: 20; color: Theme.textOnAccent }
+                    AppIcon { objectName: "connectionTypeIcon"; anchors.centerIn: parent; name: details.typeIcon; width: 20; height: 20; color: Theme.textOnAccent }
                 }
                 Text {
                     textFormat: Text.PlainText

@@ -2,9 +2,10 @@ import QtQuick
 import Tarvo.UiKit
 import Tarvo.Localization
 import Tarvo.Relationship
-// The contact form: the photo, the main section (names, phone, e-mail, company, groups), then the
-// details and the address. Each field writes its text back to the controller; errors show under
-// their fields and the form scrolls to the first section in error.
+// The contact form: the photo (and, for the member's own profile, the company logo), the main
+// section (names, phone, e-mail, company, groups, tags), then a panel that folds the details and
+// the address. Each field writes its text back to the controller; errors show under their fields
+// and the form scrolls to the first section in error.
 Flickable {
     id: form
     property ContactFormController controller
@@ -50,13 +51,42 @@ Flickable {
         spacing: ScreenUtil.h(12)
         visible: form.controller && form.controller.ready
 
-        PicturePickerWidget {
-            objectName: "contactPhoto"
+        Row {
+            objectName: "contactPictures"
             anchors.horizontalCenter: parent.horizontalCenter
-            name: form.controller ? form.controller.displayName : ""
-            photoUrl: form.controller ? form.controller.photoUrl : ""
-            onPicked: function(path) { form.controller.onImagePicked(path) }
-            onRemoved: function() { form.controller.onDeletePicture() }
+            spacing: ScreenUtil.w(24)
+            PicturePickerWidget {
+                objectName: "contactPhoto"
+                name: form.controller ? form.controller.displayName : ""
+                photoUrl: form.controller ? form.controller.photoUrl : ""
+                onPicked: function(path) { form.controller.onImagePicked(path) }
+                onRemoved: function() { form.controller.onDeletePicture() }
+            }
+            // The company logo is shown only: no badge, and a tap does nothing.
+            Rectangle {
+                objectName: "contactCompanyLogo"
+                visible: form.controller && form.controller.profileMode
+                width: 80; height: 80; radius: 13
+                color: Theme.surface; border.width: 1; border.color: Theme.borderSoft
+                CustomNetworkImage {
+                    anchors.fill: parent; anchors.margins: 2
+                    imageUrl: form.controller ? form.controller.companyLogoUrl : ""
+                    fillMode: Image.PreserveAspectFit
+                    placeholder: Component { Item { AppIcon { anchors.centerIn: parent; name: "building4"; width: 32; height: 32; color: Theme.iconMuted } } }
+                }
+            }
+        }
+        Column {
+            visible: form.controller && form.controller.profileMode
+            width: parent.width
+            spacing: ScreenUtil.h(12)
+            Rectangle { width: parent.width; height: 1; color: Theme.borderSoft }
+            Text {
+                objectName: "contactDetailsCaption"
+                textFormat: Text.PlainText
+                text: I18n.t("contact_details") + I18n.refresh
+                font: TextStyles.regular(Theme.fontBody); color: Theme.textSecondary
+            }
         }
         FieldList { objectName: "contactMainFields"; fields: form.controller ? form.controller.mainFields.slice(0, 2) : [] }
         PhoneNumberWidget { objectName: "contactPhone"; width: parent.width; phone: form.controller ? form.controller.phone : null }
@@ -76,9 +106,31 @@ Flickable {
             tags: form.controller ? form.controller.tags : []
             onTap: function() { form.controller.chooseTags() }
         }
-        Item {
+        BouncingWidget {
             id: details
-            width: parent.width; height: detailColumn.height
+            objectName: "contactDetailsToggle"
+            readonly property bool expanded: form.controller ? form.controller.detailsExpanded : true
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: toggleRow.width; height: toggleRow.height + ScreenUtil.h(24)
+            Accessible.name: toggleText.text
+            onPressed: form.controller.detailsExpanded = !details.expanded
+            Row {
+                id: toggleRow
+                anchors.centerIn: parent
+                spacing: 8
+                Text {
+                    id: toggleText
+                    textFormat: Text.PlainText
+                    text: I18n.t(details.expanded ? "view_less" : "view_more") + I18n.refresh
+                    font: TextStyles.bold(Theme.fontSubtitle); color: Theme.textInk
+                }
+                AppIcon { anchors.verticalCenter: parent.verticalCenter; name: details.expanded ? "chevronUp" : "chevronDown"; width: 16; height: 16; color: Theme.textInk }
+            }
+        }
+        Item {
+            objectName: "contactDetailsPanel"
+            visible: details.expanded
+            width: parent.width; height: visible ? detailColumn.height : 0
             Column {
                 id: detailColumn
                 width: parent.width

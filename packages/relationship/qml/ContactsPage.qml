@@ -12,7 +12,11 @@ Item {
     property var onCloseSearch: null
     property bool shown: visible
     Component.onCompleted: Qt.callLater(function() { page.controller.start() })
-    onShownChanged: if (shown) page.controller.visibilityGained()
+    onShownChanged: {
+        if (!shown) return
+        page.controller.visibilityGained()
+        if (page.tourWaiting) { page.tourWaiting = false; Qt.callLater(page.startTour) }
+    }
 
     Connections {
         target: page.controller
@@ -20,20 +24,53 @@ Item {
         function onScrollToTop() { sectionList.contentY = 0 }
     }
 
-    // The contacts tour from the help row: all contacts, the CRM contacts, then my networking.
+    // The contacts tour, from the help row or by itself after the first group load for a member
+    // who has not passed it: all contacts, the CRM contacts, my networking and, when it holds a
+    // group, a tip on that group. Each step finds its row when it shows, since the rows rebuild.
     function startTour() {
-        const steps = []
-        const texts = { "All": ["all_contacts", "all_contacts"], "CRM_CONTACTS": ["crm", "crm"], "MY_NETWORKING ": ["my_networking", "my_networking"] }
-        const rows = page.controller.rows
-        for (let i = 0; i < rows.length; ++i) {
-            const t = texts[rows[i].name]
-            const target = rows[i].kind === "section" && t ? sectionList.itemAtIndex(i) : null
-            if (target) steps.push({ target: target, titleKey: t[0], descriptionKey: "", above: false, radius: 12, margin: 8, skipTop: false })
-        }
-        if (steps.length === 0) return
+        if (!page.Window.window) return
+        const withGroup = page.controller.hasFirstGroup()
+        const steps = [
+            { row: "All", titleKey: "all_contacts_title", descriptionKey: "all_contacts_description", above: false, radius: 12, margin: 16, skipTop: false },
+            { row: "CRM_CONTACTS", titleKey: "crm_contacts_title", descriptionKey: "crm_contacts_description", above: false, radius: 12, margin: 16, skipTop: true },
+            withGroup
+                ? { row: "MY_NETWORKING ", networking: true, titleKey: "my_networking_title", descriptionKey: "my_networking_description", above: true, radius: 12, margin: 16, skipTop: false }
+                : { row: "MY_NETWORKING ", networking: true, titleKey: "my_networking_title", descriptionKey: "my_networking_description", above: false, radius: 12, margin: 16, skipTop: true, restart: true }
+        ]
+        if (withGroup)
+            steps.push({ firstGroup: true, titleKey: "my_networking_tip_title", descriptionKey: "my_networking_tip_description", picture: touchPicture, above: true, radius: 12, margin: 22, skipTop: true, restart: true })
         tour.steps = steps
         tour.start()
     }
+    property int firstGroupRow: -1
+    function rowOf(name) {
+        const rows = page.controller.rows
+        for (let i = 0; i < rows.length; ++i)
+            if (rows[i].kind === "section" && rows[i].name === name) return i
+        return -1
+    }
+    function showStep(index) {
+        const shown = tour.steps[index]
+        if (shown.networking) {
+            page.firstGroupRow = page.controller.validateMyNetworking()
+            helpRow.initLoop()
+        }
+        if (shown.networking || shown.firstGroup) sectionList.contentY = 0
+        Qt.callLater(function() {
+            if (!tour.running || tour.index !== index) return
+            sectionList.forceLayout()
+            const row = shown.firstGroup ? page.firstGroupRow : page.rowOf(shown.row)
+            shown.target = row >= 0 ? sectionList.itemAtIndex(row) : null
+            tour.measure()
+        })
+    }
+    Component { id: touchPicture; AppIcon { name: "touchIcon"; width: 48; height: 48; color: Theme.textOnAccent } }
+    Connections {
+        target: page.controller
+        // The tab is built hidden beside the home: its own tour waits until it is shown.
+        function onStartTour() { if (page.shown) Qt.callLater(page.startTour); else page.tourWaiting = true }
+    }
+    property bool tourWaiting: false
 
     Rectangle { anchors.fill: parent; color: Theme.backgroundMiniApp }
 
@@ -236,7 +273,9 @@ Item {
         // Each page's tour has its own name: several overlays live in the one window.
         objectName: "contactsCoachMarks"
         parent: page.Window.contentItem
-        onFinished: { helpRow.initLoop(); page.controller.markTourPassed() }
-        onSkipped: page.controller.markTourPassed()
+        // Finishing or skipping sets no flag: only the member's own use of the sections does.
+        onStepShown: function(index) { page.showStep(index) }
+        onFinished: { helpRow.initLoop(); tour.steps = [] }
+        onSkipped: tour.steps = []
     }
 }

@@ -21,20 +21,15 @@ Item {
         visible: page.controller.loaded
         width: page.width
         spacing: 12
-        Row {
+        PersonalCardWidget {
             objectName: "contactCard"
-            spacing: 12
-            UserAvatarWidget { size: 48; name: page.controller.contact.name || ""; photoUrl: page.controller.contact.photo || "" }
-            Column {
-                anchors.verticalCenter: parent.verticalCenter
-                Text { textFormat: Text.PlainText; text: page.controller.contact.name || ""; font: TextStyles.bold(Theme.fontSubtitle); color: Theme.textInk }
-                Text {
-                    textFormat: Text.PlainText
-                    visible: text.length > 0
-                    text: [page.controller.contact.companyName, page.controller.contact.jobTitle].filter(function(s) { return s && s.length > 0 }).join(" · ")
-                    font: TextStyles.regular(Theme.fontSmall); color: Theme.textSecondary
-                }
-            }
+            width: parent.width; height: 80
+            color: Theme.transparent
+            photoSize: 56; photoInset: 0
+            name: page.controller.contact.name || ""
+            photoUrl: page.controller.contact.photo || ""
+            companyName: page.controller.contact.companyName || ""
+            position: page.controller.contact.jobTitle || ""
         }
         ButtonWidget {
             objectName: "contactedDateField"

@@ -40,64 +40,17 @@ BasePage {
                     onViewAll: function() { page.controller.editProfile() }
                 }
                 Item { width: 1; height: 24 }
-                Rectangle {
+                PersonalCardWidget {
                     objectName: "personalCard"
                     width: parent.width
-                    height: visible ? Math.max(144, personText.height + 24) : 0
+                    height: visible ? implicitHeight : 0
                     visible: page.controller.person.fullName !== undefined
-                    radius: Theme.radiusM
-                    color: Theme.surface
-                    Item {
-                        id: photo
-                        x: 12; y: 12
-                        width: 120; height: 120
-                        UserAvatarWidget {
-                            objectName: "personalCardPhoto"
-                            size: 120; fontSize: 28
-                            name: page.controller.person.fullName || ""
-                            photoUrl: page.controller.person.photo || ""
-                            initialsColor: Theme.neutralAlt
-                        }
-                        Rectangle {
-                            visible: (page.controller.person.logo || "").length > 0
-                            width: 42; height: 42; radius: Theme.radiusS
-                            anchors.left: parent.left; anchors.bottom: parent.bottom
-                            color: Theme.surface; border.width: 1; border.color: Theme.borderRest
-                            CustomNetworkImage {
-                                anchors.fill: parent; anchors.margins: 4
-                                imageUrl: page.controller.person.logo || ""
-                                fillMode: Image.PreserveAspectFit
-                                placeholder: Component { AppIcon { name: "logoMark"; width: 34; height: 34 } }
-                            }
-                        }
-                    }
-                    Column {
-                        id: personText
-                        anchors.left: photo.right; anchors.leftMargin: 12
-                        anchors.right: parent.right; anchors.rightMargin: 12
-                        anchors.verticalCenter: parent.verticalCenter
-                        spacing: 8
-                        Text {
-                            textFormat: Text.PlainText
-                            objectName: "personalCardName"
-                            width: parent.width
-                            text: page.controller.person.fullName || ""
-                            font: TextStyles.bold(Theme.fontTitle); color: Theme.textInk
-                            elide: Text.ElideRight; maximumLineCount: 1
-                        }
-                        Row {
-                            visible: (page.controller.person.companyName || "").length > 0
-                            spacing: 8
-                            AppIcon { name: "smsPosition"; width: 16; height: 16; color: Theme.textSecondary }
-                            Text { textFormat: Text.PlainText; width: personText.width - 24; text: page.controller.person.companyName || ""; font: TextStyles.medium(Theme.fontBody); color: Theme.textInk; wrapMode: Text.Wrap; maximumLineCount: 3; elide: Text.ElideRight }
-                        }
-                        Row {
-                            visible: (page.controller.person.position || "").length > 0
-                            spacing: 8
-                            AppIcon { name: "building4"; width: 16; height: 16; color: Theme.textSecondary }
-                            Text { textFormat: Text.PlainText; width: personText.width - 24; text: page.controller.person.position || ""; font: TextStyles.medium(Theme.fontBody); color: Theme.textInk; wrapMode: Text.Wrap; maximumLineCount: 3; elide: Text.ElideRight }
-                        }
-                    }
+                    photoSize: 120
+                    name: page.controller.person.fullName || ""
+                    photoUrl: page.controller.person.photo || ""
+                    logoUrl: page.controller.person.logo || ""
+                    companyName: page.controller.person.companyName || ""
+                    position: page.controller.person.position || ""
                 }
                 Item { width: 1; height: 24 }
                 Row {

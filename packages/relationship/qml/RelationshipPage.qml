@@ -29,20 +29,15 @@ Item {
             id: content
             width: flick.width
             spacing: 12
-            Row {
+            PersonalCardWidget {
                 objectName: "relationshipHeader"
-                spacing: 12
-                UserAvatarWidget { size: 56; name: page.controller.contact.name || ""; photoUrl: page.controller.contact.photo || "" }
-                Column {
-                    anchors.verticalCenter: parent.verticalCenter
-                    Text { textFormat: Text.PlainText; objectName: "relationshipName"; text: page.controller.contact.name || ""; font: TextStyles.bold(Theme.fontTitle); color: Theme.textInk }
-                    Text {
-                        textFormat: Text.PlainText
-                        visible: text.length > 0
-                        text: [page.controller.contact.jobTitle, page.controller.contact.companyName].filter(function(s) { return s && s.length > 0 }).join(" · ")
-                        font: TextStyles.regular(Theme.fontSmall); color: Theme.textSecondary
-                    }
-                }
+                width: parent.width; height: 80
+                color: Theme.transparent
+                photoSize: 56; photoInset: 0
+                name: page.controller.contact.name || ""
+                photoUrl: page.controller.contact.photo || ""
+                companyName: page.controller.contact.companyName || ""
+                position: page.controller.contact.jobTitle || ""
             }
             Row {
                 objectName: "relationshipTiles"

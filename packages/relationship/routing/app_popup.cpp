@@ -14,6 +14,7 @@
 #include "relationship/pages/qml_items.h"
 #include "relationship/pages/select_groups_controller.h"
 #include "relationship/settings/group_editor.h"
+#include "relationship/util/vocabulary.h"
 #include "ui_kit/controllers/base/root_persistent_controller.h"
 #include "ui_kit/widgets/phone_number/phone_countries.h"
 
@@ -598,6 +599,8 @@ void AppPopup::openConnectionDetailsPopUp(const NodeViewItem& node) {
   const QVariantMap properties{
       {"name", node.name},
       {"typeName", node.type ? connectionTypeWireName(*node.type) : QString()},
+      {"typeIcon", node.type ? iconName(*node.type) : QString()},
+      {"typeColor", node.type ? colorRole(*node.type) : QString()},
       {"rows", connectionDetailRows(node)},
       {"relatedNames", [&node] {
          QStringList names;

@@ -136,6 +136,11 @@ TEST_F(ContactsScreens, TheContactsTabSwapsItsSectionsForSearchHitsUntilReset) {
   EXPECT_FALSE(v.property("contactsResetButton", "visible").toBool());
   v.snapshot("relationship_contacts_tab");
 
+  // A member who has not passed the tour sees it by itself; this member skips it.
+  QObject* tour = v.find("contactsCoachMarks");
+  ASSERT_TRUE(tour && waitUntil([&] { return tour->property("running").toBool(); }));
+  QMetaObject::invokeMethod(tour, "skip");
+
   // A search without hits leaves the sections and no reset button.
   runTask(searchContactsController().searchContacts(QStringLiteral("Nobody-at-all")));
   ASSERT_TRUE(waitUntil([] { return !rootPersistentController().hasPendingId("searchContacts"); }));
@@ -204,6 +209,75 @@ TEST_F(ContactsScreens, TheFirstVisibilityOnlyArmsTheReloadAndGroupsOpenInPlace)
   v.snapshot("relationship_contacts_groups_open");
 }
 
+// For a member who has not passed it, the contacts tour starts by itself after the first group
+// load: all contacts, the CRM, my networking (opened, its first group folded) and the tip on that
+// group. Skipping it sets no flag; tapping a top section header does, once.
+TEST_F(ContactsScreens, TheContactsTourStartsByItselfAndOnlyUseMarksItPassed) {
+  // The flags the previous test stored are read back as they were reset.
+  nomenclatureController().getTutorialState();
+  ASSERT_TRUE(waitUntil([] {
+    return nomenclatureController().tutorialState().has_value() &&
+           !nomenclatureController().tutorialPassed(TutorialStep::contacts);
+  }));
+  auto& v = load("ContactsPage");
+  auto* controller = v.root()->property("controller").value<ContactsPageController*>();
+  ASSERT_NE(controller, nullptr);
+  QObject* tour = v.find("contactsCoachMarks");
+  ASSERT_NE(tour, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return tour->property("running").toBool(); }))
+      << "the tour did not start by itself";
+  ASSERT_TRUE(controller->hasFirstGroup());
+  const auto steps = tour->property("steps").toList();
+  ASSERT_EQ(steps.size(), 4);
+  QStringList titles;
+  for (const auto& step : steps) titles << step.toMap().value("titleKey").toString();
+  EXPECT_EQ(titles, QStringList({"all_contacts_title", "crm_contacts_title", "my_networking_title",
+                                 "my_networking_tip_title"}));
+  const auto highlighted = [&] {
+    return waitUntil([&] { return tour->property("hole").toRectF().width() > 0; });
+  };
+  EXPECT_TRUE(highlighted()) << "the all-contacts header is highlighted";
+  v.snapshot("relationship_contacts_tour_all");
+
+  QMetaObject::invokeMethod(tour, "next");
+  QMetaObject::invokeMethod(tour, "next");
+  ASSERT_EQ(tour->property("index").toInt(), 2);
+  // My networking is open and its first group folded.
+  ASSERT_TRUE(waitUntil([&] {
+    for (const auto& row : controller->rows())
+      if (row.toMap().value("name") == "MY_NETWORKING ")
+        return row.toMap().value("expanded").toBool();
+    return false;
+  }));
+  int firstGroup = -1;
+  for (int i = 0; i < controller->rows().size() && firstGroup < 0; ++i)
+    if (controller->rows()[i].toMap().value("kind") == "group") firstGroup = i;
+  ASSERT_GE(firstGroup, 0);
+  EXPECT_FALSE(controller->rows()[firstGroup].toMap().value("expanded").toBool());
+  EXPECT_TRUE(highlighted());
+  v.snapshot("relationship_contacts_tour_networking");
+  QMetaObject::invokeMethod(tour, "next");
+  ASSERT_EQ(tour->property("index").toInt(), 3);
+  EXPECT_TRUE(highlighted()) << "the first group is highlighted";
+  v.snapshot("relationship_contacts_tour_tip");
+
+  QMetaObject::invokeMethod(tour, "skip");
+  EXPECT_FALSE(tour->property("running").toBool());
+  EXPECT_TRUE(tour->property("steps").toList().isEmpty()) << "a fresh tour next time";
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(nomenclatureController().tutorialPassed(TutorialStep::contacts))
+      << "skipping sets no flag";
+
+  int mine = -1;
+  for (int i = 0; i < controller->rows().size(); ++i)
+    if (controller->rows()[i].toMap().value("name") == "MY_NETWORKING ") mine = i;
+  ASSERT_GE(mine, 0);
+  controller->tapHeader(mine);
+  EXPECT_TRUE(
+      waitUntil([] { return nomenclatureController().tutorialPassed(TutorialStep::contacts); }));
+  EXPECT_TRUE(v.warnings().isEmpty()) << v.warnings().join('\n').toStdString();
+}
+
 TEST_F(ContactsScreens, ANewContactIsCreatedThenBecomesARelationshipAndItsPageFollows) {
   auto* sheet = openSheet([] { NetworkingPopup().openAddContact(); });
   ASSERT_NE(sheet, nullptr);
@@ -261,6 +335,16 @@ TEST_F(ContactsScreens, ANewContactIsCreatedThenBecomesARelationshipAndItsPageFo
   // Step two: repetition and groups are required.
   auto* step = sheet->relationship();
   ASSERT_TRUE(waitUntil([&] { return step->loaded(); }));
+  // A member who has not passed the step's tour sees it by itself once the contact is in; a skip
+  // sets no flag.
+  QObject* stepTour = view->find("relationshipStepCoachMarks");
+  ASSERT_NE(stepTour, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return stepTour->property("running").toBool(); }));
+  EXPECT_EQ(stepTour->property("steps").toList().size(), 4);
+  view->snapshot("relationship_step_tour");
+  QMetaObject::invokeMethod(stepTour, "skip");
+  EXPECT_FALSE(stepTour->property("running").toBool());
+  EXPECT_FALSE(nomenclatureController().tutorialPassed(TutorialStep::addReminder));
   const qsizetype before = requests("PATCH", path).size();
   sheet->next();
   EXPECT_EQ(step->recurrenceError(), "select_an_option");
@@ -372,6 +456,44 @@ TEST_F(ContactsScreens, TheFormsTagsFieldSendsThePickedTags) {
   sheet->next();
   ASSERT_TRUE(waitUntil([&] { return requests("PATCH", "/contacts/101/").size() == patches + 1; }));
   EXPECT_EQ(requests("PATCH", "/contacts/101/").last().json()["tags"], Json::array({5}));
+}
+
+// A picked photo shows before its upload ends and the save sends the uploaded one; the details
+// panel folds from its header; a contact's form has no company logo.
+TEST_F(ContactsScreens, ThePickedPhotoShowsAtOnceAndTheDetailsPanelFolds) {
+  auto* sheet = openSheet(
+      [] { AppPopup::openAddEditContactWidgetPopUp(std::nullopt, 101, true, false, {}); });
+  ASSERT_NE(sheet, nullptr);
+  auto* form = sheet->form();
+  ASSERT_TRUE(waitUntil([&] { return form->ready(); }));
+  view->settle();
+  EXPECT_FALSE(view->property("contactCompanyLogo", "visible").toBool()) << "a contact has none";
+  EXPECT_TRUE(form->detailsExpanded()) << "the panel starts open";
+  EXPECT_TRUE(view->property("contactDetailsPanel", "visible").toBool());
+  // The header is pressed as a screen reader presses it (it lies below the sheet's fold).
+  QObject* toggle = view->find("contactDetailsToggle");
+  ASSERT_NE(toggle, nullptr);
+  QMetaObject::invokeMethod(toggle, "press");
+  ASSERT_TRUE(waitUntil([&] { return !form->detailsExpanded(); }));
+  view->settle();
+  EXPECT_FALSE(view->property("contactDetailsPanel", "visible").toBool());
+  view->snapshot("relationship_form_details_folded");
+
+  const QString photo = settingsDir.filePath("pfp_1.jpg");
+  QImage image(16, 16, QImage::Format_RGB32);
+  image.fill(Qt::gray);
+  ASSERT_TRUE(image.save(photo, "JPG"));
+  QSignalSpy changed(form, &ContactFormController::photoChanged);
+  form->onImagePicked(photo);
+  EXPECT_EQ(form->photoUrl(), QUrl::fromLocalFile(photo).toString()) << "shown before the upload";
+  EXPECT_EQ(changed.count(), 1);
+  ASSERT_TRUE(waitUntil([&] { return changed.count() == 2; })) << "the upload never ended";
+  const qsizetype patches = requests("PATCH", "/contacts/101/").size();
+  sheet->next();
+  ASSERT_TRUE(waitUntil([&] { return requests("PATCH", "/contacts/101/").size() == patches + 1; }));
+  EXPECT_TRUE(requests("PATCH", "/contacts/101/").last().json()["photo"].is_number_integer())
+      << requests("PATCH", "/contacts/101/").last().json().dump();
+  EXPECT_EQ(form->photoUrl(), QUrl::fromLocalFile(photo).toString());
 }
 
 // A group's menu acts on the group it was opened for, even when the rows change under it before
@@ -552,7 +674,14 @@ TEST_F(ContactsScreens, TheOwnProfileSendsOnlyItsFieldsAndAnnouncesTheChangeOnce
   form->setText("first_name", "Ann");
   form->setText("last_name", "Pop");
   form->phone()->initData("+37369123400", true);
+  view->settle();
+  EXPECT_TRUE(view->property("contactCompanyLogo", "visible").toBool()) << "beside the photo";
+  EXPECT_TRUE(view->property("contactDetailsCaption", "visible").toBool());
+  // The errors lie in the folded panel: it opens for them.
+  form->setDetailsExpanded(false);
   sheet->next();
+  EXPECT_TRUE(form->detailsExpanded());
+  EXPECT_EQ(form->firstErrorSection(), 1);
   EXPECT_EQ(fieldError(form->detailFields(), "linkedin"), "field_required");
   EXPECT_EQ(fieldError(form->detailFields(), "birthday"), "field_required");
   form->setText("linkedin", "in/ann");

@@ -241,3 +241,50 @@ TEST(Search, LocalMatchesFoldNameCaseButNotPhones) {
 }
 
 }  // namespace
+
+TEST(ViewItems, TheRelationshipAddressIsOneLabelledLinePerFilledPart) {
+  const auto& tr = Translations::instance();
+  const auto line = [&tr](const char* key, const QString& value) {
+    return tr.translate(QString::fromLatin1(key), {value});
+  };
+  struct Case {
+    AddressViewItem address;
+    QStringList lines;
+  };
+  const Case cases[] = {
+      {{std::nullopt, std::nullopt, "", std::nullopt, "", "MD-2001", ""},
+       {line("zip_code_label", "MD-2001")}},
+      {{4, "work", "1 Main St", "Iasi", "Iasi County", "700001", "Romania"},
+       {line("address_type_label", tr.translate("work")), line("street_label", "1 Main St"),
+        line("city_label", "Iasi"), line("state_country_label", "Iasi County"),
+        line("zip_code_label", "700001"), line("country_label", "Romania")}},
+      {{std::nullopt, std::nullopt, "", "", "", "", ""}, {}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(fullAddressRelationships(c.address), c.lines.join('\n'));
+    for (const auto& l : c.lines) EXPECT_NE(l, QString()) << "every label is translated";
+  }
+  EXPECT_NE(line("street_label", "X"), QStringLiteral("street_label")) << "the key has a text";
+}
+
+TEST(ViewItems, LeadsComeWithTheirOpportunitiesThatTheServiceNamed) {
+  ContactEntity c = fullContact();
+  c.leads = {LeadEntity{9,
+                        QStringLiteral("Ana"),
+                        QStringLiteral("Deal"),
+                        QStringLiteral("+373"),
+                        {OpportunityEntity{31, QStringLiteral("Big"), "10", "Desk", "Ana"},
+                         OpportunityEntity{std::nullopt, QStringLiteral("Draft"), {}, {}, ""}}}};
+  const ContactViewItem direct = entityToViewItem(c, ContactActionType::crm);
+  ASSERT_EQ(direct.leadViewItems.size(), 1);
+  EXPECT_EQ(direct.leadViewItems[0].id, 9);
+  EXPECT_EQ(direct.leadViewItems[0].leadName, QStringLiteral("Deal"));
+  EXPECT_EQ(direct.leadViewItems[0].ownerName, QStringLiteral("Ana"));
+  ASSERT_EQ(direct.leadViewItems[0].opportunities.size(), 1) << "an opportunity without id drops";
+  EXPECT_EQ(direct.leadViewItems[0].opportunities[0].id, 31);
+  const ContactViewItem stored = modelToViewItem(entityToModel(c));
+  ASSERT_EQ(stored.leadViewItems.size(), 1);
+  EXPECT_EQ(stored.leadViewItems[0].opportunities.size(), 2);
+  EXPECT_EQ(stored.leadViewItems[0].opportunities[0].id, 31);
+  EXPECT_EQ(stored.leadViewItems[0].opportunities[1].id, 0);
+}

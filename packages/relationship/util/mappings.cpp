@@ -159,6 +159,21 @@ OnboardingStateEntity modelToEntity(const OnboardingStateViewModel& model) {
           model.createReminderPassed, model.createContactPassed};
 }
 
+LeadViewItem toItem(const LeadViewModel& model) {
+  LeadViewItem item{model.id, model.leadName, model.ownerName, model.phoneNumber, {}};
+  // The stored opportunity keeps its id: the related-contacts list asks the service by it.
+  for (const auto& o : model.opportunities)
+    item.opportunities.append({o.id.value_or(0), o.name, o.price, o.product, o.owner});
+  return item;
+}
+
+LeadViewItem toItem(const LeadEntity& entity) {
+  LeadViewItem item{entity.id, entity.leadName, entity.ownerName, entity.phoneNumber, {}};
+  for (const auto& o : entity.opportunities)
+    if (o.id) item.opportunities.append({*o.id, o.name, o.price, o.product, o.owner});
+  return item;
+}
+
 ContactViewItem entityToViewItem(const ContactEntity& entity,
                                  std::optional<ContactActionType> actionType) {
   ContactViewItem item;
@@ -180,6 +195,7 @@ ContactViewItem entityToViewItem(const ContactEntity& entity,
   item.birthday = entity.birthday;
   item.email = entity.email;
   item.actionType = actionType;
+  for (const auto& lead : entity.leads) item.leadViewItems.append(toItem(lead));
   if (entity.groups)
     for (const auto& group : *entity.groups) item.groups.append(chipOf(group));
   if (entity.image) item.photo = pictureOf(entity.image->id, entity.image->file);
@@ -253,7 +269,7 @@ ContactViewItem modelToViewItem(const ContactViewModel& model) {
   item.nextReminder = getNextReminderDateTime(reminders, now);
   item.generalNotes = model.generalNotes;
   item.tags = model.tags.toList();
-  item.leads = model.leads.toList();
+  for (const auto& lead : model.leads) item.leadViewItems.append(toItem(lead));
   for (const auto& reminder : reminders) item.reminders.append(modelToItem(reminder));
   for (const auto& interaction : model.interactions)
     item.interactions.append(modelToViewItem(interaction));

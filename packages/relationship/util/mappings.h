@@ -13,6 +13,10 @@ InteractionViewModel entityToModel(const InteractionEntity& entity);
 GroupViewModel entityToViewModel(const GroupEntity& entity);
 LeadViewModel toModel(const LeadEntity& entity);
 OpportunityViewModel toModel(const OpportunityEntity& entity);
+// A lead as the CRM block draws it: from the stored model every opportunity goes on; straight
+// from the service only the opportunities that have an id.
+LeadViewItem toItem(const LeadViewModel& model);
+LeadViewItem toItem(const LeadEntity& entity);
 PictureViewModel entityToViewModel(const AttachmentEntity& entity);
 AddressViewModel entityToModel(const AddressEntity& entity);
 OnboardingStateViewModel entityToModel(const OnboardingStateEntity& entity);

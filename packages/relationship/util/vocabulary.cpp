@@ -115,6 +115,30 @@ QString titleKey(InteractionType type) {
   return {};
 }
 
+QString iconName(ConnectionType type) {
+  switch (type) {
+    case ConnectionType::lead:
+      return QStringLiteral("call");
+    case ConnectionType::contact:
+      return QStringLiteral("user");
+    case ConnectionType::opportunity:
+      return QStringLiteral("briefcase");
+  }
+  return {};
+}
+
+QString colorRole(ConnectionType type) {
+  switch (type) {
+    case ConnectionType::lead:
+      return QStringLiteral("accent");
+    case ConnectionType::contact:
+      return QStringLiteral("textIndigo");
+    case ConnectionType::opportunity:
+      return QStringLiteral("successStrong");
+  }
+  return {};
+}
+
 QString iconName(InteractionType type) {
   switch (type) {
     case InteractionType::contacted:

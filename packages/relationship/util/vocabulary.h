@@ -4,6 +4,7 @@
 // information tiles and of the set-intent sheet. Each value carries its translation key, the text
 // the relationship service stores and, where it has one, its icon and date.
 #include "relationship/view_models/view_models.h"
+#include "relationship_domain/entities/contact_entities.h"
 
 #include <QDateTime>
 #include <QList>
@@ -43,6 +44,10 @@ QString wireText(ContactedDateType type);
 QString titleKey(ContactedDateType type);
 // Calendar arithmetic on the local date with the time of day kept; none for never.
 std::optional<QDateTime> contactedDate(ContactedDateType type, const QDateTime& now);
+
+// How the connections map draws a record's kind: its icon and the theme colour of its header.
+QString iconName(ConnectionType type);
+QString colorRole(ConnectionType type);
 
 // The kinds of information tiles.
 enum class InteractionActionType {

@@ -25,6 +25,27 @@ struct AddressViewItem {
   std::optional<QString> country;
 };
 
+// The address as labelled lines for the relationship page: the type line, then street, city,
+// state, zip code and country, each only when present and not empty.
+QString fullAddressRelationships(const AddressViewItem& address);
+
+// A CRM lead of a contact and its opportunities, as the CRM block draws them.
+struct OpportunityViewItem {
+  qint64 id = 0;
+  std::optional<QString> name;
+  std::optional<QString> price;
+  std::optional<QString> product;
+  QString owner;
+};
+
+struct LeadViewItem {
+  std::optional<qint64> id;
+  std::optional<QString> leadName;
+  std::optional<QString> ownerName;
+  std::optional<QString> phoneNumber;
+  QList<OpportunityViewItem> opportunities;
+};
+
 struct SubGroupViewItem {
   QString title;
   qint64 id = 0;
@@ -95,7 +116,7 @@ struct ContactViewItem {
   qint64 relationshipReminderId = 0;
   std::optional<QString> generalNotes;
   QList<TagViewModel> tags;
-  QList<LeadViewModel> leads;
+  QList<LeadViewItem> leadViewItems;
   QList<InteractionViewItem> interactions;
   QList<ReminderViewItem> reminders;
   std::optional<QString> recurrenceText;

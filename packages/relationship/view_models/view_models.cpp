@@ -2,6 +2,8 @@
 
 #include "relationship/view_models/view_items.h"
 
+#include "localization/translations.h"
+
 namespace networking {
 
 namespace {
@@ -52,6 +54,23 @@ std::size_t GroupViewModel::hash() const {
   return value_type_detail::strictHash(valueTypeName, valueFields());
 }
 QString GroupViewModel::toString() const { return value_type_detail::describe(*this); }
+
+QString fullAddressRelationships(const AddressViewItem& address) {
+  const auto& tr = Translations::instance();
+  QStringList lines;
+  const auto add = [&](const char* key, const std::optional<QString>& value) {
+    if (!value || value->isEmpty()) return;
+    const QString line = tr.translate(QString::fromLatin1(key), {*value});
+    if (!line.isEmpty()) lines.append(line);
+  };
+  if (address.addressType) add("address_type_label", tr.translate(QStringLiteral("work")));
+  add("street_label", address.street);
+  add("city_label", address.city);
+  add("state_country_label", address.state);
+  add("zip_code_label", address.zipCode);
+  add("country_label", address.country);
+  return lines.join(QLatin1Char('\n'));
+}
 
 QString ContactViewItem::getFullName() const {
   if (contactFullName && !contactFullName->isEmpty()) return *contactFullName;

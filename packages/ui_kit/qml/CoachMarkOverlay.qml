@@ -6,8 +6,8 @@ import Tarvo.Localization
 // skip button. Taps on the dimmed area and on the highlight do nothing.
 //
 // A step: { target (Item), titleKey, descriptionKey, above (card above the highlight), radius,
-// margin (around the highlight), restart (the "restart_coaching" line), skipTop (skip button at
-// the top right, else the bottom right) }. `stepShown(index)` lets the owner scroll the target
+// margin (around the highlight), restart (the "restart_coaching" line), picture (a Component drawn
+// above the texts), skipTop (skip button at the top right, else the bottom right) }. `stepShown(index)` lets the owner scroll the target
 // into view before it is measured.
 Item {
     id: tour
@@ -68,6 +68,7 @@ Item {
         titleKey: tour.step.titleKey || ""
         descriptionKey: tour.step.descriptionKey || ""
         showRestart: tour.step.restart === true
+        topComponent: tour.step.picture || null
         previousAction: tour.index > 0 ? function() { tour.previous() } : null
         nextAction: tour.index + 1 < tour.steps.length ? function() { tour.next() } : null
         finishAction: tour.index + 1 >= tour.steps.length ? function() { tour.finish() } : null
@@ -80,6 +81,8 @@ Item {
         color: Theme.contrastFill
         Accessible.role: Accessible.Button
         Accessible.name: I18n.t("skip") + I18n.refresh
+        // Which step it skips, for a screen reader (a page may hold a "skip" of its own).
+        Accessible.description: tour.step.titleKey ? I18n.t(tour.step.titleKey) + I18n.refresh : ""
         Accessible.onPressAction: tour.skip()
         Text { id: skipText; anchors.centerIn: parent; text: I18n.t("skip") + I18n.refresh; font: TextStyles.medium(Theme.fontBody); color: Theme.textOnAccent }
         MouseArea { anchors.fill: parent; onClicked: tour.skip() }

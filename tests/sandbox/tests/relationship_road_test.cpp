@@ -25,6 +25,24 @@ QString en(const char* key) { return translated(QStringLiteral("en"), QLatin1Str
 
 class RelationshipRoadTest : public RoadFixture {
 protected:
+  // A member who has not passed a page's tour sees it over the page by itself; the road skips it
+  // as a person would, by the skip button that names the tour's first step (call under
+  // ASSERT_NO_FATAL_FAILURE).
+  void skipTour(const char* firstTitleKey) {
+    std::optional<AccessibleTree::Element> skip;
+    const auto find = [&] {
+      skip.reset();
+      for (const auto& b : tree->findAll(button, en("skip")))
+        if (tree->description(b) == en(firstTitleKey)) skip = b;
+      return skip.has_value();
+    };
+    ASSERT_TRUE(waitUntil(find, kPatienceMs)) << "no tour over the page (" << firstTitleKey << ")\n"
+                                              << context();
+    desktop->saveScreenshot(QStringLiteral("tour-") + QLatin1String(firstTitleKey));
+    ASSERT_TRUE(desktop->click(skip->centre()));
+    ASSERT_TRUE(waitUntil([&] { return !find(); }, kPatienceMs)) << "the tour stays\n" << context();
+  }
+
   // Signs member A in, opens the relationship tile from the shell's apps and declines the
   // address-book question, until the main page has read the service (call under
   // ASSERT_NO_FATAL_FAILURE). Screenshots are named after `shots`.
@@ -168,6 +186,7 @@ TEST_F(RelationshipRoadTest, TheContactsTabAddsAContactAndEditsIt) {
   const auto tab = tree->waitFor(QStringLiteral("page tab"), en("contacts"), kPatienceMs);
   ASSERT_TRUE(tab) << "no contacts tab\n" << context();
   ASSERT_TRUE(desktop->click(tab->centre()));
+  ASSERT_NO_FATAL_FAILURE(skipTour("all_contacts_title"));
   const auto all = tree->waitFor(button, en("all_contacts"), kPatienceMs);
   ASSERT_TRUE(all) << "the contacts tab shows no sections\n" << context();
   const auto mine = tree->waitFor(button, en("my_networking"), kPatienceMs);
@@ -226,6 +245,7 @@ TEST_F(RelationshipRoadTest, TheContactsTabAddsAContactAndEditsIt) {
   ASSERT_EQ(created.size(), posts + 1) << context();
   EXPECT_EQ(created.last().json()["first_name"], "Vera");
   EXPECT_EQ(created.last().json()["phone"], "+37369123456");
+  ASSERT_NO_FATAL_FAILURE(skipTour("onboarding_recurrent_reminder_title"));
   desktop->saveScreenshot(QStringLiteral("contacts-8-second-step"));
 
   // ---- Back on the form the same contact is edited: the next save updates it.
@@ -294,6 +314,7 @@ TEST_F(RelationshipRoadTest, ASuggestedCrmContactBecomesARelationship) {
   EXPECT_EQ(created.last().json()["first_name"], "Irina");
   EXPECT_EQ(created.last().json()["last_name"], "Pop");
   EXPECT_EQ(created.last().json()["phone"], "+40721234567");
+  ASSERT_NO_FATAL_FAILURE(skipTour("onboarding_recurrent_reminder_title"));
   const auto skip = tree->waitFor(button, en("skip"), kPatienceMs);
   ASSERT_TRUE(skip) << context();
   ASSERT_TRUE(desktop->click(skip->centre()));
@@ -309,6 +330,7 @@ TEST_F(RelationshipRoadTest, ASuggestedCrmContactBecomesARelationship) {
   const auto tab = tree->waitFor(QStringLiteral("page tab"), en("contacts"), kPatienceMs);
   ASSERT_TRUE(tab) << context();
   ASSERT_TRUE(desktop->click(tab->centre()));
+  ASSERT_NO_FATAL_FAILURE(skipTour("all_contacts_title"));
   const auto crm = tree->waitFor(button, en("crm"), kPatienceMs);
   ASSERT_TRUE(crm) << "no CRM section\n" << context();
   EXPECT_TRUE(waitUntil(
@@ -394,6 +416,7 @@ TEST_F(RelationshipRoadTest, TheRemoveQuestionClosesFromOutsideAndThePhonePicker
   const auto tab = tree->waitFor(QStringLiteral("page tab"), en("contacts"), kPatienceMs);
   ASSERT_TRUE(tab) << context();
   ASSERT_TRUE(desktop->click(tab->centre()));
+  ASSERT_NO_FATAL_FAILURE(skipTour("all_contacts_title"));
   const auto all = tree->waitFor(button, en("all_contacts"), kPatienceMs);
   ASSERT_TRUE(all) << context();
   ASSERT_TRUE(desktop->click(all->centre()));
@@ -531,6 +554,79 @@ TEST_F(RelationshipRoadTest, TheSettingsChangeThePasswordTheNextSignInTakes) {
   const QString output = desktop->output();
   EXPECT_FALSE(output.contains(newPassword));
   EXPECT_FALSE(output.contains(oldPassword));
+}
+
+// Tags and groups chosen on a contact's relationship page are sent to the service, which keeps
+// them: after the page is opened again, the contact shows the new tag and the new group.
+TEST_F(RelationshipRoadTest, TagsAndGroupsChosenOnARelationshipStayAfterAReload) {
+  ASSERT_NO_FATAL_FAILURE(openMainPage(QStringLiteral("tags-")));
+  auto& fake = sandbox->relationship();
+  const auto openMaria = [&] {
+    const auto row = tree->waitFor(button, QStringLiteral("Maria Popescu"), kPatienceMs);
+    return row && desktop->click(row->centre()) &&
+           tree->waitFor(button, en("mark_as_contacted"), kPatienceMs).has_value();
+  };
+  ASSERT_TRUE(openMaria()) << "no relationship page for Maria\n" << context();
+  // The picker's save: the one of the sheet that opened last, over the relationship page.
+  const auto saveSheet = [&] {
+    std::optional<AccessibleTree::Element> save;
+    if (!waitUntil(
+            [&] {
+              const auto all = tree->findAll(button, en("save"));
+              if (!all.isEmpty()) save = all.last();
+              return !all.isEmpty();
+            },
+            kPatienceMs))
+      return false;
+    return desktop->click(save->centre());
+  };
+  const auto patches = [&] {
+    return fake.requestsTo(QStringLiteral("PATCH"), QStringLiteral("/contacts/101/"));
+  };
+
+  // ---- The tags row opens the tag picker; Mentor joins Friends.
+  const auto addTags = tree->waitFor(button, en("add_tags"), kPatienceMs);
+  ASSERT_TRUE(addTags) << "no tags row on the relationship page\n" << context();
+  ASSERT_TRUE(desktop->click(addTags->centre()));
+  const auto mentor = tree->waitFor(atspi_role::checkBox, QStringLiteral("Mentor"), kPatienceMs);
+  ASSERT_TRUE(mentor) << "the tag picker lists no Mentor\n" << context();
+  ASSERT_TRUE(desktop->click(mentor->centre()));
+  desktop->saveScreenshot(QStringLiteral("tags-4-picker"));
+  qsizetype sent = patches().size();
+  ASSERT_TRUE(saveSheet()) << context();
+  ASSERT_TRUE(waitUntil([&] { return patches().size() > sent; }, kPatienceMs))
+      << "the tags were not sent\n"
+      << context();
+  EXPECT_EQ(patches().last().json()["tags"], Json::array({4, 5})) << context();
+
+  // ---- The groups row opens the group picker; Work is chosen.
+  const auto family = tree->waitFor(button, QStringLiteral("Family"), kPatienceMs);
+  ASSERT_TRUE(family) << "no groups row on the relationship page\n" << context();
+  ASSERT_TRUE(desktop->click(family->centre()));
+  const auto work = tree->waitFor(atspi_role::radioButton, QStringLiteral("Work"), kPatienceMs);
+  ASSERT_TRUE(work) << "the group picker lists no Work\n" << context();
+  ASSERT_TRUE(desktop->click(work->centre()));
+  desktop->saveScreenshot(QStringLiteral("tags-5-group-picker"));
+  sent = patches().size();
+  ASSERT_TRUE(saveSheet()) << context();
+  ASSERT_TRUE(waitUntil([&] { return patches().size() > sent; }, kPatienceMs))
+      << "the groups were not sent\n"
+      << context();
+  EXPECT_EQ(patches().last().json()["groups"], Json::array({1, 2})) << "Family and Work";
+
+  // ---- Opened again, the page reads Maria from the service: the tag and the group are hers.
+  ASSERT_TRUE(desktop->key(QStringLiteral("Escape")));
+  ASSERT_TRUE(waitUntil([&] { return !tree->find(button, en("mark_as_contacted")); }, kPatienceMs))
+      << "the relationship page did not close\n"
+      << context();
+  ASSERT_TRUE(openMaria()) << context();
+  EXPECT_TRUE(tree->waitFor(button, QStringLiteral("Mentor"), kPatienceMs))
+      << "the tag is gone after a reload\n"
+      << context();
+  EXPECT_TRUE(tree->waitFor(button, QStringLiteral("Work"), kPatienceMs))
+      << "the group is gone after a reload\n"
+      << context();
+  desktop->saveScreenshot(QStringLiteral("tags-6-reloaded"));
 }
 
 }  // namespace
