@@ -11,8 +11,14 @@
 #include "common/domain_resources/network_util.h"
 #include "common/tls_defaults.h"
 #include "desktop/app_router.h"
+#include "localization/translations.h"
 #include "media_bridge/host/flutter_webrtc_plugin.h"
 #include "media_bridge/host/peer_connection.h"
+#include "ui_kit/ui_kit_qml.h"
+
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
 
 #include <gtest/gtest.h>
 
@@ -20,10 +26,26 @@
 #include "support/fake_chat_service.h"
 #include "support/livekit_media.h"
 #include "support/livekit_server.h"
+#include "support/qml_view.h"
 #include "support/test_certificates.h"
 
 class CallFixture : public ::testing::Test {
 protected:
+  // The call page offscreen at 960 x 680, in English, over the engine given; null when it did not
+  // load.
+  static std::unique_ptr<QmlView> openCallPage(QQmlEngine& engine, const QVariantMap& properties) {
+    Translations::instance().changeLanguage("en");
+    engine.addImportPath("qrc:/");
+    registerUiKitQml(engine);
+    auto view = QmlView::fromUrl(QUrl("qrc:/Tarvo/Call/CallPage.qml"), properties, &engine);
+    if (!view || !view->root()) return nullptr;
+    view->window()->resize(960, 680);
+    view->root()->setProperty("width", 960);
+    view->root()->setProperty("height", 680);
+    view->show();
+    view->settle();
+    return view;
+  }
   void SetUp() override {
     DeploymentSettings settings;
     settings.extraCaCertificates = {TestCertificates::get().caCertificate};

@@ -33,16 +33,8 @@ protected:
     return call;
   }
   void showPage(const QVariantMap& properties = {{"resumed", true}, {"title", "Team"}}) {
-    Translations::instance().changeLanguage("en");
-    engine.addImportPath("qrc:/");
-    registerUiKitQml(engine);
-    view = QmlView::fromUrl(QUrl("qrc:/Tarvo/Call/CallPage.qml"), properties, &engine);
-    ASSERT_TRUE(view && view->root());
-    view->window()->resize(960, 680);
-    view->root()->setProperty("width", 960);
-    view->root()->setProperty("height", 680);
-    view->show();
-    view->settle();
+    view = openCallPage(engine, properties);
+    ASSERT_TRUE(view);
   }
   QVariantMap participantOf(const QString& objectName) {
     return view->property(objectName, "participant").toMap();
