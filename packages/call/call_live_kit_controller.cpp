@@ -511,6 +511,8 @@ QCoro::Task<void> CallLiveKitController::disconnectRoom() {
   connected_ = false;
   subscribedVideos_.clear();
   screenSharing_ = false;
+  sharedSourceName_.clear();
+  sharedSourceIsWindow_ = false;
   const auto transcription = transcriptionState();
   transcriberPresent_ = false;
   transcriptionOverride_.reset();
@@ -680,6 +682,8 @@ QCoro::Task<std::optional<CallInviteEntity>> CallLiveKitController::invite(QStri
 void CallLiveKitController::refreshParticipants() {
   QList<CallParticipant> list;
   bool transcriber = false;
+  QString sharedName;
+  bool sharedWindow = false;
   if (room_ && room_->state() != live_kit::Room::State::disconnected) {
     const auto& local = room_->localParticipant();
     CallParticipant me{local.sid, local.identity,   local.name,       true,
@@ -693,7 +697,13 @@ void CallLiveKitController::refreshParticipants() {
         me.hasVideo = true;
         me.videoTrackSid = t.sid;
       }
-      if (screen && !t.muted) me.hasScreenShare = true;
+      if (screen && !t.muted) {
+        me.hasScreenShare = true;
+        // A track the capture could not name goes by its id, which means nothing to a person.
+        if (t.track.label != t.track.id) sharedName = t.track.label;
+        sharedWindow = t.track.settings.value(QStringLiteral("displaySurface")).toString() ==
+                       QLatin1String("window");
+      }
     }
     if (!local.sid.isEmpty()) list.append(me);
     for (const auto& r : room_->remoteParticipants()) {
@@ -727,6 +737,8 @@ void CallLiveKitController::refreshParticipants() {
   if (!transcriptionOn()) transcriptionMine_ = false;
   publishTranscription(before);
   screenSharing_ = sharing;
+  sharedSourceName_ = sharing ? sharedName : QString();
+  sharedSourceIsWindow_ = sharing && sharedWindow;
   syncRenderers();
   // A video that just arrived is switched off until a view shows it.
   if (room_ && !viewportTimer_.isActive()) viewportTimer_.start();

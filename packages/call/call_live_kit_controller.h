@@ -78,6 +78,10 @@ class CallLiveKitController : public Controller {
   Q_PROPERTY(bool microphoneOn READ microphoneOn NOTIFY stateChanged)
   Q_PROPERTY(bool cameraOn READ cameraOn NOTIFY stateChanged)
   Q_PROPERTY(bool screenSharing READ screenSharing NOTIFY participantsChanged)
+  // What the member shares: the source's name when the capture knows it (empty under the desktop
+  // portal, which names none), and whether it is a window rather than a screen.
+  Q_PROPERTY(QString sharedSourceName READ sharedSourceName NOTIFY participantsChanged)
+  Q_PROPERTY(bool sharedSourceIsWindow READ sharedSourceIsWindow NOTIFY participantsChanged)
   Q_PROPERTY(bool companion READ companion NOTIFY stateChanged)
   Q_PROPERTY(bool hasCall READ hasCall NOTIFY callChanged)
   Q_PROPERTY(bool isRinging READ isRinging NOTIFY callChanged)
@@ -164,6 +168,8 @@ public:
   bool microphoneOn() const { return microphoneOn_; }
   bool cameraOn() const { return cameraOn_; }
   bool screenSharing() const { return screenSharing_; }
+  const QString& sharedSourceName() const { return sharedSourceName_; }
+  bool sharedSourceIsWindow() const { return sharedSourceIsWindow_; }
   bool companion() const { return companion_; }
   bool hasCall() const { return call_.has_value(); }
   bool isRinging() const;
@@ -249,6 +255,8 @@ private:
   bool microphoneOn_ = true;
   bool cameraOn_ = false;
   bool screenSharing_ = false;
+  QString sharedSourceName_;
+  bool sharedSourceIsWindow_ = false;
   bool companion_ = false;
   bool abandoned_ = false;
   bool answered_ = false;

@@ -181,6 +181,8 @@ private:
   void onTrickle(const livekit::TrickleRequest& trickle);
   void onSubscribedQuality(const livekit::SubscribedQualityUpdate& update);
   QCoro::Task<void> applySubscribedQuality(QString trackSid);
+  // Has the transceiver offer `codec` of `kind` first, when this machine has it.
+  QCoro::Task<void> preferCodec(RTCRtpTransceiverNative transceiver, QString kind, QString codec);
   void onRemoteTrack(const RTCTrackEvent& event);
   void attachStreams();
   void closeTransports();

@@ -480,34 +480,64 @@ QCoro::Task<BridgeResult<void>> Room::publish(livekit::TrackSource source,
   }
   const livekit::TrackInfo info = published_.take(track.id);
   if (!publisher_) co_return Result(std::unexpect, QStringLiteral("the room closed"));
-  const QStringList streamIds{stream.streamId};
-  auto sender = co_await publisher_->addTrack(track, streamIds);
+  // A send-only transceiver of its own carries the track, its encoder held to the source's cap
+  // (camera or screen) as the layer announced, and offers the announced codec first.
+  QVariantMap init{{"direction", QStringLiteral("sendonly")},
+                   {"streamIds", QVariantList{stream.streamId}}};
+  if (video)
+    init.insert(
+        QStringLiteral("sendEncodings"),
+        QVariantList{QVariantMap{
+            {"active", true}, {"maxBitrate", screen ? screenShareMaxBitrate : cameraMaxBitrate}}});
+  const QString kind = video ? QStringLiteral("video") : QStringLiteral("audio");
+  auto added = co_await publisher_->addTransceiver(track, kind, init);
   if (!self) co_return Result(std::unexpect, QStringLiteral("the room is gone"));
-  if (!sender) co_return Result(std::unexpect, sender.error());
-  if (video) {
-    // The encoder is held to the source's cap (camera or screen), as the layer announced.
-    RTCRtpSenderNative capped =
-        RTCRtpSenderNative::fromMap(*sender, publisher_->peerConnectionId());
-    const QVariantMap parameters{
-        {"encodings", QVariantList{QVariantMap{
-                          {"active", true},
-                          {"maxBitrate", screen ? screenShareMaxBitrate : cameraMaxBitrate}}}}};
-    const BridgeResult<bool> set = co_await capped.setParameters(parameters);
-    if (!self) co_return Result(std::unexpect, QStringLiteral("the room is gone"));
-    if (!set) consoleLog(QStringLiteral("LiveKit: capping a video failed: ") + set.error());
+  if (!added) {
+    detachLogged(disposeStream(stream.streamId), "a stream's release");
+    co_return Result(std::unexpect, added.error());
   }
+  const RTCRtpTransceiverNative transceiver = *added;
+  // Named first: GCC 12 mishandles a conditional expression's temporary inside a co_await.
+  const QString codec = video ? videoCodec : QStringLiteral("opus");
+  co_await preferCodec(transceiver, kind, codec);
+  if (!self) co_return Result(std::unexpect, QStringLiteral("the room is gone"));
+  const QString senderId = transceiver.sender().senderId();
   if (e2ee) {
-    const QString senderId = sender->value(QStringLiteral("senderId")).toString();
     co_await attachCryptor(true, local_.identity, QString::fromStdString(info.sid()), senderId);
     if (!self) co_return Result(std::unexpect, QStringLiteral("the room is gone"));
   }
   const QString sid = QString::fromStdString(info.sid());
-  localTracks_.append(LocalTrack{sid, info.type(), source, false, stream, track,
-                                 sender->value(QStringLiteral("senderId")).toString()});
+  localTracks_.append(LocalTrack{sid, info.type(), source, false, stream, track, senderId});
   emit localTracksChanged();
   // The server may have said before the sender existed that nobody wants this video.
   if (video) detachLogged(applySubscribedQuality(sid), "a video's pause");
   co_return co_await negotiatePublisher();
+}
+
+QCoro::Task<void> Room::preferCodec(RTCRtpTransceiverNative transceiver, QString kind,
+                                    QString codec) {
+  QPointer<Room> self(this);
+  const auto capabilities = co_await RTCFactoryNative::getRtpReceiverCapabilities(kind);
+  if (!self) co_return;
+  if (!capabilities) {
+    consoleLog(QStringLiteral("LiveKit: reading the codecs failed: ") + capabilities.error());
+    co_return;
+  }
+  // The wanted codec first, the others after it: a receiver that cannot decode the first still
+  // finds one it can.
+  const QString wanted = kind + QLatin1Char('/') + codec;
+  QVariantList first;
+  QVariantList rest;
+  for (const QVariant& c : capabilities->value(QStringLiteral("codecs")).toList()) {
+    const QString mimeType = c.toMap().value(QStringLiteral("mimeType")).toString();
+    (mimeType.compare(wanted, Qt::CaseInsensitive) == 0 ? first : rest).append(c);
+  }
+  if (first.isEmpty()) {
+    consoleLog(QStringLiteral("LiveKit: no codec ") + wanted + QStringLiteral(" on this machine"));
+    co_return;
+  }
+  const auto set = co_await transceiver.setCodecPreferences(first + rest);
+  if (self && !set) consoleLog(QStringLiteral("LiveKit: ") + set.error());
 }
 
 QCoro::Task<BridgeResult<void>> Room::negotiatePublisher() {

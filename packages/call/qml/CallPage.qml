@@ -242,7 +242,26 @@ Rectangle {
         Connections { target: pageState; function onLobbyAnswered(guestId) { lobby.answered(guestId) } }
     }
 
+    // While the member shares: what the others see, named as the capture names it.
+    Text {
+        objectName: "callSharedSource"
+        textFormat: Text.PlainText
+        visible: page.controller !== null && page.controller.screenSharing
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: controls.top; anchors.bottomMargin: 12
+        width: Math.min(implicitWidth, parent.width - 24)
+        readonly property string source: page.controller ? page.controller.sharedSourceName : ""
+        text: (source.length > 0 ? I18n.ta("call_you_share_source", [source])
+               : page.controller && page.controller.sharedSourceIsWindow ? I18n.t("call_you_share_window")
+               : I18n.t("call_you_share_screen")) + I18n.refresh
+        color: Theme.textOnAccent
+        font.pixelSize: Theme.fontBody
+        elide: Text.ElideMiddle
+        maximumLineCount: 1
+    }
+
     CallControls {
+        id: controls
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom; anchors.bottomMargin: 24
         controller: page.controller

@@ -3,6 +3,7 @@
 // (tokens it mints for "me~desk"), the room server's webrtcbin end, the bridge's host end in this
 // process with fake devices on 127.0.0.1, and the call use cases over the real calls client.
 #include "call/call_live_kit_controller.h"
+#include "call/init_calls.h"
 #include "call_data/call_api_service.h"
 #include "call_data/call_repository_impl.h"
 #include "call_domain/injector.h"
@@ -11,8 +12,14 @@
 #include "common/domain_resources/network_util.h"
 #include "common/tls_defaults.h"
 #include "desktop/app_router.h"
+#include "localization/translations.h"
 #include "media_bridge/host/flutter_webrtc_plugin.h"
 #include "media_bridge/host/peer_connection.h"
+#include "ui_kit/ui_kit_qml.h"
+
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
 
 #include <gtest/gtest.h>
 
@@ -20,10 +27,28 @@
 #include "support/fake_chat_service.h"
 #include "support/livekit_media.h"
 #include "support/livekit_server.h"
+#include "support/qml_view.h"
+#include "support/registered_page.h"
 #include "support/test_certificates.h"
 
 class CallFixture : public ::testing::Test {
 protected:
+  // The call page offscreen at 960 x 680, in English, over the engine given; null when it did not
+  // load.
+  static std::unique_ptr<QmlView> openCallPage(QQmlEngine& engine, const QVariantMap& properties) {
+    Translations::instance().changeLanguage("en");
+    engine.addImportPath("qrc:/");
+    registerUiKitQml(engine);
+    registerCallPages();
+    auto view = openRegisteredPage("CallPage", properties, &engine);
+    if (!view || !view->root()) return nullptr;
+    view->window()->resize(960, 680);
+    view->root()->setProperty("width", 960);
+    view->root()->setProperty("height", 680);
+    view->show();
+    view->settle();
+    return view;
+  }
   void SetUp() override {
     DeploymentSettings settings;
     settings.extraCaCertificates = {TestCertificates::get().caCertificate};

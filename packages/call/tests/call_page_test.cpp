@@ -35,17 +35,8 @@ protected:
     return call;
   }
   void showPage(const QVariantMap& properties = {{"resumed", true}, {"title", "Team"}}) {
-    Translations::instance().changeLanguage("en");
-    engine.addImportPath("qrc:/");
-    registerUiKitQml(engine);
-    registerCallPages();
-    view = openRegisteredPage("CallPage", properties, &engine);
-    ASSERT_TRUE(view && view->root());
-    view->window()->resize(960, 680);
-    view->root()->setProperty("width", 960);
-    view->root()->setProperty("height", 680);
-    view->show();
-    view->settle();
+    view = openCallPage(engine, properties);
+    ASSERT_TRUE(view);
   }
   QVariantMap participantOf(const QString& objectName) {
     return view->property(objectName, "participant").toMap();

@@ -1,7 +1,8 @@
 // Sharing a screen in a whole call, on an X server of the test's own: the share button's road
-// through the host's permission and the picker, the sealed screen track the room server sees, and
-// stopping it.
+// through the host's permission and the picker, the sealed screen track the room server sees, the
+// call page naming what is shared, and stopping it.
 #include "call/screen_share.h"
+#include "call/active_call.h"
 #include "common/detached_task.h"
 #include "desktop/desktop_windows.h"
 #include "desktop/navigator.h"
@@ -69,10 +70,13 @@ protected:
     HostMessenger::instance().postEvent(HostMessenger::Side::Library,
                                         QStringLiteral("FlutterWebRTC.Event"), event);
   }
-  QString mainDisplayId() {
-    auto listed = runTask(
-        DesktopCapturerNative::instance().getSources({SourceType::Screen}, ThumbnailSize{32, 18}));
-    return listed && !listed->sources.isEmpty() ? listed->sources.first()->id() : QString();
+  QString mainDisplayId() { return firstSource(SourceType::Screen).first; }
+  // The first source of a kind the desktop lists: its id and its name.
+  std::pair<QString, QString> firstSource(SourceType type) {
+    auto listed =
+        runTask(DesktopCapturerNative::instance().getSources({type}, ThumbnailSize{32, 18}));
+    if (!listed || listed->sources.isEmpty()) return {};
+    return {listed->sources.first()->id(), listed->sources.first()->name()};
   }
 
   static XvfbServer* xvfb;
@@ -199,4 +203,39 @@ TEST_F(ScreenShareCall, AShareTheDesktopEndsIsTakenOut) {
   EXPECT_FALSE(c->participants()[0].hasScreenShare);
   ASSERT_TRUE(waitUntil([&] { return screenTrack() && screenTrack()->muted(); }, 15000));
   runTask(c->hangUp(), 10000);
+}
+
+TEST_F(ScreenShareCall, TheCallPageNamesWhatTheMemberSharesUntilTheShareStops) {
+  auto call = calls::ActiveCall::begin("Team", &locator);
+  ASSERT_TRUE(runTask(call->controller->start("c1", "Team", false), 30000));
+  CallLiveKitController* c = call->controller.get();
+  QQmlEngine engine;
+  auto view = openCallPage(engine, {{"resumed", true}, {"title", "Team"}});
+  ASSERT_TRUE(view);
+  const auto line = [&] { return view->item("callSharedSource"); };
+  ASSERT_NE(line(), nullptr);
+  EXPECT_FALSE(line()->isVisible()) << "nothing is shared yet";
+
+  // The main screen, named as the picker names it (windows of this test are offscreen; the
+  // bridge's own tests share an X window and see its title and kind on the track).
+  const auto [id, name] = firstSource(SourceType::Screen);
+  ASSERT_FALSE(name.isEmpty());
+  runTask(c->toggleScreenShare(id), 20000);
+  ASSERT_TRUE(c->screenSharing());
+  EXPECT_EQ(c->sharedSourceName(), name);
+  EXPECT_FALSE(c->sharedSourceIsWindow());
+  view->settle();
+  EXPECT_TRUE(line()->isVisible());
+  EXPECT_EQ(line()->property("textFormat").toInt(), int(Qt::PlainText));
+  EXPECT_EQ(line()->property("text").toString(),
+            QStringLiteral("You are sharing \u201c%1\u201d").arg(name));
+  view->snapshot("call-page-sharing-screen");
+  runTask(c->toggleScreenShare(), 20000);
+  ASSERT_FALSE(c->screenSharing());
+  EXPECT_EQ(c->sharedSourceName(), "");
+  view->settle();
+  EXPECT_FALSE(line()->isVisible());
+  view.reset();
+  runTask(c->hangUp(), 10000);
+  call->end();
 }

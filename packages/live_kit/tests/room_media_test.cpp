@@ -2,6 +2,7 @@
 // process with fake devices and ICE on 127.0.0.1.
 #include "live_kit/e2ee_manager.h"
 #include "live_kit/room.h"
+#include "media_bridge/host/peer_connection.h"
 
 #include "bridge_fixture.h"
 #include "support/async.h"
@@ -174,4 +175,60 @@ TEST_F(RoomMedia, AVideoNobodyReceivesIsNotEncodedUntilSomeoneLooksAtIt) {
   // Bob leaves: nobody is left to see it.
   bob.disconnect();
   ASSERT_TRUE(waitUntil([&] { return !sending(ann, sid); }, 5000));
+}
+
+TEST_F(RoomMedia, AVideoIsOfferedInTheCodecTheRoomAnnouncesAndHeldToItsCap) {
+  // The codecs this machine can encode.
+  const HostReply senders =
+      runTask(WebRTC::invokeMethod("getRtpSenderCapabilities", {{"kind", "video"}}), 5000);
+  ASSERT_TRUE(senders.isValue());
+  QStringList encodable;
+  for (const QVariant& c : senders.value.toMap().value("codecs").toList())
+    encodable.append(c.toMap().value("mimeType").toString().toLower());
+  for (const QString codec : {"vp8", "h264"}) {
+    // VP8 is the host's own default, so only another codec shows the room's choice at work.
+    if (!encodable.contains("video/" + codec))
+      GTEST_SKIP() << "this machine cannot encode " << codec.toStdString();
+    Room room;
+    room.videoCodec = codec;
+    room.backupVideoCodec = codec;
+    ASSERT_TRUE(join(room, "u1~" + codec));
+    const auto camera = runTask(room.setCameraEnabled(true), 20000);
+    ASSERT_TRUE(camera) << camera.error().toStdString();
+    // The offer's video section names the codec first.
+    const HostReply local =
+        runTask(WebRTC::invokeMethod("getLocalDescription",
+                                     {{"peerConnectionId", room.publisherConnectionId()}}),
+                5000);
+    ASSERT_TRUE(local.isValue());
+    const QStringList lines = local.value.toMap().value("sdp").toString().split("\r\n");
+    QString firstPayload;
+    QMap<QString, QString> names;  // payload type -> encoding name
+    bool inVideo = false;
+    for (const QString& line : lines) {
+      if (line.startsWith("m=")) inVideo = line.startsWith("m=video");
+      if (inVideo && line.startsWith("m=video")) firstPayload = line.section(' ', 3, 3);
+      if (inVideo && line.startsWith("a=rtpmap:"))
+        names.insert(line.mid(9).section(' ', 0, 0), line.section(' ', 1).section('/', 0, 0));
+    }
+    EXPECT_EQ(names.value(firstPayload).toLower(), codec)
+        << local.value.toMap().value("sdp").toString().toStdString();
+    // What the service was told agrees, and the frames arrive in it.
+    for (const auto& r : server_.participant("u1~" + codec)->requests)
+      if (r.has_add_track()) {
+        ASSERT_GE(r.add_track().simulcast_codecs_size(), 1);
+        EXPECT_EQ(r.add_track().simulcast_codecs(0).codec(), codec.toStdString());
+        EXPECT_EQ(r.add_track().simulcast_codecs_size(), 1) << "a backup like the first adds none";
+      }
+    EXPECT_TRUE(waitUntil([&] { return media_->received("u1~" + codec).contains("video"); }, 15000))
+        << codec.toStdString();
+    // The transceiver's encoding carries the cap to the encoder of whichever codec was chosen.
+    PeerConnection* pc = plugin_->peerConnection(room.publisherConnectionId());
+    ASSERT_NE(pc, nullptr);
+    ASSERT_EQ(room.localTracks().size(), 1);
+    EXPECT_TRUE(waitUntil(
+        [&] { return pc->encoderBitrate(room.localTracks()[0].senderId) == 1'700'000; }, 10000))
+        << codec.toStdString() << " " << pc->encoderBitrate(room.localTracks()[0].senderId);
+    room.disconnect();
+  }
 }

@@ -12,8 +12,9 @@ namespace {
 const char* kMixCaps = "audio/x-raw,format=S16LE,rate=48000,channels=2,layout=interleaved";
 }  // namespace
 
-PlayoutInput::PlayoutInput(GstElement* pipeline, GstElement* source, GstPad* mixerPad)
-    : pipeline_(pipeline), source_(source), mixerPad_(mixerPad) {}
+PlayoutInput::PlayoutInput(AudioPlayout* playout, GstElement* pipeline, GstElement* source,
+                           GstPad* mixerPad)
+    : playout_(playout), pipeline_(pipeline), source_(source), mixerPad_(mixerPad) {}
 
 PlayoutInput::~PlayoutInput() {
   // The input stops pushing, then the mix stops waiting for it.
@@ -29,9 +30,8 @@ PlayoutInput::~PlayoutInput() {
   gst_object_unref(mixerPad_);
   gst_bin_remove(GST_BIN(pipeline_), source_);
   gst_object_unref(source_);
-  AudioPlayout& playout = AudioPlayout::instance(true);
-  QMutexLocker lock(&playout.mutex_);
-  --playout.inputs_;
+  QMutexLocker lock(&playout_->mutex_);
+  --playout_->inputs_;
 }
 
 void PlayoutInput::push(GstBuffer* buffer) {
@@ -44,16 +44,24 @@ void PlayoutInput::push(GstBuffer* buffer) {
 
 AudioPlayout& AudioPlayout::instance(bool nullSpeaker) {
   // Lives as long as the process: the echo canceller of any microphone may hold its probe.
-  static auto* playout = new AudioPlayout(nullSpeaker);
+  static auto* playout = new AudioPlayout(nullSpeaker, QString::fromLatin1(probeName()));
   return *playout;
 }
 
 const char* AudioPlayout::probeName() { return "tarvo-echo-probe"; }
 const char* AudioPlayout::inputCaps() { return kMixCaps; }
 
-AudioPlayout::AudioPlayout(bool nullSpeaker) : nullSpeaker_(nullSpeaker) {
+AudioPlayout::AudioPlayout(bool nullSpeaker, QString probe)
+    : nullSpeaker_(nullSpeaker), probe_(std::move(probe)) {
   ensureGstreamer();
   start();
+}
+
+AudioPlayout::~AudioPlayout() {
+  if (!pipeline_) return;
+  gst_element_set_state(pipeline_, GST_STATE_NULL);
+  gst_object_unref(mixer_);
+  gst_object_unref(pipeline_);
 }
 
 void AudioPlayout::start() {
@@ -68,7 +76,7 @@ void AudioPlayout::start() {
       QStringLiteral(
           "audiomixer name=mix latency=40000000 ! audioconvert ! audioresample ! %1 ! "
           "webrtcechoprobe name=%2 ! audioconvert ! %3")
-          .arg(QString::fromLatin1(kMixCaps), QString::fromLatin1(probeName()), speaker);
+          .arg(QString::fromLatin1(kMixCaps), probe_, speaker);
   GError* error = nullptr;
   pipeline_ = gst_parse_launch(description.toUtf8().constData(), &error);
   if (error) {
@@ -80,7 +88,7 @@ void AudioPlayout::start() {
   }
   mixer_ = gst_bin_get_by_name(GST_BIN(pipeline_), "mix");
   // What is heard passes the render chain, then is measured.
-  GstElement* probe = gst_bin_get_by_name(GST_BIN(pipeline_), probeName());
+  GstElement* probe = gst_bin_get_by_name(GST_BIN(pipeline_), probe_.toUtf8().constData());
   GstPad* mixed = gst_element_get_static_pad(probe, "sink");
   gst_pad_add_probe(
       mixed, GST_PAD_PROBE_TYPE_BUFFER,
@@ -130,35 +138,62 @@ std::shared_ptr<PlayoutInput> AudioPlayout::addInput() {
     QMutexLocker lock(&mutex_);
     ++inputs_;
   }
-  return std::shared_ptr<PlayoutInput>(new PlayoutInput(pipeline_, source, mixerPad));
+  return std::shared_ptr<PlayoutInput>(new PlayoutInput(this, pipeline_, source, mixerPad));
 }
+
+namespace {
+
+// The speaker on `device` ("" the default one) in place of the one `feed` leads to; runs while
+// `feed` is blocked, so the mix never pushes into a missing element (which would stop it).
+void replaceSpeaker(GstElement* pipeline, GstPad* feed, const QString& device) {
+  if (GstElement* old = gst_bin_get_by_name(GST_BIN(pipeline), "speaker")) {
+    gst_element_set_state(old, GST_STATE_NULL);
+    gst_bin_remove(GST_BIN(pipeline), old);
+    gst_object_unref(old);
+  }
+  GstElement* speaker = device.isEmpty() ? makeElement("autoaudiosink", "speaker")
+                                         : makeElement("pulsesink", "speaker");
+  if (!speaker) return;
+  if (!device.isEmpty())
+    // Joining a pipeline that already plays: no wait for a first buffer before it counts as
+    // started.
+    g_object_set(speaker, "device", device.toUtf8().constData(), "async", FALSE, nullptr);
+  gst_bin_add(GST_BIN(pipeline), speaker);
+  GstPad* input = gst_element_get_static_pad(speaker, "sink");
+  gst_pad_link(feed, input);
+  gst_object_unref(input);
+  gst_element_sync_state_with_parent(speaker);
+}
+
+struct SpeakerSwap {
+  GstElement* pipeline;
+  QString device;
+};
+
+}  // namespace
 
 void AudioPlayout::setDevice(const QString& device) {
   if (device == device_ || nullSpeaker_ || !pipeline_) return;
   device_ = device;
-  // A sink opens its device when it starts: the speaker is made again on the new one.
+  // A sink opens its device when it starts: the speaker is made again on the new one, between
+  // two buffers of the mix.
   GstElement* old = gst_bin_get_by_name(GST_BIN(pipeline_), "speaker");
-  GstElement* convert = nullptr;
-  if (old) {
-    GstPad* sink = gst_element_get_static_pad(old, "sink");
-    GstPad* peer = gst_pad_get_peer(sink);
-    convert = peer ? gst_pad_get_parent_element(peer) : nullptr;
-    if (peer) gst_object_unref(peer);
-    gst_object_unref(sink);
-    gst_element_set_state(old, GST_STATE_NULL);
-    gst_bin_remove(GST_BIN(pipeline_), old);
-    gst_object_unref(old);
-  }
-  GstElement* speaker = device_.isEmpty() ? makeElement("autoaudiosink", "speaker")
-                                          : makeElement("pulsesink", "speaker");
-  if (!speaker) return;
-  if (!device_.isEmpty()) g_object_set(speaker, "device", device_.toUtf8().constData(), nullptr);
-  gst_bin_add(GST_BIN(pipeline_), speaker);
-  if (convert) {
-    gst_element_link(convert, speaker);
-    gst_object_unref(convert);
-  }
-  gst_element_sync_state_with_parent(speaker);
+  if (!old) return;
+  GstPad* input = gst_element_get_static_pad(old, "sink");
+  GstPad* feed = gst_pad_get_peer(input);
+  gst_object_unref(input);
+  gst_object_unref(old);
+  if (!feed) return;
+  gst_pad_add_probe(
+      feed, GST_PAD_PROBE_TYPE_BLOCK_DOWNSTREAM,
+      [](GstPad* pad, GstPadProbeInfo*, gpointer data) -> GstPadProbeReturn {
+        const auto* swap = static_cast<SpeakerSwap*>(data);
+        replaceSpeaker(swap->pipeline, pad, swap->device);
+        return GST_PAD_PROBE_REMOVE;
+      },
+      new SpeakerSwap{pipeline_, device},
+      [](gpointer data) { delete static_cast<SpeakerSwap*>(data); });
+  gst_object_unref(feed);
 }
 
 double AudioPlayout::level() const {

@@ -21,7 +21,8 @@ public:
 
 private:
   friend class AudioPlayout;
-  PlayoutInput(GstElement* pipeline, GstElement* source, GstPad* mixerPad);
+  PlayoutInput(AudioPlayout* playout, GstElement* pipeline, GstElement* source, GstPad* mixerPad);
+  AudioPlayout* playout_;
   GstElement* pipeline_;
   GstElement* source_;
   GstPad* mixerPad_;
@@ -32,6 +33,12 @@ public:
   // The process's playout, made on first use. `nullSpeaker`: the mix goes nowhere (tests, the
   // sandbox); it is decided by the first caller.
   static AudioPlayout& instance(bool nullSpeaker);
+  // A playout of its own beside the process's (tests of a real sound server), with its echo probe
+  // under `probe` so that no microphone takes it for the process's. Its inputs end before it.
+  AudioPlayout(bool nullSpeaker, QString probe);
+  ~AudioPlayout();
+  AudioPlayout(const AudioPlayout&) = delete;
+  AudioPlayout& operator=(const AudioPlayout&) = delete;
   // The echo probe's name, which the microphone's echo canceller looks for.
   static const char* probeName();
   // The caps every input takes.
@@ -45,10 +52,10 @@ public:
   int inputs() const;
 
 private:
-  explicit AudioPlayout(bool nullSpeaker);
   void start();
 
   bool nullSpeaker_;
+  QString probe_;
   QString device_;
   GstElement* pipeline_ = nullptr;
   GstElement* mixer_ = nullptr;

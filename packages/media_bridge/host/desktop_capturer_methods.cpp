@@ -231,6 +231,7 @@ void FlutterWebRTCPlugin::getDisplayMedia(const QVariantMap& constraints, const 
         result(HostReply::success(QVariantMap{{"error", error}}));
         return;
       }
+      track->setLabel(source->name);
       consoleLog(QStringLiteral("start desktop capture: sourceId: %1, type: %2, fps: %3")
                      .arg(source->id, source->type == DesktopSource::Window
                                           ? QStringLiteral("window")
@@ -239,12 +240,22 @@ void FlutterWebRTCPlugin::getDisplayMedia(const QVariantMap& constraints, const 
       const LocalMediaStream stream{newUpperUuid(), {}, {trackId}};
       localTracks_.insert(trackId, track);
       localStreams_.insert(stream.id, stream);
-      result(
-          HostReply::success(QVariantMap{{"streamId", stream.id},
-                                         {"audioTracks", QVariantList{}},
-                                         {"videoTracks", QVariantList{trackMap(*track, false)}}}));
+      result(HostReply::success(QVariantMap{
+          {"streamId", stream.id},
+          {"audioTracks", QVariantList{}},
+          {"videoTracks",
+           QVariantList{displayTrackMap(*track, source->type == DesktopSource::Window)}}}));
     });
   });
+}
+
+QVariantMap FlutterWebRTCPlugin::displayTrackMap(const LocalMediaTrack& track, bool window) const {
+  QVariantMap map = trackMap(track, true);
+  QVariantMap settings = map.value(QStringLiteral("settings")).toMap();
+  settings.insert(QStringLiteral("displaySurface"),
+                  window ? QStringLiteral("window") : QStringLiteral("monitor"));
+  map.insert(QStringLiteral("settings"), settings);
+  return map;
 }
 
 void FlutterWebRTCPlugin::getPortalDisplayMedia(int fps, const Reply& result) {
@@ -284,13 +295,10 @@ void FlutterWebRTCPlugin::getPortalDisplayMedia(int fps, const Reply& result) {
     const LocalMediaStream stream{newUpperUuid(), {}, {trackId}};
     localTracks_.insert(trackId, track);
     localStreams_.insert(stream.id, stream);
-    QVariantMap trackReply = trackMap(*track, true);
-    QVariantMap settings = trackReply.value(QStringLiteral("settings")).toMap();
-    settings.insert(QStringLiteral("displaySurface"),
-                    cast->stream().window ? QStringLiteral("window") : QStringLiteral("monitor"));
-    trackReply.insert(QStringLiteral("settings"), settings);
-    result(HostReply::success(QVariantMap{{"streamId", stream.id},
-                                          {"audioTracks", QVariantList{}},
-                                          {"videoTracks", QVariantList{trackReply}}}));
+    // The portal names no source: the page says only whether a window or a screen is shared.
+    result(HostReply::success(QVariantMap{
+        {"streamId", stream.id},
+        {"audioTracks", QVariantList{}},
+        {"videoTracks", QVariantList{displayTrackMap(*track, cast->stream().window)}}}));
   });
 }

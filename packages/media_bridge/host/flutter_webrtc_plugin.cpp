@@ -367,7 +367,15 @@ QVariantList FlutterWebRTCPlugin::listDevices(bool fakeDevices) {
       const QString label = QString::fromUtf8(name);
       g_free(name);
       QString id = label;
-      if (GstStructure* properties = gst_device_get_properties(device)) {
+      // PulseAudio's own devices carry the server's name of the sink or source apart from their
+      // properties; that name is what pulsesink and pulsesrc open ("device"), not the label.
+      gchar* internalName = nullptr;
+      if (g_object_class_find_property(G_OBJECT_GET_CLASS(device), "internal-name"))
+        g_object_get(device, "internal-name", &internalName, nullptr);
+      if (internalName && *internalName) id = QString::fromUtf8(internalName);
+      g_free(internalName);
+      GstStructure* properties = id == label ? gst_device_get_properties(device) : nullptr;
+      if (properties) {
         for (const char* key : {"node.name", "device.path", "api.v4l2.path", "object.path"})
           if (const char* value = gst_structure_get_string(properties, key)) {
             id = QString::fromUtf8(value);
@@ -424,7 +432,8 @@ QList<PeerConnection*> FlutterWebRTCPlugin::remoteOwners(const QString& peerConn
 }
 
 QVariantMap FlutterWebRTCPlugin::trackMap(const LocalMediaTrack& track, bool withSettings) const {
-  QVariantMap map{{"id", track.id()},           {"kind", track.kind()}, {"label", track.id()},
+  const QString label = track.label().isEmpty() ? track.id() : track.label();
+  QVariantMap map{{"id", track.id()},           {"kind", track.kind()}, {"label", label},
                   {"enabled", track.enabled()}, {"remote", true},       {"readyState", "live"}};
   if (withSettings) map.insert(QStringLiteral("settings"), track.settings());
   return map;

@@ -120,6 +120,8 @@ private:
   // The cameras, microphones and speakers as "getSources" lists them.
   QVariantList deviceSources() const;
   QVariantMap trackMap(const LocalMediaTrack& track, bool withSettings) const;
+  // A shared screen's or window's track, its settings saying which ("displaySurface").
+  QVariantMap displayTrackMap(const LocalMediaTrack& track, bool window) const;
 
   HostMessenger& messenger_;
   MediaBridgeSettings settings_;

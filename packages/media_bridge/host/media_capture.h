@@ -81,6 +81,10 @@ public:
 
   const QString& id() const { return id_; }
   const QString& kind() const { return kind_; }
+  // What a person would call the source (a shared window's title, a screen's name); empty when
+  // nobody told us, and then the track goes by its id.
+  const QString& label() const { return label_; }
+  void setLabel(QString label) { label_ = std::move(label); }
   QVariantMap settings() const { return settings_; }
   void setSettings(QVariantMap settings) { settings_ = std::move(settings); }
   bool enabled() const { return enabled_; }
@@ -116,6 +120,7 @@ private:
 
   QString id_;
   QString kind_;
+  QString label_;
   QString caps_;
   QString afterSource_;  // the pipeline past its capturing element
   QString device_;       // a microphone's device

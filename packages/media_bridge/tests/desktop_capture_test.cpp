@@ -260,9 +260,12 @@ TEST_F(DesktopCapture, AWindowAndAMonitorAreCapturedInTheirColours) {
     QString id;
     QSize size;
     QRgb colour;
+    const char* label;    // the track's: the source's name, for the call page to show
+    const char* surface;  // what the track's settings say it shows
   };
-  const QList<Case> cases{{QString::number(red_), {300, 200}, qRgb(0xe0, 0, 0)},
-                          {"main", {800, 1000}, qRgb(0, 0xc0, 0)}};
+  const QList<Case> cases{
+      {QString::number(red_), {300, 200}, qRgb(0xe0, 0, 0), "Red one", "window"},
+      {"main", {800, 1000}, qRgb(0, 0xc0, 0), "LEFT", "monitor"}};
   for (const Case& c : cases) {
     const HostReply reply = call(
         "getDisplayMedia",
@@ -273,11 +276,15 @@ TEST_F(DesktopCapture, AWindowAndAMonitorAreCapturedInTheirColours) {
     const QVariantMap stream = reply.value.toMap();
     ASSERT_FALSE(stream.contains("error")) << stream.value("error").toString().toStdString();
     EXPECT_EQ(stream.value("audioTracks").toList().size(), 0);
-    const QString trackId =
-        stream.value("videoTracks").toList().value(0).toMap().value("id").toString();
+    const QVariantMap trackMap = stream.value("videoTracks").toList().value(0).toMap();
+    const QString trackId = trackMap.value("id").toString();
     LocalMediaTrack* track = plugin_.localTrack(trackId);
     ASSERT_NE(track, nullptr);
     EXPECT_EQ(track->settings().value("frameRate"), 15);
+    EXPECT_EQ(trackMap.value("label"), c.label);
+    const QVariantMap settings = trackMap.value("settings").toMap();
+    EXPECT_EQ(settings.value("displaySurface"), c.surface);
+    EXPECT_EQ(settings.value("width"), c.size.width()) << "the room announces the shared size";
     auto watch = std::make_shared<Watch>();
     track->videoFrames()->addObserver(watch);
     ASSERT_TRUE(waitUntil(
