@@ -1,39 +1,18 @@
 #include "media_bridge_loader.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QHash>
-#include <QLibrary>
 #include <memory>
 
 #include "common/host/host_channel.h"
-#include "common/logger.h"
+#include "common/program_module.h"
 
 namespace {
 
 using CreateBridge = void (*)(HostMessenger*, bool, const QStringList*);
 
-QStringList moduleCandidates(const MediaBridgeLoaderSettings& settings) {
-  if (!settings.modulePath.isEmpty()) return {settings.modulePath};
-  const QDir programDir(QCoreApplication::applicationDirPath());
-  return {programDir.filePath(QStringLiteral("libtarvo_media_bridge.so")),
-          programDir.filePath(QStringLiteral("../lib/libtarvo_media_bridge.so"))};
-}
-
-// The module's entry, loaded once per place it is looked for; nullptr when it is not there.
+// The module's entry; nullptr when it cannot be loaded.
 CreateBridge moduleEntry(const MediaBridgeLoaderSettings& settings) {
-  static QHash<QString, CreateBridge> entries;
-  for (const QString& path : moduleCandidates(settings)) {
-    if (const auto it = entries.constFind(path); it != entries.constEnd()) return *it;
-    QLibrary library(path);
-    if (!library.load()) continue;
-    if (auto create = reinterpret_cast<CreateBridge>(library.resolve("tarvoCreateMediaBridge"))) {
-      entries.insert(path, create);
-      return create;
-    }
-  }
-  consoleLog(QStringLiteral("media bridge: the module cannot be loaded"));
-  return nullptr;
+  return reinterpret_cast<CreateBridge>(programModuleEntry(
+      QStringLiteral("libtarvo_media_bridge.so"), "tarvoCreateMediaBridge", settings.modulePath));
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "attachment_compression/file_compressor.h"
 
+#include "attachment_compression/codecs/attachment_codecs.h"
+#include "common/program_module.h"
+
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -11,16 +14,11 @@
 #include <QImageWriter>
 
 #include <fcntl.h>
-#include <libheif/heif.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
 #include <memory>
 #include <optional>
-#include <qpdf/Pl_Flate.hh>
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
-#include <qpdf/QPDFWriter.hh>
 
 namespace {
 const QStringList imageExtensions = {QStringLiteral(".jpg"),  QStringLiteral(".jpeg"),
@@ -142,65 +140,29 @@ QImage pixelsOnly(const QImage& image) {
   return clean;
 }
 
+QString& codecsModulePath() {
+  static QString path;
+  return path;
+}
+
+// The HEIF and PDF codecs, from their module; nullptr when it cannot be loaded.
+const AttachmentCodecs* codecs() {
+  const auto entry = reinterpret_cast<AttachmentCodecsEntry>(programModuleEntry(
+      QStringLiteral("libtarvo_attachment_codecs.so"), kAttachmentCodecsEntry, codecsModulePath()));
+  return entry ? entry() : nullptr;
+}
+
 std::optional<QImage> decodeHeif(const QString& file) {
-  std::unique_ptr<heif_context, decltype(&heif_context_free)> ctx(heif_context_alloc(),
-                                                                  &heif_context_free);
-  if (heif_context_read_from_file(ctx.get(), QFile::encodeName(file).constData(), nullptr).code !=
-      heif_error_Ok)
-    return std::nullopt;
-  heif_image_handle* handle = nullptr;
-  if (heif_context_get_primary_image_handle(ctx.get(), &handle).code != heif_error_Ok)
-    return std::nullopt;
-  std::unique_ptr<heif_image_handle, decltype(&heif_image_handle_release)> handleOwner(
-      handle, &heif_image_handle_release);
-  heif_image* img = nullptr;
-  // Decoding applies the stored rotation and mirroring.
-  if (heif_decode_image(handle, &img, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr)
-          .code != heif_error_Ok)
-    return std::nullopt;
-  std::unique_ptr<heif_image, decltype(&heif_image_release)> imgOwner(img, &heif_image_release);
-  int stride = 0;
-  const uint8_t* data = heif_image_get_plane_readonly(img, heif_channel_interleaved, &stride);
-  const int w = heif_image_get_width(img, heif_channel_interleaved);
-  const int h = heif_image_get_height(img, heif_channel_interleaved);
-  if (!data || w <= 0 || h <= 0) return std::nullopt;
-  return QImage(data, w, h, stride, QImage::Format_RGBA8888).copy();
+  const AttachmentCodecs* loaded = codecs();
+  if (!loaded) return std::nullopt;
+  QImage image = loaded->decodeHeif(file);
+  if (image.isNull()) return std::nullopt;
+  return image;
 }
 
-heif_error appendBytes(heif_context*, const void* data, size_t size, void* userdata) {
-  static_cast<QByteArray*>(userdata)->append(static_cast<const char*>(data), qsizetype(size));
-  return heif_error{heif_error_Ok, heif_suberror_Unspecified, "ok"};
-}
-
-QByteArray encodeHeif(const QImage& source) {
-  const QImage image = source.convertToFormat(QImage::Format_RGBA8888);
-  std::unique_ptr<heif_context, decltype(&heif_context_free)> ctx(heif_context_alloc(),
-                                                                  &heif_context_free);
-  heif_encoder* encoder = nullptr;
-  if (heif_context_get_encoder_for_format(ctx.get(), heif_compression_HEVC, &encoder).code !=
-      heif_error_Ok)
-    return {};
-  std::unique_ptr<heif_encoder, decltype(&heif_encoder_release)> encoderOwner(
-      encoder, &heif_encoder_release);
-  heif_encoder_set_lossy_quality(encoder, FileCompressor::quality);
-  heif_image* img = nullptr;
-  if (heif_image_create(image.width(), image.height(), heif_colorspace_RGB,
-                        heif_chroma_interleaved_RGBA, &img)
-          .code != heif_error_Ok)
-    return {};
-  std::unique_ptr<heif_image, decltype(&heif_image_release)> imgOwner(img, &heif_image_release);
-  heif_image_add_plane(img, heif_channel_interleaved, image.width(), image.height(), 8);
-  int stride = 0;
-  uint8_t* plane = heif_image_get_plane(img, heif_channel_interleaved, &stride);
-  if (!plane) return {};
-  for (int y = 0; y < image.height(); ++y)
-    std::memcpy(plane + qsizetype(y) * stride, image.constScanLine(y), size_t(image.width()) * 4);
-  if (heif_context_encode_image(ctx.get(), img, encoder, nullptr, nullptr).code != heif_error_Ok)
-    return {};
-  QByteArray out;
-  heif_writer writer{1, &appendBytes};
-  if (heif_context_write(ctx.get(), &writer, &out).code != heif_error_Ok) return {};
-  return out;
+QByteArray encodeHeif(const QImage& image) {
+  const AttachmentCodecs* loaded = codecs();
+  return loaded ? loaded->encodeHeif(image, FileCompressor::quality) : QByteArray();
 }
 
 // The picture re-encoded into `format`; empty when it cannot be read or encoded.
@@ -247,6 +209,8 @@ QByteArray readFile(const QString& file) {
   return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
 }
 }  // namespace
+
+void FileCompressor::setCodecsModule(QString path) { codecsModulePath() = std::move(path); }
 
 QString FileCompressor::outputFolder() {
   auto& slot = outputFolderSlot();
@@ -331,33 +295,20 @@ std::expected<QByteArray, CompressionError> FileCompressor::compressPdfBytes(
   if (bytes.isEmpty())
     return std::unexpected(CompressionError::invalidArgument(
         QStringLiteral("bytes"), QString(), QStringLiteral("The PDF data is empty")));
+  const AttachmentCodecs* loaded = codecs();
+  if (!loaded)
+    return std::unexpected(
+        CompressionError::fileSystem(QStringLiteral("The document codecs cannot be loaded")));
   QByteArray saved;
-  try {
-    QPDF pdf;
-    pdf.setSuppressWarnings(true);
-    try {
-      pdf.processMemoryFile("attachment.pdf", bytes.constData(), size_t(bytes.size()));
-    } catch (const std::exception&) {
+  switch (loaded->resavePdf(bytes, saved)) {
+    case PdfResave::unreadable:
       return std::unexpected(
           CompressionError::fileSystem(QStringLiteral("The data is not a readable PDF document")));
-    }
-    if (QPDFPageDocumentHelper(pdf).getAllPages().empty())
+    case PdfResave::noPages:
       return std::unexpected(
           CompressionError::fileSystem(QStringLiteral("The PDF document has no pages")));
-    Pl_Flate::setCompressionLevel(9);
-    QPDFWriter writer(pdf);
-    writer.setOutputMemory();
-    writer.setStreamDataMode(qpdf_s_compress);
-    writer.setRecompressFlate(true);
-    writer.setObjectStreamMode(qpdf_o_generate);
-    writer.write();
-    auto buffer = writer.getBufferSharedPointer();
-    if (buffer)
-      saved = QByteArray(reinterpret_cast<const char*>(buffer->getBuffer()),
-                         qsizetype(buffer->getSize()));
-  } catch (const std::exception&) {
-    return std::unexpected(
-        CompressionError::fileSystem(QStringLiteral("The data is not a readable PDF document")));
+    case PdfResave::saved:
+      break;
   }
   if (saved.isEmpty())
     return std::unexpected(CompressionError::fileSystem(

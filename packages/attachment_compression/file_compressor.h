@@ -31,6 +31,10 @@ public:
   // Deletes an output once it has been sent; paths outside the output folder are left alone.
   static bool removeOutput(const QString& path);
 
+  // Where the HEIF and PDF codecs' module is looked for (attachment_codecs.h); empty, as by
+  // default: beside the program, then in ../lib. Set before the first compression.
+  static void setCodecsModule(QString path);
+
   // The picture encoder's settings.
   static constexpr int quality = 60;
   static constexpr int minWidth = 1920;

@@ -13,6 +13,8 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include "support/build_paths.h"
+
 namespace {
 QByteArray readAll(const QString& path) {
   QFile f(path);
@@ -91,8 +93,11 @@ QByteArray plainPdf(int pages = 1) {
 
 class Fixtures : public ::testing::Test {
 protected:
+  void SetUp() override {
+    FileCompressor::setCodecsModule(besideThisProgram(TARVO_ATTACHMENT_CODECS_MODULE));
+  }
   QString file(const QString& name, const QByteArray& bytes) {
-    const QString path = dir.filePath(name);
+    QString path = dir.filePath(name);
     writeAll(path, bytes);
     return path;
   }

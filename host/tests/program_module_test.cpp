@@ -1,0 +1,45 @@
+#include "common/program_module.h"
+
+#include <gtest/gtest.h>
+#include <QTemporaryDir>
+
+#include "attachment_compression/codecs/attachment_codecs.h"
+
+namespace {
+
+// The program's own modules are found where the build puts them, beside the program (this test
+// program sits beside `Tarvo`); a module that is not there, or lacks the entry, gives none.
+TEST(ProgramModule, AModuleIsFoundBesideTheProgramAndAMissingOneGivesNoEntry) {
+  QTemporaryDir empty;
+  struct Case {
+    QString fileName;
+    const char* entry;
+    QString path;
+    bool found;
+  };
+  const Case cases[] = {
+      {"libtarvo_attachment_codecs.so", kAttachmentCodecsEntry, {}, true},
+      {"libtarvo_attachment_codecs.so", "noSuchEntry", {}, false},
+      {"libtarvo_no_such_module.so", kAttachmentCodecsEntry, {}, false},
+      {"libtarvo_attachment_codecs.so", kAttachmentCodecsEntry,
+       empty.filePath("libtarvo_attachment_codecs.so"), false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(programModuleEntry(c.fileName, c.entry, c.path) != nullptr, c.found)
+        << c.fileName.toStdString() << " " << c.entry << " " << c.path.toStdString();
+}
+
+// The codecs' module answers through its entry: an unreadable picture or document is told apart
+// from a saved one.
+TEST(ProgramModule, TheCodecsModuleRefusesWhatItCannotRead) {
+  const auto entry = reinterpret_cast<AttachmentCodecsEntry>(
+      programModuleEntry("libtarvo_attachment_codecs.so", kAttachmentCodecsEntry));
+  ASSERT_NE(entry, nullptr);
+  const AttachmentCodecs* codecs = entry();
+  EXPECT_TRUE(codecs->decodeHeif(QStringLiteral("/nonexistent/picture.heic")).isNull());
+  QByteArray saved;
+  EXPECT_EQ(codecs->resavePdf("not a document", saved), PdfResave::unreadable);
+  EXPECT_TRUE(saved.isEmpty());
+}
+
+}  // namespace
