@@ -126,10 +126,7 @@ void wireVoiceAgentMember(const ICurrentUserProvider& users) {
 }
 
 void wireConversationView(const ICurrentUserProvider& users) {
-  MessagesController::setCurrentUserLookup([&users] {
-    const std::optional<CurrentUserModel> user = users.coreUserModel();
-    return user ? user->ssoId.value_or(QString()) : QString();
-  });
+  MessagesController::setCurrentUserLookup([&users] { return users.coreUserModel(); });
   // The members page knows the member by e-mail too, for rows the service sent without sso id.
   MembersController::setMyEmailLookup([&users] {
     const std::optional<CurrentUserModel> user = users.coreUserModel();

@@ -27,8 +27,8 @@ std::optional<QString> MessagesController::openConversationId;
 
 namespace {
 
-MessagesController::UserIdLookup& userLookup() {
-  static MessagesController::UserIdLookup lookup;
+MessagesController::UserLookup& userLookup() {
+  static MessagesController::UserLookup lookup;
   return lookup;
 }
 MessagesController::WindowOpener& windowOpener() {
@@ -75,7 +75,7 @@ QString messagePartOf(const QString& rowId) { return rowId.section(QLatin1Char('
 
 }  // namespace
 
-void MessagesController::setCurrentUserLookup(UserIdLookup lookup) {
+void MessagesController::setCurrentUserLookup(UserLookup lookup) {
   userLookup() = std::move(lookup);
 }
 void MessagesController::setWindowOpener(WindowOpener opener) {
@@ -106,7 +106,19 @@ MessagesController::MessagesController(QObject* parent)
 MessagesController::~MessagesController() = default;
 
 QString MessagesController::userId() const { return currentUserId(); }
-QString MessagesController::currentUserId() { return userLookup() ? userLookup()() : QString(); }
+QString MessagesController::currentUserId() {
+  const std::optional<CurrentUserModel> user = userLookup() ? userLookup()() : std::nullopt;
+  return user ? user->ssoId.value_or(QString()) : QString();
+}
+
+QVariantMap MessagesController::currentUserMap() {
+  const std::optional<CurrentUserModel> user = userLookup() ? userLookup()() : std::nullopt;
+  if (!user) return {};
+  return {{QStringLiteral("firstName"), user->firstName.value_or(QString())},
+          {QStringLiteral("lastName"), user->lastName.value_or(QString())},
+          {QStringLiteral("photo"),
+           QVariantMap{{QStringLiteral("file"), user->photo.file.value_or(QString())}}}};
+}
 
 void MessagesController::attachComposer(ComposerTextController* composer) {
   if (!composer) return;
