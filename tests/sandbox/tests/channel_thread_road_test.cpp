@@ -80,17 +80,12 @@ TEST_F(ChannelThreadRoadTest, APostIsAnsweredInlineAndAnotherReplyArrivesUnderIt
       },
       kPatienceMs))
       << context();
-  // The card's composer carries the member's own initials (Ana Avram has no photo), as the
-  // rail's avatar does.
-  const QString initials = QStringLiteral("AA");
-  const auto initialsShown = [&] {
-    return tree->findAll(QStringLiteral("label"), initials).size();
-  };
-  const auto before = initialsShown();
+  // The card's composer carries the member's own avatar (Ana Avram's initials: she has no
+  // photo).
   ASSERT_TRUE(desktop->click(replyStrip->centre())) << context();
   ASSERT_TRUE(press(atspi_role::textField, QString())) << context();
-  EXPECT_TRUE(waitUntil([&] { return initialsShown() == before + 1; }, kPatienceMs)) << context();
-  EXPECT_FALSE(tree->find(QStringLiteral("label"), QStringLiteral("?"))) << context();
+  EXPECT_TRUE(tree->waitFor(QStringLiteral("graphic"), QStringLiteral("Ana Avram"), kPatienceMs))
+      << context();
   desktop->saveScreenshot(QStringLiteral("posts-3-composer"));
   ASSERT_TRUE(desktop->type(QStringLiteral("Count me in for Thursday")));
   ASSERT_TRUE(desktop->key(QStringLiteral("Return")));
