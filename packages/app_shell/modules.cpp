@@ -127,11 +127,6 @@ void wireVoiceAgentMember(const ICurrentUserProvider& users) {
 
 void wireConversationView(const ICurrentUserProvider& users) {
   MessagesController::setCurrentUserLookup([&users] { return users.coreUserModel(); });
-  // The members page knows the member by e-mail too, for rows the service sent without sso id.
-  MembersController::setMyEmailLookup([&users] {
-    const std::optional<CurrentUserModel> user = users.coreUserModel();
-    return user ? user->email.value_or(QString()) : QString();
-  });
   // A chat of its own window: the same page in the desktop layout; a second opening focuses it.
   // With one window only, the chat's page comes over the main window, with its way back.
   MessagesController::setWindowOpener([](const QString& conversationId, const QString& title) {

@@ -106,13 +106,17 @@ MessagesController::MessagesController(QObject* parent)
 MessagesController::~MessagesController() = default;
 
 QString MessagesController::userId() const { return currentUserId(); }
+std::optional<CurrentUserModel> MessagesController::currentUser() {
+  return userLookup() ? userLookup()() : std::nullopt;
+}
+
 QString MessagesController::currentUserId() {
-  const std::optional<CurrentUserModel> user = userLookup() ? userLookup()() : std::nullopt;
+  const std::optional<CurrentUserModel> user = currentUser();
   return user ? user->ssoId.value_or(QString()) : QString();
 }
 
 QVariantMap MessagesController::currentUserMap() {
-  const std::optional<CurrentUserModel> user = userLookup() ? userLookup()() : std::nullopt;
+  const std::optional<CurrentUserModel> user = currentUser();
   if (!user) return {};
   return {{QStringLiteral("firstName"), user->firstName.value_or(QString())},
           {QStringLiteral("lastName"), user->lastName.value_or(QString())},

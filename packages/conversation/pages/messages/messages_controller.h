@@ -81,6 +81,7 @@ public:
   static void setCurrentUserLookup(UserLookup lookup);
   // The signed-in member's sso id through that lookup; empty without one.
   static QString currentUserId();
+  static std::optional<CurrentUserModel> currentUser();
   static QVariantMap currentUserMap();
   // Opens a conversation in a window of its own; set by the shell (the desktop windows).
   using WindowOpener = std::function<void(const QString& conversationId, const QString& title)>;
