@@ -680,9 +680,11 @@ QCoro::Task<void> MessagesController::loadOlderMessages() {
   hasMore_ = page->hasMore && !fresh.isEmpty();
   emit loadingChanged();
   if (fresh.isEmpty()) co_return;
-  messages_ = fresh + messages_;
   QList<ChatRow> rows;
   for (const auto& m : fresh) rows += rowsOf(m);
+  // Prepended in place: the list keeps room at its front, so a long history paged in 50 at a
+  // time is not copied whole for every page.
+  for (auto m = fresh.rbegin(); m != fresh.rend(); ++m) messages_.prepend(std::move(*m));
   chat_->insert(rows, 0);
   emit messagesChanged();
 }
