@@ -126,15 +126,7 @@ void wireVoiceAgentMember(const ICurrentUserProvider& users) {
 }
 
 void wireConversationView(const ICurrentUserProvider& users) {
-  MessagesController::setCurrentUserLookup([&users] {
-    const std::optional<CurrentUserModel> user = users.coreUserModel();
-    return user ? user->ssoId.value_or(QString()) : QString();
-  });
-  // The members page knows the member by e-mail too, for rows the service sent without sso id.
-  MembersController::setMyEmailLookup([&users] {
-    const std::optional<CurrentUserModel> user = users.coreUserModel();
-    return user ? user->email.value_or(QString()) : QString();
-  });
+  MessagesController::setCurrentUserLookup([&users] { return users.coreUserModel(); });
   // A chat of its own window: the same page in the desktop layout; a second opening focuses it.
   // With one window only, the chat's page comes over the main window, with its way back.
   MessagesController::setWindowOpener([](const QString& conversationId, const QString& title) {

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QRegularExpression>
 #include <QTextDocument>
 
@@ -237,3 +238,27 @@ void registerChatKitPages() {
 }
 
 #include "moc_chat_kit.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here
+
+void ChatKit::setHero(QQuickItem* picture, const QString& tag) {
+  if (!picture) return;
+  const auto known = heroTags_.constFind(picture);
+  if (known != heroTags_.constEnd()) {
+    if (*known == tag) return;
+    if (heroes_.value(*known) == picture) heroes_.remove(*known);
+  } else {
+    connect(picture, &QObject::destroyed, this, [this, picture] {
+      const QString gone = heroTags_.take(picture);
+      if (heroes_.contains(gone) && heroes_.value(gone).isNull()) heroes_.remove(gone);
+    });
+  }
+  heroTags_.insert(picture, tag);
+  if (!tag.isEmpty()) heroes_.insert(tag, picture);
+}
+
+QRectF ChatKit::heroRect(const QString& tag, QQuickItem* into) const {
+  const QQuickItem* picture = heroes_.value(tag);
+  if (!picture || !into || tag.isEmpty() || !picture->isVisible() ||
+      picture->window() != into->window() || picture->width() <= 0 || picture->height() <= 0)
+    return {};
+  return into->mapRectFromItem(picture, QRectF(0, 0, picture->width(), picture->height()));
+}

@@ -5,13 +5,17 @@
 // chat's hook.
 #include <QtQml/qqmlregistration.h>
 #include <qcoro/qcorotask.h>
+#include <QHash>
 #include <QObject>
+#include <QPointer>
+#include <QRectF>
 #include <QString>
 #include <QUrl>
 #include <functional>
 
 class QJSEngine;
 class QQmlEngine;
+class QQuickItem;
 
 class ChatKit : public QObject {
   Q_OBJECT
@@ -54,12 +58,24 @@ public:
   // The folder whose files may be shown as the member's own pending pictures.
   static QString pendingFilesFolder();
 
+  // The pictures that carry a hero tag ("hero_img_" and a row id), so that the full-screen page
+  // flies its picture out of the one it was opened from and back into it. A picture names its
+  // tag whenever it changes (the empty text: none); a picture that goes is forgotten, and of two
+  // with one tag the one that named it last counts.
+  Q_INVOKABLE void setHero(QQuickItem* picture, const QString& tag);
+  // Where the picture of that tag lies in `into`'s coordinates: an empty rectangle when no shown
+  // picture of the same window carries the tag.
+  Q_INVOKABLE QRectF heroRect(const QString& tag, QQuickItem* into) const;
+
 signals:
   void canCopyImageChanged();
   void copyFinished(int token, bool ok);
 
 private:
   ChatKit() = default;
+
+  QHash<QString, QPointer<QQuickItem>> heroes_;
+  QHash<QQuickItem*, QString> heroTags_;
 };
 
 // Registers the chat pages with the router ("FullscreenChatImagePage").

@@ -339,6 +339,23 @@ void Sandbox::seed() {
        {QStringLiteral("The office is closed on Friday.")},
        0},
   };
+  // Before B's texts, B's voice message of 1:23: its length comes with the message, so its row
+  // shows it before anyone plays it.
+  chat.addMessage(
+      QLatin1String(kDirectConversation),
+      Json{{"sender", person(kMemberB)},
+           {"kind", "text"},
+           {"body", ""},
+           {"created_at", toStd(isoUtc(now.addSecs(-60 * 180)))},
+           {"attachments",
+            Json::array({Json{{"id", kVoiceMessageAttachment},
+                              {"filename", "voice.m4a"},
+                              {"content_type", "audio/mp4"},
+                              {"kind", "voice"},
+                              {"size", 96 * 1024},
+                              {"duration_ms", kVoiceMessageMs},
+                              {"url", toStd(chat.baseUrl() + "files/" +
+                                            QLatin1String(kVoiceMessageAttachment))}}})}});
   int minutesAgo = 90;
   for (const auto& s : seeded) {
     Json last;

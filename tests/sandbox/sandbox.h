@@ -70,6 +70,9 @@ public:
   static constexpr qint64 kSecondOrganizationId = 4;
   // Conversations: two with messages A has not read, one group and one channel read to their end.
   static constexpr const char* kDirectConversation = "conv-direct-b";
+  // B's voice message in the direct chat and its length.
+  static constexpr const char* kVoiceMessageAttachment = "voice-b";
+  static constexpr qint64 kVoiceMessageMs = 83000;
   static constexpr const char* kGroupConversation = "conv-design";
   static constexpr const char* kReadConversation = "conv-launch";
   // A channel A reads to its end, where posts carry a subject.

@@ -681,23 +681,31 @@ StubResponse FakeChatService::route(const RecordedRequest& r) {
     }
     if (sub == QLatin1String("messages")) {
       if (m == "GET") {
-        QList<Json> older;
         const bool before = r.hasQuery("before_seq");
         const qint64 beforeSeq = r.queryValue("before_seq").toLongLong();
-        // Thread replies live in their threads, not in the conversation's pages.
-        for (const auto& msg : messages.value(id))
-          if ((!before || seqOf(msg) < beforeSeq) &&
-              !msg.value("thread_seq", Json(nullptr)).is_number())
-            older << msg;
         const qint64 limit = r.queryValue("limit").toLongLong();
-        const QList<Json> newest = older.mid(std::max<qsizetype>(0, older.size() - limit));
+        // From the newest back, only the page and whether one more lies before it (a long
+        // history is not copied for every page). Thread replies live in their threads, not in
+        // the conversation's pages.
+        const QList<Json> all = messages.value(id);
+        QList<Json> newest;
+        bool more = false;
+        for (auto msg = all.crbegin(); msg != all.crend(); ++msg) {
+          if ((before && seqOf(*msg) >= beforeSeq) ||
+              msg->value("thread_seq", Json(nullptr)).is_number())
+            continue;
+          if (newest.size() >= limit) {
+            more = true;
+            break;
+          }
+          newest.prepend(*msg);
+        }
         Json results = Json::array();
         for (const auto& msg : newest) results.push_back(msg);
         if (messagesNewestFirst) std::reverse(results.begin(), results.end());
         const qint64 lastSeq = messages.value(id).isEmpty() ? 0 : seqOf(messages.value(id).last());
-        return ok(Json{{"results", results},
-                       {"has_more", older.size() > newest.size()},
-                       {"conversation_last_seq", lastSeq}});
+        return ok(
+            Json{{"results", results}, {"has_more", more}, {"conversation_last_seq", lastSeq}});
       }
       if (m == "POST") {
         Json body = r.json();

@@ -320,6 +320,10 @@ TEST_F(AgentsAndMenus, TheAgentChatsListReusesLoadedRowsAndOpensThroughTheRouter
   open("AgentsPage", {420, 720});
   ASSERT_NE(view->item("agentChatsRows"), nullptr);
   ASSERT_TRUE(view->property("agentChatsRows", "visible").toBool());
+  // The agent's row wears the rosette; without a picture it is the accent one with the logo.
+  ASSERT_TRUE(view->property("agentRosette", "visible").toBool());
+  EXPECT_TRUE(view->property("agentRosettePlaceholder", "visible").toBool());
+  EXPECT_FALSE(view->property("userAvatar", "visible").toBool());
   view->snapshot("agent_chats_page");
   EXPECT_EQ(agentPages(), fetched) << "rows loaded before are shown without a request";
   // A pull reloads them; a row opens its chat through the router.
@@ -328,6 +332,23 @@ TEST_F(AgentsAndMenus, TheAgentChatsListReusesLoadedRowsAndOpensThroughTheRouter
   ASSERT_TRUE(view->click("conversationRow"));
   ASSERT_TRUE(waitUntil([&] { return router.opened("MessagesPage"); }));
   EXPECT_EQ(router.routes.constLast().properties.value("conversationId").toString(), "a1");
+}
+
+TEST_F(AgentsAndMenus, AnAgentsPictureIsCutToTheRosetteAndFallsBackWhenItCannotLoad) {
+  // The agent's avatar is asked for through the network image, which refuses plain http from
+  // elsewhere than this machine.
+  const QString avatar = QStringLiteral("http://agents.example.test/scout.png");
+  chat->conversations.last()["agent"] =
+      Json{{"id", "ag1"}, {"name", "Research helper"}, {"avatar_url", toStd(avatar)}};
+  auto controller = startList();
+  runTask(controller->loadTab(false));
+  ASSERT_TRUE(listed(controller, {"a1"}, ConversationKind::agent));
+  open("AgentsPage", {420, 720});
+  ASSERT_TRUE(view->property("agentRosette", "visible").toBool());
+  EXPECT_EQ(view->property("agentRosettePicture", "imageUrl").toString(), avatar);
+  ASSERT_TRUE(waitUntil([&] { return view->property("agentRosettePicture", "failed").toBool(); }));
+  EXPECT_TRUE(view->property("agentRosettePlaceholder", "visible").toBool())
+      << "a picture that cannot load leaves the accent rosette";
 }
 
 }  // namespace

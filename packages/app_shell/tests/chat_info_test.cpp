@@ -438,7 +438,7 @@ TEST_F(ChatInfo, LeavingRemovesTheMemberThenClosesAndRunsOnLeft) {
   EXPECT_EQ(chat->requestsTo("DELETE", "/api/conversations/team/members/me/").size(), 2);
 
   // Nobody signed in: nothing is sent.
-  MessagesController::setCurrentUserLookup([] { return QString(); });
+  MessagesController::setCurrentUserLookup([] { return std::optional<CurrentUserModel>(); });
   s->leave();
   letEventsRun(200);
   EXPECT_EQ(chat->requestsTo("DELETE", "/api/conversations/team/members/me/").size(), 2);

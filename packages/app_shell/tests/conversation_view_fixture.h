@@ -85,7 +85,11 @@ protected:
       return realtime->connectionCount() == 1 && realtime->subscriptions(0).contains("user:me");
     }));
 
-    MessagesController::setCurrentUserLookup([] { return QStringLiteral("me"); });
+    MessagesController::setCurrentUserLookup([] {
+      CurrentUserModel me;
+      me.ssoId = QStringLiteral("me");
+      return std::optional(me);
+    });
     MessagesController::setActiveCheck([this] { return active; });
     MessagesController::setResyncClock([this] { return now; });
     MessagesController::setLauncher([this](const QUrl& url) { launched << url; });

@@ -38,7 +38,11 @@ protected:
     wireConversationView(user);
     // The pages and sheets the page's own buttons open through the routers.
     registerConversationPages();
-    MessagesController::setCurrentUserLookup([] { return QStringLiteral("me"); });
+    MessagesController::setCurrentUserLookup([] {
+      CurrentUserModel me;
+      me.ssoId = QStringLiteral("me");
+      return std::optional(me);
+    });
     DesktopWindows::instance().setEngine(engine.get());
   }
   void TearDown() override {

@@ -47,10 +47,9 @@ QString ChatRowModel::htmlOf(const QString& text, const QVariantMap& mentions) c
 
 QString ChatRowModel::html(int rowIndex) const {
   const ChatRow& row = rows_[rowIndex];
-  auto it = htmlCache_.constFind(row.id);
-  if (it != htmlCache_.constEnd()) return *it;
+  if (const QString* cached = htmlCache_.object(row.id)) return *cached;
   QString out = htmlOf(row.text, row.mentions());
-  htmlCache_.insert(row.id, out);
+  htmlCache_.insert(row.id, new QString(out));
   return out;
 }
 

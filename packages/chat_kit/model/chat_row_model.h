@@ -10,6 +10,7 @@
 
 #include <QtQml/qqmlregistration.h>
 #include <QAbstractListModel>
+#include <QCache>
 #include <QColor>
 #include <QHash>
 
@@ -119,7 +120,10 @@ private:
   void refreshAround(int rowIndex);
 
   QList<ChatRow> rows_;
-  mutable QHash<QString, QString> htmlCache_;
+  // The markup of the rows drawn lately, by row id: several screens' worth, so scrolling back
+  // and forth reuses it, but not every row a long history has scrolled past.
+  static constexpr qsizetype kHtmlCacheRows = 400;
+  mutable QCache<QString, QString> htmlCache_{kHtmlCacheRows};
   QString currentUserId_;
   bool peopleChat_ = true;
   bool newestFirst_ = true;

@@ -17,6 +17,9 @@ Rectangle {
     readonly property size naturalSize: Qt.size(image.implicitWidth, image.implicitHeight)
     color: Theme.surfaceMuted
     clip: true
+    // The full-screen page flies from and back to the picture that carries its tag.
+    onHeroTagChanged: ChatKit.setHero(picture, heroTag)
+    Component.onCompleted: if (heroTag.length > 0) ChatKit.setHero(picture, heroTag)
     Image {
         id: image
         anchors.fill: parent

@@ -6,9 +6,10 @@ import Tarvo.Localization
 import Tarvo.Desktop
 import Tarvo.ChatKit
 // A conversation's pictures over the whole window, one per page: swipe or the arrow keys between
-// them, "3 / 12" on top, double tap or pinch to zoom, drag down (or up) to close, copy the shown
-// picture with the button, the context menu or Ctrl+C. The opener may add pictures while it is
-// open and is told when the member nears the end.
+// them, "3 / 12" on top, double tap, pinch or the wheel to zoom, drag a zoomed picture around,
+// drag down (or up) to close, copy the shown picture with the button, the context menu or Ctrl+C.
+// The picture flies out of the thumbnail that carries its hero tag, and back into it on closing.
+// The opener may add pictures while it is open and is told when the member nears the end.
 Rectangle {
     id: page
     objectName: "fullscreenChatImagePage"
@@ -24,13 +25,29 @@ Rectangle {
     property bool copying: false
     property int copyToken: 0
     property real appear: 0
+    property bool closing: false
+    // Where the shown picture's thumbnail lies (in the pages' coordinates) while it flies; empty
+    // when no thumbnail carries its tag, and the page then fades and grows instead.
+    property rect heroFrom: Qt.rect(0, 0, 0, 0)
+    readonly property bool flies: heroFrom.width > 0 && heroFrom.height > 0
     readonly property int count: images.length
     readonly property real dragFade: Math.max(0, Math.min(1, 1 - Math.abs(dragOffset) / 200))
     color: Qt.rgba(Theme.cameraBackdrop.r, Theme.cameraBackdrop.g, Theme.cameraBackdrop.b, appear * 0.9 * dragFade)
     focus: true
 
     signal closed()
-    function close() { closed(); Router.pop() }
+    function close() {
+        if (closing) return
+        closing = true
+        closed()
+        const shown = pager.itemAtIndex(index)
+        if (shown) shown.resetZoom()
+        glide.stop()
+        enter.stop()
+        heroFrom = index < count ? ChatKit.heroRect(images[index].id || "", pager) : Qt.rect(0, 0, 0, 0)
+        if (flies) leave.start()
+        else Router.pop()
+    }
     function checkNearEnd() {
         if (onNearEnd !== null && index >= count - 3) onNearEnd.call()
     }
@@ -72,8 +89,19 @@ Rectangle {
         if (pages.count > images.length) pages.remove(images.length, pages.count - images.length)
     }
     onImagesChanged: syncPages()
-    Component.onCompleted: { syncPages(); pager.currentIndex = initialIndex; enter.start(); forceActiveFocus(); checkNearEnd() }
+    Component.onCompleted: {
+        syncPages()
+        pager.currentIndex = initialIndex
+        if (initialIndex < count) heroFrom = ChatKit.heroRect(images[initialIndex].id || "", page)
+        enter.start()
+        forceActiveFocus()
+        checkNearEnd()
+    }
     NumberAnimation { id: enter; target: page; property: "appear"; from: 0; to: 1; duration: 250; easing.type: Easing.OutCubic }
+    NumberAnimation {
+        id: leave; target: page; property: "appear"; to: 0; duration: 250; easing.type: Easing.OutCubic
+        onFinished: Router.pop()
+    }
     NumberAnimation { id: glide; target: page; property: "dragOffset"; to: 0; duration: 250; easing.type: Easing.OutCubic }
     Connections {
         target: page.feed
@@ -107,8 +135,8 @@ Rectangle {
         interactive: !page.zoomed
         boundsBehavior: Flickable.StopAtBounds
         model: pages
-        scale: 0.9 + 0.1 * page.appear
-        opacity: page.appear
+        scale: page.flies ? 1 : 0.9 + 0.1 * page.appear
+        opacity: page.flies ? 1 : page.appear
         onCurrentIndexChanged: if (currentIndex !== page.index && currentIndex >= 0) page.pageChanged(currentIndex)
         delegate: Item {
             id: slide
@@ -120,23 +148,61 @@ Rectangle {
             height: pager.height
             property real zoom: 1
             property point zoomOrigin: Qt.point(width / 2, height / 2)
+            // The zoomed picture's shift; it never uncovers the page behind the picture's box.
+            property real panX: 0
+            property real panY: 0
+            readonly property bool isShown: index === page.index
+            readonly property bool flying: isShown && page.flies && page.appear < 1
             function resetZoom() { zoom = 1 }
-            onZoomChanged: if (index === page.index) page.zoomed = zoom > 1.01
+            function zoomAt(point, factor) {
+                zoomOrigin = point
+                zoom = Math.max(1, Math.min(5, factor))
+            }
+            function panBy(dx, dy) {
+                const spare = zoom - 1
+                panX = Math.max(-(width - zoomOrigin.x) * spare, Math.min(zoomOrigin.x * spare, panX + dx))
+                panY = Math.max(-(height - zoomOrigin.y) * spare, Math.min(zoomOrigin.y * spare, panY + dy))
+            }
+            onZoomChanged: {
+                if (isShown) page.zoomed = zoom > 1.01
+                panBy(0, 0)
+            }
             ChatPicture {
                 objectName: "galleryImage"
-                anchors.fill: parent
+                // Flying, the box moves from the thumbnail's place and size to the whole page.
+                x: slide.flying ? page.heroFrom.x * (1 - page.appear) : 0
+                y: slide.flying ? page.heroFrom.y * (1 - page.appear) : 0
+                width: slide.flying ? page.heroFrom.width + (slide.width - page.heroFrom.width) * page.appear : slide.width
+                height: slide.flying ? page.heroFrom.height + (slide.height - page.heroFrom.height) * page.appear : slide.height
                 color: Theme.transparent
                 fillMode: Image.PreserveAspectFit
                 source: slide.url
-                heroTag: slide.hero
-                transform: Scale { origin.x: slide.zoomOrigin.x; origin.y: slide.zoomOrigin.y; xScale: slide.zoom; yScale: slide.zoom }
+                transform: [
+                    Scale { origin.x: slide.zoomOrigin.x; origin.y: slide.zoomOrigin.y; xScale: slide.zoom; yScale: slide.zoom },
+                    Translate { x: slide.panX; y: slide.panY }
+                ]
             }
             PinchHandler { target: null; onActiveScaleChanged: slide.zoom = Math.max(1, Math.min(5, activeScale)) }
+            WheelHandler {
+                acceptedModifiers: Qt.ControlModifier
+                onWheel: (event) => slide.zoomAt(point.position, slide.zoom * Math.pow(1.2, event.angleDelta.y / 120))
+            }
+            DragHandler {
+                id: panning
+                objectName: "galleryPan"
+                target: null
+                enabled: slide.isShown && slide.zoom > 1.01
+                property point last: Qt.point(0, 0)
+                onActiveChanged: last = Qt.point(0, 0)
+                onTranslationChanged: {
+                    slide.panBy(translation.x - last.x, translation.y - last.y)
+                    last = Qt.point(translation.x, translation.y)
+                }
+            }
             TapHandler {
                 onDoubleTapped: (eventPoint) => {
                     if (slide.zoom > 1.01) { slide.zoom = 1; return }
-                    slide.zoomOrigin = eventPoint.position
-                    slide.zoom = 2.5
+                    slide.zoomAt(eventPoint.position, 2.5)
                 }
                 onSingleTapped: page.barsVisible = !page.barsVisible
                 onLongPressed: page.showOptions(point.scenePosition)

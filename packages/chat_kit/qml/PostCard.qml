@@ -237,7 +237,12 @@ Rectangle {
                 objectName: "postReplyComposer"
                 visible: card.composerOpen
                 x: 14; spacing: 8; topPadding: 8; bottomPadding: 10
-                UserAvatarWidget { size: 28; name: card.myName.trim().length > 0 ? card.myName.trim() : "?"; photoUrl: card.myPhotoUrl }
+                UserAvatarWidget {
+                    objectName: "postReplyAvatar"
+                    size: 28; name: card.myName.trim().length > 0 ? card.myName.trim() : "?"; photoUrl: card.myPhotoUrl
+                    Accessible.role: Accessible.Graphic
+                    Accessible.name: card.myName.trim()
+                }
                 Rectangle {
                     width: column.width - 28 - 36
                     height: replyColumn.height + 8

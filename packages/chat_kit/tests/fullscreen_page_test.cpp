@@ -7,6 +7,7 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QtTest/QTest>
 
 #include "support/async.h"
 #include "support/registered_page.h"
@@ -105,6 +106,53 @@ TEST_F(FullscreenPage, ADragClosesPastItsThresholds) {
           << c.offset;
     }
   }
+}
+
+// Drags the left button from `from` by `by` in small steps, as a slow hand does (the events'
+// times step on, so the release is no flick).
+void drag(QQuickWindow* window, QPointF from, QPointF by) {
+  QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, from.toPoint());
+  for (int step = 1; step <= 10; ++step)
+    QTest::mouseMove(window, (from + by * (step / 10.0)).toPoint(), 20);
+  QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, (from + by).toPoint());
+}
+
+TEST_F(FullscreenPage, AZoomedPictureIsDraggedAroundWithinItsBox) {
+  open(3, 1);
+  QQuickItem* slide = view->item("galleryPage_1");
+  ASSERT_NE(slide, nullptr);
+  const QPointF centre(450, 320);
+  // At rest a drag does not pan: it moves the page towards closing (and it glides back).
+  drag(view->window(), centre, {0, -40});
+  EXPECT_EQ(slide->property("panX").toDouble(), 0);
+  EXPECT_EQ(slide->property("panY").toDouble(), 0);
+  ASSERT_TRUE(waitUntil([&] { return view->root()->property("dragOffset").toDouble() == 0; }));
+
+  // Zoomed 2.5 times around the middle: the picture follows the hand, the page stays open and
+  // the pager does not turn; it stops where its edge would uncover the page.
+  QMetaObject::invokeMethod(slide, "zoomAt", Q_ARG(QVariant, centre), Q_ARG(QVariant, 2.5));
+  ASSERT_TRUE(view->root()->property("zoomed").toBool());
+  struct Case {
+    QPointF from;
+    QPointF by;
+    QPointF pan;  // where the picture has been moved in all, by then
+  } cases[] = {{centre, {-100, -50}, {-100, -50}},
+               {{880, 320}, {-860, 0}, {-675, -50}},  // (900 − 450) × 1.5 at most to the left
+               {{450, 10}, {0, 620}, {-675, 480}}};   // 320 × 1.5 at most down
+  for (const Case& c : cases) {
+    drag(view->window(), c.from, c.by);
+    view->settle();
+    EXPECT_NEAR(slide->property("panX").toDouble(), c.pan.x(), 1) << c.by.x() << "," << c.by.y();
+    EXPECT_NEAR(slide->property("panY").toDouble(), c.pan.y(), 1) << c.by.x() << "," << c.by.y();
+    EXPECT_EQ(view->root()->property("dragOffset").toDouble(), 0);
+    EXPECT_EQ(index(), 1);
+  }
+  EXPECT_EQ(closings->count(), 0);
+  // Back at 1× the picture is in its place again.
+  QMetaObject::invokeMethod(slide, "resetZoom");
+  EXPECT_EQ(slide->property("panX").toDouble(), 0);
+  EXPECT_EQ(slide->property("panY").toDouble(), 0);
+  EXPECT_FALSE(view->root()->property("zoomed").toBool());
 }
 
 TEST_F(FullscreenPage, CtrlCTwiceCopiesOnce) {

@@ -8,11 +8,11 @@
 #include <algorithm>
 
 namespace {
-std::function<QString()>& myEmailLookup() {
-  static std::function<QString()> lookup;
-  return lookup;
+// The members page knows the member by e-mail too, for rows the service sent without sso id.
+QString myEmail() {
+  const std::optional<CurrentUserModel> user = MessagesController::currentUser();
+  return user ? user->email.value_or(QString()) : QString();
 }
-QString myEmail() { return myEmailLookup() ? myEmailLookup()() : QString(); }
 
 int rankOf(const MemberViewItem& m) {
   if (m.isMe) return 0;
@@ -70,10 +70,6 @@ QList<MemberViewItem> sortedMembers(const QList<ConversationMemberEntity>& membe
     return a.name.toLower() < b.name.toLower();
   });
   return rows;
-}
-
-void MembersController::setMyEmailLookup(std::function<QString()> lookup) {
-  myEmailLookup() = std::move(lookup);
 }
 
 QString MembersController::signedInEmail() { return myEmail(); }

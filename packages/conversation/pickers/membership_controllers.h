@@ -103,9 +103,7 @@ public:
   Q_INVOKABLE void remove(const QString& ssoId);
   Q_INVOKABLE void invite() const;
 
-  // The signed-in member's e-mail (empty when unknown); set once by the shell.
-  static void setMyEmailLookup(std::function<QString()> lookup);
-  // The signed-in member's e-mail through that lookup; empty without one.
+  // The signed-in member's e-mail (empty when unknown), from the conversation page's member.
   static QString signedInEmail();
 
 signals:

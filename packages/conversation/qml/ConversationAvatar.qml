@@ -2,13 +2,16 @@ import QtQuick
 import Tarvo.UiKit
 // The picture of a conversation row: a meeting's calendar circle, a group's rounded square (or its
 // photo), a channel's megaphone square, an external contact's headset circle, a person's avatar,
-// or an agent's picture; the presence dot sits over the bottom-right corner when the row has one.
+// or an agent's picture in a rosette; the presence dot sits over the bottom-right corner when the
+// row has one.
 Item {
     id: avatar
     objectName: "conversationAvatar"
     property var row: ({})
     property real size: 48
     readonly property string kind: row.kind || ""
+    readonly property bool isAgent: kind !== "group" && kind !== "channel" && kind !== "external"
+                                    && row.type === "ConversationType.agents"
     readonly property color tint: FormKit.colorForString(row.title || "")
     width: size; height: size
 
@@ -42,10 +45,40 @@ Item {
         AppIcon { anchors.centerIn: parent; width: avatar.size / 2; height: width; name: "chatActionCall"; color: Theme.accent }
     }
     UserAvatarWidget {
-        visible: avatar.kind !== "group" && avatar.kind !== "channel" && avatar.kind !== "external"
+        visible: avatar.kind !== "group" && avatar.kind !== "channel" && avatar.kind !== "external" && !avatar.isAgent
         size: avatar.size; fontSize: avatar.size / 3
         name: avatar.row.title || ""
         photoUrl: avatar.row.imageUrl || ""
+    }
+    // The agent's picture cut to a rosette; without a picture, or when it fails to load, the accent
+    // colour with the logo. The software renderer has no shaders: there the badge stays round.
+    Item {
+        id: rosette
+        objectName: "agentRosette"
+        visible: avatar.isAgent
+        anchors.fill: parent
+        readonly property bool cut: GraphicsInfo.api !== GraphicsInfo.Software
+        readonly property bool showsPicture: picture.imageUrl.length > 0 && !picture.failed
+        layer.enabled: visible && cut
+        layer.effect: ShaderEffect {
+            property real pixelSize: avatar.size
+            fragmentShader: "qrc:/Tarvo/Conversation/rosette.frag.qsb"
+        }
+        Rectangle {
+            objectName: "agentRosettePlaceholder"
+            visible: !rosette.showsPicture && !picture.loading
+            anchors.fill: parent
+            radius: rosette.cut ? 0 : width / 2
+            color: Theme.accent
+            AppIcon { anchors.centerIn: parent; width: avatar.size / 2; height: width; name: "logoPlaceholder"; color: Theme.textOnAccent }
+        }
+        CustomNetworkImage {
+            id: picture
+            objectName: "agentRosettePicture"
+            anchors.fill: parent
+            imageUrl: avatar.isAgent ? (avatar.row.imageUrl || "") : ""
+            placeholder: Item {}
+        }
     }
     Rectangle {
         objectName: "presenceDot"

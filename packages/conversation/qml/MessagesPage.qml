@@ -181,6 +181,7 @@ Rectangle {
         anchors { top: pinnedBar.bottom; left: parent.left; right: profileSlot.left; bottom: parent.bottom }
         chatController: page.controller.chatController
         currentUserId: page.controller.userId
+        currentUser: page.controller.currentUser
         isDesktop: page.desktopLayout
         peopleChat: true
         reversed: true

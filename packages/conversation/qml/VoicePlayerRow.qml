@@ -57,6 +57,8 @@ Row {
         objectName: "voiceTime"
         anchors.verticalCenter: parent.verticalCenter
         text: voice.state.time
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         font: TextStyles.medium(Theme.fontCaption)
         color: Theme.textSecondary
     }

@@ -80,8 +80,13 @@ TEST_F(ChannelThreadRoadTest, APostIsAnsweredInlineAndAnotherReplyArrivesUnderIt
       },
       kPatienceMs))
       << context();
+  // The card's composer carries the member's own avatar (Ana Avram's initials: she has no
+  // photo).
   ASSERT_TRUE(desktop->click(replyStrip->centre())) << context();
   ASSERT_TRUE(press(atspi_role::textField, QString())) << context();
+  EXPECT_TRUE(tree->waitFor(QStringLiteral("graphic"), QStringLiteral("Ana Avram"), kPatienceMs))
+      << context();
+  desktop->saveScreenshot(QStringLiteral("posts-3-composer"));
   ASSERT_TRUE(desktop->type(QStringLiteral("Count me in for Thursday")));
   ASSERT_TRUE(desktop->key(QStringLiteral("Return")));
   const auto posted = postedReply("Count me in for Thursday");
@@ -91,7 +96,7 @@ TEST_F(ChannelThreadRoadTest, APostIsAnsweredInlineAndAnotherReplyArrivesUnderIt
   // A successful send folds the composer back into the reply strip.
   ASSERT_TRUE(waitUntil([&] { return !tree->find(atspi_role::textField, QString()); }, kPatienceMs))
       << context();
-  desktop->saveScreenshot(QStringLiteral("posts-3-replied"));
+  desktop->saveScreenshot(QStringLiteral("posts-4-replied"));
 
   // B's reply comes in live under the same post, without a reload.
   sandbox->replyAsB(channel(), sandbox->threadPostSeq(), QStringLiteral("Great, see you there"));
@@ -99,7 +104,7 @@ TEST_F(ChannelThreadRoadTest, APostIsAnsweredInlineAndAnotherReplyArrivesUnderIt
   EXPECT_EQ(sandbox->chat().requestsTo(QStringLiteral("GET"), threadPath()).size(), 1)
       << "the live reply is added to the loaded replies, not fetched again\n"
       << context();
-  desktop->saveScreenshot(QStringLiteral("posts-4-live-reply"));
+  desktop->saveScreenshot(QStringLiteral("posts-5-live-reply"));
 }
 
 TEST_F(ChannelThreadRoadTest, APostOpensIntoItsThreadWhereRepliesAreSentAndArrive) {

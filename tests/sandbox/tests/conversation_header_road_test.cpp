@@ -1,6 +1,7 @@
 // The open conversation's own controls in the real program: a call started from the header's
-// call buttons, and a reply's quote that jumps back to the quoted message, paging back through
-// older messages until it is loaded.
+// call buttons, a reply's quote that jumps back to the quoted message, paging back through older
+// messages until it is loaded, and another member's voice message that shows its length before
+// it is played.
 #include "sandbox/road_fixture.h"
 #include "support/fake_chat_service.h"
 
@@ -78,6 +79,21 @@ TEST_F(ConversationHeaderRoadTest, ATappedQuoteJumpsBackToAnOlderMessage) {
       << "the list moved away from the reply\n"
       << context();
   desktop->saveScreenshot(QStringLiteral("quote-3-jumped"));
+}
+
+TEST_F(ConversationHeaderRoadTest, AVoiceMessageShowsItsLengthBeforeItIsPlayed) {
+  // B's voice message of 1:23 opens the direct chat; its length comes with the message.
+  ASSERT_NO_FATAL_FAILURE(openChatAsA(QStringLiteral("voice-length-1-")));
+  ASSERT_TRUE(press(QStringLiteral("list item"), QStringLiteral("Bogdan Barbu, 2"))) << context();
+  ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Play"), kPatienceMs)) << context();
+  const QString length = QStringLiteral("%1:%2")
+                             .arg(Sandbox::kVoiceMessageMs / 60000)
+                             .arg((Sandbox::kVoiceMessageMs / 1000) % 60, 2, 10, QLatin1Char('0'));
+  ASSERT_TRUE(tree->waitFor(QStringLiteral("label"), length, kPatienceMs)) << context();
+  EXPECT_FALSE(tree->find(QStringLiteral("label"), QStringLiteral("0:00")))
+      << "no voice row waits for playing to learn its length\n"
+      << context();
+  desktop->saveScreenshot(QStringLiteral("voice-length-2-row"));
 }
 
 }  // namespace

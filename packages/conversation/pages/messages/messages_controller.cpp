@@ -27,8 +27,8 @@ std::optional<QString> MessagesController::openConversationId;
 
 namespace {
 
-MessagesController::UserIdLookup& userLookup() {
-  static MessagesController::UserIdLookup lookup;
+MessagesController::UserLookup& userLookup() {
+  static MessagesController::UserLookup lookup;
   return lookup;
 }
 MessagesController::WindowOpener& windowOpener() {
@@ -75,7 +75,7 @@ QString messagePartOf(const QString& rowId) { return rowId.section(QLatin1Char('
 
 }  // namespace
 
-void MessagesController::setCurrentUserLookup(UserIdLookup lookup) {
+void MessagesController::setCurrentUserLookup(UserLookup lookup) {
   userLookup() = std::move(lookup);
 }
 void MessagesController::setWindowOpener(WindowOpener opener) {
@@ -106,7 +106,23 @@ MessagesController::MessagesController(QObject* parent)
 MessagesController::~MessagesController() = default;
 
 QString MessagesController::userId() const { return currentUserId(); }
-QString MessagesController::currentUserId() { return userLookup() ? userLookup()() : QString(); }
+std::optional<CurrentUserModel> MessagesController::currentUser() {
+  return userLookup() ? userLookup()() : std::nullopt;
+}
+
+QString MessagesController::currentUserId() {
+  const std::optional<CurrentUserModel> user = currentUser();
+  return user ? user->ssoId.value_or(QString()) : QString();
+}
+
+QVariantMap MessagesController::currentUserMap() {
+  const std::optional<CurrentUserModel> user = currentUser();
+  if (!user) return {};
+  return {{QStringLiteral("firstName"), user->firstName.value_or(QString())},
+          {QStringLiteral("lastName"), user->lastName.value_or(QString())},
+          {QStringLiteral("photo"),
+           QVariantMap{{QStringLiteral("file"), user->photo.file.value_or(QString())}}}};
+}
 
 void MessagesController::attachComposer(ComposerTextController* composer) {
   if (!composer) return;
@@ -664,9 +680,11 @@ QCoro::Task<void> MessagesController::loadOlderMessages() {
   hasMore_ = page->hasMore && !fresh.isEmpty();
   emit loadingChanged();
   if (fresh.isEmpty()) co_return;
-  messages_ = fresh + messages_;
   QList<ChatRow> rows;
   for (const auto& m : fresh) rows += rowsOf(m);
+  // Prepended in place: the list keeps room at its front, so a long history paged in 50 at a
+  // time is not copied whole for every page.
+  for (auto m = fresh.rbegin(); m != fresh.rend(); ++m) messages_.prepend(std::move(*m));
   chat_->insert(rows, 0);
   emit messagesChanged();
 }

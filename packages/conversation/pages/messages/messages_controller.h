@@ -15,6 +15,7 @@
 #include "conversation/voice/voice_recorder.h"
 #include "conversation_domain/usecases/conversation_usecases.h"
 #include "ui_kit/controllers/base/base_getx_controller.h"
+#include "ui_kit/view/view_models/current_user_model.h"
 
 #include <QtQml/qqmlregistration.h>
 #include <QHash>
@@ -41,6 +42,8 @@ class MessagesController : public BaseGetXController {
   Q_PROPERTY(int membersVersion READ membersVersion NOTIFY membersChanged)
   Q_PROPERTY(QString conversationId READ conversationId NOTIFY conversationChanged)
   Q_PROPERTY(QString userId READ userId NOTIFY conversationChanged)
+  // The signed-in member as the chat view draws them: {firstName, lastName, photo: {file}}.
+  Q_PROPERTY(QVariantMap currentUser READ currentUserMap NOTIFY conversationChanged)
   Q_PROPERTY(QString title READ title NOTIFY conversationChanged)
   Q_PROPERTY(QString kindName READ kindName NOTIFY conversationChanged)
   Q_PROPERTY(bool isLoading READ isLoading NOTIFY loadingChanged)
@@ -73,11 +76,13 @@ class MessagesController : public BaseGetXController {
   Q_PROPERTY(VoicePlayer* voicePlayer READ voicePlayer CONSTANT)
 
 public:
-  // The signed-in member's sso id (empty when nobody is signed in); set once by the shell.
-  using UserIdLookup = std::function<QString()>;
-  static void setCurrentUserLookup(UserIdLookup lookup);
+  // The signed-in member (none when nobody is signed in); set once by the shell.
+  using UserLookup = std::function<std::optional<CurrentUserModel>()>;
+  static void setCurrentUserLookup(UserLookup lookup);
   // The signed-in member's sso id through that lookup; empty without one.
   static QString currentUserId();
+  static std::optional<CurrentUserModel> currentUser();
+  static QVariantMap currentUserMap();
   // Opens a conversation in a window of its own; set by the shell (the desktop windows).
   using WindowOpener = std::function<void(const QString& conversationId, const QString& title)>;
   static void setWindowOpener(WindowOpener opener);
