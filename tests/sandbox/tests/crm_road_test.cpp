@@ -556,21 +556,29 @@ TEST_F(CrmRoadTest, TheBoardsAddProposesTheColumnOnShowAndAnnouncesTheDeal) {
   QTest::qWait(500);
   desktop->saveScreenshot(QStringLiteral("crm-n3-new-deal"));
   ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Create deal"))) << context();
-  ASSERT_TRUE(waitUntil(
-      [&] { return bodiesTo("POST", QStringLiteral("opportunities")).size() == 1; }, kPatienceMs))
-      << context();
+  // The snack bar stays a few seconds only, and a look at a loaded board can take one of them: it
+  // is looked for from the click on, and seen once is enough.
+  const auto createdName = [&] {
+    for (const Json& o : sandbox->crm().opportunities)
+      if (o.value("status", Json::object()).value("id", Json()) ==
+              Json(Sandbox::kCrmStageProposal) &&
+          o.value("id", 0) > 1000)
+        return fromStd(o.value("name", std::string()));
+    return QString();
+  };
+  QString name;
+  const bool announced = waitUntil(
+      [&] {
+        name = createdName();
+        return !name.isEmpty() &&
+               tree->find(QStringLiteral("label"), QStringLiteral("Created ") + name).has_value();
+      },
+      kPatienceMs);
+  ASSERT_EQ(bodiesTo("POST", QStringLiteral("opportunities")).size(), 1) << context();
   const Json created = bodiesTo("POST", QStringLiteral("opportunities"))[0];
   EXPECT_EQ(created.value("status", Json()), Json(Sandbox::kCrmStageProposal)) << created.dump();
-  QString name;
-  for (const Json& o : sandbox->crm().opportunities)
-    if (o.value("status", Json::object()).value("id", Json()) == Json(Sandbox::kCrmStageProposal) &&
-        o.value("id", 0) > 1000)
-      name = fromStd(o.value("name", std::string()));
   ASSERT_FALSE(name.isEmpty()) << context();
-  ASSERT_TRUE(
-      tree->waitFor(QStringLiteral("label"), QStringLiteral("Created ") + name, kPatienceMs))
-      << "no snack bar for the created deal\n"
-      << context();
+  ASSERT_TRUE(announced) << "no snack bar for the created deal\n" << context();
   desktop->saveScreenshot(QStringLiteral("crm-n4-created"));
 }
 
