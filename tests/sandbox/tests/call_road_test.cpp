@@ -336,13 +336,15 @@ TEST_F(CallRoadTest, ACallEndedWhileTheRoomHoldsTheJoinClosesItsWindowAndTheNext
   rooms.holdJoins = true;
   ASSERT_NO_FATAL_FAILURE(callBogdanFromTheChat());
   ASSERT_TRUE(waitUntil([&] { return rooms.heldJoins() == 1; }, kPatienceMs)) << context();
-  ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Hang up"), kPatienceMs))
-      << context();
-  desktop->saveScreenshot(QStringLiteral("held-2-connecting"));
+  // The program gives a join up after 20 s of silence, which a loaded machine spends quickly: the
+  // button is pressed as soon as it stands, and the picture taken after.
+  const auto hangUp = tree->waitFor(atspi_role::button, QStringLiteral("Hang up"), kPatienceMs);
+  ASSERT_TRUE(hangUp) << context();
 
   // Hanging up then closes the window, gives the join up and leaves the call.
   const QString first = lastCallId();
-  ASSERT_TRUE(clickButton(QStringLiteral("Hang up"))) << context();
+  ASSERT_TRUE(desktop->click(hangUp->centre())) << context();
+  desktop->saveScreenshot(QStringLiteral("held-2-pressed"));
   ASSERT_TRUE(waitUntil([&] { return !tree->find(atspi_role::button, QStringLiteral("Hang up")); },
                         kPatienceMs))
       << "the call window closed\n"
@@ -366,6 +368,10 @@ TEST_F(CallRoadTest, ACallEndedWhileTheRoomHoldsTheJoinClosesItsWindowAndTheNext
   ASSERT_TRUE(waitUntil([&] { return rooms.heldJoins() == 0; }, kPatienceMs)) << context();
   rooms.holdJoins = false;
   desktop->saveScreenshot(QStringLiteral("held-4-declined"));
+  // Both windows closed for the hang-up and the decline, not because a join went unanswered.
+  EXPECT_FALSE(desktop->output().contains(QStringLiteral("no answer to the join")))
+      << "a held join timed out before the call ended\n"
+      << context();
 
   // Nothing of those calls is left in the way: Bogdan's ring shows its popup.
   sandbox->ringAFromB();
