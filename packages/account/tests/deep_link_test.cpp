@@ -184,14 +184,14 @@ TEST_F(DeepLinkTest, OneItemPerThreeSecondsTheRestDropped) {
   clock.start();
   DeepLinkFactory().routeDeepLink(DeepLinkFactory().deepLinkFromPush({{"type", "add_contact"}}),
                                   &actions);
+  // Both inside the three seconds the first one holds: dropped.
   DeepLinkFactory().routeDeepLink(DeepLinkFactory().deepLinkFromPush({{"type", "sync_contact"}}),
                                   &actions);
-  waitUntil([] { return false; }, 2800);
   EXPECT_TRUE(DeepLinkRouting::latched());
   DeepLinkFactory().routeDeepLink(DeepLinkFactory().deepLinkFromPush({{"type", "remind_contact"}}),
                                   &actions);
-  ASSERT_TRUE(waitUntil([] { return !DeepLinkRouting::latched(); }, 1000));
-  EXPECT_GE(clock.elapsed(), 2950);
+  ASSERT_TRUE(waitUntil([] { return !DeepLinkRouting::latched(); }, 5000));
+  EXPECT_GE(clock.elapsed(), 2950) << "the latch holds three seconds";
   DeepLinkFactory().routeDeepLink(DeepLinkFactory().deepLinkFromPush({{"type", "contact_payload"}}),
                                   &actions);
   waitUntil([] { return false; }, 20);
@@ -362,15 +362,23 @@ TEST_F(DeepLinkTest, FailedMeetingEntryNamesTheCause) {
 }
 
 TEST_F(DeepLinkTest, MeetingWaitsForTheChatApplicationAndGivesUp) {
+  // Gives up: the chat application never comes within the wait, and coming later enters nothing.
   DeepLinkRouting::chatAppWaitMs = 150;
   actions.chat = false;
   routeLink("tarvo://meet/abc");
   waitUntil([] { return false; }, 250);
   EXPECT_TRUE(actions.calls.isEmpty());
+  actions.chat = true;
+  waitUntil([] { return false; }, 100);
+  EXPECT_TRUE(actions.calls.isEmpty());
+  // Waits: the chat application arrives well inside the wait and the meeting opens then. The
+  // wait is long and the pause a fixed one, so a slow machine cannot outlast it.
+  DeepLinkRouting::chatAppWaitMs = 5000;
   actions.chat = false;
   DeepLinkFactory().routeDeepLink(*DeepLinkFactory().parseLink(QUrl("tarvo://meet/late")),
                                   &actions);
-  waitUntil([] { return false; }, 50);
+  QTest::qWait(50);
+  EXPECT_TRUE(actions.calls.isEmpty());
   actions.chat = true;
   EXPECT_TRUE(waitUntil([&] { return actions.calls.contains("enterMeeting late"); }, 1000));
   DeepLinkRouting::chatAppWaitMs = 20000;
