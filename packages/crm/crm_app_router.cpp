@@ -3,13 +3,16 @@
 #include "common/detached_task.h"
 #include "desktop/app_router.h"
 
-QString CrmAppRouter::url(const char* file) {
+namespace {
+QString crmFile(const char* file) {
   return QStringLiteral("qrc:/Tarvo/Crm/") + QLatin1String(file);
 }
+}  // namespace
 
 void registerCrmPages() {
   static const bool once = [] {
     const std::pair<const char*, const char*> pages[] = {
+        {"CrmFullScreenFrame", "CrmFullScreenFrame.qml"},
         {"CrmMainPage", "CrmMainPage.qml"},
         {"CrmPipelinePage", "CrmPipelinePage.qml"},
         {"CrmOpportunityFilterPage", "CrmOpportunityFilterPage.qml"},
@@ -23,65 +26,85 @@ void registerCrmPages() {
         {"CrmNewOpportunitySheet", "CrmNewOpportunitySheet.qml"},
         {"CrmContactsPage", "records/CrmContactsPage.qml"},
         {"CrmRecordPage", "records/CrmRecordPage.qml"},
+        {"CrmConfirmDialog", "records/CrmConfirm.qml"},
+        {"CrmPhoneSheet", "records/CrmPhoneSheet.qml"},
+        {"CrmRecordPickerSheet", "records/CrmRecordPickerSheet.qml"},
+        {"CrmNewTaskSheet", "records/CrmNewTaskSheet.qml"},
+        {"CrmResponsibleSheet", "records/CrmResponsibleSheet.qml"},
+        {"CrmTasksPage", "tasks/CrmTasksPage.qml"},
+        {"CrmTaskDetailPage", "tasks/CrmTaskDetail.qml"},
+        {"CrmTaskActivityPage", "tasks/CrmTaskActivityPage.qml"},
+        {"CrmTaskCommentsPage", "tasks/CrmTaskCommentsPage.qml"},
+        {"CrmTaskCommentComposerPage", "tasks/CrmTaskCommentComposerPage.qml"},
+        {"CrmCalendarPage", "calendar/CrmCalendarPage.qml"},
+        {"CrmNewMeetingPage", "calendar/CrmNewMeetingPage.qml"},
+        {"CrmConversationPage", "inbox/CrmConversationPage.qml"},
+        {"CrmImageViewerPage", "avatars/CrmImageViewer.qml"},
     };
     for (const auto& [name, file] : pages)
-      AppRouter::registerPage(QLatin1String(name), CrmAppRouter::url(file));
+      AppRouter::registerPage(QLatin1String(name), crmFile(file));
     return true;
   }();
   (void)once;
 }
 
-void CrmAppRouter::openMainPage() {
+QString CrmAppRouter::pageUrl(const char* pageName) {
   registerCrmPages();
+  return AppRouter::pageUrl(QLatin1String(pageName));
+}
+
+void CrmAppRouter::openMainPage() {
   // Every opening stacks a new main page, each with its own controllers.
-  detachLogged(AppRouter::pushSlideRight(url("CrmMainPage.qml"), {}, kMainPageName),
+  detachLogged(AppRouter::pushSlideRight(pageUrl("CrmMainPage"), {}, kMainPageName),
                "opening the CRM");
 }
 
-QCoro::Task<QVariant> CrmAppRouter::openFullScreen(const char* file, QVariantMap properties,
+QCoro::Task<QVariant> CrmAppRouter::openFullScreen(const char* pageName, QVariantMap properties,
                                                    QRgb background) {
-  registerCrmPages();
-  QVariantMap frame{{"pageUrl", url(file)},
+  QVariantMap frame{{"pageUrl", pageUrl(pageName)},
                     {"pageProperties", properties},
                     {"background", QColor::fromRgba(background)}};
-  const QString frameUrl = url("CrmFullScreenFrame.qml");
+  const QString frameUrl = pageUrl("CrmFullScreenFrame");
   co_return co_await AppRouter::pushSlideRight(frameUrl, frame);
+}
+
+QCoro::Task<QVariant> CrmAppRouter::showSheet(const char* sheetName, QVariantMap properties) {
+  const QString sheet = pageUrl(sheetName);
+  const QColor barrier = QColor::fromRgba(kSheetBarrier);
+  co_return co_await AppRouter::showSheet(sheet, properties, true, barrier);
 }
 
 QCoro::Task<void> CrmAppRouter::openPipelinePage(bool asList, bool leads) {
   QVariantMap properties{{"asList", asList}, {"leads", leads}, {"hasBack", true}};
-  co_await openFullScreen("CrmPipelinePage.qml", std::move(properties));
+  co_await openFullScreen("CrmPipelinePage", std::move(properties));
 }
 
 QCoro::Task<void> CrmAppRouter::openOpportunityPage(qint64 opportunityId) {
   QVariantMap properties{{"opportunityId", opportunityId}};
-  co_await openFullScreen("CrmOpportunityPage.qml", std::move(properties));
+  co_await openFullScreen("CrmOpportunityPage", std::move(properties));
 }
 
 QCoro::Task<void> CrmAppRouter::openContactsPage(CrmRecordType type) {
   QVariantMap properties{{"recordType", int(type)}};
-  co_await openFullScreen("records/CrmContactsPage.qml", std::move(properties));
+  co_await openFullScreen("CrmContactsPage", std::move(properties));
 }
 
 QCoro::Task<void> CrmAppRouter::openContactPage(qint64 contactId) {
   QVariantMap properties{{"recordKind", QStringLiteral("contact")}, {"recordId", contactId}};
-  co_await openFullScreen("records/CrmRecordPage.qml", std::move(properties));
+  co_await openFullScreen("CrmRecordPage", std::move(properties));
 }
 
 QCoro::Task<void> CrmAppRouter::openCompanyPage(qint64 companyId) {
   QVariantMap properties{{"recordKind", QStringLiteral("company")}, {"recordId", companyId}};
-  co_await openFullScreen("records/CrmRecordPage.qml", std::move(properties));
+  co_await openFullScreen("CrmRecordPage", std::move(properties));
 }
 
 QCoro::Task<void> CrmAppRouter::openLeadPage(qint64 leadId) {
   QVariantMap properties{{"recordKind", QStringLiteral("lead")}, {"recordId", leadId}};
-  co_await openFullScreen("records/CrmRecordPage.qml", std::move(properties));
+  co_await openFullScreen("CrmRecordPage", std::move(properties));
 }
 
 QCoro::Task<void> CrmAppRouter::showCreateSheet() {
-  registerCrmPages();
-  const QString sheet = url("CrmCreateSheet.qml");
-  const QColor barrier = QColor::fromRgba(kSheetBarrier);
   const QVariantMap none;
-  co_await AppRouter::showSheet(sheet, none, true, barrier);
+  co_await showSheet("CrmCreateSheet", none);
 }

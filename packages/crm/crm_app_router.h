@@ -19,8 +19,9 @@ public:
   // The dark translucent barrier of every CRM sheet.
   static constexpr QRgb kSheetBarrier = 0x73101828;
 
-  // The QML address of a CRM page or sheet file.
-  static QString url(const char* file);
+  // The QML address the CRM registered for its page, sheet or dialog `pageName` (registering the
+  // CRM's pages first, as a real start does); empty for a name it did not register.
+  static QString pageUrl(const char* pageName);
 
   // Pushes a new main page each time (not awaited).
   static void openMainPage();
@@ -45,9 +46,13 @@ public:
   // The create sheet: a centred dialog in the desktop layout, else a bottom sheet.
   static QCoro::Task<void> showCreateSheet();
 
-  // Pushes `file` in the CRM's page frame with `background`; completes with what it closed with.
-  static QCoro::Task<QVariant> openFullScreen(const char* file, QVariantMap properties,
+  // Pushes the page registered as `pageName` in the CRM's page frame with `background`; completes
+  // with what it closed with.
+  static QCoro::Task<QVariant> openFullScreen(const char* pageName, QVariantMap properties,
                                               QRgb background = kBackground);
+  // Shows the sheet registered as `sheetName` over the CRM's barrier; completes with what it
+  // closed with.
+  static QCoro::Task<QVariant> showSheet(const char* sheetName, QVariantMap properties);
 };
 
 // The CRM's pages by name, once.

@@ -70,7 +70,7 @@ CrmFilterPageState::CrmFilterPageState(QList<CrmLifecycleDomainEntity> domains, 
     : QObject(parent),
       tag_(QStringLiteral("crm_opportunity_filter_") + QString::number(quintptr(this))),
       domains_(std::move(domains)),
-      given_(filter ? filter : CrmOpportunityFilter::empty()),
+      given_(filter ? std::move(filter) : CrmOpportunityFilter::empty()),
       givenPipeline_(pipeline),
       filter_(given_),
       pipeline_(std::move(pipeline)) {
@@ -268,10 +268,8 @@ QCoro::Task<void> CrmFilterPageState::runPickCreated() {
     return QDateTime(*day, QTime(0, 0));
   };
   CrmOpportunityFilter::Changes changes;
-  const auto newFrom = at(range->from);
-  const auto newTo = at(range->to);
-  changes.createdFrom = [newFrom] { return newFrom; };
-  changes.createdTo = [newTo] { return newTo; };
+  changes.createdFrom = [at, day = range->from] { return at(day); };
+  changes.createdTo = [at, day = range->to] { return at(day); };
   set(filter_->copyWith(changes));
 }
 
@@ -322,11 +320,8 @@ void CrmFilterPageState::saveView() {
 
 QCoro::Task<void> CrmFilterPageState::runSaveView() {
   QPointer<CrmFilterPageState> self(this);
-  registerCrmPages();
-  const QString sheet = CrmAppRouter::url("CrmViewNameSheet.qml");
-  const QColor dim = QColor::fromRgba(CrmAppRouter::kSheetBarrier);
   const QVariantMap none;
-  const QVariant name = co_await AppRouter::showSheet(sheet, none, true, dim);
+  const QVariant name = co_await CrmAppRouter::showSheet("CrmViewNameSheet", none);
   if (!self || name.toString().trimmed().isEmpty()) co_return;
   auto controller = controller_;
   Json filters = filter_->toView(pipeline_.id);

@@ -24,8 +24,6 @@ QString identityTag(const char* prefix, const void* object) {
   return QLatin1String(prefix) + QString::number(quintptr(object));
 }
 
-QColor barrier() { return QColor::fromRgba(CrmAppRouter::kSheetBarrier); }
-
 QVariantList optionMaps(const QList<std::tuple<QString, QString, std::optional<QColor>>>& items) {
   QVariantList out;
   for (const auto& [id, label, color] : items) {
@@ -159,12 +157,9 @@ double CrmNav::stagePickerHeight(int rows, double windowHeight) const {
 
 QCoro::Task<std::optional<QStringList>> crmPickOptions(QVariantList options, QStringList picked,
                                                        QString title, bool single) {
-  registerCrmPages();
-  const QString sheet = CrmAppRouter::url("CrmMultiSelectSheet.qml");
-  QVariantMap properties{
+  const QVariantMap properties{
       {"options", options}, {"picked", picked}, {"title", title}, {"single", single}};
-  const QColor dim = barrier();
-  const QVariant result = co_await AppRouter::showSheet(sheet, properties, true, dim);
+  const QVariant result = co_await CrmAppRouter::showSheet("CrmMultiSelectSheet", properties);
   if (!result.isValid() || result.isNull()) co_return std::nullopt;
   QStringList ids;
   for (const QVariant& id : result.toList()) ids << id.toString();
@@ -577,11 +572,8 @@ std::optional<CrmPipelineEntity> crmPipelineById(const QList<CrmLifecycleDomainE
 
 QCoro::Task<QVariant> crmShowPipelinePicker(const QList<CrmLifecycleDomainEntity>& domains,
                                             std::optional<qint64> current) {
-  registerCrmPages();
-  QVariantMap properties{{"domains", crmDomainMaps(domains, current)}};
-  const QString sheet = CrmAppRouter::url("CrmPipelinePickerSheet.qml");
-  const QColor dim = barrier();
-  co_return co_await AppRouter::showSheet(sheet, properties, true, dim);
+  const QVariantMap properties{{"domains", crmDomainMaps(domains, current)}};
+  co_return co_await CrmAppRouter::showSheet("CrmPipelinePickerSheet", properties);
 }
 
 QCoro::Task<void> CrmPipelineModel::runPickPipeline() {
@@ -628,7 +620,7 @@ QCoro::Task<void> CrmPipelineModel::runOpenFilters() {
   QQmlEngine::setObjectOwnership(state, QQmlEngine::CppOwnership);
   QVariantMap properties{{"filterState", QVariant::fromValue<QObject*>(state.data())}};
   const QVariant result =
-      co_await CrmAppRouter::openFullScreen("CrmOpportunityFilterPage.qml", properties);
+      co_await CrmAppRouter::openFullScreen("CrmOpportunityFilterPage", properties);
   if (!state) co_return;
   const bool applied = result.toBool();
   const CrmFilterRef filter = state->filter();
@@ -645,17 +637,14 @@ void CrmPipelineModel::pickSort() {
 
 QCoro::Task<void> CrmPipelineModel::runPickSort() {
   QPointer<CrmPipelineModel> self(this);
-  registerCrmPages();
   QVariantList options;
   for (auto sort : kCrmOpportunitySorts)
     options << QVariantMap{{"name", crmSortName(sort)}, {"label", crmSortLabel(sort)}};
-  const QString sheet = CrmAppRouter::url("CrmOpportunitySortSheet.qml");
-  QVariantMap properties{
+  const QVariantMap properties{
       {"options", options},
       {"descending", controller_->descending()},
       {"current", controller_->sort() ? crmSortName(*controller_->sort()) : QString()}};
-  const QColor dim = barrier();
-  const QVariant result = co_await AppRouter::showSheet(sheet, properties, true, dim);
+  const QVariant result = co_await CrmAppRouter::showSheet("CrmOpportunitySortSheet", properties);
   if (!self || !result.isValid() || result.isNull()) co_return;
   const QVariantMap choice = result.toMap();
   controller_->sortBy(crmSortFromName(choice.value("sort").toString()),

@@ -105,10 +105,10 @@ Uses pageNames() {
           R"re(\b(?!\w*[Rr]oute)\w+\s*=\s*(?:QStringLiteral\()?"([A-Z][A-Za-z]*(?:Page|Sheet))")re"),
       {".h", ".cpp"});
   collect(names,
-          QStringLiteral(
-              R"re(\b(?:pushPage|pageUrl|urlOrNotAvailable|openFeaturePage|)re"
-              R"re(isPageRegistered|registerPage)\(\s*(?:QStringLiteral\(|QLatin1String\(|)re"
-              R"re(QString::fromLatin1\()?"([A-Z]\w*)")re"));
+          QStringLiteral(R"re(\b(?:pushPage|pageUrl|urlOrNotAvailable|openFeaturePage|)re"
+                         R"re(isPageRegistered|registerPage|openFullScreen|showSheet)\(\s*)re"
+                         R"re((?:QStringLiteral\(|QLatin1String\(|)re"
+                         R"re(QString::fromLatin1\()?"([A-Z]\w*)")re"));
   collect(names, QStringLiteral(R"re(\bRouter\.(?:push|pageUrl)\(\s*"([A-Z]\w*)")re"), {".qml"});
   return names;
 }
@@ -170,8 +170,9 @@ protected:
 TEST_F(ProductionWiring, TheSourceScanFindsTheNamesOfEveryKind) {
   // A scan that found nothing would pass every check below.
   const Uses pages = pageNames();
-  for (const char* name : {"MessagesPage", "HrmMainPage", "AgentsPage", "MailMainPage",
-                           "ConversationsMoreSheet", "TaskDetailPage"})
+  for (const char* name :
+       {"MessagesPage", "HrmMainPage", "AgentsPage", "MailMainPage", "ConversationsMoreSheet",
+        "TaskDetailPage", "CrmTaskDetailPage", "CrmPhoneSheet", "CrmConfirmDialog"})
     EXPECT_TRUE(pages.contains(QLatin1String(name))) << name;
   EXPECT_TRUE(qmlAddresses().contains("qrc:/Tarvo/AppShell/Main.qml"));
   const Uses tags = sentTags();

@@ -310,9 +310,8 @@ void CrmAvatars::openImage(const QString& imageUrl, const QString& title,
       {"imageUrl", imageUrl},
       {"title", title.isEmpty() ? ::tr(QStringLiteral("attachment")) : title},
       {"downloadAddress", downloadAddress}};
-  detachLogged(
-      AppRouter::pushSlideRight(CrmAppRouter::url("avatars/CrmImageViewer.qml"), properties),
-      "a CRM message picture");
+  detachLogged(AppRouter::pushSlideRight(CrmAppRouter::pageUrl("CrmImageViewerPage"), properties),
+               "a CRM message picture");
 }
 
 #include "moc_crm_avatars.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

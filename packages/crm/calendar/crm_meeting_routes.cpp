@@ -2,9 +2,11 @@
 #include "crm/crm_app_router.h"
 
 QCoro::Task<void> CrmAppRouter::openMeetingsPage() {
-  co_await openFullScreen("calendar/CrmCalendarPage.qml", {}, kCalendarBackground);
+  const QVariantMap none;
+  co_await openFullScreen("CrmCalendarPage", none, kCalendarBackground);
 }
 
 QCoro::Task<void> CrmAppRouter::openNewMeetingPage() {
-  co_await openFullScreen("calendar/CrmNewMeetingPage.qml", {});
+  const QVariantMap none;
+  co_await openFullScreen("CrmNewMeetingPage", none);
 }

@@ -5,5 +5,5 @@
 QCoro::Task<void> CrmAppRouter::openConversationPage(CrmConversationEntity conversation) {
   CrmConversationModel::stage(conversation);
   QVariantMap properties{{"conversationId", conversation.id}};
-  co_await openFullScreen("inbox/CrmConversationPage.qml", std::move(properties));
+  co_await openFullScreen("CrmConversationPage", std::move(properties));
 }

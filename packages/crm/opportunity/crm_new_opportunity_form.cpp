@@ -57,12 +57,9 @@ CrmNewOpportunityForm::~CrmNewOpportunityForm() {
 QCoro::Task<std::optional<CrmNewOpportunityResult>> CrmNewOpportunityForm::show(
     QList<CrmLifecycleDomainEntity> domains, CrmPipelineEntity pipeline,
     std::optional<CrmStageEntity> stage) {
-  registerCrmPages();
   const int token = offer(Input{std::move(domains), std::move(pipeline), std::move(stage)});
-  const QString sheet = CrmAppRouter::url("CrmNewOpportunitySheet.qml");
   const QVariantMap properties{{"token", token}};
-  const QColor barrier = QColor::fromRgba(CrmAppRouter::kSheetBarrier);
-  const QVariant result = co_await AppRouter::showSheet(sheet, properties, true, barrier);
+  const QVariant result = co_await CrmAppRouter::showSheet("CrmNewOpportunitySheet", properties);
   withdraw(token);
   if (!result.canConvert<CrmNewOpportunityResult>()) co_return std::nullopt;
   co_return result.value<CrmNewOpportunityResult>();

@@ -69,7 +69,6 @@ CrmOpportunityModel::~CrmOpportunityModel() {
 }
 
 void CrmOpportunityModel::componentComplete() {
-  registerCrmPages();
   tag_ = QStringLiteral("crm_opportunity_") + QString::number(quintptr(this));
   controller_ = ControllerRegistry::instance().put(
       std::make_shared<CrmOpportunityController>(opportunityId_), tag_);

@@ -47,11 +47,8 @@ double crmStagePickerBodyHeight(int rows, double windowHeight) {
 QCoro::Task<std::optional<CrmStagePick>> crmPickStage(std::optional<qint64> pipelineId,
                                                       QList<CrmPipelineEntity> pipelines,
                                                       std::optional<qint64> stageId) {
-  registerCrmPages();
-  const QString sheet = CrmAppRouter::url("CrmStagePickerSheet.qml");
   const QVariantMap properties{{"picker", crmStagePickerData(pipelineId, pipelines, stageId)}};
-  const QColor barrier = QColor::fromRgba(CrmAppRouter::kSheetBarrier);
-  const QVariant result = co_await AppRouter::showSheet(sheet, properties, true, barrier);
+  const QVariant result = co_await CrmAppRouter::showSheet("CrmStagePickerSheet", properties);
   const QVariantList pair = result.toList();
   if (pair.size() != 2) co_return std::nullopt;
   const int p = pair[0].toInt();

@@ -15,8 +15,6 @@
 #include <QPointer>
 
 namespace {
-QColor pickerBarrier() { return QColor::fromRgba(CrmAppRouter::kSheetBarrier); }
-
 template <class UseCase, class T>
 std::unique_ptr<CrmRecordList<T>> pickerList(CrmRecordPickerModel* owner) {
   auto fetch = [](CrmRecordsPageUseCaseParams params) {
@@ -38,15 +36,13 @@ QVariantMap CrmPhoneForm::check(const QString& text) const {
 QCoro::Task<std::optional<CrmPhoneSheetResult>> crmPhoneSheet(
     bool firstOrOnly, QString primaryLabel, std::optional<CrmContactPhoneEntity> edited,
     bool switchShown) {
-  registerCrmPages();
   const bool wasMain = firstOrOnly || (edited && edited->isPrimary);
   const QVariantMap properties{{"adding", !edited.has_value()},
                                {"number", edited ? edited->number : QStringLiteral("+")},
                                {"wasMain", wasMain},
                                {"primaryLabel", primaryLabel},
                                {"switchShown", switchShown}};
-  const QVariant result = co_await AppRouter::showSheet(
-      CrmAppRouter::url("records/CrmPhoneSheet.qml"), properties, true, pickerBarrier());
+  const QVariant result = co_await CrmAppRouter::showSheet("CrmPhoneSheet", properties);
   const QVariantMap map = result.toMap();
   if (!map.contains(QStringLiteral("isMain"))) co_return std::nullopt;
   CrmPhoneSheetResult out;
@@ -182,11 +178,9 @@ void CrmRecordPickerModel::retry() {
 
 QCoro::Task<std::optional<CrmPickedRecord>> crmPickRecord(CrmRecordType type,
                                                           std::optional<qint64> current) {
-  registerCrmPages();
   const QVariantMap properties{{"recordType", int(type)},
                                {"currentId", current ? QVariant(*current) : QVariant()}};
-  const QVariant result = co_await AppRouter::showSheet(
-      CrmAppRouter::url("records/CrmRecordPickerSheet.qml"), properties, true, pickerBarrier());
+  const QVariant result = co_await CrmAppRouter::showSheet("CrmRecordPickerSheet", properties);
   const QVariantMap map = result.toMap();
   if (map.isEmpty()) co_return std::nullopt;
   CrmPickedRecord picked;
@@ -317,13 +311,11 @@ QCoro::Task<bool> CrmNewTaskForm::runCreate() {
 }
 
 QCoro::Task<bool> crmNewTaskSheet(CrmNewTask task, CrmUsersLoader users) {
-  registerCrmPages();
   auto form = std::make_shared<CrmNewTaskForm>();
   form->setTask(std::move(task));
   form->setUsers(std::move(users));
   const QVariantMap properties{{"form", QVariant::fromValue(static_cast<QObject*>(form.get()))}};
-  const QVariant result = co_await AppRouter::showSheet(
-      CrmAppRouter::url("records/CrmNewTaskSheet.qml"), properties, true, pickerBarrier());
+  const QVariant result = co_await CrmAppRouter::showSheet("CrmNewTaskSheet", properties);
   co_return result.toBool();
 }
 

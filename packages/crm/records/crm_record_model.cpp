@@ -850,8 +850,8 @@ QCoro::Task<void> CrmRecordModel::runAct(QString action, QString value) {
     question.insert(QStringLiteral("description"),
                     QStringLiteral("Not informed under GDPR in time: they can't be contacted."));
     question.insert(QStringLiteral("confirmText"), QStringLiteral("Continue"));
-    const QVariant sure =
-        co_await AppRouter::showDialog(CrmAppRouter::url("records/CrmConfirm.qml"), question);
+    const QString dialog = CrmAppRouter::pageUrl("CrmConfirmDialog");
+    const QVariant sure = co_await AppRouter::showDialog(dialog, question);
     if (!self || !sure.toBool()) co_return;
   }
   if (action == QLatin1String("call"))

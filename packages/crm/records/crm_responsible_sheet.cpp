@@ -11,12 +11,9 @@
 
 QCoro::Task<std::optional<CrmResponsiblePick>> CrmResponsibleSheet::show(
     std::optional<QString> currentName, bool unassigned) {
-  registerCrmPages();
   const QVariantMap properties{{"currentName", currentName.value_or(QString())},
                                {"unassigned", unassigned}};
-  const QVariant result = co_await AppRouter::showSheet(
-      CrmAppRouter::url("records/CrmResponsibleSheet.qml"), properties, true,
-      QColor::fromRgba(CrmAppRouter::kSheetBarrier));
+  const QVariant result = co_await CrmAppRouter::showSheet("CrmResponsibleSheet", properties);
   co_return pickOf(result);
 }
 

@@ -10,11 +10,13 @@ QVariantMap taskProperties(const QString& controllerTag, qint64 taskId) {
 }  // namespace
 
 QCoro::Task<void> CrmAppRouter::openTasksPage() {
-  co_await openFullScreen("tasks/CrmTasksPage.qml", {});
+  const QVariantMap none;
+  co_await openFullScreen("CrmTasksPage", none);
 }
 
 QCoro::Task<void> CrmAppRouter::openTaskPage(QString controllerTag, qint64 taskId) {
-  co_await openFullScreen("tasks/CrmTaskDetail.qml", taskProperties(controllerTag, taskId));
+  const QVariantMap properties = taskProperties(controllerTag, taskId);
+  co_await openFullScreen("CrmTaskDetailPage", properties);
 }
 
 QCoro::Task<void> CrmAppRouter::openTask(crm::TaskEntity task) {
@@ -27,18 +29,20 @@ QCoro::Task<void> CrmAppRouter::openTask(crm::TaskEntity task) {
   controller->pin(task);
   QVariantMap properties = taskProperties(tag, task.id);
   properties.insert(QStringLiteral("ownsController"), true);
-  co_await openFullScreen("tasks/CrmTaskDetail.qml", std::move(properties));
+  co_await openFullScreen("CrmTaskDetailPage", properties);
 }
 
 QCoro::Task<void> CrmAppRouter::openTaskActivityPage(QString controllerTag, qint64 taskId) {
-  co_await openFullScreen("tasks/CrmTaskActivityPage.qml", taskProperties(controllerTag, taskId));
+  const QVariantMap properties = taskProperties(controllerTag, taskId);
+  co_await openFullScreen("CrmTaskActivityPage", properties);
 }
 
 QCoro::Task<void> CrmAppRouter::openTaskCommentsPage(QString controllerTag, qint64 taskId) {
-  co_await openFullScreen("tasks/CrmTaskCommentsPage.qml", taskProperties(controllerTag, taskId));
+  const QVariantMap properties = taskProperties(controllerTag, taskId);
+  co_await openFullScreen("CrmTaskCommentsPage", properties);
 }
 
 QCoro::Task<void> CrmAppRouter::openTaskCommentComposer(QString controllerTag, qint64 taskId) {
-  co_await openFullScreen("tasks/CrmTaskCommentComposerPage.qml",
-                          taskProperties(controllerTag, taskId), 0xFFFFFFFF);
+  const QVariantMap properties = taskProperties(controllerTag, taskId);
+  co_await openFullScreen("CrmTaskCommentComposerPage", properties, 0xFFFFFFFF);
 }

@@ -401,8 +401,7 @@ TEST_F(CrmOpportunity, TheContactRowPicksAtTheLinkedContactAndRemoveClearsIt) {
     const qsizetype before = desk.sheets.size();
     model.pickLink(QStringLiteral("contact"));
     ASSERT_TRUE(desk.waitForSheet(before + 1));
-    EXPECT_TRUE(
-        desk.sheets.last().url.endsWith(QStringLiteral("records/CrmRecordPickerSheet.qml")));
+    EXPECT_EQ(desk.sheets.last().url, AppRouter::pageUrl("CrmRecordPickerSheet"));
     desk.answer(answer);
     if (body) {
       ASSERT_TRUE(waitUntil([&] {

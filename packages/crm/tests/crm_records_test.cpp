@@ -419,7 +419,7 @@ TEST_F(CrmRecordsScreens, APhoneAddedThroughTheSheetIsSavedWithTheContactsNumber
   ASSERT_TRUE(waitUntil([&] { return model.state() == QStringLiteral("ready"); }));
   model.editPhone(-1);
   ASSERT_TRUE(desk.waitForSheet(1));
-  EXPECT_TRUE(desk.sheets[0].url.endsWith(QStringLiteral("records/CrmPhoneSheet.qml")));
+  EXPECT_EQ(desk.sheets[0].url, AppRouter::pageUrl("CrmPhoneSheet"));
   EXPECT_TRUE(desk.sheets[0].properties.value("adding").toBool());
   EXPECT_TRUE(desk.sheets[0].properties.value("wasMain").toBool()) << "the first number is main";
   EXPECT_EQ(desk.sheets[0].properties.value("primaryLabel"), QStringLiteral("Primary"));
@@ -678,7 +678,7 @@ TEST_F(CrmRecordsScreens, ALeadsLinksPickAtTheLinkedRecordAndRemoveUnlinks) {
     const Step& s = steps[i];
     model.pickLink(QLatin1String(s.which));
     ASSERT_TRUE(desk.waitForSheet(i + 1)) << i;
-    EXPECT_TRUE(desk.sheets.last().url.endsWith(QStringLiteral("CrmRecordPickerSheet.qml")));
+    EXPECT_EQ(desk.sheets.last().url, AppRouter::pageUrl("CrmRecordPickerSheet"));
     const QVariant opened = desk.sheets.last().properties.value("currentId");
     EXPECT_EQ(opened.isValid() && !opened.isNull(), s.currentShown.isValid()) << i;
     if (s.currentShown.isValid()) {
@@ -963,7 +963,7 @@ TEST_F(CrmRecordsScreens, TheResponsibleRowPicksAUserByIdAndNeverClearsIt) {
     for (qsizetype i = 0; i < qsizetype(std::size(answers)); ++i) {
       model.tapField(QLatin1String(c.key));
       ASSERT_TRUE(desk.waitForSheet(i + 1)) << c.kind;
-      EXPECT_TRUE(desk.sheets.last().url.endsWith(QStringLiteral("CrmMultiSelectSheet.qml")))
+      EXPECT_EQ(desk.sheets.last().url, AppRouter::pageUrl("CrmMultiSelectSheet"))
           << desk.sheets.last().url.toStdString();
       EXPECT_EQ(desk.sheets.last().properties.value("picked").toStringList(), QStringList{"7"})
           << c.kind;

@@ -305,10 +305,10 @@ TEST_F(CrmRecordViews, ACompanyListsThreeOfFourContactsAndAllOfThemOnItsTab) {
 
 TEST_F(CrmRecordViews, TheSheetsDrawTheirFields) {
   seedRecords();
-  load("records/CrmPhoneSheet.qml", {{"adding", true}, {"wasMain", true}}, 420, 400);
+  loadPage("CrmPhoneSheet", {{"adding", true}, {"wasMain", true}}, 420, 400);
   view->snapshot("crm_phone_sheet");
   EXPECT_TRUE(showsText(QStringLiteral("Add phone")));
-  load("records/CrmRecordPickerSheet.qml", {{"recordType", 0}, {"currentId", 41}}, 420, 700);
+  loadPage("CrmRecordPickerSheet", {{"recordType", 0}, {"currentId", 41}}, 420, 700);
   ASSERT_TRUE(waitUntil([&] { return showsText(QStringLiteral("Bogdan")); }));
   EXPECT_TRUE(showsText(QStringLiteral("Remove")));
   EXPECT_TRUE(showsText(QStringLiteral("Contact")));
@@ -324,7 +324,7 @@ TEST_F(CrmRecordViews, TheSheetsDrawTheirFields) {
     EXPECT_EQ(marked, std::string_view(row) == "crmPickerRow_41") << row;
   }
   view->snapshot("crm_record_picker");
-  load("records/CrmNewTaskSheet.qml", {}, 420, 500);
+  loadPage("CrmNewTaskSheet", {}, 420, 500);
   EXPECT_TRUE(showsText(QStringLiteral("New task")));
   EXPECT_TRUE(showsText(QStringLiteral("Description (optional)")));
   EXPECT_TRUE(showsText(QStringLiteral("Due")));
@@ -336,7 +336,7 @@ TEST_F(CrmRecordViews, TheResponsibleSheetTheNextMeetingAndTheTagsEditorDraw) {
   seedRecords();
   crm.options["users/list"] = {Json{{"key", 7}, {"label", "Ana Pop"}},
                                Json{{"key", 9}, {"label", "bogdan Ilie"}}};
-  load("records/CrmResponsibleSheet.qml", {{"currentName", "ana pop"}}, 420, 700);
+  loadPage("CrmResponsibleSheet", {{"currentName", "ana pop"}}, 420, 700);
   ASSERT_TRUE(waitUntil([&] { return showsText(QStringLiteral("bogdan Ilie")); }));
   EXPECT_TRUE(showsText(QStringLiteral("Unassigned")));
   EXPECT_TRUE(shown(QStringLiteral("crmResponsible_7")));
@@ -367,7 +367,8 @@ TEST_F(CrmRecordViews, BubblesOfEveryKindDraw) {
                                                QStringLiteral("application/pdf"), 1536};
   QVariantList bubbles{crmBubbleMap(text), crmBubbleMap(deleted), crmBubbleMap(file)};
   for (int i = 0; i < bubbles.size(); ++i) {
-    load("avatars/CrmMessageBubble.qml", {{"message", bubbles[i]}, {"maxWidth", 300}}, 360, 120);
+    loadPart("avatars/CrmMessageBubble.qml", {{"message", bubbles[i]}, {"maxWidth", 300}}, 360,
+             120);
     view->snapshot(QStringLiteral("crm_bubble_%1").arg(i));
   }
   EXPECT_TRUE(showsText(QStringLiteral("offer.pdf")));

@@ -35,9 +35,10 @@ protected:
     registerCrmPages();
     return showUrl(registeredPageUrl(QLatin1String(page)), properties, width, height);
   }
-  // A part of a page, or a page the CRM's router opens by its file, on its own.
-  QmlView& load(const char* file, const QVariantMap& properties, int width, int height) {
-    return showUrl(QUrl(CrmAppRouter::url(file)), properties, width, height);
+  // A part of a page (a tab, a bubble) on its own: parts have no name, as no router opens them.
+  QmlView& loadPart(const char* file, const QVariantMap& properties, int width, int height) {
+    return showUrl(QUrl(QStringLiteral("qrc:/Tarvo/Crm/") + QLatin1String(file)), properties, width,
+                   height);
   }
   QmlView& showUrl(const QUrl& url, const QVariantMap& properties, int width, int height) {
     view = QmlView::fromUrl(url, properties, engine.get());

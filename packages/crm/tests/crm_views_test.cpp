@@ -137,8 +137,8 @@ TEST_F(CrmViews, TheMainPageOpensOnTheOverviewAndSwitchesTabs) {
     ASSERT_TRUE(view->click(QLatin1String(module)));
   }
   ASSERT_TRUE(waitUntil([&] { return pushed.size() == 2; }));
-  EXPECT_EQ(pushed, (QStringList{CrmAppRouter::url("tasks/CrmTasksPage.qml"),
-                                 CrmAppRouter::url("calendar/CrmCalendarPage.qml")}));
+  EXPECT_EQ(pushed, (QStringList{AppRouter::pageUrl("CrmTasksPage"),
+                                 AppRouter::pageUrl("CrmCalendarPage")}));
   EXPECT_TRUE(snacks.isEmpty());
   while (!navigator->routes().isEmpty()) navigator->pop();
   DesktopWindows::instance().setMainWindow(nullptr);
@@ -197,7 +197,7 @@ TEST_F(CrmViews, TheBoardMovesADroppedCardOnScreenOnly) {
 TEST_F(CrmViews, TheBoardRedrawsOnlyTheColumnsAChangeTouches) {
   seedDay();
   crm.opportunities[4] = crmOpportunity(4, "Umbrella", 213);
-  load("CrmPipelinePage.qml", {{"asList", false}}, 420, 860);
+  loadPage("CrmPipelinePage", {{"asList", false}}, 420, 860);
   auto pm = qvariant_cast<CrmPipelineModel*>(view->root()->property("pm"));
   ASSERT_TRUE(pm);
   ASSERT_TRUE(waitUntil([&] {
@@ -430,7 +430,7 @@ TEST_F(CrmViews, ClearAllOnAPageGivenTheEmptyFilterComesBackUnchanged) {
 TEST_F(CrmViews, OverviewCardsShowTheirOwnStates) {
   // No member yet: meetings and tasks fail with "Try again"; the feed is simply empty.
   CrmMember::instance().ssoIdLookup = [] { return std::optional<QString>(); };
-  load("CrmOverviewPage.qml", {}, 420, 860);
+  loadPart("CrmOverviewPage.qml", {}, 420, 860);
   ASSERT_TRUE(waitUntil([&] { return showsText(QStringLiteral("Nothing happened yet")); }));
   view->settle();
   EXPECT_EQ(texts().count(QStringLiteral("Couldn't load them")), 2);
@@ -487,7 +487,7 @@ void seedBoard(FakeCrmService& crm) {
 
 TEST_F(CrmViews, TheTaskBoardShowsEveryDueStateAndARefusedMoveSaysSo) {
   seedBoard(crm);
-  load("tasks/CrmTasksPage.qml", {}, 420, 860);
+  loadPage("CrmTasksPage", {}, 420, 860);
   ASSERT_TRUE(waitUntil([&] {
     view->settle();
     return shown(QStringLiteral("crmTaskCard_1")) != nullptr;
@@ -519,7 +519,7 @@ TEST_F(CrmViews, TheTaskDetailItsFeedsAndTheComposer) {
   auto controller = ControllerRegistry::instance().put(std::make_shared<CrmTasksController>(), tag);
   ASSERT_TRUE(waitUntil([&] { return !controller->loading(); }));
   controller->addComment(1, QStringLiteral("Called, no answer"));
-  load("tasks/CrmTaskDetail.qml", {{"controllerTag", tag}, {"taskId", 1}}, 420, 1200);
+  loadPage("CrmTaskDetailPage", {{"controllerTag", tag}, {"taskId", 1}}, 420, 1200);
   ASSERT_TRUE(waitUntil([&] {
     view->settle();
     return shown(QStringLiteral("crmTaskTitle")) != nullptr;
@@ -534,15 +534,15 @@ TEST_F(CrmViews, TheTaskDetailItsFeedsAndTheComposer) {
   EXPECT_TRUE(showsText(QStringLiteral("You commented")));
   view->snapshot("crm_task_detail");
   view.reset();
-  for (const char* page : {"tasks/CrmTaskActivityPage.qml", "tasks/CrmTaskCommentsPage.qml",
-                           "tasks/CrmTaskCommentComposerPage.qml"}) {
-    load(page, {{"controllerTag", tag}, {"taskId", 1}}, 420, 860);
+  for (const char* page :
+       {"CrmTaskActivityPage", "CrmTaskCommentsPage", "CrmTaskCommentComposerPage"}) {
+    loadPage(page, {{"controllerTag", tag}, {"taskId", 1}}, 420, 860);
     view->settle();
     EXPECT_TRUE(showsText(QStringLiteral("Called, no answer")) ||
                 showsText(QStringLiteral("You commented")) ||
                 showsText(QStringLiteral("On “Call Irina”")))
         << page;
-    view->snapshot(QString::fromLatin1(page).section('/', 1).section('.', 0, 0));
+    view->snapshot(QString::fromLatin1(page));
     view.reset();
   }
   ControllerRegistry::instance().remove<CrmTasksController>(tag);
@@ -551,7 +551,7 @@ TEST_F(CrmViews, TheTaskDetailItsFeedsAndTheComposer) {
 TEST_F(CrmViews, TheNewMeetingFormAndTheCalendarSendNothingOfTheirOwn) {
   Translations::instance().changeLanguage("en");
   seedDay();
-  load("calendar/CrmNewMeetingPage.qml", {}, 420, 1400);
+  loadPage("CrmNewMeetingPage", {}, 420, 1400);
   const int requests = int(crm.requests().size());
   EXPECT_TRUE(showsText(QStringLiteral("12:00 – 12:30")));
   EXPECT_TRUE(showsText(QStringLiteral("ATTENDEES · 3")));
@@ -570,7 +570,7 @@ TEST_F(CrmViews, TheNewMeetingFormAndTheCalendarSendNothingOfTheirOwn) {
   EXPECT_EQ(int(crm.requests().size()), requests);
   view.reset();
   SheetDesk desk;
-  load("calendar/CrmCalendarPage.qml", {}, 420, 860);
+  loadPage("CrmCalendarPage", {}, 420, 860);
   auto* cm = view->root()->property("cm").value<CrmCalendarModel*>();
   ASSERT_TRUE(cm);
   ASSERT_TRUE(waitUntil([&] { return cm->controller()->entries().size() == 2; }));
@@ -652,7 +652,7 @@ TEST_F(CrmViews, TheInboxListsAndAConversationShowsItsHistory) {
   conversation.channel = conversation.channelCode = QStringLiteral("whatsapp");
   conversation.title = QStringLiteral("Customer 1");
   CrmConversationModel::stage(conversation);
-  load("inbox/CrmConversationPage.qml", {{"conversationId", "c1"}}, 420, 860);
+  loadPage("CrmConversationPage", {{"conversationId", "c1"}}, 420, 860);
   auto run = [&](const QString& text) -> QQuickItem* {
     for (auto* item : shownItems())
       if (item->metaObject()->indexOfProperty("textFormat") >= 0 &&
@@ -699,7 +699,7 @@ TEST_F(CrmViews, TheConversationsAiBarTakeOverPillAndComposerActOnTheScreenOnly)
       CrmConversationPersonEntity{QStringLiteral("sso-dan"), QStringLiteral("Dan Pavel")};
   CrmConversationModel::stage(conversation);
   SheetDesk desk;
-  load("inbox/CrmConversationPage.qml", {{"conversationId", "c7"}}, 420, 860);
+  loadPage("CrmConversationPage", {{"conversationId", "c7"}}, 420, 860);
   auto* cm = view->root()->property("cm").value<CrmConversationModel*>();
   ASSERT_TRUE(cm);
   // The AI answers this one: the view-only bar stands where the composer would.
