@@ -16,17 +16,17 @@ public:
   // The dark translucent barrier of every hiring sheet.
   static constexpr QRgb kSheetBarrier = 0x73101828;
 
-  // The QML address of a hiring page or sheet file.
-  static QString url(const char* file);
+  // The QML address of a hiring page or sheet by the name its start registers.
+  static QString pageUrl(const char* pageName);
 
   static void openMainPage();
   static void openTasksPage();
   static void openCandidatePage(qint64 candidateId);
   // Shows a hiring sheet; completes with what it closed with (invalid when dismissed).
-  static QCoro::Task<QVariant> showSheet(const char* file, QVariantMap properties);
+  static QCoro::Task<QVariant> showSheet(const char* sheetName, QVariantMap properties);
 
 private:
-  static void openFullScreen(const char* file, QVariantMap properties);
+  static void openFullScreen(const char* pageName, QVariantMap properties);
 };
 
 // The hiring pages by name, once.

@@ -117,7 +117,7 @@ QCoro::Task<std::optional<HrmOptionPick>> hrmPickOption(HrmOptionLoader loader,
   QVariantMap properties{{"source", QVariant::fromValue(static_cast<QObject*>(source.get()))},
                          {"title", title},
                          {"searchable", searchable}};
-  auto sheet = HrmAppRouter::showSheet("HrmOptionSheet.qml", properties);
+  auto sheet = HrmAppRouter::showSheet("HrmOptionSheet", properties);
   const QVariant closed = co_await std::move(sheet);
   co_return source->pickOf(closed);
 }
@@ -212,7 +212,7 @@ QCoro::Task<std::optional<HrmTaskFiltersDraft>> hrmShowFiltersSheet(
     std::shared_ptr<HrmTasksController> controller) {
   auto state = std::make_shared<HrmTaskFiltersState>(std::move(controller));
   QVariantMap properties{{"sheetState", QVariant::fromValue(static_cast<QObject*>(state.get()))}};
-  auto sheet = HrmAppRouter::showSheet("HrmTaskFiltersSheet.qml", properties);
+  auto sheet = HrmAppRouter::showSheet("HrmTaskFiltersSheet", properties);
   const QVariant closed = co_await std::move(sheet);
   const QString how = closed.toString();
   if (how == QLatin1String("reset")) co_return HrmTaskFiltersDraft{};
@@ -691,7 +691,7 @@ QCoro::Task<void> HrmRefuseState::runPick() {
 QCoro::Task<std::optional<HrmRefusal>> hrmShowRefuseSheet(HrmOptionLoader loadReasons) {
   auto state = std::make_shared<HrmRefuseState>(std::move(loadReasons));
   QVariantMap properties{{"sheetState", QVariant::fromValue(static_cast<QObject*>(state.get()))}};
-  auto sheet = HrmAppRouter::showSheet("HrmRefuseSheet.qml", properties);
+  auto sheet = HrmAppRouter::showSheet("HrmRefuseSheet", properties);
   const QVariant closed = co_await std::move(sheet);
   if (!closed.isValid() || closed.isNull() || !state->chosen()) co_return std::nullopt;
   co_return HrmRefusal{*state->chosen(), closed.toMap().value("comment").toString()};
@@ -781,7 +781,7 @@ QCoro::Task<std::optional<HrmNewTask>> hrmShowNewTaskSheet(
     qint64 candidateId, std::shared_ptr<HrmTasksController> tasks) {
   auto state = std::make_shared<HrmNewTaskState>(candidateId, std::move(tasks));
   QVariantMap properties{{"sheetState", QVariant::fromValue(static_cast<QObject*>(state.get()))}};
-  auto sheet = HrmAppRouter::showSheet("HrmNewTaskSheet.qml", properties);
+  auto sheet = HrmAppRouter::showSheet("HrmNewTaskSheet", properties);
   const QVariant closed = co_await std::move(sheet);
   if (!closed.isValid() || closed.isNull()) co_return std::nullopt;
   const QVariantMap map = closed.toMap();
