@@ -178,6 +178,27 @@ QCoro::Task<std::optional<QString>> CrmRecordController::updateCompany(
       key, std::move(shown), request, [this](const CrmCompanyDetailEntity& d) { put(d); });
 }
 
+QCoro::Task<std::optional<QString>> CrmRecordController::updateAnyRecord(QString key,
+                                                                         AnyRecordField field,
+                                                                         CrmRecordValue value,
+                                                                         QVariant shown) {
+  // Each change named and each save called before its wait: g++ 12 destroys a temporary inside
+  // a co_await expression twice.
+  if (contact_) {
+    const CrmContactChange change{field.contact, std::move(value)};
+    auto saving = updateContact(std::move(key), change, std::move(shown));
+    co_return co_await std::move(saving);
+  }
+  if (company_) {
+    const CrmCompanyChange change{field.company, std::move(value)};
+    auto saving = updateCompany(std::move(key), change, std::move(shown));
+    co_return co_await std::move(saving);
+  }
+  const CrmLeadChange change{field.lead, std::move(value)};
+  auto saving = updateLead(std::move(key), change, std::move(shown));
+  co_return co_await std::move(saving);
+}
+
 QCoro::Task<std::optional<QString>> CrmRecordController::updateLead(QString key,
                                                                     CrmLeadChange change,
                                                                     std::optional<QVariant> shown) {

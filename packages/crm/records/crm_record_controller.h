@@ -51,6 +51,15 @@ public:
                                                     std::optional<QVariant> shown);
   QCoro::Task<std::optional<QString>> updateLead(QString key, CrmLeadChange change,
                                                  std::optional<QVariant> shown);
+  // The field every record kind has under its own name (who is responsible, the tags), saved on
+  // whichever record is open: the contact, else the company, else the lead.
+  struct AnyRecordField {
+    CrmContactField contact;
+    CrmCompanyField company;
+    CrmLeadField lead;
+  };
+  QCoro::Task<std::optional<QString>> updateAnyRecord(QString key, AnyRecordField field,
+                                                      CrmRecordValue value, QVariant shown);
   QCoro::Task<std::optional<QString>> updateCustomField(qint64 fieldId, QList<Json> values,
                                                         std::optional<QVariant> shown);
   void toggleOpen(const QString& key);

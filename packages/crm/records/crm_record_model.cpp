@@ -722,22 +722,11 @@ void CrmRecordModel::tapField(const QString& key) {
                                                        : c->company() ? c->company()->responsible
                                                                       : c->lead()->owner;
     auto loader = [c] { return c->options(CrmFilterOptionKind::users); };
-    static constexpr auto save = [](std::shared_ptr<CrmRecordController> c, QString key, qint64 id,
-                                    QString name) -> QCoro::Task<std::optional<QString>> {
-      const CrmRecordValue value(QString::number(id));
-      const QVariant shown(name);
-      if (c->contact()) {
-        const CrmContactChange change{CrmContactField::responsible, value};
-        co_return co_await c->updateContact(key, change, shown);
-      }
-      if (c->company()) {
-        const CrmCompanyChange change{CrmCompanyField::responsible, value};
-        co_return co_await c->updateCompany(key, change, shown);
-      }
-      const CrmLeadChange change{CrmLeadField::owner, value};
-      co_return co_await c->updateLead(key, change, shown);
+    auto pick = [c, key](qint64 id, QString name) {
+      return c->updateAnyRecord(
+          key, {CrmContactField::responsible, CrmCompanyField::responsible, CrmLeadField::owner},
+          CrmRecordValue(QString::number(id)), QVariant(std::move(name)));
     };
-    auto pick = [c, key](qint64 id, QString name) { return save(c, key, id, std::move(name)); };
     detachLogged(E::pickOption(c.get(), key, loader, pick, integerOf(now),
                                QStringLiteral("Responsible"), page),
                  "picking who is responsible");
@@ -870,26 +859,12 @@ QCoro::Task<void> CrmRecordModel::runPickTags() {
   if (controller_->isSaving(key)) co_return;
   auto c = controller_;
   auto loader = [c] { return c->options(CrmFilterOptionKind::tags); };
-  static constexpr auto saveTags =
-      [](std::shared_ptr<CrmRecordController> c, QString key,
-         QList<CrmOpportunityTagRef> next) -> QCoro::Task<std::optional<QString>> {
+  auto save = [c, key](const QList<CrmOpportunityTagRef>& next) {
     QList<qint64> ids;
     for (const auto& t : next) ids << t.id;
-    const QVariant shown = QVariant::fromValue(next);
-    const CrmRecordValue value(ids);
-    if (c->contact()) {
-      const CrmContactChange contact{CrmContactField::tags, value};
-      co_return co_await c->updateContact(key, contact, shown);
-    }
-    if (c->company()) {
-      const CrmCompanyChange company{CrmCompanyField::tags, value};
-      co_return co_await c->updateCompany(key, company, shown);
-    }
-    const CrmLeadChange lead{CrmLeadField::tags, value};
-    co_return co_await c->updateLead(key, lead, shown);
-  };
-  auto save = [c, key](QList<CrmOpportunityTagRef> next) {
-    return saveTags(c, key, std::move(next));
+    return c->updateAnyRecord(key,
+                              {CrmContactField::tags, CrmCompanyField::tags, CrmLeadField::tags},
+                              CrmRecordValue(ids), QVariant::fromValue(next));
   };
   co_await E::pickTags(storedTags(), loader, save, QPointer<QObject>(this));
 }
