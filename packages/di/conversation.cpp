@@ -41,8 +41,11 @@ QCoro::Task<void> initConversationDi(ServiceLocator& locator) {
   // Opened, on a worker thread, before the chat's registrations are done: a store that cannot be
   // opened fails the chat's start-up, not its first list. A damaged one is moved aside and opened
   // fresh.
-  co_await locator.registerAsync<objectstore::Store>(
+  // Named, not written into the co_await: g++ 12 destroys a temporary inside a co_await expression
+  // twice, and with this builder the data module its copy holds, which the clients above share.
+  auto opening = locator.registerAsync<objectstore::Store>(
       [module] { return module->asyncCreateStore(); }, store);
+  co_await std::move(opening);
 
   locator.registerLazy<ConversationsLocalSource>([l, store] {
     return std::make_shared<ConversationsLocalSourceImpl>(l->get<objectstore::Store>(store));

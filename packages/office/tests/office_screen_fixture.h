@@ -63,26 +63,34 @@ protected:
       snacks << (bar.isError ? QStringLiteral("error: ") : QString()) + bar.title;
     });
     savedCalls = OfficeRoomCalls::current();
+    // Not a coroutine itself: a lambda's captures live in the function object, which the test
+    // may replace while the call is still joining; the member coroutine keeps what it needs.
     OfficeRoomCalls::current().open = [this](OfficeRoomCalls::Join join,
                                              OfficeRoomCalls::FailureText text, QString title,
-                                             bool video) -> QCoro::Task<void> {
-      calls << title;
-      const Either<CallSessionEntity> joined = co_await join(video);
-      connected = joined.has_value();
-      if (!joined) {
-        if (auto shown = text(callFailureCode(joined.error()))) callTexts << *shown;
-      }
-      ++callsDone;
+                                             bool video) {
+      return openCall(std::move(join), std::move(text), std::move(title), video);
     };
     OfficeRoomCalls::current().active = [] { return nullptr; };
     OfficeRoomCalls::current().connectResult = [this]() -> QCoro::Task<std::optional<bool>> {
       co_return connected;
     };
   }
+  QCoro::Task<void> openCall(OfficeRoomCalls::Join join, OfficeRoomCalls::FailureText text,
+                             QString title, bool video) {
+    calls << title;
+    const Either<CallSessionEntity> joined = co_await join(video);
+    connected = joined.has_value();
+    if (!joined) {
+      if (auto shown = text(callFailureCode(joined.error()))) callTexts << *shown;
+    }
+    ++callsDone;
+  }
   void TearDown() override {
-    // Calls opened on their own finish before the services they use go.
-    waitUntil([&] { return callsDone == calls.size(); });
+    // Calls opened on their own finish before the services they use go: what the last events
+    // open first, then every call still joining.
     settle(100);
+    EXPECT_TRUE(waitUntil([&] { return callsDone == calls.size(); }, 20000))
+        << "a room call was still joining";
     OfficeRoomCalls::current() = savedCalls;
     AppRouter::setPresenter({});
     runTask(realtimeRepository->disconnect());
