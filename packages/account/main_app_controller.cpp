@@ -23,15 +23,29 @@ QCoro::Task<void> MainSuperAppController::changeLanguageApp(QString code,
   if (store) store();
   currentLanguage_ = code.toLower();
   emit currentLanguageChanged();
-  QPointer<MainSuperAppController> self(this);
-  co_await initCountries();
-  if (!self) co_return;
+  // Countries nobody has read yet are built in the new language when first read.
+  if (!countries_.isEmpty()) {
+    QPointer<MainSuperAppController> self(this);
+    co_await initCountries();
+    if (!self) co_return;
+  }
   // Loading the table again notifies every text even when the language stays the same.
   QLocale::setDefault(QLocale(currentLanguage_));
   Translations::instance().changeLanguage(currentLanguage_);
 }
 
+const QList<CountryViewItem>& MainSuperAppController::countries() {
+  if (countries_.isEmpty()) buildCountries();
+  return countries_;
+}
+
 QCoro::Task<void> MainSuperAppController::initCountries() {
+  buildCountries();
+  emit countriesChanged();
+  co_return;
+}
+
+void MainSuperAppController::buildCountries() {
   consoleLog(QStringLiteral("initCountries from shared"));
   countries_.clear();
   // The phone library's regions with their names, the one list the phone fields offer too.
@@ -52,8 +66,6 @@ QCoro::Task<void> MainSuperAppController::initCountries() {
                          .toString()
                          .localeAwareCompare(b.names.value(QStringLiteral("en")).toString()) < 0;
             });
-  emit countriesChanged();
-  co_return;
 }
 
 void MainSuperAppController::initKeyboardListener(QObject* source) {

@@ -42,13 +42,16 @@ public:
   bool isDarkTheme() const { return isDarkTheme_; }
   bool isKeyboardVisible() const { return isKeyboardVisible_; }
   bool isSessionExpiredShown = false;
-  const QList<CountryViewItem>& countries() const { return countries_; }
+  // Built on its first read (or by initCountries): no start lists countries, and the phone
+  // library's regions with their example numbers cost a few megabytes.
+  const QList<CountryViewItem>& countries();
 
   // Keeps the code as the current language without touching the texts on screen.
   QCoro::Task<void> iniCurrentLanguageApp(QString code);
   // Runs `store` first, then makes the lower-cased code current, rebuilds the countries and
   // reloads the texts, so every screen redraws even when the code did not change.
   QCoro::Task<void> changeLanguageApp(QString code, std::function<void()> store);
+  // Builds the countries again and says so.
   QCoro::Task<void> initCountries();
   // Follows the on-screen keyboard's visibility; `source` stands in for the input method in tests.
   void initKeyboardListener(QObject* source = nullptr);
@@ -64,6 +67,8 @@ protected:
   void onClose() override;
 
 private:
+  void buildCountries();
+
   QString currentLanguage_ = QStringLiteral("en");
   bool isDarkTheme_ = false;
   bool isKeyboardVisible_ = false;

@@ -70,7 +70,6 @@ QCoro::Task<bool> startAccount(QQmlEngine& engine, QStringList arguments) {
 void afterFirstFrame() {
   mainEntryAppController().listenDeepLinks(initialItem);
   detachLogged(mainEntryAppController().getTutorialPassed(), "reading the tutorial flag");
-  detachLogged(mainSuperAppController().initCountries(), "building the country lists");
   if (SingleInstance* instance = SingleInstance::current()) {
     QObject::connect(instance, &SingleInstance::linkReceived, &mainEntryAppController(),
                      [](const QUrl& link) { mainEntryAppController().handleLink(link); });

@@ -12,6 +12,6 @@ void registerDesktopPermissions();
 // After the account registrations. Completes with whether a member was signed in at start; the
 // first page is chosen from that once.
 QCoro::Task<bool> startAccount(QQmlEngine& engine, QStringList arguments);
-// After the first frame: routes the launch link and follows later ones, reads the tutorial flag and
-// builds the country lists.
+// After the first frame: routes the launch link and follows later ones and reads the tutorial flag
+// (the country lists and the phone library wait for the first picker or phone field).
 void afterFirstFrame();

@@ -30,7 +30,6 @@
 #include "object_store/store.h"
 #include "relationship/controllers/app_user_controller.h"
 #include "ui_kit/ui_kit_qml.h"
-#include "ui_kit/widgets/phone_number/phone_number_library.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -86,8 +85,6 @@ bool claimSingleInstance() {
 
 QCoro::Task<bool> registerApp(QQmlApplicationEngine& engine) {
   registerDesktopPermissions();
-  // The phone library's metadata, which the country lists and the phone fields read.
-  PhoneNumberLibrary::loadMetadata();
   co_await initDependencies(getIt());
   // Start-up goes on without the chat; the line says why its screens will not open.
   if (const Either<void> chatReady =
@@ -167,7 +164,7 @@ QCoro::Task<void> appMain(QQmlApplicationEngine& engine) {
   consoleLog(
       QStringLiteral("main window open: %1 x %2").arg(window->width()).arg(window->height()));
   // What the first page does not need waits for it to be on screen: the launch link (later
-  // launches hand theirs over), the session-expired popup, the tutorial flag and the countries.
+  // launches hand theirs over), the session-expired popup and the tutorial flag.
   QObject::connect(
       window, &QQuickWindow::frameSwapped, &entry,
       [&entry] {

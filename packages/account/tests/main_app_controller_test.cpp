@@ -81,6 +81,14 @@ TEST(MainSuperAppControllerTest, CountriesCarryThreeNamesAndLowerCaseFlags) {
               0);
 }
 
+TEST(MainSuperAppControllerTest, CountriesAreBuiltOnTheirFirstRead) {
+  MainSuperAppController fresh;
+  MainSuperAppController built;
+  runTask(built.initCountries());
+  ASSERT_FALSE(fresh.countries().isEmpty());
+  EXPECT_EQ(fresh.countries(), built.countries());
+}
+
 TEST(MainSuperAppControllerTest, KeyboardVisibilityFollowsTheInputMethod) {
   MainSuperAppController controller;
   QSignalSpy spy(&controller, &MainSuperAppController::isKeyboardVisibleChanged);

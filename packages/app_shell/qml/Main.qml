@@ -42,8 +42,11 @@ Window {
             anchors { top: updateBanner.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
             navigator: mainWindow.navigator
         }
-        CallPanelHost {
+        // The call panel's screens are read from their files when a call first needs the panel.
+        Loader {
             anchors { top: updateBanner.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
+            active: ActiveCalls.panel !== null
+            source: "qrc:/Tarvo/Call/CallPanelHost.qml"
         }
     }
 }

@@ -85,7 +85,9 @@ Item {
                 function onChatPaneChanged() { page.controller.openConversationId = shell.controller.conversationId }
                 function onSectionChanged() { page.controller.desktopSection = shell.controller.shown }
             }
-            crmPage: Component { DesktopHomePage {} }
+            // The CRM section's home and the apps section's grid are read from their files when
+            // their sections first show, not with this page.
+            crmPage: Component { Loader { source: Router.pageUrl("DesktopHomePage") } }
             officePage: Router.pageUrl("OfficePage").length > 0 ? officeSection : null
             // The mail section: the mail page embedded, once the mail package registered it.
             mailPage: Router.pageUrl("MailMainPage").length > 0 ? mailSection : null
@@ -180,9 +182,10 @@ Item {
             }
             // The apps section: the launcher's grid; its chat tile switches to the chat section.
             launcherPage: Component {
-                SuperHomePage {
-                    isDesktop: true
-                    onOpenChat: function() { shell.controller.select(DesktopShellController.Chat) }
+                Loader {
+                    Component.onCompleted: setSource(Router.pageUrl("SuperHomePage"), {
+                        "isDesktop": true,
+                        "onOpenChat": function() { shell.controller.select(DesktopShellController.Chat) } })
                 }
             }
         }

@@ -18,8 +18,6 @@ std::string region(const QString& code) { return code.toUpper().toStdString(); }
 
 namespace PhoneNumberLibrary {
 
-void loadMetadata() { util(); }
-
 std::optional<ParsedPhoneNumber> parse(const QString& text, const QString& regionCode) {
   if (text.trimmed().isEmpty()) return std::nullopt;
   PhoneNumber number;

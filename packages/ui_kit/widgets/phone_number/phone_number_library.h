@@ -12,9 +12,7 @@ struct ParsedPhoneNumber {
 };
 
 namespace PhoneNumberLibrary {
-// Loads the library's metadata (its first use otherwise does): start-up does it before the first
-// phone field or country list needs it.
-void loadMetadata();
+// The library reads its metadata (about a megabyte once parsed) on the first call that needs it.
 // A valid number read from `text` (national, or international with "+") for the region given as
 // its two-letter code (any case); none when the library cannot read it or the number is not one
 // that can exist there.
