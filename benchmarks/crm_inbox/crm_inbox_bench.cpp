@@ -54,7 +54,7 @@ TEST_F(InboxPaging, FiveThousandMessagesPagedUpward) {
   conversation.channel = conversation.channelCode = QStringLiteral("whatsapp");
   conversation.title = QStringLiteral("Irina Pop");
   CrmConversationModel::stage(conversation);
-  auto view = QmlView::fromUrl(QUrl(CrmAppRouter::url("inbox/CrmConversationPage.qml")),
+  auto view = QmlView::fromUrl(QUrl(CrmAppRouter::pageUrl("CrmConversationPage")),
                                {{"conversationId", "bench"}}, &engine);
   ASSERT_TRUE(view && view->root());
   view->window()->resize(420, 860);

@@ -88,8 +88,8 @@ TEST_F(CrmRecordsBench, ThePeopleListPagedTo2000Contacts) {
   registerUiKitQml(engine);
   registerCrmPages();
   const double before = residentMegabytes();
-  auto view = QmlView::fromUrl(QUrl(CrmAppRouter::url("records/CrmContactsPage.qml")),
-                               {{"recordType", 0}}, &engine);
+  auto view = QmlView::fromUrl(QUrl(CrmAppRouter::pageUrl("CrmContactsPage")), {{"recordType", 0}},
+                               &engine);
   ASSERT_TRUE(view && view->root());
   view->window()->resize(420, 860);
   qobject_cast<QQuickItem*>(view->root())->setSize(QSizeF(420, 860));
@@ -262,7 +262,7 @@ TEST_F(CrmPipelineBench, TheBoardPagedTo1000OpportunitiesAndSlidThroughItsColumn
   registerUiKitQml(engine);
   registerCrmPages();
   const double before = residentMegabytes();
-  auto view = QmlView::fromUrl(QUrl(CrmAppRouter::url("CrmPipelinePage.qml")), {{"asList", false}},
+  auto view = QmlView::fromUrl(QUrl(CrmAppRouter::pageUrl("CrmPipelinePage")), {{"asList", false}},
                                &engine);
   ASSERT_TRUE(view && view->root());
   view->window()->resize(420, 860);

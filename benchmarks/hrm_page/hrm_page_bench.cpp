@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
   QQmlComponent page(&engine);
   page.setData(QStringLiteral("import QtQuick\nWindow { width: 1280; height: 820; visible: true\n"
                               "  Loader { anchors.fill: parent; source: \"%1\" } }\n")
-                   .arg(HrmAppRouter::url("HrmTasksPage.qml"))
+                   .arg(HrmAppRouter::pageUrl("HrmTasksPage"))
                    .toUtf8(),
                QUrl("qrc:/bench/HrmTasksPageBench.qml"));
   QObject* root = page.create();
