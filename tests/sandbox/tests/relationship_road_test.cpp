@@ -9,8 +9,9 @@
 // The settings' change-password row opens the account's change-password page: the new password is
 // the one the next sign-in takes, the old one no longer is. A vCard file picked in the file dialog
 // brings its people into all contacts, and withdrawing it takes them away; the visit card's e-mail
-// reaches the mail program with the card's text, its link and its code. Controls are found by the
-// names a screen reader speaks.
+// reaches the mail program with the card's text, its link and its code; the new-contact form's
+// tags and groups fields go with the contact it creates. Controls are found by the names a screen
+// reader speaks.
 #include "sandbox/road_fixture.h"
 #include "sandbox/sign_in_road.h"
 #include "support/fake_core_service.h"
@@ -807,6 +808,119 @@ TEST_F(RelationshipRoadTest, TheVisitCardsEmailReachesTheMailProgramWithTheCardA
   EXPECT_TRUE(arguments.contains(QStringLiteral("ion@example.org"))) << "no recipient";
   EXPECT_TRUE(announced) << "the card says nothing of the hand-over\n" << context();
   desktop->saveScreenshot(QStringLiteral("visit-card-5-handed-over"));
+}
+
+// The new-contact form's tags and groups fields: each opens its picker, shows what was picked,
+// and the contact the form creates carries both, as the service then holds it.
+TEST_F(RelationshipRoadTest, TheNewContactFormsTagsAndGroupsFieldsGoWithTheContact) {
+  ASSERT_NO_FATAL_FAILURE(openMainPage(QStringLiteral("fields-")));
+  auto& fake = sandbox->relationship();
+  ASSERT_TRUE(press(QStringLiteral("page tab"), en("contacts"))) << context();
+  ASSERT_NO_FATAL_FAILURE(skipTour("all_contacts_title"));
+  ASSERT_TRUE(press(button, en("all_contacts"))) << context();
+  const auto add = tree->waitFor(button, en("add_a_new_contact"), kPatienceMs);
+  ASSERT_TRUE(add) << context();
+  ASSERT_TRUE(desktop->click(add->centre()));
+  std::optional<AccessibleTree::Element> row;
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        for (const auto& found : tree->findAll(button, en("add_a_new_contact")))
+          if (found.centre() != add->centre()) row = found;
+        return row.has_value();
+      },
+      kPatienceMs))
+      << "the add button opened no menu\n"
+      << context();
+  ASSERT_TRUE(desktop->click(row->centre()));
+  const auto first = tree->waitFor(atspi_role::textField, en("first_name"), kPatienceMs);
+  ASSERT_TRUE(first) << "no form\n" << context();
+  ASSERT_TRUE(desktop->click(first->centre()) && desktop->type(QStringLiteral("Dora")));
+  const auto last = tree->waitFor(atspi_role::textField, en("last_name"), kPatienceMs);
+  ASSERT_TRUE(last) << context();
+  ASSERT_TRUE(desktop->click(last->centre()) && desktop->type(QStringLiteral("Ene")));
+  const auto phone = tree->waitFor(atspi_role::textField, en("phone_number"), kPatienceMs);
+  ASSERT_TRUE(phone) << context();
+  ASSERT_TRUE(desktop->click(phone->centre()) && desktop->type(QStringLiteral("69777888")));
+  // The fields below the form's fold: the wheel turns over the form until the field stands above
+  // the sheet's buttons. The contacts tab behind the sheet has a groups button too: the sheet's
+  // field is the last of that name.
+  const auto field = [&](const char* key) {
+    const auto all = tree->findAll(button, en(key));
+    return all.isEmpty() ? std::optional<AccessibleTree::Element>() : all.last();
+  };
+  const auto scrollToAndPress = [&](const char* key) {
+    for (int turn = 0; turn < 20; ++turn) {
+      const auto next = tree->find(button, en("next"));
+      const auto shown = field(key);
+      if (next && shown && shown->extents.top() > 0 &&
+          shown->extents.bottom() < next->extents.top() - 8) {
+        waitUntil([] { return false; }, 300);  // the form coasts a moment after the last notch
+        const auto settled = field(key);
+        return settled && desktop->click(settled->centre());
+      }
+      if (!desktop->scroll(phone->centre(), 1)) return false;
+      waitUntil([] { return false; }, 250);
+    }
+    return false;
+  };
+  // A picker's save: the one of the sheet that opened last.
+  const auto saveSheet = [&] {
+    std::optional<AccessibleTree::Element> save;
+    return waitUntil(
+               [&] {
+                 const auto all = tree->findAll(button, en("save"));
+                 if (!all.isEmpty()) save = all.last();
+                 return !all.isEmpty();
+               },
+               kPatienceMs) &&
+           desktop->click(save->centre());
+  };
+  // A field's description names what it holds.
+  const auto fieldHolds = [&](const char* key, const QString& value) {
+    return waitUntil(
+        [&] {
+          const auto shown = field(key);
+          return shown && tree->description(*shown) == value;
+        },
+        kPatienceMs);
+  };
+
+  // ---- The tags field: Mentor picked.
+  ASSERT_TRUE(scrollToAndPress("tags")) << "no tags field\n" << context();
+  ASSERT_TRUE(press(atspi_role::checkBox, QStringLiteral("Mentor"))) << context();
+  desktop->saveScreenshot(QStringLiteral("fields-4-tag-picker"));
+  ASSERT_TRUE(saveSheet()) << context();
+  EXPECT_TRUE(fieldHolds("tags", QStringLiteral("Mentor"))) << context();
+
+  // ---- The groups field: Work picked.
+  ASSERT_TRUE(scrollToAndPress("groups")) << "no groups field\n" << context();
+  ASSERT_TRUE(press(atspi_role::radioButton, QStringLiteral("Work"))) << context();
+  desktop->saveScreenshot(QStringLiteral("fields-5-group-picker"));
+  ASSERT_TRUE(saveSheet()) << context();
+  EXPECT_TRUE(fieldHolds("groups", QStringLiteral("Work"))) << context();
+  desktop->saveScreenshot(QStringLiteral("fields-6-form"));
+
+  // ---- Next creates the contact with both; the service keeps them.
+  const qsizetype posts =
+      fake.requestsTo(QStringLiteral("POST"), QStringLiteral("/contacts/")).size();
+  ASSERT_TRUE(press(button, en("next"))) << context();
+  ASSERT_TRUE(tree->waitFor(button, en("go_back"), kPatienceMs)) << "no second step\n" << context();
+  const auto created = fake.requestsTo(QStringLiteral("POST"), QStringLiteral("/contacts/"));
+  ASSERT_EQ(created.size(), posts + 1) << context();
+  EXPECT_EQ(created.last().json()["tags"], Json::array({5})) << created.last().json().dump();
+  EXPECT_EQ(created.last().json()["groups"], Json::array({2})) << created.last().json().dump();
+  Json kept;
+  for (const auto& c : fake.contacts)
+    if (c.value("first_name", std::string()) == "Dora") kept = c;
+  // The service answers with the records the ids name.
+  const auto ids = [](const Json& records) {
+    Json out = Json::array();
+    for (const auto& r : records) out.push_back(r.is_object() ? r.value("id", Json()) : r);
+    return out;
+  };
+  EXPECT_EQ(ids(kept.value("tags", Json::array())), Json::array({5})) << kept.dump();
+  EXPECT_EQ(ids(kept.value("groups", Json::array())), Json::array({2})) << kept.dump();
+  desktop->saveScreenshot(QStringLiteral("fields-7-second-step"));
 }
 
 }  // namespace
