@@ -202,15 +202,21 @@ TEST_F(ContactsScreens, TheFirstVisibilityOnlyArmsTheReloadAndGroupsOpenInPlace)
   // The page's own controller reads the groups as well: its answer must be in before counting.
   ASSERT_TRUE(pages);
   ASSERT_TRUE(waitUntil([&] { return pages->groupsLoaded(); }));
-  // The main page's start reads the groups and their contacts too: every load is in first.
-  ASSERT_TRUE(waitUntil([] { return rootPersistentController().pendingIds().isEmpty(); }));
-  QCoreApplication::processEvents();
+  // Every load of the main page's start is in first. A load's busy mark is set through the event
+  // queue, so the queue is emptied before each look: a load started by another's answer counts.
+  const auto busy = [](const char* id) {
+    QCoreApplication::processEvents();
+    return id ? rootPersistentController().hasPendingId(QLatin1String(id))
+              : !rootPersistentController().pendingIds().isEmpty();
+  };
+  ASSERT_TRUE(waitUntil([&] { return !busy(nullptr); }));
   const auto groupFetches = [&] { return requests("GET", "/groups/").size(); };
   const qsizetype before = groupFetches();
   controller->visibilityGained();
-  QCoreApplication::processEvents();
+  EXPECT_FALSE(busy("getContacts")) << "the first signal does not reload";
   EXPECT_EQ(groupFetches(), before) << "the first signal does not reload";
   controller->visibilityGained();
+  EXPECT_TRUE(busy("getContacts")) << "the second reloads";
   EXPECT_TRUE(waitUntil([&] { return groupFetches() > before; }));
 
   // My networking opens to its groups; a group opens to its contacts and its load-more row.
