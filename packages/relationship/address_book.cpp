@@ -2,12 +2,16 @@
 
 #include "common/logger.h"
 #include "desktop/app_router.h"
+#include "desktop/desktop_windows.h"
 #include "localization/translations.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QQuickWindow>
 #include <QSettings>
 
 namespace networking {
@@ -180,13 +184,29 @@ void AddressBook::setFilePicker(std::function<QString()> picker) {
   filePicker() = std::move(picker);
 }
 
+namespace {
+// The file dialog's answer (or the test hook's); empty when the member cancels.
+QString pickFile() {
+  if (filePicker()) return filePicker()();
+  // It opens where the last chosen book was, or in the member's home.
+  const QString chosen = AddressBook::instance().file();
+  QFileDialog dialog(nullptr, Translations::instance().translate(QStringLiteral("allow_access")),
+                     chosen.isEmpty() ? QDir::homePath() : QFileInfo(chosen).absolutePath(),
+                     QStringLiteral("vCard (*.vcf *.vcard)"));
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  // Over the window the member asked from, and modal to it, rather than somewhere on the screen
+  // behind it.
+  QWindow* over = QGuiApplication::focusWindow();
+  if (!over) over = DesktopWindows::instance().mainWindow();
+  dialog.winId();
+  if (over && dialog.windowHandle()) dialog.windowHandle()->setTransientParent(over);
+  if (dialog.exec() != QDialog::Accepted) return {};
+  return dialog.selectedFiles().value(0);
+}
+}  // namespace
+
 bool AddressBook::requestAccess() {
-  const QString path =
-      filePicker()
-          ? filePicker()()
-          : QFileDialog::getOpenFileName(
-                nullptr, Translations::instance().translate(QStringLiteral("allow_access")),
-                QString(), QStringLiteral("vCard (*.vcf *.vcard)"));
+  const QString path = pickFile();
   if (path.isEmpty()) return isGranted();
   if (const auto chosen = choose(path); !chosen) AppRouter::showSnackBar(chosen.error(), true);
   return isGranted();

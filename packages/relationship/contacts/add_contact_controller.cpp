@@ -122,6 +122,8 @@ void AddRelationshipController::chooseGroups() {
   QPointer<AddRelationshipController> self(this);
   AppPopup::openGroupPopupWidget(
       [self](const QList<GroupChipViewItem>& chips) {
+        // The picker leaves closing to its caller, as every sheet picker does.
+        AppRouter::back();
         if (self) self->setGroups(chips);
       },
       groups_);

@@ -357,6 +357,8 @@ void ContactFormController::chooseGroups() {
   QPointer<ContactFormController> self(this);
   AppPopup::openGroupPopupWidget(
       [self](const QList<GroupChipViewItem>& chips) {
+        // The picker leaves closing to its caller, as every sheet picker does.
+        AppRouter::back();
         if (self) self->setGroups(chips);
       },
       groups_);

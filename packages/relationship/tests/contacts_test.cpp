@@ -11,6 +11,7 @@
 #include "relationship/contacts/networking_deep_link_routing.h"
 #include "relationship/contacts/picture_picker.h"
 #include "relationship/controllers/nomenclature_controller.h"
+#include "relationship/networking_module.h"
 #include "relationship/pages/home_controller.h"
 #include "relationship/routing/app_popup.h"
 #include "relationship_domain/usecases/usecases.h"
@@ -32,6 +33,7 @@
 
 #include "support/async.h"
 #include "support/qml_view.h"
+#include "support/registered_page.h"
 
 using namespace networking;
 
@@ -80,6 +82,28 @@ protected:
     view->settle();
     return *view;
   }
+  // The contacts tab as a person reaches it: the main page the program registered, once its start
+  // has run, and then its contacts tab pressed in the bottom bar. The tab's controller.
+  ContactsPageController* openContactsTab() {
+    registerNetworkingQml();
+    view = openRegisteredPage("MainPage", {}, engine.get());
+    if (!view || !view->root()) {
+      ADD_FAILURE() << "no main page";
+      return nullptr;
+    }
+    view->window()->resize(520, 760);
+    view->root()->setProperty("width", 520);
+    view->root()->setProperty("height", 760);
+    view->show();
+    auto* main = view->root()->property("controller").value<MainPageController*>();
+    EXPECT_TRUE(main && waitUntil([&] { return main->steps().contains("reminders"); }));
+    view->settle();
+    EXPECT_TRUE(view->click("bottomNavTab1"));
+    view->settle();
+    QQuickItem* tab = view->item("networkingContactsTab");
+    EXPECT_TRUE(tab && tab->isVisible()) << "the contacts tab is not shown";
+    return tab ? tab->property("controller").value<ContactsPageController*>() : nullptr;
+  }
   // Opens the add-contact sheet the way `open` does and loads its content.
   AddContactController* openSheet(const std::function<void()>& open) {
     shown.clear();
@@ -123,8 +147,8 @@ protected:
 };
 
 TEST_F(ContactsScreens, TheContactsTabSwapsItsSectionsForSearchHitsUntilReset) {
-  auto& v = load("ContactsPage");
-  auto* controller = v.root()->property("controller").value<ContactsPageController*>();
+  auto* controller = openContactsTab();
+  auto& v = *view;
   ASSERT_NE(controller, nullptr);
   ASSERT_TRUE(waitUntil([&] { return controller->groupsLoaded(); }));
   QStringList names;
@@ -169,23 +193,30 @@ TEST_F(ContactsScreens, TheContactsTabSwapsItsSectionsForSearchHitsUntilReset) {
 }
 
 TEST_F(ContactsScreens, TheFirstVisibilityOnlyArmsTheReloadAndGroupsOpenInPlace) {
-  auto& v = load("ContactsPage");
+  auto* pages = openContactsTab();
+  auto& v = *view;
   ContactsPageController own;
   own.start();
   auto* controller = &own;
   ASSERT_TRUE(waitUntil([&] { return controller->groupsLoaded(); }));
   // The page's own controller reads the groups as well: its answer must be in before counting.
-  auto* pages = v.root()->property("controller").value<ContactsPageController*>();
   ASSERT_TRUE(pages);
   ASSERT_TRUE(waitUntil([&] { return pages->groupsLoaded(); }));
-  ASSERT_TRUE(waitUntil([] { return !rootPersistentController().hasPendingId("getContacts"); }));
-  QCoreApplication::processEvents();
+  // Every load of the main page's start is in first. A load's busy mark is set through the event
+  // queue, so the queue is emptied before each look: a load started by another's answer counts.
+  const auto busy = [](const char* id) {
+    QCoreApplication::processEvents();
+    return id ? rootPersistentController().hasPendingId(QLatin1String(id))
+              : !rootPersistentController().pendingIds().isEmpty();
+  };
+  ASSERT_TRUE(waitUntil([&] { return !busy(nullptr); }));
   const auto groupFetches = [&] { return requests("GET", "/groups/").size(); };
   const qsizetype before = groupFetches();
   controller->visibilityGained();
-  QCoreApplication::processEvents();
+  EXPECT_FALSE(busy("getContacts")) << "the first signal does not reload";
   EXPECT_EQ(groupFetches(), before) << "the first signal does not reload";
   controller->visibilityGained();
+  EXPECT_TRUE(busy("getContacts")) << "the second reloads";
   EXPECT_TRUE(waitUntil([&] { return groupFetches() > before; }));
 
   // My networking opens to its groups; a group opens to its contacts and its load-more row.
@@ -219,8 +250,8 @@ TEST_F(ContactsScreens, TheContactsTourStartsByItselfAndOnlyUseMarksItPassed) {
     return nomenclatureController().tutorialState().has_value() &&
            !nomenclatureController().tutorialPassed(TutorialStep::contacts);
   }));
-  auto& v = load("ContactsPage");
-  auto* controller = v.root()->property("controller").value<ContactsPageController*>();
+  auto* controller = openContactsTab();
+  auto& v = *view;
   ASSERT_NE(controller, nullptr);
   QObject* tour = v.find("contactsCoachMarks");
   ASSERT_NE(tour, nullptr);

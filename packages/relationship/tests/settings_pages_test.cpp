@@ -635,19 +635,28 @@ TEST_F(SettingsPages, ThePermissionTogglesShowWhatTheAnswerGave) {
   EXPECT_FALSE(switchOn(1));
   view_->snapshot("relationship_permissions_page");
 
-  const int contacts = page->permissionToggles()[1].toMap().value("type").toInt();
+  // The contacts switch pressed as a person does, once its last tap's burst is over (taps in a
+  // burst count once); the switch then shows the answer.
+  const auto press = [&] {
+    QQuickItem* tap = below(view_->item(QStringLiteral("optionToggle1")), "optionToggleTap");
+    return waitUntil([&] { return !tap->property("windowOpen").toBool(); }) && view_->click(tap);
+  };
   // A cancelled choice leaves the toggle off.
-  page->handlePermission(contacts);
+  ASSERT_TRUE(press());
   ASSERT_TRUE(waitUntil([&] { return asked == 1; }));
   EXPECT_EQ(values(), (QList<bool>{true, false}));
+  EXPECT_TRUE(waitUntil([&] { return !switchOn(1); })) << "a cancelled choice shows access";
   answer = vcf;
-  page->handlePermission(contacts);
+  ASSERT_TRUE(press());
   ASSERT_TRUE(waitUntil([&] { return values() == QList<bool>{true, true}; }));
   EXPECT_TRUE(AddressBook::instance().isGranted());
-  // On: withdrawing forgets the file.
-  page->handlePermission(contacts);
+  EXPECT_TRUE(waitUntil([&] { return switchOn(1); }));
+  // On: withdrawing forgets the file, and the switch goes off.
+  ASSERT_TRUE(press());
   ASSERT_TRUE(waitUntil([&] { return values() == QList<bool>{true, false}; }));
   EXPECT_FALSE(AddressBook::instance().isGranted());
+  EXPECT_TRUE(waitUntil([&] { return !switchOn(1); })) << "a withdrawn file still shows access";
+  EXPECT_EQ(asked, 2) << "withdrawing asks for no file";
   PermissionsController::setFilePicker({});
 }
 

@@ -5,8 +5,9 @@ import Tarvo.Desktop
 // One settings row: the title of the toggle's kind, an optional explanation under it, and a large
 // switch. A locked toggle (`enabled` false) is drawn grey, ignores its switch and, for a press
 // elsewhere on the row, says so in an error bar. The two permission kinds (notifications and
-// contacts) report the switch's old value and then show it on, whatever the owner does with the
-// report; the other kinds flip, store the new value in the toggle and report it.
+// contacts) report the switch's old value and show it on until the owner answers with a new
+// toggle, whose value the switch then shows; the other kinds flip, store the new value in the
+// toggle and report it.
 //
 // `toggle`: { value, enabled, type (the kind's position) }.
 Item {
@@ -24,6 +25,9 @@ Item {
 
     // After the first frame the switch slides into the toggle's position.
     Component.onCompleted: Qt.callLater(function() { row.holder = row.toggle.value === true })
+    // A permission's owner answers a tap with a new toggle: the switch then shows that answer (an
+    // access withdrawn goes off again).
+    onToggleChanged: if (row.permission) row.holder = row.toggle.value === true
 
     function tapSwitch() {
         if (locked) return

@@ -7,8 +7,11 @@
 // contact. The relationship page's remove question closes on a tap beside it and on Escape, and
 // the contact form's phone field offers every region of the phone library with its dialling code.
 // The settings' change-password row opens the account's change-password page: the new password is
-// the one the next sign-in takes, the old one no longer is. Controls are found by the names a
-// screen reader speaks.
+// the one the next sign-in takes, the old one no longer is. A vCard file picked in the file dialog
+// brings its people into all contacts, and withdrawing it takes them away; the visit card's e-mail
+// reaches the mail program with the card's text, its link and its code; the new-contact form's
+// tags and groups fields go with the contact it creates. Controls are found by the names a screen
+// reader speaks.
 #include "sandbox/road_fixture.h"
 #include "sandbox/sign_in_road.h"
 #include "support/fake_core_service.h"
@@ -43,10 +46,30 @@ protected:
     ASSERT_TRUE(waitUntil([&] { return !find(); }, kPatienceMs)) << "the tour stays\n" << context();
   }
 
-  // Signs member A in, opens the relationship tile from the shell's apps and declines the
+  // Presses the button `opener` and picks `path` in the file dialog it opens, by typing the path
+  // into the dialog's file name as a person would (call under ASSERT_NO_FATAL_FAILURE).
+  void pickFile(const QString& opener, const QString& path, const QString& shots) {
+    ASSERT_TRUE(press(button, opener)) << context();
+    const auto open = tree->waitFor(button, QStringLiteral("Open"), kPatienceMs);
+    ASSERT_TRUE(open) << "no file dialog\n" << context();
+    const QRect window = desktop->windowGeometry(QStringLiteral("Tarvo"));
+    EXPECT_TRUE(window.contains(open->centre())) << "the file dialog's Open is off the window";
+    EXPECT_FALSE(tree->find(button, opener)) << "the question stays over the dialog";
+    desktop->saveScreenshot(shots + QStringLiteral("3a-file-dialog"));
+    const auto name = tree->waitFor(atspi_role::textField, QStringLiteral("File name:"), 2000);
+    if (name) ASSERT_TRUE(desktop->click(name->centre()));
+    ASSERT_TRUE(desktop->key(QStringLiteral("ctrl+a")) && desktop->type(path) &&
+                desktop->key(QStringLiteral("Return")));
+    ASSERT_TRUE(waitUntil([&] { return !tree->find(button, QStringLiteral("Open")); }, kPatienceMs))
+        << "the file dialog stays\n"
+        << context();
+  }
+
+  // Signs member A in, opens the relationship tile from the shell's apps and answers the
   // address-book question, until the main page has read the service (call under
-  // ASSERT_NO_FATAL_FAILURE). Screenshots are named after `shots`.
-  void openMainPage(const QString& shots) {
+  // ASSERT_NO_FATAL_FAILURE): with no `addressBook` the member declines it, with one the member
+  // picks that vCard file in the file dialog. Screenshots are named after `shots`.
+  void openMainPage(const QString& shots, const QString& addressBook = {}) {
     ASSERT_NO_FATAL_FAILURE(startProgram());
     const QString failed =
         sign_in_road::signIn(*desktop, QLatin1String(Sandbox::kMemberA.email),
@@ -75,7 +98,10 @@ protected:
         << "no address-book request\n"
         << context();
     desktop->saveScreenshot(shots + QStringLiteral("3-address-book-request"));
-    ASSERT_TRUE(desktop->key(QStringLiteral("Escape")));
+    if (addressBook.isEmpty())
+      ASSERT_TRUE(desktop->key(QStringLiteral("Escape")));
+    else
+      ASSERT_NO_FATAL_FAILURE(pickFile(en("allow_access"), addressBook, shots));
     ASSERT_TRUE(waitUntil(
         [&] {
           return sandbox->hasServed(QStringLiteral("relationship"), QStringLiteral("GET"),
@@ -627,6 +653,274 @@ TEST_F(RelationshipRoadTest, TagsAndGroupsChosenOnARelationshipStayAfterAReload)
       << "the group is gone after a reload\n"
       << context();
   desktop->saveScreenshot(QStringLiteral("tags-6-reloaded"));
+}
+
+// The address book follows the vCard file the member picked: picked in the file dialog the main
+// page's question opens, its people join all contacts; withdrawn on the privacy sheet, they
+// leave again, while the network's own contacts stay.
+TEST_F(RelationshipRoadTest, APickedAddressBookBringsItsPeopleAndWithdrawingItTakesThemAway) {
+  const QString book = dir.filePath(QStringLiteral("address-book.vcf"));
+  QFile file(book);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(
+      "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Ciobanu;Elena;;;\r\nFN:Elena Ciobanu\r\n"
+      "TEL;TYPE=CELL:+37369000301\r\nEND:VCARD\r\n"
+      "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Radu Munteanu\r\nTEL;TYPE=work:+37369000302\r\n"
+      "END:VCARD\r\n"
+      "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Botnaru;Ana;;;\r\nFN:Ana Botnaru\r\n"
+      "TEL:+37369000303\r\nEND:VCARD\r\n");
+  file.close();
+  const QStringList people{QStringLiteral("Elena Ciobanu"), QStringLiteral("Radu Munteanu"),
+                           QStringLiteral("Ana Botnaru")};
+  ASSERT_NO_FATAL_FAILURE(openMainPage(QStringLiteral("address-book-"), book));
+
+  // ---- The contacts tab: all contacts counts the network's two and the file's three, and lists
+  // the file's people.
+  const auto tab = tree->waitFor(QStringLiteral("page tab"), en("contacts"), kPatienceMs);
+  ASSERT_TRUE(tab) << context();
+  ASSERT_TRUE(desktop->click(tab->centre()));
+  ASSERT_NO_FATAL_FAILURE(skipTour("all_contacts_title"));
+  const auto counted = [&](const QString& count) {
+    return waitUntil(
+        [&] {
+          const auto all = tree->find(button, en("all_contacts"));
+          return all && tree->description(*all) == count;
+        },
+        kPatienceMs);
+  };
+  ASSERT_TRUE(counted(QStringLiteral("5"))) << "the file's people were not counted\n" << context();
+  desktop->saveScreenshot(QStringLiteral("address-book-4-tab"));
+  ASSERT_TRUE(press(button, en("all_contacts"))) << context();
+  for (const QString& person : people)
+    EXPECT_TRUE(tree->waitFor(button, person, kPatienceMs))
+        << person.toStdString() << " is not among all contacts\n"
+        << context();
+  EXPECT_TRUE(tree->find(button, QStringLiteral("Maria Popescu"))) << context();
+  desktop->saveScreenshot(QStringLiteral("address-book-5-picker"));
+  ASSERT_TRUE(desktop->key(QStringLiteral("Escape")));
+  ASSERT_TRUE(waitUntil([&] { return !tree->find(button, people[0]); }, kPatienceMs))
+      << "the picker did not close\n"
+      << context();
+
+  // ---- Settings, privacy: the address-book switch is on; pressing it withdraws the file.
+  ASSERT_TRUE(press(button, en("settings"))) << context();
+  ASSERT_TRUE(press(button, en("privacy"))) << "no privacy row\n" << context();
+  const auto access = tree->waitFor(atspi_role::checkBox, en("contacts"), kPatienceMs);
+  ASSERT_TRUE(access) << "no address-book switch\n" << context();
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        const auto shown = tree->find(atspi_role::checkBox, en("contacts"));
+        return shown && shown->has(AccessibleTree::Checked);
+      },
+      kPatienceMs))
+      << "the switch does not show the chosen file\n"
+      << context();
+  desktop->saveScreenshot(QStringLiteral("address-book-6-privacy"));
+  ASSERT_TRUE(desktop->click(access->centre()));
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        const auto shown = tree->find(atspi_role::checkBox, en("contacts"));
+        return shown && !shown->has(AccessibleTree::Checked);
+      },
+      kPatienceMs))
+      << "the switch stays on after the withdrawal\n"
+      << context();
+  desktop->saveScreenshot(QStringLiteral("address-book-7-withdrawn"));
+
+  // ---- Back on the contacts tab: all contacts holds the network's two again, without the
+  // file's people.
+  ASSERT_TRUE(desktop->key(QStringLiteral("Escape")));
+  ASSERT_TRUE(press(button, en("back"))) << context();
+  ASSERT_TRUE(counted(QStringLiteral("2"))) << "the file's people stayed counted\n" << context();
+  ASSERT_TRUE(press(button, en("all_contacts"))) << context();
+  ASSERT_TRUE(tree->waitFor(button, QStringLiteral("Maria Popescu"), kPatienceMs)) << context();
+  for (const QString& person : people)
+    EXPECT_FALSE(tree->find(button, person)) << person.toStdString() << " stayed\n" << context();
+  desktop->saveScreenshot(QStringLiteral("address-book-8-without-the-file"));
+}
+
+// The visit card's e-mail reaches the member's mail program: the card's e-mail mode hands it the
+// subject, the recipient typed, the card's text with the link its QR code holds, and the code as
+// "qr.png". The mail program here is one that writes down what it was given.
+TEST_F(RelationshipRoadTest, TheVisitCardsEmailReachesTheMailProgramWithTheCardAndItsLink) {
+  const QString bin = dir.filePath(QStringLiteral("bin"));
+  const QString handed = dir.filePath(QStringLiteral("mail-program-arguments"));
+  ASSERT_TRUE(QDir().mkpath(bin));
+  QFile program(QDir(bin).filePath(QStringLiteral("xdg-email")));
+  ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+  // Written whole, then renamed: the road never reads half of it.
+  program.write("#!/bin/sh\nprintf '%s\\0' \"$@\" > '" + handed.toUtf8() + ".part' && mv '" +
+                handed.toUtf8() + ".part' '" + handed.toUtf8() + "'\n");
+  program.close();
+  ASSERT_TRUE(program.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+  const QByteArray path = qgetenv("PATH");
+  qputenv("PATH", bin.toUtf8() + ':' + path);
+  struct PathBack {
+    QByteArray path;
+    ~PathBack() { qputenv("PATH", path); }
+  } pathBack{path};
+  ASSERT_NO_FATAL_FAILURE(openMainPage(QStringLiteral("visit-card-")));
+
+  // ---- Settings, the member's card, its preview: the visit card in its e-mail mode.
+  ASSERT_TRUE(press(button, en("settings"))) << context();
+  ASSERT_TRUE(press(button, en("account_information"))) << context();
+  ASSERT_TRUE(press(button, en("preview_card"))) << "no member's card\n" << context();
+  ASSERT_TRUE(press(atspi_role::radioButton, en("send_personal_card"))) << context();
+  const auto email = tree->waitFor(atspi_role::textField, en("email"), kPatienceMs);
+  ASSERT_TRUE(email) << "no e-mail field\n" << context();
+  ASSERT_TRUE(desktop->click(email->centre()) && desktop->type(QStringLiteral("ion@example.org")));
+  desktop->saveScreenshot(QStringLiteral("visit-card-4-mail-form"));
+  ASSERT_TRUE(press(button, en("send"))) << context();
+
+  // ---- What the mail program was given. The card's snack bar stays a few seconds only: it is
+  // looked for from the press on, and seen once is enough.
+  QStringList arguments;
+  bool announced = false;
+  waitUntil(
+      [&] {
+        announced =
+            announced || tree->find(QStringLiteral("label"), en("shared_visit_card")).has_value();
+        QFile in(handed);
+        if (arguments.isEmpty() && in.open(QIODevice::ReadOnly))
+          arguments = QString::fromUtf8(in.readAll()).split(QChar(0));
+        return announced && arguments.size() > 1;
+      },
+      kPatienceMs);
+  ASSERT_GT(arguments.size(), 1) << "the mail program was not started\n" << context();
+  const auto after = [&](const char* option) {
+    const qsizetype at = arguments.indexOf(QLatin1String(option));
+    return at >= 0 ? arguments.value(at + 1) : QString();
+  };
+  EXPECT_EQ(after("--subject"), QStringLiteral("Visit card"));
+  const QString body = after("--body");
+  EXPECT_TRUE(body.contains(QStringLiteral("This is my visit card from Tarvo.")))
+      << body.toStdString();
+  EXPECT_TRUE(body.contains(QStringLiteral("You can scan the QR code attached, or tap the link")))
+      << body.toStdString();
+  EXPECT_TRUE(body.contains(QStringLiteral("https://cards.northwind.test/ana-avram")))
+      << "the body lacks the code's link: " << body.toStdString();
+  const QString attached = after("--attach");
+  EXPECT_TRUE(attached.endsWith(QStringLiteral("/qr.png"))) << attached.toStdString();
+  QFile picture(attached);
+  EXPECT_TRUE(picture.open(QIODevice::ReadOnly) &&
+              picture.readAll() == sandbox->relationship().shareCode)
+      << "the attachment is not the member's code";
+  EXPECT_TRUE(arguments.contains(QStringLiteral("ion@example.org"))) << "no recipient";
+  EXPECT_TRUE(announced) << "the card says nothing of the hand-over\n" << context();
+  desktop->saveScreenshot(QStringLiteral("visit-card-5-handed-over"));
+}
+
+// The new-contact form's tags and groups fields: each opens its picker, shows what was picked,
+// and the contact the form creates carries both, as the service then holds it.
+TEST_F(RelationshipRoadTest, TheNewContactFormsTagsAndGroupsFieldsGoWithTheContact) {
+  ASSERT_NO_FATAL_FAILURE(openMainPage(QStringLiteral("fields-")));
+  auto& fake = sandbox->relationship();
+  ASSERT_TRUE(press(QStringLiteral("page tab"), en("contacts"))) << context();
+  ASSERT_NO_FATAL_FAILURE(skipTour("all_contacts_title"));
+  ASSERT_TRUE(press(button, en("all_contacts"))) << context();
+  const auto add = tree->waitFor(button, en("add_a_new_contact"), kPatienceMs);
+  ASSERT_TRUE(add) << context();
+  ASSERT_TRUE(desktop->click(add->centre()));
+  std::optional<AccessibleTree::Element> row;
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        for (const auto& found : tree->findAll(button, en("add_a_new_contact")))
+          if (found.centre() != add->centre()) row = found;
+        return row.has_value();
+      },
+      kPatienceMs))
+      << "the add button opened no menu\n"
+      << context();
+  ASSERT_TRUE(desktop->click(row->centre()));
+  const auto first = tree->waitFor(atspi_role::textField, en("first_name"), kPatienceMs);
+  ASSERT_TRUE(first) << "no form\n" << context();
+  ASSERT_TRUE(desktop->click(first->centre()) && desktop->type(QStringLiteral("Dora")));
+  const auto last = tree->waitFor(atspi_role::textField, en("last_name"), kPatienceMs);
+  ASSERT_TRUE(last) << context();
+  ASSERT_TRUE(desktop->click(last->centre()) && desktop->type(QStringLiteral("Ene")));
+  const auto phone = tree->waitFor(atspi_role::textField, en("phone_number"), kPatienceMs);
+  ASSERT_TRUE(phone) << context();
+  ASSERT_TRUE(desktop->click(phone->centre()) && desktop->type(QStringLiteral("69777888")));
+  // The fields below the form's fold: the wheel turns over the form until the field stands above
+  // the sheet's buttons. The contacts tab behind the sheet has a groups button too: the sheet's
+  // field is the last of that name.
+  const auto field = [&](const char* key) {
+    const auto all = tree->findAll(button, en(key));
+    return all.isEmpty() ? std::optional<AccessibleTree::Element>() : all.last();
+  };
+  const auto scrollToAndPress = [&](const char* key) {
+    for (int turn = 0; turn < 20; ++turn) {
+      const auto next = tree->find(button, en("next"));
+      const auto shown = field(key);
+      if (next && shown && shown->extents.top() > 0 &&
+          shown->extents.bottom() < next->extents.top() - 8) {
+        waitUntil([] { return false; }, 300);  // the form coasts a moment after the last notch
+        const auto settled = field(key);
+        return settled && desktop->click(settled->centre());
+      }
+      if (!desktop->scroll(phone->centre(), 1)) return false;
+      waitUntil([] { return false; }, 250);
+    }
+    return false;
+  };
+  // A picker's save: the one of the sheet that opened last.
+  const auto saveSheet = [&] {
+    std::optional<AccessibleTree::Element> save;
+    return waitUntil(
+               [&] {
+                 const auto all = tree->findAll(button, en("save"));
+                 if (!all.isEmpty()) save = all.last();
+                 return !all.isEmpty();
+               },
+               kPatienceMs) &&
+           desktop->click(save->centre());
+  };
+  // A field's description names what it holds.
+  const auto fieldHolds = [&](const char* key, const QString& value) {
+    return waitUntil(
+        [&] {
+          const auto shown = field(key);
+          return shown && tree->description(*shown) == value;
+        },
+        kPatienceMs);
+  };
+
+  // ---- The tags field: Mentor picked.
+  ASSERT_TRUE(scrollToAndPress("tags")) << "no tags field\n" << context();
+  ASSERT_TRUE(press(atspi_role::checkBox, QStringLiteral("Mentor"))) << context();
+  desktop->saveScreenshot(QStringLiteral("fields-4-tag-picker"));
+  ASSERT_TRUE(saveSheet()) << context();
+  EXPECT_TRUE(fieldHolds("tags", QStringLiteral("Mentor"))) << context();
+
+  // ---- The groups field: Work picked.
+  ASSERT_TRUE(scrollToAndPress("groups")) << "no groups field\n" << context();
+  ASSERT_TRUE(press(atspi_role::radioButton, QStringLiteral("Work"))) << context();
+  desktop->saveScreenshot(QStringLiteral("fields-5-group-picker"));
+  ASSERT_TRUE(saveSheet()) << context();
+  EXPECT_TRUE(fieldHolds("groups", QStringLiteral("Work"))) << context();
+  desktop->saveScreenshot(QStringLiteral("fields-6-form"));
+
+  // ---- Next creates the contact with both; the service keeps them.
+  const qsizetype posts =
+      fake.requestsTo(QStringLiteral("POST"), QStringLiteral("/contacts/")).size();
+  ASSERT_TRUE(press(button, en("next"))) << context();
+  ASSERT_TRUE(tree->waitFor(button, en("go_back"), kPatienceMs)) << "no second step\n" << context();
+  const auto created = fake.requestsTo(QStringLiteral("POST"), QStringLiteral("/contacts/"));
+  ASSERT_EQ(created.size(), posts + 1) << context();
+  EXPECT_EQ(created.last().json()["tags"], Json::array({5})) << created.last().json().dump();
+  EXPECT_EQ(created.last().json()["groups"], Json::array({2})) << created.last().json().dump();
+  Json kept;
+  for (const auto& c : fake.contacts)
+    if (c.value("first_name", std::string()) == "Dora") kept = c;
+  // The service answers with the records the ids name.
+  const auto ids = [](const Json& records) {
+    Json out = Json::array();
+    for (const auto& r : records) out.push_back(r.is_object() ? r.value("id", Json()) : r);
+    return out;
+  };
+  EXPECT_EQ(ids(kept.value("tags", Json::array())), Json::array({5})) << kept.dump();
+  EXPECT_EQ(ids(kept.value("groups", Json::array())), Json::array({2})) << kept.dump();
+  desktop->saveScreenshot(QStringLiteral("fields-7-second-step"));
 }
 
 }  // namespace
