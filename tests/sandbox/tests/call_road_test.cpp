@@ -6,7 +6,8 @@
 // with one window only, the answered call's page comes over the main window instead; minimised,
 // the call goes on in a floating panel that can be dragged but stays inside, and opens it again.
 // The presence dot on the rail's avatar is red while the member is in a call and green again once
-// it has ended, as the service's call notices tell it.
+// it has ended, as the service's call notices tell it; while a call goes on without the member,
+// the chat offers to join it until it ends.
 #include "sandbox/road_fixture.h"
 #include "sandbox/screen_reading.h"
 #include "sandbox/sign_in_road.h"
@@ -361,6 +362,36 @@ TEST_F(CallRoadTest, TheRailsPresenceDotIsRedWhileTheMemberIsInACallAndGreenOnce
       << "the dot turned green after the call\n"
       << context();
   desktop->saveScreenshot(QStringLiteral("presence-3-ended"));
+
+  // Bogdan calls and A answers; A hangs up while Bogdan stays, so the call goes on without A: the
+  // dot stays green, and the chat offers to join that call.
+  ASSERT_FALSE(tree->find(atspi_role::button, QStringLiteral("Join"))) << context();
+  const QString rung = sandbox->ringAFromB();
+  ASSERT_TRUE(clickButton(QStringLiteral("Audio"))) << context();
+  ASSERT_TRUE(sandbox->waitForServed(
+      QStringLiteral("chat"), QStringLiteral("POST"),
+      QStringLiteral("/api/calls/") + rung + QStringLiteral("/join/"), kPatienceMs))
+      << context();
+  ASSERT_TRUE(waitUntil([&] { return memberA() && memberA()->connected; }, kPatienceMs))
+      << context();
+  ASSERT_TRUE(waitUntil([&] { return railPresence() == kInCall; }, kPatienceMs)) << context();
+  ASSERT_TRUE(clickButton(QStringLiteral("Hang up"))) << context();
+  ASSERT_TRUE(waitUntil([&] { return leavePosted(rung); }, kPatienceMs)) << context();
+  ASSERT_TRUE(
+      waitUntil([&] { return tree->find(atspi_role::button, QStringLiteral("Join")).has_value(); },
+                kPatienceMs))
+      << "the chat offers to join the call going on\n"
+      << context();
+  EXPECT_EQ(railPresence(), kOnline) << context();
+  desktop->saveScreenshot(QStringLiteral("presence-4-going-on"));
+
+  // Bogdan ends it: nothing is left to join.
+  ASSERT_TRUE(sandbox->endCallAsB(rung));
+  ASSERT_TRUE(waitUntil([&] { return !tree->find(atspi_role::button, QStringLiteral("Join")); },
+                        kPatienceMs))
+      << "the join control went away\n"
+      << context();
+  desktop->saveScreenshot(QStringLiteral("presence-5-over"));
 }
 
 }  // namespace
