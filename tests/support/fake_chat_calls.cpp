@@ -42,7 +42,7 @@ void settle(Json& call) {
     ringing += state == "ringing" ? 1 : 0;
   }
   call["participant_count"] = joined;
-  const bool unanswered = call.value("answered_at", Json()).is_null();
+  const bool unanswered = call.value("status", std::string()) == "ringing";
   if (joined == 0 || (unanswered && ringing == 0 && joined < 2)) {
     call["status"] = "ended";
     call["ended_at"] = toStd(QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
@@ -138,6 +138,11 @@ std::optional<StubResponse> FakeChatService::routeCalls(const RecordedRequest& r
     Json* call = storedCall(at(2));
     if (!call) return missing();
     const QString action = at(3);
+    // An ended call takes no one in and rings no one any more.
+    const QString status = textOf(*call, "status");
+    const bool live = status == QLatin1String("ringing") || status == QLatin1String("active");
+    if (!live && (action == QLatin1String("join") || action == QLatin1String("invite")))
+      return StubResponse::json(Json{{"code", "call_not_live"}}, 409);
     if (action == QLatin1String("join")) {
       // A second device joins only beside the member's own device in the call.
       if (r.json().value("companion", false) &&
