@@ -10,6 +10,7 @@
 #include "desktop/app_router.h"
 #include "desktop/desktop_permissions.h"
 #include "live_kit/e2ee_manager.h"
+#include "live_kit/hardware.h"
 #include "localization/translations.h"
 #include "media_bridge/rtc_video_renderer.h"
 #include "realtime/realtime_usecases.h"
@@ -264,10 +265,7 @@ void CallLiveKitController::onCallUpdated(const CallEntity& call) {
   call_ = call;
   emit callChanged();
   refreshParticipants();
-  if (call_->status == CallStatus::active && connected_ && !answered_) {
-    answered_ = true;
-    CallKitService::instance().setConnected(call_->id);
-  }
+  markAnswered();
   if (!call.isLive()) detachLogged(disconnectRoom(), "ending the room");
 }
 
@@ -397,6 +395,8 @@ QCoro::Task<bool> CallLiveKitController::connectSession(CallSessionEntity sessio
     connect(room, &live_kit::Room::disconnected, this,
             [this](livekit::DisconnectReason reason) { onRoomDisconnected(reason); });
     if (!companion_) {
+      // Video calls are watched from a distance, voice calls held to the ear.
+      setSpeaker(video);
       refreshDevices();
       // A headset plugged in or out mid-call shows in the menu at once.
       connect(&FlutterWebRTCEventChannel::instance(), &FlutterWebRTCEventChannel::received, room,
@@ -475,10 +475,26 @@ void CallLiveKitController::setConnected(bool connected) {
   if (connected_ == connected) return;
   connected_ = connected;
   emit stateChanged();
-  if (connected && call_ && call_->status == CallStatus::active && !answered_) {
-    answered_ = true;
-    CallKitService::instance().setConnected(call_->id);
+  markAnswered();
+}
+
+void CallLiveKitController::markAnswered() {
+  if (answered_ || !connected_ || !call_ || call_->status != CallStatus::active) return;
+  answered_ = true;
+  CallKitService::instance().setConnected(call_->id);
+  setSpeaker(speakerPreferred_, speakerForced_);
+}
+
+void CallLiveKitController::setSpeaker(bool on, bool force) {
+  const auto applied = live_kit::Hardware::instance().setSpeakerphoneOn(on, on && force);
+  if (!applied) {
+    consoleLog(QStringLiteral("Call: speaker ") +
+               (on ? QStringLiteral("on") : QStringLiteral("off")) + QStringLiteral(" failed ") +
+               applied.error());
+    return;
   }
+  speakerPreferred_ = on;
+  speakerForced_ = on && force;
 }
 
 QCoro::Task<void> CallLiveKitController::abandon() {

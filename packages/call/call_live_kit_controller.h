@@ -129,6 +129,11 @@ public:
   QCoro::Task<void> toggleScreenShare(std::optional<QString> desktopSourceId = {});
   QCoro::Task<void> selectMicrophone(MediaDevice device);
   QCoro::Task<void> selectSpeaker(MediaDevice device);
+  // Prefers the loudspeaker (on) or not, forced even over a headset when `force`; the preference
+  // is kept and applied again once the call is answered. A refusal is logged and keeps the last.
+  void setSpeaker(bool on, bool force = false);
+  bool speakerPreferred() const { return speakerPreferred_; }
+  bool speakerForced() const { return speakerForced_; }
   // Lists the microphones and speakers again (once a room exists, and whenever asked).
   void refreshDevices();
   // The service's word on the call: a later state of this call replaces it; a call no longer live
@@ -242,6 +247,9 @@ private:
   void loadLobby();
   void setLobby(QList<LobbyGuestEntity> guests);
   void setConnected(bool connected);
+  // Once per call, when it is connected and the service says it is answered: the system call
+  // interface hears so and the loudspeaker preference is applied again.
+  void markAnswered();
   void syncRenderers();
   // A second device takes every remote video and nothing else.
   void subscribeToVideos();
@@ -260,6 +268,8 @@ private:
   bool companion_ = false;
   bool abandoned_ = false;
   bool answered_ = false;
+  bool speakerPreferred_ = false;
+  bool speakerForced_ = false;
   bool ringbackPlaying_ = false;
   Ringtone* ringback_ = nullptr;
   bool transcriberPresent_ = false;

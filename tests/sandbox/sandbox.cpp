@@ -1361,8 +1361,7 @@ bool Sandbox::endCallAsB(const QString& callId) {
   for (Json& call : chat_->calls) {
     if (call.value("id", std::string()) != toStd(callId)) continue;
     call["status"] = "ended";
-    realtime_->publish(personalChannelOfA(),
-                       Json{{"event", "call.updated"}, {"data", Json{{"call", call}}}});
+    chat_->announceCall(call);
     return true;
   }
   return false;

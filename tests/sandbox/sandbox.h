@@ -149,8 +149,8 @@ public:
   // B calls A in their direct chat with video: the ringing call is stored (B joined, A rung) and
   // "call.ringing" goes to A's personal channel as the service sends it; returns the call's id.
   QString ringAFromB();
-  // B declines (or ends) the call: it is stored as ended and "call.updated" goes to A's personal
-  // channel; false when no such call is stored.
+  // B declines (or ends) the call: it is stored as ended and "call.updated" goes to the personal
+  // channels of its members, A's among them; false when no such call is stored.
   bool endCallAsB(const QString& callId);
   // B posts `text` in the conversation; returns the stored message.
   std::expected<Json, QString> postAsB(const QString& conversationId, const QString& text);

@@ -13,7 +13,60 @@ QString textOf(const Json& o, const char* key) {
 }
 StubResponse okJson(const Json& body = Json::object()) { return StubResponse::json(body); }
 StubResponse missing() { return StubResponse::json(Json{{"detail", "Not found."}}, 404); }
+QString ssoOf(const Json& user) { return user.is_object() ? textOf(user, "sso_id") : QString(); }
+// A member item of either shape: with "user", or the user's fields flat.
+QString memberSso(const Json& item) {
+  const auto user = item.find("user");
+  return ssoOf(user != item.end() ? *user : item);
+}
+// Sets the participant's state, listing them when they were not.
+void setParticipantState(Json& call, const Json& user, const char* state) {
+  Json& participants = call["participants"];
+  if (!participants.is_array()) participants = Json::array();
+  const QString sso = ssoOf(user);
+  for (auto& p : participants)
+    if (ssoOf(p.value("user", Json())) == sso) {
+      p["state"] = state;
+      return;
+    }
+  participants.push_back(Json{{"user", user}, {"state", state}});
+}
+// What the service works out after each change: the count of those in the call, and its end once
+// nobody is in it any more or a ring was turned down by everyone it rang.
+void settle(Json& call) {
+  int joined = 0;
+  int ringing = 0;
+  for (const auto& p : call.value("participants", Json::array())) {
+    const std::string state = p.value("state", std::string());
+    joined += state == "joined" ? 1 : 0;
+    ringing += state == "ringing" ? 1 : 0;
+  }
+  call["participant_count"] = joined;
+  const bool unanswered = call.value("status", std::string()) == "ringing";
+  if (joined == 0 || (unanswered && ringing == 0 && joined < 2)) {
+    call["status"] = "ended";
+    call["ended_at"] = toStd(QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
+  }
+}
 }  // namespace
+
+void FakeChatService::announceCall(const Json& call) {
+  QStringList told;
+  auto tell = [&](const QString& sso) {
+    if (sso.isEmpty() || told.contains(sso)) return;
+    told << sso;
+    // Each member's copy carries that member's own state.
+    Json copy = call;
+    copy.erase("my_state");
+    for (const auto& p : call.value("participants", Json::array()))
+      if (ssoOf(p.value("user", Json())) == sso) copy["my_state"] = p.value("state", Json());
+    announceToMember(sso, QStringLiteral("call.updated"), Json{{"call", copy}});
+  };
+  tell(ssoOf(me));
+  for (const auto& p : call.value("participants", Json::array()))
+    tell(ssoOf(p.value("user", Json())));
+  for (const auto& item : members.value(textOf(call, "conversation_id"))) tell(memberSso(item));
+}
 
 Json* FakeChatService::storedCall(const QString& id) {
   for (auto& c : calls)
@@ -60,6 +113,7 @@ std::optional<StubResponse> FakeChatService::routeCalls(const RecordedRequest& r
               {"participants", Json::array({Json{{"user", me}, {"state", "joined"}}})},
               {"my_state", "joined"}};
     calls.append(call);
+    announceCall(call);
     return okJson(callSession(call, r));
   }
 
@@ -84,6 +138,11 @@ std::optional<StubResponse> FakeChatService::routeCalls(const RecordedRequest& r
     Json* call = storedCall(at(2));
     if (!call) return missing();
     const QString action = at(3);
+    // An ended call takes no one in and rings no one any more.
+    const QString status = textOf(*call, "status");
+    const bool live = status == QLatin1String("ringing") || status == QLatin1String("active");
+    if (!live && (action == QLatin1String("join") || action == QLatin1String("invite")))
+      return StubResponse::json(Json{{"code", "call_not_live"}}, 409);
     if (action == QLatin1String("join")) {
       // A second device joins only beside the member's own device in the call.
       if (r.json().value("companion", false) &&
@@ -95,14 +154,17 @@ std::optional<StubResponse> FakeChatService::routeCalls(const RecordedRequest& r
         (*call)["answered_at"] = toStd(QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
       (*call)["status"] = "active";
       (*call)["my_state"] = "joined";
+      setParticipantState(*call, me, "joined");
+      settle(*call);
+      announceCall(*call);
       return okJson(callSession(*call, r));
     }
-    if (action == QLatin1String("leave")) {
-      (*call)["my_state"] = "left";
-      return okJson();
-    }
-    if (action == QLatin1String("decline")) {
-      (*call)["my_state"] = "declined";
+    if (action == QLatin1String("leave") || action == QLatin1String("decline")) {
+      const char* state = action == QLatin1String("leave") ? "left" : "declined";
+      (*call)["my_state"] = state;
+      setParticipantState(*call, me, state);
+      settle(*call);
+      announceCall(*call);
       return okJson();
     }
     if (action == QLatin1String("invite")) {
@@ -126,6 +188,7 @@ std::optional<StubResponse> FakeChatService::routeCalls(const RecordedRequest& r
           if (u.value("sso_id", Json("")) == id) user = u;
         participants.push_back(Json{{"user", user}, {"state", "ringing"}});
       }
+      announceCall(*call);
       return okJson(Json{{"call", *call},
                          {"rung", rung},
                          {"busy", busy},

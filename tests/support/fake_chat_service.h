@@ -114,6 +114,12 @@ public:
   QHash<QString, QList<Json>> lobbies;
   // The stored call, or null.
   Json* storedCall(const QString& id);
+  // Once linked, every start, join, leave, decline and invitation changes the call's participants
+  // (a call nobody is in any more ends, and so does a ring that everyone rung turned down) and is
+  // announced as "call.updated" ({"call": the call}) on the personal channel of each member of its
+  // conversation and each participant, with that member's own "my_state". Joining or inviting to
+  // a call that is no longer ringing or active is refused with "call_not_live".
+  void announceCall(const Json& call);
 
   // ---- Office ----
   // The workspace's offices ("GET api/offices/" lists them as "results"), each office's detail

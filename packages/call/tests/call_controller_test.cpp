@@ -1,5 +1,6 @@
 // Whole calls: the chat service over TLS, the room server over wss, media through the bridge.
 #include "common/detached_task.h"
+#include "live_kit/hardware.h"
 #include "localization/translations.h"
 
 #include <QFile>
@@ -111,6 +112,40 @@ TEST_F(CallController, TheServiceEndingTheCallTearsTheRoomDownWithoutALeave) {
   ASSERT_TRUE(waitUntil([&] { return !c->connected(); }, 5000));
   ASSERT_TRUE(waitUntil([&] { return !room.participant(identity)->connected; }, 5000));
   EXPECT_EQ(requestCount("POST", "/api/calls/" + ended.id + "/leave/"), 0);
+}
+
+TEST_F(CallController, TheLoudspeakerIsPreferredForVideoCallsAndPreferredAgainOnceAnswered) {
+  live_kit::Hardware& hardware = live_kit::Hardware::instance();
+  for (const bool video : {false, true}) {
+    SCOPED_TRACE(video ? "a video call" : "a voice call");
+    hardware.setSpeakerphoneOn(!video, true);
+    auto c = makeController();
+    ASSERT_TRUE(runTask(c->start("c1", "Team", video), 30000));
+    EXPECT_EQ(hardware.speakerOn(), video);
+    EXPECT_FALSE(hardware.speakerForced());
+    EXPECT_EQ(c->speakerPreferred(), video);
+    EXPECT_FALSE(c->speakerForced());
+
+    // Another room changes the preference meanwhile; the answer brings this call's back.
+    hardware.setSpeakerphoneOn(!video, true);
+    CallEntity answered = *c->call();
+    answered.status = CallStatus::active;
+    c->onCallUpdated(answered);
+    EXPECT_EQ(hardware.speakerOn(), video);
+    EXPECT_FALSE(hardware.speakerForced());
+
+    // Forcing counts only for the loudspeaker.
+    c->setSpeaker(true, true);
+    EXPECT_TRUE(c->speakerForced());
+    EXPECT_TRUE(hardware.speakerForced());
+    c->setSpeaker(false, true);
+    EXPECT_FALSE(c->speakerPreferred());
+    EXPECT_FALSE(c->speakerForced());
+    EXPECT_EQ(hardware.speakerOn(), false);
+    EXPECT_FALSE(hardware.speakerForced());
+    runTask(c->hangUp(), 10000);
+    chat.calls.clear();
+  }
 }
 
 TEST_F(CallController, TheSameMemberJoiningElsewhereSaysSoAndSendsNoLeave) {

@@ -71,8 +71,18 @@ TEST_F(CallWire, StartInviteAndTranscriptionSendTheirBodies) {
   EXPECT_TRUE(chat.transcription.value(id));
 }
 
+namespace {
+// A call someone else is in: the member may join, leave and decline it again and again.
+Json liveCall(const char* id) {
+  return callObject(
+      id, {{"status", "active"},
+           {"participants",
+            Json::array({Json{{"user", Json{{"sso_id", "other"}}}, {"state", "joined"}}})}});
+}
+}  // namespace
+
 TEST_F(CallWire, ACallsOwnApplicationTokenTravelsOnThatCallsRequestsOnly) {
-  chat.calls = {callObject("c1"), callObject("c2")};
+  chat.calls = {liveCall("c1"), liveCall("c2")};
   value(repository->joinCall("c1", QStringLiteral("t1"), false));
   EXPECT_EQ(appTokenOf("POST", "/api/calls/c1/join/"), QByteArray("t1"));
   value(repository->leaveCall("c1"));
@@ -93,7 +103,7 @@ TEST_F(CallWire, ACallsOwnApplicationTokenTravelsOnThatCallsRequestsOnly) {
 }
 
 TEST_F(CallWire, AnEmptyOrMissingTokenRecordsNothing) {
-  chat.calls = {callObject("c1")};
+  chat.calls = {liveCall("c1")};
   value(repository->declineCall("c1", QString()));
   EXPECT_EQ(appTokenOf("POST", "/api/calls/c1/decline/"), QByteArray("chat-app-token"));
   value(repository->joinCall("c1", QStringLiteral("t1"), false));

@@ -68,13 +68,16 @@ void AudioPlayout::start() {
   // The null speaker plays at the clock's pace as a device would: unpaced, the mixer would make
   // silence as fast as a core allows.
   const QString speaker =
-      nullSpeaker_        ? QStringLiteral("fakesink name=speaker sync=true async=false")
-      : device_.isEmpty() ? QStringLiteral("autoaudiosink name=speaker")
-                          : QStringLiteral("pulsesink name=speaker device=\"%1\"").arg(device_);
-  // The mixer waits a little for late inputs rather than cutting them.
+      nullSpeaker_ ? QStringLiteral("fakesink name=speaker sync=true async=false")
+      : device_.isEmpty()
+          ? QStringLiteral("autoaudiosink name=speaker")
+          : QStringLiteral("pulsesink name=speaker device=\"%1\" async=false").arg(device_);
+  // The mixer waits a little for late inputs rather than cutting them, and mixes from the first
+  // input's first buffer on (not from the pipeline's start, which may lie minutes back).
   const QString description =
       QStringLiteral(
-          "audiomixer name=mix latency=40000000 ! audioconvert ! audioresample ! %1 ! "
+          "audiomixer name=mix latency=40000000 start-time-selection=first ! audioconvert ! "
+          "audioresample ! %1 ! "
           "webrtcechoprobe name=%2 ! audioconvert ! %3")
           .arg(QString::fromLatin1(kMixCaps), probe_, speaker);
   GError* error = nullptr;
@@ -86,6 +89,24 @@ void AudioPlayout::start() {
     pipeline_ = nullptr;
     return;
   }
+  // Each input's buffers are stamped with the pipeline's running time as they leave it, and the
+  // mix drops what lies behind its position: an input must only ever join a pipeline that plays,
+  // with its clock running. A sink that waited for a first buffer before playing would hold the
+  // pipeline back until an input brought one, and that input's first buffers would be stamped
+  // without a clock or a base time (hours ahead, or all at one instant): the mix would jump ahead
+  // or stay behind them, and drop everything from then on. So the speaker plays at once, without
+  // waiting for a buffer, and the pipeline runs on the system clock: the sound card's clock, which
+  // the sink would offer, stands still until sound reaches the card.
+  g_signal_connect(pipeline_, "deep-element-added",
+                   G_CALLBACK(+[](GstBin*, GstBin*, GstElement* element, gpointer) {
+                     if (GST_OBJECT_FLAG_IS_SET(element, GST_ELEMENT_FLAG_SINK) &&
+                         g_object_class_find_property(G_OBJECT_GET_CLASS(element), "async"))
+                       g_object_set(element, "async", FALSE, nullptr);
+                   }),
+                   nullptr);
+  GstClock* clock = gst_system_clock_obtain();
+  gst_pipeline_use_clock(GST_PIPELINE(pipeline_), clock);
+  gst_object_unref(clock);
   mixer_ = gst_bin_get_by_name(GST_BIN(pipeline_), "mix");
   // What is heard passes the render chain, then is measured.
   GstElement* probe = gst_bin_get_by_name(GST_BIN(pipeline_), probe_.toUtf8().constData());

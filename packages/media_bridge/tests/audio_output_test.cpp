@@ -95,10 +95,9 @@ TEST_F(AudioOutput, SpeakersAreListedByTheNamesTheSoundServerOpensThemBy) {
   EXPECT_TRUE(speakers.contains(PulseNullSink::sinkName()));
 }
 
-// Off for now: in about one run of three the mixer drops every buffer of the test's input (the
-// mix stays silent from the start, "the mix 0"), so the routing cannot be judged; when the tone
-// reaches the mix, it is heard on the chosen sink only, through three switches.
-TEST_F(AudioOutput, DISABLED_WhatThePlayoutMixesIsHeardOnTheChosenSpeakerOnly) {
+// The input joins at once, while the playout has only just started: its first buffers must reach
+// the mix too. Heard on the chosen sink only, through three switches.
+TEST_F(AudioOutput, WhatThePlayoutMixesIsHeardOnTheChosenSpeakerOnly) {
   AudioPlayout playout(false, QStringLiteral("audio-output-test-probe"));
   auto input = playout.addInput();
   ASSERT_NE(input, nullptr);

@@ -5,7 +5,11 @@
 // that window asks first, staying keeps the call, leaving ends it and closes the window. Started
 // with one window only, the answered call's page comes over the main window instead; minimised,
 // the call goes on in a floating panel that can be dragged but stays inside, and opens it again.
+// The presence dot on the rail's avatar is red while the member is in a call and green again once
+// it has ended, as the service's call notices tell it; while a call goes on without the member,
+// the chat offers to join it until it ends.
 #include "sandbox/road_fixture.h"
+#include "sandbox/screen_reading.h"
 #include "sandbox/sign_in_road.h"
 #include "support/centrifugo_server.h"
 #include "support/fake_chat_service.h"
@@ -26,6 +30,12 @@ protected:
   // gets the ringing call's id.
   void signInAndRing(const QString& shotPrefix, QString& callId,
                      const QStringList& arguments = {}) {
+    ASSERT_NO_FATAL_FAILURE(signInAndListen(shotPrefix, arguments));
+    callId = sandbox->ringAFromB();
+  }
+  // Starts the program (given these arguments), signs member A in and waits until the realtime
+  // channel listens to A (call under ASSERT_NO_FATAL_FAILURE).
+  void signInAndListen(const QString& shotPrefix, const QStringList& arguments = {}) {
     ASSERT_NO_FATAL_FAILURE(startProgram(arguments));
     const QString failed = sign_in_road::signIn(*desktop, QLatin1String(Sandbox::kMemberA.email),
                                                 QLatin1String(Sandbox::kPasswordA), shotPrefix);
@@ -34,7 +44,6 @@ protected:
     ASSERT_TRUE(sandbox->realtime().waitFor(
         [&] { return !sandbox->realtime().subscribers(personal).isEmpty(); }, kPatienceMs))
         << context();
-    callId = sandbox->ringAFromB();
   }
   bool clickButton(const QString& name) {
     const auto button = tree->waitFor(atspi_role::button, name, kPatienceMs);
@@ -65,6 +74,11 @@ protected:
     for (const auto& t : me->tracks)
       if (t.source() == livekit::MICROPHONE) return t.muted();
     return false;
+  }
+  bool microphoneReachedTheRoom() {
+    return sandbox->roomMedia()
+        .received(QLatin1String(Sandbox::kRoomIdentityOfA))
+        .contains(QStringLiteral("audio"));
   }
   bool cameraReachedTheRoom() {
     return sandbox->roomMedia()
@@ -106,6 +120,19 @@ protected:
             (outer.x() + outer.width()) - (inner.x() + inner.width()),
             (outer.y() + outer.height()) - (inner.y() + inner.height())};
   }
+  // The colour of the presence dot on the rail's avatar, read from the screen: which of the two
+  // dot colours fills a dot-sized patch at the avatar's lower right corner; null when neither does.
+  std::optional<QRgb> railPresence() {
+    const auto account = tree->find(atspi_role::button, QStringLiteral("Account settings"));
+    if (!account) return std::nullopt;
+    const QImage screen = desktop->screenshot();
+    const QRect corner(account->extents.center(), account->extents.bottomRight() + QPoint(4, 4));
+    for (const QRgb colour : {kInCall, kOnline})
+      if (!screen_reading::areasOf(screen, colour, 12, corner).isEmpty()) return colour;
+    return std::nullopt;
+  }
+  static constexpr QRgb kInCall = 0xFFEF4444;
+  static constexpr QRgb kOnline = 0xFF22A447;
   const LiveKitTestServer::Participant* memberA() {
     return sandbox->rooms().participant(QLatin1String(Sandbox::kRoomIdentityOfA));
   }
@@ -157,13 +184,7 @@ TEST_F(CallRoadTest, CallingFromADirectChatJoinsTheRoomAndShowsTheOthersTile) {
   ASSERT_NO_FATAL_FAILURE(callBogdanFromTheChat());
   ASSERT_TRUE(waitUntil([&] { return memberA() && memberA()->connected; }, kPatienceMs))
       << context();
-  ASSERT_TRUE(waitUntil(
-      [&] {
-        return sandbox->roomMedia()
-            .received(QLatin1String(Sandbox::kRoomIdentityOfA))
-            .contains(QStringLiteral("audio"));
-      },
-      kPatienceMs))
+  ASSERT_TRUE(waitUntil([&] { return microphoneReachedTheRoom(); }, kPatienceMs))
       << "the microphone's media reached the room\n"
       << context();
   // Bogdan's tile, by his name, in the call window.
@@ -318,18 +339,65 @@ TEST_F(CallRoadTest, WithOneWindowTheCallGoesOnInAFloatingPanelThatStaysInsideAn
   desktop->saveScreenshot(QStringLiteral("one-window-6-ended"));
 }
 
+TEST_F(CallRoadTest, TheRailsPresenceDotIsRedWhileTheMemberIsInACallAndGreenOnceItEnds) {
+  ASSERT_NO_FATAL_FAILURE(signInAndListen(QStringLiteral("presence-1-")));
+  ASSERT_TRUE(waitUntil([&] { return railPresence() == kOnline; }, kPatienceMs)) << context();
+
+  // A calls Bogdan: once A is in the room, the dot turns red.
+  ASSERT_NO_FATAL_FAILURE(callBogdanFromTheChat());
+  ASSERT_TRUE(waitUntil([&] { return memberA() && memberA()->connected; }, kPatienceMs))
+      << context();
+  ASSERT_TRUE(waitUntil([&] { return railPresence() == kInCall; }, kPatienceMs))
+      << "the dot turned red during the call\n"
+      << context();
+  // The call is up once the microphone's media reaches the room.
+  ASSERT_TRUE(waitUntil([&] { return microphoneReachedTheRoom(); }, kPatienceMs)) << context();
+  desktop->saveScreenshot(QStringLiteral("presence-2-in-call"));
+
+  // Hanging up leaves the call, which ends with nobody in it: the dot is green again.
+  const QString callId = lastCallId();
+  ASSERT_TRUE(clickButton(QStringLiteral("Hang up"))) << context();
+  ASSERT_TRUE(waitUntil([&] { return leavePosted(callId); }, kPatienceMs)) << context();
+  ASSERT_TRUE(waitUntil([&] { return railPresence() == kOnline; }, kPatienceMs))
+      << "the dot turned green after the call\n"
+      << context();
+  desktop->saveScreenshot(QStringLiteral("presence-3-ended"));
+
+  // Bogdan calls and A answers; A hangs up while Bogdan stays, so the call goes on without A: the
+  // dot stays green, and the chat offers to join that call.
+  ASSERT_FALSE(tree->find(atspi_role::button, QStringLiteral("Join"))) << context();
+  const QString rung = sandbox->ringAFromB();
+  ASSERT_TRUE(clickButton(QStringLiteral("Audio"))) << context();
+  ASSERT_TRUE(sandbox->waitForServed(
+      QStringLiteral("chat"), QStringLiteral("POST"),
+      QStringLiteral("/api/calls/") + rung + QStringLiteral("/join/"), kPatienceMs))
+      << context();
+  ASSERT_TRUE(waitUntil([&] { return memberA() && memberA()->connected; }, kPatienceMs))
+      << context();
+  ASSERT_TRUE(waitUntil([&] { return railPresence() == kInCall; }, kPatienceMs)) << context();
+  ASSERT_TRUE(clickButton(QStringLiteral("Hang up"))) << context();
+  ASSERT_TRUE(waitUntil([&] { return leavePosted(rung); }, kPatienceMs)) << context();
+  ASSERT_TRUE(
+      waitUntil([&] { return tree->find(atspi_role::button, QStringLiteral("Join")).has_value(); },
+                kPatienceMs))
+      << "the chat offers to join the call going on\n"
+      << context();
+  EXPECT_EQ(railPresence(), kOnline) << context();
+  desktop->saveScreenshot(QStringLiteral("presence-4-going-on"));
+
+  // Bogdan ends it: nothing is left to join.
+  ASSERT_TRUE(sandbox->endCallAsB(rung));
+  ASSERT_TRUE(waitUntil([&] { return !tree->find(atspi_role::button, QStringLiteral("Join")); },
+                        kPatienceMs))
+      << "the join control went away\n"
+      << context();
+  desktop->saveScreenshot(QStringLiteral("presence-5-over"));
+}
+
 }  // namespace
 
 TEST_F(CallRoadTest, ACallEndedWhileTheRoomHoldsTheJoinClosesItsWindowAndTheNextRingShows) {
-  ASSERT_NO_FATAL_FAILURE(startProgram());
-  const QString failed =
-      sign_in_road::signIn(*desktop, QLatin1String(Sandbox::kMemberA.email),
-                           QLatin1String(Sandbox::kPasswordA), QStringLiteral("held-1-"));
-  ASSERT_TRUE(failed.isEmpty()) << failed.toStdString() << "\n" << context();
-  const QString personal = QStringLiteral("user:") + QLatin1String(Sandbox::kMemberA.ssoId);
-  ASSERT_TRUE(sandbox->realtime().waitFor(
-      [&] { return !sandbox->realtime().subscribers(personal).isEmpty(); }, kPatienceMs))
-      << context();
+  ASSERT_NO_FATAL_FAILURE(signInAndListen(QStringLiteral("held-1-")));
 
   // The room server holds A's join: the call window says it is connecting.
   LiveKitTestServer& rooms = sandbox->rooms();
@@ -359,7 +427,7 @@ TEST_F(CallRoadTest, ACallEndedWhileTheRoomHoldsTheJoinClosesItsWindowAndTheNext
   rooms.holdJoins = true;
   ASSERT_NO_FATAL_FAILURE(callBogdanFromTheChat());
   ASSERT_TRUE(waitUntil([&] { return rooms.heldJoins() == 1; }, kPatienceMs)) << context();
-  // Still ringing Bogdan, the first call is the one the service hands out again.
+  // The first call ended when A left it alone: this one is new.
   ASSERT_TRUE(sandbox->endCallAsB(lastCallId()));
   ASSERT_TRUE(waitUntil([&] { return !tree->find(atspi_role::button, QStringLiteral("Hang up")); },
                         kPatienceMs))
