@@ -57,7 +57,9 @@ protected:
     EXPECT_FALSE(tree->find(button, opener)) << "the question stays over the dialog";
     desktop->saveScreenshot(shots + QStringLiteral("3a-file-dialog"));
     const auto name = tree->waitFor(atspi_role::textField, QStringLiteral("File name:"), 2000);
-    if (name) ASSERT_TRUE(desktop->click(name->centre()));
+    if (name) {
+      ASSERT_TRUE(desktop->click(name->centre()));
+    }
     ASSERT_TRUE(desktop->key(QStringLiteral("ctrl+a")) && desktop->type(path) &&
                 desktop->key(QStringLiteral("Return")));
     ASSERT_TRUE(waitUntil([&] { return !tree->find(button, QStringLiteral("Open")); }, kPatienceMs))
