@@ -46,13 +46,40 @@ FakeCrmService::FakeCrmService()
     : server_(std::make_unique<StubHttpServer>(TestCertificates::get().serverConfiguration())) {
   server_->on(QString(), QRegularExpression(QStringLiteral(".*")),
               [this](const RecordedRequest& r) { return handle(r); });
+  members_.keep(domains, Json::array());
+  members_.keep(options);
+  members_.keep(countries);
+  members_.keep(sourceAssets);
+  members_.keep(customFields);
+  members_.keep(fieldsByPipeline);
+  members_.keep(activity);
+  members_.keep(opportunities);
+  members_.keep(products);
+  members_.keep(statusesByPipeline);
+  members_.keep(tasks);
+  members_.keep(board, Json{{"columns", Json::array()}});
+  members_.keep(conversations);
+  members_.keep(messages);
+  members_.keep(meetings);
+  members_.keep(companyMeetings);
+  members_.keep(contactMeetings);
+  members_.keep(contacts);
+  members_.keep(companies);
+  members_.keep(leads);
+  members_.keep(contactPermissions);
+  members_.keep(leadStatusesByType);
+  members_.keep(callsConfig, Json::object());
+  members_.keep(profile, Json{{"id", 42}});
+  members_.keep(viewConfigs, Json::object());
+  members_.keep(nextId, qint64(1000));
+  members_.keep(applicationToken);
 }
 
 QString FakeCrmService::host() const { return QStringLiteral("127.0.0.1:%1").arg(server_->port()); }
 
 void FakeCrmService::reset() {
   useMember(QString());
-  otherMembers_.clear();
+  members_.forgetOthers();
   clearScripts();
   server_->clearRequests();
   alwaysNext.clear();
@@ -84,74 +111,7 @@ void FakeCrmService::reset() {
   nextId = 1000;
 }
 
-FakeCrmService::MemberState FakeCrmService::takeState() {
-  MemberState out;
-  out.domains = std::move(domains);
-  out.options = std::move(options);
-  out.countries = std::move(countries);
-  out.sourceAssets = std::move(sourceAssets);
-  out.customFields = std::move(customFields);
-  out.fieldsByPipeline = std::move(fieldsByPipeline);
-  out.activity = std::move(activity);
-  out.opportunities = std::move(opportunities);
-  out.products = std::move(products);
-  out.statusesByPipeline = std::move(statusesByPipeline);
-  out.tasks = std::move(tasks);
-  out.board = std::move(board);
-  out.conversations = std::move(conversations);
-  out.messages = std::move(messages);
-  out.meetings = std::move(meetings);
-  out.companyMeetings = std::move(companyMeetings);
-  out.contactMeetings = std::move(contactMeetings);
-  out.contacts = std::move(contacts);
-  out.companies = std::move(companies);
-  out.leads = std::move(leads);
-  out.contactPermissions = std::move(contactPermissions);
-  out.leadStatusesByType = std::move(leadStatusesByType);
-  out.callsConfig = std::move(callsConfig);
-  out.profile = std::move(profile);
-  out.viewConfigs = std::move(viewConfigs);
-  out.nextId = nextId;
-  out.applicationToken = std::move(applicationToken);
-  return out;
-}
-
-void FakeCrmService::putState(MemberState state) {
-  domains = std::move(state.domains);
-  options = std::move(state.options);
-  countries = std::move(state.countries);
-  sourceAssets = std::move(state.sourceAssets);
-  customFields = std::move(state.customFields);
-  fieldsByPipeline = std::move(state.fieldsByPipeline);
-  activity = std::move(state.activity);
-  opportunities = std::move(state.opportunities);
-  products = std::move(state.products);
-  statusesByPipeline = std::move(state.statusesByPipeline);
-  tasks = std::move(state.tasks);
-  board = std::move(state.board);
-  conversations = std::move(state.conversations);
-  messages = std::move(state.messages);
-  meetings = std::move(state.meetings);
-  companyMeetings = std::move(state.companyMeetings);
-  contactMeetings = std::move(state.contactMeetings);
-  contacts = std::move(state.contacts);
-  companies = std::move(state.companies);
-  leads = std::move(state.leads);
-  contactPermissions = std::move(state.contactPermissions);
-  leadStatusesByType = std::move(state.leadStatusesByType);
-  callsConfig = std::move(state.callsConfig);
-  profile = std::move(state.profile);
-  viewConfigs = std::move(state.viewConfigs);
-  nextId = state.nextId;
-  applicationToken = std::move(state.applicationToken);
-}
-
-void FakeCrmService::useMember(const QString& member) {
-  if (member == member_) return;
-  otherMembers_.insert(member_, takeState());
-  putState(otherMembers_.take(member));
-  member_ = member;
-}
+void FakeCrmService::useMember(const QString& member) { members_.use(member); }
 
 QList<RecordedRequest> FakeCrmService::requestsTo(const QString& path) const {
   QList<RecordedRequest> out;

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "common/json.h"
+#include "support/member_states.h"
 #include "support/stub_http_server.h"
 
 class FakeCrmService {
@@ -49,7 +50,7 @@ public:
   // request of theirs does; a test seeds a second member between two calls of it.
   std::function<QString(const RecordedRequest&)> memberOf;
   void useMember(const QString& member);
-  QString member() const { return member_; }
+  QString member() const { return members_.current(); }
 
   // ---- State ----
   Json domains = Json::array();             // GET lifecycle/domains
@@ -87,40 +88,7 @@ private:
   void applyRecordChange(Json& record, const Json& body) const;
   std::optional<StubResponse> records(const RecordedRequest& request);
 
-  // The state of a member whose requests are not being answered now.
-  struct MemberState {
-    Json domains = Json::array();
-    QMap<QString, QList<Json>> options;
-    QList<Json> countries;
-    QList<Json> sourceAssets;
-    QMap<QString, QList<Json>> customFields;
-    QMap<qint64, Json> fieldsByPipeline;
-    QList<Json> activity;
-    QMap<qint64, Json> opportunities;
-    QMap<qint64, QList<Json>> products;
-    QMap<qint64, Json> statusesByPipeline;
-    QMap<qint64, Json> tasks;
-    Json board = Json{{"columns", Json::array()}};
-    QList<Json> conversations;
-    QMap<QString, QList<Json>> messages;
-    QList<Json> meetings;
-    QMap<qint64, QList<Json>> companyMeetings;
-    QMap<qint64, QList<Json>> contactMeetings;
-    QMap<qint64, Json> contacts;
-    QMap<qint64, Json> companies;
-    QMap<qint64, Json> leads;
-    QMap<qint64, Json> contactPermissions;
-    QMap<qint64, Json> leadStatusesByType;
-    Json callsConfig = Json::object();
-    Json profile = Json{{"id", 42}};
-    Json viewConfigs = Json::object();
-    qint64 nextId = 1000;
-    std::optional<QString> applicationToken;
-  };
-  MemberState takeState();
-  void putState(MemberState state);
-  QString member_;
-  QMap<QString, MemberState> otherMembers_;
+  MemberStates members_;
 
   struct Script {
     QString method, path;

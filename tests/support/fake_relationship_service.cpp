@@ -316,6 +316,14 @@ FakeRelationshipService::FakeRelationshipService()
          return StubResponse::json(a, 201);
        }));
   uploads_->on("PUT", QRegularExpression("/upload/\\d+"), StubResponse::bytes({}, "text/plain"));
+  for (QList<Json>* list : {&contacts, &groups, &tags, &reminders, &interactions, &notifications})
+    members_.keep(*list);
+  members_.keep(currentUser);
+  members_.keep(statistics, Json::object());
+  for (QMap<qint64, QList<Json>>* map : {&connections, &leadContacts, &opportunityContacts})
+    members_.keep(*map);
+  members_.keep(shareCode);
+  members_.keep(applicationToken);
 }
 
 QString FakeRelationshipService::host() const {
@@ -365,30 +373,7 @@ void FakeRelationshipService::describeMembers(Json& group, bool withContacts) co
   group["contacts"] = rows;
 }
 
-void FakeRelationshipService::useMember(const QString& member) {
-  if (member == member_) return;
-  otherMembers_.insert(
-      member_, MemberState{std::move(contacts), std::move(groups), std::move(tags),
-                           std::move(reminders), std::move(interactions), std::move(notifications),
-                           std::move(currentUser), std::move(statistics), std::move(connections),
-                           std::move(leadContacts), std::move(opportunityContacts),
-                           std::move(shareCode), std::move(applicationToken)});
-  MemberState state = otherMembers_.take(member);
-  contacts = std::move(state.contacts);
-  groups = std::move(state.groups);
-  tags = std::move(state.tags);
-  reminders = std::move(state.reminders);
-  interactions = std::move(state.interactions);
-  notifications = std::move(state.notifications);
-  currentUser = std::move(state.currentUser);
-  statistics = std::move(state.statistics);
-  connections = std::move(state.connections);
-  leadContacts = std::move(state.leadContacts);
-  opportunityContacts = std::move(state.opportunityContacts);
-  shareCode = std::move(state.shareCode);
-  applicationToken = std::move(state.applicationToken);
-  member_ = member;
-}
+void FakeRelationshipService::useMember(const QString& member) { members_.use(member); }
 
 qint64 FakeRelationshipService::nextId() { return ++lastId_; }
 
@@ -413,8 +398,7 @@ void FakeRelationshipService::reset() {
   memberOf = nullptr;
   applicationToken.reset();
   foreignTokens.clear();
-  otherMembers_.clear();
-  member_.clear();
+  members_.forgetOthers();
 }
 
 void FakeRelationshipService::seed() {

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "common/json.h"
+#include "support/member_states.h"
 #include "support/stub_http_server.h"
 
 class FakeRelationshipService {
@@ -75,16 +76,7 @@ public:
 
 private:
   // The network of a member whose requests are not being answered now.
-  struct MemberState {
-    QList<Json> contacts, groups, tags, reminders, interactions, notifications;
-    Json currentUser;
-    Json statistics = Json::object();
-    QMap<qint64, QList<Json>> connections, leadContacts, opportunityContacts;
-    QByteArray shareCode;
-    std::optional<QString> applicationToken;
-  };
-  QString member_;
-  QMap<QString, MemberState> otherMembers_;
+  MemberStates members_;
 
   // A group of the "groups/" answer: its "contacts_count" when it has none, and with
   // `withContacts` its stored member ids replaced by the first members.

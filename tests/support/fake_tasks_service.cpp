@@ -8,33 +8,20 @@ FakeTasksService::FakeTasksService()
     : server_(std::make_unique<StubHttpServer>(TestCertificates::get().serverConfiguration())) {
   server_->on(QString(), QRegularExpression(QStringLiteral(".*")),
               [this](const RecordedRequest& r) { return handle(r); });
+  members_.keep(tasks);
+  members_.keep(statuses);
+  members_.keep(projects);
+  members_.keep(users);
+  members_.keep(summary, Json::object());
+  members_.keep(nextId, qint64(5000));
+  members_.keep(applicationToken);
 }
 
 QString FakeTasksService::host() const {
   return QStringLiteral("127.0.0.1:%1").arg(server_->port());
 }
 
-void FakeTasksService::useMember(const QString& member) {
-  if (member == member_) return;
-  MemberState out;
-  out.tasks = std::move(tasks);
-  out.statuses = std::move(statuses);
-  out.projects = std::move(projects);
-  out.users = std::move(users);
-  out.summary = std::move(summary);
-  out.nextId = nextId;
-  out.applicationToken = std::move(applicationToken);
-  otherMembers_.insert(member_, out);
-  MemberState state = otherMembers_.take(member);
-  tasks = std::move(state.tasks);
-  statuses = std::move(state.statuses);
-  projects = std::move(state.projects);
-  users = std::move(state.users);
-  summary = std::move(state.summary);
-  nextId = state.nextId;
-  applicationToken = std::move(state.applicationToken);
-  member_ = member;
-}
+void FakeTasksService::useMember(const QString& member) { members_.use(member); }
 
 QList<RecordedRequest> FakeTasksService::requestsTo(const QString& path) const {
   QList<RecordedRequest> out;

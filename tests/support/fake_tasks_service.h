@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "common/json.h"
+#include "support/member_states.h"
 #include "support/stub_http_server.h"
 
 class FakeTasksService {
@@ -57,17 +58,7 @@ private:
   Json page(const QList<Json>& items, const RecordedRequest& request) const;
 
   // The state of a member whose requests are not being answered now.
-  struct MemberState {
-    QMap<qint64, Json> tasks;
-    QList<Json> statuses;
-    QList<Json> projects;
-    QList<Json> users;
-    Json summary = Json::object();
-    qint64 nextId = 5000;
-    std::optional<QString> applicationToken;
-  };
-  QString member_;
-  QMap<QString, MemberState> otherMembers_;
+  MemberStates members_;
 
   struct Script {
     QString method, path;
