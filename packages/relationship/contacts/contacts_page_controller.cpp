@@ -15,13 +15,11 @@ namespace {
 const QStringList kPageWaits = {QStringLiteral("searchContacts"), QStringLiteral("syncContacts"),
                                 QStringLiteral("removeGroup"), QStringLiteral("getGroupContacts")};
 
-// A row's contact as the lists draw it, with the phone's validity the row colours.
+// A row's contact as the lists draw it.
 QVariantMap contactRow(const ContactViewItem& contact, int depth) {
   QVariantMap row = contactMap(contact);
   row.insert(QStringLiteral("kind"), QStringLiteral("contact"));
   row.insert(QStringLiteral("depth"), depth);
-  row.insert(QStringLiteral("phoneValid"),
-             !(contact.formattedPhoneNumber && contact.formattedPhoneNumber->isEmpty()));
   // A search hit of the service's other lists carries its own action; the rest show the menu.
   int action = 0;
   if (contact.actionType == ContactActionType::crm)

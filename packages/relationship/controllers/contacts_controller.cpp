@@ -212,7 +212,7 @@ void ContactsController::applyGroups(const QList<GroupEntity>& groups,
       nested->count = sub.contactsCount.value_or(0);
       nested->titleKey = sub.title;
       nested->name = sub.title;
-      nested->startsExpanded = expand;
+      nested->expanded = expand;
       items.append(nested);
       GroupViewItem row;
       row.id = sub.id.value_or(-2);
@@ -233,7 +233,7 @@ void ContactsController::applyGroups(const QList<GroupEntity>& groups,
     section->group = row;
     section->items = items;
     section->count = group.contactsCount.value_or(0);
-    section->startsExpanded = expand;
+    section->expanded = expand;  // the group just edited stays open
     groupSections.append(section);
   }
   if (auto mine = section(kMyNetworkingSection)) {

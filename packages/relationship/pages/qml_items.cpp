@@ -19,6 +19,8 @@ QVariantMap contactMap(const ContactViewItem& c) {
           {"jobTitle", c.jobTitle.value_or(QString())},
           {"companyName", c.companyName.value_or(QString())},
           {"phone", c.phone.value_or(QString())},
+          // A phone the address book gave no readable form of is drawn red.
+          {"phoneValid", !(c.formattedPhoneNumber && c.formattedPhoneNumber->isEmpty())},
           {"email", c.email.value_or(QString())},
           {"photo", c.photo ? c.photo->url.value_or(QString()) : QString()},
           {"crm", c.actionType == ContactActionType::crm},

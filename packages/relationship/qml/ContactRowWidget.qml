@@ -2,7 +2,7 @@ import QtQuick
 import Tarvo.UiKit
 import Tarvo.Localization
 import Tarvo.Relationship
-// One contact of a list: the avatar, the name, the job title (or the phone), a CRM contact's badge
+// One contact of a list: the avatar, the name, the phone, a CRM contact's badge
 // and the row's action control: "add note" opens the new-interaction sheet, "more" the contact's
 // menu. A press elsewhere runs `onTap`.
 Item {
@@ -36,12 +36,15 @@ Item {
                 text: row.contact.name || "-"
                 font: TextStyles.medium(Theme.fontBody); color: Theme.textInk
             }
+            // The phone, red when the address book's number could not be read as one.
             Text {
                 textFormat: Text.PlainText
+                objectName: "contactRowPhone"
                 width: parent.width; elide: Text.ElideRight
                 visible: text.length > 0
-                text: row.contact.jobTitle || row.contact.phone || ""
-                font: TextStyles.regular(Theme.fontSmall); color: Theme.textSecondary
+                text: row.contact.phone || ""
+                font: TextStyles.regular(Theme.fontSmall)
+                color: row.contact.phoneValid === false ? Theme.danger : Theme.textSecondary
             }
         }
     }

@@ -215,6 +215,34 @@ TEST_F(Controllers, GroupSectionsPageAndCount) {
   EXPECT_EQ(world->fake->requests().size(), before);
 }
 
+// After a group's edit the page reloads the groups with that group: its section opens, and only
+// its; a plain reload opens none.
+TEST_F(Controllers, TheGroupJustEditedStaysOpenOnTheReloadAndTheOthersClosed) {
+  loadNetwork();
+  auto& contacts = contactsController();
+  bool done = false;
+  contacts.getGroupContacts(std::nullopt, [&] { done = true; });
+  ASSERT_TRUE(waitUntil([&] { return done; }));
+  const auto groupSections = [&] {
+    QList<std::shared_ptr<GroupParentViewItem>> out;
+    for (const auto& entry : contacts.section(kMyNetworkingSection)->items)
+      if (const auto* s = std::get_if<std::shared_ptr<GroupParentViewItem>>(&entry)) out << *s;
+    return out;
+  };
+  ASSERT_EQ(groupSections().size(), 2);
+  const GroupViewItem edited = *groupSections().last()->group;
+
+  for (const bool parentExpandable : {true, false}) {
+    done = false;
+    contacts.getGroupContacts(
+        edited, [&] { done = true; }, parentExpandable);
+    ASSERT_TRUE(waitUntil([&] { return done; }));
+    for (const auto& section : groupSections())
+      EXPECT_EQ(section->expanded, parentExpandable && section->group->id == edited.id)
+          << section->name.toStdString() << (parentExpandable ? " after an edit" : " on a reload");
+  }
+}
+
 // The section headers count what they open onto, however the first opening's answers interleave:
 // the groups asked before the store's first contacts, CRM contacts arriving later, and a service
 // that reports its groups' sizes only as "contacts_count".

@@ -192,6 +192,23 @@ TEST_F(RelationshipRules, RemindersTabListsOneOffRemindersDueAtMostADayAgo) {
   EXPECT_FALSE(listed[0].parent);
 }
 
+TEST(ContactRows, APhoneTheAddressBookGaveNoReadableFormOfIsMarkedForRed) {
+  struct Case {
+    std::optional<QString> formatted;
+    bool valid;
+  };
+  for (const Case& c : {Case{std::nullopt, true}, Case{QStringLiteral("+40 712 345 678"), true},
+                        Case{QString(), false}}) {
+    ContactViewItem contact;
+    contact.phone = QStringLiteral("0712 345 678");
+    contact.formattedPhoneNumber = c.formatted;
+    const QVariantMap row = contactMap(contact);
+    EXPECT_EQ(row.value("phone").toString(), "0712 345 678");
+    EXPECT_EQ(row.value("phoneValid").toBool(), c.valid)
+        << c.formatted.value_or("none").toStdString();
+  }
+}
+
 TEST(RelationshipGroups, ChosenSubgroupsStandForTheirGroup) {
   const QList<GroupChipViewItem> chips{
       {"Work", 2, 0, {{"Design", 3}, {"Sales", 4}}},

@@ -158,7 +158,6 @@ struct GroupParentViewItem {
   QString icon;
   QList<SectionEntry> items;
   qint64 count = 0;
-  bool startsExpanded = false;  // the section's expandable control opens expanded
   bool expanded = false;
   QString name;
 
