@@ -1,9 +1,10 @@
 #include "floating_alert.h"
 
-#include "action_notifications.h"
+#include "desktop/desktop_notifications.h"
 #include "desktop/desktop_windows.h"
 #include "ui_kit/util/ringtone.h"
 
+#include "common/detached_task.h"
 #include "common/logger.h"
 
 #include <xcb/xcb.h>
@@ -116,35 +117,27 @@ void FloatingAlert::registerChannel(HostMessenger& messenger, QQmlEngine* engine
   QPointer<FloatingAlert> self(this);
   messenger.setHandler(HostMessenger::Side::Host, config_.channel,
                        [self](const QString& method, const QVariant& arguments,
-                              std::function<void(HostReply)> reply) {
+                              const std::function<void(HostReply)>& reply) {
                          if (!self) return reply(HostReply::success());
-                         self->handle(method, arguments, std::move(reply));
+                         self->handle(method, arguments, reply);
                        });
 }
 
-void FloatingAlert::setNotifications(ActionNotifications* notifications) {
-  if (notifications_ == notifications) return;
-  if (notifications_) disconnect(notifications_, nullptr, this, nullptr);
-  notifications_ = notifications;
-  if (!notifications_) return;
-  connect(notifications_, &ActionNotifications::actionInvoked, this,
-          [this](quint32 id, const QString& action) {
-            if (!current_ || id == 0 || id != notificationId_) return;
-            if (config_.actions.contains(action)) onAction(action, *current_);
-          });
-  connect(notifications_, &ActionNotifications::notificationClosed, this,
-          [this](quint32 id, quint32 reason) {
-            if (!current_ || id == 0 || id != notificationId_) return;
-            notificationId_ = 0;  // already gone from the screen
-            if (reason == 2 && !config_.dismissedAction.isEmpty())
-              onAction(config_.dismissedAction, *current_);
-            else if (reason == 2)
-              close();
-          });
+void FloatingAlert::onNotificationEvent(const NotificationEvent& event) {
+  if (!current_ || event.id == 0 || event.id != notificationId_) return;
+  if (!event.closedReason) {
+    if (config_.actions.contains(event.action)) onAction(event.action, *current_);
+    return;
+  }
+  notificationId_ = 0;  // already gone from the screen
+  if (*event.closedReason == 2 && !config_.dismissedAction.isEmpty())
+    onAction(config_.dismissedAction, *current_);
+  else if (*event.closedReason == 2)
+    close();
 }
 
 void FloatingAlert::handle(const QString& method, const QVariant& arguments,
-                           std::function<void(HostReply)> reply) {
+                           const std::function<void(HostReply)>& reply) {
   const QVariantMap map = hostArgumentsMap(arguments);
   if (method == QLatin1String("show")) {
     if (auto popup = readPopup(map)) show(*popup);
@@ -217,27 +210,40 @@ void FloatingAlert::showWindow(const QVariantMap& popup) {
 }
 
 void FloatingAlert::showNotification(const QVariantMap& popup) {
-  if (!notifications_)
-    setNotifications(new ActionNotifications(QDBusConnection::sessionBus(), this));
+  if (!notificationEvents_.active()) {
+    QPointer<FloatingAlert> self(this);
+    notificationEvents_ = DesktopNotifications::events().listen([self](const NotificationEvent& e) {
+      if (self) self->onNotificationEvent(e);
+    });
+  }
   const NotificationText text = notificationText(popup);
-  QVariantMap hints{{QStringLiteral("desktop-entry"), QStringLiteral("tarvo")},
-                    {QStringLiteral("urgency"), QVariant::fromValue<uchar>(text.critical ? 2 : 1)}};
-  const quint64 serial = showSerial_;
+  NotificationRequest request{
+      .summary = text.summary,
+      .body = text.body,
+      .actions = text.actions,
+      .hints = {{QStringLiteral("desktop-entry"), QStringLiteral("tarvo")},
+                {QStringLiteral("urgency"), QVariant::fromValue<uchar>(text.critical ? 2 : 1)}},
+      .replaces = 0,
+      // A ringing call or a knock stays until the member acts or it is hidden.
+      .timeout = 0,
+  };
+  detachLogged(postNotification(std::move(request), showSerial_), "posting an alert notification");
+}
+
+QCoro::Task<void> FloatingAlert::postNotification(NotificationRequest request, quint64 serial) {
   QPointer<FloatingAlert> self(this);
-  QPointer<ActionNotifications> service(notifications_);
-  notifications_->notify(
-      text.summary, text.body, text.actions, hints, [self, service, serial](quint32 id) {
-        if (!self) return;
-        if (id == 0)
-          consoleLog(QStringLiteral("Alert on %1: the desktop did not show the notification")
-                         .arg(self->config_.channel));
-        if (self->showSerial_ != serial || !self->current_) {
-          // Closed or replaced while the service was answering.
-          if (service) service->close(id);
-          return;
-        }
-        self->notificationId_ = id;
-      });
+  auto posting = DesktopNotifications::notify(std::move(request));
+  const uint id = co_await std::move(posting);
+  if (!self || self->showSerial_ != serial || !self->current_) {
+    // Closed or replaced while the service was answering.
+    auto closing = DesktopNotifications::close(id);
+    co_await std::move(closing);
+    co_return;
+  }
+  if (id == 0)
+    consoleLog(QStringLiteral("Alert on %1: the desktop did not show the notification")
+                   .arg(config_.channel));
+  notificationId_ = id;
 }
 
 void FloatingAlert::close() {
@@ -250,15 +256,16 @@ void FloatingAlert::close() {
     panel_->deleteLater();
     panel_ = nullptr;
   }
-  if (notificationId_ != 0 && notifications_) notifications_->close(notificationId_);
+  if (notificationId_ != 0)
+    detachLogged(DesktopNotifications::close(notificationId_), "closing an alert notification");
   notificationId_ = 0;
   if (wasUp) emit closed();
 }
 
 void FloatingAlert::onAction(const QString& actionName, const QString& callerId) {
   // Copies: the caller may hand in the very identifier that closing clears.
-  const QString action = actionName;
-  const QString id = callerId;
+  const QString action = actionName;  // NOLINT(performance-unnecessary-copy-initialization)
+  const QString id = callerId;        // NOLINT(performance-unnecessary-copy-initialization)
   if (!current_ || *current_ != id) return;
   close();
   if (config_.activating.contains(action)) {

@@ -5,6 +5,9 @@
 // engine at the top-right of the screen that does not take the focus; where the window system
 // cannot place such a window (Wayland) a desktop notification with the same actions serves.
 #include "common/host/host_channel.h"
+#include "common/stream.h"
+
+#include <qcoro/qcorotask.h>
 
 #include <QColor>
 #include <QObject>
@@ -20,7 +23,8 @@ class HostMessenger;
 #include <QQuickWindow>
 class QScreen;
 class Ringtone;
-class ActionNotifications;
+struct NotificationEvent;
+struct NotificationRequest;
 
 // The default avatar colour: red 142, green 142, blue 147.
 QColor defaultPopupColor();
@@ -61,8 +65,6 @@ public:
   void setPresentation(Presentation presentation) { presentation_ = presentation; }
   Presentation presentation() const { return presentation_; }
   static Presentation presentationFor(const QString& platformName);
-  // The notifications service to use (the session bus's by default).
-  void setNotifications(ActionNotifications* notifications);
   // What "bring the application to the front" does (the main window is shown and activated by
   // default).
   void setActivateApplication(std::function<void()> activate) { activate_ = std::move(activate); }
@@ -94,11 +96,13 @@ protected:
 
 private:
   void handle(const QString& method, const QVariant& arguments,
-              std::function<void(HostReply)> reply);
+              const std::function<void(HostReply)>& reply);
   void show(const QVariantMap& popup);
   void close();
   void showWindow(const QVariantMap& popup);
   void showNotification(const QVariantMap& popup);
+  QCoro::Task<void> postNotification(NotificationRequest request, quint64 serial);
+  void onNotificationEvent(const NotificationEvent& event);
 
   Config config_;
   HostMessenger* messenger_ = nullptr;
@@ -107,7 +111,7 @@ private:
   std::optional<QString> current_;
   QPointer<QQuickWindow> panel_;
   Ringtone* ringtone_ = nullptr;
-  ActionNotifications* notifications_ = nullptr;
+  Subscription notificationEvents_;
   quint32 notificationId_ = 0;
   quint64 showSerial_ = 0;
   std::function<void()> activate_;

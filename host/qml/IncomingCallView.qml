@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Window
+import Tarvo.UiKit
 
 // The incoming call's floating popup: title, who calls, the avatar, three call buttons and a close
 // button on the top-left corner. It floats above other windows and never takes the focus.
@@ -13,16 +14,16 @@ Window {
     readonly property real cornerRadius: 16
 
     flags: Qt.Tool | Qt.FramelessWindowHint | Qt.WindowStaysOnTopHint | Qt.WindowDoesNotAcceptFocus
-    color: "transparent"
+    color: Theme.transparent
     title: popup.title || ""
     width: card.width
     height: card.height
     minimumWidth: width; maximumWidth: width
     minimumHeight: height; maximumHeight: height
 
-    readonly property color green: Qt.rgba(0.42, 0.75, 0.42, 1)
-    readonly property color red: Qt.rgba(0.86, 0.33, 0.27, 1)
-    readonly property color primaryText: "#1d1d1f"
+    readonly property color green: Theme.callAccept
+    readonly property color red: Theme.callDecline
+    readonly property color primaryText: Theme.textPrimary
 
     Rectangle {
         id: card
@@ -30,7 +31,7 @@ Window {
         width: 300
         height: content.implicitHeight + 32
         radius: popupWindow.cornerRadius
-        color: "#f2f4f4f6"
+        color: Theme.surfacePopup
 
         // Dragging the background moves the popup.
         MouseArea {
@@ -76,7 +77,7 @@ Window {
                 size: 48
                 initialsSize: 17
                 initials: popupWindow.popup.initials || ""
-                fill: popupWindow.popup.color || "#8e8e93"
+                fill: popupWindow.popup.color || Theme.avatarDefault
                 photoUrl: popupWindow.popup.photoUrl || ""
             }
             Row {
@@ -113,9 +114,9 @@ Window {
         Rectangle {
             anchors.fill: parent
             radius: parent.radius
-            color: "transparent"
+            color: Theme.transparent
             border.width: 1
-            border.color: Qt.rgba(1, 1, 1, 0.3)
+            border.color: Theme.popupRim
         }
 
         Rectangle {
@@ -124,7 +125,7 @@ Window {
             x: 9; y: 9
             width: 16; height: 16
             radius: 8
-            color: Qt.rgba(0, 0, 0, 0.65)
+            color: Theme.popupClose
             Image {
                 anchors.centerIn: parent
                 width: 7.5; height: 7.5

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Window
+import Tarvo.UiKit
 
 // The office knock's floating popup: a hand knocking at a door, the knocker with a presence dot,
 // "<name> is knocking", and the buttons "Not now" and "Let in". No close button.
@@ -12,19 +13,18 @@ Window {
     readonly property real cornerRadius: 12
 
     flags: Qt.Tool | Qt.FramelessWindowHint | Qt.WindowStaysOnTopHint | Qt.WindowDoesNotAcceptFocus
-    color: "transparent"
+    color: Theme.transparent
     title: popup.name || ""
     width: card.width
     height: card.height
     minimumWidth: width; maximumWidth: width
     minimumHeight: height; maximumHeight: height
 
-    readonly property color ink1: "#0B1420"
-    readonly property color ink3: "#5B6675"
-    readonly property color ink4: "#8A95A4"
-    readonly property color borderColor: "#D7DCE2"
-    readonly property color teal: "#0F766E"
-    readonly property color ok: "#0E9F6E"
+    readonly property color ink1: Theme.textPrimary
+    readonly property color ink4: Theme.iconMuted
+    readonly property color borderColor: Theme.borderStrong
+    readonly property color teal: Theme.accent
+    readonly property color ok: Theme.presenceOnline
 
     // The hand's swing: two strikes in the first 0.7 s of every 1.4 s, then rest.
     property real strength: 0
@@ -43,9 +43,9 @@ Window {
         width: 320
         height: content.implicitHeight + 32
         radius: popupWindow.cornerRadius
-        color: "white"
+        color: Theme.surface
         border.width: 1
-        border.color: Qt.rgba(0, 0, 0, 0.06)
+        border.color: Theme.hairline
 
         MouseArea {
             anchors.fill: parent
@@ -95,7 +95,7 @@ Window {
                         size: 28
                         initialsSize: 11
                         initials: popupWindow.popup.initials || ""
-                        fill: popupWindow.popup.color || "#8e8e93"
+                        fill: popupWindow.popup.color || Theme.avatarDefault
                         photoUrl: popupWindow.popup.photoUrl || ""
                     }
                     // The presence dot on the bottom-right corner.
@@ -104,7 +104,7 @@ Window {
                         width: 10; height: 10; radius: 5
                         color: popupWindow.ok
                         border.width: 2
-                        border.color: "white"
+                        border.color: Theme.surface
                     }
                 }
                 Text {
@@ -129,7 +129,7 @@ Window {
                     width: (parent.width - parent.spacing) / 2
                     label: popupWindow.popup.notNow || ""
                     icon: "qrc:/TarvoHost/res/icons/clock.svg"
-                    fill: "white"
+                    fill: Theme.surface
                     outline: popupWindow.borderColor
                     textColor: popupWindow.ink1
                     onClicked: popupWindow.action("decline")
@@ -141,7 +141,7 @@ Window {
                     icon: "qrc:/TarvoHost/res/icons/door.svg"
                     fill: popupWindow.teal
                     outline: popupWindow.teal
-                    textColor: "white"
+                    textColor: Theme.textOnAccent
                     onClicked: popupWindow.action("admit")
                 }
             }

@@ -1,5 +1,6 @@
 import QtQuick
 import Tarvo.Host 1.0
+import Tarvo.UiKit
 
 // The caller's or knocker's avatar: initials in white on a coloured circle, covered by the photo
 // once it has loaded.
@@ -8,7 +9,7 @@ Item {
     property real size: 48
     property real initialsSize: 17
     property string initials
-    property color fill: "#8e8e93"
+    property color fill: Theme.avatarDefault
     property string photoUrl
     implicitWidth: size
     implicitHeight: size
@@ -23,7 +24,7 @@ Item {
         objectName: "avatarInitials"
         anchors.centerIn: parent
         text: avatar.initials
-        color: "white"
+        color: Theme.textOnAccent
         font.pixelSize: avatar.initialsSize
         font.weight: Font.DemiBold
     }

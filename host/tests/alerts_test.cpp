@@ -1,9 +1,9 @@
-#include "action_notifications.h"
 #include "common/host/host_channel.h"
+#include "desktop/desktop_notifications.h"
 #include "incoming_call_alert.h"
 #include "office_knock_alert.h"
 #include "popup_photo.h"
-#include "private_bus.h"
+#include "support/stub_notification_server.h"
 #include "ui_kit/util/ringtone.h"
 
 #include <gtest/gtest.h>
@@ -420,52 +420,23 @@ TEST_F(Alerts, KnockPopupShowsTheLineAndButtonsAndReportsTheChoice) {
 
 // ---- the notification fallback (Wayland) ----
 
-// Stands in for the desktop's notification server.
-class NotificationServer : public QObject {
-  Q_OBJECT
-  Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
-public:
-  struct Shown {
-    QString summary, body;
-    QStringList actions;
-    QVariantMap hints;
-  };
-  QList<Shown> shown;
-  QList<uint> closed;
-  uint nextId = 7;
-public slots:
-  uint Notify(const QString&, uint, const QString&, const QString& summary, const QString& body,
-              const QStringList& actions, const QVariantMap& hints, int) {
-    shown.append({summary, body, actions, hints});
-    return nextId++;
-  }
-  void CloseNotification(uint id) { closed.append(id); }
-signals:
-  void ActionInvoked(uint id, const QString& action);
-  void NotificationClosed(uint id, uint reason);
-};
-
+// The program's one notification client, on a bus of the test's own with a stub server.
 class NotificationFallback : public Alerts {
 protected:
   void SetUp() override {
     Alerts::SetUp();
-    ASSERT_TRUE(bus_.isRunning());
-    server_ = bus_.connect("notification-server");
-    ASSERT_TRUE(server_.registerObject(
-        "/org/freedesktop/Notifications", &stub_,
-        QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals));
-    ASSERT_TRUE(server_.registerService("org.freedesktop.Notifications"));
-    client_ = bus_.connect("notification-client");
+    QString why;
+    ASSERT_TRUE(bus_.start(&why)) << why.toStdString();
+    ASSERT_TRUE(bus_.serveNotifications(stub_));
+    DesktopNotifications::resetForTesting();
+    DesktopNotifications::useConnection(bus_.client());
     for (FloatingAlert* alert :
-         {static_cast<FloatingAlert*>(&call_), static_cast<FloatingAlert*>(&knock_)}) {
+         {static_cast<FloatingAlert*>(&call_), static_cast<FloatingAlert*>(&knock_)})
       alert->setPresentation(FloatingAlert::Presentation::Notification);
-      alert->setNotifications(new ActionNotifications(client_, alert));
-    }
   }
-  PrivateBus bus_;
-  QDBusConnection server_{QString()};
-  QDBusConnection client_{QString()};
-  NotificationServer stub_;
+  void TearDown() override { DesktopNotifications::resetForTesting(); }
+  PrivateSessionBus bus_;
+  StubNotificationServer stub_;
 };
 
 TEST_F(NotificationFallback, ACallBecomesANotificationWhoseActionComesBack) {
@@ -474,17 +445,18 @@ TEST_F(NotificationFallback, ACallBecomesANotificationWhoseActionComesBack) {
                    {"title", "Weekly sync"},
                    {"subtitle", "Ana is calling"},
                    {"acceptAudio", "Answer"}});
-  ASSERT_TRUE(waitUntil([&] { return call_.notificationId() == 7; }, 3000));
+  ASSERT_TRUE(waitUntil([&] { return call_.notificationId() == 100; }, 3000));
   EXPECT_EQ(call_.panel(), nullptr) << "no window where the window system cannot place it";
-  ASSERT_EQ(stub_.shown.size(), 1);
-  EXPECT_EQ(stub_.shown[0].summary, "Weekly sync");
-  EXPECT_EQ(stub_.shown[0].body, "Ana is calling");
-  EXPECT_EQ(stub_.shown[0].actions, (QStringList{"acceptVideo", "Accept with video", "acceptAudio",
-                                                 "Answer", "decline", "Decline call"}));
-  EXPECT_EQ(stub_.shown[0].hints.value("urgency").toInt(), 2);
+  ASSERT_EQ(stub_.posted.size(), 1);
+  EXPECT_EQ(stub_.posted[0].summary, "Weekly sync");
+  EXPECT_EQ(stub_.posted[0].body, "Ana is calling");
+  EXPECT_EQ(stub_.posted[0].actions, (QStringList{"acceptVideo", "Accept with video", "acceptAudio",
+                                                  "Answer", "decline", "Decline call"}));
+  EXPECT_EQ(stub_.posted[0].hints.value("urgency").toInt(), 2);
+  EXPECT_EQ(stub_.posted[0].timeout, 0) << "a ringing call stays until answered or hidden";
   EXPECT_TRUE(call_.ringtone()->isRinging());
 
-  emit stub_.ActionInvoked(7, "acceptAudio");
+  bus_.click(100, "acceptAudio");
   ASSERT_TRUE(waitUntil([&] { return actions_.size() == 1; }, 3000));
   EXPECT_EQ(actions_[0].second, (QVariantMap{{"callId", "c1"}, {"action", "acceptAudio"}}));
   EXPECT_EQ(activations_, 1);
@@ -494,17 +466,17 @@ TEST_F(NotificationFallback, ACallBecomesANotificationWhoseActionComesBack) {
 
 TEST_F(NotificationFallback, ClosingTheCallNotificationDismissesAndHideClosesIt) {
   call("tarvo/incoming_call", "show", QVariantMap{{"callId", "c1"}});
-  ASSERT_TRUE(waitUntil([&] { return call_.notificationId() == 7; }, 3000));
-  emit stub_.ActionInvoked(99, "decline");  // someone else's notification
-  emit stub_.NotificationClosed(7, 2);      // the member closed ours
+  ASSERT_TRUE(waitUntil([&] { return call_.notificationId() == 100; }, 3000));
+  bus_.click(99, "decline");  // someone else's notification
+  bus_.close(100, 2);         // the member closed ours
   ASSERT_TRUE(waitUntil([&] { return actions_.size() == 1; }, 3000));
   EXPECT_EQ(actions_[0].second, (QVariantMap{{"callId", "c1"}, {"action", "dismiss"}}));
 
   call("tarvo/incoming_call", "show", QVariantMap{{"callId", "c2"}});
-  ASSERT_TRUE(waitUntil([&] { return call_.notificationId() == 8; }, 3000));
+  ASSERT_TRUE(waitUntil([&] { return call_.notificationId() == 101; }, 3000));
   call("tarvo/incoming_call", "hide", QVariantMap{{"callId", "c2"}});
-  ASSERT_TRUE(waitUntil([&] { return stub_.closed.contains(8u); }, 3000));
-  emit stub_.NotificationClosed(8, 3);  // closed because we asked: no action
+  ASSERT_TRUE(waitUntil([&] { return stub_.closed.contains(101u); }, 3000));
+  bus_.close(101, 3);  // closed because we asked: no action
   QTest::qWait(100);
   EXPECT_EQ(actions_.size(), 1);
 }
@@ -512,15 +484,21 @@ TEST_F(NotificationFallback, ClosingTheCallNotificationDismissesAndHideClosesIt)
 TEST_F(NotificationFallback, AKnockNotificationAdmits) {
   call("tarvo/office_knock", "show",
        QVariantMap{{"knockId", "k1"}, {"name", "Dan"}, {"text", "is knocking"}});
-  ASSERT_TRUE(waitUntil([&] { return knock_.notificationId() == 7; }, 3000));
-  EXPECT_EQ(stub_.shown[0].summary, "Dan is knocking");
-  EXPECT_EQ(stub_.shown[0].actions, (QStringList{"decline", "Not now", "admit", "Let in"}));
-  emit stub_.ActionInvoked(7, "admit");
+  ASSERT_TRUE(waitUntil([&] { return knock_.notificationId() == 100; }, 3000));
+  EXPECT_EQ(stub_.posted[0].summary, "Dan is knocking");
+  EXPECT_EQ(stub_.posted[0].actions, (QStringList{"decline", "Not now", "admit", "Let in"}));
+  bus_.click(100, "admit");
   ASSERT_TRUE(waitUntil([&] { return actions_.size() == 1; }, 3000));
   EXPECT_EQ(actions_[0].second, (QVariantMap{{"knockId", "k1"}, {"action", "admit"}}));
   EXPECT_EQ(activations_, 1);
 }
 
-}  // namespace
+TEST_F(NotificationFallback, ANameIsShownAsTypedWhereTheServerReadsMarkup) {
+  stub_.capabilities << QStringLiteral("body-markup");
+  call("tarvo/office_knock", "show",
+       QVariantMap{{"knockId", "k1"}, {"name", "Dan <img src=\"https://x/y\">"}, {"text", "& co"}});
+  ASSERT_TRUE(waitUntil([&] { return knock_.notificationId() == 100; }, 3000));
+  EXPECT_EQ(stub_.posted[0].summary, "Dan &lt;img src=\"https://x/y\"&gt; &amp; co");
+}
 
-#include "alerts_test.moc"
+}  // namespace

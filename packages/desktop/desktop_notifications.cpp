@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QObject>
 #include <QUrl>
+#include <utility>
 
 namespace {
 const QString kService = QStringLiteral("org.freedesktop.Notifications");
@@ -29,6 +30,7 @@ public:
   QHash<int, uint> serverIdByKeyId;  // our identifier -> the service's identifier
   QHash<uint, QString> payloadByServerId;
   StreamController<QString> clicks;
+  StreamController<NotificationEvent> events;
   bool listening = false;
   // The server reads markup in what it shows ("body-markup"): the texts are then escaped.
   bool markup = false;
@@ -59,12 +61,14 @@ signals:
 
 public slots:
   void onActionInvoked(uint serverId, const QString& action) {
+    events.add(NotificationEvent{.id = serverId, .action = action, .closedReason = std::nullopt});
     if (action != QLatin1String("default")) return;
     const QString payload = payloadByServerId.value(serverId);
     if (payload.isEmpty()) return;
     clicks.add(payload);
   }
-  void onClosed(uint serverId, uint) {
+  void onClosed(uint serverId, uint reason) {
+    events.add(NotificationEvent{.id = serverId, .action = {}, .closedReason = reason});
     payloadByServerId.remove(serverId);
     for (auto it = serverIdByKeyId.begin(); it != serverIdByKeyId.end();) {
       if (it.value() == serverId)
@@ -176,25 +180,19 @@ QCoro::Task<void> DesktopNotifications::openSettings() {
 
 QCoro::Task<bool> DesktopNotifications::show(int id, const QString& title, const QString& body,
                                              const QString& payload) {
-  if (!co_await initialize()) co_return false;
   auto& s = state();
-  QDBusMessage call =
-      QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
-  QVariantMap hints;
-  hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("tarvo"));
-  // A title or message is another member's text: a server that reads markup must show it as
-  // typed, never as tags (a picture tag would be fetched by the server).
-  const auto shown = [&s](const QString& text) {
-    return s.markup ? notificationEscaped(text) : text;
+  NotificationRequest request{
+      .summary = title,
+      .body = body,
+      .actions = {QStringLiteral("default"), title},
+      .hints = {{QStringLiteral("desktop-entry"), QStringLiteral("tarvo")}},
+      .replaces = s.serverIdByKeyId.value(id, 0u),
+      .timeout = -1,
   };
-  call << kAppName << s.serverIdByKeyId.value(id, 0u) << QString() << shown(title) << shown(body)
-       << QStringList{QStringLiteral("default"), title} << hints << int(-1);
-  QDBusPendingReply<uint> reply = co_await s.bus().asyncCall(call, 5000);
-  if (reply.isError()) {
-    consoleLog(QStringLiteral("desktop notification failed ") + reply.error().message());
-    co_return false;
-  }
-  const uint serverId = reply.value();
+  // The call first, then its wait: g++ 12 destroys a temporary inside a co_await expression twice.
+  auto posting = notify(std::move(request));
+  const uint serverId = co_await std::move(posting);
+  if (serverId == 0) co_return false;
   if (auto old = s.serverIdByKeyId.find(id);
       old != s.serverIdByKeyId.end() && old.value() != serverId)
     s.payloadByServerId.remove(old.value());
@@ -202,6 +200,36 @@ QCoro::Task<bool> DesktopNotifications::show(int id, const QString& title, const
   s.payloadByServerId.insert(serverId, payload);
   co_return true;
 }
+
+QCoro::Task<uint> DesktopNotifications::notify(NotificationRequest request) {
+  if (!co_await initialize()) co_return 0u;
+  auto& s = state();
+  // Titles and texts are other members' words: a server that reads markup must show them as
+  // typed, never as tags (a picture tag would be fetched by the server).
+  const auto shown = [&s](const QString& text) {
+    return s.markup ? notificationEscaped(text) : text;
+  };
+  QDBusMessage call =
+      QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
+  call << kAppName << request.replaces << QString() << shown(request.summary) << shown(request.body)
+       << request.actions << request.hints << request.timeout;
+  QDBusPendingReply<uint> reply = co_await s.bus().asyncCall(call, 5000);
+  if (reply.isError()) {
+    consoleLog(QStringLiteral("desktop notification failed ") + reply.error().message());
+    co_return 0u;
+  }
+  co_return reply.value();
+}
+
+QCoro::Task<void> DesktopNotifications::close(uint id) {
+  if (id == 0) co_return;
+  QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface,
+                                                     QStringLiteral("CloseNotification"));
+  call << id;
+  co_await state().bus().asyncCall(call, 5000);
+}
+
+Stream<NotificationEvent> DesktopNotifications::events() { return state().events.stream(); }
 
 QCoro::Task<void> DesktopNotifications::cancel(int id) {
   if (!co_await initialize()) co_return;
@@ -211,10 +239,8 @@ QCoro::Task<void> DesktopNotifications::cancel(int id) {
   const uint serverId = it.value();
   s.serverIdByKeyId.erase(it);
   s.payloadByServerId.remove(serverId);
-  QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface,
-                                                     QStringLiteral("CloseNotification"));
-  call << serverId;
-  co_await s.bus().asyncCall(call, 5000);
+  auto closing = close(serverId);
+  co_await std::move(closing);
 }
 
 void DesktopNotifications::useConnection(const QDBusConnection& connection) {

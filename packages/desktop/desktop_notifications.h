@@ -1,7 +1,9 @@
 #pragma once
 // Desktop notifications over the freedesktop notification service (org.freedesktop.Notifications
-// on the session bus): the one place that starts the service, gives notification identifiers for
-// keys, posts and removes notifications and turns the member's clicks into payload texts.
+// on the session bus): the one place in the program that talks to the service. It starts the
+// service, gives notification identifiers for keys, posts and removes notifications, turns the
+// member's clicks into payload texts, and serves the host's popups (a ringing call, a knock) where
+// no floating window can be placed, with their own actions.
 //
 // The service knows nothing of payloads, so the payload of each notification this run posted is
 // kept here under the service's own identifier; a click ("default" action) gives it back.
@@ -10,6 +12,29 @@
 #include <qcoro/qcorotask.h>
 #include <QDBusConnection>
 #include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <optional>
+
+// A notification as the service takes it. `actions` are pairs of key and label; `timeout` is in
+// milliseconds, -1 for the server's choice and 0 for "until the member acts".
+struct NotificationRequest {
+  QString summary;
+  QString body;
+  QStringList actions;
+  QVariantMap hints;
+  uint replaces = 0;
+  int timeout = -1;
+};
+
+// What the member did with a notification, by the service's identifier: chose an action (`action`
+// set), or the notification closed (`closedReason` set: 1 expired, 2 dismissed by the member,
+// 3 closed by the program).
+struct NotificationEvent {
+  uint id = 0;
+  QString action;
+  std::optional<uint> closedReason;
+};
 
 // '&', '<' and '>' as the notification protocol's markup writes them.
 QString notificationEscaped(const QString& text);
@@ -40,6 +65,15 @@ public:
                                 const QString& payload);
   // Removes the notification kept under `id`, when this run posted one.
   static QCoro::Task<void> cancel(int id);
+
+  // Posts a notification of the caller's own making; the service's identifier, 0 when
+  // notifications are off or the service refused it. Its texts are shown as typed (escaped where
+  // the server reads markup), as every notification's are.
+  static QCoro::Task<uint> notify(NotificationRequest request);
+  // Closes the service's notification `id` (0 does nothing).
+  static QCoro::Task<void> close(uint id);
+  // Every action chosen and every notification closed, for whoever posted it.
+  static Stream<NotificationEvent> events();
 
   // The bus to use; the session bus unless set before the first use. Tests hand a private bus here.
   static void useConnection(const QDBusConnection& connection);

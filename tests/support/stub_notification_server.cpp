@@ -82,4 +82,12 @@ void PrivateSessionBus::click(uint serverId, const QString& action) {
   QDBusConnection::connectToBus(address_, serverName_).send(signal);
 }
 
+void PrivateSessionBus::close(uint serverId, uint reason) {
+  QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/Notifications"),
+                                                   QStringLiteral("org.freedesktop.Notifications"),
+                                                   QStringLiteral("NotificationClosed"));
+  signal << serverId << reason;
+  QDBusConnection::connectToBus(address_, serverName_).send(signal);
+}
+
 #include "moc_stub_notification_server.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

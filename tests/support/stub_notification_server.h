@@ -61,6 +61,8 @@ public:
   bool serveNotifications(StubNotificationServer& stub);
   // The member clicks the server's notification `serverId`.
   void click(uint serverId, const QString& action = QStringLiteral("default"));
+  // The server's notification `serverId` closes (2: the member dismissed it).
+  void close(uint serverId, uint reason);
 
 private:
   QProcess daemon_;

@@ -221,11 +221,14 @@ TEST(ThemeTest, TheLiteralColourCheckFindsEveryForm) {
 }
 
 TEST(ThemeTest, NoQmlFileWritesALiteralColour) {
-  const QString packages = besideThisProgram(TARVO_SOURCE_DIR "/packages");
-  ASSERT_TRUE(QDir(packages).exists()) << packages.toStdString();
-  const QStringList offenders = literalColours(packages);
-  EXPECT_TRUE(offenders.isEmpty()) << "use a Theme role instead:\n"
-                                   << offenders.join('\n').toStdString();
+  // The packages' screens and the host's own popups.
+  for (const char* folder : {TARVO_SOURCE_DIR "/packages", TARVO_SOURCE_DIR "/host"}) {
+    const QString root = besideThisProgram(folder);
+    ASSERT_TRUE(QDir(root).exists()) << root.toStdString();
+    const QStringList offenders = literalColours(root);
+    EXPECT_TRUE(offenders.isEmpty()) << "use a Theme role instead:\n"
+                                     << offenders.join('\n').toStdString();
+  }
 }
 
 }  // namespace

@@ -228,6 +228,13 @@ class Theme : public QObject {
   Q_PROPERTY(QColor liveCallTeal READ liveCallTeal NOTIFY darkChanged)
   Q_PROPERTY(QColor callLive READ callLive NOTIFY darkChanged)
   Q_PROPERTY(QColor callMissed READ callMissed NOTIFY darkChanged)
+  // The host's floating popups (the incoming call, the office knock)
+  Q_PROPERTY(QColor surfacePopup READ surfacePopup NOTIFY darkChanged)
+  Q_PROPERTY(QColor popupRim READ popupRim NOTIFY darkChanged)
+  Q_PROPERTY(QColor popupClose READ popupClose NOTIFY darkChanged)
+  Q_PROPERTY(QColor callAccept READ callAccept NOTIFY darkChanged)
+  Q_PROPERTY(QColor callDecline READ callDecline NOTIFY darkChanged)
+  Q_PROPERTY(QColor avatarDefault READ avatarDefault NOTIFY darkChanged)
   Q_PROPERTY(QColor callViolet READ callViolet NOTIFY darkChanged)
 
   // Tokens
@@ -455,6 +462,14 @@ public:
   QColor liveCallTeal() const { return pick(0xFF0F766E, 0xFF14B8A6); }
   QColor callLive() const { return pick(0xFF8ACF56, 0xFF8ACF56); }
   QColor callMissed() const { return pick(0xFFEF4444, 0xFFF87171); }
+  // The host's floating popups: a frosted card; the call buttons and the default avatar keep
+  // their look in both sets.
+  QColor surfacePopup() const { return pick(0xF2F4F4F6, 0xF218202A); }
+  QColor popupRim() const { return pick(0x4DFFFFFF, 0x1AFFFFFF); }
+  QColor popupClose() const { return pick(0xA6000000, 0xA6000000); }
+  QColor callAccept() const { return pick(0xFF6BBF6B, 0xFF6BBF6B); }
+  QColor callDecline() const { return pick(0xFFDB5445, 0xFFDB5445); }
+  QColor avatarDefault() const { return pick(0xFF8E8E93, 0xFF8E8E93); }
   QColor callViolet() const { return pick(0xFF7C3AED, 0xFFA78BFA); }
 
   int spacingXs() const { return 4; }
