@@ -1,13 +1,15 @@
 // Frame times and memory of the conversation page: 10,000 messages of mixed texts in the fake
-// chat service over TLS on 127.0.0.1 are opened in the messages page at 1280 x 820 and scrolled
-// from the newest to the first message, the page fetching older pages of 50 as the list reaches
-// its top, and back. Prints the median and 99th-percentile frame times of the frames that moved
-// the list, and the resident memory before opening and after. Not a test: the figures depend on
-// the machine, and nothing here passes or fails on them.
+// chat service over TLS on 127.0.0.1 are opened in the messages page at 1280 x 820, drawn by the
+// renderer the program would pick, and scrolled from the newest to the first message, the page
+// fetching older pages of 50 as the list reaches its top, and back. Prints the median and
+// 99th-percentile frame times of the frames that moved the list, and the resident memory before
+// opening and after. Not a test: the figures depend on the machine, and nothing here passes or
+// fails on them.
 #include "app_shell/modules.h"
 #include "app_shell/tests/conversation_view_fixture.h"
 #include "desktop/desktop_windows.h"
 #include "localization/translations.h"
+#include "scene_graph.h"
 #include "ui_kit/controllers/i_current_user_provider.h"
 #include "ui_kit/ui_kit_qml.h"
 
@@ -154,6 +156,9 @@ TEST_F(ConversationScroll, TenThousandMessagesToTheFirstAndBack) {
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // As the program starts: without a graphics processor Qt Quick's software renderer, not OpenGL
+  // emulated on the CPU, so the figures are the program's own.
+  applySceneGraph(chooseSceneGraph(QProcessEnvironment::systemEnvironment(), "/dev/dri"));
   QApplication app(argc, argv);
   printMachineContext();
   ::testing::InitGoogleTest(&argc, argv);

@@ -98,13 +98,12 @@ TEST_F(DisplayTexts, FirstRuleThatAppliesGivesTheText) {
 
   MessageEntity poll = message();
   poll.kind = MessageKind::poll;
-  poll.poll = PollEntity{};
-  poll.poll->question = "   ";
+  poll.poll = PollEntity{}.copyWith(&PollEntity::question, QStringLiteral("   "));
   EXPECT_EQ(MessageDisplay::previewText(poll, "me"), "📊 poll({})({})");
 
   MessageEntity forwarded = message();
-  forwarded.forwarded = ForwardedMessageEntity{};
-  forwarded.forwarded->text = "  **was** here ";
+  forwarded.forwarded = ForwardedMessageEntity{}.copyWith(&ForwardedMessageEntity::text,
+                                                          QStringLiteral("  **was** here "));
   EXPECT_EQ(MessageDisplay::displayText(forwarded, "me"), "**was** here");
   EXPECT_EQ(MessageDisplay::previewText(forwarded, "me"), "was here");
 }

@@ -130,9 +130,10 @@ TEST_F(RowsFromMessages, AVideoWithoutTypeIsMp4WithItsThumbnail) {
 TEST_F(RowsFromMessages, AForwardedMessageWithACommentComesAsTwoRows) {
   MessageEntity m = msg("m1", "see this");
   m.editedAt = kSent;
-  m.forwarded = ForwardedMessageEntity{};
-  m.forwarded->senderName = "Ion";
-  m.forwarded->text = "original";
+  ForwardedMessageEntity original;
+  original.senderName = "Ion";
+  original.text = "original";
+  m.forwarded = original;
   const auto rows = ChatRows::fromMessage(m, context);
   ASSERT_EQ(ids(rows), (QStringList{"m1:comment", "m1"}));
   EXPECT_EQ(rows[0].text, "see this");

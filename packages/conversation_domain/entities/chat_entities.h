@@ -345,6 +345,8 @@ struct ForwardedMessageEntity {
               senderId, senderName, sentAt, text, mentionedUsers)
 };
 
+// The forwarded message, meeting notes, meeting, pin and poll are large and few messages carry one:
+// they are held shared, so a plain message pays one pointer for each.
 struct MessageEntity {
   QString id;
   QString conversationId;
@@ -369,13 +371,13 @@ struct MessageEntity {
   std::optional<qint64> lastReplySeq;
   std::optional<Boxed<MessageEntity>> latestReply;
   std::optional<Boxed<MessageEntity>> replyTo;
-  std::optional<ForwardedMessageEntity> forwarded;
+  Shared<ForwardedMessageEntity> forwarded;
   QList<MessageReactionEntity> reactions;
   std::optional<Json> payload;
-  std::optional<MeetingNotesEntity> meetingNotes;
-  std::optional<MeetingEntity> meeting;
-  std::optional<MessagePinEntity> pin;
-  std::optional<PollEntity> poll;
+  Shared<MeetingNotesEntity> meetingNotes;
+  Shared<MeetingEntity> meeting;
+  Shared<MessagePinEntity> pin;
+  Shared<PollEntity> poll;
   TARVO_VALUE(MessageEntity, id, conversationId, senderId, text, sentAt, subject, seq, kind,
               senderName, senderPhotoUrl, deletedAt, editedAt, systemEvent, attachments,
               attachmentKind, clientMsgId, mentionedUsers, mentionsAll, threadSeq, replyCount,

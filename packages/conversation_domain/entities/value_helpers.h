@@ -1,11 +1,13 @@
 #pragma once
 // Small value helpers the chat entities share: a map that keeps the order its keys arrived in,
-// and a boxed value for the message that refers to messages (its quoted message, its newest
-// reply). Both compare by value, so the entities holding them keep value equality.
+// a boxed value for the message that refers to messages (its quoted message, its newest reply)
+// and a shared optional value for large fields seldom set. All compare by value, so the entities
+// holding them keep value equality.
 #include "common/value_type.h"
 
 #include <QList>
 #include <memory>
+#include <optional>
 #include <utility>
 
 template <class K, class V>
@@ -57,6 +59,45 @@ public:
   const T* operator->() const { return ptr_.get(); }
   bool operator==(const Boxed& o) const { return *ptr_ == *o.ptr_; }
   QString toString() const { return valueText(*ptr_); }
+
+private:
+  std::shared_ptr<const T> ptr_;
+};
+
+// An optional value held by a shared pointer, for the large fields most values leave empty (a
+// message's meeting, notes, forwarded message or poll): an empty one costs one pointer, and copies
+// of the holder share the value instead of copying it. It reads like std::optional; it compares
+// and prints by value. The value cannot be changed in place: assign a new one.
+template <class T>
+class Shared {
+public:
+  Shared() = default;
+  Shared(std::nullopt_t) {}  // NOLINT(google-explicit-constructor)
+  Shared(T value)            // NOLINT(google-explicit-constructor)
+      : ptr_(std::make_shared<const T>(std::move(value))) {}
+  Shared(const std::optional<T>& value)  // NOLINT(google-explicit-constructor)
+      : ptr_(value ? std::make_shared<const T>(*value) : nullptr) {}
+  Shared& operator=(std::nullopt_t) {
+    ptr_.reset();
+    return *this;
+  }
+
+  bool has_value() const { return ptr_ != nullptr; }
+  explicit operator bool() const { return ptr_ != nullptr; }
+  const T& operator*() const { return *ptr_; }
+  const T* operator->() const { return ptr_.get(); }
+  const T& value() const {
+    if (!ptr_) throw std::bad_optional_access();
+    return *ptr_;
+  }
+  operator std::optional<T>() const {  // NOLINT(google-explicit-constructor)
+    return ptr_ ? std::optional<T>(*ptr_) : std::nullopt;
+  }
+
+  bool operator==(const Shared& o) const {
+    return ptr_ == o.ptr_ || (ptr_ && o.ptr_ && *ptr_ == *o.ptr_);
+  }
+  QString toString() const { return ptr_ ? valueText(*ptr_) : QStringLiteral("null"); }
 
 private:
   std::shared_ptr<const T> ptr_;

@@ -85,7 +85,8 @@ QCoro::Task<void> MessagesController::closePoll(QString rowId) {
   if (!message || !message->poll || message->poll->isClosed()) co_return;
   const MessageEntity& before = *message;
   MessageEntity closed = before;
-  closed.poll->closedAt = QDateTime::currentDateTimeUtc();
+  closed.poll =
+      before.poll->copyWith(&PollEntity::closedAt, std::optional(QDateTime::currentDateTimeUtc()));
   replaceMessage(closed);
   redrawMessage(closed.id);
   QPointer<MessagesController> self(this);
