@@ -5,6 +5,7 @@
 #include <QVariant>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "common/host/host_channel.h"
 #include "media_bridge/host/flutter_webrtc_plugin.h"
@@ -103,10 +104,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Capture starts devices' pipelines: the table's own checks are what is fuzzed here.
   if (method == QLatin1String("getUserMedia")) method = QStringLiteral("getSources");
   const QVariantMap arguments = in.value(0).toMap();
-  int replies = 0;
-  plugin->handleMethodCall(method, arguments, [&replies](HostReply) { ++replies; });
-  // Replies that wait for GStreamer come on the loop.
+  // Shared, not on this frame: a reply that waits for GStreamer (a screen capture's) may come on a
+  // later input's loop, after this call has returned.
+  auto replies = std::make_shared<int>(0);
+  plugin->handleMethodCall(method, arguments, [replies](const HostReply&) { ++*replies; });
   QCoreApplication::processEvents();
-  if (replies > 1) __builtin_trap();
+  if (*replies > 1) __builtin_trap();
   return 0;
 }
