@@ -6,6 +6,7 @@
 #include <qcoro/qcorotimer.h>
 
 #include <QDateTime>
+#include <QPointer>
 
 #include <QTimer>
 
@@ -93,8 +94,11 @@ QCoro::Task<bool> LiveKitTestMedia::sendTextStream(QString identity, QString sen
   chunk.mutable_stream_chunk()->set_content(text.toUtf8().toStdString());
   livekit::DataPacket trailer = header;
   trailer.mutable_stream_trailer()->set_stream_id(streamId);
-  for (const auto& packet : {header, chunk, trailer})
-    if (!co_await sendData(identity, packet)) co_return false;
+  QPointer<LiveKitTestMedia> self(this);
+  for (const auto& packet : {header, chunk, trailer}) {
+    const bool sent = co_await sendData(identity, packet);
+    if (!self || !sent) co_return false;
+  }
   co_return true;
 }
 
@@ -105,7 +109,9 @@ QCoro::Task<bool> LiveKitTestMedia::addScriptedMedia(QString room, QString ident
   QVariantMap constraints{{"audio", true}};
   if (video)
     constraints.insert("video", QVariantMap{{"width", 640}, {"height", 360}, {"frameRate", 15}});
+  QPointer<LiveKitTestMedia> self(this);
   auto stream = co_await RTCFactoryNative::getUserMedia(constraints);
+  if (!self) co_return false;
   if (!stream) {
     logFailure("capture", stream.error());
     co_return false;
@@ -130,7 +136,9 @@ QCoro::Task<RTCPeerConnectionNative*> LiveKitTestMedia::connection(QString ident
   if (slot) co_return slot.get();
   const QVariantMap configuration{{"iceServers", QVariantList{}},
                                   {"sdpSemantics", QStringLiteral("unified-plan")}};
+  QPointer<LiveKitTestMedia> self(this);
   auto made = co_await RTCFactoryNative::createPeerConnection(configuration);
+  if (!self) co_return nullptr;
   if (!made) {
     logFailure("connection", made.error());
     co_return nullptr;
@@ -162,6 +170,7 @@ QCoro::Task<RTCPeerConnectionNative*> LiveKitTestMedia::connection(QString ident
     RTCPeerConnectionNative* pc = target.get();
     const QVariantMap init{{"ordered", true}};
     auto channel = co_await pc->createDataChannel(QStringLiteral("_reliable"), init);
+    if (!self) co_return nullptr;
     if (!channel) logFailure("data channel", channel.error());
     auto found = peers_.find(identity);
     if (channel && found != peers_.end() && found->second.subscriber.get() == pc)
@@ -205,9 +214,12 @@ void LiveKitTestMedia::onRequest(const QString& identity, const livekit::SignalR
 }
 
 QCoro::Task<void> LiveKitTestMedia::answerPublisher(QString identity, RTCSessionDescription offer) {
+  // A coroutine of the test's media: the test may end it while the bridge answers.
+  QPointer<LiveKitTestMedia> self(this);
   RTCPeerConnectionNative* pc = co_await connection(identity, true);
-  if (!pc) co_return;
+  if (!self || !pc) co_return;
   const auto remote = co_await pc->setRemoteDescription(offer);
+  if (!self) co_return;
   if (!remote) {
     logFailure("publisher offer", remote.error());
     co_return;
@@ -217,12 +229,13 @@ QCoro::Task<void> LiveKitTestMedia::answerPublisher(QString identity, RTCSession
   for (const auto& c : std::exchange(peer.publisherCandidates, {}))
     pc->addCandidate(c).then([](const BridgeResult<void>&) {});
   const auto answer = co_await pc->createAnswer();
+  if (!self) co_return;
   if (!answer) {
     logFailure("publisher answer", answer.error());
     co_return;
   }
   const auto local = co_await pc->setLocalDescription(*answer);
-  if (!local) co_return;
+  if (!self || !local) co_return;
   livekit::SignalResponse response;
   response.mutable_answer()->set_type(answer->type.toStdString());
   response.mutable_answer()->set_sdp(server_.publisherAnswer(identity, answer->sdp).toStdString());
@@ -230,7 +243,9 @@ QCoro::Task<void> LiveKitTestMedia::answerPublisher(QString identity, RTCSession
 }
 
 QCoro::Task<void> LiveKitTestMedia::offerSubscriber(QString identity) {
+  QPointer<LiveKitTestMedia> self(this);
   RTCPeerConnectionNative* pc = co_await connection(identity, false);
+  if (!self) co_return;
   const auto* p = server_.participant(identity);
   if (!pc || !p) co_return;
   const QString room = p->room;
@@ -247,6 +262,7 @@ QCoro::Task<void> LiveKitTestMedia::offerSubscriber(QString identity) {
       const QString streamId = sp->sid + QLatin1Char('|') + sid;
       const QStringList streamIds{streamId};
       const auto sender = co_await pc->addTrack(track, streamIds);
+      if (!self) co_return;
       if (!sender) logFailure("subscriber track", sender.error());
       added = added || bool(sender);
     }
@@ -254,12 +270,13 @@ QCoro::Task<void> LiveKitTestMedia::offerSubscriber(QString identity) {
   if (!added) co_return;
   const QVariantMap constraints;
   const auto offer = co_await pc->createOffer(constraints);
+  if (!self) co_return;
   if (!offer) {
     logFailure("subscriber offer", offer.error());
     co_return;
   }
   const auto local = co_await pc->setLocalDescription(*offer);
-  if (!local) co_return;
+  if (!self || !local) co_return;
   livekit::SignalResponse response;
   response.mutable_offer()->set_type(offer->type.toStdString());
   response.mutable_offer()->set_sdp(offer->sdp.toStdString());
@@ -271,7 +288,9 @@ QCoro::Task<void> LiveKitTestMedia::applySubscriberAnswer(QString identity,
   Peer& peer = peers_[identity];
   RTCPeerConnectionNative* pc = peer.subscriber.get();
   if (!pc) co_return;
+  QPointer<LiveKitTestMedia> self(this);
   const auto remote = co_await pc->setRemoteDescription(answer);
+  if (!self) co_return;
   if (!remote) {
     logFailure("subscriber answer", remote.error());
     co_return;

@@ -122,7 +122,9 @@ TEST_F(MainRoadTest, OnboardingSignInBadgesAndASecondStartStraightIntoTheShell) 
   EXPECT_TRUE(sandbox->hasServed(QStringLiteral("core"), QStringLiteral("POST"),
                                  QStringLiteral("/authorization/token/")))
       << context();
-  // The rail's badge and the conversation list in the chat pane each read it once at start.
+  // The rail's badge and the conversation list in the chat pane each read it once at start; the
+  // list's read may come after the badges are drawn, on a busy machine well after.
+  EXPECT_TRUE(waitUntil([&] { return unreadSummaryRequests(*sandbox) >= 2; }, 15000)) << context();
   const qsizetype summariesBefore = unreadSummaryRequests(*sandbox);
   EXPECT_EQ(summariesBefore, 2) << context();
 
