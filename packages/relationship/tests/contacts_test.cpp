@@ -54,6 +54,9 @@ protected:
     world->fake->failBody = Json{{"detail", "refused"}};
     AppPopup::setPresenter([this](const SheetRequest& r) { shown.append(r); });
     member = world->fake->currentUser;
+    // The search is shared with the other tests of this program: each starts with none shown.
+    searchContactsController().resetFiler();
+    contactsController().setHeaderViewItem(false);
   }
   void TearDown() override {
     AppPopup::setPresenter({});
@@ -62,7 +65,8 @@ protected:
     world->fake->currentUser = member;
     ASSERT_TRUE(waitUntil([] {
       const auto pending = rootPersistentController().pendingIds();
-      return !pending.contains("createRelationship") && !pending.contains("updateContact");
+      return !pending.contains("createRelationship") && !pending.contains("updateContact") &&
+             !pending.contains("searchContacts");
     }));
     QCoreApplication::processEvents();
     runTask(getIt().get<SetTutorialsPassedUseCase>()->call(OnboardingStateEntity{"17"}));
