@@ -135,7 +135,10 @@ TEST_F(AgentChatTest, ANewChatStreamsAndTheStoredAnswerTakesTheStreamedRowsPlace
   EXPECT_TRUE(c->agent()->running());
   EXPECT_EQ(c->agent()->subtitle(), tr(QStringLiteral("agent_chat_thinking")));
   ASSERT_TRUE(waitUntil([&] { return agentKinds(*c) == QStringList{"text", "typing"}; }));
-  EXPECT_EQ(c->chatController()->rows().first().status, ChatRowStatus::sent);
+  // Sent, and possibly already marked delivered by the time the typing row shows.
+  const auto firstStatus = c->chatController()->rows().first().status;
+  EXPECT_TRUE(firstStatus == ChatRowStatus::sent || firstStatus == ChatRowStatus::delivered)
+      << chatRowStatusName(firstStatus).toStdString();
 
   // The service's copy of the member's text takes the pending row's place.
   chat->postAs(me, kAgentChat, QStringLiteral("Plan my week"));
