@@ -71,7 +71,7 @@ void AudioPlayout::start() {
       nullSpeaker_ ? QStringLiteral("fakesink name=speaker sync=true async=false")
       : device_.isEmpty()
           ? QStringLiteral("autoaudiosink name=speaker")
-          : QStringLiteral("pulsesink name=speaker device=\"%1\" async=false").arg(device_);
+          : QStringLiteral("pulsesink name=speaker device=%1 async=false").arg(pipelineQuoted(device_));
   // The mixer waits a little for late inputs rather than cutting them, and mixes from the first
   // input's first buffer on (not from the pipeline's start, which may lie minutes back).
   const QString description =

@@ -38,6 +38,13 @@ bool hasElementFactory(const char* factory) {
   return true;
 }
 
+QString pipelineQuoted(const QString& value) {
+  QString escaped = value;
+  escaped.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+  escaped.replace(QLatin1Char('"'), QLatin1String("\\\""));
+  return QLatin1Char('"') + escaped + QLatin1Char('"');
+}
+
 QString newUpperUuid() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(); }
 
 void restrictIceToAddresses(GstElement* webrtc, const QStringList& addresses) {

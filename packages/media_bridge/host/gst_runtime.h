@@ -18,6 +18,10 @@ void postToQtThread(const std::weak_ptr<void>& alive, std::function<void()> work
 GstElement* makeElement(const char* factory, const char* name = nullptr);
 bool hasElementFactory(const char* factory);
 
+// `value` as one quoted property value in a pipeline description: a device name holding a quote
+// or a backslash stays one value instead of ending the quote and adding words of its own.
+QString pipelineQuoted(const QString& value);
+
 // Sets a webrtcbin's ICE agent to gather only on `addresses`: no router searches (libnice turns
 // UPnP on) and no TCP candidates.
 void restrictIceToAddresses(GstElement* webrtc, const QStringList& addresses);

@@ -281,7 +281,7 @@ QString LocalMediaTrack::microphoneSource(bool fake, const QString& device) {
   // The echo canceller cannot start before the playout's probe exists.
   AudioPlayout::instance(false);
   return device.isEmpty() ? QStringLiteral("pulsesrc")
-                          : QStringLiteral("pulsesrc device=\"%1\"").arg(device);
+                          : QStringLiteral("pulsesrc device=%1").arg(pipelineQuoted(device));
 }
 
 bool LocalMediaTrack::switchMicrophone(bool fake, const QString& device, QString& error) {
@@ -345,7 +345,7 @@ QString cameraSource(bool fake, const QString& device) {
   if (fake) return QStringLiteral("videotestsrc is-live=true pattern=smpte");
   if (hasElementFactory("v4l2src"))
     return device.startsWith(QLatin1String("/dev/"))
-               ? QStringLiteral("v4l2src device=\"%1\"").arg(device)
+               ? QStringLiteral("v4l2src device=%1").arg(pipelineQuoted(device))
                : QStringLiteral("v4l2src");
   return QStringLiteral("pipewiresrc");
 }
