@@ -1,5 +1,7 @@
 #include "account/organizations_controller.h"
 
+#include "common/stable_hash.h"
+
 #include "account/current_user_controller.h"
 #include "account/launch.h"
 #include "account_domain/usecases/organizations_usecases.h"
@@ -16,12 +18,7 @@
 
 quint32 organizationBadgeColor(const QString& domainName) {
   static const quint32 colors[] = {0xFF0F7B5F, 0xFF2F6FED, 0xFF7C3AED, 0xFFB54708};
-  quint32 hash = 2166136261u;
-  for (char c : domainName.toUtf8()) {
-    hash ^= quint8(c);
-    hash *= 16777619u;
-  }
-  return colors[hash % 4];
+  return colors[stableHash(domainName.toUtf8()) % 4];
 }
 
 QString organizationInitial(const QString& name) {

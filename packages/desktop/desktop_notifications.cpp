@@ -1,5 +1,7 @@
 #include "desktop/desktop_notifications.h"
 
+#include "common/stable_hash.h"
+
 #include "common/logger.h"
 
 #include <qcoro/qcorodbuspendingcall.h>
@@ -148,12 +150,7 @@ QCoro::Task<bool> DesktopNotifications::initialize() {
 }
 
 int DesktopNotifications::idFor(const QString& key) {
-  quint32 hash = 2166136261u;
-  for (char c : key.toUtf8()) {
-    hash ^= quint8(c);
-    hash *= 16777619u;
-  }
-  return int(hash & 0x7fffffffu);
+  return int(stableHash(key.toUtf8()) & 0x7fffffffu);
 }
 
 Stream<QString> DesktopNotifications::clicks() { return state().clicks.stream(); }

@@ -1,5 +1,7 @@
 #include "mail/mail_format.h"
 
+#include "common/stable_hash.h"
+
 #include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
@@ -117,13 +119,8 @@ QString mailHighlighted(const QString& text, const QString& search) {
 QColor mailAvatarColor(const QString& email) {
   static const QRgb palette[8] = {0xFF1D4ED8, 0xFF6D28D9, 0xFF57534E, 0xFF475569,
                                   0xFF9A3412, 0xFFA21CAF, 0xFF0E7490, 0xFF047857};
-  // FNV-1a over the lower-cased UTF-8: the same colour in every run of the program.
-  quint32 hash = 2166136261U;
-  for (const char c : email.toLower().toUtf8()) {
-    hash ^= static_cast<quint8>(c);
-    hash *= 16777619U;
-  }
-  return QColor::fromRgba(palette[hash % 8]);
+  // Over the lower-cased UTF-8: the same colour in every run of the program.
+  return QColor::fromRgba(palette[stableHash(email.toLower().toUtf8()) % 8]);
 }
 
 QStringList mailIconPaths(const QString& role) {

@@ -1,5 +1,7 @@
 #include "ui_kit/util/color_utils.h"
 
+#include "common/stable_hash.h"
+
 #include <array>
 
 namespace {
@@ -8,11 +10,7 @@ constexpr std::array<QRgb, 12> kNameColours = {0xFF1F7A63, 0xFF1D4FB8, 0xFF9D174
                                                0xFF7C3AED, 0xFF0369A1, 0xFFA16207, 0xFF475569};
 }  // namespace
 
-quint32 ColorUtils::stableHash(const QString& normalised) {
-  quint32 hash = 2166136261u;
-  for (const QChar unit : normalised) hash = (hash ^ unit.unicode()) * 16777619u;
-  return hash;
-}
+quint32 ColorUtils::stableHash(const QString& normalised) { return ::stableHash(normalised); }
 
 QColor ColorUtils::colorForString(const QString& text) const {
   return QColor::fromRgba(kNameColours[stableHash(normalised(text)) % kNameColours.size()]);

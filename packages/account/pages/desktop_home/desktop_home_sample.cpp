@@ -1,5 +1,7 @@
 #include "account/pages/desktop_home/desktop_home_sample.h"
 
+#include "common/stable_hash.h"
+
 #include "localization/translations.h"
 
 #include <QHash>
@@ -145,8 +147,6 @@ QString homeAvatarInitials(const QString& name) {
 QColor homeAvatarColor(const QString& name) {
   static const QRgb palette[] = {0xFF0F766E, 0xFFD97706, 0xFF2563EB, 0xFF7C3AED,
                                  0xFFC04B8B, 0xFF0E9F6E, 0xFF5B6675};
-  // FNV-1a over the UTF-16 units: the same name keeps its colour between runs.
-  quint32 hash = 2166136261u;
-  for (const QChar c : name) hash = (hash ^ c.unicode()) * 16777619u;
-  return QColor::fromRgba(palette[hash % 7]);
+  // Over the UTF-16 units: the same name keeps its colour between runs.
+  return QColor::fromRgba(palette[stableHash(name) % 7]);
 }
