@@ -1,9 +1,11 @@
 #include "common/program_module.h"
 
 #include <gtest/gtest.h>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "attachment_compression/codecs/attachment_codecs.h"
+#include "common/phone_numbers.h"
 
 namespace {
 
@@ -40,6 +42,28 @@ TEST(ProgramModule, TheCodecsModuleRefusesWhatItCannotRead) {
   QByteArray saved;
   EXPECT_EQ(codecs->resavePdf("not a document", saved), PdfResave::unreadable);
   EXPECT_TRUE(saved.isEmpty());
+}
+
+bool mapped(const QByteArray& library) {
+  QFile maps(QStringLiteral("/proc/self/maps"));
+  return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(library);
+}
+
+// The program's library maps no phone-number library of its own: the module brings it with the
+// first number asked for, and reads numbers through it.
+TEST(ProgramModule, ThePhoneNumberLibraryIsMappedWithTheFirstNumberAskedFor) {
+  EXPECT_FALSE(mapped("libphonenumber"));
+  const PhoneNumberFunctions* library = phoneNumberFunctions();
+  ASSERT_NE(library, nullptr);
+  EXPECT_TRUE(mapped("libphonenumber"));
+  EXPECT_EQ(library->e164(QStringLiteral("+373 69 123 456")), QStringLiteral("+37369123456"));
+  EXPECT_EQ(library->e164(QStringLiteral("no number")), std::nullopt);
+  const std::optional<ParsedPhoneNumber> parsed =
+      library->parse(QStringLiteral("069123456"), QStringLiteral("MD"));
+  ASSERT_TRUE(parsed.has_value());
+  EXPECT_EQ(parsed->international, QStringLiteral("+373 691 23 456"));
+  EXPECT_EQ(parsed->regionCode, QStringLiteral("MD"));
+  EXPECT_EQ(library->callingCode(QStringLiteral("MD")), 373);
 }
 
 }  // namespace
