@@ -5,7 +5,11 @@
 #include <QTemporaryDir>
 
 #include "attachment_compression/codecs/attachment_codecs.h"
+#include "common/barcodes.h"
 #include "common/phone_numbers.h"
+#include "support/qr_picture.h"
+
+#include <QImage>
 
 namespace {
 
@@ -64,6 +68,30 @@ TEST(ProgramModule, ThePhoneNumberLibraryIsMappedWithTheFirstNumberAskedFor) {
   EXPECT_EQ(parsed->international, QStringLiteral("+373 691 23 456"));
   EXPECT_EQ(parsed->regionCode, QStringLiteral("MD"));
   EXPECT_EQ(library->callingCode(QStringLiteral("MD")), 373);
+}
+
+// The barcode reader's module is mapped with the first picture read for a code, and reads a QR
+// code's text and nothing from a blank picture.
+TEST(ProgramModule, TheBarcodeModuleIsMappedWithTheFirstPictureRead) {
+  EXPECT_FALSE(mapped("libtarvo_barcodes"));
+  const QImage blank = [] {
+    QImage image(120, 120, QImage::Format_Grayscale8);
+    image.fill(Qt::white);
+    return image;
+  }();
+  EXPECT_EQ(readBarcode({blank.constBits(), blank.width(), blank.height(),
+                         static_cast<int>(blank.bytesPerLine())},
+                        BarcodeSearch::everyFormat),
+            std::nullopt);
+  EXPECT_TRUE(mapped("libtarvo_barcodes"));
+  const QImage code = QImage::fromData(qrCodePicture(QStringLiteral("tarvo://card/7")))
+                          .convertToFormat(QImage::Format_Grayscale8);
+  ASSERT_FALSE(code.isNull());
+  for (const BarcodeSearch search : {BarcodeSearch::qrCodes, BarcodeSearch::everyFormat})
+    EXPECT_EQ(readBarcode({code.constBits(), code.width(), code.height(),
+                           static_cast<int>(code.bytesPerLine())},
+                          search),
+              QStringLiteral("tarvo://card/7"));
 }
 
 }  // namespace
