@@ -1,9 +1,15 @@
 #include "common/program_module.h"
 
 #include <gtest/gtest.h>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "attachment_compression/codecs/attachment_codecs.h"
+#include "common/barcodes.h"
+#include "common/phone_numbers.h"
+#include "support/qr_picture.h"
+
+#include <QImage>
 
 namespace {
 
@@ -40,6 +46,52 @@ TEST(ProgramModule, TheCodecsModuleRefusesWhatItCannotRead) {
   QByteArray saved;
   EXPECT_EQ(codecs->resavePdf("not a document", saved), PdfResave::unreadable);
   EXPECT_TRUE(saved.isEmpty());
+}
+
+bool mapped(const QByteArray& library) {
+  QFile maps(QStringLiteral("/proc/self/maps"));
+  return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(library);
+}
+
+// The program's library maps no phone-number library of its own: the module brings it with the
+// first number asked for, and reads numbers through it.
+TEST(ProgramModule, ThePhoneNumberLibraryIsMappedWithTheFirstNumberAskedFor) {
+  EXPECT_FALSE(mapped("libphonenumber"));
+  const PhoneNumberFunctions* library = phoneNumberFunctions();
+  ASSERT_NE(library, nullptr);
+  EXPECT_TRUE(mapped("libphonenumber"));
+  EXPECT_EQ(library->e164(QStringLiteral("+373 69 123 456")), QStringLiteral("+37369123456"));
+  EXPECT_EQ(library->e164(QStringLiteral("no number")), std::nullopt);
+  const std::optional<ParsedPhoneNumber> parsed =
+      library->parse(QStringLiteral("069123456"), QStringLiteral("MD"));
+  ASSERT_TRUE(parsed.has_value());
+  EXPECT_EQ(parsed->international, QStringLiteral("+373 691 23 456"));
+  EXPECT_EQ(parsed->regionCode, QStringLiteral("MD"));
+  EXPECT_EQ(library->callingCode(QStringLiteral("MD")), 373);
+}
+
+// The barcode reader's module is mapped with the first picture read for a code, and reads a QR
+// code's text and nothing from a blank picture.
+TEST(ProgramModule, TheBarcodeModuleIsMappedWithTheFirstPictureRead) {
+  EXPECT_FALSE(mapped("libtarvo_barcodes"));
+  const QImage blank = [] {
+    QImage image(120, 120, QImage::Format_Grayscale8);
+    image.fill(Qt::white);
+    return image;
+  }();
+  EXPECT_EQ(readBarcode({blank.constBits(), blank.width(), blank.height(),
+                         static_cast<int>(blank.bytesPerLine())},
+                        BarcodeSearch::everyFormat),
+            std::nullopt);
+  EXPECT_TRUE(mapped("libtarvo_barcodes"));
+  const QImage code = QImage::fromData(qrCodePicture(QStringLiteral("tarvo://card/7")))
+                          .convertToFormat(QImage::Format_Grayscale8);
+  ASSERT_FALSE(code.isNull());
+  for (const BarcodeSearch search : {BarcodeSearch::qrCodes, BarcodeSearch::everyFormat})
+    EXPECT_EQ(readBarcode({code.constBits(), code.width(), code.height(),
+                           static_cast<int>(code.bytesPerLine())},
+                          search),
+              QStringLiteral("tarvo://card/7"));
 }
 
 }  // namespace

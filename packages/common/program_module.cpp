@@ -14,8 +14,11 @@ QFunctionPointer programModuleEntry(const QString& fileName, const char* entry,
   QStringList candidates{path};
   if (path.isEmpty()) {
     const QDir programDir(QCoreApplication::applicationDirPath());
+    // A program at the top of the build folder (a test program) finds them in host/, where the
+    // build puts them beside the program.
     candidates = {programDir.filePath(fileName),
-                  programDir.filePath(QStringLiteral("../lib/") + fileName)};
+                  programDir.filePath(QStringLiteral("../lib/") + fileName),
+                  programDir.filePath(QStringLiteral("host/") + fileName)};
   }
   static QMutex mutex;
   static QHash<QString, QFunctionPointer> entries;

@@ -1,17 +1,12 @@
 #include "desktop/share_utils.h"
 
+#include "common/barcodes.h"
 #include "desktop/app_router.h"
 #include "localization/translations.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
-
-// zxing-cpp hands decoded text out as UTF-8 with this set.
-#ifndef ZX_USE_UTF8
-#define ZX_USE_UTF8
-#endif
-#include <ZXing/ReadBarcode.h>
 
 namespace {
 std::shared_ptr<ShareSheet>& sheetSlot() {
@@ -40,13 +35,9 @@ std::optional<QString> ShareUtils::decodeQrCode(const QByteArray& picture) {
   if (!image.loadFromData(picture)) return std::nullopt;
   image = image.convertToFormat(QImage::Format_Grayscale8);
   if (image.isNull()) return std::nullopt;
-  const ZXing::ImageView view(image.constBits(), image.width(), image.height(),
-                              ZXing::ImageFormat::Lum, static_cast<int>(image.bytesPerLine()));
-  ZXing::DecodeHints hints;
-  hints.setFormats(ZXing::BarcodeFormat::QRCode);
-  const ZXing::Result result = ZXing::ReadBarcode(view, hints);
-  if (!result.isValid()) return std::nullopt;
-  return QString::fromStdString(result.text());
+  return readBarcode(
+      {image.constBits(), image.width(), image.height(), static_cast<int>(image.bytesPerLine())},
+      BarcodeSearch::qrCodes);
 }
 
 void ShareUtils::shareQrCode(const QByteArray& picture, const QString& name, bool profileShare) {

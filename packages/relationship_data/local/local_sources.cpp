@@ -1,8 +1,8 @@
 #include "relationship_data/local/local_sources.h"
 
 #include "common/logger.h"
+#include "common/phone_numbers.h"
 
-#include <phonenumbers/phonenumberutil.h>
 #include <QSet>
 
 using namespace networking_store;
@@ -238,15 +238,8 @@ AppUserEntity appUserFromBox(const AppUserBox& b) {
 }
 
 std::optional<QString> formatNumber(const QString& number) {
-  using i18n::phonenumbers::PhoneNumber;
-  using i18n::phonenumbers::PhoneNumberUtil;
-  const PhoneNumberUtil* util = PhoneNumberUtil::GetInstance();
-  PhoneNumber parsed;
-  if (util->Parse(number.toStdString(), "ZZ", &parsed) != PhoneNumberUtil::NO_PARSING_ERROR)
-    return std::nullopt;
-  std::string e164;
-  util->Format(parsed, PhoneNumberUtil::E164, &e164);
-  return QString::fromStdString(e164);
+  const PhoneNumberFunctions* library = phoneNumberFunctions();
+  return library ? library->e164(number) : std::nullopt;
 }
 
 // ---- contacts ----

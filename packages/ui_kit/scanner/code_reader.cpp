@@ -6,23 +6,14 @@
 #include <QVideoFrame>
 #include <QVideoSink>
 
-// Decoded text comes out as UTF-8 with this set.
-#ifndef ZX_USE_UTF8
-#define ZX_USE_UTF8
-#endif
-#include <ZXing/ReadBarcode.h>
+#include "common/barcodes.h"
 
 std::optional<QString> decodeCodeImage(const QImage& image) {
   if (image.isNull()) return std::nullopt;
   const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
-  const ZXing::ImageView view(grey.constBits(), grey.width(), grey.height(),
-                              ZXing::ImageFormat::Lum, static_cast<int>(grey.bytesPerLine()));
-  ZXing::DecodeHints hints;
-  hints.setTryHarder(true);
-  hints.setTryRotate(true);
-  const ZXing::Result result = ZXing::ReadBarcode(view, hints);
-  if (!result.isValid()) return std::nullopt;
-  return QString::fromStdString(result.text());
+  return readBarcode(
+      {grey.constBits(), grey.width(), grey.height(), static_cast<int>(grey.bytesPerLine())},
+      BarcodeSearch::everyFormat);
 }
 
 CodeReader::CodeReader(QObject* parent) : QObject(parent) {}

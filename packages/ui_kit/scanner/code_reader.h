@@ -1,6 +1,7 @@
 #pragma once
-// Reads barcodes of every format zxing-cpp knows from pictures: camera frames while the scanner
-// sheet shows the camera, or a picture file the member picks where there is no camera.
+// Reads barcodes of every format zxing-cpp knows (through its module: common/barcodes.h) from
+// pictures: camera frames while the scanner sheet shows the camera, or a picture file the member
+// picks where there is no camera.
 #include <QImage>
 #include <QObject>
 #include <QPointer>

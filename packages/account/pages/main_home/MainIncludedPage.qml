@@ -1,23 +1,14 @@
 import QtQuick
-import QtQuick.Layouts
-import Tarvo.UiKit
 import Tarvo.Desktop
 import Tarvo.Account
-// The signed-in member's page: the desktop shell in a window at least 900 wide, otherwise five
-// tabs kept alive under a floating tab bar. The tabs' own pages come with their packages; each
-// slot below is where its page goes.
+// The signed-in member's page: the desktop shell in a window at least 900 wide, otherwise the
+// compact layout's five tabs (MainCompactLayout.qml). The sections' own pages come with their
+// packages; each slot below is where its page goes.
 Item {
     id: page
     objectName: "mainIncludedPage"
     property string routeName
     readonly property MainIncludedController controller: MainIncludedController { width: page.width }
-
-    // A tab's place, kept alive while other tabs show; a tab the member lacks stays empty.
-    component TabSlot: Item {
-        property string labelKey
-        property bool present: false
-        EmptyDataWidget { anchors.centerIn: parent; visible: parent.present; text: parent.labelKey }
-    }
 
     Component {
         id: mailSection
@@ -35,26 +26,6 @@ Item {
         }
     }
 
-    // Keeps the office floor shown across the layouts: a new office page, once its office is
-    // loaded, goes to the floor the other layout showed; from then on its own floor is the one
-    // kept.
-    component FloorCarrier: Connections {
-        property string wanted
-        Component.onCompleted: wanted = page.controller.officeFloorId
-        function onChanged() {
-            const shown = target.floorId
-            if (shown.length === 0) return
-            if (wanted.length > 0 && shown !== wanted) {
-                const floor = wanted
-                wanted = ""
-                target.openFloor(floor)
-                return
-            }
-            wanted = ""
-            page.controller.officeFloorId = shown
-        }
-    }
-
     // The office: the office package's page, with its own header in the desktop shell and
     // without it in the compact office tab.
     Component {
@@ -63,7 +34,7 @@ Item {
             id: officeSectionLoader
             objectName: "officeSectionPage"
             Component.onCompleted: setSource(Router.pageUrl("OfficePage"), { withHeader: true })
-            FloorCarrier { target: officeSectionLoader.item ? officeSectionLoader.item.controller : null }
+            OfficeFloorCarrier { controller: page.controller; target: officeSectionLoader.item ? officeSectionLoader.item.controller : null }
         }
     }
 
@@ -191,112 +162,22 @@ Item {
         }
     }
 
+    // The compact layout is its own file, read when a narrow window first shows it: its home
+    // page, tab bar and tabs are not read with the desktop layout. The loader is given the
+    // controller again at every showing, since it keeps no initial properties once it made its
+    // item.
     Loader {
+        id: compactLayout
         objectName: "compactLayout"
         anchors.fill: parent
-        active: !page.controller.desktopLayout
-        sourceComponent: Rectangle {
-            color: Theme.backgroundBody
-            StackLayout {
-                objectName: "compactTabs"
-                anchors.fill: parent
-                currentIndex: page.controller.currentIndex
-                // In index order: conversations, tasks, office, calendar, home.
-                Loader {
-                    objectName: "tab_conversations"
-                    // The conversations with the host's meetings tab, once the chat package
-                    // registered its page; else the placeholder.
-                    readonly property string url: page.controller.chatAvailable ? Router.pageUrl("ConversationsPage") : ""
-                    // Follows the chat application granted or taken away while the page is open.
-                    function load() {
-                        if (url.length > 0)
-                            setSource(url, { "hostTabLabelKey": "meetings", "hostTabDescriptionKey": "folder_meetings_description",
-                                             "bottomInset": 64 })
-                        else
-                            sourceComponent = placeholder
-                    }
-                    onUrlChanged: load()
-                    Component.onCompleted: load()
-                    Component { id: placeholder; TabSlot { labelKey: "conversations"; present: page.controller.chatAvailable } }
-                }
-                // The tasks tab, once the tasks package registered its page; else the placeholder.
-                Loader {
-                    objectName: "tab_tasks"
-                    readonly property string url: page.controller.tasksAvailable ? Router.pageUrl("TaskPage") : ""
-                    function load() {
-                        if (url.length > 0)
-                            setSource(url, { "bottomInset": 64 })
-                        else
-                            sourceComponent = tasksPlaceholder
-                    }
-                    onUrlChanged: load()
-                    Component.onCompleted: load()
-                    Component { id: tasksPlaceholder; TabSlot { labelKey: "tasks"; present: page.controller.tasksAvailable } }
-                }
-                // The office tab: the office's navigation bar over the office page without its
-                // header, once its package registered them. The bar comes after the page, whose
-                // controller it shows.
-                Item {
-                    objectName: "tab_office"
-                    readonly property string url: Router.pageUrl("OfficePage")
-                    Loader { id: officeBar; objectName: "officeBarLoader"; width: parent.width; z: 1 }
-                    Loader {
-                        id: officeTabLoader
-                        objectName: "officePageLoader"
-                        anchors { top: officeBar.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
-                        FloorCarrier { target: officeTabLoader.item && officeTabLoader.item.controller !== undefined ? officeTabLoader.item.controller : null }
-                        Component.onCompleted: {
-                            if (parent.url.length > 0) {
-                                setSource(parent.url, { "withHeader": false, "bottomInset": 64 })
-                                officeBar.setSource(Router.pageUrl("OfficeNavBar"))
-                            } else {
-                                sourceComponent = officePlaceholder
-                            }
-                        }
-                        Component { id: officePlaceholder; TabSlot { labelKey: "office"; present: true } }
-                    }
-                }
-                // The calendar on the phone layout, once the calendar package registered its page.
-                Loader {
-                    objectName: "tab_calendar"
-                    readonly property string url: page.controller.chatAvailable ? Router.pageUrl("MobileCalendarPage") : ""
-                    function load() {
-                        if (url.length > 0)
-                            setSource(url, { "bottomInset": 84 })
-                        else
-                            sourceComponent = calendarPlaceholder
-                    }
-                    onUrlChanged: load()
-                    Component.onCompleted: load()
-                    Component { id: calendarPlaceholder; TabSlot { labelKey: "calendar"; present: page.controller.chatAvailable } }
-                }
-                HomePage {
-                    objectName: "tab_home"
-                    homeSelected: page.controller.homeSelected
-                    onOpenChat: function() { page.controller.openChat() }
-                    onOpenAgents: function() { page.controller.openAgents() }
-                    onOpenMeetings: function() { page.controller.openMeetings() }
-                }
-            }
-            AppBottomNavWidget {
-                objectName: "compactTabBar"
-                anchors.bottom: parent.bottom
-                width: parent.width
-                hideOnKeyboard: true
-                selectedIndex: page.controller.barPosition
-                items: page.controller.barTabs.map(function(tab) {
-                    const conversations = tab === MainIncludedController.Conversations
-                    const calendar = tab === MainIncludedController.Calendar
-                    return {
-                        labelKey: ["conversations", "tasks", "office", "calendar", "home"][tab],
-                        iconBuilder: function() { return ["navConversations", "navTasks", "navOffice", "calendar", "navHome"][tab] },
-                        badgeCount: conversations ? page.controller.unreadConversations : (calendar ? page.controller.unreadMeetings : 0),
-                        badgeKey: conversations ? page.controller.unreadConversations + ":" + page.controller.unreadMessages
-                                : (calendar ? page.controller.unreadMeetings + ":" + page.controller.unreadMeetingMessages : null)
-                    }
-                })
-                onTabChange: function(position) { page.controller.selectBarPosition(position) }
-            }
+        readonly property bool shown: !page.controller.desktopLayout
+        function show() {
+            if (shown)
+                setSource(Qt.resolvedUrl("MainCompactLayout.qml"), { "controller": page.controller })
+            else
+                source = ""
         }
+        onShownChanged: show()
+        Component.onCompleted: show()
     }
 }

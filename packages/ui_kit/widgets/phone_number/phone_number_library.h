@@ -1,15 +1,9 @@
 #pragma once
-// The few things the phone field asks of the phone-number library (libphonenumber): parsing a
-// typed number for a region, the number's forms, and formatting while the member types.
-#include <QString>
-#include <QStringList>
-#include <optional>
-
-struct ParsedPhoneNumber {
-  QString e164;           // "+37369123456"
-  QString international;  // "+373 69 123 456"
-  QString regionCode;     // the number's own region, upper case ("MD"); empty when none
-};
+// The few things the phone field asks of the phone-number library (libphonenumber, loaded with its
+// module on the first call: common/phone_numbers.h): parsing a typed number for a region, the
+// number's forms, and formatting while the member types. Without the module, nothing parses and
+// no region is known.
+#include "common/phone_numbers.h"
 
 namespace PhoneNumberLibrary {
 // The library reads its metadata (about a megabyte once parsed) on the first call that needs it.
