@@ -24,10 +24,13 @@ bool startOne(int display, const QString& screen, std::unique_ptr<QProcess>& pro
   // writes the number on standard output once it accepts connections. "-noreset": by default the
   // server starts over whenever its last client leaves, and refuses connections while it does;
   // on a loaded machine a program connecting just after another client hung up lost its display.
-  process->start(QStringLiteral("Xvfb"),
-                 {QStringLiteral(":%1").arg(display), QStringLiteral("-displayfd"),
-                  QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"), screen,
-                  QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")});
+  // "-r": no key repeat. A test types with synthetic key presses; on a loaded machine a release
+  // that came later than the repeat delay typed its letter twice ("Plan my weeek").
+  process->start(
+      QStringLiteral("Xvfb"),
+      {QStringLiteral(":%1").arg(display), QStringLiteral("-displayfd"), QStringLiteral("1"),
+       QStringLiteral("-screen"), QStringLiteral("0"), screen, QStringLiteral("-nolisten"),
+       QStringLiteral("tcp"), QStringLiteral("-noreset"), QStringLiteral("-r")});
   if (process->waitForStarted(3000)) {
     QByteArray out;
     QElapsedTimer clock;
