@@ -4,6 +4,8 @@
 #include <QQuickWindow>
 #include <QTest>
 
+#include "support/async.h"
+
 namespace {
 
 // Every row kind the list draws, in a conversation of the member "me" and two others.
@@ -160,6 +162,45 @@ TEST_F(ChatWidgetView, ARowReusedForAnotherMessageStartsClosed) {
       }
     }
   }
+}
+
+// On the desktop a text can be selected with the pointer, yet the list lays out each text once:
+// the editable copy exists only for the text under the pointer, and stays while it holds a
+// selection.
+TEST_F(ChatWidgetView, OnlyTheTextUnderThePointerIsEditable) {
+  const QDateTime base(QDate(2026, 12, 1), QTime(9, 0));
+  QList<ChatRow> rows;
+  for (int i = 0; i < 30; ++i)
+    rows << row(ChatRowKind::text, QString("m%1").arg(i), i % 2 == 0 ? "me" : "ana",
+                base.addSecs(60 * i), QString("Message %1 to select").arg(i));
+  show(true, true, 1280, rows);
+  auto* list = view->item("chatList");
+  ASSERT_TRUE(list);
+  const auto editors = [&] {
+    return itemsNamed(list->property("contentItem").value<QQuickItem*>(), "selectableText");
+  };
+  EXPECT_TRUE(editors().isEmpty());
+  QQuickItem* newest = view->item("row_m29");
+  ASSERT_TRUE(newest);
+  const auto texts = itemsNamed(newest, "messageText");
+  ASSERT_EQ(texts.size(), 1);
+  QQuickItem* text = texts.first();
+  const QPointF over = text->mapToScene(QPointF(4, text->height() / 2));
+  QTest::mouseMove(view->window(), over.toPoint());
+  ASSERT_TRUE(waitUntil([&] { return editors().size() == 1; }, 5000));
+  QQuickItem* editor = editors().first();
+  EXPECT_TRUE(editor->property("selectByMouse").toBool());
+  EXPECT_TRUE(text->isAncestorOf(editor));
+  EXPECT_NEAR(editor->height(), text->height(), 1);
+  // A selection keeps the copy when the pointer leaves; without one it goes.
+  QMetaObject::invokeMethod(editor, "selectAll");
+  QTest::mouseMove(view->window(), QPoint(2, 2));
+  view->settle();
+  ASSERT_EQ(editors().size(), 1);
+  EXPECT_TRUE(editors().first()->property("selectedText").toString().startsWith("Message 29 to select"));
+  QMetaObject::invokeMethod(editors().first(), "deselect");
+  EXPECT_TRUE(waitUntil([&] { return editors().isEmpty(); }, 5000));
+  EXPECT_TRUE(view->warnings().isEmpty()) << view->warnings().join('\n').toStdString();
 }
 
 // Scrolling to a message jumps there at once, or glides there over the duration asked for.
