@@ -197,7 +197,8 @@ TEST_F(ChatWidgetView, OnlyTheTextUnderThePointerIsEditable) {
   QTest::mouseMove(view->window(), QPoint(2, 2));
   view->settle();
   ASSERT_EQ(editors().size(), 1);
-  EXPECT_TRUE(editors().first()->property("selectedText").toString().startsWith("Message 29 to select"));
+  EXPECT_TRUE(
+      editors().first()->property("selectedText").toString().startsWith("Message 29 to select"));
   QMetaObject::invokeMethod(editors().first(), "deselect");
   EXPECT_TRUE(waitUntil([&] { return editors().isEmpty(); }, 5000));
   EXPECT_TRUE(view->warnings().isEmpty()) << view->warnings().join('\n').toStdString();
