@@ -97,6 +97,15 @@ protected:
     view->root()->setProperty("height", 820);
     view->settle();
   }
+  // `count` texts a minute apart, every third the member's own; `text` has the number as %1.
+  static QList<ChatRow> textRows(int count, const char* text) {
+    const QDateTime base(QDate(2026, 12, 1), QTime(9, 0));
+    QList<ChatRow> rows;
+    for (int i = 0; i < count; ++i)
+      rows << row(ChatRowKind::text, QString("m%1").arg(i), i % 3 == 0 ? "me" : "ana",
+                  base.addSecs(60 * i), QString(text).arg(i));
+    return rows;
+  }
   std::unique_ptr<ChatRowModel> model;
 };
 
@@ -128,11 +137,7 @@ TEST_F(ChatWidgetView, DrawsEveryRowKindInBothStyles) {
 // Rows scrolled out of sight are refilled with other messages: what one message left open or
 // moving (a swipe, the hover toolbar, an opened post) must not show on the next.
 TEST_F(ChatWidgetView, ARowReusedForAnotherMessageStartsClosed) {
-  const QDateTime base(QDate(2026, 12, 1), QTime(9, 0));
-  QList<ChatRow> rows;
-  for (int i = 0; i < 400; ++i)
-    rows << row(ChatRowKind::text, QString("m%1").arg(i), i % 3 == 0 ? "me" : "ana",
-                base.addSecs(60 * i), QString("Message %1 with a few words").arg(i));
+  const QList<ChatRow> rows = textRows(400, "Message %1 with a few words");
   for (bool posts : {false, true}) {
     show(true, true, 1280, rows, posts);
     auto* list = view->item("chatList");
@@ -168,12 +173,7 @@ TEST_F(ChatWidgetView, ARowReusedForAnotherMessageStartsClosed) {
 // the editable copy exists only for the text under the pointer, and stays while it holds a
 // selection.
 TEST_F(ChatWidgetView, OnlyTheTextUnderThePointerIsEditable) {
-  const QDateTime base(QDate(2026, 12, 1), QTime(9, 0));
-  QList<ChatRow> rows;
-  for (int i = 0; i < 30; ++i)
-    rows << row(ChatRowKind::text, QString("m%1").arg(i), i % 2 == 0 ? "me" : "ana",
-                base.addSecs(60 * i), QString("Message %1 to select").arg(i));
-  show(true, true, 1280, rows);
+  show(true, true, 1280, textRows(30, "Message %1 to select"));
   auto* list = view->item("chatList");
   ASSERT_TRUE(list);
   const auto editors = [&] {
