@@ -144,11 +144,11 @@ TEST_F(ConversationScroll, TenThousandMessagesToTheFirstAndBack) {
       "conversation: %d messages paged in over TLS, %s renderer, %d px per frame, %zu "
       "frames that moved the list\n",
       controller->chatController()->count(), qPrintable(renderer), pace, frames.size());
-  std::printf("frame time: median %.1f ms (target 16.7), 99th percentile %.1f ms (target 33)\n",
+  std::printf("frame time: median %.1f ms (target 16.7), 99th percentile %.1f ms (target 25)\n",
               percentileOf(frames, 0.5), percentileOf(frames, 0.99));
   std::printf(
-      "resident memory: %.0f MB before opening, %.0f MB after (the fake service's "
-      "messages are in both)\n",
+      "resident memory: %.0f MB before opening, %.0f MB after (target at most 150; the "
+      "fake service's messages are in both)\n",
       before, residentMegabytes());
 }
 

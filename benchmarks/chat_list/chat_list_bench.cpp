@@ -9,11 +9,11 @@
 #include "chat_kit/text/message_markup.h"
 #include "conversation/rows/chat_rows.h"
 #include "localization/translations.h"
+#include "machine_context.h"
 #include "scene_graph.h"
 #include "ui_kit/ui_kit_qml.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -71,20 +71,6 @@ QList<MessageEntity> mixedMessages(int count) {
   return out;
 }
 
-qint64 residentKilobytes() {
-  QFile status("/proc/self/status");
-  if (!status.open(QIODevice::ReadOnly)) return -1;
-  for (const QByteArray& line : status.readAll().split('\n'))
-    if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-  return -1;
-}
-
-double percentile(std::vector<double> values, double p) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  return values[std::min(values.size() - 1, size_t(p * double(values.size() - 1) + 0.5))];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -94,6 +80,7 @@ int main(int argc, char** argv) {
                        ? qEnvironmentVariableIntValue("TARVO_BENCH_SCROLL_PX")
                        : 240;  // pixels per frame
   Translations::instance().changeLanguage("en");
+  printMachineContext();
 
   QElapsedTimer clock;
   clock.start();
@@ -170,10 +157,9 @@ int main(int argc, char** argv) {
       "rows made in %.1f ms; 100000 characters of unclosed markers formatted in %.1f ms "
       "(target under 50; %lld runs)\n",
       rowsMs, markupMs, qlonglong(markupRunCount));
-  std::printf("frame time: median %.1f ms (target 16.7), 99th percentile %.1f ms (target 33)\n",
-              percentile(frames, 0.5), percentile(frames, 0.99));
-  std::printf("resident memory: %.0f MB (target under 200)\n",
-              double(residentKilobytes()) / 1024.0);
+  std::printf("frame time: median %.1f ms (target 16.7), 99th percentile %.1f ms (target 25)\n",
+              percentileOf(frames, 0.5), percentileOf(frames, 0.99));
+  std::printf("resident memory: %.0f MB (target at most 120)\n", residentMegabytes());
   delete root;
   return 0;
 }

@@ -179,9 +179,18 @@ void ChatRowModel::insert(const QList<ChatRow>& rows, int index) {
   // In the newest-first view the new rows land before the rows that were above them.
   const int first = newestFirst_ ? int(rows_.size()) - at : at;
   beginInsertRows({}, first, first + n - 1);
-  for (int k = 0; k < n; ++k) {
-    htmlCache_.remove(rows[k].id);
-    rows_.insert(at + k, rows[k]);
+  for (const ChatRow& row : rows) htmlCache_.remove(row.id);
+  if (at == rows_.size() || n == 1) {
+    for (int k = 0; k < n; ++k) rows_.insert(at + k, rows[k]);
+  } else {
+    // A page of older rows: one block of the exact size, the rows moved into it, rather than a
+    // list grown at its front that keeps as much room again as it holds.
+    QList<ChatRow> joined;
+    joined.reserve(rows_.size() + n);
+    for (int k = 0; k < at; ++k) joined.append(std::move(rows_[k]));
+    joined.append(rows);
+    for (qsizetype k = at; k < rows_.size(); ++k) joined.append(std::move(rows_[k]));
+    rows_ = std::move(joined);
   }
   endInsertRows();
   refreshAround(at - 1);

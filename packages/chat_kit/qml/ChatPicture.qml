@@ -15,6 +15,10 @@ Rectangle {
     readonly property alias status: image.status
     readonly property alias imageSize: image.implicitWidth
     readonly property size naturalSize: Qt.size(image.implicitWidth, image.implicitHeight)
+    // The picture is decoded at the size it is drawn (in device pixels), not at the size it was
+    // taken: a list of photos keeps screens' worth of thumbnails, not camera frames. A page that
+    // zooms sets an empty size to get the whole picture.
+    property size decodeSize: Qt.size(Math.ceil(width * Screen.devicePixelRatio), Math.ceil(height * Screen.devicePixelRatio))
     color: Theme.surfaceMuted
     clip: true
     // The full-screen page flies from and back to the picture that carries its tag.
@@ -26,6 +30,7 @@ Rectangle {
         fillMode: picture.fillMode
         asynchronous: true
         source: picture.loadable
+        sourceSize: picture.decodeSize
         visible: status === Image.Ready
     }
     TapHandler { enabled: picture.tapAction !== null && picture.loadable.length > 0; onTapped: picture.tapAction() }

@@ -25,6 +25,8 @@ Item {
         radius: fitted.radius
         heroTag: fitted.heroTag
         tapAction: fitted.tapAction
+        // Decoded no larger than the box it must fit; the aspect ratio, which sets the box, stays.
+        decodeSize: Qt.size(Math.ceil(fitted.maxWidth * Screen.devicePixelRatio), Math.ceil(fitted.maxHeight * Screen.devicePixelRatio))
     }
     Rectangle { anchors.fill: parent; radius: fitted.radius; color: Theme.transparent; border.color: fitted.borderColor; border.width: 1 }
 }

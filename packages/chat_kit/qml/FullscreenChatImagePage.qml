@@ -177,6 +177,8 @@ Rectangle {
                 color: Theme.transparent
                 fillMode: Image.PreserveAspectFit
                 source: slide.url
+                // Zoomed up to five times: the whole picture, not the size of the flying box.
+                decodeSize: Qt.size(0, 0)
                 transform: [
                     Scale { origin.x: slide.zoomOrigin.x; origin.y: slide.zoomOrigin.y; xScale: slide.zoom; yScale: slide.zoom },
                     Translate { x: slide.panX; y: slide.panY }

@@ -2,7 +2,7 @@ import QtQuick
 import Tarvo.UiKit
 // The line under a message: pin and pencil marks, the time, and for the member's own messages the
 // delivery mark (a clock while sending, a warning on failure, one check when delivered, two when
-// seen).
+// seen). A mark not shown names no icon, so the many rows without it load none.
 Row {
     id: meta
     objectName: "messageMeta"
@@ -14,15 +14,15 @@ Row {
     property bool colorGiven: false
     spacing: 3
     Text { objectName: "metaPinned"; visible: !!meta.metadata && meta.metadata.pinned === true; text: "\u{1F4CC}"; font.pixelSize: 9; anchors.verticalCenter: parent.verticalCenter }
-    AppIcon { objectName: "metaEdited"; visible: !!meta.metadata && meta.metadata.edited === true; width: 11; height: 11; name: "penIcon"; color: meta.color; anchors.verticalCenter: parent.verticalCenter }
+    AppIcon { objectName: "metaEdited"; visible: !!meta.metadata && meta.metadata.edited === true; width: 11; height: 11; name: visible ? "penIcon" : ""; color: meta.color; anchors.verticalCenter: parent.verticalCenter }
     Text { textFormat: Text.PlainText; objectName: "metaTime"; text: meta.timeText; font.pixelSize: 11; color: meta.color; anchors.verticalCenter: parent.verticalCenter }
     Item {
         objectName: "metaStatus_" + meta.status
         visible: meta.isSentByMe
         width: 16; height: 13
         anchors.verticalCenter: parent.verticalCenter
-        AppIcon { visible: meta.status === "sending"; anchors.centerIn: parent; width: 12; height: 12; name: "clockIcon"; color: meta.color }
-        AppIcon { visible: meta.status === "error"; anchors.centerIn: parent; width: 13; height: 13; name: "warning"; color: Theme.danger }
+        AppIcon { visible: meta.status === "sending"; anchors.centerIn: parent; width: 12; height: 12; name: visible ? "clockIcon" : ""; color: meta.color }
+        AppIcon { visible: meta.status === "error"; anchors.centerIn: parent; width: 13; height: 13; name: visible ? "warning" : ""; color: Theme.danger }
         Text {
             textFormat: Text.PlainText
             visible: meta.status !== "sending" && meta.status !== "error"

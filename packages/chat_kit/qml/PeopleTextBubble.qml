@@ -94,14 +94,18 @@ Item {
                     color: people.metaColor; colorGiven: true
                 }
             }
-            Item {
+            // Built only for the messages that have reactions.
+            Loader {
                 id: reactionsLine
-                visible: people.hasReactions
+                active: people.hasReactions
+                visible: active
                 width: parent.width
-                implicitWidth: chips.implicitWidth + lineMeta.implicitWidth + 12
-                height: Math.max(chips.height, lineMeta.height)
-                ReactionsRow { id: chips; width: parent.width - lineMeta.width - 8; rowKey: people.row.rowId; reactions: people.reactions; tapAction: people.chat.reactionTapFor(people.row) }
-                MessageMeta { id: lineMeta; anchors { right: parent.right; bottom: parent.bottom } metadata: people.row.metadata; timeText: people.row.timeText; isSentByMe: people.mine; status: people.row.status; color: people.metaColor; colorGiven: true }
+                sourceComponent: Item {
+                    implicitWidth: chips.implicitWidth + lineMeta.implicitWidth + 12
+                    height: Math.max(chips.height, lineMeta.height)
+                    ReactionsRow { id: chips; width: parent.width - lineMeta.width - 8; rowKey: people.row.rowId; reactions: people.reactions; tapAction: people.chat.reactionTapFor(people.row) }
+                    MessageMeta { id: lineMeta; anchors { right: parent.right; bottom: parent.bottom } metadata: people.row.metadata; timeText: people.row.timeText; isSentByMe: people.mine; status: people.row.status; color: people.metaColor; colorGiven: true }
+                }
             }
         }
     }

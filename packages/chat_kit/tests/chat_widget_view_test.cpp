@@ -4,6 +4,8 @@
 #include <QQuickWindow>
 #include <QTest>
 
+#include "support/async.h"
+
 namespace {
 
 // Every row kind the list draws, in a conversation of the member "me" and two others.
@@ -95,6 +97,15 @@ protected:
     view->root()->setProperty("height", 820);
     view->settle();
   }
+  // `count` texts a minute apart, every third the member's own; `text` has the number as %1.
+  static QList<ChatRow> textRows(int count, const char* text) {
+    const QDateTime base(QDate(2026, 12, 1), QTime(9, 0));
+    QList<ChatRow> rows;
+    for (int i = 0; i < count; ++i)
+      rows << row(ChatRowKind::text, QString("m%1").arg(i), i % 3 == 0 ? "me" : "ana",
+                  base.addSecs(60 * i), QString(text).arg(i));
+    return rows;
+  }
   std::unique_ptr<ChatRowModel> model;
 };
 
@@ -126,11 +137,7 @@ TEST_F(ChatWidgetView, DrawsEveryRowKindInBothStyles) {
 // Rows scrolled out of sight are refilled with other messages: what one message left open or
 // moving (a swipe, the hover toolbar, an opened post) must not show on the next.
 TEST_F(ChatWidgetView, ARowReusedForAnotherMessageStartsClosed) {
-  const QDateTime base(QDate(2026, 12, 1), QTime(9, 0));
-  QList<ChatRow> rows;
-  for (int i = 0; i < 400; ++i)
-    rows << row(ChatRowKind::text, QString("m%1").arg(i), i % 3 == 0 ? "me" : "ana",
-                base.addSecs(60 * i), QString("Message %1 with a few words").arg(i));
+  const QList<ChatRow> rows = textRows(400, "Message %1 with a few words");
   for (bool posts : {false, true}) {
     show(true, true, 1280, rows, posts);
     auto* list = view->item("chatList");
@@ -160,6 +167,41 @@ TEST_F(ChatWidgetView, ARowReusedForAnotherMessageStartsClosed) {
       }
     }
   }
+}
+
+// On the desktop a text can be selected with the pointer, yet the list lays out each text once:
+// the editable copy exists only for the text under the pointer, and stays while it holds a
+// selection.
+TEST_F(ChatWidgetView, OnlyTheTextUnderThePointerIsEditable) {
+  show(true, true, 1280, textRows(30, "Message %1 to select"));
+  auto* list = view->item("chatList");
+  ASSERT_TRUE(list);
+  const auto editors = [&] {
+    return itemsNamed(list->property("contentItem").value<QQuickItem*>(), "selectableText");
+  };
+  EXPECT_TRUE(editors().isEmpty());
+  QQuickItem* newest = view->item("row_m29");
+  ASSERT_TRUE(newest);
+  const auto texts = itemsNamed(newest, "messageText");
+  ASSERT_EQ(texts.size(), 1);
+  QQuickItem* text = texts.first();
+  const QPointF over = text->mapToScene(QPointF(4, text->height() / 2));
+  QTest::mouseMove(view->window(), over.toPoint());
+  ASSERT_TRUE(waitUntil([&] { return editors().size() == 1; }, 5000));
+  QQuickItem* editor = editors().first();
+  EXPECT_TRUE(editor->property("selectByMouse").toBool());
+  EXPECT_TRUE(text->isAncestorOf(editor));
+  EXPECT_NEAR(editor->height(), text->height(), 1);
+  // A selection keeps the copy when the pointer leaves; without one it goes.
+  QMetaObject::invokeMethod(editor, "selectAll");
+  QTest::mouseMove(view->window(), QPoint(2, 2));
+  view->settle();
+  ASSERT_EQ(editors().size(), 1);
+  EXPECT_TRUE(
+      editors().first()->property("selectedText").toString().startsWith("Message 29 to select"));
+  QMetaObject::invokeMethod(editors().first(), "deselect");
+  EXPECT_TRUE(waitUntil([&] { return editors().isEmpty(); }, 5000));
+  EXPECT_TRUE(view->warnings().isEmpty()) << view->warnings().join('\n').toStdString();
 }
 
 // Scrolling to a message jumps there at once, or glides there over the duration asked for.

@@ -304,25 +304,29 @@ Rectangle {
     // A send that failed: say so beside the row and offer it again.
     Component {
         id: failedAccessory
-        Row {
+        // Beside every row of the list, but built only for a row whose send failed.
+        Loader {
+            id: failed
             property var row
-            visible: row && row.status === "error"
-            spacing: 6
-            Text {
-                objectName: "sendAgain"
-                text: I18n.t("send_again") + I18n.refresh
-                font: TextStyles.medium(Theme.fontCaption); color: Theme.danger
-                Accessible.role: Accessible.Button
-                Accessible.name: text
-                MouseArea { anchors.fill: parent; onClicked: page.controller.resendRow(parent.parent.row.rowId) }
-            }
-            Text {
-                objectName: "removeFailed"
-                text: I18n.t("remove_message") + I18n.refresh
-                font: TextStyles.medium(Theme.fontCaption); color: Theme.textSecondary
-                Accessible.role: Accessible.Button
-                Accessible.name: text
-                MouseArea { anchors.fill: parent; onClicked: page.controller.removeFailed(parent.parent.row.rowId) }
+            active: !!row && row.status === "error"
+            sourceComponent: Row {
+                spacing: 6
+                Text {
+                    objectName: "sendAgain"
+                    text: I18n.t("send_again") + I18n.refresh
+                    font: TextStyles.medium(Theme.fontCaption); color: Theme.danger
+                    Accessible.role: Accessible.Button
+                    Accessible.name: text
+                    MouseArea { anchors.fill: parent; onClicked: page.controller.resendRow(failed.row.rowId) }
+                }
+                Text {
+                    objectName: "removeFailed"
+                    text: I18n.t("remove_message") + I18n.refresh
+                    font: TextStyles.medium(Theme.fontCaption); color: Theme.textSecondary
+                    Accessible.role: Accessible.Button
+                    Accessible.name: text
+                    MouseArea { anchors.fill: parent; onClicked: page.controller.removeFailed(failed.row.rowId) }
+                }
             }
         }
     }

@@ -682,9 +682,15 @@ QCoro::Task<void> MessagesController::loadOlderMessages() {
   if (fresh.isEmpty()) co_return;
   QList<ChatRow> rows;
   for (const auto& m : fresh) rows += rowsOf(m);
-  // Prepended in place: the list keeps room at its front, so a long history paged in 50 at a
-  // time is not copied whole for every page.
-  for (auto m = fresh.rbegin(); m != fresh.rend(); ++m) messages_.prepend(std::move(*m));
+  // Joined into one block of the exact size, the messages moved, not copied: a list grown at its
+  // front keeps as much room again as it holds, and with a long history paged in that spare room
+  // was the largest part of the page's memory. The old block, the largest yet, is handed back at
+  // once.
+  QList<MessageEntity> joined;
+  joined.reserve(fresh.size() + messages_.size());
+  for (auto& m : fresh) joined.append(std::move(m));
+  for (auto& m : messages_) joined.append(std::move(m));
+  messages_ = std::move(joined);
   chat_->insert(rows, 0);
   emit messagesChanged();
 }
