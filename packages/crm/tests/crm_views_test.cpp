@@ -1,6 +1,7 @@
 // The CRM pages and sheets offscreen over the fake CRM service. Snapshots go to
 // TARVO_SNAPSHOT_DIR.
 #include "calendar_kit/mobile_event_sheet.h"
+#include "common/time/clock.h"
 #include "crm/calendar/crm_calendar_controller.h"
 #include "crm/calendar/crm_new_meeting_form.h"
 #include "crm/crm_app_router.h"
@@ -29,11 +30,29 @@
 namespace {
 QString viewIso(const QDateTime& local) { return local.toUTC().toString(Qt::ISODate); }
 
+// The system's clock and timers with the time of day moved to noon, so that the seeded day (a
+// meeting running now, tasks due later today) lies within one calendar day whenever a test runs,
+// also just after midnight.
+class NoonClock : public Clock {
+public:
+  QDateTime now() const override { return Clock::system().now().addSecs(offset_); }
+  std::unique_ptr<ClockTimer> start(std::chrono::milliseconds delay, bool repeating,
+                                    std::function<void()> onFire) override {
+    return Clock::system().start(delay, repeating, std::move(onFire));
+  }
+
+private:
+  qint64 offset_ =
+      QDateTime::currentDateTime().secsTo(QDateTime(QDate::currentDate(), QTime(12, 0)));
+};
+
 class CrmViews : public CrmViewFixture {
 protected:
+  ~CrmViews() override { Clock::install(nullptr); }
   void seedDay() {
+    Clock::install(&noon_);
     seedCrmDomains(crm);
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = Clock::current().now();
     const QDateTime today(now.date(), QTime(0, 0));
     crm.opportunities[1] = crmOpportunity(
         1, "Acme renewal", 211,
@@ -75,6 +94,8 @@ protected:
                            {"description", toStd(QStringLiteral("Activity %1").arg(i + 1))},
                            {"created_at", toStd(viewIso(now.addSecs(-3600 * (i + 1))))}};
   }
+
+  NoonClock noon_;
 };
 }  // namespace
 
