@@ -105,6 +105,25 @@ TEST(TmsWire, BodiesReadWithEveryField) {
       R"(destDays: null, runningTimers: null, from: null, to: null, deltaVsLastWeek: null)))");
 }
 
+// Written bodies carry every field in the service's order, so they read back as the same object.
+TEST(TmsWire, WrittenBodiesReadBackAsTheSameObjects) {
+  const auto task = TaskApiDto::fromJson(Json::parse(std::string(R"({"id": 3, "key": "T-3",
+      "status": {"id": 1, "position": 2, "is_closed": true},
+      "type": {"id": 2, "icon": {"name": "bug"}}, "assignees": [)") +
+                                                     kUser + R"(],
+      "project_info": {"id": 9, "key": "P"}, "tracked_minutes": 95, "web_url": "u"})"));
+  EXPECT_EQ(TaskApiDto::fromJson(task.toJson()), task);
+  EXPECT_EQ(jsonText(task.toJson()["type"]),
+            R"({"id":2,"name":null,"icon":{"name":"bug","color":null}})");
+  const auto page = ProjectsPageApiDto::fromJson(Json::parse(std::string(R"({"count": 1,
+      "next": "p2", "results": [{"id": 9, "progress_pct": 33.5, "owner": )") +
+                                                             kUser + "}]}"));
+  EXPECT_EQ(ProjectsPageApiDto::fromJson(page.toJson()), page);
+  const auto summary = MyTasksSummaryApiDto::fromJson(
+      Json::parse(R"({"tabs": {"done": 2}, "due_this_week": {"count": 5, "from": "2024-03-04"}})"));
+  EXPECT_EQ(MyTasksSummaryApiDto::fromJson(summary.toJson()), summary);
+}
+
 TEST(TmsWire, WronglyTypedFieldsNameTheirObject) {
   const std::pair<const char*, const char*> cases[] = {
       {R"({"id": 1, "status": {"id": 2, "position": "3"}})", "TaskStatusApiDto"},
