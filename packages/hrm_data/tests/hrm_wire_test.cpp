@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/json_refusal.h"
+
 namespace {
 
 using namespace hrm;
@@ -55,22 +57,19 @@ TEST(HrmWire, TaskBodiesReadAndWrittenAgainKeepTheirKeysAndOrder) {
   EXPECT_EQ(jsonText(DropdownPageApiDto::fromJson(Json::object()).toJson()), R"({"results":null})");
 }
 
-TEST(HrmWire, WronglyTypedFieldsNameTheirObject) {
-  const std::pair<const char*, const char*> cases[] = {
-      {R"({"id": 1, "owner": {"id": "u", "photo": {"file": 5}}})", "TaskOwnerApiDto.photo"},
-      {R"({"id": 1, "priority": {"id": 2, "color": 3}})", "TaskPriorityApiDto"},
-      {R"({"id": 1, "candidate": {"name": "no id"}})", "TaskCandidateApiDto"},
-      {R"({"id": 1, "waiting_count": "4"})", "TaskApiDto"},
+TEST(HrmWire, WronglyTypedFieldsNameTheirObjectAndKey) {
+  const std::pair<const char*, QString> cases[] = {
+      {R"({"id": 1, "owner": {"id": "u", "photo": {"file": 5}}})",
+       R"(TaskOwnerApiDto.photo: field "file" is an integer, not a string)"},
+      {R"({"id": 1, "priority": {"id": 2, "color": 3}})",
+       R"(TaskPriorityApiDto: field "color" is an integer, not a string)"},
+      {R"({"id": 1, "candidate": {"name": "no id"}})",
+       R"(TaskCandidateApiDto: field "id" is missing)"},
+      {R"({"id": 1, "waiting_count": "4"})",
+       R"(TaskApiDto: field "waiting_count" is a string, not a number)"},
   };
-  for (const auto& [body, context] : cases) {
-    try {
-      TaskApiDto::fromJson(Json::parse(body));
-      ADD_FAILURE() << "read without an error: " << body;
-    } catch (const JsonTypeError& error) {
-      EXPECT_TRUE(QString::fromUtf8(error.what()).startsWith(QLatin1String(context)))
-          << error.what();
-    }
-  }
+  for (const auto& [body, refusal] : cases)
+    EXPECT_EQ(jsonRefusal([&] { TaskApiDto::fromJson(Json::parse(body)); }), refusal) << body;
 }
 
 }  // namespace

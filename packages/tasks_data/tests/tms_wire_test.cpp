@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/json_refusal.h"
+
 namespace {
 
 using namespace tms;
@@ -124,23 +126,21 @@ TEST(TmsWire, WrittenBodiesReadBackAsTheSameObjects) {
   EXPECT_EQ(MyTasksSummaryApiDto::fromJson(summary.toJson()), summary);
 }
 
-TEST(TmsWire, WronglyTypedFieldsNameTheirObject) {
-  const std::pair<const char*, const char*> cases[] = {
-      {R"({"id": 1, "status": {"id": 2, "position": "3"}})", "TaskStatusApiDto"},
-      {R"({"id": 1, "type": {"id": 2, "icon": {"name": 4}}})", "ProjectIconApiDto"},
-      {R"({"id": 1, "assignees": [{"id": 1, "email": 2}]})", "TmsUserApiDto"},
-      {R"({"id": 1, "project_info": {"key": "no id"}})", "TaskProjectApiDto"},
-      {R"({"id": 1, "due_date": 20240301})", "TaskApiDto"},
+TEST(TmsWire, WronglyTypedFieldsNameTheirObjectAndKey) {
+  const std::pair<const char*, QString> cases[] = {
+      {R"({"id": 1, "status": {"id": 2, "position": "3"}})",
+       R"(TaskStatusApiDto: field "position" is a string, not a number)"},
+      {R"({"id": 1, "type": {"id": 2, "icon": {"name": 4}}})",
+       R"(ProjectIconApiDto: field "name" is an integer, not a string)"},
+      {R"({"id": 1, "assignees": [{"id": 1, "email": 2}]})",
+       R"(TmsUserApiDto: field "email" is an integer, not a string)"},
+      {R"({"id": 1, "project_info": {"key": "no id"}})",
+       R"(TaskProjectApiDto: field "id" is missing)"},
+      {R"({"id": 1, "due_date": 20240301})",
+       R"(TaskApiDto: field "due_date" is an integer, not a string)"},
   };
-  for (const auto& [body, context] : cases) {
-    try {
-      TaskApiDto::fromJson(Json::parse(body));
-      ADD_FAILURE() << "read without an error: " << body;
-    } catch (const JsonTypeError& error) {
-      EXPECT_TRUE(QString::fromUtf8(error.what()).startsWith(QLatin1String(context)))
-          << error.what();
-    }
-  }
+  for (const auto& [body, refusal] : cases)
+    EXPECT_EQ(jsonRefusal([&] { TaskApiDto::fromJson(Json::parse(body)); }), refusal) << body;
   EXPECT_THROW(MyTasksSummaryApiDto::fromJson(Json::parse(R"({"tabs": {"done": true}})")),
                JsonTypeError);
   EXPECT_THROW(ProjectsPageApiDto::fromJson(Json::parse(R"({"results": [{"id": 1,
