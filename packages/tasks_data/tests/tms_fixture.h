@@ -4,8 +4,6 @@
 #include "tasks_data/repositories_impl.h"
 #include "tasks_data/tms_data_module.h"
 
-#include <QByteArray>
-
 #include "support/fake_tasks_service.h"
 #include "support/signed_in_service.h"
 
@@ -29,25 +27,4 @@ protected:
   std::shared_ptr<tms::TasksRepositoryImpl> tasks;
   std::shared_ptr<tms::ProjectsRepositoryImpl> projects;
   std::shared_ptr<tms::UsersRepositoryImpl> users;
-};
-
-// Runs the rest of a test with the process in another time zone.
-class TmsZoneScope {
-public:
-  explicit TmsZoneScope(const char* zone)
-      : old_(qgetenv("TZ")), had_(qEnvironmentVariableIsSet("TZ")) {
-    qputenv("TZ", zone);
-    tzset();
-  }
-  ~TmsZoneScope() {
-    if (had_)
-      qputenv("TZ", old_);
-    else
-      qunsetenv("TZ");
-    tzset();
-  }
-
-private:
-  QByteArray old_;
-  bool had_;
 };
