@@ -4,16 +4,21 @@
 // domain's values; `toJson` writes the same keys back in the same order.
 #include "common/json.h"
 #include "common/value_type.h"
+#include "common/wire.h"
 #include "hrm_domain/entities.h"
 
 namespace hrm {
+
+// The service sends a photo either as its address or as the file object holding it ("file");
+// it is written back as the address.
+std::optional<QString> hrmPhotoAddress(JsonFields& fields, const char* key);
+Json hrmPhotoJson(const std::optional<QString>& address);
 
 struct TaskTypeApiDto {
   qint64 id = 0;
   std::optional<QString> name;
   TARVO_STRICT_VALUE(TaskTypeApiDto, id, name)
-  static TaskTypeApiDto fromJson(const Json& json);
-  Json toJson() const;
+  TARVO_WIRE(TaskTypeApiDto, "TaskTypeApiDto", (id, "id", wire::truncated), (name, "name"))
   TaskTypeEntity toEntity() const;
 };
 
@@ -21,8 +26,8 @@ struct TaskCandidateApiDto {
   qint64 id = 0;
   std::optional<QString> name;
   TARVO_STRICT_VALUE(TaskCandidateApiDto, id, name)
-  static TaskCandidateApiDto fromJson(const Json& json);
-  Json toJson() const;
+  TARVO_WIRE(TaskCandidateApiDto, "TaskCandidateApiDto", (id, "id", wire::truncated),
+             (name, "name"))
   TaskCandidateEntity toEntity() const;
 };
 
@@ -30,8 +35,8 @@ struct TaskPriorityApiDto {
   qint64 id = 0;
   std::optional<QString> name, color;
   TARVO_STRICT_VALUE(TaskPriorityApiDto, id, name, color)
-  static TaskPriorityApiDto fromJson(const Json& json);
-  Json toJson() const;
+  TARVO_WIRE(TaskPriorityApiDto, "TaskPriorityApiDto", (id, "id", wire::truncated), (name, "name"),
+             (color, "color"))
   TaskPriorityEntity toEntity() const;
 };
 
@@ -40,8 +45,8 @@ struct TaskOwnerApiDto {
   std::optional<QString> name;
   std::optional<QString> photo;  // an object's "file", else the value itself
   TARVO_STRICT_VALUE(TaskOwnerApiDto, id, name, photo)
-  static TaskOwnerApiDto fromJson(const Json& json);
-  Json toJson() const;
+  TARVO_WIRE(TaskOwnerApiDto, "TaskOwnerApiDto", (id, "id"), (name, "name"),
+             (photo, "photo", wire::custom(hrmPhotoAddress, hrmPhotoJson)))
   TaskOwnerEntity toEntity() const;
 };
 
@@ -64,8 +69,14 @@ struct TaskApiDto {
   TARVO_STRICT_VALUE(TaskApiDto, id, account, title, repeated, description, comment, type, status,
                      owner, candidate, priority, deadline, completedAt, emailRecipient,
                      waitingCount, remind, calendarTaskId, createdBy, createdAt, modifiedAt)
-  static TaskApiDto fromJson(const Json& json);
-  Json toJson() const;
+  TARVO_WIRE(TaskApiDto, "TaskApiDto", (id, "id", wire::truncated), (account, "account"),
+             (title, "title"), (repeated, "repeated", wire::truncated),
+             (description, "description"), (comment, "comment"), (type, "type"), (status, "status"),
+             (owner, "owner"), (candidate, "candidate"), (priority, "priority"),
+             (deadline, "deadline"), (completedAt, "completed_at"),
+             (emailRecipient, "email_recipient"), (waitingCount, "waiting_count", wire::truncated),
+             (remind, "remind"), (calendarTaskId, "calendar_task_id", wire::truncated),
+             (createdBy, "created_by"), (createdAt, "created_at"), (modifiedAt, "modified_at"))
   TaskEntity toEntity() const;
 };
 
@@ -73,24 +84,23 @@ struct TasksPageApiDto {
   std::optional<qint64> count, next, previous;
   std::optional<ReadOnlyList<TaskApiDto>> results;
   TARVO_STRICT_VALUE(TasksPageApiDto, count, next, previous, results)
-  static TasksPageApiDto fromJson(const Json& json);
-  Json toJson() const;
+  TARVO_WIRE(TasksPageApiDto, "TasksPageApiDto", (count, "count", wire::truncated),
+             (next, "next", wire::truncated), (previous, "previous", wire::truncated),
+             (results, "results"))
   TasksPageEntity toEntity() const;
 };
 
 struct DropdownApiDto {
-  Json key;  // any JSON value, kept as it came
+  std::optional<Json> key;  // any JSON value, kept as it came
   std::optional<QString> label;
   TARVO_STRICT_VALUE(DropdownApiDto, key, label)
-  static DropdownApiDto fromJson(const Json& json);
-  Json toJson() const;
+  TARVO_WIRE(DropdownApiDto, "DropdownApiDto", (key, "key"), (label, "label"))
 };
 
 struct DropdownPageApiDto {
   std::optional<ReadOnlyList<DropdownApiDto>> results;
   TARVO_STRICT_VALUE(DropdownPageApiDto, results)
-  static DropdownPageApiDto fromJson(const Json& json);
-  Json toJson() const;
+  TARVO_WIRE(DropdownPageApiDto, "DropdownPageApiDto", (results, "results"))
   // The entries with a label and a key, in order: labels trimmed, keys as text.
   QList<HrmOptionEntity> toEntity() const;
 };

@@ -1,8 +1,10 @@
 #pragma once
 // The task service's transfer objects. Readers are strict: a key of the wrong JSON type, or a
-// missing "id", fails the whole read (JsonTypeError). `toEntity` makes the domain's values.
+// missing "id", fails the whole read (JsonTypeError). `toEntity` makes the domain's values;
+// `toJson` writes the keys back in the order the service sends them.
 #include "common/json.h"
 #include "common/value_type.h"
+#include "common/wire.h"
 #include "tasks_domain/entities.h"
 
 namespace tms {
@@ -11,14 +13,15 @@ struct TmsUserApiDto {
   qint64 id = 0;
   std::optional<QString> ssoId, fullName, email, photo;
   TARVO_STRICT_VALUE(TmsUserApiDto, id, ssoId, fullName, email, photo)
-  static TmsUserApiDto fromJson(const Json& json);
+  TARVO_WIRE(TmsUserApiDto, "TmsUserApiDto", (id, "id", wire::truncated), (ssoId, "sso_id"),
+             (fullName, "full_name"), (email, "email"), (photo, "photo"))
   TmsUserEntity toEntity() const;
 };
 
 struct ProjectIconApiDto {
   std::optional<QString> name, color;
   TARVO_STRICT_VALUE(ProjectIconApiDto, name, color)
-  static ProjectIconApiDto fromJson(const Json& json);
+  TARVO_WIRE(ProjectIconApiDto, "ProjectIconApiDto", (name, "name"), (color, "color"))
   ProjectIconEntity toEntity() const;
 };
 
@@ -29,7 +32,10 @@ struct TaskStatusApiDto {
   std::optional<bool> isClosed, isDefault;
   TARVO_STRICT_VALUE(TaskStatusApiDto, id, name, state, stateGroup, color, position, isClosed,
                      isDefault)
-  static TaskStatusApiDto fromJson(const Json& json);
+  TARVO_WIRE(TaskStatusApiDto, "TaskStatusApiDto", (id, "id", wire::truncated), (name, "name"),
+             (state, "state"), (stateGroup, "state_group"), (color, "color"),
+             (position, "position", wire::truncated), (isClosed, "is_closed"),
+             (isDefault, "is_default"))
   TaskStatusEntity toEntity() const;
 };
 
@@ -38,7 +44,8 @@ struct TaskTypeApiDto {
   std::optional<QString> name;
   std::optional<ProjectIconApiDto> icon;
   TARVO_STRICT_VALUE(TaskTypeApiDto, id, name, icon)
-  static TaskTypeApiDto fromJson(const Json& json);
+  TARVO_WIRE(TaskTypeApiDto, "TaskTypeApiDto", (id, "id", wire::truncated), (name, "name"),
+             (icon, "icon"))
   TaskTypeEntity toEntity() const;
 };
 
@@ -46,7 +53,8 @@ struct TaskProjectApiDto {
   qint64 id = 0;
   std::optional<QString> key, name;
   TARVO_STRICT_VALUE(TaskProjectApiDto, id, key, name)
-  static TaskProjectApiDto fromJson(const Json& json);
+  TARVO_WIRE(TaskProjectApiDto, "TaskProjectApiDto", (id, "id", wire::truncated), (key, "key"),
+             (name, "name"))
   TaskProjectEntity toEntity() const;
 };
 
@@ -68,7 +76,17 @@ struct TaskApiDto {
                      author, modifier, project, projectInfo, startDate, dueDate, completed,
                      hasCompleted, isBlocked, subtaskCount, subtaskDoneCount, commentCount,
                      trackedMinutes, created, modified, webUrl)
-  static TaskApiDto fromJson(const Json& json);
+  TARVO_WIRE(TaskApiDto, "TaskApiDto", (id, "id", wire::truncated), (key, "key"),
+             (subject, "subject"), (description, "description"), (status, "status"), (type, "type"),
+             (priority, "priority"), (assignees, "assignees"), (author, "author"),
+             (modifier, "modifier"), (project, "project", wire::truncated),
+             (projectInfo, "project_info"), (startDate, "start_date"), (dueDate, "due_date"),
+             (completed, "completed"), (hasCompleted, "has_completed"), (isBlocked, "is_blocked"),
+             (subtaskCount, "subtask_count", wire::truncated),
+             (subtaskDoneCount, "subtask_done_count", wire::truncated),
+             (commentCount, "comment_count", wire::truncated),
+             (trackedMinutes, "tracked_minutes", wire::truncated), (created, "created"),
+             (modified, "modified"), (webUrl, "web_url"))
   TaskEntity toEntity() const;
 };
 
@@ -85,7 +103,14 @@ struct ProjectApiDto {
   TARVO_STRICT_VALUE(ProjectApiDto, id, name, key, description, status, color, icon, owner,
                      startDate, dueDate, completedAt, archivedAt, tasksTotal, tasksDone,
                      progressPct, overdue, peopleCount, webUrl)
-  static ProjectApiDto fromJson(const Json& json);
+  TARVO_WIRE(ProjectApiDto, "ProjectApiDto", (id, "id", wire::truncated), (name, "name"),
+             (key, "key"), (description, "description"), (status, "status"), (color, "color"),
+             (icon, "icon"), (owner, "owner"), (startDate, "start_date"), (dueDate, "due_date"),
+             (completedAt, "completed_at"), (archivedAt, "archived_at"),
+             (tasksTotal, "tasks_total", wire::truncated),
+             (tasksDone, "tasks_done", wire::truncated), (progressPct, "progress_pct"),
+             (overdue, "overdue", wire::truncated), (peopleCount, "people_count", wire::truncated),
+             (webUrl, "web_url"))
   ProjectEntity toEntity() const;
 };
 
@@ -93,11 +118,12 @@ struct ProjectApiDto {
 template <class Item>
 struct TmsPageApiDto {
   std::optional<qint64> count;
-  Json next;
+  std::optional<Json> next;
   std::optional<ReadOnlyList<Item>> results;
   TARVO_STRICT_VALUE(TmsPageApiDto, count, next, results)
-  static TmsPageApiDto fromJson(const Json& json);
-  bool hasMore() const { return !next.is_null(); }
+  TARVO_WIRE(TmsPageApiDto, "page", (count, "count", wire::truncated), (next, "next"),
+             (results, "results"))
+  bool hasMore() const { return next.has_value(); }
   QList<Item> items() const { return results ? results->toList() : QList<Item>{}; }
 };
 using TasksPageApiDto = TmsPageApiDto<TaskApiDto>;
@@ -112,7 +138,9 @@ UsersPageEntity toEntity(const UsersPageApiDto& page);
 struct MyTasksTabsApiDto {
   std::optional<qint64> assigned, created, watching, done;
   TARVO_STRICT_VALUE(MyTasksTabsApiDto, assigned, created, watching, done)
-  static MyTasksTabsApiDto fromJson(const Json& json);
+  TARVO_WIRE(MyTasksTabsApiDto, "MyTasksTabsApiDto", (assigned, "assigned", wire::truncated),
+             (created, "created", wire::truncated), (watching, "watching", wire::truncated),
+             (done, "done", wire::truncated))
 };
 
 struct MyTasksCountApiDto {
@@ -121,7 +149,10 @@ struct MyTasksCountApiDto {
   std::optional<qint64> deltaVsLastWeek;
   TARVO_STRICT_VALUE(MyTasksCountApiDto, count, oldestDays, runningTimers, from, to,
                      deltaVsLastWeek)
-  static MyTasksCountApiDto fromJson(const Json& json);
+  TARVO_WIRE(MyTasksCountApiDto, "MyTasksCountApiDto", (count, "count", wire::truncated),
+             (oldestDays, "oldest_days", wire::truncated),
+             (runningTimers, "running_timers", wire::truncated), (from, "from"), (to, "to"),
+             (deltaVsLastWeek, "delta_vs_last_week", wire::truncated))
 };
 
 struct MyTasksSummaryApiDto {
@@ -131,7 +162,10 @@ struct MyTasksSummaryApiDto {
       highPriority, noDate;
   TARVO_STRICT_VALUE(MyTasksSummaryApiDto, webUrl, today, tabs, overdue, dueToday, dueThisWeek,
                      doneThisWeek, scheduled, highPriority, noDate)
-  static MyTasksSummaryApiDto fromJson(const Json& json);
+  TARVO_WIRE(MyTasksSummaryApiDto, "MyTasksSummaryApiDto", (webUrl, "web_url"), (today, "today"),
+             (tabs, "tabs"), (overdue, "overdue"), (dueToday, "due_today"),
+             (dueThisWeek, "due_this_week"), (doneThisWeek, "done_this_week"),
+             (scheduled, "scheduled"), (highPriority, "high_priority"), (noDate, "no_date"))
   MyTasksSummaryEntity toEntity() const;
 };
 

@@ -4,13 +4,15 @@
 
 #include <QTimeZone>
 
+#include "support/local_zone.h"
+
 namespace {
 
 using namespace tms;
 
 TEST(TmsDates, ReadsTheServiceFormsInEveryZone) {
   for (const char* zone : {"Europe/Bucharest", "UTC"}) {
-    TmsZoneScope scope(zone);
+    LocalZone scope(zone);
     struct Row {
       const char* text;
       std::optional<QDateTime> expected;
