@@ -369,3 +369,25 @@ TEST(CrmWireTest, AMessagesPageNextThatNamesNoPageReadsAsNone) {
   for (const auto& [next, page] : cases)
     EXPECT_EQ(CrmMessagesPageApiDto::fromJson(Json{{"next", next}}).next, page) << next.dump();
 }
+
+// What a transfer object writes reads back as the same object, nested parts and kept values too.
+TEST(CrmWireTest, EveryAnswerWrittenAgainReadsBackTheSame) {
+  const auto same = [](const auto& dto) {
+    using Dto = std::decay_t<decltype(dto)>;
+    return Dto::fromJson(dto.toJson()) == dto;
+  };
+  EXPECT_TRUE(same(CrmActivityPageApiDto::fromJson(kActivityPage)));
+  EXPECT_TRUE(same(CrmConversationsPageApiDto::fromJson(kConversationsPage)));
+  EXPECT_TRUE(same(CrmMessagesPageApiDto::fromJson(kMessagesPage)));
+  EXPECT_TRUE(same(CrmFilterOptionsPageApiDto::fromJson(kFilterOptionsPage)));
+  EXPECT_TRUE(same(CrmLifecycleDomainApiDto::fromJson(kLifecycleDomain)));
+  EXPECT_TRUE(same(CrmMeetingsPageApiDto::fromJson(kMeetingsPage)));
+  EXPECT_TRUE(same(CrmOpportunitiesPageApiDto::fromJson(kOpportunitiesPage)));
+  EXPECT_TRUE(same(crm::TasksPageApiDto::fromJson(kTasksPage)));
+  EXPECT_TRUE(same(crm::TaskBoardApiDto::fromJson(kTaskBoard)));
+  // A probability is written as the number it came as, an absent one as null.
+  const auto opportunities = CrmOpportunitiesPageApiDto::fromJson(kOpportunitiesPage);
+  EXPECT_EQ(jsonText(opportunities.results->at(0).toJson()["probability"]), "25.5");
+  EXPECT_EQ(jsonText(CrmOpportunityApiDto::fromJson(Json{{"id", 1}}).toJson()["probability"]),
+            "null");
+}
