@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <numeric>
 #include <optional>
+#include <utility>
 
 // A strict reader over `json`, which must be an object (`what` names it in the error).
 JsonFields crmFields(const Json& json, const char* what);
@@ -34,6 +35,32 @@ Json crmPlain(const M& value) {
 // Wire rules: a value of any type kept whole; a number kept as it came.
 inline constexpr auto crmAnyValue = wire::custom(&crmAny, &crmPlain<Json>);
 inline constexpr auto crmNumberValue = wire::custom(&crmNumberAsIs, &crmPlain<Json>);
+
+template <class T>
+struct CrmUnwrapped {
+  using type = T;
+};
+template <class T>
+struct CrmUnwrapped<std::optional<T>> {
+  using type = T;
+};
+
+// The entities of a list of transfer objects, in order (none for a missing list); an object whose
+// conversion gives none is left out.
+template <class Dto>
+auto crmEntities(const std::optional<ReadOnlyList<Dto>>& items) {
+  using Converted = decltype(std::declval<const Dto&>().toEntity());
+  QList<typename CrmUnwrapped<Converted>::type> out;
+  if (!items) return out;
+  for (const auto& item : *items) {
+    if constexpr (requires(const Converted& c) { c.has_value(); }) {
+      if (auto entity = item.toEntity()) out << std::move(*entity);
+    } else {
+      out << item.toEntity();
+    }
+  }
+  return out;
+}
 
 // An ISO 8601 text as local time: one with a zone mark is converted, one without is local
 // already; none when missing or unreadable.

@@ -51,11 +51,7 @@ std::optional<CrmActivityEntity> CrmActivityApiDto::toEntity() const {
 }
 
 CrmActivityPageEntity CrmActivityPageApiDto::toEntity() const {
-  QList<CrmActivityEntity> activities;
-  if (results)
-    for (const auto& item : *results)
-      if (auto entity = item.toEntity()) activities << *entity;
-  return CrmActivityPageEntity{next, activities};
+  return CrmActivityPageEntity{next, crmEntities(results)};
 }
 
 QCoro::Task<CrmActivityPageApiDto> CrmActivityApiService::getFeed(QStringList categories,

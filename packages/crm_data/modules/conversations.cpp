@@ -41,10 +41,7 @@ CrmConversationEntity CrmConversationApiDto::toEntity() const {
 }
 
 CrmConversationsPageEntity CrmConversationsPageApiDto::toEntity() const {
-  QList<CrmConversationEntity> conversations;
-  if (results)
-    for (const auto& c : *results) conversations << c.toEntity();
-  return CrmConversationsPageEntity{next, previous, conversations};
+  return CrmConversationsPageEntity{next, previous, crmEntities(results)};
 }
 
 std::optional<Json> crmAttachmentMetadata(JsonFields& fields, const char* key) {
@@ -116,10 +113,7 @@ std::optional<qint64> crmMessagesNextPageOf(JsonFields& fields, const char* key)
 }
 
 CrmMessagesPageEntity CrmMessagesPageApiDto::toEntity() const {
-  QList<CrmMessageEntity> messages;
-  if (results)
-    for (const auto& m : *results) messages << m.toEntity();
-  return CrmMessagesPageEntity{next, messages};
+  return CrmMessagesPageEntity{next, crmEntities(results)};
 }
 
 QCoro::Task<CrmConversationsPageApiDto> CrmConversationsApiService::getConversations(

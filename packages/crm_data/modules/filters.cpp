@@ -19,11 +19,7 @@ std::optional<CrmFilterOptionEntity> CrmFilterOptionApiDto::toEntity() const {
 }
 
 QList<CrmFilterOptionEntity> CrmFilterOptionsPageApiDto::toEntity() const {
-  QList<CrmFilterOptionEntity> out;
-  if (results)
-    for (const auto& item : *results)
-      if (auto option = item.toEntity()) out << *option;
-  return out;
+  return crmEntities(results);
 }
 
 std::optional<CrmSourceAssetEntity> CrmSourceAssetApiDto::toEntity() const {
@@ -42,11 +38,7 @@ std::optional<CrmSourceAssetEntity> CrmSourceAssetApiDto::toEntity() const {
 }
 
 QList<CrmSourceAssetEntity> CrmSourceAssetsPageApiDto::toEntity() const {
-  QList<CrmSourceAssetEntity> out;
-  if (results)
-    for (const auto& asset : *results)
-      if (auto entity = asset.toEntity()) out << *entity;
-  return out;
+  return crmEntities(results);
 }
 
 namespace {

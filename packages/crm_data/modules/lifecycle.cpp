@@ -41,10 +41,7 @@ CrmPipelineEntity CrmPipelineApiDto::toEntity() const {
   e.handoffPipelineId = handoffPipeline;
   e.handoffStageId = handoffStage;
   e.requiresOutcomeReason = requiresOutcomeReason.value_or(false);
-  QList<CrmStageEntity> converted;
-  if (stages)
-    for (const auto& stage : *stages) converted << stage.toEntity();
-  e.stages = sortedBy(converted, [](const CrmStageEntity& s) { return s.order; });
+  e.stages = sortedBy(crmEntities(stages), [](const CrmStageEntity& s) { return s.order; });
   return e;
 }
 
@@ -60,10 +57,8 @@ CrmLifecycleDomainEntity CrmLifecycleDomainApiDto::toEntity() const {
   if (engagementTypes)
     for (const auto& type : *engagementTypes)
       if (type.systemKind == QStringLiteral("LEAD")) e.isLead = true;
-  QList<CrmPipelineEntity> converted;
-  if (pipelines)
-    for (const auto& pipeline : *pipelines) converted << pipeline.toEntity();
-  e.pipelines = sortedBy(converted, [](const CrmPipelineEntity& p) { return p.order; });
+  e.pipelines =
+      sortedBy(crmEntities(pipelines), [](const CrmPipelineEntity& p) { return p.order; });
   return e;
 }
 

@@ -39,10 +39,7 @@ std::optional<CrmMeetingEntity> CrmMeetingApiDto::toEntity() const {
   e.isAllDay = isAllDay.value_or(false);
   e.status = status.value_or(QString());
   if (isOnlineMeeting == true) e.onlineMeetingUrl = crmNonEmpty(onlineMeetingUrl);
-  QList<CrmMeetingAttendeeEntity> people;
-  if (attendees)
-    for (const auto& a : *attendees) people << a.toEntity();
-  e.attendees = people;
+  e.attendees = crmEntities(attendees);
   QList<CrmMeetingParticipantEntity> taking;
   if (participants)
     for (const auto& p : *participants)
@@ -58,11 +55,7 @@ std::optional<CrmMeetingEntity> CrmMeetingApiDto::toEntity() const {
 }
 
 CrmMeetingsPageEntity CrmMeetingsPageApiDto::toEntity() const {
-  QList<CrmMeetingEntity> meetings;
-  if (results)
-    for (const auto& m : *results)
-      if (auto entity = m.toEntity()) meetings << *entity;
-  return CrmMeetingsPageEntity{count.value_or(0), next, previous, meetings};
+  return CrmMeetingsPageEntity{count.value_or(0), next, previous, crmEntities(results)};
 }
 
 QCoro::Task<CrmMeetingsPageApiDto> CrmMeetingsApiService::getMeetings(QueryList query) {

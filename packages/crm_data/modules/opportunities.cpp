@@ -116,9 +116,7 @@ CrmOpportunityEntity CrmOpportunityApiDto::toEntity() const {
 }
 
 CrmOpportunitiesPageEntity CrmOpportunitiesPageApiDto::toEntity() const {
-  QList<CrmOpportunityEntity> opportunities;
-  if (results)
-    for (const auto& item : *results) opportunities << item.toEntity();
+  const QList<CrmOpportunityEntity> opportunities = crmEntities(results);
   return CrmOpportunitiesPageEntity{count.value_or(opportunities.size()), next, previous,
                                     opportunities};
 }

@@ -115,10 +115,7 @@ TaskEntity TaskApiDto::toEntity() const {
 }
 
 TasksPageEntity TasksPageApiDto::toEntity() const {
-  QList<TaskEntity> tasks;
-  if (results)
-    for (const auto& task : *results) tasks << task.toEntity();
-  return TasksPageEntity{count.value_or(0), next, previous, tasks};
+  return TasksPageEntity{count.value_or(0), next, previous, crmEntities(results)};
 }
 
 TaskBoardColumnEntity TaskBoardColumnApiDto::toEntity() const {
@@ -127,20 +124,12 @@ TaskBoardColumnEntity TaskBoardColumnApiDto::toEntity() const {
   e.label = label.value_or(QString());
   e.code = code;
   e.color = crmNonEmpty(color);
-  QList<TaskEntity> tasks;
-  if (cards)
-    for (const auto& card : *cards) tasks << card.toEntity();
-  e.tasks = tasks;
+  e.tasks = crmEntities(cards);
   e.hasMore = hasMore.value_or(false);
   return e;
 }
 
-QList<TaskBoardColumnEntity> TaskBoardApiDto::toEntity() const {
-  QList<TaskBoardColumnEntity> out;
-  if (columns)
-    for (const auto& column : *columns) out << column.toEntity();
-  return out;
-}
+QList<TaskBoardColumnEntity> TaskBoardApiDto::toEntity() const { return crmEntities(columns); }
 
 Json newTaskBody(const CrmNewTask& task) {
   Json body = Json::object();
