@@ -11,6 +11,11 @@ JsonFields crmFields(const Json& json, const char* what) {
 
 Json crmAny(JsonFields& fields, const char* key) { return fields.value(key); }
 
+Json crmNumberAsIs(JsonFields& fields, const char* key) {
+  if (!fields.optNumber(key)) return Json();
+  return fields.value(key);
+}
+
 std::optional<QDateTime> crmDate(const std::optional<QString>& text) {
   return toLocalDateTime(text);
 }

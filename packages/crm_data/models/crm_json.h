@@ -1,36 +1,66 @@
 #pragma once
-// Reading the CRM service's JSON. Transfer objects read strictly: a value of the wrong kind under
-// any key throws JsonTypeError, which fails the whole answer. The direct readers of the custom
-// fields, countries, opportunity detail and stages are tolerant instead: what cannot be read is
-// left out or given a default.
+// Reading the CRM service's JSON. Transfer objects are described by their wire tables
+// (common/wire.h) and read strictly: a value of the wrong kind under any key throws
+// JsonTypeError, which fails the whole answer. The direct readers of the custom fields, countries,
+// opportunity detail and stages are tolerant instead: what cannot be read is left out or given a
+// default.
 #include "common/json.h"
 #include "common/value_type.h"
+#include "common/wire.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <algorithm>
 #include <numeric>
 #include <optional>
+#include <utility>
 
 // A strict reader over `json`, which must be an object (`what` names it in the error).
 JsonFields crmFields(const Json& json, const char* what);
 
-template <class T>
-std::optional<ReadOnlyList<T>> crmObjectList(JsonFields& fields, const char* key) {
-  auto list = fields.optObjectList<T>(key, [](const Json& item) { return T::fromJson(item); });
-  if (!list) return std::nullopt;
-  return ReadOnlyList<T>(std::move(*list));
-}
-
-template <class T>
-std::optional<T> crmObject(JsonFields& fields, const char* key) {
-  auto object = fields.optObject(key);
-  if (!object) return std::nullopt;
-  return T::fromJson(*object);
-}
-
 // The value under `key` as it is (null when missing).
 Json crmAny(JsonFields& fields, const char* key);
+// A number under `key` as the JSON held it (50 stays 50, 50.0 stays 50.0); null when missing, a
+// problem for any other type.
+Json crmNumberAsIs(JsonFields& fields, const char* key);
+// A member written as the table writes it, for rules that only read their own way.
+template <class M>
+Json crmPlain(const M& value) {
+  if constexpr (requires { value.has_value(); })
+    return value ? Json(*value) : Json();
+  else
+    return Json(value);
+}
+
+// Wire rules: a value of any type kept whole; a number kept as it came.
+inline constexpr auto crmAnyValue = wire::custom(&crmAny, &crmPlain<Json>);
+inline constexpr auto crmNumberValue = wire::custom(&crmNumberAsIs, &crmPlain<Json>);
+
+template <class T>
+struct CrmUnwrapped {
+  using type = T;
+};
+template <class T>
+struct CrmUnwrapped<std::optional<T>> {
+  using type = T;
+};
+
+// The entities of a list of transfer objects, in order (none for a missing list); an object whose
+// conversion gives none is left out.
+template <class Dto>
+auto crmEntities(const std::optional<ReadOnlyList<Dto>>& items) {
+  using Converted = decltype(std::declval<const Dto&>().toEntity());
+  QList<typename CrmUnwrapped<Converted>::type> out;
+  if (!items) return out;
+  for (const auto& item : *items) {
+    if constexpr (requires(const Converted& c) { c.has_value(); }) {
+      if (auto entity = item.toEntity()) out << std::move(*entity);
+    } else {
+      out << item.toEntity();
+    }
+  }
+  return out;
+}
 
 // An ISO 8601 text as local time: one with a zone mark is converted, one without is local
 // already; none when missing or unreadable.

@@ -2,14 +2,10 @@
 
 #include "crm_data/models/crm_json.h"
 
-CrmActivityPersonApiDto CrmActivityPersonApiDto::fromJson(const Json& json) {
-  auto f = crmFields(json, "activity person");
-  CrmActivityPersonApiDto d;
-  d.id = crmAny(f, "id");
-  d.name = f.optString("name");
-  d.photo = crmAny(f, "photo");
-  return d;
-}
+TARVO_WIRE_IO(CrmActivityPersonApiDto)
+TARVO_WIRE_IO(CrmActivityRecordApiDto)
+TARVO_WIRE_IO(CrmActivityApiDto)
+TARVO_WIRE_IO(CrmActivityPageApiDto)
 
 CrmActivityPersonEntity CrmActivityPersonApiDto::toEntity() const {
   CrmActivityPersonEntity e;
@@ -22,40 +18,8 @@ CrmActivityPersonEntity CrmActivityPersonApiDto::toEntity() const {
   return e;
 }
 
-CrmActivityRecordApiDto CrmActivityRecordApiDto::fromJson(const Json& json) {
-  auto f = crmFields(json, "activity record");
-  CrmActivityRecordApiDto d;
-  d.kind = f.optString("kind");
-  d.id = f.truncatedInteger("id");
-  d.name = f.optString("name");
-  return d;
-}
-
 CrmActivityRecordEntity CrmActivityRecordApiDto::toEntity() const {
   return CrmActivityRecordEntity{kind.value_or(QString()), id, name.value_or(QString())};
-}
-
-CrmActivityApiDto CrmActivityApiDto::fromJson(const Json& json) {
-  auto f = crmFields(json, "activity");
-  CrmActivityApiDto d;
-  d.id = f.truncatedInteger("id");
-  d.category = f.optString("category");
-  d.type = f.optString("type");
-  d.action = f.optString("action");
-  d.channel = f.optString("channel");
-  d.description = f.optString("description");
-  d.descriptionEn = f.optString("description_en");
-  d.descriptionRo = f.optString("description_ro");
-  d.descriptionRu = f.optString("description_ru");
-  d.descriptionIt = f.optString("description_it");
-  d.comment = f.optString("comment");
-  d.isSystem = f.optBoolean("is_system");
-  d.isHidden = f.optBoolean("is_hidden");
-  d.deletedAt = f.optString("deleted_at");
-  d.createdAt = f.optString("created_at");
-  d.createdBy = crmObject<CrmActivityPersonApiDto>(f, "created_by");
-  d.record = crmObject<CrmActivityRecordApiDto>(f, "record");
-  return d;
 }
 
 std::optional<CrmActivityEntity> CrmActivityApiDto::toEntity() const {
@@ -86,20 +50,8 @@ std::optional<CrmActivityEntity> CrmActivityApiDto::toEntity() const {
   return e;
 }
 
-CrmActivityPageApiDto CrmActivityPageApiDto::fromJson(const Json& json) {
-  auto f = crmFields(json, "activity page");
-  CrmActivityPageApiDto d;
-  d.next = f.optTruncatedInteger("next");
-  d.results = crmObjectList<CrmActivityApiDto>(f, "results");
-  return d;
-}
-
 CrmActivityPageEntity CrmActivityPageApiDto::toEntity() const {
-  QList<CrmActivityEntity> activities;
-  if (results)
-    for (const auto& item : *results)
-      if (auto entity = item.toEntity()) activities << *entity;
-  return CrmActivityPageEntity{next, activities};
+  return CrmActivityPageEntity{next, crmEntities(results)};
 }
 
 QCoro::Task<CrmActivityPageApiDto> CrmActivityApiService::getFeed(QStringList categories,

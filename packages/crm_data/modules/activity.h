@@ -1,6 +1,7 @@
 #pragma once
 // The activity feed: GET "logs/inbox/feed", one page, read strictly.
 #include "crm_data/crm_data_module.h"
+#include "crm_data/models/crm_json.h"
 #include "crm_domain/repositories/crm_repositories.h"
 
 struct CrmActivityPersonApiDto {
@@ -8,7 +9,8 @@ struct CrmActivityPersonApiDto {
   std::optional<QString> name;
   Json photo;
   TARVO_STRICT_VALUE(CrmActivityPersonApiDto, id, name, photo)
-  static CrmActivityPersonApiDto fromJson(const Json& json);
+  TARVO_WIRE(CrmActivityPersonApiDto, "activity person", (id, "id", crmAnyValue), (name, "name"),
+             (photo, "photo", crmAnyValue))
   CrmActivityPersonEntity toEntity() const;
 };
 
@@ -17,7 +19,8 @@ struct CrmActivityRecordApiDto {
   qint64 id = 0;
   std::optional<QString> name;
   TARVO_STRICT_VALUE(CrmActivityRecordApiDto, kind, id, name)
-  static CrmActivityRecordApiDto fromJson(const Json& json);
+  TARVO_WIRE(CrmActivityRecordApiDto, "activity record", (kind, "kind"),
+             (id, "id", wire::truncated), (name, "name"))
   CrmActivityRecordEntity toEntity() const;
 };
 
@@ -32,7 +35,13 @@ struct CrmActivityApiDto {
   TARVO_STRICT_VALUE(CrmActivityApiDto, id, category, type, action, channel, description,
                      descriptionEn, descriptionRo, descriptionRu, descriptionIt, comment, isSystem,
                      isHidden, deletedAt, createdAt, createdBy, record)
-  static CrmActivityApiDto fromJson(const Json& json);
+  TARVO_WIRE(CrmActivityApiDto, "activity", (id, "id", wire::truncated), (category, "category"),
+             (type, "type"), (action, "action"), (channel, "channel"), (description, "description"),
+             (descriptionEn, "description_en"), (descriptionRo, "description_ro"),
+             (descriptionRu, "description_ru"), (descriptionIt, "description_it"),
+             (comment, "comment"), (isSystem, "is_system"), (isHidden, "is_hidden"),
+             (deletedAt, "deleted_at"), (createdAt, "created_at"), (createdBy, "created_by"),
+             (record, "record"))
   // None for an entry that is hidden, deleted or without a readable creation time.
   std::optional<CrmActivityEntity> toEntity() const;
 };
@@ -41,7 +50,8 @@ struct CrmActivityPageApiDto {
   std::optional<qint64> next;
   std::optional<ReadOnlyList<CrmActivityApiDto>> results;
   TARVO_STRICT_VALUE(CrmActivityPageApiDto, next, results)
-  static CrmActivityPageApiDto fromJson(const Json& json);
+  TARVO_WIRE(CrmActivityPageApiDto, "activity page", (next, "next", wire::truncated),
+             (results, "results"))
   CrmActivityPageEntity toEntity() const;
 };
 

@@ -5,41 +5,13 @@
 #include <QUrl>
 #include <QUrlQuery>
 
-CrmConversationPersonApiDto CrmConversationPersonApiDto::fromJson(const Json& json) {
-  auto f = crmFields(json, "conversation person");
-  CrmConversationPersonApiDto d;
-  d.id = f.string("id");
-  d.name = f.optString("name");
-  d.email = f.optString("email");
-  d.photo = crmObject<TaskPhotoApiDto>(f, "photo");
-  d.isMe = f.optBoolean("is_me");
-  return d;
-}
-
-CrmConversationApiDto CrmConversationApiDto::fromJson(const Json& json) {
-  auto f = crmFields(json, "conversation");
-  CrmConversationApiDto d;
-  d.id = f.string("conversation_id");
-  d.channel = f.optString("channel");
-  d.presentedChannel = f.optString("presented_channel");
-  d.title = f.optString("title");
-  d.avatarUrl = f.optString("avatar_url");
-  d.isRead = f.optBoolean("is_read");
-  d.unreadCount = f.optTruncatedInteger("unread_count");
-  d.leadId = f.optTruncatedInteger("lead_id");
-  d.opportunityId = f.optTruncatedInteger("opportunity_id");
-  d.contactId = f.optTruncatedInteger("contact_id");
-  d.lastMessageAt = f.optString("last_message_at");
-  d.lastMessageText = f.optString("last_message_text");
-  d.lastMessageAttachmentsCount = f.optTruncatedInteger("last_message_attachments_count");
-  d.lastMessageIsDeleted = f.optBoolean("last_message_is_deleted");
-  d.isUnassigned = f.optBoolean("is_unassigned");
-  d.canReply = f.optBoolean("can_reply");
-  d.isPrivate = f.optBoolean("is_private");
-  d.assignee = crmObject<CrmConversationPersonApiDto>(f, "assignee");
-  d.state = f.optString("state");
-  return d;
-}
+TARVO_WIRE_IO(CrmConversationPersonApiDto)
+TARVO_WIRE_IO(CrmConversationApiDto)
+TARVO_WIRE_IO(CrmConversationsPageApiDto)
+TARVO_WIRE_IO(CrmAttachmentPreviewApiDto)
+TARVO_WIRE_IO(CrmMessageAttachmentApiDto)
+TARVO_WIRE_IO(CrmMessageApiDto)
+TARVO_WIRE_IO(CrmMessagesPageApiDto)
 
 CrmConversationEntity CrmConversationApiDto::toEntity() const {
   CrmConversationEntity e;
@@ -68,49 +40,18 @@ CrmConversationEntity CrmConversationApiDto::toEntity() const {
   return e;
 }
 
-CrmConversationsPageApiDto CrmConversationsPageApiDto::fromJson(const Json& json) {
-  auto f = crmFields(json, "conversations page");
-  CrmConversationsPageApiDto d;
-  d.next = f.optTruncatedInteger("next");
-  d.previous = f.optTruncatedInteger("previous");
-  d.results = crmObjectList<CrmConversationApiDto>(f, "results");
-  return d;
-}
-
 CrmConversationsPageEntity CrmConversationsPageApiDto::toEntity() const {
-  QList<CrmConversationEntity> conversations;
-  if (results)
-    for (const auto& c : *results) conversations << c.toEntity();
-  return CrmConversationsPageEntity{next, previous, conversations};
+  return CrmConversationsPageEntity{next, previous, crmEntities(results)};
 }
 
-CrmAttachmentPreviewApiDto CrmAttachmentPreviewApiDto::fromJson(const Json& json) {
-  auto f = crmFields(json, "attachment preview");
-  CrmAttachmentPreviewApiDto d;
-  d.width = f.optTruncatedInteger("width");
-  d.height = f.optTruncatedInteger("height");
-  d.thumbUrl = f.optString("thumb_url");
-  d.displayUrl = f.optString("display_url");
-  d.fullUrl = f.optString("full_url");
-  return d;
-}
-
-CrmMessageAttachmentApiDto CrmMessageAttachmentApiDto::fromJson(const Json& json) {
-  auto f = crmFields(json, "message attachment");
-  CrmMessageAttachmentApiDto d;
-  d.title = f.optString("title");
-  d.type = f.optString("type");
-  d.file = f.optString("file");
-  d.downloadUrl = f.optString("download_url");
-  d.preview = crmObject<CrmAttachmentPreviewApiDto>(f, "preview");
-  d.metadata = f.optObject("metadata");
-  if (d.metadata) {
-    // Read now, so a metadata of the wrong shape fails the page rather than the conversion.
-    auto meta = crmFields(*d.metadata, "attachment metadata");
+std::optional<Json> crmAttachmentMetadata(JsonFields& fields, const char* key) {
+  auto metadata = fields.optObject(key);
+  if (metadata) {
+    auto meta = crmFields(*metadata, "attachment metadata");
     meta.optString("_content_type");
     meta.optTruncatedInteger("_size");
   }
-  return d;
+  return metadata;
 }
 
 CrmMessageAttachmentEntity CrmMessageAttachmentApiDto::toEntity() const {
@@ -131,26 +72,6 @@ CrmMessageAttachmentEntity CrmMessageAttachmentApiDto::toEntity() const {
   if (!e.url) e.url = file;
   e.downloadUrl = downloadUrl ? downloadUrl : file;
   return e;
-}
-
-CrmMessageApiDto CrmMessageApiDto::fromJson(const Json& json) {
-  auto f = crmFields(json, "message");
-  CrmMessageApiDto d;
-  d.id = f.truncatedInteger("id");
-  d.direction = f.optString("direction");
-  d.author = f.optString("author");
-  d.authorName = f.optString("author_name");
-  d.sentByAutomation = f.optBoolean("sent_by_automation");
-  d.text = f.optString("text");
-  d.type = f.optString("type");
-  d.attachment = crmObject<CrmMessageAttachmentApiDto>(f, "attachment");
-  d.status = f.optString("status");
-  d.errorMessage = f.optString("error_message");
-  d.isDeleted = f.optBoolean("is_deleted");
-  d.readAt = f.optString("read_at");
-  d.editedAt = f.optString("edited_at");
-  d.createdAt = f.optString("created_at");
-  return d;
 }
 
 CrmMessageEntity CrmMessageApiDto::toEntity() const {
@@ -187,19 +108,12 @@ std::optional<qint64> crmMessagesNextPage(const Json& next) {
   return ok ? std::optional<qint64>(page) : std::nullopt;
 }
 
-CrmMessagesPageApiDto CrmMessagesPageApiDto::fromJson(const Json& json) {
-  auto f = crmFields(json, "messages page");
-  CrmMessagesPageApiDto d;
-  d.next = crmMessagesNextPage(crmAny(f, "next"));
-  d.results = crmObjectList<CrmMessageApiDto>(f, "results");
-  return d;
+std::optional<qint64> crmMessagesNextPageOf(JsonFields& fields, const char* key) {
+  return crmMessagesNextPage(crmAny(fields, key));
 }
 
 CrmMessagesPageEntity CrmMessagesPageApiDto::toEntity() const {
-  QList<CrmMessageEntity> messages;
-  if (results)
-    for (const auto& m : *results) messages << m.toEntity();
-  return CrmMessagesPageEntity{next, messages};
+  return CrmMessagesPageEntity{next, crmEntities(results)};
 }
 
 QCoro::Task<CrmConversationsPageApiDto> CrmConversationsApiService::getConversations(

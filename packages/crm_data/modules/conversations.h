@@ -2,6 +2,7 @@
 // The omnichannel inbox: pages of conversations and of one conversation's messages, read
 // strictly.
 #include "crm_data/crm_data_module.h"
+#include "crm_data/models/crm_json.h"
 #include "crm_data/modules/opportunities.h"
 #include "crm_domain/repositories/crm_repositories.h"
 
@@ -11,7 +12,8 @@ struct CrmConversationPersonApiDto {
   std::optional<TaskPhotoApiDto> photo;
   std::optional<bool> isMe;
   TARVO_STRICT_VALUE(CrmConversationPersonApiDto, id, name, email, photo, isMe)
-  static CrmConversationPersonApiDto fromJson(const Json& json);
+  TARVO_WIRE(CrmConversationPersonApiDto, "conversation person", (id, "id"), (name, "name"),
+             (email, "email"), (photo, "photo"), (isMe, "is_me"))
 };
 
 struct CrmConversationApiDto {
@@ -28,7 +30,17 @@ struct CrmConversationApiDto {
                      unreadCount, leadId, opportunityId, contactId, lastMessageAt, lastMessageText,
                      lastMessageAttachmentsCount, lastMessageIsDeleted, isUnassigned, canReply,
                      isPrivate, assignee, state)
-  static CrmConversationApiDto fromJson(const Json& json);
+  TARVO_WIRE(CrmConversationApiDto, "conversation", (id, "conversation_id"), (channel, "channel"),
+             (presentedChannel, "presented_channel"), (title, "title"), (avatarUrl, "avatar_url"),
+             (isRead, "is_read"), (unreadCount, "unread_count", wire::truncated),
+             (leadId, "lead_id", wire::truncated),
+             (opportunityId, "opportunity_id", wire::truncated),
+             (contactId, "contact_id", wire::truncated), (lastMessageAt, "last_message_at"),
+             (lastMessageText, "last_message_text"),
+             (lastMessageAttachmentsCount, "last_message_attachments_count", wire::truncated),
+             (lastMessageIsDeleted, "last_message_is_deleted"), (isUnassigned, "is_unassigned"),
+             (canReply, "can_reply"), (isPrivate, "is_private"), (assignee, "assignee"),
+             (state, "state"))
   CrmConversationEntity toEntity() const;
 };
 
@@ -36,7 +48,8 @@ struct CrmConversationsPageApiDto {
   std::optional<qint64> next, previous;
   std::optional<ReadOnlyList<CrmConversationApiDto>> results;
   TARVO_STRICT_VALUE(CrmConversationsPageApiDto, next, previous, results)
-  static CrmConversationsPageApiDto fromJson(const Json& json);
+  TARVO_WIRE(CrmConversationsPageApiDto, "conversations page", (next, "next", wire::truncated),
+             (previous, "previous", wire::truncated), (results, "results"))
   CrmConversationsPageEntity toEntity() const;
 };
 
@@ -44,15 +57,25 @@ struct CrmAttachmentPreviewApiDto {
   std::optional<qint64> width, height;
   std::optional<QString> thumbUrl, displayUrl, fullUrl;
   TARVO_STRICT_VALUE(CrmAttachmentPreviewApiDto, width, height, thumbUrl, displayUrl, fullUrl)
-  static CrmAttachmentPreviewApiDto fromJson(const Json& json);
+  TARVO_WIRE(CrmAttachmentPreviewApiDto, "attachment preview", (width, "width", wire::truncated),
+             (height, "height", wire::truncated), (thumbUrl, "thumb_url"),
+             (displayUrl, "display_url"), (fullUrl, "full_url"))
 };
+
+// An attachment's metadata: an object, kept whole, whose content type and size are checked as it
+// is read, so a metadata of the wrong shape fails the page rather than the conversion.
+std::optional<Json> crmAttachmentMetadata(JsonFields& fields, const char* key);
+inline constexpr auto crmAttachmentMetadataValue =
+    wire::custom(&crmAttachmentMetadata, &crmPlain<std::optional<Json>>);
 
 struct CrmMessageAttachmentApiDto {
   std::optional<QString> title, type, file, downloadUrl;
   std::optional<CrmAttachmentPreviewApiDto> preview;
-  std::optional<Json> metadata;  // an object, kept whole
+  std::optional<Json> metadata;
   TARVO_STRICT_VALUE(CrmMessageAttachmentApiDto, title, type, file, downloadUrl, preview, metadata)
-  static CrmMessageAttachmentApiDto fromJson(const Json& json);
+  TARVO_WIRE(CrmMessageAttachmentApiDto, "message attachment", (title, "title"), (type, "type"),
+             (file, "file"), (downloadUrl, "download_url"), (preview, "preview"),
+             (metadata, "metadata", crmAttachmentMetadataValue))
   CrmMessageAttachmentEntity toEntity() const;
 };
 
@@ -67,21 +90,31 @@ struct CrmMessageApiDto {
   std::optional<QString> readAt, editedAt, createdAt;
   TARVO_STRICT_VALUE(CrmMessageApiDto, id, direction, author, authorName, sentByAutomation, text,
                      type, attachment, status, errorMessage, isDeleted, readAt, editedAt, createdAt)
-  static CrmMessageApiDto fromJson(const Json& json);
+  TARVO_WIRE(CrmMessageApiDto, "message", (id, "id", wire::truncated), (direction, "direction"),
+             (author, "author"), (authorName, "author_name"),
+             (sentByAutomation, "sent_by_automation"), (text, "text"), (type, "type"),
+             (attachment, "attachment"), (status, "status"), (errorMessage, "error_message"),
+             (isDeleted, "is_deleted"), (readAt, "read_at"), (editedAt, "edited_at"),
+             (createdAt, "created_at"))
   CrmMessageEntity toEntity() const;
-};
-
-struct CrmMessagesPageApiDto {
-  std::optional<qint64> next;
-  std::optional<ReadOnlyList<CrmMessageApiDto>> results;
-  TARVO_STRICT_VALUE(CrmMessagesPageApiDto, next, results)
-  static CrmMessagesPageApiDto fromJson(const Json& json);
-  CrmMessagesPageEntity toEntity() const;
 };
 
 // The page a messages answer's "next" names: an integer; a text that is a whole number, or an
 // address whose "page" parameter is one; none otherwise.
 std::optional<qint64> crmMessagesNextPage(const Json& next);
+// The same for the value under `key`, never an error.
+std::optional<qint64> crmMessagesNextPageOf(JsonFields& fields, const char* key);
+inline constexpr auto crmMessagesNextPageValue =
+    wire::custom(&crmMessagesNextPageOf, &crmPlain<std::optional<qint64>>);
+
+struct CrmMessagesPageApiDto {
+  std::optional<qint64> next;
+  std::optional<ReadOnlyList<CrmMessageApiDto>> results;
+  TARVO_STRICT_VALUE(CrmMessagesPageApiDto, next, results)
+  TARVO_WIRE(CrmMessagesPageApiDto, "messages page", (next, "next", crmMessagesNextPageValue),
+             (results, "results"))
+  CrmMessagesPageEntity toEntity() const;
+};
 
 class CrmConversationsApiService {
 public:

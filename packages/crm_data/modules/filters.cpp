@@ -6,13 +6,10 @@
 
 #include <algorithm>
 
-CrmFilterOptionApiDto CrmFilterOptionApiDto::fromJson(const Json& json) {
-  auto f = crmFields(json, "filter option");
-  CrmFilterOptionApiDto d;
-  d.key = crmAny(f, "key");
-  d.label = f.optString("label");
-  return d;
-}
+TARVO_WIRE_IO(CrmFilterOptionApiDto)
+TARVO_WIRE_IO(CrmFilterOptionsPageApiDto)
+TARVO_WIRE_IO(CrmSourceAssetApiDto)
+TARVO_WIRE_IO(CrmSourceAssetsPageApiDto)
 
 std::optional<CrmFilterOptionEntity> CrmFilterOptionApiDto::toEntity() const {
   const auto id = lenientCrmInt(key);
@@ -21,39 +18,8 @@ std::optional<CrmFilterOptionEntity> CrmFilterOptionApiDto::toEntity() const {
   return CrmFilterOptionEntity{*id, name.value_or('#' + QString::number(*id))};
 }
 
-CrmFilterOptionsPageApiDto CrmFilterOptionsPageApiDto::fromJson(const Json& json) {
-  auto f = crmFields(json, "filter options page");
-  CrmFilterOptionsPageApiDto d;
-  d.next = f.optTruncatedInteger("next");
-  d.results = crmObjectList<CrmFilterOptionApiDto>(f, "results");
-  return d;
-}
-
 QList<CrmFilterOptionEntity> CrmFilterOptionsPageApiDto::toEntity() const {
-  QList<CrmFilterOptionEntity> out;
-  if (results)
-    for (const auto& item : *results)
-      if (auto option = item.toEntity()) out << *option;
-  return out;
-}
-
-CrmSourceAssetApiDto CrmSourceAssetApiDto::fromJson(const Json& json) {
-  auto f = crmFields(json, "source asset");
-  CrmSourceAssetApiDto d;
-  d.id = crmAny(f, "id");
-  d.name = f.optString("name");
-  d.handle = f.optString("handle");
-  d.platform = crmAny(f, "platform");
-  return d;
-}
-
-Json CrmSourceAssetApiDto::toJson() const {
-  Json j = Json::object();
-  j["id"] = id;
-  j["name"] = name ? Json(toStd(*name)) : Json();
-  j["handle"] = handle ? Json(toStd(*handle)) : Json();
-  j["platform"] = platform;
-  return j;
+  return crmEntities(results);
 }
 
 std::optional<CrmSourceAssetEntity> CrmSourceAssetApiDto::toEntity() const {
@@ -71,29 +37,8 @@ std::optional<CrmSourceAssetEntity> CrmSourceAssetApiDto::toEntity() const {
   return CrmSourceAssetEntity{idText, label, kind.is_null() ? QString() : textForm(kind)};
 }
 
-CrmSourceAssetsPageApiDto CrmSourceAssetsPageApiDto::fromJson(const Json& json) {
-  auto f = crmFields(json, "source assets page");
-  return CrmSourceAssetsPageApiDto{crmObjectList<CrmSourceAssetApiDto>(f, "results")};
-}
-
-Json CrmSourceAssetsPageApiDto::toJson() const {
-  Json j = Json::object();
-  if (!results) {
-    j["results"] = nullptr;
-    return j;
-  }
-  Json list = Json::array();
-  for (const auto& asset : *results) list.push_back(asset.toJson());
-  j["results"] = list;
-  return j;
-}
-
 QList<CrmSourceAssetEntity> CrmSourceAssetsPageApiDto::toEntity() const {
-  QList<CrmSourceAssetEntity> out;
-  if (results)
-    for (const auto& asset : *results)
-      if (auto entity = asset.toEntity()) out << *entity;
-  return out;
+  return crmEntities(results);
 }
 
 namespace {

@@ -2,13 +2,14 @@
 // Filter options (short (id, name) lists, one request each; countries page by page) and the
 // connected channel accounts ("source assets").
 #include "crm_data/crm_data_module.h"
+#include "crm_data/models/crm_json.h"
 #include "crm_domain/repositories/crm_repositories.h"
 
 struct CrmFilterOptionApiDto {
   Json key;
   std::optional<QString> label;
   TARVO_STRICT_VALUE(CrmFilterOptionApiDto, key, label)
-  static CrmFilterOptionApiDto fromJson(const Json& json);
+  TARVO_WIRE(CrmFilterOptionApiDto, "filter option", (key, "key", crmAnyValue), (label, "label"))
   std::optional<CrmFilterOptionEntity> toEntity() const;
 };
 
@@ -16,7 +17,8 @@ struct CrmFilterOptionsPageApiDto {
   std::optional<qint64> next;
   std::optional<ReadOnlyList<CrmFilterOptionApiDto>> results;
   TARVO_STRICT_VALUE(CrmFilterOptionsPageApiDto, next, results)
-  static CrmFilterOptionsPageApiDto fromJson(const Json& json);
+  TARVO_WIRE(CrmFilterOptionsPageApiDto, "filter options page", (next, "next", wire::truncated),
+             (results, "results"))
   QList<CrmFilterOptionEntity> toEntity() const;
 };
 
@@ -26,16 +28,15 @@ struct CrmSourceAssetApiDto {
   std::optional<QString> handle;
   Json platform;
   TARVO_STRICT_VALUE(CrmSourceAssetApiDto, id, name, handle, platform)
-  static CrmSourceAssetApiDto fromJson(const Json& json);
-  Json toJson() const;
+  TARVO_WIRE(CrmSourceAssetApiDto, "source asset", (id, "id", crmAnyValue), (name, "name"),
+             (handle, "handle"), (platform, "platform", crmAnyValue))
   std::optional<CrmSourceAssetEntity> toEntity() const;
 };
 
 struct CrmSourceAssetsPageApiDto {
   std::optional<ReadOnlyList<CrmSourceAssetApiDto>> results;
   TARVO_STRICT_VALUE(CrmSourceAssetsPageApiDto, results)
-  static CrmSourceAssetsPageApiDto fromJson(const Json& json);
-  Json toJson() const;
+  TARVO_WIRE(CrmSourceAssetsPageApiDto, "source assets page", (results, "results"))
   QList<CrmSourceAssetEntity> toEntity() const;
 };
 

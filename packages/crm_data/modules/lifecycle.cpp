@@ -4,42 +4,17 @@
 
 #include <algorithm>
 
-namespace {
-Json orNull(const std::optional<QString>& text) { return text ? Json(toStd(*text)) : Json(); }
-Json orNull(const std::optional<bool>& flag) { return flag ? Json(*flag) : Json(); }
+TARVO_WIRE_IO(CrmStageApiDto)
+TARVO_WIRE_IO(CrmEngagementTypeApiDto)
+TARVO_WIRE_IO(CrmPipelineApiDto)
+TARVO_WIRE_IO(CrmLifecycleDomainApiDto)
 
+namespace {
 template <class T, class Key>
 QList<T> sortedBy(const QList<T>& items, Key key) {
   return crmStableSorted(items, [&](const T& a, const T& b) { return key(a) < key(b); });
 }
 }  // namespace
-
-CrmStageApiDto CrmStageApiDto::fromJson(const Json& json) {
-  auto f = crmFields(json, "stage");
-  CrmStageApiDto d;
-  d.id = f.truncatedInteger("id");
-  d.name = f.optString("name");
-  d.code = f.optString("code");
-  d.color = f.optString("color");
-  d.kind = f.optString("kind");
-  d.probability = f.optString("probability");
-  d.order = f.optString("order");
-  d.isDefault = f.optBoolean("is_default");
-  return d;
-}
-
-Json CrmStageApiDto::toJson() const {
-  Json j = Json::object();
-  j["id"] = id;
-  j["name"] = orNull(name);
-  j["code"] = orNull(code);
-  j["color"] = orNull(color);
-  j["kind"] = orNull(kind);
-  j["probability"] = orNull(probability);
-  j["order"] = orNull(order);
-  j["is_default"] = orNull(isDefault);
-  return j;
-}
 
 CrmStageEntity CrmStageApiDto::toEntity() const {
   CrmStageEntity e;
@@ -54,34 +29,6 @@ CrmStageEntity CrmStageApiDto::toEntity() const {
   return e;
 }
 
-CrmEngagementTypeApiDto CrmEngagementTypeApiDto::fromJson(const Json& json) {
-  auto f = crmFields(json, "engagement type");
-  return CrmEngagementTypeApiDto{f.optString("system_kind")};
-}
-
-Json CrmEngagementTypeApiDto::toJson() const {
-  Json j = Json::object();
-  j["system_kind"] = orNull(systemKind);
-  return j;
-}
-
-CrmPipelineApiDto CrmPipelineApiDto::fromJson(const Json& json) {
-  auto f = crmFields(json, "pipeline");
-  CrmPipelineApiDto d;
-  d.id = f.truncatedInteger("id");
-  d.name = f.optString("name");
-  d.code = f.optString("code");
-  d.color = f.optString("color");
-  d.order = f.optString("order");
-  d.isDefault = f.optBoolean("is_default");
-  d.isLeadPipeline = f.optBoolean("is_lead_pipeline");
-  d.handoffPipeline = f.optTruncatedInteger("handoff_pipeline");
-  d.handoffStage = f.optTruncatedInteger("handoff_stage");
-  d.requiresOutcomeReason = f.optBoolean("requires_outcome_reason");
-  d.stages = crmObjectList<CrmStageApiDto>(f, "stages");
-  return d;
-}
-
 CrmPipelineEntity CrmPipelineApiDto::toEntity() const {
   CrmPipelineEntity e;
   e.id = id;
@@ -94,27 +41,8 @@ CrmPipelineEntity CrmPipelineApiDto::toEntity() const {
   e.handoffPipelineId = handoffPipeline;
   e.handoffStageId = handoffStage;
   e.requiresOutcomeReason = requiresOutcomeReason.value_or(false);
-  QList<CrmStageEntity> converted;
-  if (stages)
-    for (const auto& stage : *stages) converted << stage.toEntity();
-  e.stages = sortedBy(converted, [](const CrmStageEntity& s) { return s.order; });
+  e.stages = sortedBy(crmEntities(stages), [](const CrmStageEntity& s) { return s.order; });
   return e;
-}
-
-CrmLifecycleDomainApiDto CrmLifecycleDomainApiDto::fromJson(const Json& json) {
-  auto f = crmFields(json, "lifecycle domain");
-  CrmLifecycleDomainApiDto d;
-  d.id = f.truncatedInteger("id");
-  d.key = f.optString("key");
-  d.label = f.optString("label");
-  d.recordName = f.optString("record_name");
-  d.recordNamePlural = f.optString("record_name_plural");
-  d.enabled = f.optBoolean("enabled");
-  d.position = f.optTruncatedInteger("position");
-  d.color = f.optString("color");
-  d.pipelines = crmObjectList<CrmPipelineApiDto>(f, "pipelines");
-  d.engagementTypes = crmObjectList<CrmEngagementTypeApiDto>(f, "engagement_types");
-  return d;
 }
 
 CrmLifecycleDomainEntity CrmLifecycleDomainApiDto::toEntity() const {
@@ -129,10 +57,8 @@ CrmLifecycleDomainEntity CrmLifecycleDomainApiDto::toEntity() const {
   if (engagementTypes)
     for (const auto& type : *engagementTypes)
       if (type.systemKind == QStringLiteral("LEAD")) e.isLead = true;
-  QList<CrmPipelineEntity> converted;
-  if (pipelines)
-    for (const auto& pipeline : *pipelines) converted << pipeline.toEntity();
-  e.pipelines = sortedBy(converted, [](const CrmPipelineEntity& p) { return p.order; });
+  e.pipelines =
+      sortedBy(crmEntities(pipelines), [](const CrmPipelineEntity& p) { return p.order; });
   return e;
 }
 

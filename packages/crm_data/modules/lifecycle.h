@@ -2,6 +2,7 @@
 // Lifecycle domains: GET "lifecycle/domains", read strictly, the disabled domains dropped and
 // everything sorted.
 #include "crm_data/crm_data_module.h"
+#include "crm_data/models/crm_json.h"
 #include "crm_domain/repositories/crm_repositories.h"
 
 struct CrmStageApiDto {
@@ -14,16 +15,16 @@ struct CrmStageApiDto {
   std::optional<QString> order;
   std::optional<bool> isDefault;
   TARVO_STRICT_VALUE(CrmStageApiDto, id, name, code, color, kind, probability, order, isDefault)
-  static CrmStageApiDto fromJson(const Json& json);
-  Json toJson() const;
+  TARVO_WIRE(CrmStageApiDto, "stage", (id, "id", wire::truncated), (name, "name"), (code, "code"),
+             (color, "color"), (kind, "kind"), (probability, "probability"), (order, "order"),
+             (isDefault, "is_default"))
   CrmStageEntity toEntity() const;
 };
 
 struct CrmEngagementTypeApiDto {
   std::optional<QString> systemKind;
   TARVO_STRICT_VALUE(CrmEngagementTypeApiDto, systemKind)
-  static CrmEngagementTypeApiDto fromJson(const Json& json);
-  Json toJson() const;
+  TARVO_WIRE(CrmEngagementTypeApiDto, "engagement type", (systemKind, "system_kind"))
 };
 
 struct CrmPipelineApiDto {
@@ -40,7 +41,12 @@ struct CrmPipelineApiDto {
   std::optional<ReadOnlyList<CrmStageApiDto>> stages;
   TARVO_STRICT_VALUE(CrmPipelineApiDto, id, name, code, color, order, isDefault, isLeadPipeline,
                      handoffPipeline, handoffStage, requiresOutcomeReason, stages)
-  static CrmPipelineApiDto fromJson(const Json& json);
+  TARVO_WIRE(CrmPipelineApiDto, "pipeline", (id, "id", wire::truncated), (name, "name"),
+             (code, "code"), (color, "color"), (order, "order"), (isDefault, "is_default"),
+             (isLeadPipeline, "is_lead_pipeline"),
+             (handoffPipeline, "handoff_pipeline", wire::truncated),
+             (handoffStage, "handoff_stage", wire::truncated),
+             (requiresOutcomeReason, "requires_outcome_reason"), (stages, "stages"))
   CrmPipelineEntity toEntity() const;
 };
 
@@ -57,7 +63,11 @@ struct CrmLifecycleDomainApiDto {
   std::optional<ReadOnlyList<CrmEngagementTypeApiDto>> engagementTypes;
   TARVO_STRICT_VALUE(CrmLifecycleDomainApiDto, id, key, label, recordName, recordNamePlural,
                      enabled, position, color, pipelines, engagementTypes)
-  static CrmLifecycleDomainApiDto fromJson(const Json& json);
+  TARVO_WIRE(CrmLifecycleDomainApiDto, "lifecycle domain", (id, "id", wire::truncated),
+             (key, "key"), (label, "label"), (recordName, "record_name"),
+             (recordNamePlural, "record_name_plural"), (enabled, "enabled"),
+             (position, "position", wire::truncated), (color, "color"), (pipelines, "pipelines"),
+             (engagementTypes, "engagement_types"))
   CrmLifecycleDomainEntity toEntity() const;
 };
 

@@ -2,20 +2,17 @@
 
 #include "crm_data/models/crm_json.h"
 
+TARVO_WIRE_IO(CrmMeetingUserApiDto)
+TARVO_WIRE_IO(CrmMeetingParticipantApiDto)
+TARVO_WIRE_IO(CrmMeetingAttendeeApiDto)
+TARVO_WIRE_IO(CrmMeetingApiDto)
+TARVO_WIRE_IO(CrmMeetingsPageApiDto)
+
 namespace {
 QList<CrmMeetingEntity> meetingsOf(const CrmMeetingsPageApiDto& page) {
   return page.toEntity().meetings.toList();
 }
 }  // namespace
-
-CrmMeetingUserApiDto CrmMeetingUserApiDto::fromJson(const Json& json) {
-  auto f = crmFields(json, "meeting user");
-  CrmMeetingUserApiDto d;
-  d.id = crmAny(f, "id");
-  d.name = f.optString("name");
-  d.email = f.optString("email");
-  return d;
-}
 
 CrmMeetingUserEntity CrmMeetingUserApiDto::toEntity() const {
   const QString mail = email.value_or(QString());
@@ -23,52 +20,10 @@ CrmMeetingUserEntity CrmMeetingUserApiDto::toEntity() const {
                               crmNonEmpty(name).value_or(mail), mail};
 }
 
-CrmMeetingParticipantApiDto CrmMeetingParticipantApiDto::fromJson(const Json& json) {
-  auto f = crmFields(json, "meeting participant");
-  CrmMeetingParticipantApiDto d;
-  d.user = crmObject<CrmMeetingUserApiDto>(f, "user");
-  d.response = f.optString("response");
-  return d;
-}
-
-CrmMeetingAttendeeApiDto CrmMeetingAttendeeApiDto::fromJson(const Json& json) {
-  auto f = crmFields(json, "meeting attendee");
-  CrmMeetingAttendeeApiDto d;
-  d.name = f.optString("name");
-  d.email = f.optString("email");
-  d.photo = f.optString("photo");
-  d.contact = f.optTruncatedInteger("contact");
-  d.response = f.optString("response");
-  return d;
-}
-
 CrmMeetingAttendeeEntity CrmMeetingAttendeeApiDto::toEntity() const {
   const QString mail = email.value_or(QString());
   return CrmMeetingAttendeeEntity{crmNonEmpty(name).value_or(mail), mail, crmNonEmpty(photo),
                                   contact, response.value_or(QString())};
-}
-
-CrmMeetingApiDto CrmMeetingApiDto::fromJson(const Json& json) {
-  auto f = crmFields(json, "meeting");
-  CrmMeetingApiDto d;
-  d.id = f.truncatedInteger("id");
-  d.title = f.optString("title");
-  d.body = f.optString("body");
-  d.location = f.optString("location");
-  d.startsAt = f.optString("starts_at");
-  d.endsAt = f.optString("ends_at");
-  d.isAllDay = f.optBoolean("is_all_day");
-  d.status = f.optString("status");
-  d.isOnlineMeeting = f.optBoolean("is_online_meeting");
-  d.onlineMeetingUrl = f.optString("online_meeting_url");
-  d.attendees = crmObjectList<CrmMeetingAttendeeApiDto>(f, "attendees");
-  d.participants = crmObjectList<CrmMeetingParticipantApiDto>(f, "participants");
-  d.organizer = crmObject<CrmMeetingUserApiDto>(f, "organizer");
-  d.host = crmObject<CrmMeetingUserApiDto>(f, "host");
-  d.cancelComment = f.optString("cancel_comment");
-  d.canEdit = f.optBoolean("can_edit");
-  d.canCancel = f.optBoolean("can_cancel");
-  return d;
 }
 
 std::optional<CrmMeetingEntity> CrmMeetingApiDto::toEntity() const {
@@ -84,10 +39,7 @@ std::optional<CrmMeetingEntity> CrmMeetingApiDto::toEntity() const {
   e.isAllDay = isAllDay.value_or(false);
   e.status = status.value_or(QString());
   if (isOnlineMeeting == true) e.onlineMeetingUrl = crmNonEmpty(onlineMeetingUrl);
-  QList<CrmMeetingAttendeeEntity> people;
-  if (attendees)
-    for (const auto& a : *attendees) people << a.toEntity();
-  e.attendees = people;
+  e.attendees = crmEntities(attendees);
   QList<CrmMeetingParticipantEntity> taking;
   if (participants)
     for (const auto& p : *participants)
@@ -102,22 +54,8 @@ std::optional<CrmMeetingEntity> CrmMeetingApiDto::toEntity() const {
   return e;
 }
 
-CrmMeetingsPageApiDto CrmMeetingsPageApiDto::fromJson(const Json& json) {
-  auto f = crmFields(json, "meetings page");
-  CrmMeetingsPageApiDto d;
-  d.count = f.optTruncatedInteger("count");
-  d.next = f.optTruncatedInteger("next");
-  d.previous = f.optTruncatedInteger("previous");
-  d.results = crmObjectList<CrmMeetingApiDto>(f, "results");
-  return d;
-}
-
 CrmMeetingsPageEntity CrmMeetingsPageApiDto::toEntity() const {
-  QList<CrmMeetingEntity> meetings;
-  if (results)
-    for (const auto& m : *results)
-      if (auto entity = m.toEntity()) meetings << *entity;
-  return CrmMeetingsPageEntity{count.value_or(0), next, previous, meetings};
+  return CrmMeetingsPageEntity{count.value_or(0), next, previous, crmEntities(results)};
 }
 
 QCoro::Task<CrmMeetingsPageApiDto> CrmMeetingsApiService::getMeetings(QueryList query) {

@@ -2,13 +2,15 @@
 // Meetings: a range of days page by page, or the first 100 of one company, contact or
 // opportunity. Meetings without a readable start are left out.
 #include "crm_data/crm_data_module.h"
+#include "crm_data/models/crm_json.h"
 #include "crm_domain/repositories/crm_repositories.h"
 
 struct CrmMeetingUserApiDto {
   Json id;
   std::optional<QString> name, email;
   TARVO_STRICT_VALUE(CrmMeetingUserApiDto, id, name, email)
-  static CrmMeetingUserApiDto fromJson(const Json& json);
+  TARVO_WIRE(CrmMeetingUserApiDto, "meeting user", (id, "id", crmAnyValue), (name, "name"),
+             (email, "email"))
   CrmMeetingUserEntity toEntity() const;
 };
 
@@ -16,7 +18,8 @@ struct CrmMeetingParticipantApiDto {
   std::optional<CrmMeetingUserApiDto> user;
   std::optional<QString> response;
   TARVO_STRICT_VALUE(CrmMeetingParticipantApiDto, user, response)
-  static CrmMeetingParticipantApiDto fromJson(const Json& json);
+  TARVO_WIRE(CrmMeetingParticipantApiDto, "meeting participant", (user, "user"),
+             (response, "response"))
 };
 
 struct CrmMeetingAttendeeApiDto {
@@ -24,7 +27,8 @@ struct CrmMeetingAttendeeApiDto {
   std::optional<qint64> contact;
   std::optional<QString> response;
   TARVO_STRICT_VALUE(CrmMeetingAttendeeApiDto, name, email, photo, contact, response)
-  static CrmMeetingAttendeeApiDto fromJson(const Json& json);
+  TARVO_WIRE(CrmMeetingAttendeeApiDto, "meeting attendee", (name, "name"), (email, "email"),
+             (photo, "photo"), (contact, "contact", wire::truncated), (response, "response"))
   CrmMeetingAttendeeEntity toEntity() const;
 };
 
@@ -43,7 +47,12 @@ struct CrmMeetingApiDto {
   TARVO_STRICT_VALUE(CrmMeetingApiDto, id, title, body, location, startsAt, endsAt, isAllDay,
                      status, isOnlineMeeting, onlineMeetingUrl, attendees, participants, organizer,
                      host, cancelComment, canEdit, canCancel)
-  static CrmMeetingApiDto fromJson(const Json& json);
+  TARVO_WIRE(CrmMeetingApiDto, "meeting", (id, "id", wire::truncated), (title, "title"),
+             (body, "body"), (location, "location"), (startsAt, "starts_at"), (endsAt, "ends_at"),
+             (isAllDay, "is_all_day"), (status, "status"), (isOnlineMeeting, "is_online_meeting"),
+             (onlineMeetingUrl, "online_meeting_url"), (attendees, "attendees"),
+             (participants, "participants"), (organizer, "organizer"), (host, "host"),
+             (cancelComment, "cancel_comment"), (canEdit, "can_edit"), (canCancel, "can_cancel"))
   // None for a meeting without a readable start.
   std::optional<CrmMeetingEntity> toEntity() const;
 };
@@ -52,7 +61,9 @@ struct CrmMeetingsPageApiDto {
   std::optional<qint64> count, next, previous;
   std::optional<ReadOnlyList<CrmMeetingApiDto>> results;
   TARVO_STRICT_VALUE(CrmMeetingsPageApiDto, count, next, previous, results)
-  static CrmMeetingsPageApiDto fromJson(const Json& json);
+  TARVO_WIRE(CrmMeetingsPageApiDto, "meetings page", (count, "count", wire::truncated),
+             (next, "next", wire::truncated), (previous, "previous", wire::truncated),
+             (results, "results"))
   CrmMeetingsPageEntity toEntity() const;
 };
 

@@ -3,6 +3,13 @@
 #include "crm_data/models/crm_json.h"
 #include "crm_data/modules/opportunity_parsers.h"
 
+TARVO_WIRE_IO(TaskPhotoApiDto)
+TARVO_WIRE_IO(CrmOpportunityPipelineApiDto)
+TARVO_WIRE_IO(CrmOpportunityStatusApiDto)
+TARVO_WIRE_IO(CrmOpportunityPersonApiDto)
+TARVO_WIRE_IO(CrmOpportunityApiDto)
+TARVO_WIRE_IO(CrmOpportunitiesPageApiDto)
+
 namespace {
 // Linked contact or company: a non-blank "name", else first and last name, else none.
 std::optional<QString> linkedName(const Json& value) {
@@ -72,35 +79,6 @@ Json changeValue(CrmOpportunityField field, const CrmChangeValue& value) {
 }
 }  // namespace
 
-TaskPhotoApiDto TaskPhotoApiDto::fromJson(const Json& json) {
-  auto f = crmFields(json, "photo");
-  return TaskPhotoApiDto{f.optString("file")};
-}
-
-CrmOpportunityPipelineApiDto CrmOpportunityPipelineApiDto::fromJson(const Json& json) {
-  auto f = crmFields(json, "opportunity pipeline");
-  return CrmOpportunityPipelineApiDto{f.truncatedInteger("id")};
-}
-
-CrmOpportunityStatusApiDto CrmOpportunityStatusApiDto::fromJson(const Json& json) {
-  auto f = crmFields(json, "opportunity status");
-  CrmOpportunityStatusApiDto d;
-  d.id = f.truncatedInteger("id");
-  d.pipeline = crmObject<CrmOpportunityPipelineApiDto>(f, "pipeline");
-  return d;
-}
-
-CrmOpportunityPersonApiDto CrmOpportunityPersonApiDto::fromJson(const Json& json) {
-  auto f = crmFields(json, "opportunity person");
-  CrmOpportunityPersonApiDto d;
-  d.id = f.string("id");
-  d.name = f.optString("name");
-  d.firstName = f.optString("first_name");
-  d.lastName = f.optString("last_name");
-  d.photo = crmObject<TaskPhotoApiDto>(f, "photo");
-  return d;
-}
-
 CrmOpportunityPersonEntity CrmOpportunityPersonApiDto::toEntity() const {
   CrmOpportunityPersonEntity e;
   e.id = id;
@@ -110,30 +88,6 @@ CrmOpportunityPersonEntity CrmOpportunityPersonApiDto::toEntity() const {
                : (firstName.value_or(QString()) + ' ' + lastName.value_or(QString())).trimmed();
   if (photo) e.photoUrl = photo->file;
   return e;
-}
-
-CrmOpportunityApiDto CrmOpportunityApiDto::fromJson(const Json& json) {
-  auto f = crmFields(json, "opportunity");
-  CrmOpportunityApiDto d;
-  d.id = f.truncatedInteger("id");
-  d.name = f.optString("name");
-  d.number = f.optString("opportunity_number");
-  d.value = f.optString("value");
-  d.currency = crmAny(f, "currency");
-  d.contact = crmAny(f, "contact");
-  d.company = crmAny(f, "company");
-  d.lead = crmAny(f, "lead");
-  d.status = crmObject<CrmOpportunityStatusApiDto>(f, "status");
-  d.owner = crmObject<CrmOpportunityPersonApiDto>(f, "owner");
-  if (f.optNumber("probability")) d.probability = crmAny(f, "probability");
-  d.state = f.optString("state");
-  d.outcomeKey = f.optString("outcome_key");
-  d.stageEnteredAt = f.optString("stage_entered_at");
-  d.statusSince = f.optString("status_since");
-  d.closeDate = f.optString("close_date");
-  d.createdAt = f.optString("created_at");
-  d.modifiedAt = f.optString("modified_at");
-  return d;
 }
 
 CrmOpportunityEntity CrmOpportunityApiDto::toEntity() const {
@@ -161,20 +115,8 @@ CrmOpportunityEntity CrmOpportunityApiDto::toEntity() const {
   return e;
 }
 
-CrmOpportunitiesPageApiDto CrmOpportunitiesPageApiDto::fromJson(const Json& json) {
-  auto f = crmFields(json, "opportunities page");
-  CrmOpportunitiesPageApiDto d;
-  d.count = f.optTruncatedInteger("count");
-  d.next = f.optTruncatedInteger("next");
-  d.previous = f.optTruncatedInteger("previous");
-  d.results = crmObjectList<CrmOpportunityApiDto>(f, "results");
-  return d;
-}
-
 CrmOpportunitiesPageEntity CrmOpportunitiesPageApiDto::toEntity() const {
-  QList<CrmOpportunityEntity> opportunities;
-  if (results)
-    for (const auto& item : *results) opportunities << item.toEntity();
+  const QList<CrmOpportunityEntity> opportunities = crmEntities(results);
   return CrmOpportunitiesPageEntity{count.value_or(opportunities.size()), next, previous,
                                     opportunities};
 }

@@ -3,26 +3,28 @@
 // the detail, products and stages through the forgiving parsers; every change is followed by a
 // fresh read of the detail.
 #include "crm_data/crm_data_module.h"
+#include "crm_data/models/crm_json.h"
 #include "crm_domain/repositories/crm_repositories.h"
 
 // A person's photo: its "file" is the picture's address.
 struct TaskPhotoApiDto {
   std::optional<QString> file;
   TARVO_STRICT_VALUE(TaskPhotoApiDto, file)
-  static TaskPhotoApiDto fromJson(const Json& json);
+  TARVO_WIRE(TaskPhotoApiDto, "photo", (file, "file"))
 };
 
 struct CrmOpportunityPipelineApiDto {
   qint64 id = 0;
   TARVO_STRICT_VALUE(CrmOpportunityPipelineApiDto, id)
-  static CrmOpportunityPipelineApiDto fromJson(const Json& json);
+  TARVO_WIRE(CrmOpportunityPipelineApiDto, "opportunity pipeline", (id, "id", wire::truncated))
 };
 
 struct CrmOpportunityStatusApiDto {
   qint64 id = 0;
   std::optional<CrmOpportunityPipelineApiDto> pipeline;
   TARVO_STRICT_VALUE(CrmOpportunityStatusApiDto, id, pipeline)
-  static CrmOpportunityStatusApiDto fromJson(const Json& json);
+  TARVO_WIRE(CrmOpportunityStatusApiDto, "opportunity status", (id, "id", wire::truncated),
+             (pipeline, "pipeline"))
 };
 
 struct CrmOpportunityPersonApiDto {
@@ -30,7 +32,8 @@ struct CrmOpportunityPersonApiDto {
   std::optional<QString> name, firstName, lastName;
   std::optional<TaskPhotoApiDto> photo;
   TARVO_STRICT_VALUE(CrmOpportunityPersonApiDto, id, name, firstName, lastName, photo)
-  static CrmOpportunityPersonApiDto fromJson(const Json& json);
+  TARVO_WIRE(CrmOpportunityPersonApiDto, "opportunity person", (id, "id"), (name, "name"),
+             (firstName, "first_name"), (lastName, "last_name"), (photo, "photo"))
   CrmOpportunityPersonEntity toEntity() const;
 };
 
@@ -46,7 +49,14 @@ struct CrmOpportunityApiDto {
   TARVO_STRICT_VALUE(CrmOpportunityApiDto, id, name, number, value, currency, contact, company,
                      lead, status, owner, probability, state, outcomeKey, stageEnteredAt,
                      statusSince, closeDate, createdAt, modifiedAt)
-  static CrmOpportunityApiDto fromJson(const Json& json);
+  TARVO_WIRE(CrmOpportunityApiDto, "opportunity", (id, "id", wire::truncated), (name, "name"),
+             (number, "opportunity_number"), (value, "value"), (currency, "currency", crmAnyValue),
+             (contact, "contact", crmAnyValue), (company, "company", crmAnyValue),
+             (lead, "lead", crmAnyValue), (status, "status"), (owner, "owner"),
+             (probability, "probability", crmNumberValue), (state, "state"),
+             (outcomeKey, "outcome_key"), (stageEnteredAt, "stage_entered_at"),
+             (statusSince, "status_since"), (closeDate, "close_date"), (createdAt, "created_at"),
+             (modifiedAt, "modified_at"))
   CrmOpportunityEntity toEntity() const;
 };
 
@@ -54,7 +64,9 @@ struct CrmOpportunitiesPageApiDto {
   std::optional<qint64> count, next, previous;
   std::optional<ReadOnlyList<CrmOpportunityApiDto>> results;
   TARVO_STRICT_VALUE(CrmOpportunitiesPageApiDto, count, next, previous, results)
-  static CrmOpportunitiesPageApiDto fromJson(const Json& json);
+  TARVO_WIRE(CrmOpportunitiesPageApiDto, "opportunities page", (count, "count", wire::truncated),
+             (next, "next", wire::truncated), (previous, "previous", wire::truncated),
+             (results, "results"))
   CrmOpportunitiesPageEntity toEntity() const;
 };
 

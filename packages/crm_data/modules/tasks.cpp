@@ -5,6 +5,22 @@
 
 namespace crm {
 
+TARVO_WIRE_IO(TaskLinkApiDto)
+TARVO_WIRE_IO(TaskTypeIconApiDto)
+TARVO_WIRE_IO(TaskTypeApiDto)
+TARVO_WIRE_IO(TaskLabelApiDto)
+TARVO_WIRE_IO(TaskPersonApiDto)
+TARVO_WIRE_IO(TaskCurrencyApiDto)
+TARVO_WIRE_IO(TaskOpportunityApiDto)
+TARVO_WIRE_IO(TaskContactApiDto)
+TARVO_WIRE_IO(TaskPipelineContextApiDto)
+TARVO_WIRE_IO(TaskChecklistItemApiDto)
+TARVO_WIRE_IO(TaskChecklistProgressApiDto)
+TARVO_WIRE_IO(TaskApiDto)
+TARVO_WIRE_IO(TasksPageApiDto)
+TARVO_WIRE_IO(TaskBoardColumnApiDto)
+TARVO_WIRE_IO(TaskBoardApiDto)
+
 namespace {
 QString taskPersonName(const std::optional<QString>& name, const std::optional<QString>& first,
                        const std::optional<QString>& last) {
@@ -36,140 +52,10 @@ bool carriesRecord(const Json& answer) {
 }
 }  // namespace
 
-TaskLinkApiDto TaskLinkApiDto::fromJson(const Json& json) {
-  auto f = crmFields(json, "task link");
-  TaskLinkApiDto d;
-  d.id = f.truncatedInteger("id");
-  d.name = f.optString("name");
-  return d;
-}
-
 TaskLinkEntity TaskLinkApiDto::toEntity() const { return {id, name.value_or(QString())}; }
-
-TaskTypeIconApiDto TaskTypeIconApiDto::fromJson(const Json& json) {
-  auto f = crmFields(json, "task type icon");
-  TaskTypeIconApiDto d;
-  d.name = f.optString("name");
-  d.color = f.optString("color");
-  return d;
-}
-
-TaskTypeApiDto TaskTypeApiDto::fromJson(const Json& json) {
-  auto f = crmFields(json, "task type");
-  TaskTypeApiDto d;
-  d.id = f.truncatedInteger("id");
-  d.name = f.optString("name");
-  d.icon = crmObject<TaskTypeIconApiDto>(f, "icon");
-  return d;
-}
-
-TaskLabelApiDto TaskLabelApiDto::fromJson(const Json& json) {
-  auto f = crmFields(json, "task label");
-  TaskLabelApiDto d;
-  d.id = f.truncatedInteger("id");
-  d.name = f.optString("name");
-  d.code = f.optString("code");
-  d.color = f.optString("color");
-  return d;
-}
-
-TaskPersonApiDto TaskPersonApiDto::fromJson(const Json& json) {
-  auto f = crmFields(json, "task person");
-  TaskPersonApiDto d;
-  d.id = f.string("id");
-  d.name = f.optString("name");
-  d.firstName = f.optString("first_name");
-  d.lastName = f.optString("last_name");
-  d.email = f.optString("email");
-  d.photo = crmObject<TaskPhotoApiDto>(f, "photo");
-  return d;
-}
-
-TaskCurrencyApiDto TaskCurrencyApiDto::fromJson(const Json& json) {
-  auto f = crmFields(json, "task currency");
-  return TaskCurrencyApiDto{f.optString("symbol")};
-}
-
-TaskOpportunityApiDto TaskOpportunityApiDto::fromJson(const Json& json) {
-  auto f = crmFields(json, "task opportunity");
-  TaskOpportunityApiDto d;
-  d.id = f.truncatedInteger("id");
-  d.name = f.optString("name");
-  d.value = f.optString("value");
-  d.currency = crmObject<TaskCurrencyApiDto>(f, "currency");
-  return d;
-}
-
-TaskContactApiDto TaskContactApiDto::fromJson(const Json& json) {
-  auto f = crmFields(json, "task contact");
-  TaskContactApiDto d;
-  d.id = f.truncatedInteger("id");
-  d.firstName = f.optString("first_name");
-  d.lastName = f.optString("last_name");
-  d.email = f.optString("email");
-  d.jobTitle = f.optString("job_title");
-  return d;
-}
-
-TaskPipelineContextApiDto TaskPipelineContextApiDto::fromJson(const Json& json) {
-  auto f = crmFields(json, "task pipeline context");
-  TaskPipelineContextApiDto d;
-  d.pipeline = crmObject<TaskLinkApiDto>(f, "pipeline");
-  d.stage = crmObject<TaskLinkApiDto>(f, "stage");
-  return d;
-}
-
-TaskChecklistItemApiDto TaskChecklistItemApiDto::fromJson(const Json& json) {
-  auto f = crmFields(json, "checklist item");
-  TaskChecklistItemApiDto d;
-  d.id = f.truncatedInteger("id");
-  d.name = f.optString("name");
-  d.isCompleted = f.optBoolean("is_completed");
-  return d;
-}
 
 TaskChecklistItemEntity TaskChecklistItemApiDto::toEntity() const {
   return {id, name.value_or(QString()), isCompleted.value_or(false)};
-}
-
-TaskChecklistProgressApiDto TaskChecklistProgressApiDto::fromJson(const Json& json) {
-  auto f = crmFields(json, "checklist progress");
-  TaskChecklistProgressApiDto d;
-  d.completed = f.optTruncatedInteger("completed");
-  d.total = f.optTruncatedInteger("total");
-  return d;
-}
-
-TaskApiDto TaskApiDto::fromJson(const Json& json) {
-  auto f = crmFields(json, "task");
-  TaskApiDto d;
-  d.id = f.truncatedInteger("id");
-  d.title = f.optString("title");
-  d.description = f.optString("description");
-  d.comment = f.optString("comment");
-  d.completionResult = f.optString("completion_result");
-  d.startDate = f.optString("start_date");
-  d.deadline = f.optString("deadline");
-  d.completedAt = f.optString("completed_at");
-  d.type = crmObject<TaskTypeApiDto>(f, "type");
-  d.status = crmObject<TaskLabelApiDto>(f, "status");
-  d.priority = crmObject<TaskLabelApiDto>(f, "priority");
-  d.owner = crmObject<TaskPersonApiDto>(f, "owner");
-  d.createdBy = crmObject<TaskPersonApiDto>(f, "created_by");
-  d.modifiedBy = crmObject<TaskPersonApiDto>(f, "modified_by");
-  d.lead = crmObject<TaskLinkApiDto>(f, "lead");
-  d.opportunity = crmObject<TaskOpportunityApiDto>(f, "opportunity");
-  d.contact = crmObject<TaskContactApiDto>(f, "contact");
-  d.company = crmObject<TaskLinkApiDto>(f, "company");
-  d.pipelineContext = crmObject<TaskPipelineContextApiDto>(f, "pipeline_context");
-  d.checklistItems = crmObjectList<TaskChecklistItemApiDto>(f, "checklist_items");
-  d.checklistProgress = crmObject<TaskChecklistProgressApiDto>(f, "checklist_progress");
-  d.attachmentsCount = f.optTruncatedInteger("attachments_count");
-  d.commentsCount = f.optTruncatedInteger("comments_count");
-  d.isReminder = f.optBoolean("is_reminder");
-  d.createdAt = f.optString("created_at");
-  d.modifiedAt = f.optString("modified_at");
-  return d;
 }
 
 TaskEntity TaskApiDto::toEntity() const {
@@ -228,33 +114,8 @@ TaskEntity TaskApiDto::toEntity() const {
   return e;
 }
 
-TasksPageApiDto TasksPageApiDto::fromJson(const Json& json) {
-  auto f = crmFields(json, "tasks page");
-  TasksPageApiDto d;
-  d.count = f.optTruncatedInteger("count");
-  d.next = f.optTruncatedInteger("next");
-  d.previous = f.optTruncatedInteger("previous");
-  d.results = crmObjectList<TaskApiDto>(f, "results");
-  return d;
-}
-
 TasksPageEntity TasksPageApiDto::toEntity() const {
-  QList<TaskEntity> tasks;
-  if (results)
-    for (const auto& task : *results) tasks << task.toEntity();
-  return TasksPageEntity{count.value_or(0), next, previous, tasks};
-}
-
-TaskBoardColumnApiDto TaskBoardColumnApiDto::fromJson(const Json& json) {
-  auto f = crmFields(json, "board column");
-  TaskBoardColumnApiDto d;
-  d.key = crmAny(f, "key");
-  d.label = f.optString("label");
-  d.code = f.optString("code");
-  d.color = f.optString("color");
-  d.cards = crmObjectList<TaskApiDto>(f, "cards");
-  d.hasMore = f.optBoolean("has_more");
-  return d;
+  return TasksPageEntity{count.value_or(0), next, previous, crmEntities(results)};
 }
 
 TaskBoardColumnEntity TaskBoardColumnApiDto::toEntity() const {
@@ -263,25 +124,12 @@ TaskBoardColumnEntity TaskBoardColumnApiDto::toEntity() const {
   e.label = label.value_or(QString());
   e.code = code;
   e.color = crmNonEmpty(color);
-  QList<TaskEntity> tasks;
-  if (cards)
-    for (const auto& card : *cards) tasks << card.toEntity();
-  e.tasks = tasks;
+  e.tasks = crmEntities(cards);
   e.hasMore = hasMore.value_or(false);
   return e;
 }
 
-TaskBoardApiDto TaskBoardApiDto::fromJson(const Json& json) {
-  auto f = crmFields(json, "task board");
-  return TaskBoardApiDto{crmObjectList<TaskBoardColumnApiDto>(f, "columns")};
-}
-
-QList<TaskBoardColumnEntity> TaskBoardApiDto::toEntity() const {
-  QList<TaskBoardColumnEntity> out;
-  if (columns)
-    for (const auto& column : *columns) out << column.toEntity();
-  return out;
-}
+QList<TaskBoardColumnEntity> TaskBoardApiDto::toEntity() const { return crmEntities(columns); }
 
 Json newTaskBody(const CrmNewTask& task) {
   Json body = Json::object();

@@ -2,6 +2,7 @@
 // CRM tasks: lists, one task, the board, creation and one-field changes, checklist items. The
 // classes live in the namespace `crm`, apart from the task and hiring namesakes.
 #include "crm_data/crm_data_module.h"
+#include "crm_data/models/crm_json.h"
 #include "crm_data/modules/opportunities.h"
 #include "crm_domain/repositories/crm_repositories.h"
 
@@ -11,14 +12,14 @@ struct TaskLinkApiDto {
   qint64 id = 0;
   std::optional<QString> name;
   TARVO_STRICT_VALUE(TaskLinkApiDto, id, name)
-  static TaskLinkApiDto fromJson(const Json& json);
+  TARVO_WIRE(TaskLinkApiDto, "task link", (id, "id", wire::truncated), (name, "name"))
   TaskLinkEntity toEntity() const;
 };
 
 struct TaskTypeIconApiDto {
   std::optional<QString> name, color;
   TARVO_STRICT_VALUE(TaskTypeIconApiDto, name, color)
-  static TaskTypeIconApiDto fromJson(const Json& json);
+  TARVO_WIRE(TaskTypeIconApiDto, "task type icon", (name, "name"), (color, "color"))
 };
 
 struct TaskTypeApiDto {
@@ -26,14 +27,16 @@ struct TaskTypeApiDto {
   std::optional<QString> name;
   std::optional<TaskTypeIconApiDto> icon;
   TARVO_STRICT_VALUE(TaskTypeApiDto, id, name, icon)
-  static TaskTypeApiDto fromJson(const Json& json);
+  TARVO_WIRE(TaskTypeApiDto, "task type", (id, "id", wire::truncated), (name, "name"),
+             (icon, "icon"))
 };
 
 struct TaskLabelApiDto {
   qint64 id = 0;
   std::optional<QString> name, code, color;
   TARVO_STRICT_VALUE(TaskLabelApiDto, id, name, code, color)
-  static TaskLabelApiDto fromJson(const Json& json);
+  TARVO_WIRE(TaskLabelApiDto, "task label", (id, "id", wire::truncated), (name, "name"),
+             (code, "code"), (color, "color"))
 };
 
 struct TaskPersonApiDto {
@@ -41,13 +44,14 @@ struct TaskPersonApiDto {
   std::optional<QString> name, firstName, lastName, email;
   std::optional<TaskPhotoApiDto> photo;
   TARVO_STRICT_VALUE(TaskPersonApiDto, id, name, firstName, lastName, email, photo)
-  static TaskPersonApiDto fromJson(const Json& json);
+  TARVO_WIRE(TaskPersonApiDto, "task person", (id, "id"), (name, "name"), (firstName, "first_name"),
+             (lastName, "last_name"), (email, "email"), (photo, "photo"))
 };
 
 struct TaskCurrencyApiDto {
   std::optional<QString> symbol;
   TARVO_STRICT_VALUE(TaskCurrencyApiDto, symbol)
-  static TaskCurrencyApiDto fromJson(const Json& json);
+  TARVO_WIRE(TaskCurrencyApiDto, "task currency", (symbol, "symbol"))
 };
 
 struct TaskOpportunityApiDto {
@@ -55,20 +59,24 @@ struct TaskOpportunityApiDto {
   std::optional<QString> name, value;
   std::optional<TaskCurrencyApiDto> currency;
   TARVO_STRICT_VALUE(TaskOpportunityApiDto, id, name, value, currency)
-  static TaskOpportunityApiDto fromJson(const Json& json);
+  TARVO_WIRE(TaskOpportunityApiDto, "task opportunity", (id, "id", wire::truncated), (name, "name"),
+             (value, "value"), (currency, "currency"))
 };
 
 struct TaskContactApiDto {
   qint64 id = 0;
   std::optional<QString> firstName, lastName, email, jobTitle;
   TARVO_STRICT_VALUE(TaskContactApiDto, id, firstName, lastName, email, jobTitle)
-  static TaskContactApiDto fromJson(const Json& json);
+  TARVO_WIRE(TaskContactApiDto, "task contact", (id, "id", wire::truncated),
+             (firstName, "first_name"), (lastName, "last_name"), (email, "email"),
+             (jobTitle, "job_title"))
 };
 
 struct TaskPipelineContextApiDto {
   std::optional<TaskLinkApiDto> pipeline, stage;
   TARVO_STRICT_VALUE(TaskPipelineContextApiDto, pipeline, stage)
-  static TaskPipelineContextApiDto fromJson(const Json& json);
+  TARVO_WIRE(TaskPipelineContextApiDto, "task pipeline context", (pipeline, "pipeline"),
+             (stage, "stage"))
 };
 
 struct TaskChecklistItemApiDto {
@@ -76,14 +84,16 @@ struct TaskChecklistItemApiDto {
   std::optional<QString> name;
   std::optional<bool> isCompleted;
   TARVO_STRICT_VALUE(TaskChecklistItemApiDto, id, name, isCompleted)
-  static TaskChecklistItemApiDto fromJson(const Json& json);
+  TARVO_WIRE(TaskChecklistItemApiDto, "checklist item", (id, "id", wire::truncated), (name, "name"),
+             (isCompleted, "is_completed"))
   TaskChecklistItemEntity toEntity() const;
 };
 
 struct TaskChecklistProgressApiDto {
   std::optional<qint64> completed, total;
   TARVO_STRICT_VALUE(TaskChecklistProgressApiDto, completed, total)
-  static TaskChecklistProgressApiDto fromJson(const Json& json);
+  TARVO_WIRE(TaskChecklistProgressApiDto, "checklist progress",
+             (completed, "completed", wire::truncated), (total, "total", wire::truncated))
 };
 
 struct TaskApiDto {
@@ -108,7 +118,18 @@ struct TaskApiDto {
                      lead, opportunity, contact, company, pipelineContext, checklistItems,
                      checklistProgress, attachmentsCount, commentsCount, isReminder, createdAt,
                      modifiedAt)
-  static TaskApiDto fromJson(const Json& json);
+  TARVO_WIRE(TaskApiDto, "task", (id, "id", wire::truncated), (title, "title"),
+             (description, "description"), (comment, "comment"),
+             (completionResult, "completion_result"), (startDate, "start_date"),
+             (deadline, "deadline"), (completedAt, "completed_at"), (type, "type"),
+             (status, "status"), (priority, "priority"), (owner, "owner"),
+             (createdBy, "created_by"), (modifiedBy, "modified_by"), (lead, "lead"),
+             (opportunity, "opportunity"), (contact, "contact"), (company, "company"),
+             (pipelineContext, "pipeline_context"), (checklistItems, "checklist_items"),
+             (checklistProgress, "checklist_progress"),
+             (attachmentsCount, "attachments_count", wire::truncated),
+             (commentsCount, "comments_count", wire::truncated), (isReminder, "is_reminder"),
+             (createdAt, "created_at"), (modifiedAt, "modified_at"))
   TaskEntity toEntity() const;
 };
 
@@ -116,7 +137,9 @@ struct TasksPageApiDto {
   std::optional<qint64> count, next, previous;
   std::optional<ReadOnlyList<TaskApiDto>> results;
   TARVO_STRICT_VALUE(TasksPageApiDto, count, next, previous, results)
-  static TasksPageApiDto fromJson(const Json& json);
+  TARVO_WIRE(TasksPageApiDto, "tasks page", (count, "count", wire::truncated),
+             (next, "next", wire::truncated), (previous, "previous", wire::truncated),
+             (results, "results"))
   TasksPageEntity toEntity() const;
 };
 
@@ -126,14 +149,15 @@ struct TaskBoardColumnApiDto {
   std::optional<ReadOnlyList<TaskApiDto>> cards;
   std::optional<bool> hasMore;
   TARVO_STRICT_VALUE(TaskBoardColumnApiDto, key, label, code, color, cards, hasMore)
-  static TaskBoardColumnApiDto fromJson(const Json& json);
+  TARVO_WIRE(TaskBoardColumnApiDto, "board column", (key, "key", crmAnyValue), (label, "label"),
+             (code, "code"), (color, "color"), (cards, "cards"), (hasMore, "has_more"))
   TaskBoardColumnEntity toEntity() const;
 };
 
 struct TaskBoardApiDto {
   std::optional<ReadOnlyList<TaskBoardColumnApiDto>> columns;
   TARVO_STRICT_VALUE(TaskBoardApiDto, columns)
-  static TaskBoardApiDto fromJson(const Json& json);
+  TARVO_WIRE(TaskBoardApiDto, "task board", (columns, "columns"))
   QList<TaskBoardColumnEntity> toEntity() const;
 };
 
