@@ -1,10 +1,29 @@
 #pragma once
-// The chat service's call objects. Readers take a JSON object and throw JsonTypeError when a
-// required key is missing or any listed key holds a value of another type (null reads as absent);
-// unlisted keys are ignored and numbers are cut toward zero. Writers give the same keys back in
-// order. `toEntity` converts to the call model.
+// The chat service's call objects, each described once by its wire table (common/wire.h). Readers
+// take a JSON object and throw JsonTypeError when a required key is missing or any listed key holds
+// a value of another type (null reads as absent); unlisted keys are ignored and numbers are cut
+// toward zero. Writers give the same keys back in order. `toEntity` converts to the call model.
 #include "call_domain/entities/call_entities.h"
 #include "common/json.h"
+#include "common/wire.h"
+
+namespace call_wire {
+// Readers for what the table's rules do not say; each is written back as its member's type is.
+
+// A picture address: a text, or an object's "url"; used only when it is a non-empty text, never
+// an error. Written back as the text.
+std::optional<QString> readPhoto(JsonFields& f, const char* key);
+inline constexpr auto photo =
+    wire::custom(readPhoto, wire::detail::writeValue<std::optional<QString>>);
+
+// An object that must be there, read by its own reader.
+template <class T>
+T readObject(JsonFields& f, const char* key) {
+  return T::fromJson(requireJsonObject(f.value(key), key));
+}
+template <class T>
+inline constexpr auto object = wire::custom(readObject<T>, wire::detail::writeValue<T>);
+}  // namespace call_wire
 
 struct CallUserApiDto {
   std::optional<QString> ssoId;
@@ -13,8 +32,9 @@ struct CallUserApiDto {
   std::optional<QString> displayName;
   std::optional<QString> photoUrl;  // a non-empty text, or an object's non-empty "url"
   TARVO_VALUE(CallUserApiDto, ssoId, firstName, lastName, displayName, photoUrl)
-  static CallUserApiDto fromJson(const Json& json);
-  Json toJson() const;
+  TARVO_WIRE(CallUserApiDto, "call user", (ssoId, "sso_id"), (firstName, "first_name"),
+             (lastName, "last_name"), (displayName, "display_name"),
+             (photoUrl, "photo", call_wire::photo))
   CallUserEntity toEntity() const;
 };
 
@@ -24,15 +44,14 @@ struct CallParticipantApiDto {
   std::optional<QString> joinedAt;
   std::optional<QString> leftAt;
   TARVO_VALUE(CallParticipantApiDto, user, state, joinedAt, leftAt)
-  static CallParticipantApiDto fromJson(const Json& json);
-  Json toJson() const;
+  TARVO_WIRE(CallParticipantApiDto, "call participant", (user, "user"), (state, "state"),
+             (joinedAt, "joined_at"), (leftAt, "left_at"))
 };
 
 struct CallMeetingApiDto {
   QString id;
   TARVO_VALUE(CallMeetingApiDto, id)
-  static CallMeetingApiDto fromJson(const Json& json);
-  Json toJson() const;
+  TARVO_WIRE(CallMeetingApiDto, "call meeting", (id, "id"))
 };
 
 struct CallApiDto {
@@ -53,8 +72,13 @@ struct CallApiDto {
   TARVO_VALUE(CallApiDto, id, conversationId, mode, status, startedBy, startedWithVideo,
               participantCount, createdAt, answeredAt, endedAt, participants, myState, mySeconds,
               meeting)
-  static CallApiDto fromJson(const Json& json);
-  Json toJson() const;
+  TARVO_WIRE(CallApiDto, "call", (id, "id"), (conversationId, "conversation_id"), (mode, "mode"),
+             (status, "status"), (startedBy, "started_by"),
+             (startedWithVideo, "started_with_video"),
+             (participantCount, "participant_count", wire::truncated), (createdAt, "created_at"),
+             (answeredAt, "answered_at"), (endedAt, "ended_at"), (participants, "participants"),
+             (myState, "my_state"), (mySeconds, "my_seconds", wire::truncated),
+             (meeting, "meeting"))
   CallEntity toEntity() const;
 };
 
@@ -65,16 +89,15 @@ struct CallLiveKitApiDto {
   QString e2eeKey;
   bool operator==(const CallLiveKitApiDto&) const = default;
   QString toString() const;
-  static CallLiveKitApiDto fromJson(const Json& json);
-  Json toJson() const;
+  TARVO_WIRE(CallLiveKitApiDto, "livekit", (url, "url"), (token, "token"), (e2eeKey, "e2ee_key"))
 };
 
 struct CallSessionApiDto {
   CallApiDto callDto;
   CallLiveKitApiDto livekit;
   bool operator==(const CallSessionApiDto&) const = default;
-  static CallSessionApiDto fromJson(const Json& json);
-  Json toJson() const;
+  TARVO_WIRE(CallSessionApiDto, "call session", (callDto, "call", call_wire::object<CallApiDto>),
+             (livekit, "livekit", call_wire::object<CallLiveKitApiDto>))
   CallSessionEntity toEntity() const;
 };
 
@@ -82,8 +105,7 @@ struct CallsPageApiDto {
   std::optional<QString> next;
   std::optional<QList<CallApiDto>> results;
   TARVO_VALUE(CallsPageApiDto, next, results)
-  static CallsPageApiDto fromJson(const Json& json);
-  Json toJson() const;
+  TARVO_WIRE(CallsPageApiDto, "calls page", (next, "next"), (results, "results"))
   CallsPageEntity toEntity() const;
 };
 
@@ -94,8 +116,9 @@ struct CallInviteApiDto {
   std::optional<QStringList> added;
   std::optional<bool> convertedToGroup;
   TARVO_VALUE(CallInviteApiDto, callDto, rung, busy, added, convertedToGroup)
-  static CallInviteApiDto fromJson(const Json& json);
-  Json toJson() const;
+  TARVO_WIRE(CallInviteApiDto, "call invite", (callDto, "call", call_wire::object<CallApiDto>),
+             (rung, "rung"), (busy, "busy"), (added, "added"),
+             (convertedToGroup, "converted_to_group"))
   CallInviteEntity toEntity() const;
 };
 
@@ -104,16 +127,14 @@ struct LobbyGuestApiDto {
   std::optional<QString> name;
   std::optional<QString> knockedAt;
   TARVO_VALUE(LobbyGuestApiDto, id, name, knockedAt)
-  static LobbyGuestApiDto fromJson(const Json& json);
-  Json toJson() const;
+  TARVO_WIRE(LobbyGuestApiDto, "lobby guest", (id, "id"), (name, "name"), (knockedAt, "knocked_at"))
   LobbyGuestEntity toEntity() const;
 };
 
 struct MeetingLobbyApiDto {
   std::optional<QList<LobbyGuestApiDto>> waiting;
   TARVO_VALUE(MeetingLobbyApiDto, waiting)
-  static MeetingLobbyApiDto fromJson(const Json& json);
-  Json toJson() const;
+  TARVO_WIRE(MeetingLobbyApiDto, "meeting lobby", (waiting, "waiting"))
   QList<LobbyGuestEntity> toEntity() const;
 };
 

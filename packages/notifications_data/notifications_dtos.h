@@ -1,9 +1,29 @@
 #pragma once
-// Transfer objects of the notifications service. Readers throw std::runtime_error naming the field
-// for an entry without a numeric "id" or a key of the wrong type; writers write every key.
+// Transfer objects of the notifications service, each described once by its wire table
+// (common/wire.h). Readers throw JsonTypeError naming the field for an entry without a numeric "id"
+// or a key of the wrong type; numbers are cut toward zero; writers write every key.
 #include "common/json.h"
 #include "common/value_type.h"
+#include "common/wire.h"
 #include "notifications_domain/entities/notification_entities.h"
+
+namespace notifications_wire {
+// A page's entries: none when missing or null, each read by its own reader; written back as a
+// list, even an empty one.
+template <class T>
+QList<T> readResults(JsonFields& f, const char* key) {
+  QList<T> out;
+  const Json& list = f.value(key);
+  if (list.is_null()) return out;
+  if (!list.is_array())
+    throw JsonTypeError(std::string(key) + ": " + jsonTypeName(list).toStdString() +
+                        ", not an array");
+  for (const auto& item : list) out.append(T::fromJson(item));
+  return out;
+}
+template <class T>
+inline constexpr auto results = wire::custom(readResults<T>, wire::detail::writeValue<QList<T>>);
+}  // namespace notifications_wire
 
 struct NotificationApiDto {
   qint64 id = 0;
@@ -17,8 +37,11 @@ struct NotificationApiDto {
   std::optional<QString> redirectUrl;
   TARVO_VALUE(NotificationApiDto, id, createdAt, distributionDate, isRead, isSeen, messageCategory,
               messageSubject, messageBody, redirectUrl)
-  static NotificationApiDto fromJson(const Json& json);
-  Json toJson() const;
+  TARVO_WIRE(NotificationApiDto, "notification", (id, "id", wire::truncated),
+             (createdAt, "created_at"), (distributionDate, "distribution_date"),
+             (isRead, "is_read"), (isSeen, "is_seen"), (messageCategory, "message_category"),
+             (messageSubject, "message_subject"), (messageBody, "message_body"),
+             (redirectUrl, "redirect_url"))
   NotificationEntity toEntity() const;
 };
 
@@ -27,8 +50,9 @@ struct NotificationsPageApiDto {
   std::optional<qint64> next;
   QList<NotificationApiDto> results;
   TARVO_VALUE(NotificationsPageApiDto, count, next, results)
-  static NotificationsPageApiDto fromJson(const Json& json);
-  Json toJson() const;
+  TARVO_WIRE(NotificationsPageApiDto, "notifications page", (count, "count", wire::truncated),
+             (next, "next", wire::truncated),
+             (results, "results", notifications_wire::results<NotificationApiDto>))
   NotificationsPageEntity toEntity() const;
 };
 
@@ -41,8 +65,9 @@ struct NotificationTemplateApiDto {
   std::optional<QStringList> channelsAvailable;
   TARVO_VALUE(NotificationTemplateApiDto, id, name, description, category, enabled,
               channelsAvailable)
-  static NotificationTemplateApiDto fromJson(const Json& json);
-  Json toJson() const;
+  TARVO_WIRE(NotificationTemplateApiDto, "template", (id, "id", wire::truncated), (name, "name"),
+             (description, "description"), (category, "category"), (enabled, "enabled"),
+             (channelsAvailable, "channels_available"))
   NotificationTemplateEntity toEntity() const;
 };
 
@@ -51,8 +76,9 @@ struct NotificationTemplatesPageApiDto {
   std::optional<qint64> next;
   QList<NotificationTemplateApiDto> results;
   TARVO_VALUE(NotificationTemplatesPageApiDto, count, next, results)
-  static NotificationTemplatesPageApiDto fromJson(const Json& json);
-  Json toJson() const;
+  TARVO_WIRE(NotificationTemplatesPageApiDto, "templates page", (count, "count", wire::truncated),
+             (next, "next", wire::truncated),
+             (results, "results", notifications_wire::results<NotificationTemplateApiDto>))
 };
 
 // A service date-time text as local time; none when it does not parse.

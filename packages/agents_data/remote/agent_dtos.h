@@ -1,28 +1,46 @@
 #pragma once
-// The agents service's transfer objects, read from and written back to JSON under the service's
-// keys, and their conversions to the store records and entities. Readers throw JsonTypeError
+// The agents service's transfer objects, each described once by its wire table (common/wire.h),
+// and their conversions to the store records and entities. Readers throw JsonTypeError
 // (common/json.h) naming the first field of a wrong type; a missing optional key is no error.
 #include "agents_data/store/store_schema.h"
 #include "agents_domain/entities/agent_entity.h"
 #include "agents_domain/entities/run_entities.h"
 #include "common/value_type.h"
+#include "common/wire.h"
 
-#include <stdexcept>
+namespace agents_wire {
+// Readers for what the table's rules do not say; each is written back as its member's type is.
+
+// A flag that reads as false when missing or null; another type is an error.
+bool readFlag(JsonFields& f, const char* key);
+
+// A list of objects that must be there (null counts as missing), each read by its own reader.
+template <class Dto>
+QList<Dto> readList(JsonFields& f, const char* key) {
+  QList<Dto> out;
+  for (const auto& item : f.array(key)) out << Dto::fromJson(item);
+  return out;
+}
+
+inline constexpr auto flag = wire::custom(readFlag, wire::detail::writeValue<bool>);
+template <class Dto>
+inline constexpr auto list = wire::custom(readList<Dto>, wire::detail::writeValue<QList<Dto>>);
+}  // namespace agents_wire
 
 struct VoiceSettingsApiDto {
   bool enabled = false;
   bool autoplay = false;
   bool inputEnabled = false;
   TARVO_VALUE(VoiceSettingsApiDto, enabled, autoplay, inputEnabled)
-  static VoiceSettingsApiDto fromJson(const Json& json);
-  Json toJson() const;
+  TARVO_WIRE(VoiceSettingsApiDto, "VoiceSettingsApiDto", (enabled, "enabled", agents_wire::flag),
+             (autoplay, "autoplay", agents_wire::flag),
+             (inputEnabled, "input_enabled", agents_wire::flag))
 };
 
 struct AgentSettingsApiDto {
   std::optional<VoiceSettingsApiDto> voice;
   TARVO_VALUE(AgentSettingsApiDto, voice)
-  static AgentSettingsApiDto fromJson(const Json& json);
-  Json toJson() const;
+  TARVO_WIRE(AgentSettingsApiDto, "AgentSettingsApiDto", (voice, "voice"))
 };
 
 struct AgentApiDto {
@@ -38,8 +56,10 @@ struct AgentApiDto {
   std::optional<QString> kind;
   TARVO_VALUE(AgentApiDto, agentId, title, description, systemPrompt, avatarUrl, model, application,
               skillCount, settings, kind)
-  static AgentApiDto fromJson(const Json& json);
-  Json toJson() const;
+  TARVO_WIRE(AgentApiDto, "AgentApiDto", (agentId, "id"), (title, "name"),
+             (description, "description"), (systemPrompt, "system_prompt"),
+             (avatarUrl, "avatar_url"), (model, "model"), (application, "application"),
+             (skillCount, "skill_count", wire::truncated), (settings, "settings"), (kind, "kind"))
 };
 
 struct DefaultAgentApiDto {
@@ -48,8 +68,8 @@ struct DefaultAgentApiDto {
   std::optional<QString> workspaceAgentId;
   std::optional<QString> personalAgentId;
   TARVO_VALUE(DefaultAgentApiDto, agent, source, workspaceAgentId, personalAgentId)
-  static DefaultAgentApiDto fromJson(const Json& json);
-  Json toJson() const;
+  TARVO_WIRE(DefaultAgentApiDto, "DefaultAgentApiDto", (agent, "agent"), (source, "source"),
+             (workspaceAgentId, "workspace_agent_id"), (personalAgentId, "personal_agent_id"))
 };
 
 struct ProviderApiDto {
@@ -58,30 +78,30 @@ struct ProviderApiDto {
   bool requiresKey = false;
   bool defaultValue = false;
   TARVO_VALUE(ProviderApiDto, providerKey, label, requiresKey, defaultValue)
-  static ProviderApiDto fromJson(const Json& json);
-  Json toJson() const;
+  TARVO_WIRE(ProviderApiDto, "ProviderApiDto", (providerKey, "key"), (label, "label"),
+             (requiresKey, "requires_key", agents_wire::flag),
+             (defaultValue, "default", agents_wire::flag))
 };
 
 struct AiModelApiDto {
   std::optional<QString> modelId;
   std::optional<QString> label;
   TARVO_VALUE(AiModelApiDto, modelId, label)
-  static AiModelApiDto fromJson(const Json& json);
-  Json toJson() const;
+  TARVO_WIRE(AiModelApiDto, "AiModelApiDto", (modelId, "id"), (label, "label"))
 };
 
 struct ResponseProviderApiDto {
   QList<ProviderApiDto> results;
   TARVO_VALUE(ResponseProviderApiDto, results)
-  static ResponseProviderApiDto fromJson(const Json& json);
-  Json toJson() const;
+  TARVO_WIRE(ResponseProviderApiDto, "ResponseProviderApiDto",
+             (results, "results", agents_wire::list<ProviderApiDto>))
 };
 
 struct ResponseAiModelApiDto {
   QList<AiModelApiDto> results;
   TARVO_VALUE(ResponseAiModelApiDto, results)
-  static ResponseAiModelApiDto fromJson(const Json& json);
-  Json toJson() const;
+  TARVO_WIRE(ResponseAiModelApiDto, "ResponseAiModelApiDto",
+             (results, "results", agents_wire::list<AiModelApiDto>))
   std::vector<agents_store::AiModelBox> toBoxList() const;
 };
 
@@ -90,15 +110,14 @@ struct ApprovalsOptionsApiDto {
   bool allowMultiple = false;
   std::optional<QStringList> options;
   TARVO_VALUE(ApprovalsOptionsApiDto, question, allowMultiple, options)
-  static ApprovalsOptionsApiDto fromJson(const Json& json);
-  Json toJson() const;
+  TARVO_WIRE(ApprovalsOptionsApiDto, "ApprovalsOptionsApiDto", (question, "question"),
+             (allowMultiple, "allow_multiple", agents_wire::flag), (options, "options"))
 };
 
 struct SelfAssessmentApiDto {
   std::optional<double> confidence;
   TARVO_VALUE(SelfAssessmentApiDto, confidence)
-  static SelfAssessmentApiDto fromJson(const Json& json);
-  Json toJson() const;
+  TARVO_WIRE(SelfAssessmentApiDto, "SelfAssessmentApiDto", (confidence, "confidence"))
 };
 
 struct ApprovalRequestValueApiDto {
@@ -110,8 +129,9 @@ struct ApprovalRequestValueApiDto {
   std::optional<SelfAssessmentApiDto> selfAssessment;
   TARVO_VALUE(ApprovalRequestValueApiDto, type, preview, actionRequires, severity,
               actionDescription, selfAssessment)
-  static ApprovalRequestValueApiDto fromJson(const Json& json);
-  Json toJson() const;
+  TARVO_WIRE(ApprovalRequestValueApiDto, "ApprovalRequestValueApiDto", (type, "type"),
+             (preview, "preview"), (actionRequires, "requires"), (severity, "severity"),
+             (actionDescription, "what_will_happen"), (selfAssessment, "self_assessment"))
 };
 
 struct ApprovalRequestApiDto {
@@ -121,8 +141,8 @@ struct ApprovalRequestApiDto {
   std::optional<QString> threadId;
   std::optional<QString> runId;
   TARVO_VALUE(ApprovalRequestApiDto, approvalId, tool, value, threadId, runId)
-  static ApprovalRequestApiDto fromJson(const Json& json);
-  Json toJson() const;
+  TARVO_WIRE(ApprovalRequestApiDto, "ApprovalRequestApiDto", (approvalId, "approval_id"),
+             (tool, "tool"), (value, "value"), (threadId, "thread_id"), (runId, "run_id"))
 };
 
 struct CardPauseApiDto {
@@ -133,8 +153,9 @@ struct CardPauseApiDto {
   std::optional<QString> pausedAt;
   std::optional<bool> hasAgent;
   TARVO_VALUE(CardPauseApiDto, paused, source, pausedBySsoId, reason, pausedAt, hasAgent)
-  static CardPauseApiDto fromJson(const Json& json);
-  Json toJson() const;
+  TARVO_WIRE(CardPauseApiDto, "CardPauseApiDto", (paused, "paused"), (source, "source"),
+             (pausedBySsoId, "paused_by_sso_id"), (reason, "reason"), (pausedAt, "paused_at"),
+             (hasAgent, "has_agent"))
   CardPauseEntity toEntity() const;
 };
 
@@ -144,9 +165,8 @@ struct VoiceSessionApiDto {
   QString room;
   QString runId;
   TARVO_VALUE(VoiceSessionApiDto, livekitUrl, token, room, runId)
-  // Every key is required.
-  static VoiceSessionApiDto fromJson(const Json& json);
-  Json toJson() const;
+  TARVO_WIRE(VoiceSessionApiDto, "VoiceSessionApiDto", (livekitUrl, "livekit_url"),
+             (token, "token"), (room, "room"), (runId, "run_id"))
   VoiceSessionEntity toEntity() const;
 };
 

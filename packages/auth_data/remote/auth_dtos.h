@@ -1,6 +1,8 @@
 #pragma once
 // Transfer objects of the sign-in service's answers. A reader throws ApiReadError when a required
 // key is missing or a value has the wrong type; an integer key accepts any JSON number, truncated.
+// They keep their own reader rather than a wire table (common/wire.h): sign-in failures carry its
+// ApiReadError texts, which the table's reader words otherwise.
 #include "common/json.h"
 #include "common/value_type.h"
 

@@ -218,3 +218,46 @@ TEST_F(CallParsers, TheParserUseCasesGoThroughTheRepository) {
       ParseCallRingingUseCase(shared).call(notice("call.updated", {{"call", {{"id", "c1"}}}})));
   EXPECT_TRUE(ParseMeetingLobbyUseCase(shared).call(notice("meeting.lobby", Json::object())));
 }
+
+// What the fakes, the office and the call screens read back: every key, in the service's order,
+// nulls included, pictures written as their address and numbers cut.
+TEST(CallReading, BodiesReadAndWrittenAgainKeepTheirKeysAndOrder) {
+  const Json session = Json::parse(R"({"livekit": {"token": "t", "url": "wss://r", "e2ee_key": "k",
+      "extra": 1}, "call": {"meeting": {"id": "m1"}, "id": "c1", "status": "active",
+      "started_by": {"sso_id": "u1", "photo": "https://p/1.png", "display_name": null},
+      "participant_count": 2.9, "my_seconds": 61.7, "started_with_video": false, "odd": [1],
+      "participants": [{"state": "joined"}, {"user": {"photo": {"url": ""}, "last_name": "Pop"},
+      "left_at": "2026-03-05T09:00:00Z", "joined_at": null}],
+      "created_at": "2026-03-05 10:00:00Z"}})");
+  EXPECT_EQ(jsonText(CallSessionApiDto::fromJson(session).toJson()),
+            R"({"call":{"id":"c1","conversation_id":null,"mode":null,"status":"active","started_by)"
+            R"(":{"sso_id":"u1","first_name":null,"last_name":null,"display_name":null,"photo":"ht)"
+            R"(tps://p/1.png"},"started_with_video":false,"participant_count":2,"created_at":"2026)"
+            R"(-03-05 10:00:00Z","answered_at":null,"ended_at":null,"participants":[{"user":null,")"
+            R"(state":"joined","joined_at":null,"left_at":null},{"user":{"sso_id":null,"first_name)"
+            R"(":null,"last_name":"Pop","display_name":null,"photo":null},"state":null,"joined_at")"
+            R"(:null,"left_at":"2026-03-05T09:00:00Z"}],"my_state":null,"my_seconds":61,"meeting":)"
+            R"({"id":"m1"}},"livekit":{"url":"wss://r","token":"t","e2ee_key":"k"}})");
+  const Json page = Json::parse(R"({"results": [{"id": "c2", "mode": null,
+      "started_by": {"photo": {"url": "https://p/2.png"}}}], "next": "/api/calls/?cursor=x"})");
+  EXPECT_EQ(jsonText(CallsPageApiDto::fromJson(page).toJson()),
+            R"({"next":"/api/calls/?cursor=x","results":[{"id":"c2","conversation_id":null,"mode":)"
+            R"(null,"status":null,"started_by":{"sso_id":null,"first_name":null,"last_name":null,")"
+            R"(display_name":null,"photo":"https://p/2.png"},"started_with_video":null,"participan)"
+            R"(t_count":null,"created_at":null,"answered_at":null,"ended_at":null,"participants":n)"
+            R"(ull,"my_state":null,"my_seconds":null,"meeting":null}]})");
+  EXPECT_EQ(jsonText(CallsPageApiDto::fromJson(Json::object()).toJson()),
+            R"({"next":null,"results":null})");
+  const Json invite = Json::parse(
+      R"({"busy": ["u2"], "call": {"id": "c3"}, "rung": [], "converted_to_group": true})");
+  EXPECT_EQ(jsonText(CallInviteApiDto::fromJson(invite).toJson()),
+            R"({"call":{"id":"c3","conversation_id":null,"mode":null,"status":null,"started_by":nu)"
+            R"(ll,"started_with_video":null,"participant_count":null,"created_at":null,"answered_a)"
+            R"(t":null,"ended_at":null,"participants":null,"my_state":null,"my_seconds":null,"meet)"
+            R"(ing":null},"rung":[],"busy":["u2"],"added":null,"converted_to_group":true})");
+  const Json lobby = Json::parse(R"({"waiting": [{"knocked_at": "2026-01-02T10:00:00Z",
+      "id": "g1"}, {"name": null, "id": "g2"}]})");
+  EXPECT_EQ(jsonText(MeetingLobbyApiDto::fromJson(lobby).toJson()),
+            R"({"waiting":[{"id":"g1","name":null,"knocked_at":"2026-01-02T10:00:00Z"},{"id":"g2",)"
+            R"("name":null,"knocked_at":null}]})");
+}

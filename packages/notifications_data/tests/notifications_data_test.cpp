@@ -172,3 +172,40 @@ TEST_F(NotificationsTest, PushTokensAreRegisteredAndRemovedWithoutReachingTheLog
   EXPECT_TRUE(lines.filter("deleteFirebaseToken error ").size() == 1);
   for (const auto& line : lines) EXPECT_FALSE(line.contains("push-secret")) << line.toStdString();
 }
+
+// Pages read and written again: every key, in the service's order, nulls included, numbers cut
+// and a missing list written as an empty one.
+TEST(NotificationDtos, BodiesReadAndWrittenAgainKeepTheirKeysAndOrder) {
+  const Json feed = Json::parse(R"({"results": [{"message_body": "b", "id": 3.7, "is_read": false,
+      "distribution_date": "2026-03-01T10:00:00Z", "redirect_url": null, "other": [1]}, {"id": 4}],
+      "next": 2, "count": 2.5})");
+  EXPECT_EQ(jsonText(NotificationsPageApiDto::fromJson(feed).toJson()),
+            R"({"count":2,"next":2,"results":[{"id":3,"created_at":null,"distribution_date":"2026-)"
+            R"(03-01T10:00:00Z","is_read":false,"is_seen":null,"message_category":null,"message_su)"
+            R"(bject":null,"message_body":"b","redirect_url":null},{"id":4,"created_at":null,"dist)"
+            R"(ribution_date":null,"is_read":null,"is_seen":null,"message_category":null,"message_)"
+            R"(subject":null,"message_body":null,"redirect_url":null}]})");
+  EXPECT_EQ(jsonText(NotificationsPageApiDto::fromJson(Json{{"results", nullptr}}).toJson()),
+            R"({"count":null,"next":null,"results":[]})");
+  const Json templates = Json::parse(R"({"count": 2, "results": [{"enabled": false, "id": 1,
+      "channels_available": ["push", "email"], "name": "Chat"}, {"id": 2.0,
+      "channels_available": null}]})");
+  EXPECT_EQ(jsonText(NotificationTemplatesPageApiDto::fromJson(templates).toJson()),
+            R"({"count":2,"next":null,"results":[{"id":1,"name":"Chat","description":null,"categor)"
+            R"(y":null,"enabled":false,"channels_available":["push","email"]},{"id":2,"name":null,)"
+            R"("description":null,"category":null,"enabled":null,"channels_available":null}]})");
+}
+
+TEST(NotificationDtos, WronglyShapedPagesAreRefusedWhole) {
+  const Json feeds[] = {Json{{"results", {{"id", 1}}}}, Json{{"count", "2"}},
+                        Json{{"results", Json::array({Json::array()})}}, Json::array()};
+  for (const Json& feed : feeds)
+    EXPECT_THROW(NotificationsPageApiDto::fromJson(feed), std::runtime_error) << feed.dump();
+  const Json templates[] = {
+      Json{{"results", Json::array({Json{{"id", 1}, {"channels_available", {1}}}})}},
+      Json{{"results", Json::array({Json{{"id", 1}, {"channels_available", "push"}}})}},
+      Json{{"results", Json::array({Json{{"name", "no id"}}})}}};
+  for (const Json& page : templates)
+    EXPECT_THROW(NotificationTemplatesPageApiDto::fromJson(page), std::runtime_error)
+        << page.dump();
+}
