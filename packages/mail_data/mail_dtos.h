@@ -1,28 +1,54 @@
 #pragma once
-// What the core service answers at its mail endpoints. Readers throw JsonTypeError when a key holds
-// a value of the wrong type or a required key is missing; other keys are ignored.
+// What the core service answers at its mail endpoints, each described once by its wire table
+// (common/wire.h). Readers throw JsonTypeError when a key holds a value of the wrong type or a
+// required key is missing; other keys are ignored.
 #include "common/json.h"
+#include "common/wire.h"
 
 #include <QList>
 #include <QString>
 #include <chrono>
 
+// Rules of the mail answers that the common ones lack.
+namespace mail_wire {
+// A text that must be there; its absence is told by the key alone.
+QString requiredText(JsonFields& f, const char* key);
+// A text, or "" (OrActive: "active") when missing or null.
+QString textOrEmpty(JsonFields& f, const char* key);
+QString textOrActive(JsonFields& f, const char* key);
+Json writeText(const QString& text);
+// A lifetime in seconds, any number cut to whole seconds; 900 when missing or null.
+std::chrono::seconds lifetime(JsonFields& f, const char* key);
+Json writeLifetime(std::chrono::seconds seconds);
+}  // namespace mail_wire
+
 struct MailTokenDto {
   QString accessToken;
   std::chrono::seconds expiresIn{900};
   QString sessionUrl;  // the absolute address of the JMAP session document
-  static MailTokenDto fromJson(const Json& json);
+  TARVO_WIRE(MailTokenDto, "mail token",
+             (accessToken, "access_token",
+              wire::custom(mail_wire::requiredText, mail_wire::writeText)),
+             (expiresIn, "expires_in", wire::custom(mail_wire::lifetime, mail_wire::writeLifetime)),
+             (sessionUrl, "jmap_session_url",
+              wire::custom(mail_wire::requiredText, mail_wire::writeText)))
 };
 
 struct OwnMailboxDto {
   QString address;
   QString displayName;
   QString status = QStringLiteral("active");
-  static OwnMailboxDto fromJson(const Json& json);
+  TARVO_WIRE(OwnMailboxDto, "own mailbox",
+             (address, "address", wire::custom(mail_wire::textOrEmpty, mail_wire::writeText)),
+             (displayName, "display_name",
+              wire::custom(mail_wire::textOrEmpty, mail_wire::writeText)),
+             (status, "status", wire::custom(mail_wire::textOrActive, mail_wire::writeText)))
 };
 
 struct MailDirectoryEntryDto {
   QString name;
   QString address;
-  static MailDirectoryEntryDto fromJson(const Json& json);
+  TARVO_WIRE(MailDirectoryEntryDto, "directory entry",
+             (name, "name", wire::custom(mail_wire::textOrEmpty, mail_wire::writeText)),
+             (address, "address", wire::custom(mail_wire::textOrEmpty, mail_wire::writeText)))
 };

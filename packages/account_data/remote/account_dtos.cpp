@@ -1,13 +1,19 @@
 #include "account_data/remote/account_dtos.h"
-#include "account_data/remote/dto_json.h"
 
 #include "common/logger.h"
 
 #include <stdexcept>
 
-using namespace accountjson;
-
 namespace {
+
+// The passkey reader fails as a whole at a missing or mistyped field.
+void check(const JsonFields& f) {
+  if (!f.ok()) throw std::runtime_error(f.error().toStdString());
+}
+
+// Absent values are written as JSON null.
+Json text(const std::optional<QString>& v) { return v ? Json(toStd(*v)) : Json(nullptr); }
+Json integer(const std::optional<qint64>& v) { return v ? Json(*v) : Json(nullptr); }
 
 template <class T, class F>
 QList<T> readList(const Json& value, const char* what, F read) {
@@ -19,28 +25,26 @@ QList<T> readList(const Json& value, const char* what, F read) {
   return out;
 }
 
-std::optional<PhotoApiDto> optPhoto(const Json& value) {
-  if (value.is_null()) return std::nullopt;
-  return PhotoApiDto::fromJson(value);
-}
-
-}  // namespace
-
 void requireObject(const Json& json, const char* what) {
   if (!json.is_object())
     throw std::runtime_error(std::string(what) + ": " + jsonTypeName(json).toStdString() +
                              ", not an object");
 }
 
-PhotoApiDto PhotoApiDto::fromJson(const Json& json) {
-  requireObject(json, "photo");
-  JsonFields f(json, QStringLiteral("photo"));
-  PhotoApiDto dto{f.truncatedInteger("id"), f.string("file")};
-  check(f);
-  return dto;
-}
+}  // namespace
 
-Json PhotoApiDto::toJson() const { return Json{{"id", id}, {"file", toStd(file)}}; }
+TARVO_WIRE_IO(PhotoApiDto)
+TARVO_WIRE_IO(OrganizationApiDto)
+TARVO_WIRE_IO(CurrentUserApiDto)
+TARVO_WIRE_IO(ApplicationInstanceTypeApiDto)
+TARVO_WIRE_IO(ApplicationApiDto)
+TARVO_WIRE_IO(CurrentUserResponseApiDtoDto)
+TARVO_WIRE_IO(VerifyRegisterResponseApiDto)
+TARVO_WIRE_IO(OrganizationResponseApiDto)
+TARVO_WIRE_IO(AuthMethodApiDto)
+TARVO_WIRE_IO(OrganizationInfoApiDto)
+TARVO_WIRE_IO(MobileAppDto)
+TARVO_WIRE_IO(IntegrationConfigDto)
 
 std::optional<PhotoApiDto> photoDynamicFromJson(const Json& value) {
   consoleLog(QStringLiteral("photoDynamicFromJson ") + (value.is_object() ? "true" : "false"));
@@ -52,57 +56,24 @@ std::optional<PhotoApiDto> photoDynamicFromJson(const Json& value) {
                            ", not an object, an integer or null");
 }
 
-OrganizationApiDto OrganizationApiDto::fromJson(const Json& json) {
-  requireObject(json, "organization");
-  JsonFields f(json, QStringLiteral("organization"));
-  OrganizationApiDto dto;
-  dto.id = f.truncatedInteger("id");
-  dto.name = f.string("name");
-  dto.domainName = f.string("domain_name");
-  check(f);
-  dto.logo = optPhoto(f.value("logo"));
-  dto.photo = optPhoto(f.value("photo"));
-  return dto;
+namespace account_wire {
+
+std::optional<PhotoApiDto> readPhoto(JsonFields& f, const char* key) {
+  return photoDynamicFromJson(f.value(key));
 }
 
-Json OrganizationApiDto::toJson() const {
-  return Json{{"id", id},
-              {"name", toStd(name)},
-              {"domain_name", toStd(domainName)},
-              {"logo", logo ? logo->toJson() : Json(nullptr)},
-              {"photo", photo ? photo->toJson() : Json(nullptr)}};
+Json writePhoto(const std::optional<PhotoApiDto>& photo) {
+  return photo ? photo->toJson() : Json(nullptr);
 }
+
+bool readFlagOrTrue(JsonFields& f, const char* key) { return f.optBoolean(key).value_or(true); }
+bool readFlagOrFalse(JsonFields& f, const char* key) { return f.optBoolean(key).value_or(false); }
+
+}  // namespace account_wire
 
 OrganizationEntity OrganizationApiDto::toEntity() const {
   return OrganizationEntity{id, name, domainName,
                             logo ? std::optional<QString>(logo->file) : std::nullopt};
-}
-
-CurrentUserApiDto CurrentUserApiDto::fromJson(const Json& json) {
-  requireObject(json, "user");
-  JsonFields f(json, QStringLiteral("user"));
-  CurrentUserApiDto dto;
-  dto.id = f.truncatedInteger("id");
-  dto.ssoId = f.optString("sso_id");
-  dto.firstName = f.optString("first_name");
-  dto.lastName = f.optString("last_name");
-  dto.email = f.string("email");
-  dto.phone = f.optString("phone");
-  dto.position = f.optString("position");
-  check(f);
-  dto.photo = photoDynamicFromJson(json.contains("photo") ? json.at("photo") : Json(nullptr));
-  return dto;
-}
-
-Json CurrentUserApiDto::toJson() const {
-  return Json{{"id", id},
-              {"sso_id", text(ssoId)},
-              {"first_name", text(firstName)},
-              {"last_name", text(lastName)},
-              {"email", toStd(email)},
-              {"phone", text(phone)},
-              {"photo", photo ? photo->toJson() : Json(nullptr)},
-              {"position", text(position)}};
 }
 
 account_store::CurrentUserBox CurrentUserApiDto::toBox(
@@ -123,31 +94,6 @@ account_store::CurrentUserBox CurrentUserApiDto::toBox(
   return box;
 }
 
-ApplicationApiDto ApplicationApiDto::fromJson(const Json& json) {
-  requireObject(json, "application");
-  JsonFields f(json, QStringLiteral("application"));
-  ApplicationApiDto dto;
-  dto.id = f.truncatedInteger("id");
-  dto.name = f.string("name");
-  dto.token = f.string("token");
-  dto.showOnMobile = f.optBoolean("show_on_mobile").value_or(true);
-  check(f);
-  const Json& instance = f.value("instance_type");
-  requireObject(instance, "instance_type");
-  JsonFields t(instance, QStringLiteral("instance_type"));
-  dto.type.type = t.string("type");
-  check(t);
-  return dto;
-}
-
-Json ApplicationApiDto::toJson() const {
-  return Json{{"id", id},
-              {"name", toStd(name)},
-              {"instance_type", Json{{"type", toStd(type.type)}}},
-              {"token", toStd(token)},
-              {"show_on_mobile", showOnMobile}};
-}
-
 account_store::ApplicationBox ApplicationApiDto::toBox(
     const std::optional<QString>& organizationDomain) const {
   account_store::ApplicationBox box;
@@ -159,29 +105,6 @@ account_store::ApplicationBox ApplicationApiDto::toBox(
   box.organizationDomain = organizationDomain;
   box.hiddenOnMobile = !showOnMobile;
   return box;
-}
-
-CurrentUserResponseApiDtoDto CurrentUserResponseApiDtoDto::fromJson(const Json& json) {
-  requireObject(json, "profile");
-  CurrentUserResponseApiDtoDto dto;
-  if (!json.contains("user")) throw std::runtime_error("profile: user missing");
-  dto.user = CurrentUserApiDto::fromJson(json.at("user"));
-  if (!json.contains("pinned_applications"))
-    throw std::runtime_error("profile: pinned_applications missing");
-  dto.apps =
-      readList<ApplicationApiDto>(json.at("pinned_applications"), "pinned_applications",
-                                  [](const Json& j) { return ApplicationApiDto::fromJson(j); });
-  if (json.contains("organization") && !json.at("organization").is_null())
-    dto.organization = OrganizationApiDto::fromJson(json.at("organization"));
-  return dto;
-}
-
-Json CurrentUserResponseApiDtoDto::toJson() const {
-  Json apps = Json::array();
-  for (const auto& a : this->apps) apps.push_back(a.toJson());
-  return Json{{"user", user.toJson()},
-              {"pinned_applications", apps},
-              {"organization", organization ? organization->toJson() : Json(nullptr)}};
 }
 
 CurrentUserEntity dbToEntity(const account_store::CurrentUserBox& box) {
@@ -282,60 +205,6 @@ Json PasskeyRegisterApiDto::toJson() const {
                   {"userVerification", text(o.authenticatorSelection->userVerification)}}
            : Json(nullptr)},
       {"attestation", text(o.attestation)}};
-}
-
-VerifyRegisterResponseApiDto VerifyRegisterResponseApiDto::fromJson(const Json& json) {
-  requireObject(json, "passkey verification");
-  JsonFields f(json, QStringLiteral("passkey verification"));
-  VerifyRegisterResponseApiDto dto{f.truncatedInteger("id"), f.optString("name")};
-  check(f);
-  return dto;
-}
-
-OrganizationResponseApiDto OrganizationResponseApiDto::fromJson(const Json& json) {
-  requireObject(json, "organizations page");
-  JsonFields f(json, QStringLiteral("organizations page"));
-  OrganizationResponseApiDto dto;
-  dto.count = f.optTruncatedInteger("count");
-  check(f);
-  if (const Json& results = f.value("results"); !results.is_null())
-    dto.results = readList<OrganizationApiDto>(
-        results, "results", [](const Json& j) { return OrganizationApiDto::fromJson(j); });
-  return dto;
-}
-
-OrganizationInfoApiDto OrganizationInfoApiDto::fromJson(const Json& json) {
-  requireObject(json, "organization info");
-  if (!json.contains("auth_methods"))
-    throw std::runtime_error("organization info: auth_methods missing");
-  OrganizationInfoApiDto dto;
-  dto.authMethods =
-      readList<AuthMethodApiDto>(json.at("auth_methods"), "auth_methods", [](const Json& j) {
-        requireObject(j, "auth_methods");
-        JsonFields f(j, QStringLiteral("auth_methods"));
-        AuthMethodApiDto m{f.string("method"), f.optBoolean("enabled").value_or(false)};
-        check(f);
-        return m;
-      });
-  return dto;
-}
-
-IntegrationConfigDto IntegrationConfigDto::fromJson(const Json& json) {
-  requireObject(json, "integration");
-  JsonFields f(json, QStringLiteral("integration"));
-  IntegrationConfigDto dto;
-  dto.id = f.optTruncatedInteger("id");
-  dto.isActive = f.optBoolean("is_active").value_or(false);
-  dto.pipelineKind = f.optString("pipeline_kind");
-  check(f);
-  if (const Json& app = f.value("mobile_app"); !app.is_null()) {
-    requireObject(app, "mobile_app");
-    JsonFields m(app, QStringLiteral("mobile_app"));
-    dto.mobileApp = MobileAppDto{m.optString("version_name"), m.optTruncatedInteger("version_code"),
-                                 m.optTruncatedInteger("size"), m.optString("download_url")};
-    check(m);
-  }
-  return dto;
 }
 
 CrmIntegrationEntity IntegrationConfigDto::toEntity() const {

@@ -1,6 +1,7 @@
 #pragma once
-// Transfer objects of the core service's account answers. Readers throw std::runtime_error with a
-// message naming the field for a missing or mistyped required value; writers use the same keys.
+// Transfer objects of the core service's account answers, each described once by its wire table
+// (common/wire.h). Readers throw JsonTypeError (a std::runtime_error) naming the field for a
+// missing or mistyped required value; writers give the same keys in the same order.
 #include "account_data/store/store_schema.h"
 #include "account_domain/entities/application_entity.h"
 #include "account_domain/entities/current_user_entity.h"
@@ -8,17 +9,54 @@
 #include "account_domain/entities/passkey_register_entity.h"
 #include "common/json.h"
 #include "common/value_type.h"
+#include "common/wire.h"
 
 struct PhotoApiDto {
   qint64 id = 0;
   QString file;
   TARVO_VALUE(PhotoApiDto, id, file)
-  static PhotoApiDto fromJson(const Json& json);
-  Json toJson() const;
+  TARVO_WIRE(PhotoApiDto, "photo", (id, "id", wire::truncated), (file, "file"))
 };
 
 // The member's "photo": an object, a bare identifier (no file) or null; any other form is an error.
 std::optional<PhotoApiDto> photoDynamicFromJson(const Json& value);
+
+// Rules of the account's tables that the common ones lack.
+namespace account_wire {
+std::optional<PhotoApiDto> readPhoto(JsonFields& f, const char* key);
+Json writePhoto(const std::optional<PhotoApiDto>& photo);
+// A flag that reads as `absent` when missing or null.
+bool readFlagOrTrue(JsonFields& f, const char* key);
+bool readFlagOrFalse(JsonFields& f, const char* key);
+inline Json writeFlag(bool flag) { return flag; }
+// A nested object that must be there.
+template <class T>
+T readObject(JsonFields& f, const char* key) {
+  return T::fromJson(f.value(key));
+}
+template <class T>
+Json writeObject(const T& value) {
+  return value.toJson();
+}
+// A list of objects that must be there, or (OrEmpty) that reads as empty when missing or null.
+template <class T>
+QList<T> readList(JsonFields& f, const char* key) {
+  QList<T> out;
+  for (const auto& item : f.array(key)) out.append(T::fromJson(item));
+  return out;
+}
+template <class T>
+QList<T> readListOrEmpty(JsonFields& f, const char* key) {
+  return f.optObjectList<T>(key, [](const Json& item) { return T::fromJson(item); })
+      .value_or(QList<T>());
+}
+template <class T>
+Json writeList(const QList<T>& items) {
+  Json out = Json::array();
+  for (const auto& item : items) out.push_back(item.toJson());
+  return out;
+}
+}  // namespace account_wire
 
 struct OrganizationApiDto {
   qint64 id = 0;
@@ -27,8 +65,8 @@ struct OrganizationApiDto {
   std::optional<PhotoApiDto> logo;
   std::optional<PhotoApiDto> photo;
   TARVO_VALUE(OrganizationApiDto, id, name, domainName, logo, photo)
-  static OrganizationApiDto fromJson(const Json& json);
-  Json toJson() const;
+  TARVO_WIRE(OrganizationApiDto, "organization", (id, "id", wire::truncated), (name, "name"),
+             (domainName, "domain_name"), (logo, "logo"), (photo, "photo"))
   OrganizationEntity toEntity() const;
 };
 
@@ -42,8 +80,10 @@ struct CurrentUserApiDto {
   std::optional<PhotoApiDto> photo;
   std::optional<QString> position;
   TARVO_VALUE(CurrentUserApiDto, id, ssoId, firstName, lastName, email, phone, photo, position)
-  static CurrentUserApiDto fromJson(const Json& json);
-  Json toJson() const;
+  TARVO_WIRE(CurrentUserApiDto, "user", (id, "id", wire::truncated), (ssoId, "sso_id"),
+             (firstName, "first_name"), (lastName, "last_name"), (email, "email"), (phone, "phone"),
+             (photo, "photo", wire::custom(account_wire::readPhoto, account_wire::writePhoto)),
+             (position, "position"))
   // The member record; `organizationPhoto` is the file of the answer organisation's photo.
   account_store::CurrentUserBox toBox(const std::optional<QString>& organizationPhoto) const;
 };
@@ -51,6 +91,7 @@ struct CurrentUserApiDto {
 struct ApplicationInstanceTypeApiDto {
   QString type;
   TARVO_VALUE(ApplicationInstanceTypeApiDto, type)
+  TARVO_WIRE(ApplicationInstanceTypeApiDto, "instance_type", (type, "type"))
 };
 
 struct ApplicationApiDto {
@@ -60,8 +101,13 @@ struct ApplicationApiDto {
   QString token;
   bool showOnMobile = true;
   TARVO_VALUE(ApplicationApiDto, id, name, type, token, showOnMobile)
-  static ApplicationApiDto fromJson(const Json& json);
-  Json toJson() const;
+  TARVO_WIRE(ApplicationApiDto, "application", (id, "id", wire::truncated), (name, "name"),
+             (type, "instance_type",
+              wire::custom(account_wire::readObject<ApplicationInstanceTypeApiDto>,
+                           account_wire::writeObject<ApplicationInstanceTypeApiDto>)),
+             (token, "token"),
+             (showOnMobile, "show_on_mobile",
+              wire::custom(account_wire::readFlagOrTrue, account_wire::writeFlag)))
   account_store::ApplicationBox toBox(const std::optional<QString>& organizationDomain) const;
 };
 
@@ -70,8 +116,14 @@ struct CurrentUserResponseApiDtoDto {
   QList<ApplicationApiDto> apps;
   std::optional<OrganizationApiDto> organization;
   TARVO_VALUE(CurrentUserResponseApiDtoDto, user, apps, organization)
-  static CurrentUserResponseApiDtoDto fromJson(const Json& json);
-  Json toJson() const;
+  TARVO_WIRE(CurrentUserResponseApiDtoDto, "profile",
+             (user, "user",
+              wire::custom(account_wire::readObject<CurrentUserApiDto>,
+                           account_wire::writeObject<CurrentUserApiDto>)),
+             (apps, "pinned_applications",
+              wire::custom(account_wire::readList<ApplicationApiDto>,
+                           account_wire::writeList<ApplicationApiDto>)),
+             (organization, "organization"))
 };
 
 // The stored member as the domain sees it.
@@ -80,7 +132,7 @@ CurrentUserEntity dbToEntity(const account_store::CurrentUserBox& box);
 ApplicationEntity applicationBoxToEntity(const account_store::ApplicationBox& box,
                                          const QString& token);
 
-// Passkey registration.
+// Passkey registration. Written by hand: its fields are the domain entity's, which has no table.
 struct PasskeyRegisterApiDto {
   PasskeyRegisterEntity options;  // every field optional; read and written with the same keys
   static PasskeyRegisterApiDto fromJson(const Json& json);
@@ -91,25 +143,35 @@ struct VerifyRegisterResponseApiDto {
   qint64 id = 0;
   std::optional<QString> name;
   TARVO_VALUE(VerifyRegisterResponseApiDto, id, name)
-  static VerifyRegisterResponseApiDto fromJson(const Json& json);
+  TARVO_WIRE(VerifyRegisterResponseApiDto, "passkey verification", (id, "id", wire::truncated),
+             (name, "name"))
 };
 
 // Organisations lookup, sign-in methods and the CRM integration.
 struct OrganizationResponseApiDto {
   std::optional<qint64> count;
   QList<OrganizationApiDto> results;
-  static OrganizationResponseApiDto fromJson(const Json& json);
+  TARVO_WIRE(OrganizationResponseApiDto, "organizations page", (count, "count", wire::truncated),
+             (results, "results",
+              wire::custom(account_wire::readListOrEmpty<OrganizationApiDto>,
+                           account_wire::writeList<OrganizationApiDto>)))
 };
 
 struct AuthMethodApiDto {
   QString method;
   bool enabled = false;
   TARVO_VALUE(AuthMethodApiDto, method, enabled)
+  TARVO_WIRE(AuthMethodApiDto, "auth_methods", (method, "method"),
+             (enabled, "enabled",
+              wire::custom(account_wire::readFlagOrFalse, account_wire::writeFlag)))
 };
 
 struct OrganizationInfoApiDto {
   QList<AuthMethodApiDto> authMethods;
-  static OrganizationInfoApiDto fromJson(const Json& json);
+  TARVO_WIRE(OrganizationInfoApiDto, "organization info",
+             (authMethods, "auth_methods",
+              wire::custom(account_wire::readList<AuthMethodApiDto>,
+                           account_wire::writeList<AuthMethodApiDto>)))
 };
 
 struct MobileAppDto {
@@ -118,6 +180,9 @@ struct MobileAppDto {
   std::optional<qint64> size;
   std::optional<QString> downloadUrl;
   TARVO_VALUE(MobileAppDto, versionName, versionCode, size, downloadUrl)
+  TARVO_WIRE(MobileAppDto, "mobile_app", (versionName, "version_name"),
+             (versionCode, "version_code", wire::truncated), (size, "size", wire::truncated),
+             (downloadUrl, "download_url"))
 };
 
 struct IntegrationConfigDto {
@@ -126,9 +191,9 @@ struct IntegrationConfigDto {
   std::optional<QString> pipelineKind;
   std::optional<MobileAppDto> mobileApp;
   TARVO_VALUE(IntegrationConfigDto, id, isActive, pipelineKind, mobileApp)
-  static IntegrationConfigDto fromJson(const Json& json);
+  TARVO_WIRE(IntegrationConfigDto, "integration", (id, "id", wire::truncated),
+             (isActive, "is_active",
+              wire::custom(account_wire::readFlagOrFalse, account_wire::writeFlag)),
+             (pipelineKind, "pipeline_kind"), (mobileApp, "mobile_app"))
   CrmIntegrationEntity toEntity() const;
 };
-
-// Reads a required JSON object or throws.
-void requireObject(const Json& json, const char* what);

@@ -1,10 +1,12 @@
 #pragma once
 // Transfer objects of the member's sessions and of the approving side of a QR sign-in. Every key
-// is optional; a value of the wrong JSON type makes the reading throw.
+// is optional; a value of the wrong JSON type makes the reading throw. Each is described once by
+// its wire table (common/wire.h).
 #include "account_data/remote/account_dtos.h"
 #include "account_domain/entities/account_session_entities.h"
 #include "common/json.h"
 #include "common/value_type.h"
+#include "common/wire.h"
 
 struct AccountSessionApiDto {
   std::optional<QString> id;
@@ -25,14 +27,18 @@ struct AccountSessionApiDto {
   TARVO_VALUE(AccountSessionApiDto, id, deviceName, userAgent, ipAddress, city, countryCode,
               createdAt, lastUsedAt, expiresAt, isCurrent, trustedDeviceId, organization, kind,
               application, authMethod)
-  static AccountSessionApiDto fromJson(const Json& json);
-  Json toJson() const;
+  TARVO_WIRE(AccountSessionApiDto, "session", (id, "id"), (deviceName, "device_name"),
+             (userAgent, "user_agent"), (ipAddress, "ip_address"), (city, "city"),
+             (countryCode, "country_code"), (createdAt, "created_at"), (lastUsedAt, "last_used_at"),
+             (expiresAt, "expires_at"), (isCurrent, "is_current"),
+             (trustedDeviceId, "trusted_device_id"), (organization, "organization"), (kind, "kind"),
+             (application, "application"), (authMethod, "auth_method"))
   account_store::AccountSessionBox toBox() const;
 };
 
 struct ResponseAccountSessionDto {
   std::optional<QList<AccountSessionApiDto>> results;
-  static ResponseAccountSessionDto fromJson(const Json& json);
+  TARVO_WIRE(ResponseAccountSessionDto, "sessions", (results, "results"))
 };
 
 struct WebDeviceApiDto {
@@ -42,6 +48,9 @@ struct WebDeviceApiDto {
   std::optional<QString> countryCode;
   std::optional<QString> userAgentSummary;
   TARVO_VALUE(WebDeviceApiDto, deviceName, ipAddress, city, countryCode, userAgentSummary)
+  TARVO_WIRE(WebDeviceApiDto, "web_device", (deviceName, "device_name"), (ipAddress, "ip_address"),
+             (city, "city"), (countryCode, "country_code"),
+             (userAgentSummary, "user_agent_summary"))
 };
 
 struct ScanQrAuthResponseApiDto {
@@ -50,7 +59,8 @@ struct ScanQrAuthResponseApiDto {
   std::optional<QString> organizationName;
   std::optional<QString> expiresAt;
   TARVO_VALUE(ScanQrAuthResponseApiDto, status, webDevice, organizationName, expiresAt)
-  static ScanQrAuthResponseApiDto fromJson(const Json& json);
+  TARVO_WIRE(ScanQrAuthResponseApiDto, "qr scan", (status, "status"), (webDevice, "web_device"),
+             (organizationName, "organization_name"), (expiresAt, "expires_at"))
   ScanQrAuthResultEntity toEntity() const;
 };
 
@@ -64,6 +74,6 @@ struct TemplateApiDto {
   std::optional<QString> subject;
   std::optional<QString> body;
   TARVO_VALUE(TemplateApiDto, idTemplate, titleKey, templateType, subject, body)
-  static TemplateApiDto fromJson(const Json& json);
-  Json toJson() const;
+  TARVO_WIRE(TemplateApiDto, "template", (idTemplate, "id", wire::truncated), (titleKey, "title"),
+             (templateType, "type"), (subject, "subject"), (body, "body"))
 };
