@@ -13,16 +13,8 @@ namespace call_wire {
 // A picture address: a text, or an object's "url"; used only when it is a non-empty text, never
 // an error. Written back as the text.
 std::optional<QString> readPhoto(JsonFields& f, const char* key);
-inline constexpr auto photo =
-    wire::custom(readPhoto, wire::detail::writeValue<std::optional<QString>>);
+inline constexpr auto photo = wire::reading(readPhoto);
 
-// An object that must be there, read by its own reader.
-template <class T>
-T readObject(JsonFields& f, const char* key) {
-  return T::fromJson(requireJsonObject(f.value(key), key));
-}
-template <class T>
-inline constexpr auto object = wire::custom(readObject<T>, wire::detail::writeValue<T>);
 }  // namespace call_wire
 
 struct CallUserApiDto {
@@ -96,8 +88,7 @@ struct CallSessionApiDto {
   CallApiDto callDto;
   CallLiveKitApiDto livekit;
   bool operator==(const CallSessionApiDto&) const = default;
-  TARVO_WIRE(CallSessionApiDto, "call session", (callDto, "call", call_wire::object<CallApiDto>),
-             (livekit, "livekit", call_wire::object<CallLiveKitApiDto>))
+  TARVO_WIRE(CallSessionApiDto, "call session", (callDto, "call"), (livekit, "livekit"))
   CallSessionEntity toEntity() const;
 };
 
@@ -116,9 +107,8 @@ struct CallInviteApiDto {
   std::optional<QStringList> added;
   std::optional<bool> convertedToGroup;
   TARVO_VALUE(CallInviteApiDto, callDto, rung, busy, added, convertedToGroup)
-  TARVO_WIRE(CallInviteApiDto, "call invite", (callDto, "call", call_wire::object<CallApiDto>),
-             (rung, "rung"), (busy, "busy"), (added, "added"),
-             (convertedToGroup, "converted_to_group"))
+  TARVO_WIRE(CallInviteApiDto, "call invite", (callDto, "call"), (rung, "rung"), (busy, "busy"),
+             (added, "added"), (convertedToGroup, "converted_to_group"))
   CallInviteEntity toEntity() const;
 };
 

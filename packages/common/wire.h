@@ -14,13 +14,15 @@
 //
 // Adding a field is one member and one row. Reading is strict by default: a present value of
 // another type throws JsonTypeError naming the object and the field, a required member (not an
-// optional) that is missing or null throws too, and a missing or null optional reads as none. A
-// row's third word changes how its value is read:
+// optional: a text, number, flag, object or list of objects) that is missing or null throws too,
+// and a missing or null optional reads as none. A row's third word changes how its value is read:
 //   wire::truncated      any JSON number, its fraction cut off toward zero (2.7 reads as 2);
 //   wire::lenient        a value of another type reads as none, never an error;
-//   wire::custom(r, w)   the object's own reader `r(JsonFields&, key)` and writer `w(member)`, for
-//   a
-//                        wire form no rule fits.
+//   wire::orDefault(v)   a required member that reads as `v` when missing or null;
+//   wire::orEmpty        a required member (a list, a text) that reads as empty when missing or
+//   null; wire::reading(r)     the package's own reader `r(JsonFields&, key)`, written the usual
+//   way; wire::custom(r, w)   the package's own reader and writer `w(member)`, for a wire form no
+//                        rule fits.
 // Writing gives every key, in the table's order (the order several services rely on), with null
 // for a missing optional.
 //
@@ -42,6 +44,15 @@ namespace wire {
 struct Strict {};
 struct Truncated {};
 struct Lenient {};
+struct OrEmpty {};
+template <class V>
+struct OrDefault {
+  V value;
+};
+template <class Read>
+struct Reading {
+  Read read;
+};
 template <class Read, class Write>
 struct Custom {
   Read read;
@@ -51,6 +62,15 @@ struct Custom {
 inline constexpr Strict strict{};
 inline constexpr Truncated truncated{};
 inline constexpr Lenient lenient{};
+inline constexpr OrEmpty orEmpty{};
+template <class V>
+constexpr OrDefault<V> orDefault(V value) {
+  return {value};
+}
+template <class Read>
+constexpr Reading<Read> reading(Read read) {
+  return {read};
+}
 template <class Read, class Write>
 constexpr Custom<Read, Write> custom(Read read, Write write) {
   return {read, write};
@@ -155,6 +175,13 @@ M readRequired(JsonFields& f, const char* key, Strict) {
     return f.integer(key);
   } else if constexpr (std::is_same_v<M, double>) {
     return f.number(key);
+  } else if constexpr (ListOf<M>::value && HasReader<typename ListOf<M>::Item>) {
+    using Item = typename ListOf<M>::Item;
+    QList<Item> items;
+    for (const auto& item : f.array(key)) items.append(Item::fromJson(item));
+    return M(std::move(items));
+  } else if constexpr (HasReader<M>) {
+    return M::fromJson(f.value(key));
   } else {
     static_assert(kUnsupported<M>, "no strict wire reading for this required member");
   }
@@ -226,6 +253,10 @@ template <class M, class Rule>
 void readField(JsonFields& f, const char* key, M& out, const Rule& rule) {
   if constexpr (requires { rule.read(f, key); }) {
     out = rule.read(f, key);
+  } else if constexpr (requires { rule.value; }) {
+    out = readOptional<M>(f, key, strict).value_or(rule.value);
+  } else if constexpr (std::is_same_v<Rule, OrEmpty>) {
+    out = readOptional<M>(f, key, strict).value_or(M());
   } else if constexpr (IsOptional<M>::value) {
     out = readOptional<typename M::value_type>(f, key, rule);
   } else {

@@ -19,9 +19,6 @@ std::optional<QString> hrmPhotoAddress(JsonFields& fields, const char* key) {
   JsonFields file(photo, QStringLiteral("TaskOwnerApiDto.photo"), JsonFields::OnError::Throw);
   return file.optString("file");
 }
-Json hrmPhotoJson(const std::optional<QString>& address) {
-  return address ? Json(toStd(*address)) : Json();
-}
 
 namespace {
 template <class Dto>

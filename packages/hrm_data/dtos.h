@@ -12,7 +12,6 @@ namespace hrm {
 // The service sends a photo either as its address or as the file object holding it ("file");
 // it is written back as the address.
 std::optional<QString> hrmPhotoAddress(JsonFields& fields, const char* key);
-Json hrmPhotoJson(const std::optional<QString>& address);
 
 struct TaskTypeApiDto {
   qint64 id = 0;
@@ -46,7 +45,7 @@ struct TaskOwnerApiDto {
   std::optional<QString> photo;  // an object's "file", else the value itself
   TARVO_STRICT_VALUE(TaskOwnerApiDto, id, name, photo)
   TARVO_WIRE(TaskOwnerApiDto, "TaskOwnerApiDto", (id, "id"), (name, "name"),
-             (photo, "photo", wire::custom(hrmPhotoAddress, hrmPhotoJson)))
+             (photo, "photo", wire::reading(hrmPhotoAddress)))
   TaskOwnerEntity toEntity() const;
 };
 

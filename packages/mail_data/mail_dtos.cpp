@@ -11,13 +11,9 @@ QString requiredText(JsonFields& f, const char* key) {
   return f.string(key);
 }
 
-QString textOrEmpty(JsonFields& f, const char* key) { return f.optString(key).value_or(QString()); }
-
 QString textOrActive(JsonFields& f, const char* key) {
   return f.optString(key).value_or(QStringLiteral("active"));
 }
-
-Json writeText(const QString& text) { return toStd(text); }
 
 std::chrono::seconds lifetime(JsonFields& f, const char* key) {
   const auto seconds = f.optNumber(key);

@@ -13,10 +13,8 @@
 namespace mail_wire {
 // A text that must be there; its absence is told by the key alone.
 QString requiredText(JsonFields& f, const char* key);
-// A text, or "" (OrActive: "active") when missing or null.
-QString textOrEmpty(JsonFields& f, const char* key);
+// A text, or "active" when missing or null.
 QString textOrActive(JsonFields& f, const char* key);
-Json writeText(const QString& text);
 // A lifetime in seconds, any number cut to whole seconds; 900 when missing or null.
 std::chrono::seconds lifetime(JsonFields& f, const char* key);
 Json writeLifetime(std::chrono::seconds seconds);
@@ -27,28 +25,23 @@ struct MailTokenDto {
   std::chrono::seconds expiresIn{900};
   QString sessionUrl;  // the absolute address of the JMAP session document
   TARVO_WIRE(MailTokenDto, "mail token",
-             (accessToken, "access_token",
-              wire::custom(mail_wire::requiredText, mail_wire::writeText)),
+             (accessToken, "access_token", wire::reading(mail_wire::requiredText)),
              (expiresIn, "expires_in", wire::custom(mail_wire::lifetime, mail_wire::writeLifetime)),
-             (sessionUrl, "jmap_session_url",
-              wire::custom(mail_wire::requiredText, mail_wire::writeText)))
+             (sessionUrl, "jmap_session_url", wire::reading(mail_wire::requiredText)))
 };
 
 struct OwnMailboxDto {
   QString address;
   QString displayName;
   QString status = QStringLiteral("active");
-  TARVO_WIRE(OwnMailboxDto, "own mailbox",
-             (address, "address", wire::custom(mail_wire::textOrEmpty, mail_wire::writeText)),
-             (displayName, "display_name",
-              wire::custom(mail_wire::textOrEmpty, mail_wire::writeText)),
-             (status, "status", wire::custom(mail_wire::textOrActive, mail_wire::writeText)))
+  TARVO_WIRE(OwnMailboxDto, "own mailbox", (address, "address", wire::orEmpty),
+             (displayName, "display_name", wire::orEmpty),
+             (status, "status", wire::reading(mail_wire::textOrActive)))
 };
 
 struct MailDirectoryEntryDto {
   QString name;
   QString address;
-  TARVO_WIRE(MailDirectoryEntryDto, "directory entry",
-             (name, "name", wire::custom(mail_wire::textOrEmpty, mail_wire::writeText)),
-             (address, "address", wire::custom(mail_wire::textOrEmpty, mail_wire::writeText)))
+  TARVO_WIRE(MailDirectoryEntryDto, "directory entry", (name, "name", wire::orEmpty),
+             (address, "address", wire::orEmpty))
 };

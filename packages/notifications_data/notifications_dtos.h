@@ -22,7 +22,7 @@ QList<T> readResults(JsonFields& f, const char* key) {
   return out;
 }
 template <class T>
-inline constexpr auto results = wire::custom(readResults<T>, wire::detail::writeValue<QList<T>>);
+inline constexpr auto results = wire::reading(readResults<T>);
 }  // namespace notifications_wire
 
 struct NotificationApiDto {

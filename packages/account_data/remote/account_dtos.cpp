@@ -62,13 +62,6 @@ std::optional<PhotoApiDto> readPhoto(JsonFields& f, const char* key) {
   return photoDynamicFromJson(f.value(key));
 }
 
-Json writePhoto(const std::optional<PhotoApiDto>& photo) {
-  return photo ? photo->toJson() : Json(nullptr);
-}
-
-bool readFlagOrTrue(JsonFields& f, const char* key) { return f.optBoolean(key).value_or(true); }
-bool readFlagOrFalse(JsonFields& f, const char* key) { return f.optBoolean(key).value_or(false); }
-
 }  // namespace account_wire
 
 OrganizationEntity OrganizationApiDto::toEntity() const {

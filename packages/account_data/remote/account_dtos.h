@@ -24,38 +24,6 @@ std::optional<PhotoApiDto> photoDynamicFromJson(const Json& value);
 // Rules of the account's tables that the common ones lack.
 namespace account_wire {
 std::optional<PhotoApiDto> readPhoto(JsonFields& f, const char* key);
-Json writePhoto(const std::optional<PhotoApiDto>& photo);
-// A flag that reads as `absent` when missing or null.
-bool readFlagOrTrue(JsonFields& f, const char* key);
-bool readFlagOrFalse(JsonFields& f, const char* key);
-inline Json writeFlag(bool flag) { return flag; }
-// A nested object that must be there.
-template <class T>
-T readObject(JsonFields& f, const char* key) {
-  return T::fromJson(f.value(key));
-}
-template <class T>
-Json writeObject(const T& value) {
-  return value.toJson();
-}
-// A list of objects that must be there, or (OrEmpty) that reads as empty when missing or null.
-template <class T>
-QList<T> readList(JsonFields& f, const char* key) {
-  QList<T> out;
-  for (const auto& item : f.array(key)) out.append(T::fromJson(item));
-  return out;
-}
-template <class T>
-QList<T> readListOrEmpty(JsonFields& f, const char* key) {
-  return f.optObjectList<T>(key, [](const Json& item) { return T::fromJson(item); })
-      .value_or(QList<T>());
-}
-template <class T>
-Json writeList(const QList<T>& items) {
-  Json out = Json::array();
-  for (const auto& item : items) out.push_back(item.toJson());
-  return out;
-}
 }  // namespace account_wire
 
 struct OrganizationApiDto {
@@ -82,8 +50,7 @@ struct CurrentUserApiDto {
   TARVO_VALUE(CurrentUserApiDto, id, ssoId, firstName, lastName, email, phone, photo, position)
   TARVO_WIRE(CurrentUserApiDto, "user", (id, "id", wire::truncated), (ssoId, "sso_id"),
              (firstName, "first_name"), (lastName, "last_name"), (email, "email"), (phone, "phone"),
-             (photo, "photo", wire::custom(account_wire::readPhoto, account_wire::writePhoto)),
-             (position, "position"))
+             (photo, "photo", wire::reading(account_wire::readPhoto)), (position, "position"))
   // The member record; `organizationPhoto` is the file of the answer organisation's photo.
   account_store::CurrentUserBox toBox(const std::optional<QString>& organizationPhoto) const;
 };
@@ -102,12 +69,8 @@ struct ApplicationApiDto {
   bool showOnMobile = true;
   TARVO_VALUE(ApplicationApiDto, id, name, type, token, showOnMobile)
   TARVO_WIRE(ApplicationApiDto, "application", (id, "id", wire::truncated), (name, "name"),
-             (type, "instance_type",
-              wire::custom(account_wire::readObject<ApplicationInstanceTypeApiDto>,
-                           account_wire::writeObject<ApplicationInstanceTypeApiDto>)),
-             (token, "token"),
-             (showOnMobile, "show_on_mobile",
-              wire::custom(account_wire::readFlagOrTrue, account_wire::writeFlag)))
+             (type, "instance_type"), (token, "token"),
+             (showOnMobile, "show_on_mobile", wire::orDefault(true)))
   account_store::ApplicationBox toBox(const std::optional<QString>& organizationDomain) const;
 };
 
@@ -116,13 +79,7 @@ struct CurrentUserResponseApiDtoDto {
   QList<ApplicationApiDto> apps;
   std::optional<OrganizationApiDto> organization;
   TARVO_VALUE(CurrentUserResponseApiDtoDto, user, apps, organization)
-  TARVO_WIRE(CurrentUserResponseApiDtoDto, "profile",
-             (user, "user",
-              wire::custom(account_wire::readObject<CurrentUserApiDto>,
-                           account_wire::writeObject<CurrentUserApiDto>)),
-             (apps, "pinned_applications",
-              wire::custom(account_wire::readList<ApplicationApiDto>,
-                           account_wire::writeList<ApplicationApiDto>)),
+  TARVO_WIRE(CurrentUserResponseApiDtoDto, "profile", (user, "user"), (apps, "pinned_applications"),
              (organization, "organization"))
 };
 
@@ -152,9 +109,7 @@ struct OrganizationResponseApiDto {
   std::optional<qint64> count;
   QList<OrganizationApiDto> results;
   TARVO_WIRE(OrganizationResponseApiDto, "organizations page", (count, "count", wire::truncated),
-             (results, "results",
-              wire::custom(account_wire::readListOrEmpty<OrganizationApiDto>,
-                           account_wire::writeList<OrganizationApiDto>)))
+             (results, "results", wire::orEmpty))
 };
 
 struct AuthMethodApiDto {
@@ -162,16 +117,12 @@ struct AuthMethodApiDto {
   bool enabled = false;
   TARVO_VALUE(AuthMethodApiDto, method, enabled)
   TARVO_WIRE(AuthMethodApiDto, "auth_methods", (method, "method"),
-             (enabled, "enabled",
-              wire::custom(account_wire::readFlagOrFalse, account_wire::writeFlag)))
+             (enabled, "enabled", wire::orDefault(false)))
 };
 
 struct OrganizationInfoApiDto {
   QList<AuthMethodApiDto> authMethods;
-  TARVO_WIRE(OrganizationInfoApiDto, "organization info",
-             (authMethods, "auth_methods",
-              wire::custom(account_wire::readList<AuthMethodApiDto>,
-                           account_wire::writeList<AuthMethodApiDto>)))
+  TARVO_WIRE(OrganizationInfoApiDto, "organization info", (authMethods, "auth_methods"))
 };
 
 struct MobileAppDto {
@@ -192,8 +143,7 @@ struct IntegrationConfigDto {
   std::optional<MobileAppDto> mobileApp;
   TARVO_VALUE(IntegrationConfigDto, id, isActive, pipelineKind, mobileApp)
   TARVO_WIRE(IntegrationConfigDto, "integration", (id, "id", wire::truncated),
-             (isActive, "is_active",
-              wire::custom(account_wire::readFlagOrFalse, account_wire::writeFlag)),
-             (pipelineKind, "pipeline_kind"), (mobileApp, "mobile_app"))
+             (isActive, "is_active", wire::orDefault(false)), (pipelineKind, "pipeline_kind"),
+             (mobileApp, "mobile_app"))
   CrmIntegrationEntity toEntity() const;
 };

@@ -19,10 +19,6 @@ TARVO_WIRE_IO(ApprovalRequestApiDto)
 TARVO_WIRE_IO(CardPauseApiDto)
 TARVO_WIRE_IO(VoiceSessionApiDto)
 
-bool agents_wire::readFlag(JsonFields& f, const char* key) {
-  return f.optBoolean(key).value_or(false);
-}
-
 std::vector<AiModelBox> ResponseAiModelApiDto::toBoxList() const {
   std::vector<AiModelBox> out;
   for (const auto& m : results) out.push_back(toBox(m));

@@ -8,33 +8,15 @@
 #include "common/value_type.h"
 #include "common/wire.h"
 
-namespace agents_wire {
-// Readers for what the table's rules do not say; each is written back as its member's type is.
-
-// A flag that reads as false when missing or null; another type is an error.
-bool readFlag(JsonFields& f, const char* key);
-
-// A list of objects that must be there (null counts as missing), each read by its own reader.
-template <class Dto>
-QList<Dto> readList(JsonFields& f, const char* key) {
-  QList<Dto> out;
-  for (const auto& item : f.array(key)) out << Dto::fromJson(item);
-  return out;
-}
-
-inline constexpr auto flag = wire::custom(readFlag, wire::detail::writeValue<bool>);
-template <class Dto>
-inline constexpr auto list = wire::custom(readList<Dto>, wire::detail::writeValue<QList<Dto>>);
-}  // namespace agents_wire
-
 struct VoiceSettingsApiDto {
   bool enabled = false;
   bool autoplay = false;
   bool inputEnabled = false;
   TARVO_VALUE(VoiceSettingsApiDto, enabled, autoplay, inputEnabled)
-  TARVO_WIRE(VoiceSettingsApiDto, "VoiceSettingsApiDto", (enabled, "enabled", agents_wire::flag),
-             (autoplay, "autoplay", agents_wire::flag),
-             (inputEnabled, "input_enabled", agents_wire::flag))
+  TARVO_WIRE(VoiceSettingsApiDto, "VoiceSettingsApiDto",
+             (enabled, "enabled", wire::orDefault(false)),
+             (autoplay, "autoplay", wire::orDefault(false)),
+             (inputEnabled, "input_enabled", wire::orDefault(false)))
 };
 
 struct AgentSettingsApiDto {
@@ -79,8 +61,8 @@ struct ProviderApiDto {
   bool defaultValue = false;
   TARVO_VALUE(ProviderApiDto, providerKey, label, requiresKey, defaultValue)
   TARVO_WIRE(ProviderApiDto, "ProviderApiDto", (providerKey, "key"), (label, "label"),
-             (requiresKey, "requires_key", agents_wire::flag),
-             (defaultValue, "default", agents_wire::flag))
+             (requiresKey, "requires_key", wire::orDefault(false)),
+             (defaultValue, "default", wire::orDefault(false)))
 };
 
 struct AiModelApiDto {
@@ -93,15 +75,13 @@ struct AiModelApiDto {
 struct ResponseProviderApiDto {
   QList<ProviderApiDto> results;
   TARVO_VALUE(ResponseProviderApiDto, results)
-  TARVO_WIRE(ResponseProviderApiDto, "ResponseProviderApiDto",
-             (results, "results", agents_wire::list<ProviderApiDto>))
+  TARVO_WIRE(ResponseProviderApiDto, "ResponseProviderApiDto", (results, "results"))
 };
 
 struct ResponseAiModelApiDto {
   QList<AiModelApiDto> results;
   TARVO_VALUE(ResponseAiModelApiDto, results)
-  TARVO_WIRE(ResponseAiModelApiDto, "ResponseAiModelApiDto",
-             (results, "results", agents_wire::list<AiModelApiDto>))
+  TARVO_WIRE(ResponseAiModelApiDto, "ResponseAiModelApiDto", (results, "results"))
   std::vector<agents_store::AiModelBox> toBoxList() const;
 };
 
@@ -111,7 +91,7 @@ struct ApprovalsOptionsApiDto {
   std::optional<QStringList> options;
   TARVO_VALUE(ApprovalsOptionsApiDto, question, allowMultiple, options)
   TARVO_WIRE(ApprovalsOptionsApiDto, "ApprovalsOptionsApiDto", (question, "question"),
-             (allowMultiple, "allow_multiple", agents_wire::flag), (options, "options"))
+             (allowMultiple, "allow_multiple", wire::orDefault(false)), (options, "options"))
 };
 
 struct SelfAssessmentApiDto {

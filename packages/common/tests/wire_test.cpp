@@ -107,3 +107,60 @@ TEST(Wire, AValueOfTheWrongTypeThrowsNamingTheField) {
     }
   }
 }
+
+namespace {
+std::optional<QString> upperName(JsonFields& f, const char* key) {
+  auto text = f.optString(key);
+  return text ? std::optional(text->toUpper()) : std::nullopt;
+}
+
+struct Shelf {
+  Photo cover;
+  QList<Photo> photos;
+  QList<Photo> extras;
+  bool visible = false;
+  qint64 rank = 0;
+  std::optional<QString> name;
+  TARVO_VALUE(Shelf, cover, photos, extras, visible, rank, name)
+  TARVO_WIRE(Shelf, "shelf", (cover, "cover"), (photos, "photos"),
+             (extras, "extras", wire::orEmpty), (visible, "visible", wire::orDefault(true)),
+             (rank, "rank", wire::orDefault(qint64(7))), (name, "name", wire::reading(upperName)))
+};
+TARVO_WIRE_IO(Shelf)
+}  // namespace
+
+TEST(Wire, RequiredObjectsAndListsDefaultsAndOwnReaders) {
+  const Shelf s = Shelf::fromJson(
+      Json::parse(R"({"cover": {"url": "c"}, "photos": [{"url": "p"}], "name": "top"})"));
+  EXPECT_EQ(s.cover.url, "c");
+  ASSERT_EQ(s.photos.size(), 1);
+  EXPECT_TRUE(s.extras.isEmpty());
+  EXPECT_TRUE(s.visible);
+  EXPECT_EQ(s.rank, 7);
+  EXPECT_EQ(s.name, "TOP");  // read by its own reader, written as read
+  EXPECT_EQ(jsonText(s.toJson()),
+            R"({"cover":{"url":"c"},"photos":[{"url":"p"}],"extras":[],"visible":true,)"
+            R"("rank":7,"name":"TOP"})");
+  EXPECT_FALSE(Shelf::fromJson(Json::parse(R"({"cover": {}, "photos": [], "visible": false,
+      "rank": null})"))
+                   .visible);
+
+  struct Case {
+    const char* body;
+    const char* error;
+  } cases[] = {
+      {R"({"photos": []})", "photo: expected an object, found null"},
+      {R"({"cover": {}})", "shelf: field \"photos\" is missing"},
+      {R"({"cover": {}, "photos": [3]})", "photo: expected an object, found an integer"},
+      {R"({"cover": {}, "photos": [], "visible": "yes"})",
+       "shelf: field \"visible\" is a string, not a boolean"},
+  };
+  for (const auto& c : cases) {
+    try {
+      Shelf::fromJson(Json::parse(c.body));
+      ADD_FAILURE() << "no error for " << c.body;
+    } catch (const JsonTypeError& e) {
+      EXPECT_EQ(std::string(e.what()), c.error) << c.body;
+    }
+  }
+}

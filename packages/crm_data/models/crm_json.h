@@ -23,18 +23,9 @@ Json crmAny(JsonFields& fields, const char* key);
 // A number under `key` as the JSON held it (50 stays 50, 50.0 stays 50.0); null when missing, a
 // problem for any other type.
 Json crmNumberAsIs(JsonFields& fields, const char* key);
-// A member written as the table writes it, for rules that only read their own way.
-template <class M>
-Json crmPlain(const M& value) {
-  if constexpr (requires { value.has_value(); })
-    return value ? Json(*value) : Json();
-  else
-    return Json(value);
-}
-
 // Wire rules: a value of any type kept whole; a number kept as it came.
-inline constexpr auto crmAnyValue = wire::custom(&crmAny, &crmPlain<Json>);
-inline constexpr auto crmNumberValue = wire::custom(&crmNumberAsIs, &crmPlain<Json>);
+inline constexpr auto crmAnyValue = wire::reading(&crmAny);
+inline constexpr auto crmNumberValue = wire::reading(&crmNumberAsIs);
 
 template <class T>
 struct CrmUnwrapped {

@@ -65,8 +65,7 @@ struct CrmAttachmentPreviewApiDto {
 // An attachment's metadata: an object, kept whole, whose content type and size are checked as it
 // is read, so a metadata of the wrong shape fails the page rather than the conversion.
 std::optional<Json> crmAttachmentMetadata(JsonFields& fields, const char* key);
-inline constexpr auto crmAttachmentMetadataValue =
-    wire::custom(&crmAttachmentMetadata, &crmPlain<std::optional<Json>>);
+inline constexpr auto crmAttachmentMetadataValue = wire::reading(&crmAttachmentMetadata);
 
 struct CrmMessageAttachmentApiDto {
   std::optional<QString> title, type, file, downloadUrl;
@@ -104,8 +103,7 @@ struct CrmMessageApiDto {
 std::optional<qint64> crmMessagesNextPage(const Json& next);
 // The same for the value under `key`, never an error.
 std::optional<qint64> crmMessagesNextPageOf(JsonFields& fields, const char* key);
-inline constexpr auto crmMessagesNextPageValue =
-    wire::custom(&crmMessagesNextPageOf, &crmPlain<std::optional<qint64>>);
+inline constexpr auto crmMessagesNextPageValue = wire::reading(&crmMessagesNextPageOf);
 
 struct CrmMessagesPageApiDto {
   std::optional<qint64> next;
