@@ -68,10 +68,10 @@ void AudioPlayout::start() {
   // The null speaker plays at the clock's pace as a device would: unpaced, the mixer would make
   // silence as fast as a core allows.
   const QString speaker =
-      nullSpeaker_ ? QStringLiteral("fakesink name=speaker sync=true async=false")
-      : device_.isEmpty()
-          ? QStringLiteral("autoaudiosink name=speaker")
-          : QStringLiteral("pulsesink name=speaker device=%1 async=false").arg(pipelineQuoted(device_));
+      nullSpeaker_        ? QStringLiteral("fakesink name=speaker sync=true async=false")
+      : device_.isEmpty() ? QStringLiteral("autoaudiosink name=speaker")
+                          : QStringLiteral("pulsesink name=speaker device=%1 async=false")
+                                .arg(pipelineQuoted(device_));
   // The mixer waits a little for late inputs rather than cutting them, and mixes from the first
   // input's first buffer on (not from the pipeline's start, which may lie minutes back).
   const QString description =

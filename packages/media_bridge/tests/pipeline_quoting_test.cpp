@@ -1,14 +1,13 @@
 // Device names go into pipeline descriptions: whatever a name holds, it stays one property value.
-#include <gtest/gtest.h>
 #include <gst/gst.h>
+#include <gtest/gtest.h>
 
 #include "media_bridge/host/gst_runtime.h"
 
 TEST(PipelineQuoting, ANameWithQuotesBackslashesAndLinksStaysOneValue) {
   ensureGstreamer();
   const QString names[] = {QStringLiteral("alsa_input.usb-Mic_01"),
-                           QStringLiteral("Studio \"Pro\" mic"),
-                           QStringLiteral("back\\slash\\"),
+                           QStringLiteral("Studio \"Pro\" mic"), QStringLiteral("back\\slash\\"),
                            QStringLiteral("x\" ! fakesink name=injected ! fakesrc location=\"y"),
                            QStringLiteral("trailing quote\"")};
   for (const QString& name : names) {
