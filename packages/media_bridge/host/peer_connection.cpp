@@ -14,6 +14,7 @@
 #include "media_bridge/host/frame_transform_probe.h"
 #include "media_bridge/host/gst_runtime.h"
 #include "media_bridge/host/media_capture.h"
+#include "media_bridge/host/rtp_maps.h"
 #include "media_bridge/host/sender_encodings.h"
 #include "media_bridge/host/webrtcbin_values.h"
 
@@ -527,8 +528,7 @@ void PeerConnection::bindRemoteMedia(const QString& padKey, const QString& kind)
                             kind,           mid,
                             padKey,         slot ? slot : std::make_shared<FrameTransformSlot>()};
   receivers_.append(receiver);
-  const QVariantMap trackMap{{"enabled", true},   {"id", track.id},       {"kind", kind},
-                             {"label", track.id}, {"readyState", "live"}, {"remote", true}};
+  const QVariantMap trackMap = rtpTrackMap(track.id, kind);
   QVariantList audio;
   QVariantList video;
   (kind == QLatin1String("video") ? video : audio).append(trackMap);
@@ -793,29 +793,10 @@ void PeerConnection::applySenderParameters(RtpSenderModel& s) {
   }
 }
 
-QVariantMap PeerConnection::senderMap(const RtpSenderModel& s) const {
-  QVariantMap track;
-  if (!s.trackId.isEmpty())
-    track = {{"enabled", true},    {"id", s.trackId},      {"kind", s.kind},
-             {"label", s.trackId}, {"readyState", "live"}, {"remote", true}};
-  return {{"senderId", s.senderId},
-          {"ownsTrack", true},
-          {"rtpParameters", rtpParametersToMap(s.parameters)},
-          {"track", track},
-          {"dtmfSender", QVariantMap{{"dtmfSenderId", s.senderId},
-                                     {"interToneGap", s.dtmf ? s.dtmfGapMs / 1000.0 : 0.0},
-                                     {"duration", s.dtmf ? s.dtmfDurationMs / 1000.0 : 0.0}}}};
-}
+QVariantMap PeerConnection::senderMap(const RtpSenderModel& s) const { return rtpSenderMap(s); }
 
 QVariantMap PeerConnection::receiverMap(const RtpReceiverModel& r) const {
-  return {{"receiverId", r.receiverId},
-          {"rtpParameters", rtpParametersToMap(RtpParameters{})},
-          {"track", QVariantMap{{"enabled", true},
-                                {"id", r.trackId},
-                                {"kind", r.kind},
-                                {"label", r.trackId},
-                                {"readyState", "live"},
-                                {"remote", true}}}};
+  return rtpReceiverMap(r);
 }
 
 QVariantMap PeerConnection::transceiverMap(GstWebRTCRTPTransceiver* t) const {
