@@ -2,291 +2,54 @@
 
 #include "common/domain_resources/member_lifetime.h"
 #include "common/logger.h"
+#include "mail_data/mail_folder_kinds.h"
+#include "mail_data/mail_guard.h"
+#include "mail_data/mail_jmap_json.h"
 
 #include <algorithm>
+
+using mail_guard::accessFailure;
+using mail_guard::errorKind;
+using mail_guard::guarded;
+using mail_guard::guardedDone;
+using mail_guard::logMail;
+using mail_jmap::addressJson;
+using mail_jmap::at;
+using mail_jmap::bodyProperties;
+using mail_jmap::call;
+using mail_jmap::count;
+using mail_jmap::inFolder;
+using mail_jmap::listProperties;
+using mail_jmap::objectsIn;
+using mail_jmap::parseSendAt;
+using mail_jmap::ref;
+using mail_jmap::reply;
+using mail_jmap::sizesOf;
+using mail_jmap::text;
+using mail_jmap::threadSizesCall;
+using mail_jmap::wholeEmailGet;
 
 namespace {
 constexpr qint64 kPageSize = 30;
 constexpr qint64 kMaxPictureBytes = 3145728;
-constexpr qint64 kMaxBodyValueBytes = 1048576;
 // Enough of an HTML body to pass its head and styles and reach the first words.
 constexpr qint64 kPreviewBodyBytes = 65536;
 const char* const kMetadata = "urn:ietf:params:jmap:metadata";
-constexpr quint32 kTagPalette[] = {0xFF4F7DF3, 0xFF2BB673, 0xFFF5A623, 0xFFE5484D,
-                                   0xFF8E59FF, 0xFF00A3BF, 0xFFE05DAA};
-const Json kNothing;
 
-const Json& at(const Json& object, const char* key) {
-  if (!object.is_object()) return kNothing;
-  const auto it = object.find(key);
-  return it == object.end() ? kNothing : *it;
-}
-
-const Json& reply(const JmapResponses& responses, const char* id) {
-  const auto it = responses.constFind(QString::fromLatin1(id));
-  return it == responses.cend() ? kNothing : *it;
-}
-
-// The objects of a reply's list (or of any array), other entries skipped.
-QList<Json> objectsIn(const Json& array) {
-  QList<Json> out;
-  if (!array.is_array()) return out;
-  for (const auto& item : array)
-    if (item.is_object()) out << item;
-  return out;
-}
-
-QString text(const Json& value) {
-  return value.is_string() ? fromStd(value.get<std::string>()) : QString();
-}
-
-qint64 count(const Json& value) { return lenientInteger(value).value_or(0); }
-
-Json ref(const char* resultOf, const char* name, const char* path) {
-  return Json{{"resultOf", resultOf}, {"name", name}, {"path", path}};
-}
-
-Json call(const char* method, Json arguments, const char* id) {
-  return Json::array({method, std::move(arguments), id});
-}
-
-// "textBody" tells a message whose text is HTML only, whose preview is then read from its body.
-Json listProperties() {
-  return Json::array({"id", "threadId", "mailboxIds", "keywords", "from", "to", "cc", "subject",
-                      "receivedAt", "sentAt", "preview", "hasAttachment", "attachments",
-                      "textBody"});
-}
-
-Json bodyProperties() {
-  return Json::array({"partId", "blobId", "size", "name", "type", "disposition", "cid"});
-}
-
-// "Email/get" (call id "g") of whole messages: the list properties, the bodies and their values.
-// The server's default body-part properties carry what the builder reads.
-Json wholeEmailGet(const std::string& account, const char* idsKey, Json ids) {
-  Json properties = listProperties();
-  for (const char* p : {"textBody", "htmlBody", "bodyValues"}) properties.push_back(p);
-  return call("Email/get",
-              Json{{"accountId", account},
-                   {idsKey, std::move(ids)},
-                   {"properties", std::move(properties)},
-                   {"fetchTextBodyValues", true},
-                   {"fetchHTMLBodyValues", true},
-                   {"maxBodyValueBytes", kMaxBodyValueBytes}},
-              "g");
-}
-
-Json inFolder(const QString& folderId) {
-  if (folderId == QLatin1String("starred")) return Json{{"hasKeyword", "$flagged"}};
-  return Json{{"inMailbox", toStd(folderId)}};
-}
-
-Json threadSizesCall(const QString& account) {
-  return call(
-      "Thread/get",
-      Json{{"accountId", toStd(account)}, {"#ids", ref("g", "Email/get", "/list/*/threadId")}},
-      "t");
-}
-
-QHash<QString, qint64> sizesOf(const Json& threadReply) {
-  QHash<QString, qint64> sizes;
-  for (const auto& thread : objectsIn(at(threadReply, "list"))) {
-    const Json& ids = at(thread, "emailIds");
-    sizes.insert(text(at(thread, "id")), ids.is_array() ? qint64(ids.size()) : 0);
-  }
-  return sizes;
-}
-
-Json addressJson(const MailAddressEntity& a) {
-  Json out = Json::object();
-  const QString name = trimMailText(a.name);
-  if (!name.isEmpty()) out["name"] = toStd(name);
-  out["email"] = toStd(a.email);
-  return out;
-}
-
-std::optional<MailFolderKind> kindOfRole(const QString& role) {
-  if (role == QLatin1String("inbox")) return MailFolderKind::inbox;
-  if (role == QLatin1String("drafts")) return MailFolderKind::drafts;
-  if (role == QLatin1String("sent")) return MailFolderKind::sent;
-  if (role == QLatin1String("archive")) return MailFolderKind::archive;
-  if (role == QLatin1String("junk")) return MailFolderKind::spam;
-  if (role == QLatin1String("trash")) return MailFolderKind::trash;
-  return std::nullopt;
-}
-
-MailFolderKind kindOfName(const QString& raw) {
-  const QString name = raw.trimmed().toLower();
-  static const QList<std::pair<QStringList, MailFolderKind>> table = {
-      {{"archive", "archives"}, MailFolderKind::archive},
-      {{"junk", "junk mail", "junk e-mail", "spam"}, MailFolderKind::spam},
-      {{"trash", "deleted items", "deleted messages", "bin"}, MailFolderKind::trash},
-      {{"sent", "sent items", "sent mail", "sent messages"}, MailFolderKind::sent},
-      {{"drafts"}, MailFolderKind::drafts},
-      {{"scheduled"}, MailFolderKind::scheduled},
-  };
-  for (const auto& [names, kind] : table)
-    if (names.contains(name)) return kind;
-  return MailFolderKind::custom;
-}
-
-std::optional<MailAccessError> accessErrorOfCode(const QString& code) {
-  if (code == QLatin1String("not_a_member")) return MailAccessError::notAMember;
-  if (code == QLatin1String("no_mailbox")) return MailAccessError::noMailbox;
-  if (code == QLatin1String("mailbox_suspended")) return MailAccessError::mailboxSuspended;
-  if (code == QLatin1String("mail_suspended")) return MailAccessError::mailSuspended;
-  return std::nullopt;
-}
-
-Failure accessFailure(MailAccessError error) { return MailAccessFailure(error, 403); }
-
-void logMail(const QString& line) { consoleLog(QStringLiteral("Mail: ") + line); }
-
-// What a secondary step's error says in a log line: its kind, never a body.
-QString errorKind(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const ApiRequestError& e) {
-    return QStringLiteral("status %1").arg(e.error.response ? e.error.response->statusCode : 0);
-  } catch (const JmapException& e) {
-    return QStringLiteral("JmapException(%1)").arg(e.type);
-  } catch (const std::exception& e) {
-    return QString::fromUtf8(e.what());
-  } catch (...) {
-    return QStringLiteral("an unknown error");
-  }
-}
-
-QDateTime parseSendAt(const Json& value) {
-  if (!value.is_string()) return {};
-  const QDateTime d = QDateTime::fromString(text(value), Qt::ISODateWithMs);
-  return d.isValid() ? d.toLocalTime() : QDateTime();
-}
-}  // namespace
-
-Failure mailGuardFailure(const char* operation, const std::exception_ptr& error) {
-  const QString op = QString::fromLatin1(operation);
-  try {
-    std::rethrow_exception(error);
-  } catch (const ApiRequestError& e) {
-    const int status = e.error.response ? e.error.response->statusCode : 0;
-    logMail(QStringLiteral("%1 answered %2").arg(op).arg(status));
-    if (e.error.response) {
-      const Json& body = e.error.response->data;
-      if (auto access = accessErrorOfCode(text(at(body, "code"))))
-        return MailAccessFailure(*access, status);
-      return ServerFailure(body, status);
-    }
-    return ServerFailure(Json(toStd(e.error.message)), status);
-  } catch (const JmapException& e) {
-    logMail(QStringLiteral("%1 failed: JmapException(%2)").arg(op, e.type));
-    if (e.type == QLatin1String("noMailbox")) return accessFailure(MailAccessError::noMailbox);
-    return OtherFailure(e.text());
-  } catch (...) {
-    const QString why = exceptionText(error);
-    logMail(QStringLiteral("%1 failed: %2").arg(op, why));
-    return OtherFailure(why);
-  }
-}
-
-namespace {
-// Every operation's whole body runs in the guard: what it throws becomes its failure.
-template <class T>
-QCoro::Task<Either<T>> guarded(const char* operation, QCoro::Task<Either<T>> task) {
-  try {
-    co_return co_await std::move(task);
-  } catch (...) {
-    co_return left(mailGuardFailure(operation, std::current_exception()));
-  }
-}
-
-template <class T>
-QCoro::Task<Either<T>> guarded(const char* operation, QCoro::Task<T> task) {
-  try {
-    co_return Either<T>(co_await std::move(task));
-  } catch (...) {
-    co_return left(mailGuardFailure(operation, std::current_exception()));
-  }
-}
-
-QCoro::Task<Either<void>> guardedDone(const char* operation, QCoro::Task<void> task) {
-  try {
-    co_await std::move(task);
-    co_return Either<void>{};
-  } catch (...) {
-    co_return left(mailGuardFailure(operation, std::current_exception()));
-  }
-}
 }  // namespace
 
 // ---- mailbox, folders and tags ----
 
 MailFolderKind MailRepositoryImpl::kindOfMailbox(const Json& mailbox, const QList<Json>& all) {
-  if (auto kind = kindOfRole(text(at(mailbox, "role")))) return *kind;
-  if (!at(mailbox, "parentId").is_null()) return MailFolderKind::custom;
-  const MailFolderKind byName = kindOfName(text(at(mailbox, "name")));
-  if (byName == MailFolderKind::custom) return byName;
-  for (const auto& other : all) {
-    if (&other == &mailbox || at(other, "id") == at(mailbox, "id")) continue;
-    if (kindOfRole(text(at(other, "role"))) == byName) return MailFolderKind::custom;
-  }
-  return byName;
+  return mailboxKind(mailbox, all);
 }
 
 quint32 MailRepositoryImpl::tagColor(const Json& value, qsizetype position) {
-  if (value.is_number()) {
-    if (auto n = lenientInteger(value)) return quint32(*n) | 0xFF000000u;
-  } else if (value.is_string()) {
-    QString hex = text(value).trimmed();
-    if (hex.startsWith(QLatin1Char('#'))) hex.remove(0, 1);
-    if (hex.size() == 3) {
-      QString doubled;
-      for (QChar c : hex) doubled += QString(2, c);
-      hex = doubled;
-    }
-    if (hex.size() == 6) hex.prepend(QLatin1String("FF"));
-    bool ok = false;
-    const quint32 parsed = hex.toUInt(&ok, 16);
-    if (ok && hex.size() == 8) return parsed;
-  }
-  return kTagPalette[position % 7];
+  return mailTagColor(value, position);
 }
 
 QList<MailTagEntity> MailRepositoryImpl::tagsFromMetadata(const Json& metadata) {
-  Json found = at(at(metadata, "vendor.tarvo"), "tags");
-  if (found.is_null()) found = at(metadata, "vendor.tarvo/tags");
-  if (found.is_string()) {
-    auto parsed = parseJson(text(found).toUtf8());
-    if (!parsed) throw JsonTypeError(("the tag list is not JSON: " + parsed.error()).toStdString());
-    found = std::move(*parsed);
-  }
-  if (found.is_object()) {
-    const Json& tags = at(found, "tags");
-    if (!tags.is_null()) {
-      found = tags;
-    } else {
-      Json values = Json::array();
-      for (const auto& [k, v] : found.items()) values.push_back(v);
-      found = std::move(values);
-    }
-  }
-  QList<MailTagEntity> out;
-  if (!found.is_array()) return out;
-  for (qsizetype i = 0; i < qsizetype(found.size()); ++i) {
-    const Json& tag = found[std::size_t(i)];
-    if (!tag.is_object()) continue;
-    auto firstOf = [&tag](std::initializer_list<const char*> keys) -> std::optional<QString> {
-      for (const char* k : keys)
-        if (!at(tag, k).is_null()) return textForm(at(tag, k));
-      return std::nullopt;
-    };
-    MailTagEntity t;
-    t.id = firstOf({"id", "name"}).value_or(QString::number(i));
-    t.name = firstOf({"name", "label", "id"}).value_or(QString());
-    t.color = tagColor(at(tag, "color"), i);
-    out << t;
-  }
-  return out;
+  return mailTagsFromMetadata(metadata);
 }
 
 QCoro::Task<QList<Json>> MailRepositoryImpl::withArchive(QString account, QList<Json> mailboxes) {

@@ -6,6 +6,7 @@
 #include "common/stream.h"
 #include "mail_data/jmap_client.h"
 #include "mail_data/mail_content.h"
+#include "mail_data/mail_guard.h"
 #include "mail_domain/repositories/mail_repository.h"
 
 class MailRepositoryImpl : public MailRepository {
@@ -68,6 +69,3 @@ private:
   std::optional<QString> sentId_;
   Subscription memberEnd_;
 };
-
-// The failure for what an operation threw, logged with the operation's name.
-Failure mailGuardFailure(const char* operation, const std::exception_ptr& error);

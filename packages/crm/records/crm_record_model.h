@@ -1,9 +1,10 @@
 #pragma once
 // A company, contact or lead page for QML, over its CrmRecordController (under "crm_company_",
 // "crm_contact_" or "crm_lead_" and the page's identity): the header, the banners, the phones
-// card, the field cards, the linked records and the tabs, each as maps of display values, and
-// what the page's taps do.
+// card, the field cards, the linked records and the tabs, each as maps of display values (read
+// by CrmRecordDisplay), and what the page's taps do.
 #include "crm/records/crm_record_controller.h"
+#include "crm/records/crm_record_display.h"
 #include "crm/records/crm_responsible_sheet.h"
 
 #include <QtQml/qqml.h>
@@ -103,16 +104,8 @@ signals:
 
 private:
   CrmRecordKind kind() const;
-  QVariantList contactRows() const;
-  QVariantList companyRows() const;
-  QVariantList leadRows() const;
-  // A contact of the company: avatar key, name, job title and phone (else e-mail), primary mark.
-  static QVariantMap companyContactRow(const CrmCompanyContactRef& contact);
-  QVariantList customRows(const QList<CrmCustomFieldDisplay>& values, QVariantList& general,
-                          QList<std::pair<QString, QString>>& groups,
-                          QMap<QString, QVariantList>& grouped) const;
-  QList<CrmContactPhoneEntity> shownPhones() const;
-  QList<CrmOpportunityTagRef> storedTags() const;
+  // What the page shows, read from the controller now (there must be one).
+  CrmRecordDisplay display() const;
   QCoro::Task<void> report(QCoro::Task<std::optional<QString>> save, QString key);
   QCoro::Task<void> runEditPhone(int index);
   QCoro::Task<void> runAct(QString action, QString value);

@@ -53,7 +53,7 @@ public:
   // Every method name of the table, in the order the table tests them.
   static const QStringList& methodNames();
   void handleMethodCall(const QString& method, const QVariantMap& arguments,
-                        std::function<void(HostReply)> result);
+                        const std::function<void(HostReply)>& result);
 
   PeerConnection* peerConnection(const QString& id) const { return peerConnections_.value(id); }
   LocalMediaTrack* localTrack(const QString& id) const { return localTracks_.value(id).get(); }
@@ -77,6 +77,21 @@ public:
   FlutterRTCVideoRenderer* renderer(qint64 textureId) const { return renders_.value(textureId); }
 
 private:
+  // The method families of the table, each in its own source; false when the method is not
+  // theirs. A connection's negotiation, states, statistics and close (peer_connection_methods.cpp).
+  bool handlePeerConnectionMethodCall(const QString& method, const QVariantMap& args,
+                                      const std::function<void(HostReply)>& result);
+  bool handleDataChannelMethodCall(const QString& method, const QVariantMap& args,
+                                   const std::function<void(HostReply)>& result);
+  // Senders, receivers, transceivers and codecs (rtp_methods.cpp).
+  bool handleRtpMethodCall(const QString& method, const QVariantMap& args,
+                           const std::function<void(HostReply)>& result);
+  // Capture, local streams and tracks, camera controls (media_stream_methods.cpp).
+  bool handleMediaStreamMethodCall(const QString& method, const QVariantMap& args,
+                                   const std::function<void(HostReply)>& result);
+  // Device lists and choices, the audio device module's settings (device_methods.cpp).
+  bool handleDeviceMethodCall(const QString& method, const QVariantMap& args,
+                              const std::function<void(HostReply)>& result);
   // Screens and windows to share; false when the method is not theirs.
   bool handleDesktopCapturerMethodCall(const QString& method, const QVariantMap& args,
                                        const std::function<void(HostReply)>& result);

@@ -1,0 +1,33 @@
+#pragma once
+#include "media_bridge/host/gst_forward.h"
+// What a sender's chain is made of: the pipeline text from a track's source to the payloader for
+// each codec this side can encode, the codec a video sender offers by default, and the probe that
+// leaves Opus's silence frames out. The connection builds and links the chain; this only says
+// what goes in it.
+#include <QString>
+#include <atomic>
+#include <memory>
+
+#include "media_bridge/host/codec_parameters.h"
+#include "media_bridge/host/frame_crypto.h"
+
+class DtmfSender;
+
+// What a video sender offers until the application prefers otherwise.
+extern const CodecCapability kDefaultVideoCodec;
+
+// A sender's chain from its track's appsrc (with `trackCaps`) through `encoding` (encoder ...
+// payloader); video is scaled, rated and gated by a valve named "valve" first.
+QString senderChain(const QString& trackCaps, bool video, const QString& encoding);
+// Opus from the track, with its valve, encoder ("encoder") and payloader ("pay").
+QString audioEncoding();
+// A video codec a sender can encode: its encoder (named "encoder") and payloader, ending in the
+// payload type the description gave it; empty for codecs without an installed encoder.
+QString videoEncoding(const QString& codec, int payload);
+// Under discontinuous transmission Opus encodes silence as frames of a byte or two, which carry
+// nothing the far side needs: like browsers, the sender leaves them out (the encoder still sends
+// a frame of comfort noise every 400 ms). Tones that play or wait need the packets they replace.
+void addSilenceDropProbe(GstPad* encoded, std::shared_ptr<std::atomic_bool> dtx,
+                         std::shared_ptr<DtmfSender> dtmf);
+// The cryptor's codec for an SDP codec name.
+FrameCodec frameCodec(const QString& codec);
