@@ -282,4 +282,10 @@ TEST_F(RelationshipStoreTest, GroupAndNotificationQueries) {
   EXPECT_EQ(mine[0].title, std::nullopt);
 }
 
+// The digest is of the model the build before the boxes were declared in one table recorded.
+TEST(RelationshipStoreModel, StoresWrittenByEarlierBuildsOpenUnchanged) {
+  expectModelDigest(getObjectBoxModel(),
+                    "8ef2b6da6c877404369267d445a3b202953df17427580a8ab71c5ff943a5f8e1");
+}
+
 }  // namespace
