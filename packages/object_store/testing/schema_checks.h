@@ -179,9 +179,9 @@ inline std::string modelDescription(const ModelDefinition& model) {
 // were made with, so those stores open unchanged; on a mismatch the description is printed.
 inline void expectModelDigest(const ModelDefinition& model, const char* sha256) {
   const auto description = modelDescription(model);
-  const auto digest = QCryptographicHash::hash(QByteArray::fromStdString(description),
-                                               QCryptographicHash::Sha256)
-                          .toHex();
+  const auto digest =
+      QCryptographicHash::hash(QByteArray::fromStdString(description), QCryptographicHash::Sha256)
+          .toHex();
   EXPECT_EQ(digest.toStdString(), sha256) << description;
 }
 
