@@ -73,10 +73,10 @@ constexpr BoxRow<C, M, Rule> boxRow(const char* name, M C::*member, quint32 id, 
 
 // An entity class with a TARVO_BOX table.
 template <class T>
-concept Boxed = requires {
-  T::boxName;
-  T::boxId;
-  T::template boxRows<T>();
+concept DeclaredBox = requires {
+  T::tarvoBoxName;
+  T::tarvoBoxId;
+  T::template tarvoBoxRows<T>();
 };
 
 namespace detail {
@@ -118,11 +118,11 @@ void addRow(EntityDef<T>& def, const BoxRow<T, M, Rule>& row) {
   } else if constexpr (RelationOf<M>::toOne) {
     static_assert(std::is_same_v<Rule, IndexRule>, "a to-one relation names its index");
     using Target = typename RelationOf<M>::Target;
-    def.toOne(row.id, std::string(row.name) + "Id", row.member, Target::boxName, row.name,
+    def.toOne(row.id, std::string(row.name) + "Id", row.member, Target::tarvoBoxName, row.name,
               PropertyFlags::Indexed | PropertyFlags::IndexPartialSkipZero, row.rule.index);
   } else if constexpr (RelationOf<M>::toMany) {
     static_assert(std::is_same_v<Rule, NoRule>, "a to-many relation takes no rule");
-    def.toMany(row.id, row.name, row.member, RelationOf<M>::Target::boxId);
+    def.toMany(row.id, row.name, row.member, RelationOf<M>::Target::tarvoBoxId);
   } else if constexpr (std::is_same_v<Rule, IndexRule>) {
     static_assert(kIsText<M>, "only texts and to-one relations are indexed");
     def.property(row.id, row.name, row.member, PropertyFlags::IndexHash, row.rule.index);
@@ -147,9 +147,9 @@ constexpr bool sameMember(A a, B b) {
 }  // namespace detail
 
 // The entity definition a TARVO_BOX table declares.
-template <Boxed T>
+template <DeclaredBox T>
 EntityDef<T> defineBox() {
-  const auto rows = T::template boxRows<T>();
+  const auto rows = T::template tarvoBoxRows<T>();
   IdUid last;
   std::apply(
       [&](const auto&... row) {
@@ -157,7 +157,7 @@ EntityDef<T> defineBox() {
          ...);
       },
       rows);
-  EntityDef<T> def(T::boxName, T::boxId, last);
+  EntityDef<T> def(T::tarvoBoxName, T::tarvoBoxId, last);
   std::apply([&](const auto&... row) { (detail::addRow(def, row), ...); }, rows);
   return def;
 }
@@ -171,7 +171,7 @@ constexpr quint32 propertyIdOf() {
       [&](const auto&... row) {
         ((detail::sameMember(row.member, Member) ? void(id = row.id.id) : void()), ...);
       },
-      C::template boxRows<C>());
+      C::template tarvoBoxRows<C>());
   return id;
 }
 
@@ -208,7 +208,7 @@ protected:
   ModelInfo info_;
 };
 
-template <Boxed... Boxes>
+template <DeclaredBox... Boxes>
 class StoreSchema final : public StoreSchemaBase {
 public:
   StoreSchema(IdUid lastEntityId, IdUid lastIndexId, IdUid lastRelationId)
@@ -235,7 +235,7 @@ QueryPropertyOf<Member> queryHandle(const StoreSchemaBase& schema) {
   using C = typename detail::MemberOf<Member>::Class;
   constexpr quint32 propertyId = propertyIdOf<Member>();
   static_assert(propertyId != 0, "the member has no row in its entity's table");
-  const ModelEntity& entity = schema.entity(C::boxId.id);
+  const ModelEntity& entity = schema.entity(C::tarvoBoxId.id);
   return {entity, *entity.property(propertyId)};
 }
 
@@ -246,12 +246,12 @@ QueryPropertyOf<Member> queryHandle(const StoreSchemaBase& schema) {
 #define TARVO_BOX_ROW(row) TARVO_BOX_ROW_OF row,
 
 // The table of an entity class: its name (the class's), its entity id and uid, and its rows.
-#define TARVO_BOX(Class, entityId, entityUid, ...)                       \
-  static constexpr const char* boxName = #Class;                         \
-  static constexpr ::objectstore::IdUid boxId{entityId, entityUid##ULL}; \
-  template <class Self = Class>                                          \
-  static constexpr auto boxRows() {                                      \
-    return std::tuple{TARVO_FOR_EACH(TARVO_BOX_ROW, __VA_ARGS__)};       \
+#define TARVO_BOX(Class, entityId, entityUid, ...)                            \
+  static constexpr const char* tarvoBoxName = #Class;                         \
+  static constexpr ::objectstore::IdUid tarvoBoxId{entityId, entityUid##ULL}; \
+  template <class Self = Class>                                               \
+  static constexpr auto tarvoBoxRows() {                                      \
+    return std::tuple{TARVO_FOR_EACH(TARVO_BOX_ROW, __VA_ARGS__)};            \
   }
 
 #define TARVO_BOX_QUERY(member)                                                    \
