@@ -71,6 +71,13 @@ constexpr BoxRow<C, M, Rule> boxRow(const char* name, M C::*member, quint32 id, 
   return {name, member, {id, uid}, rule};
 }
 
+// A row of a member the class takes from a base class: the row holds it as the class's own.
+template <class C, class B, class M, class Rule = NoRule>
+requires(std::is_base_of_v<B, C> && !std::is_same_v<B, C>) constexpr BoxRow<C, M, Rule> boxRow(
+    const char* name, M B::*member, quint32 id, quint64 uid, Rule rule = {}) {
+  return {name, static_cast<M C::*>(member), {id, uid}, rule};
+}
+
 // An entity class with a TARVO_BOX table.
 template <class T>
 concept DeclaredBox = requires {
@@ -162,25 +169,24 @@ EntityDef<T> defineBox() {
   return def;
 }
 
-// The property id that `Member` (a member pointer of a boxed class) has in its table.
-template <auto Member>
+// The property id that `Member` (a member pointer of the boxed class C, or of a base it takes the
+// member from) has in C's table; 0 when it has no row.
+template <class C, auto Member>
 constexpr quint32 propertyIdOf() {
-  using C = typename detail::MemberOf<Member>::Class;
+  constexpr auto member = static_cast<typename detail::MemberOf<Member>::Type C::*>(Member);
   quint32 id = 0;
   std::apply(
       [&](const auto&... row) {
-        ((detail::sameMember(row.member, Member) ? void(id = row.id.id) : void()), ...);
+        ((detail::sameMember(row.member, member) ? void(id = row.id.id) : void()), ...);
       },
       C::template tarvoBoxRows<C>());
   return id;
 }
 
-// The query handle type of a member: texts take text conditions, the rest integer ones.
-template <auto Member>
-using QueryPropertyOf =
-    std::conditional_t<detail::kIsText<typename detail::MemberOf<Member>::Type>,
-                       QueryStringProperty<typename detail::MemberOf<Member>::Class>,
-                       QueryIntegerProperty<typename detail::MemberOf<Member>::Class>>;
+// The query handle type of C's member: texts take text conditions, the rest integer ones.
+template <class C, auto Member>
+using QueryPropertyOf = std::conditional_t<detail::kIsText<typename detail::MemberOf<Member>::Type>,
+                                           QueryStringProperty<C>, QueryIntegerProperty<C>>;
 
 // What a store's declaration gives without its entity classes: the model entries and opening.
 class StoreSchemaBase {
@@ -229,11 +235,10 @@ private:
   std::tuple<EntityDef<Boxes>...> defs_;
 };
 
-// The query handle on `Member` over the store's model entry of its entity.
-template <auto Member>
-QueryPropertyOf<Member> queryHandle(const StoreSchemaBase& schema) {
-  using C = typename detail::MemberOf<Member>::Class;
-  constexpr quint32 propertyId = propertyIdOf<Member>();
+// The query handle on C's `Member` over the store's model entry of C.
+template <DeclaredBox C, auto Member>
+QueryPropertyOf<C, Member> queryHandle(const StoreSchemaBase& schema) {
+  constexpr quint32 propertyId = propertyIdOf<C, Member>();
   static_assert(propertyId != 0, "the member has no row in its entity's table");
   const ModelEntity& entity = schema.entity(C::tarvoBoxId.id);
   return {entity, *entity.property(propertyId)};
@@ -254,10 +259,10 @@ QueryPropertyOf<Member> queryHandle(const StoreSchemaBase& schema) {
     return std::tuple{TARVO_FOR_EACH(TARVO_BOX_ROW, __VA_ARGS__)};            \
   }
 
-#define TARVO_BOX_QUERY(member)                                                    \
-  static const ::objectstore::QueryPropertyOf<&Box::member>& member() {            \
-    static const auto handle = ::objectstore::queryHandle<&Box::member>(schema()); \
-    return handle;                                                                 \
+#define TARVO_BOX_QUERY(member)                                                         \
+  static const ::objectstore::QueryPropertyOf<Box, &Box::member>& member() {            \
+    static const auto handle = ::objectstore::queryHandle<Box, &Box::member>(schema()); \
+    return handle;                                                                      \
   }
 
 // `Class_`, with one query handle per named member (`Class_::member()`); after

@@ -7,12 +7,6 @@
 
 namespace account_store {
 
-struct SettingsBox;
-struct CurrentUserBox;
-struct ApplicationBox;
-struct OrganizationBox;
-struct AccountSessionBox;
-
 struct SettingsBox {
   qint64 id = 0;
   bool darkMode = false;

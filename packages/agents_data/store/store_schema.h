@@ -7,12 +7,6 @@
 
 namespace agents_store {
 
-struct AgentBox;
-struct AiModelBox;
-struct ProviderBox;
-struct ThreadBox;
-struct ThreadsListBox;
-
 struct AgentBox {
   std::optional<qint64> dbId;
   std::optional<QString> agentId;

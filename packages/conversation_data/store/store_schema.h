@@ -8,10 +8,6 @@
 
 namespace conversation_store {
 
-struct ConversationBox;
-struct MessageBox;
-struct ConversationDetailBox;
-
 struct ConversationBox {
   qint64 dbId = 0;
   QString scope;

@@ -18,7 +18,8 @@ protected:
   void SetUp() override {
     store_ = runTask(openStore(dir_.path() + "/" + kStoreDirectoryName, "group.test"));
   }
-  ConversationBox row(QString scope, QString listKey, qint64 position, QString id) {
+  ConversationBox row(const QString& scope, const QString& listKey, qint64 position,
+                      const QString& id) {
     ConversationBox r;
     r.scope = scope;
     r.listKey = listKey;

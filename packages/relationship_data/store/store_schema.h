@@ -8,21 +8,7 @@
 
 namespace networking_store {
 
-struct AddressBox;
-struct AttachmentBox;
-struct ContactBox;
 struct GroupBox;
-struct NotificationBox;
-struct PhoneContactBox;
-struct ReminderBox;
-struct SettingsBox;
-struct SmallContactBox;
-struct TagBox;
-struct ContactsResponseBox;
-struct CrmContactBox;
-struct TemplateBox;
-struct OnboardingStateBox;
-struct AppUserBox;
 
 struct AddressBox {
   std::optional<qint64> addressId;
@@ -56,17 +42,17 @@ struct AttachmentBox {
             (uploadUrl, 6, 5702215533187752806))
 };
 
-struct ContactBox {
-  qint64 contactId = 0;
+// The fields a contact has in both of its stored forms, the member's contact and the CRM's; each
+// form numbers them in its own table. A pointer to one of these members names this struct, not
+// the form: a box or query is always asked for by its form.
+struct ContactCardFields {
   std::optional<QString> userId;
-  std::optional<QString> imageUrl;
   QString phone;
   QString firstName;
   QString lastName;
   QList<qint64> opportunities;
   QList<qint64> leads;
   std::optional<qint64> crmId;
-  std::optional<QDateTime> lastSync;
   std::optional<QString> familyNotes;
   std::optional<QString> generalNotes;
   std::optional<QString> birthday;
@@ -76,8 +62,18 @@ struct ContactBox {
   std::optional<QString> jobTitle;
   std::optional<QString> email;
   std::optional<QDateTime> dateAdded;
+
+  bool operator==(const ContactCardFields&) const = default;
+};
+
+struct ContactBox : ContactCardFields {
+  qint64 contactId = 0;
+  std::optional<QString> imageUrl;
+  std::optional<QDateTime> lastSync;
   std::optional<QString> fullName;
   objectstore::ToMany<GroupBox> groups;
+  // Its relations are links into the store, not values: a contact is never compared whole.
+  bool operator==(const ContactBox&) const = delete;
   TARVO_BOX(ContactBox, 3, 5245346412326887193,
             (contactId, 1, 6787858203300330495, objectstore::finalSelfAssignedId),
             (userId, 2, 4669192193347037702), (imageUrl, 3, 6590525233544305715),
@@ -216,25 +212,8 @@ struct ContactsResponseBox {
             (contacts, 4, 789081457284016871))
 };
 
-struct CrmContactBox {
+struct CrmContactBox : ContactCardFields {
   qint64 contactId = 0;
-  std::optional<QString> userId;
-  QString phone;
-  QString firstName;
-  QString lastName;
-  QList<qint64> opportunities;
-  QList<qint64> leads;
-  std::optional<qint64> crmId;
-  std::optional<QString> familyNotes;
-  std::optional<QString> generalNotes;
-  std::optional<QString> birthday;
-  std::optional<QString> linkedin;
-  std::optional<QString> webLink;
-  std::optional<QString> organization;
-  std::optional<QString> jobTitle;
-  std::optional<QString> email;
-  std::optional<QDateTime> dateAdded;
-
   bool operator==(const CrmContactBox&) const = default;
   TARVO_BOX(CrmContactBox, 17, 7268094577449818185,
             (contactId, 1, 7489456055580749028, objectstore::finalSelfAssignedId),

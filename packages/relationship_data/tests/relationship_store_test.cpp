@@ -101,7 +101,7 @@ TEST_F(RelationshipStoreTest, ReadOnlyIdsRefuseAPutWithoutThem) {
     std::function<void()> put;
     std::string message;
   };
-  auto text = [](std::string entity, std::string field) {
+  auto text = [](const std::string& entity, const std::string& field) {
     return "Field " + entity + "." + field +
            " is read-only (final or getter-only) and it was declared to be self-assigned. "
            "However, the currently inserted object (." +
