@@ -113,8 +113,7 @@ public:
                                                      flatbuffers::FlatBufferBuilder& fbb) {
       return writeRecordOf(o, fbb, fields, idMember, idPropertyId);
     };
-    b.readRecord = [fields, toMany, idMember, entry, idSlot](Store* store,
-                                                             std::span<const quint8> bytes) {
+    b.readRecord = [fields, toMany, entry, idSlot](Store* store, std::span<const quint8> bytes) {
       const auto view = RecordView::open(*entry, bytes);
       T o{};
       for (const auto& f : fields) {

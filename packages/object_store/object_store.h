@@ -8,4 +8,5 @@
 #include "object_store/query.h"
 #include "object_store/record.h"
 #include "object_store/relations.h"
+#include "object_store/schema.h"
 #include "object_store/store.h"

@@ -275,7 +275,6 @@ std::shared_ptr<Store> Store::open(ModelDefinition model, const QString& directo
   try {
     check(mdb_dbi_open(txn, "meta", MDB_CREATE, &impl.meta), "Cannot open the store");
     check(mdb_dbi_open(txn, "links", MDB_CREATE, &impl.links), "Cannot open the store");
-    const auto modelJson = modelToJson(store->model_.info);
     const std::string modelKey = "model";
     MDB_val key = val(modelKey.data(), modelKey.size());
     MDB_val data;
@@ -293,7 +292,7 @@ std::shared_ptr<Store> Store::open(ModelDefinition model, const QString& directo
     } else if (rc != MDB_NOTFOUND) {
       throwLmdb("Cannot read the store's model", rc);
     }
-    const std::string text = modelJson.dump();
+    const std::string text = recordedModel(store->model_.info);
     MDB_val value = val(text.data(), text.size());
     check(mdb_put(txn, impl.meta, &key, &value, 0), "Cannot record the model");
     for (const auto& e : *store->model_.info.entities) {
@@ -685,5 +684,7 @@ QString documentsDirectory() {
 }
 
 QString storeDirectory(const QString& name) { return QDir(documentsDirectory()).filePath(name); }
+
+std::string recordedModel(const ModelInfo& info) { return modelToJson(info).dump(); }
 
 }  // namespace objectstore

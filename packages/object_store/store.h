@@ -123,4 +123,7 @@ private:
 QString documentsDirectory();
 QString storeDirectory(const QString& name);
 
+// The model exactly as a store records it in its files, and checks it against on every open.
+std::string recordedModel(const ModelInfo& info);
+
 }  // namespace objectstore

@@ -118,4 +118,10 @@ TEST_F(AccountStoreTest, OrganizationSubgroupsAreBoundEvenWithoutLinks) {
   EXPECT_TRUE(back->subgroups.isEmpty());
 }
 
+// The digest is of the model the build before the boxes were declared in one table recorded.
+TEST(AccountStoreModel, StoresWrittenByEarlierBuildsOpenUnchanged) {
+  expectModelDigest(getObjectBoxModel(),
+                    "10e9d73a9f6128ccd691c7b760161eaf7848e7f9790abb1074fb4d64e0925d6f");
+}
+
 }  // namespace

@@ -110,4 +110,10 @@ TEST_F(AgentsStoreTest, ThreadsListStoresItsThreadFirst) {
   EXPECT_EQ(lists.get(empty.generatedId)->thread.target(), std::nullopt);
 }
 
+// The digest is of the model the build before the boxes were declared in one table recorded.
+TEST(AgentsStoreModel, StoresWrittenByEarlierBuildsOpenUnchanged) {
+  expectModelDigest(getObjectBoxModel(),
+                    "411b2fa9f168330ed1a5fae83e26b8cb1b8dd29051ec50adaf7101a048110f1b");
+}
+
 }  // namespace

@@ -1,16 +1,12 @@
 #pragma once
-// The entity classes of the chat cache store ("obx-conversation") and their binding module: the
-// entity list
-// `_entities`, the model `getObjectBoxModel`, `openStore` and the query-property handles.
+// The entity classes of the chat cache store ("obx-conversation"), each with its table of
+// properties and relations, and the store's functions and query handles (see
+// object_store/schema.h).
 #include "object_store/object_store.h"
 
 #include <qcoro/qcorotask.h>
 
 namespace conversation_store {
-
-struct ConversationBox;
-struct MessageBox;
-struct ConversationDetailBox;
 
 struct ConversationBox {
   qint64 dbId = 0;
@@ -21,6 +17,13 @@ struct ConversationBox {
   QString json;
 
   bool operator==(const ConversationBox&) const = default;
+  TARVO_BOX(ConversationBox, 1, 5154315650483733614,
+            (dbId, 1, 6654346425564419514, objectstore::storeAssignedId),
+            (scope, 2, 8883454786118683163, objectstore::index(1, 4973760696930816824ULL)),
+            (listKey, 3, 8339096714175537353, objectstore::index(2, 6355307140007268520ULL)),
+            (position, 4, 5220906991701725349),
+            (conversationId, 5, 4630150604566380763, objectstore::index(3, 4635510375755411688ULL)),
+            (json, 6, 8269589062126399790))
 };
 
 struct MessageBox {
@@ -31,6 +34,11 @@ struct MessageBox {
   QString json;
 
   bool operator==(const MessageBox&) const = default;
+  TARVO_BOX(MessageBox, 2, 8054526684567401800,
+            (dbId, 1, 5362145170180578282, objectstore::storeAssignedId),
+            (scope, 2, 4666265397252571591, objectstore::index(4, 6183113004908024788ULL)),
+            (conversationId, 3, 6396549700359270725, objectstore::index(5, 5934936429962625165ULL)),
+            (position, 4, 6297136468892378244), (json, 5, 5041530827373281673))
 };
 
 struct ConversationDetailBox {
@@ -40,36 +48,17 @@ struct ConversationDetailBox {
   QString json;
 
   bool operator==(const ConversationDetailBox&) const = default;
+  TARVO_BOX(ConversationDetailBox, 3, 7855357253669198134,
+            (dbId, 1, 7559993506172746158, objectstore::storeAssignedId),
+            (scope, 2, 6314399978273312113, objectstore::index(6, 5095879717292088777ULL)),
+            (conversationId, 3, 5903860726530278727, objectstore::index(7, 7201704972839888366ULL)),
+            (json, 4, 7773627212415921291))
 };
 
-// The model of every entity of the store, in ascending entity id; built once, then only read.
-const std::vector<objectstore::ModelEntity>& _entities();
-// The store's model definition: the model information and one binding per entity class.
-objectstore::ModelDefinition getObjectBoxModel();
-// Opens the store in `directory` (the documents directory joined with "obx-conversation") with the
-// deployment's application-group identifier; fails with the store's error.
-QCoro::Task<std::shared_ptr<objectstore::Store>> openStore(QString directory);
-QCoro::Task<std::shared_ptr<objectstore::Store>> openStore(QString directory,
-                                                           QString applicationGroup);
-// The directory name of this store under the documents directory.
-inline constexpr const char* kStoreDirectoryName = "obx-conversation";
+TARVO_STORE_MODULE("obx-conversation")
 
-struct ConversationBox_ {
-  static const objectstore::QueryStringProperty<ConversationBox>& scope();
-  static const objectstore::QueryStringProperty<ConversationBox>& listKey();
-  static const objectstore::QueryStringProperty<ConversationBox>& conversationId();
-  static const objectstore::QueryIntegerProperty<ConversationBox>& position();
-};
-
-struct MessageBox_ {
-  static const objectstore::QueryStringProperty<MessageBox>& scope();
-  static const objectstore::QueryStringProperty<MessageBox>& conversationId();
-  static const objectstore::QueryIntegerProperty<MessageBox>& position();
-};
-
-struct ConversationDetailBox_ {
-  static const objectstore::QueryStringProperty<ConversationDetailBox>& scope();
-  static const objectstore::QueryStringProperty<ConversationDetailBox>& conversationId();
-};
+TARVO_BOX_QUERIES(ConversationBox, scope, listKey, conversationId, position)
+TARVO_BOX_QUERIES(MessageBox, scope, conversationId, position)
+TARVO_BOX_QUERIES(ConversationDetailBox, scope, conversationId)
 
 }  // namespace conversation_store

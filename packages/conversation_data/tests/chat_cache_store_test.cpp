@@ -18,7 +18,8 @@ protected:
   void SetUp() override {
     store_ = runTask(openStore(dir_.path() + "/" + kStoreDirectoryName, "group.test"));
   }
-  ConversationBox row(QString scope, QString listKey, qint64 position, QString id) {
+  ConversationBox row(const QString& scope, const QString& listKey, qint64 position,
+                      const QString& id) {
     ConversationBox r;
     r.scope = scope;
     r.listKey = listKey;
@@ -156,6 +157,12 @@ TEST(ChatCacheScope, IsADigestOfTheTokenNeverTheTokenItself) {
   EXPECT_EQ(scope, cacheScope(token));
   EXPECT_NE(scope, cacheScope("app-token-124"));
   EXPECT_EQ(cacheScope(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+}
+
+// The digest is of the model the build before the boxes were declared in one table recorded.
+TEST(ChatCacheStoreModel, StoresWrittenByEarlierBuildsOpenUnchanged) {
+  expectModelDigest(getObjectBoxModel(),
+                    "54d3f254459ef600d65464b2d4734f9978e4bfe84b16d764239f6b19a9c36a67");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "object_store/object_store.h"
 
 #include <gtest/gtest.h>
+#include <QCryptographicHash>
 
 #include <set>
 
@@ -159,6 +160,29 @@ void expectWrittenAndAbsentRules(Store& store, T fresh, std::set<quint32> writte
   }
   box.remove(absentId);
   box.remove(id);
+}
+
+// Everything of a model that a store file depends on: the model as the store records it, then
+// what is not recorded but decides how records are read back (entity flags, to-one targets).
+inline std::string modelDescription(const ModelDefinition& model) {
+  std::string out = recordedModel(model.info);
+  for (const auto& e : *model.info.entities) {
+    out += "\n" + e.name + " flags " + std::to_string(e.flags);
+    for (const auto& p : e.properties)
+      if (p.type == PropertyType::Relation)
+        out += "\n  " + p.name + " -> " + p.relationTarget + "." + p.relationField;
+  }
+  return out;
+}
+
+// The model describes to the digest (SHA-256, hex) that the stores already on members' machines
+// were made with, so those stores open unchanged; on a mismatch the description is printed.
+inline void expectModelDigest(const ModelDefinition& model, const char* sha256) {
+  const auto description = modelDescription(model);
+  const auto digest =
+      QCryptographicHash::hash(QByteArray::fromStdString(description), QCryptographicHash::Sha256)
+          .toHex();
+  EXPECT_EQ(digest.toStdString(), sha256) << description;
 }
 
 }  // namespace objectstore::testing

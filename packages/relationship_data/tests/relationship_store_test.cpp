@@ -101,7 +101,7 @@ TEST_F(RelationshipStoreTest, ReadOnlyIdsRefuseAPutWithoutThem) {
     std::function<void()> put;
     std::string message;
   };
-  auto text = [](std::string entity, std::string field) {
+  auto text = [](const std::string& entity, const std::string& field) {
     return "Field " + entity + "." + field +
            " is read-only (final or getter-only) and it was declared to be self-assigned. "
            "However, the currently inserted object (." +
@@ -280,6 +280,12 @@ TEST_F(RelationshipStoreTest, GroupAndNotificationQueries) {
   ASSERT_EQ(mine.size(), 1u);
   EXPECT_EQ(mine[0].contactIds, std::optional<QList<qint64>>(QList<qint64>{}));
   EXPECT_EQ(mine[0].title, std::nullopt);
+}
+
+// The digest is of the model the build before the boxes were declared in one table recorded.
+TEST(RelationshipStoreModel, StoresWrittenByEarlierBuildsOpenUnchanged) {
+  expectModelDigest(getObjectBoxModel(),
+                    "8ef2b6da6c877404369267d445a3b202953df17427580a8ab71c5ff943a5f8e1");
 }
 
 }  // namespace
