@@ -506,7 +506,7 @@ void MessagesController::markThreadSeen(qint64 postSeq) {
     if (post.seq != postSeq) continue;
     const auto& loaded = postReplies_.value(postSeq);
     std::optional<qint64> newest = !loaded.isEmpty() ? loaded.constLast().seq : std::nullopt;
-    if (!newest && post.latestReply) newest = (*post.latestReply)->seq;
+    if (!newest && post.latestReply) newest = post.latestReply->seq;
     if (!newest) return;
     seenReplySeqs_.insert(postSeq, *newest);
     redrawMessage(post.id);
@@ -939,7 +939,7 @@ void MessagesController::addReply(qint64 postSeq, const MessageEntity& reply) {
     }
     post.replyCount += 1;
     if (reply.seq) post.lastReplySeq = reply.seq;
-    post.latestReply = Boxed<MessageEntity>(reply);
+    post.latestReply = reply;
     redrawMessage(post.id);
     return;
   }
@@ -1251,7 +1251,7 @@ QCoro::Task<void> MessagesController::deliver(Outgoing out) {
     provisional.mentionsAll = out.mentionsAll;
     provisional.subject = out.subject;
     provisional.threadSeq = threadSeq_;
-    if (out.replyTo) provisional.replyTo = Boxed<MessageEntity>(*out.replyTo);
+    if (out.replyTo) provisional.replyTo = *out.replyTo;
     messages_ << provisional;
     for (const auto& row : provisionalRows(out)) {
       if (out.voiceDurationMs && row.kind == ChatRowKind::file)
