@@ -28,14 +28,15 @@ namespace {
 QList<MessageEntity> mixedMessages(int count) {
   QList<MessageEntity> out;
   const QDateTime start = QDateTime::currentDateTime().addSecs(-qint64(count) * 90);
-  const QStringList texts{
-      "Morning **team**, the plan is at https://example.com/plan",
-      "_Quick_ question for <@u2>: can we ship ~~Friday~~ Monday?",
-      "See [the doc](https://example.com/doc) and __sign__ it",
-      "ok",
+  const char* longText =
       "A longer message that wraps over more than one line of the bubble, so the list holds rows of "
-      "different heights, as a real conversation does on any ordinary working day.",
-      "👍"};
+      "different heights, as a real conversation does on any ordinary working day.";
+  const QStringList texts{"Morning **team**, the plan is at https://example.com/plan",
+                          "_Quick_ question for <@u2>: can we ship ~~Friday~~ Monday?",
+                          "See [the doc](https://example.com/doc) and __sign__ it",
+                          "ok",
+                          longText,
+                          "👍"};
   for (int i = 0; i < count; ++i) {
     MessageEntity m;
     m.id = QString("m%1").arg(i);
@@ -49,7 +50,7 @@ QList<MessageEntity> mixedMessages(int count) {
     if (i % 7 == 0)
       m.reactions = {MessageReactionEntity{"👍", 2, true, {}},
                      MessageReactionEntity{"🎉", 1, false, {}}};
-    if (i % 11 == 0) m.replyTo = Boxed<MessageEntity>(out.isEmpty() ? m : out.last());
+    if (i % 11 == 0) m.replyTo = out.isEmpty() ? m : out.last();
     if (i % 13 == 0) {
       AttachmentEntity a;
       a.id = "a" + QString::number(i);

@@ -14,8 +14,9 @@ struct SizeCase {
 };
 
 TEST(ChatFormatFileSize, FollowsTheThresholds) {
-  const SizeCase cases[] = {{std::nullopt, ""},   {0, "0 B"},          {1023, "1023 B"},
-                            {1024, "1.0 KB"},     {10239, "10.0 KB"},  {10240, "10 KB"},
+  const SizeCase cases[] = {{std::nullopt, ""},   {0, "0 B"},          {512, "512 B"},
+                            {1023, "1023 B"},     {1024, "1.0 KB"},    {1536, "1.5 KB"},
+                            {10239, "10.0 KB"},   {10240, "10 KB"},    {20480, "20 KB"},
                             {1048575, "1024 KB"}, {1048576, "1.0 MB"}, {5347737, "5.1 MB"}};
   for (const auto& c : cases) EXPECT_EQ(ChatFormat::fileSize(c.bytes), c.text) << c.text;
 }

@@ -1,5 +1,6 @@
 #include "conversation/chat_info/chat_info_items.h"
 
+#include "chat_kit/text/chat_format.h"
 #include "localization/cldr_date_format.h"
 
 #include <QHash>
@@ -54,15 +55,6 @@ const QList<ChatInfoTab>& allTabs() {
 std::optional<ChatInfoTab> tabFromIndex(int index) {
   if (index < 0 || index >= allTabs().size()) return std::nullopt;
   return allTabs().at(index);
-}
-
-QString formatFileSize(qint64 bytes) {
-  if (bytes < 1024) return QString::number(bytes) + QStringLiteral(" B");
-  if (bytes < 1048576) {
-    const double kb = double(bytes) / 1024.0;
-    return QString::number(kb, 'f', bytes < 10240 ? 1 : 0) + QStringLiteral(" KB");
-  }
-  return QString::number(double(bytes) / 1048576.0, 'f', 1) + QStringLiteral(" MB");
 }
 
 QString formatDuration(qint64 seconds) {
@@ -206,7 +198,7 @@ ChatAttachmentViewItem ChatAttachmentViewItem::fromShared(ChatInfoTab tab,
     case ChatInfoTab::files: {
       v.title = a ? a->filename : QString();
       QStringList parts;
-      if (a && a->size) parts << chat_info::formatFileSize(*a->size);
+      if (a && a->size) parts << ChatFormat::fileSize(*a->size);
       if (v.date) parts << formatDatePattern(v.date->toLocalTime(), QStringLiteral("d MMM"));
       if (!parts.isEmpty()) v.subtitle = parts.join(QStringLiteral(" · "));
       v.url = attachmentUrl;

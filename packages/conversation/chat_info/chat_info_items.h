@@ -55,8 +55,6 @@ struct ChatAttachmentGroupViewItem {
 
 namespace chat_info {
 
-// "512 B", "1.5 KB", "10.0 KB" (below 10240 bytes one decimal), "20 KB", "1.0 MB".
-QString formatFileSize(qint64 bytes);
 // Whole minutes, ":", two-digit seconds: "1:05", "60:00".
 QString formatDuration(qint64 seconds);
 // The link without its "http(s)://" and a "www." right after it.

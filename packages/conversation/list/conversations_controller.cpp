@@ -3,8 +3,10 @@
 #include "common/detached_task.h"
 #include "common/logger.h"
 #include "conversation/alerts/desktop_message_notifications.h"
+#include "conversation/list/chat_tab_order.h"
 #include "conversation/list/today_chats.h"
 #include "conversation/pages/messages/messages_controller.h"
+#include "conversation/presence/presence_changes.h"
 #include "conversation/router/conversation_app_router.h"
 #include "conversation/settings/chat_preferences.h"
 #include "conversation_domain/unread/unread_summary.h"
@@ -58,16 +60,6 @@ bool inForeground() {
   return !app || app->applicationState() == Qt::ApplicationActive;
 }
 
-UnreadCountsEntity stepped(UnreadCountsEntity counts, qint64 before, qint64 after) {
-  const auto clamp = [](qint64 v) {
-    return std::clamp<qint64>(v, 0, ConversationsController::counterCeiling);
-  };
-  counts.totalUnread = clamp(counts.totalUnread + after - before);
-  counts.unreadConversations =
-      clamp(counts.unreadConversations + (after > 0 ? 1 : 0) - (before > 0 ? 1 : 0));
-  return counts;
-}
-
 bool sameNewest(const ConversationViewItem& a, const ConversationViewItem& b) {
   const auto idOf = [](const ConversationViewItem& r) {
     return r.lastMessage ? std::optional<QString>(r.lastMessage->id) : std::nullopt;
@@ -85,50 +77,6 @@ const std::optional<UnreadSummaryEntity>& ConversationsController::unreadSummary
 
 void ConversationsController::setUnreadSummary(std::optional<UnreadSummaryEntity> summary) {
   UnreadSummary::instance().set(std::move(summary));
-}
-
-std::optional<qint64> ConversationsController::unreadWithMeetings() {
-  if (!summaryValue()) return std::nullopt;
-  return summaryValue()->total.unreadConversations + summaryValue()->meetings.unreadConversations;
-}
-
-std::optional<UnreadSummaryEntity> ConversationsController::adjustedSummary(
-    const std::optional<UnreadSummaryEntity>& summary, std::optional<ConversationKind> kind,
-    qint64 before, qint64 after) {
-  if (!summary || before == after || kind == ConversationKind::agent) return summary;
-  UnreadSummaryEntity next = *summary;
-  next.total = stepped(next.total, before, after);
-  if (kind)
-    if (const UnreadCountsEntity* entry = next.byKind.find(*kind))
-      next.byKind.insert(*kind, stepped(*entry, before, after));
-  return next;
-}
-
-QStringList ConversationsController::withMissing(const QStringList& order,
-                                                 const QStringList& reference) {
-  QStringList result = order;
-  for (qsizetype i = 0; i < reference.size(); ++i) {
-    const QString& id = reference.at(i);
-    if (result.contains(id)) continue;
-    qsizetype at = 0;
-    for (qsizetype j = i - 1; j >= 0; --j) {
-      const qsizetype found = result.indexOf(reference.at(j));
-      if (found >= 0) {
-        at = found + 1;
-        break;
-      }
-    }
-    result.insert(at, id);
-  }
-  return result;
-}
-
-QStringList ConversationsController::tabOrderFromSaved(const QStringList& saved) {
-  QStringList kept;
-  for (const QString& id : saved)
-    if (defaultTabOrder.contains(id) && !kept.contains(id)) kept << id;
-  if (kept.isEmpty()) return defaultTabOrder;
-  return withMissing(kept, defaultTabOrder);
 }
 
 // ---- Life ----
@@ -528,12 +476,12 @@ QCoro::Task<void> ConversationsController::loadTabOrder() {
   auto task = chatUseCase<GetConversationTabOrderUseCase>()->call();
   const QStringList saved = co_await std::move(task);
   if (!self || stale(generation)) co_return;
-  tabOrder_ = tabOrderFromSaved(saved);
+  tabOrder_ = ChatTabOrder::fromSaved(saved);
   emit tabOrderChanged();
 }
 
 void ConversationsController::saveTabOrder(const QStringList& order) {
-  tabOrder_ = withMissing(order, tabOrder_);
+  tabOrder_ = ChatTabOrder::withMissing(order, tabOrder_);
   emit tabOrderChanged();
   if (getIt().isRegistered<SaveConversationTabOrderUseCase>())
     detachLogged(chatUseCase<SaveConversationTabOrderUseCase>()->call(tabOrder_),
@@ -779,7 +727,7 @@ void ConversationsController::loadUnreadSummary() {
 void ConversationsController::adjustUnreadSummary(std::optional<ConversationKind> kind,
                                                   qint64 before, qint64 after) {
   if (!summaryValue() || before == after || kind == ConversationKind::agent) return;
-  setUnreadSummary(adjustedSummary(summaryValue(), kind, before, after));
+  setUnreadSummary(UnreadSummary::adjusted(summaryValue(), kind, before, after));
 }
 
 void ConversationsController::clearUnreadSummary() {
@@ -833,59 +781,28 @@ void ConversationsController::handleRealtime(const Json& body) {
     return;
   }
   if (auto presence = chatUseCase<ParsePresenceChangedUseCase>()->call(body)) {
-    onPresence(*presence);
+    applyPresence(*presence);
     return;
   }
   if (auto inCall = chatUseCase<ParsePresenceInCallUseCase>()->call(body)) {
-    onInCall(*inCall);
+    applyPresence(*inCall);
     return;
   }
   if (auto status = chatUseCase<ParseUserStatusUseCase>()->call(body)) onUserStatus(*status);
 }
 
-void ConversationsController::onPresence(const PresenceChange& change) {
-  for (ConversationListModel* list : allLists())
-    for (qsizetype i = 0; i < list->items().size(); ++i) {
-      const ConversationViewItem& old = list->items().at(i);
-      if (old.dmPeerId != change.ssoId || old.presenceVersion.value_or(0) >= change.version)
-        continue;
-      ConversationViewItem row = old;
-      row.isOnline = change.online;
-      row.presenceLevel = change.level;
-      row.isInCall = change.online && change.inCall.value_or(old.isInCall);
-      row.presenceVersion = change.version;
-      list->replaceAt(i, row);
-    }
-}
-
-void ConversationsController::onInCall(const PresenceInCallChange& change) {
-  for (ConversationListModel* list : allLists())
-    for (qsizetype i = 0; i < list->items().size(); ++i) {
-      const ConversationViewItem& old = list->items().at(i);
-      if (old.dmPeerId != change.ssoId) continue;
-      // An equal version applies; only an older one is dropped.
-      if (change.version && *change.version < old.presenceVersion.value_or(0)) continue;
-      ConversationViewItem row = old;
-      row.isInCall = change.inCall;
-      if (change.inCall) {
-        row.isOnline = true;
-        row.presenceLevel = PresenceLevel::active;
-      }
-      if (change.version) row.presenceVersion = change.version;
-      list->replaceAt(i, row);
-    }
-}
-
 void ConversationsController::onUserStatus(const UserStatusChange& change) {
   // Set here or on another of the member's devices: the status line follows.
   if (change.ssoId == myId()) MyStatusSetting::instance().apply(change.status);
+  applyPresence(change);
+}
+
+template <class Change>
+void ConversationsController::applyPresence(const Change& change) {
   for (ConversationListModel* list : allLists())
-    for (qsizetype i = 0; i < list->items().size(); ++i) {
-      if (list->items().at(i).dmPeerId != change.ssoId) continue;
-      ConversationViewItem row = list->items().at(i);
-      row.status = change.status;
-      list->replaceAt(i, row);
-    }
+    for (qsizetype i = 0; i < list->items().size(); ++i)
+      if (auto row = PresenceChanges::applied(list->items().at(i), change))
+        list->replaceAt(i, *row);
 }
 
 void ConversationsController::onReadAll(const QList<ReadAllItem>& entries) {

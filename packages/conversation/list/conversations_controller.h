@@ -8,6 +8,7 @@
 // Every answer is checked against the controller's generation before it touches a list: an
 // organisation change starts a new generation, so a late answer for the old organisation is
 // dropped, and a deleted controller is never touched.
+#include "conversation/list/chat_tab_order.h"
 #include "conversation/list/conversation_list_model.h"
 #include "conversation/resync/realtime_resync.h"
 #include "conversation_domain/usecases/conversation_usecases.h"
@@ -45,12 +46,8 @@ class ConversationsController : public BaseGetXController {
 
 public:
   static constexpr const char* tag = "conversations";
-  static inline const QStringList defaultTabOrder{
-      QStringLiteral("dm"), QStringLiteral("meetings"), QStringLiteral("agents"),
-      QStringLiteral("channel"), QStringLiteral("group")};
   static constexpr int searchDelayMs = 300;
   static constexpr int summaryDelayMs = 500;
-  static constexpr qint64 counterCeiling = qint64(1) << 31;
 
   explicit ConversationsController(QObject* parent = nullptr);
   ~ConversationsController() override;
@@ -62,19 +59,6 @@ public:
   // keeps it while it lives, and it outlives the controller ----
   static const std::optional<UnreadSummaryEntity>& unreadSummary();
   static void setUnreadSummary(std::optional<UnreadSummaryEntity> summary);
-  // Nothing without a summary; else the unread conversations of the total and of meetings.
-  static std::optional<qint64> unreadWithMeetings();
-  // The summary moved by one conversation's change of unread count (nothing for agent chats or an
-  // unchanged count); counters stay within 0 and 2^31, in 64 bits.
-  static std::optional<UnreadSummaryEntity> adjustedSummary(
-      const std::optional<UnreadSummaryEntity>& summary, std::optional<ConversationKind> kind,
-      qint64 before, qint64 after);
-  // `order` completed against `reference`: each missing id goes right behind the nearest id before
-  // it in the reference that the result holds, else to the front.
-  static QStringList withMissing(const QStringList& order, const QStringList& reference);
-  // The saved order as the tabs take it: ids outside the default dropped, repeats dropped, the
-  // rest completed; the default when nothing remains.
-  static QStringList tabOrderFromSaved(const QStringList& saved);
 
   ConversationListModel* allConversations() const { return all_; }
   ConversationListModel* searchResults() const { return search_; }
@@ -205,8 +189,9 @@ private:
   void onConversationRead(const QString& conversationId);
   void onOrganizationChanged();
   void onResync();
-  void onPresence(const PresenceChange& change);
-  void onInCall(const PresenceInCallChange& change);
+  // Every list's rows follow their direct chat's peer (`PresenceChanges`).
+  template <class Change>
+  void applyPresence(const Change& change);
   void onUserStatus(const UserStatusChange& change);
   void setSelectionMode(bool on);
 
@@ -217,7 +202,7 @@ private:
   mutable std::map<ConversationKind, ConversationListModel*> byKind_;
   QList<ConversationKind> createdKinds_;
   std::optional<ConversationKind> selectedKind_;
-  QStringList tabOrder_ = defaultTabOrder;
+  QStringList tabOrder_ = ChatTabOrder::defaults();
   // The next page's cursor of each list that had a first page (absent value: no more pages).
   std::map<ListKey, std::optional<QString>> cursors_;
   // Counts each list's first pages: a next page asked before a reload is dropped even when the

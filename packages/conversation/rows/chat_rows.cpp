@@ -210,7 +210,7 @@ QList<ChatRow> fromMessage(const MessageEntity& original, const ChatRowContext& 
       if (!subject.isEmpty()) add.insert(ChatRowKeys::subject, subject);
       if (m.replyCount > 0) add.insert(ChatRowKeys::replyCount, m.replyCount);
       if (m.latestReply) {
-        const MessageEntity& reply = **m.latestReply;
+        const MessageEntity& reply = *m.latestReply;
         PostReplyPreview latest;
         latest.senderName = reply.senderName.value_or(QString());
         latest.text = MessageDisplay::previewText(reply, context.myId);
@@ -227,13 +227,13 @@ QList<ChatRow> fromMessage(const MessageEntity& original, const ChatRowContext& 
         add.insert(ChatRowKeys::replies, previewsValue(previews));
       }
       if (m.replyTo)
-        add.insert(ChatRowKeys::replyTo, QVariant::fromValue(quoteOf(**m.replyTo, context)));
+        add.insert(ChatRowKeys::replyTo, QVariant::fromValue(quoteOf(*m.replyTo, context)));
       if (original.forwarded)
         add.insert(ChatRowKeys::forwarded,
                    QVariant::fromValue(ForwardedFrom{original.forwarded->senderName}));
       if (m.pin) add.insert(ChatRowKeys::pinned, true);
       const std::optional<qint64> replySeq =
-          m.lastReplySeq ? m.lastReplySeq : (m.latestReply ? (*m.latestReply)->seq : std::nullopt);
+          m.lastReplySeq ? m.lastReplySeq : (m.latestReply ? m.latestReply->seq : std::nullopt);
       if (replySeq && !context.threadSeq && context.openedReadSeq &&
           *context.openedReadSeq < *replySeq &&
           context.seenReplySeqs.value(m.seq.value_or(-1), 0) < *replySeq)

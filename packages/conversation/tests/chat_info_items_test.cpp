@@ -1,4 +1,4 @@
-// Chat info's values without a service: size, length and link texts, the month groups and the
+// Chat info's values without a service: length and link texts, the month groups and the
 // filter, rows made of shared items (also incomplete ones), member names, the contact addresses,
 // which shared addresses may leave the app, file badges, the settings offered per kind and the
 // mute options; the call tiles redraw with the calls going on.
@@ -14,16 +14,7 @@
 
 namespace {
 
-TEST(ChatInfoFormats, SizesDurationsAndLinkTitles) {
-  for (const auto& [bytes, text] : QList<std::pair<qint64, QString>>{{0, "0 B"},
-                                                                     {512, "512 B"},
-                                                                     {1023, "1023 B"},
-                                                                     {1536, "1.5 KB"},
-                                                                     {10239, "10.0 KB"},
-                                                                     {10240, "10 KB"},
-                                                                     {20480, "20 KB"},
-                                                                     {1048576, "1.0 MB"}})
-    EXPECT_EQ(chat_info::formatFileSize(bytes), text) << bytes;
+TEST(ChatInfoFormats, DurationsAndLinkTitles) {
   for (const auto& [seconds, text] :
        QList<std::pair<qint64, QString>>{{0, "0:00"}, {5, "0:05"}, {65, "1:05"}, {3600, "60:00"}})
     EXPECT_EQ(chat_info::formatDuration(seconds), text) << seconds;

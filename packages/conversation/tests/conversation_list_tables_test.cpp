@@ -1,9 +1,10 @@
 // The conversation list's rules as tables: titles of rows, tab order completion, the unread
 // summary's local arithmetic in 64 bits.
 #include "conversation/list/chat_list_lookups.h"
+#include "conversation/list/chat_tab_order.h"
 #include "conversation/list/conversation_view_item.h"
-#include "conversation/list/conversations_controller.h"
 #include "conversation/module/chat_lookups.h"
+#include "conversation_domain/unread/unread_summary.h"
 #include "localization/translations.h"
 
 #include <gtest/gtest.h>
@@ -140,16 +141,16 @@ TEST(ConversationTabOrder, SavedOrdersAreCompletedAgainstTheDefault) {
   const QList<std::pair<QStringList, QStringList>> cases{
       {{"group", "dm"}, {"group", "dm", "meetings", "agents", "channel"}},
       {{"channel"}, {"dm", "meetings", "agents", "channel", "group"}},
-      {{"bogus", "other"}, ConversationsController::defaultTabOrder},
-      {{}, ConversationsController::defaultTabOrder},
+      {{"bogus", "other"}, ChatTabOrder::defaults()},
+      {{}, ChatTabOrder::defaults()},
       {{"agents", "agents", "dm"}, {"agents", "channel", "group", "dm", "meetings"}},
   };
   for (const auto& [saved, expected] : cases) {
     SCOPED_TRACE(saved.join(",").toStdString());
-    EXPECT_EQ(ConversationsController::tabOrderFromSaved(saved), expected);
+    EXPECT_EQ(ChatTabOrder::fromSaved(saved), expected);
   }
   // Saving completes against the current order and keeps ids outside the default.
-  EXPECT_EQ(ConversationsController::withMissing({"x", "group"}, {"dm", "group", "channel"}),
+  EXPECT_EQ(ChatTabOrder::withMissing({"x", "group"}, {"dm", "group", "channel"}),
             (QStringList{"dm", "x", "group", "channel"}));
 }
 
@@ -162,7 +163,7 @@ UnreadSummaryEntity summaryOf(qint64 conversations, qint64 messages) {
 }
 
 TEST(ConversationUnreadSummary, MovesByOneConversationWithinItsBounds) {
-  const qint64 ceiling = ConversationsController::counterCeiling;
+  const qint64 ceiling = UnreadSummary::counterCeiling;
   struct Case {
     const char* label;
     UnreadSummaryEntity start;
@@ -184,7 +185,7 @@ TEST(ConversationUnreadSummary, MovesByOneConversationWithinItsBounds) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    const auto next = ConversationsController::adjustedSummary(c.start, c.kind, c.before, c.after);
+    const auto next = UnreadSummary::adjusted(c.start, c.kind, c.before, c.after);
     ASSERT_TRUE(next.has_value());
     EXPECT_EQ(next->total.unreadConversations, c.conversations);
     EXPECT_EQ(next->total.totalUnread, c.messages);
@@ -192,8 +193,7 @@ TEST(ConversationUnreadSummary, MovesByOneConversationWithinItsBounds) {
     EXPECT_EQ(next->byKind.find(ConversationKind::group)->totalUnreadMentions, 1);
     EXPECT_EQ(next->meetings, c.start.meetings);
   }
-  EXPECT_FALSE(
-      ConversationsController::adjustedSummary(std::nullopt, ConversationKind::group, 1, 0));
+  EXPECT_FALSE(UnreadSummary::adjusted(std::nullopt, ConversationKind::group, 1, 0));
 }
 
 }  // namespace

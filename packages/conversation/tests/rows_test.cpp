@@ -91,7 +91,7 @@ TEST_F(RowsFromMessages, ATextWithTwoImagesIsOneCaptionedImageRow) {
 TEST_F(RowsFromMessages, ATextWithAPdfPutsTheFileFirstAndTheReactionsLast) {
   MessageEntity m = msg("m1", "the report");
   m.attachments = {file("f1", "application/pdf", "https://x/r.pdf")};
-  m.replyTo = Boxed<MessageEntity>(msg("q1", "**earlier**"));
+  m.replyTo = msg("q1", "**earlier**");
   m.pin = MessagePinEntity{};
   m.reactions = {MessageReactionEntity{"👍", 2, true, {}}};
   const auto rows = ChatRows::fromMessage(m, context);
@@ -204,7 +204,7 @@ TEST_F(RowsFromMessages, PostsCarryTheirThreadFields) {
   post.lastReplySeq = 55;
   MessageEntity latest = msg("r3", "**last**");
   latest.seq = 55;
-  post.latestReply = Boxed<MessageEntity>(latest);
+  post.latestReply = latest;
   context.openedReadSeq = 50;
   auto rows = ChatRows::fromMessage(post, context);
   ASSERT_EQ(rows.size(), 1);  // a subject alone is a text row with empty text

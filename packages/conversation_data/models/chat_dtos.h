@@ -226,7 +226,7 @@ struct MessageApiDto {
   std::optional<SendersById> mentionedUsers;
   std::optional<bool> mentionsAll;
   std::optional<qint64> threadSeq;
-  std::optional<Boxed<MessageThreadApiDto>> thread;
+  Shared<MessageThreadApiDto> thread;
   std::optional<MessageReplyToApiDto> replyTo;
   std::optional<QList<MessageReactionApiDto>> reactions;
   std::optional<Json> payload;

@@ -344,8 +344,7 @@ MessageApiDto MessageApiDto::fromJson(const Json& j) {
   d.mentionedUsers = sendersStrict(f, "mentioned_users");
   d.mentionsAll = f.optBoolean("mentions_all");
   d.threadSeq = f.optTruncatedInteger("thread_seq");
-  if (auto t = f.optObject("thread"))
-    d.thread = Boxed<MessageThreadApiDto>(MessageThreadApiDto::fromJson(*t));
+  if (auto t = f.optObject("thread")) d.thread = MessageThreadApiDto::fromJson(*t);
   if (auto r = f.optObject("reply_to")) d.replyTo = MessageReplyToApiDto::fromJson(*r);
   d.reactions =
       f.optObjectList<MessageReactionApiDto>("reactions", &MessageReactionApiDto::fromJson);
@@ -374,7 +373,7 @@ Json MessageApiDto::toJson() const {
               {"mentioned_users", sendersJson(mentionedUsers)},
               {"mentions_all", boolean(mentionsAll)},
               {"thread_seq", integer(threadSeq)},
-              {"thread", thread ? (*thread)->toJson() : Json(nullptr)},
+              {"thread", thread ? thread->toJson() : Json(nullptr)},
               {"reply_to", object(replyTo)},
               {"reactions", objectList(reactions)},
               {"payload", raw(payload)},
@@ -406,16 +405,16 @@ MessageEntity MessageApiDto::toEntity(const QString& askedConversationId) const 
   e.mentionsAll = mentionsAll.value_or(false);
   e.threadSeq = threadSeq;
   if (thread) {
-    e.replyCount = (*thread)->replyCount.value_or(0);
-    e.lastReplySeq = (*thread)->lastReplySeq;
-    if (const auto& replies = (*thread)->latestReplies; replies && !replies->isEmpty()) {
+    e.replyCount = thread->replyCount.value_or(0);
+    e.lastReplySeq = thread->lastReplySeq;
+    if (const auto& replies = thread->latestReplies; replies && !replies->isEmpty()) {
       const MessageApiDto* newest = nullptr;
       for (const auto& r : *replies)
         if (!newest || r.seq.value_or(0) > newest->seq.value_or(0)) newest = &r;
-      e.latestReply = Boxed<MessageEntity>(newest->toEntity(askedConversationId));
+      e.latestReply = newest->toEntity(askedConversationId);
     }
   }
-  if (replyTo) e.replyTo = Boxed<MessageEntity>(replyTo->toEntity(e.conversationId));
+  if (replyTo) e.replyTo = replyTo->toEntity(e.conversationId);
   if (forwarded) e.forwarded = forwarded->toEntity();
   if (reactions) {
     for (const auto& r : *reactions) {

@@ -226,11 +226,11 @@ TEST(MessageModel, AFullMessageReadsAndRoundTrips) {
   EXPECT_EQ(m.mentionedUsers, (NameMap{{"u3", "u3"}}));
   EXPECT_EQ(m.replyCount, 3);
   ASSERT_TRUE(m.latestReply.has_value());
-  EXPECT_EQ((*m.latestReply)->id, "r9a");
-  EXPECT_EQ((*m.latestReply)->conversationId, "asked");
+  EXPECT_EQ(m.latestReply->id, "r9a");
+  EXPECT_EQ(m.latestReply->conversationId, "asked");
   ASSERT_TRUE(m.replyTo.has_value());
-  EXPECT_EQ((*m.replyTo)->senderName, "Ann");
-  EXPECT_FALSE((*m.replyTo)->sentAt.has_value());
+  EXPECT_EQ(m.replyTo->senderName, "Ann");
+  EXPECT_FALSE(m.replyTo->sentAt.has_value());
   ASSERT_EQ(m.reactions.size(), 2);
   EXPECT_EQ(m.reactions[0].count, 2);
   EXPECT_EQ(m.reactions[0].users, (NameMap{{"u1", "Bob"}}));

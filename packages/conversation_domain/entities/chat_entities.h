@@ -369,8 +369,8 @@ struct MessageEntity {
   std::optional<qint64> threadSeq;
   qint64 replyCount = 0;
   std::optional<qint64> lastReplySeq;
-  std::optional<Boxed<MessageEntity>> latestReply;
-  std::optional<Boxed<MessageEntity>> replyTo;
+  Shared<MessageEntity> latestReply;
+  Shared<MessageEntity> replyTo;
   Shared<ForwardedMessageEntity> forwarded;
   QList<MessageReactionEntity> reactions;
   std::optional<Json> payload;

@@ -1,7 +1,7 @@
 #pragma once
-// Small value helpers the chat entities share: a map that keeps the order its keys arrived in,
-// a boxed value for the message that refers to messages (its quoted message, its newest reply)
-// and a shared optional value for large fields seldom set. All compare by value, so the entities
+// Small value helpers the chat entities share: a map that keeps the order its keys arrived in and
+// a shared optional value, for large fields seldom set and for a value that holds one of its own
+// kind (a message's quoted message and newest reply). Both compare by value, so the entities
 // holding them keep value equality.
 #include "common/value_type.h"
 
@@ -50,22 +50,9 @@ private:
   QList<std::pair<K, V>> entries_;
 };
 
-// An immutable value held by pointer, compared and printed by value.
-template <class T>
-class Boxed {
-public:
-  Boxed(T value) : ptr_(std::make_shared<const T>(std::move(value))) {}
-  const T& operator*() const { return *ptr_; }
-  const T* operator->() const { return ptr_.get(); }
-  bool operator==(const Boxed& o) const { return *ptr_ == *o.ptr_; }
-  QString toString() const { return valueText(*ptr_); }
-
-private:
-  std::shared_ptr<const T> ptr_;
-};
-
 // An optional value held by a shared pointer, for the large fields most values leave empty (a
-// message's meeting, notes, forwarded message or poll): an empty one costs one pointer, and copies
+// message's meeting, notes, forwarded message or poll) and for a message's quoted message and
+// newest reply, which a message could not hold by value: an empty one costs one pointer, and copies
 // of the holder share the value instead of copying it. It reads like std::optional; it compares
 // and prints by value. The value cannot be changed in place: assign a new one.
 template <class T>

@@ -13,6 +13,13 @@ class UnreadSummary : public QObject {
   Q_OBJECT
 public:
   static UnreadSummary& instance();
+  // Counters stay within 0 and 2^31, in 64 bits.
+  static constexpr qint64 counterCeiling = qint64(1) << 31;
+  // The summary moved by one conversation's change of unread count (nothing for agent chats or an
+  // unchanged count).
+  static std::optional<UnreadSummaryEntity> adjusted(
+      const std::optional<UnreadSummaryEntity>& summary, std::optional<ConversationKind> kind,
+      qint64 before, qint64 after);
 
   // None until a summary was loaded, and again once the member's chat ended.
   const std::optional<UnreadSummaryEntity>& summary() const { return summary_; }

@@ -6,6 +6,7 @@
 #include "common/logger.h"
 #include "conversation/attachments/camera_capture.h"
 #include "conversation/attachments/pasted_link.h"
+#include "conversation/pages/messages/chat_temp_files.h"
 #include "conversation/pages/messages/messages_controller.h"
 #include "desktop/app_router.h"
 
@@ -61,13 +62,6 @@ bool isPickedVideo(const MessagesController::PickedMedia& file) {
 
 qint64 nowMs() { return QDateTime::currentMSecsSinceEpoch(); }
 
-// Microseconds since the epoch, rising with every call: two drops in one millisecond get apart.
-qint64 nowUs() {
-  static qint64 last = 0;
-  last = std::max(QDateTime::currentMSecsSinceEpoch() * 1000, last + 1);
-  return last;
-}
-
 // Compression reads and writes whole files: it runs on a worker thread and resumes here.
 QCoro::Task<BatchCompressionResult> compressOnWorker(QStringList paths) {
   auto promise = std::make_shared<QPromise<BatchCompressionResult>>();
@@ -113,8 +107,8 @@ QStringList existingClipboardFiles(const QClipboard& clipboard) {
 // A pasted picture as "pasted_<ms>.png" in the temporary folder.
 std::optional<QString> savePastedPicture(const QImage& image) {
   if (image.isNull()) return std::nullopt;
-  const QString path = QDir(MessagesController::temporaryFolder())
-                           .filePath(QStringLiteral("pasted_%1.png").arg(nowMs()));
+  const QString path =
+      QDir(ChatTempFiles::folder()).filePath(QStringLiteral("pasted_%1.png").arg(nowMs()));
   if (!image.save(path, "PNG")) {
     logPasteFailure(QStringLiteral("cannot write ") + path);
     return std::nullopt;
@@ -122,41 +116,7 @@ std::optional<QString> savePastedPicture(const QImage& image) {
   return path;
 }
 
-// A compressed picture moves into the app's temporary folder, the one place local pictures are
-// shown from; where it cannot move it stays (and shows as a placeholder).
-QString intoTemporaryFolder(const QString& path) {
-  QString target = QDir(MessagesController::temporaryFolder()).filePath(QFileInfo(path).fileName());
-  if (QFile::exists(target) || !QFile::rename(path, target)) return path;
-  return target;
-}
-
-QString lastSegment(const QString& path) {
-  const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-  return parts.isEmpty() ? QString() : parts.last();
-}
 }  // namespace
-
-QString MessagesController::temporaryFolder() {
-  QString folder = ChatKit::pendingFilesFolder();
-  QDir().mkpath(folder);
-  return folder;
-}
-
-QString MessagesController::uploadNameOf(const QString& path) {
-  const QFileInfo info(path);
-  QString name = info.fileName();
-  // Only the app's own copies carry a prefix of ours; a member's "2024_report.pdf" stays whole.
-  const QString folder = QFileInfo(temporaryFolder()).canonicalFilePath();
-  const QString parent = QFileInfo(info.absolutePath()).canonicalFilePath();
-  if (folder.isEmpty() || parent != folder) return name;
-  static const QRegularExpression dropped(QStringLiteral("^dropped_\\d+_\\d+_(.+)$"));
-  static const QRegularExpression picked(QStringLiteral("^\\d{13,}_(.+)$"));
-  for (const auto* pattern : {&dropped, &picked}) {
-    const auto match = pattern->match(name);
-    if (match.hasMatch()) return match.captured(1);
-  }
-  return name;
-}
 
 // The picture's local path: the chat kit shows local pictures only from the app's temporary folder.
 QVariantList MessagesController::pendingImageItems() const {
@@ -191,31 +151,6 @@ void MessagesController::appendPendingImages(const QStringList& paths, const QSt
   emit pendingChanged();
 }
 
-std::optional<QString> MessagesController::copyToTemp(const QString& source) {
-  const QString target = QDir(temporaryFolder())
-                             .filePath(QStringLiteral("%1_%2").arg(nowMs()).arg(
-                                 lastSegment(QFileInfo(source).fileName())));
-  QFile in(source);
-  QFile out(target);
-  if (!in.open(QIODevice::ReadOnly)) {
-    consoleLog(QStringLiteral("document copy failed: ") + in.errorString());
-    return std::nullopt;
-  }
-  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-    consoleLog(QStringLiteral("document copy failed: ") + out.errorString());
-    return std::nullopt;
-  }
-  while (!in.atEnd()) {
-    const QByteArray chunk = in.read(1 << 20);
-    if (chunk.isEmpty() || out.write(chunk) != chunk.size()) {
-      consoleLog(QStringLiteral("document copy failed: ") + out.errorString());
-      out.remove();
-      return std::nullopt;
-    }
-  }
-  return target;
-}
-
 QCoro::Task<void> MessagesController::addPickedDocuments(QList<QUrl> files) {
   if (files.isEmpty()) co_return;
   const qint64 batch = nowMs();
@@ -226,12 +161,13 @@ QCoro::Task<void> MessagesController::addPickedDocuments(QList<QUrl> files) {
     if (file.isLocalFile())
       path = file.toLocalFile();
     else
-      path = copyToTemp(file.scheme() == QLatin1String("qrc") ? QLatin1Char(':') + file.path()
-                                                              : file.toString());
+      path = ChatTempFiles::copyIn(
+          file.scheme() == QLatin1String("qrc") ? QLatin1Char(':') + file.path() : file.toString());
     if (!path) continue;  // its index stays used
     const QFileInfo info(*path);
     if (!info.isFile()) continue;
-    added << PendingDocument{*path, lastSegment(file.path()), info.size(), documentId(batch, i)};
+    added << PendingDocument{*path, ChatTempFiles::lastSegment(file.path()), info.size(),
+                             documentId(batch, i)};
   }
   appendDocuments(added);
 }
@@ -248,7 +184,7 @@ QCoro::Task<void> MessagesController::addPickedMedia(QList<PickedMedia> files) {
     if (isPickedVideo(file)) {
       const std::optional<qint64> size =
           file.size && *file.size > 0 ? file.size : readableSize(file.path);
-      videos << PendingDocument{file.path, lastSegment(file.path), size,
+      videos << PendingDocument{file.path, ChatTempFiles::lastSegment(file.path), size,
                                 documentId(batch, videos.size())};
     } else {
       others << file.path;
@@ -293,7 +229,7 @@ QCoro::Task<void> MessagesController::addPastedFiles(QStringList paths) {
       images << path;
       continue;
     }
-    documents << PendingDocument{path, lastSegment(path), readableSize(path),
+    documents << PendingDocument{path, ChatTempFiles::lastSegment(path), readableSize(path),
                                  documentId(batch, documents.size())};
   }
   appendDocuments(documents);
@@ -319,7 +255,7 @@ QCoro::Task<void> MessagesController::compressFiles(QStringList paths) {
       logCompressionFailure(path, failed->error);
       results << path;
     } else if (next < batch.results.size()) {
-      results << intoTemporaryFolder(batch.results[next++].path);
+      results << ChatTempFiles::moveIn(batch.results[next++].path);
     } else {
       results << path;
     }
@@ -353,30 +289,8 @@ void MessagesController::addDroppedFiles(const QStringList& paths) {
   detachLogged(run(self, local), "adding dropped files");
 }
 
-QStringList MessagesController::copyDroppedFiles(const QList<QUrl>& items) {
-  const QDir folder(temporaryFolder());
-  QStringList copies;
-  for (int i = 0; i < items.size(); ++i) {
-    const QString path = items[i].isLocalFile() ? items[i].toLocalFile() : items[i].toString();
-    const QFileInfo info(path);
-    if (info.isDir()) continue;
-    const QString name = lastSegment(path);
-    const QString target =
-        folder.filePath(QStringLiteral("dropped_%1_%2_%3").arg(nowUs()).arg(i).arg(name));
-    QFile::remove(target);
-    QFile source(path);
-    if (!source.copy(target)) {
-      consoleLog(
-          QStringLiteral("could not read the dropped %1: %2").arg(path, source.errorString()));
-      continue;
-    }
-    copies << target;
-  }
-  return copies;
-}
-
 QCoro::Task<void> MessagesController::addMainWindowDrops(QList<QUrl> items) {
-  const QStringList copies = copyDroppedFiles(items);
+  const QStringList copies = ChatTempFiles::copyDrops(items);
   if (copies.isEmpty() || isClosed()) co_return;
   QPointer<MessagesController> self(this);
   auto adding = addPastedFiles(copies);
@@ -464,4 +378,10 @@ void MessagesController::insertInComposer(const QString& text) {
   proposed.text = current.text.left(start) + text + current.text.mid(end);
   proposed.selectionBase = proposed.selectionExtent = start + int(text.size());
   target->setValue(ComposerTextController::keepLinksWhole(current, proposed));
+}
+
+QString MessagesController::temporaryFolder() { return ChatTempFiles::folder(); }
+
+QString MessagesController::uploadNameOf(const QString& path) {
+  return ChatTempFiles::uploadNameOf(path);
 }

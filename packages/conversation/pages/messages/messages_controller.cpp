@@ -9,6 +9,8 @@
 #include "conversation/extensions/message_display.h"
 #include "conversation/module/copied_media.h"
 #include "conversation/module/support_controller.h"
+#include "conversation/pages/messages/chat_temp_files.h"
+#include "conversation/presence/presence_changes.h"
 #include "conversation/router/conversation_app_router.h"
 #include "desktop/app_router.h"
 #include "realtime/realtime_usecases.h"
@@ -98,7 +100,9 @@ MessagesController::MessagesController(QObject* parent)
       voicePlayer_(new VoicePlayer(this)),
       recorder_(new VoiceRecorder(this)),
       text_(new ComposerTextController(this)),
-      mentionComposer_(new MentionComposer(this)) {
+      mentionComposer_(new MentionComposer(this)),
+      typing_(new TypingMarks(typingMarkMs, this)) {
+  connect(typing_, &TypingMarks::changed, this, &MessagesController::typingChanged);
   // The readers sheet follows new member lists as it follows read marks.
   connect(this, &MessagesController::membersChanged, this, &MessagesController::readsChanged);
 }
@@ -168,11 +172,7 @@ QString MessagesController::memberName(const ConversationMemberEntity& member) {
   return MentionComposer::shownName(member);
 }
 
-QStringList MessagesController::typingNames() const {
-  QStringList names = typingUsers_.values();
-  names.sort();
-  return names;
-}
+QStringList MessagesController::typingNames() const { return typing_->names(); }
 
 QString MessagesController::replyingToText() const {
   return replyingTo_ ? MessageDisplay::previewText(*replyingTo_, userId()) : QString();
@@ -294,7 +294,7 @@ void MessagesController::onClose() {
   realtime_.cancel();
   conversationWatch_.cancel();
   watchedConversationId_.reset();
-  clearTyping();
+  typing_->clear();
   if (highlightTimer_) highlightTimer_->stop();
   highlighted_.reset();
   // Leaving the conversation during a recording discards it.
@@ -350,7 +350,7 @@ QCoro::Task<void> MessagesController::initMessages(QString id, std::optional<qin
   if (id != conversationId_) {
     hasMore_ = false;
     unsubscribeChatChannel();
-    clearTyping();
+    typing_->clear();
     lastReadSeq_ = 0;
     pendingReadSeq_.reset();
     openedReadSeq_.reset();
@@ -506,7 +506,7 @@ void MessagesController::markThreadSeen(qint64 postSeq) {
     if (post.seq != postSeq) continue;
     const auto& loaded = postReplies_.value(postSeq);
     std::optional<qint64> newest = !loaded.isEmpty() ? loaded.constLast().seq : std::nullopt;
-    if (!newest && post.latestReply) newest = (*post.latestReply)->seq;
+    if (!newest && post.latestReply) newest = post.latestReply->seq;
     if (!newest) return;
     seenReplySeqs_.insert(postSeq, *newest);
     redrawMessage(post.id);
@@ -786,18 +786,6 @@ void MessagesController::unsubscribeChatChannel() {
                "leaving a chat channel");
 }
 
-bool MessagesController::isOpenableAddress(const QUrl& url) {
-  if (!url.isValid()) return false;
-  const QString scheme = url.scheme().toLower();
-  if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
-    return !url.host().isEmpty();
-  if (!url.isLocalFile()) return false;
-  // A local file only from the app's own temporary folder (pasted pictures, recordings).
-  const QString canonical = QFileInfo(url.toLocalFile()).canonicalFilePath();
-  const QString temp = QFileInfo(ChatKit::pendingFilesFolder()).canonicalFilePath();
-  return !canonical.isEmpty() && !temp.isEmpty() && canonical.startsWith(temp + QLatin1Char('/'));
-}
-
 bool MessagesController::openFile(const QString& rowId) {
   const int index = chat_->indexOfId(rowId);
   if (index < 0) return false;
@@ -805,7 +793,7 @@ bool MessagesController::openFile(const QString& rowId) {
   if (row.source.isEmpty()) return false;
   QUrl url(row.source, QUrl::StrictMode);
   if (url.scheme().isEmpty()) url = QUrl::fromLocalFile(row.source);
-  if (!isOpenableAddress(url)) {
+  if (!ChatTempFiles::isOpenable(url)) {
     consoleLog(QStringLiteral("a file address that is neither web nor temporary was not opened"));
     return false;
   }
@@ -882,15 +870,15 @@ void MessagesController::handleRealtime(const Json& body) {
   }
   // Presence and status changes redraw the header.
   if (auto presence = useCase<ParsePresenceChangedUseCase>()->call(body)) {
-    onPresenceChanged(*presence);
+    applyPresence(*presence);
     return;
   }
   if (auto inCall = useCase<ParsePresenceInCallUseCase>()->call(body)) {
-    onInCallChanged(*inCall);
+    applyPresence(*inCall);
     return;
   }
   if (auto status = useCase<ParseUserStatusUseCase>()->call(body)) {
-    onUserStatus(*status);
+    applyPresence(*status);
     return;
   }
   if (auto poll = useCase<ParsePollChangedUseCase>()->call(body)) {
@@ -921,7 +909,7 @@ void MessagesController::onNewMessage(const MessageEntity& message) {
       (message.clientMsgId && sentReplyIds_.contains(*message.clientMsgId)))
     return;
   if (message.threadSeq == threadSeq_) {
-    removeTyping(message.senderId);
+    typing_->remove(message.senderId);
     messages_ << message;
     insertAboveTyping(rowsOf(message));
     if (noteOthersMessages({message})) applyReadSeq();
@@ -951,7 +939,7 @@ void MessagesController::addReply(qint64 postSeq, const MessageEntity& reply) {
     }
     post.replyCount += 1;
     if (reply.seq) post.lastReplySeq = reply.seq;
-    post.latestReply = Boxed<MessageEntity>(reply);
+    post.latestReply = reply;
     redrawMessage(post.id);
     return;
   }
@@ -1019,34 +1007,10 @@ QCoro::Task<void> MessagesController::reportRead(QString id, qint64 seq) {
 
 void MessagesController::onTyping(const TypingEventEntity& typing) {
   if (typing.userId.isEmpty() || typing.userId == userId()) return;
-  if (!typing.isTyping) {
-    removeTyping(typing.userId);
-    return;
-  }
-  typingUsers_[typing.userId] = typing.name;
-  QTimer*& timer = typingTimers_[typing.userId];
-  if (!timer) {
-    timer = new QTimer(this);
-    timer->setSingleShot(true);
-    const QString who = typing.userId;
-    connect(timer, &QTimer::timeout, this, [this, who] { removeTyping(who); });
-  }
-  timer->start(typingMarkMs);
-  emit typingChanged();
-}
-
-void MessagesController::removeTyping(const QString& ssoId) {
-  if (QTimer* timer = typingTimers_.take(ssoId)) timer->deleteLater();
-  if (typingUsers_.remove(ssoId) > 0) emit typingChanged();
-}
-
-void MessagesController::clearTyping() {
-  for (QTimer* timer : std::as_const(typingTimers_)) timer->deleteLater();
-  typingTimers_.clear();
-  if (!typingUsers_.isEmpty()) {
-    typingUsers_.clear();
-    emit typingChanged();
-  }
+  if (typing.isTyping)
+    typing_->note(typing.userId, typing.name);
+  else
+    typing_->remove(typing.userId);
 }
 
 void MessagesController::markDeleted(const QString& messageId) {
@@ -1256,7 +1220,7 @@ QCoro::Task<void> MessagesController::sendMessage(QString text, std::optional<QS
   out.documents = pendingDocuments;
   if (out.text.isEmpty() && !out.subject && out.imagePaths.isEmpty() && out.documents.isEmpty())
     co_return;
-  lastTypingSentAt_.reset();
+  typingPacer_.reset();
   out.replyTo = replyingTo_;
   replyingTo_.reset();
   emit composerModeChanged();
@@ -1287,7 +1251,7 @@ QCoro::Task<void> MessagesController::deliver(Outgoing out) {
     provisional.mentionsAll = out.mentionsAll;
     provisional.subject = out.subject;
     provisional.threadSeq = threadSeq_;
-    if (out.replyTo) provisional.replyTo = Boxed<MessageEntity>(*out.replyTo);
+    if (out.replyTo) provisional.replyTo = *out.replyTo;
     messages_ << provisional;
     for (const auto& row : provisionalRows(out)) {
       if (out.voiceDurationMs && row.kind == ChatRowKind::file)
@@ -1306,13 +1270,14 @@ QCoro::Task<void> MessagesController::deliver(Outgoing out) {
     const QString name = i < out.imageNames.size() ? out.imageNames[i] : QString();
     uploadFiles << UploadAttachmentUseCaseParams{
         out.imagePaths[i], false, std::nullopt,
-        name.isEmpty() ? uploadNameOf(out.imagePaths[i]) : name};
+        name.isEmpty() ? ChatTempFiles::uploadNameOf(out.imagePaths[i]) : name};
   }
   for (const auto& d : out.documents) {
     const bool voice = out.voiceDurationMs.has_value();
     std::optional<Duration> length;
     if (voice) length = Duration{*out.voiceDurationMs};
-    uploadFiles << UploadAttachmentUseCaseParams{d.path, voice, length, uploadNameOf(d.path)};
+    uploadFiles << UploadAttachmentUseCaseParams{d.path, voice, length,
+                                                 ChatTempFiles::uploadNameOf(d.path)};
   }
   auto upload = useCase<UploadAttachmentUseCase>();
   // Every upload starts at once; the answers are read in list order.
@@ -1564,52 +1529,12 @@ QCoro::Task<bool> MessagesController::createPoll(QString question, QStringList o
 
 // ---- Presence for the header ----
 
-bool MessagesController::isDirectChatWith(const QString& ssoId) const {
-  return conversation_ && conversation_->kind == ConversationKind::dm &&
-         !conversation_->membersPreview.isEmpty() &&
-         conversation_->membersPreview.first().ssoId == ssoId;
-}
-
-void MessagesController::onPresenceChanged(const PresenceChange& change) {
-  // Versions order the events of one member; an equal or older one is a repeat.
-  if (!isDirectChatWith(change.ssoId) ||
-      change.version <= conversation_->presenceVersion.value_or(0))
-    return;
-  ConversationEntity next = *conversation_;
-  next.isOnline = change.online;
-  next.presenceLevel = change.level;
-  next.presenceVersion = change.version;
-  next.isInCall = change.online && change.inCall.value_or(next.isInCall.value_or(false));
-  if (change.hasLastSeen) next.lastSeenAt = change.lastSeenAt;
-  conversation_ = next;
-  emit conversationChanged();
-}
-
-void MessagesController::onInCallChanged(const PresenceInCallChange& change) {
-  if (!isDirectChatWith(change.ssoId)) return;
-  if (change.version && *change.version < conversation_->presenceVersion.value_or(0)) return;
-  ConversationEntity next = *conversation_;
-  next.isInCall = change.inCall;
-  if (change.inCall) {
-    next.isOnline = true;
-    next.presenceLevel = PresenceLevel::active;
-  }
-  if (change.version) next.presenceVersion = change.version;
-  conversation_ = next;
-  emit conversationChanged();
-}
-
-void MessagesController::onUserStatus(const UserStatusChange& change) {
+template <class Change>
+void MessagesController::applyPresence(const Change& change) {
   if (!conversation_) return;
-  ConversationEntity next = *conversation_;
-  bool found = false;
-  for (auto& member : next.membersPreview)
-    if (member.ssoId == change.ssoId) {
-      member.status = change.status;
-      found = true;
-    }
-  if (!found) return;
-  conversation_ = next;
+  auto next = PresenceChanges::applied(*conversation_, change);
+  if (!next) return;
+  conversation_ = std::move(*next);
   emit conversationChanged();
 }
 
@@ -1676,9 +1601,7 @@ void MessagesController::onTextChanged(const QString& text) {
   if (text == lastComposerText_) return;
   lastComposerText_ = text;
   if (!text.trimmed().isEmpty() && !conversationId_.isEmpty() && !editingMessage_) {
-    const QDateTime now = QDateTime::currentDateTime();
-    if (lastTypingSentAt_ && lastTypingSentAt_->msecsTo(now) < typingSignalSpacingMs) return;
-    lastTypingSentAt_ = now;
+    if (!typingPacer_.due(QDateTime::currentDateTime())) return;
     auto typing = useCase<SendTypingUseCase>();
     detachLogged(
         [](std::shared_ptr<SendTypingUseCase> typing, QString id) -> QCoro::Task<void> {
@@ -1691,7 +1614,7 @@ void MessagesController::onTextChanged(const QString& text) {
         "the typing signal");
     return;
   }
-  lastTypingSentAt_.reset();
+  typingPacer_.reset();
 }
 
 // ---- Actions ----

@@ -9,6 +9,7 @@
 #include "conversation/composer/emoticon_composer.h"
 #include "conversation/composer/mention_composer.h"
 #include "conversation/module/copied_media.h"
+#include "conversation/pages/messages/typing_marks.h"
 #include "conversation/resync/realtime_resync.h"
 #include "conversation/rows/chat_rows.h"
 #include "conversation/voice/voice_player.h"
@@ -183,15 +184,12 @@ public:
   Q_INVOKABLE void takePhoto();
   Q_INVOKABLE void onDeleteImg(qint64 id);
   Q_INVOKABLE void removeDocument(const QString& id);
-  // A copy of a picked file in the temporary folder ("<ms>_<name>"); none when it fails.
-  static std::optional<QString> copyToTemp(const QString& source);
   // Files dropped on the conversation's own window (the host copied them already).
   Q_INVOKABLE void addDroppedFiles(const QStringList& paths);
   // Items dropped on the main window: copied to "dropped_<µs>_<i>_<name>" (folders skipped),
   // then added as pasted files.
   QCoro::Task<void> addMainWindowDrops(QList<QUrl> items);
   Q_INVOKABLE void dropOnMainWindow(const QList<QUrl>& items);
-  static QStringList copyDroppedFiles(const QList<QUrl>& items);
   // The desktop composer's paste: files on the clipboard, then a labelled link, then a picture.
   // True when it took the paste; false lets the text field paste the plain text.
   QCoro::Task<bool> pasteMedia();
@@ -202,10 +200,8 @@ public:
   Q_INVOKABLE void pasteInComposerThen(const QJSValue& done);
   // Puts a text at the composer's caret (over its selection), keeping labelled links whole.
   Q_INVOKABLE void insertInComposer(const QString& text);
-  // The name an upload announces: the original file's, without the prefix the app gave its own
-  // temporary copy ("dropped_<µs>_<i>_", "<ms>_").
+  // The name an upload announces and the folder of the composer's copies (`ChatTempFiles`).
   static QString uploadNameOf(const QString& path);
-  // The folder where picked, dropped and pasted copies are written.
   static QString temporaryFolder();
 
   // ---- Voice messages ----
@@ -259,7 +255,6 @@ public:
   Q_INVOKABLE void unsubscribeChatChannel();
   // Opens a file row's address: only http(s) addresses, or files in the app's temporary folder.
   Q_INVOKABLE bool openFile(const QString& rowId);
-  static bool isOpenableAddress(const QUrl& url);
   bool isChannel() const;
   bool isSupportChat() const;
   static QString memberName(const ConversationMemberEntity& member);
@@ -441,8 +436,6 @@ private:
   void markRead(std::optional<qint64> seq);
   QCoro::Task<void> reportRead(QString conversationId, qint64 seq);
   void onTyping(const TypingEventEntity& typing);
-  void clearTyping();
-  void removeTyping(const QString& ssoId);
   void markDeleted(const QString& messageId);
   void onEditedMessage(const MessageEntity& edited);
   void onReactionChanged(const ReactionChange& change);
@@ -453,10 +446,9 @@ private:
   void redrawMessage(const QString& id);
   QCoro::Task<void> saveEdit(MessageEntity message, QString text);
   void onComposerChanged(ComposerTextController* composer);
-  bool isDirectChatWith(const QString& ssoId) const;
-  void onPresenceChanged(const PresenceChange& change);
-  void onInCallChanged(const PresenceInCallChange& change);
-  void onUserStatus(const UserStatusChange& change);
+  // The header follows the direct chat's peer (`PresenceChanges`).
+  template <class Change>
+  void applyPresence(const Change& change);
   // The mention candidates and member tables: the conversation's preview of members at once,
   // then its whole member list.
   void loadMentionMembers(const ConversationEntity& conversation);
@@ -505,8 +497,7 @@ private:
   bool loadingOlder_ = false;
   std::optional<MessageEntity> replyingTo_;
   std::optional<MessageEntity> editingMessage_;
-  QHash<QString, QString> typingUsers_;
-  QHash<QString, QTimer*> typingTimers_;
+  TypingMarks* typing_;
   QHash<QString, qint64> memberReadSeqs_;
   qint64 lastReadSeq_ = 0;
   std::optional<qint64> pendingReadSeq_;
@@ -519,7 +510,7 @@ private:
   Subscription realtime_;
   Subscription conversationWatch_;
   std::optional<QString> watchedConversationId_;
-  std::optional<QDateTime> lastTypingSentAt_;
+  TypingSignalPacer typingPacer_{typingSignalSpacingMs};
   QString lastComposerText_;
   std::unique_ptr<RealtimeResync> resync_;
   std::optional<QString> highlighted_;
