@@ -1,10 +1,12 @@
 #pragma once
-// The office answers of the chat service as transfer objects. Readers are strict: a required id
-// that is missing, null or not a text, or a present value of the wrong type, throws
-// JsonTypeError and nothing is returned; numbers keep their integer part (2.7 reads as 2).
-// Writers give the same keys in the same order. The repository maps them into entities.
+// The office answers of the chat service as transfer objects, each described once by its wire
+// table (common/wire.h). Readers are strict: a required id that is missing, null or not a text, or
+// a present value of the wrong type, throws JsonTypeError and nothing is returned; numbers marked
+// truncated keep their integer part (2.7 reads as 2). Writers give the same keys in the same
+// order. The repository maps them into entities.
 #include "common/json.h"
 #include "common/value_type.h"
+#include "common/wire.h"
 
 #include <QString>
 #include <optional>
@@ -12,8 +14,7 @@
 struct OfficePhotoApiDto {
   std::optional<QString> url;
   TARVO_STRICT_VALUE(OfficePhotoApiDto, url)
-  static OfficePhotoApiDto fromJson(const Json& json);
-  Json toJson() const;
+  TARVO_WIRE(OfficePhotoApiDto, "office photo", (url, "url"))
 };
 
 struct OfficeUserApiDto {
@@ -23,8 +24,8 @@ struct OfficeUserApiDto {
   std::optional<QString> displayName;
   std::optional<OfficePhotoApiDto> photo;
   TARVO_STRICT_VALUE(OfficeUserApiDto, ssoId, firstName, lastName, displayName, photo)
-  static OfficeUserApiDto fromJson(const Json& json);
-  Json toJson() const;
+  TARVO_WIRE(OfficeUserApiDto, "office user", (ssoId, "sso_id"), (firstName, "first_name"),
+             (lastName, "last_name"), (displayName, "display_name"), (photo, "photo"))
   // The trimmed display name when not blank, else the trimmed "first last"; may be empty.
   QString name() const;
 };
@@ -32,8 +33,7 @@ struct OfficeUserApiDto {
 struct OfficeMeApiDto {
   std::optional<OfficeUserApiDto> user;
   TARVO_STRICT_VALUE(OfficeMeApiDto, user)
-  static OfficeMeApiDto fromJson(const Json& json);
-  Json toJson() const;
+  TARVO_WIRE(OfficeMeApiDto, "office me", (user, "user"))
 };
 
 struct OfficeApiDto {
@@ -42,15 +42,14 @@ struct OfficeApiDto {
   std::optional<bool> isMain;
   std::optional<qint64> position;
   TARVO_STRICT_VALUE(OfficeApiDto, id, name, isMain, position)
-  static OfficeApiDto fromJson(const Json& json);
-  Json toJson() const;
+  TARVO_WIRE(OfficeApiDto, "office", (id, "id"), (name, "name"), (isMain, "is_main"),
+             (position, "position", wire::truncated))
 };
 
 struct OfficeListApiDto {
   std::optional<ReadOnlyList<OfficeApiDto>> results;
   TARVO_STRICT_VALUE(OfficeListApiDto, results)
-  static OfficeListApiDto fromJson(const Json& json);
-  Json toJson() const;
+  TARVO_WIRE(OfficeListApiDto, "office list", (results, "results"))
 };
 
 struct OfficeRoomApiDto {
@@ -65,8 +64,11 @@ struct OfficeRoomApiDto {
   std::optional<qint64> layoutRows;
   TARVO_STRICT_VALUE(OfficeRoomApiDto, id, name, roomType, ownerSsoId, doorMode, capacity, position,
                      layoutCols, layoutRows)
-  static OfficeRoomApiDto fromJson(const Json& json);
-  Json toJson() const;
+  TARVO_WIRE(OfficeRoomApiDto, "office room", (id, "id"), (name, "name"), (roomType, "room_type"),
+             (ownerSsoId, "owner_sso_id"), (doorMode, "door_mode"),
+             (capacity, "capacity", wire::truncated), (position, "position", wire::truncated),
+             (layoutCols, "layout_cols", wire::truncated),
+             (layoutRows, "layout_rows", wire::truncated))
 };
 
 struct OfficeFloorApiDto {
@@ -76,8 +78,8 @@ struct OfficeFloorApiDto {
   std::optional<qint64> position;
   std::optional<ReadOnlyList<OfficeRoomApiDto>> rooms;
   TARVO_STRICT_VALUE(OfficeFloorApiDto, id, name, isDefault, position, rooms)
-  static OfficeFloorApiDto fromJson(const Json& json);
-  Json toJson() const;
+  TARVO_WIRE(OfficeFloorApiDto, "office floor", (id, "id"), (name, "name"),
+             (isDefault, "is_default"), (position, "position", wire::truncated), (rooms, "rooms"))
 };
 
 struct OfficeDetailApiDto {
@@ -85,16 +87,14 @@ struct OfficeDetailApiDto {
   std::optional<QString> name;
   std::optional<ReadOnlyList<OfficeFloorApiDto>> floors;
   TARVO_STRICT_VALUE(OfficeDetailApiDto, id, name, floors)
-  static OfficeDetailApiDto fromJson(const Json& json);
-  Json toJson() const;
+  TARVO_WIRE(OfficeDetailApiDto, "office detail", (id, "id"), (name, "name"), (floors, "floors"))
 };
 
 struct OfficeStatusApiDto {
   std::optional<QString> text;
   std::optional<QString> emoji;
   TARVO_STRICT_VALUE(OfficeStatusApiDto, text, emoji)
-  static OfficeStatusApiDto fromJson(const Json& json);
-  Json toJson() const;
+  TARVO_WIRE(OfficeStatusApiDto, "office status", (text, "text"), (emoji, "emoji"))
 };
 
 struct OfficeMemberApiDto {
@@ -105,32 +105,30 @@ struct OfficeMemberApiDto {
   std::optional<bool> dnd;
   std::optional<OfficeStatusApiDto> status;
   TARVO_STRICT_VALUE(OfficeMemberApiDto, ssoId, user, online, level, dnd, status)
-  static OfficeMemberApiDto fromJson(const Json& json);
-  Json toJson() const;
+  TARVO_WIRE(OfficeMemberApiDto, "office member", (ssoId, "sso_id"), (user, "user"),
+             (online, "online"), (level, "level"), (dnd, "dnd"), (status, "status"))
 };
 
 struct OfficeOccupantApiDto {
   QString ssoId;
   std::optional<bool> inCall;
   TARVO_STRICT_VALUE(OfficeOccupantApiDto, ssoId, inCall)
-  static OfficeOccupantApiDto fromJson(const Json& json);
-  Json toJson() const;
+  TARVO_WIRE(OfficeOccupantApiDto, "office occupant", (ssoId, "sso_id"), (inCall, "in_call"))
 };
 
 struct OfficeStageListenerApiDto {
   QString ssoId;
   std::optional<QString> handRaisedAt;
   TARVO_STRICT_VALUE(OfficeStageListenerApiDto, ssoId, handRaisedAt)
-  static OfficeStageListenerApiDto fromJson(const Json& json);
-  Json toJson() const;
+  TARVO_WIRE(OfficeStageListenerApiDto, "office stage listener", (ssoId, "sso_id"),
+             (handRaisedAt, "hand_raised_at"))
 };
 
 struct OfficeStageApiDto {
   std::optional<ReadOnlyList<QString>> speakers;
   std::optional<ReadOnlyList<OfficeStageListenerApiDto>> listeners;
   TARVO_STRICT_VALUE(OfficeStageApiDto, speakers, listeners)
-  static OfficeStageApiDto fromJson(const Json& json);
-  Json toJson() const;
+  TARVO_WIRE(OfficeStageApiDto, "office stage", (speakers, "speakers"), (listeners, "listeners"))
 };
 
 struct OfficePresenceApiDto {
@@ -139,8 +137,8 @@ struct OfficePresenceApiDto {
   std::optional<ReadOnlyMap<QString, OfficeStageApiDto>> stages;
   std::optional<ReadOnlyMap<QString, QString>> callStartedAt;
   TARVO_STRICT_VALUE(OfficePresenceApiDto, members, occupancy, stages, callStartedAt)
-  static OfficePresenceApiDto fromJson(const Json& json);
-  Json toJson() const;
+  TARVO_WIRE(OfficePresenceApiDto, "office presence", (members, "members"),
+             (occupancy, "occupancy"), (stages, "stages"), (callStartedAt, "call_started_at"))
 };
 
 struct OfficeKnockApiDto {
@@ -150,13 +148,12 @@ struct OfficeKnockApiDto {
   std::optional<QString> state;
   std::optional<QString> direction;
   TARVO_STRICT_VALUE(OfficeKnockApiDto, id, roomId, knocker, state, direction)
-  static OfficeKnockApiDto fromJson(const Json& json);
-  Json toJson() const;
+  TARVO_WIRE(OfficeKnockApiDto, "office knock", (id, "id"), (roomId, "room_id"),
+             (knocker, "knocker"), (state, "state"), (direction, "direction"))
 };
 
 struct OfficeKnockListApiDto {
   std::optional<ReadOnlyList<OfficeKnockApiDto>> results;
   TARVO_STRICT_VALUE(OfficeKnockListApiDto, results)
-  static OfficeKnockListApiDto fromJson(const Json& json);
-  Json toJson() const;
+  TARVO_WIRE(OfficeKnockListApiDto, "office knock list", (results, "results"))
 };

@@ -69,3 +69,30 @@ TEST_F(OfficeDataTest, UserNameIsTheTrimmedDisplayNameElseFirstAndLast) {
   for (const auto& [json, name] : cases)
     EXPECT_EQ(OfficeUserApiDto::fromJson(json).name(), QString::fromUtf8(name)) << json.dump();
 }
+
+// What the fakes and the store read back: every key, in the service's order, nulls included.
+TEST_F(OfficeDataTest, BodiesReadAndWrittenAgainKeepTheirKeysAndOrder) {
+  const Json detail = Json::parse(R"({"id": "o1", "name": "HQ", "floors": [{"id": "f1",
+      "rooms": [{"id": "r1", "capacity": 4.0, "room_type": "meeting"}], "is_default": true}]})");
+  EXPECT_EQ(jsonText(OfficeDetailApiDto::fromJson(detail).toJson()),
+            R"({"id":"o1","name":"HQ","floors":[{"id":"f1","name":null,"is_default":true,"posit)"
+            R"(ion":null,"rooms":[{"id":"r1","name":null,"room_type":"meeting","owner_sso_id":n)"
+            R"(ull,"door_mode":null,"capacity":4,"position":null,"layout_cols":null,"layout_row)"
+            R"(s":null}]}]})");
+  const Json presence = Json::parse(R"({"stages": {"r1": {"speakers": ["a"],
+      "listeners": [{"sso_id": "b"}]}}, "members": [{"sso_id": "a", "status": {"emoji": "x"},
+      "user": {"photo": {"url": "p"}, "sso_id": "a"}}], "occupancy": {"r1": [{"sso_id": "a",
+      "in_call": false}]}, "call_started_at": {"r1": "2024-05-01T10:00:00Z"}})");
+  EXPECT_EQ(jsonText(OfficePresenceApiDto::fromJson(presence).toJson()),
+            R"({"members":[{"sso_id":"a","user":{"sso_id":"a","first_name":null,"last_name":nul)"
+            R"(l,"display_name":null,"photo":{"url":"p"}},"online":null,"level":null,"dnd":null)"
+            R"(,"status":{"text":null,"emoji":"x"}}],"occupancy":{"r1":[{"sso_id":"a","in_call")"
+            R"(:false}]},"stages":{"r1":{"speakers":["a"],"listeners":[{"sso_id":"b","hand_rais)"
+            R"(ed_at":null}]}},"call_started_at":{"r1":"2024-05-01T10:00:00Z"}})");
+  const Json knocks = Json::parse(
+      R"({"results": [{"room_id": "r1", "id": "k1", "knocker": {"display_name": "B"}}]})");
+  EXPECT_EQ(jsonText(OfficeKnockListApiDto::fromJson(knocks).toJson()),
+            R"({"results":[{"id":"k1","room_id":"r1","knocker":{"sso_id":null,"first_name":null)"
+            R"(,"last_name":null,"display_name":"B","photo":null},"state":null,"direction":null)"
+            R"(}]})");
+}

@@ -1,0 +1,109 @@
+// The one reader and writer of described transfer objects: what each rule reads, what a wrong
+// value throws, and that a body read and written again keeps its keys, their order and its nulls.
+#include "common/wire.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Photo {
+  std::optional<QString> url;
+  TARVO_VALUE(Photo, url)
+  TARVO_WIRE(Photo, "photo", (url, "url"))
+};
+TARVO_WIRE_IO(Photo)
+
+// "avatar" is a text or an object holding "url"; it is written back as a text.
+std::optional<QString> avatarOf(JsonFields& f, const char* key) {
+  const Json& value = f.value(key);
+  if (value.is_string()) return fromStd(value.get<std::string>());
+  if (value.is_object() && value.contains("url")) return fromStd(value["url"].get<std::string>());
+  return std::nullopt;
+}
+Json avatarJson(const std::optional<QString>& url) { return url ? Json(toStd(*url)) : Json(); }
+
+struct Person {
+  QString id;
+  std::optional<QString> name;
+  std::optional<qint64> age;
+  std::optional<qint64> rank;
+  std::optional<QString> note;
+  std::optional<bool> active;
+  std::optional<double> score;
+  std::optional<Photo> photo;
+  std::optional<QStringList> tags;
+  std::optional<ReadOnlyList<Photo>> album;
+  std::optional<ReadOnlyMap<QString, QString>> seen;
+  std::optional<ReadOnlyMap<QString, ReadOnlyList<Photo>>> shelves;
+  std::optional<QString> avatar;
+  TARVO_VALUE(Person, id, name, age, rank, note, active, score, photo, tags, album, seen, shelves,
+              avatar)
+  TARVO_WIRE(Person, "person", (id, "id"), (name, "name"), (age, "age", wire::truncated),
+             (rank, "rank", wire::lenient), (note, "note", wire::lenient), (active, "is_active"),
+             (score, "score"), (photo, "photo"), (tags, "tags"), (album, "album"),
+             (seen, "seen_at"), (shelves, "shelves"),
+             (avatar, "avatar", wire::custom(avatarOf, avatarJson)))
+};
+TARVO_WIRE_IO(Person)
+
+}  // namespace
+
+TEST(Wire, EachRuleReadsItsFieldAndTheBodyComesBackInTableOrder) {
+  const Json body = Json::parse(R"({
+    "shelves": {"a": [{"url": "u1"}], "b": []}, "id": "p1", "age": 41.9, "rank": "high",
+    "note": 7, "is_active": true, "score": 2.5, "photo": {"url": "p.png"},
+    "tags": ["x", "y"], "album": [{"url": null}], "seen_at": {"m1": "2024-01-01"},
+    "avatar": {"url": "a.png"}, "unknown": 1})");
+  const Person p = Person::fromJson(body);
+  EXPECT_EQ(p.id, "p1");
+  EXPECT_EQ(p.name, std::nullopt);
+  EXPECT_EQ(p.age, 41);             // truncated
+  EXPECT_EQ(p.rank, std::nullopt);  // lenient: a text is no integer
+  EXPECT_EQ(p.note, std::nullopt);  // lenient: a number is no text
+  EXPECT_EQ(p.active, true);
+  EXPECT_EQ(p.score, 2.5);
+  EXPECT_EQ(p.photo, Photo{"p.png"});
+  EXPECT_EQ(p.tags, (QStringList{"x", "y"}));
+  ASSERT_TRUE(p.album);
+  EXPECT_EQ(p.album->at(0).url, std::nullopt);
+  EXPECT_EQ(p.seen->value("m1"), "2024-01-01");
+  EXPECT_EQ(p.shelves->value("a")->at(0).url, "u1");
+  EXPECT_TRUE(p.shelves->value("b")->isEmpty());
+  EXPECT_EQ(p.avatar, "a.png");
+
+  EXPECT_EQ(jsonText(p.toJson()),
+            R"({"id":"p1","name":null,"age":41,"rank":null,"note":null,"is_active":true,)"
+            R"("score":2.5,"photo":{"url":"p.png"},"tags":["x","y"],"album":[{"url":null}],)"
+            R"("seen_at":{"m1":"2024-01-01"},"shelves":{"a":[{"url":"u1"}],"b":[]},)"
+            R"("avatar":"a.png"})");
+  EXPECT_EQ(Person::fromJson(p.toJson()), p);
+}
+
+TEST(Wire, AValueOfTheWrongTypeThrowsNamingTheField) {
+  struct Case {
+    const char* body;
+    const char* error;
+  } cases[] = {
+      {R"({"name": "n"})", "person: field \"id\" is missing"},
+      {R"({"id": null})", "person: field \"id\" is missing"},
+      {R"({"id": 5})", "person: field \"id\" is an integer, not a string"},
+      {R"({"id": "p", "name": 1})", "person: field \"name\" is an integer, not a string"},
+      {R"({"id": "p", "age": "41"})", "person: field \"age\" is a string, not a number"},
+      {R"({"id": "p", "photo": "p.png"})", "person: field \"photo\" is a string, not an object"},
+      {R"({"id": "p", "photo": {"url": 3}})", "photo: field \"url\" is an integer, not a string"},
+      {R"({"id": "p", "album": [1]})",
+       "person: field \"album\" is an array holding an integer, not only objects"},
+      {R"({"id": "p", "seen_at": {"m1": 2}})", "seen_at.m1: an integer, not a string"},
+      {R"({"id": "p", "shelves": {"a": {}}})", "shelves.a: an object, not an array"},
+      {R"({"id": "p", "shelves": {"a": [2]}})", "shelves.a: an integer, not an object"},
+      {R"([])", "person: expected an object, found an array"},
+  };
+  for (const auto& c : cases) {
+    try {
+      Person::fromJson(Json::parse(c.body));
+      ADD_FAILURE() << "no error for " << c.body;
+    } catch (const JsonTypeError& e) {
+      EXPECT_EQ(std::string(e.what()), c.error) << c.body;
+    }
+  }
+}
