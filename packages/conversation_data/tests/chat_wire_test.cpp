@@ -218,3 +218,53 @@ TEST(ChatWire, ThreadSharedUnreadAndUsersReadAndWrittenAgainKeepKeysAndOrder) {
           R"(phone":null,"position":null,"sso_id":null,"language":null,"archived":null,"photo":null,")"
           R"(about_me":null,"linkedin_url":null,"birth_date":null,"settings":null}]})"));
 }
+
+namespace {
+
+template <class Dto>
+QString errorOf(const char* body) {
+  try {
+    Dto::fromJson(Json::parse(body));
+  } catch (const JsonTypeError& e) {
+    return QString::fromUtf8(e.what());
+  }
+  return QStringLiteral("(read)");
+}
+
+}  // namespace
+
+TEST(ChatWire, FieldsThatBreakTheirRuleNameTheObjectAndTheField) {
+  const std::pair<QString, QString> cases[] = {
+      {errorOf<MessageSenderApiDto>(R"({"email": 5})"),
+       R"(sender: field "email" is an integer, not a string)"},
+      {errorOf<AttachmentLinkApiDto>(R"({"url": 1})"),
+       R"(field "url" is an integer, not a string)"},
+      {errorOf<AttachmentApiDto>(R"({"id": "a", "waveform": [1, "x"]})"),
+       R"("waveform" should hold numbers)"},
+      {errorOf<AttachmentApiDto>(R"({"id": "a", "size": "9"})"),
+       R"(attachment: field "size" is a string, not a number)"},
+      {errorOf<MessageApiDto>(R"({"id": "m", "mentioned_users": {"u": 3}})"),
+       R"("mentioned_users" should be an object, found an integer)"},
+      {errorOf<MessageApiDto>(R"({"id": "m", "poll": [1]})"),
+       R"(message: field "poll" is an array, not an object)"},
+      {errorOf<MessageApiDto>(R"({"id": "m", "thread": {"latest_replies": [{}]}})"),
+       R"(message: field "id" is missing)"},
+      {errorOf<MessageReplyToApiDto>(R"({"mentioned_users": []})"),
+       R"(reply_to: field "mentioned_users" is an array, not an object)"},
+      {errorOf<MessagesPageApiDto>(R"({"results": {}})"),
+       R"(messages page: field "results" is an object, not an array)"},
+      {errorOf<ThreadPageApiDto>(R"({"results": []})"), R"("post" should be an object)"},
+      {errorOf<ConversationApiDto>(R"({"id": "c", "members_preview": [1]})"),
+       R"(conversation: field "members_preview" is an array holding an integer, not only objects)"},
+      {errorOf<ConversationApiDto>(R"({"id": "c", "agent": {"id": 2}})"),
+       R"(agent: field "id" is an integer, not a string)"},
+      {errorOf<UnreadSummaryApiDto>(R"({"by_kind": {"group": []}})"),
+       R"("by_kind" should be an object, found an array)"},
+      {errorOf<UserApiDto>(R"({"first_name": "x"})"), R"("id" is required and should be a number)"},
+      {errorOf<UsersPageApiDto>(R"({"next": "2"})"),
+       R"(users page: field "next" is a string, not a number)"},
+      {errorOf<MessageForwardedApiDto>(R"({"mentioned_users": [], "sender": {"sso_id": 1}})"),
+       R"(sender: field "sso_id" is an integer, not a string)"},
+  };
+  for (const auto& [actual, expected] : cases) EXPECT_EQ(actual, expected);
+}
