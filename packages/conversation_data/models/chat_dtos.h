@@ -1,13 +1,11 @@
 #pragma once
-// Transfer objects of the chat service's JSON, their readers and writers, and their conversion
-// into the chat's entities. Readers are strict (JsonTypeError on a wrong type); the free-form
-// parts (polls, pins, system events, meeting notes, forwarded mentions) are read leniently.
+// Transfer objects of the chat service's JSON, each described once by its wire table, and their
+// conversion into the chat's entities. Readers are strict (JsonTypeError on a wrong type); the
+// free-form parts (polls, pins, system events, meeting notes, forwarded mentions) are kept as
+// they came or read leniently, by the chat's own rules in chat_json.h.
 #include "conversation_data/models/chat_json.h"
+#include "conversation_data/models/page_reading.h"
 #include "conversation_domain/entities/chat_entities.h"
-
-#define TARVO_DTO_IO(Class)                \
-  static Class fromJson(const Json& json); \
-  Json toJson() const;
 
 // ---- Shared basics ----
 
@@ -21,7 +19,9 @@ struct MessageSenderApiDto {
   std::optional<QString> photoUrl;
   TARVO_VALUE(MessageSenderApiDto, ssoId, email, firstName, lastName, displayName, isActive,
               photoUrl)
-  TARVO_DTO_IO(MessageSenderApiDto)
+  TARVO_WIRE(MessageSenderApiDto, "sender", (ssoId, "sso_id"), (email, "email"),
+             (firstName, "first_name"), (lastName, "last_name"), (displayName, "display_name"),
+             (isActive, "is_active"), (photoUrl, "photo", chatjson::photo))
 };
 using SendersById = OrderedMap<QString, MessageSenderApiDto>;
 
@@ -35,8 +35,12 @@ struct AttachmentLinkApiDto {
   std::optional<QString> url;
   std::optional<QString> expiresAt;
   TARVO_VALUE(AttachmentLinkApiDto, url, expiresAt)
-  TARVO_DTO_IO(AttachmentLinkApiDto)
+  TARVO_WIRE(AttachmentLinkApiDto, "", (url, "url"), (expiresAt, "expires_at"))
 };
+
+// "waveform": numbers, each read as an integer (a fraction cut off); anything else is an error.
+std::optional<QList<qint64>> readWaveform(JsonFields& f, const char* key);
+Json writeWaveform(const std::optional<QList<qint64>>& samples);
 
 struct AttachmentApiDto {
   QString id;
@@ -55,7 +59,12 @@ struct AttachmentApiDto {
   std::optional<QList<qint64>> waveform;
   TARVO_VALUE(AttachmentApiDto, id, filename, url, link, contentType, size, status, createdAt, kind,
               thumbnail, width, height, durationMs, waveform)
-  TARVO_DTO_IO(AttachmentApiDto)
+  TARVO_WIRE(AttachmentApiDto, "attachment", (id, "id"), (filename, "filename"), (url, "url"),
+             (link, "link"), (contentType, "content_type"), (size, "size", wire::truncated),
+             (status, "status"), (createdAt, "created_at"), (kind, "kind"),
+             (thumbnail, "thumbnail"), (width, "width", wire::truncated),
+             (height, "height", wire::truncated), (durationMs, "duration_ms", wire::truncated),
+             (waveform, "waveform", wire::custom(&readWaveform, &writeWaveform)))
   AttachmentEntity toEntity() const;
 };
 
@@ -65,7 +74,9 @@ struct CreateAttachmentApiDto {
   std::optional<QString> objectKey;
   std::optional<qint64> expiresIn;
   TARVO_VALUE(CreateAttachmentApiDto, attachmentId, uploadUrl, objectKey, expiresIn)
-  TARVO_DTO_IO(CreateAttachmentApiDto)
+  TARVO_WIRE(CreateAttachmentApiDto, "answer", (attachmentId, "attachment_id"),
+             (uploadUrl, "upload_url"), (objectKey, "object_key"),
+             (expiresIn, "expires_in", wire::truncated))
 };
 
 struct SharedItemApiDto {
@@ -76,7 +87,9 @@ struct SharedItemApiDto {
   std::optional<AttachmentApiDto> attachment;
   std::optional<QString> url;
   TARVO_VALUE(SharedItemApiDto, messageId, seq, sender, createdAt, attachment, url)
-  TARVO_DTO_IO(SharedItemApiDto)
+  TARVO_WIRE(SharedItemApiDto, "shared item", (messageId, "message_id"),
+             (seq, "seq", wire::truncated), (sender, "sender"), (createdAt, "created_at"),
+             (attachment, "attachment"), (url, "url"))
   SharedItemEntity toEntity() const;
 };
 
@@ -84,7 +97,9 @@ struct SharedItemsPageApiDto {
   std::optional<QList<SharedItemApiDto>> results;
   std::optional<QString> nextCursor;
   TARVO_VALUE(SharedItemsPageApiDto, results, nextCursor)
-  TARVO_DTO_IO(SharedItemsPageApiDto)
+  TARVO_WIRE(SharedItemsPageApiDto, "shared items page",
+             (results, "results", chatjson::lenientPage<SharedItemApiDto, chatjson::kSharedItem>),
+             (nextCursor, "next_cursor"))
   SharedItemsPageEntity toEntity() const;
 };
 
@@ -111,7 +126,9 @@ struct MeetingUserApiDto {
   std::optional<bool> isActive;
   TARVO_VALUE(MeetingUserApiDto, ssoId, email, firstName, lastName, displayName, position, photoUrl,
               isActive)
-  TARVO_DTO_IO(MeetingUserApiDto)
+  TARVO_WIRE(MeetingUserApiDto, "user", (ssoId, "sso_id"), (email, "email"),
+             (firstName, "first_name"), (lastName, "last_name"), (displayName, "display_name"),
+             (position, "position"), (photoUrl, "photo", chatjson::photo), (isActive, "is_active"))
   MeetingUserEntity toEntity() const;
 };
 
@@ -119,7 +136,7 @@ struct MeetingOccurrenceApiDto {
   std::optional<QString> startsAt;
   std::optional<QString> endsAt;
   TARVO_VALUE(MeetingOccurrenceApiDto, startsAt, endsAt)
-  TARVO_DTO_IO(MeetingOccurrenceApiDto)
+  TARVO_WIRE(MeetingOccurrenceApiDto, "", (startsAt, "starts_at"), (endsAt, "ends_at"))
 };
 
 struct MeetingInvitationApiDto {
@@ -131,7 +148,9 @@ struct MeetingInvitationApiDto {
   std::optional<QString> response;
   std::optional<QString> respondedAt;
   TARVO_VALUE(MeetingInvitationApiDto, id, user, email, channel, delivery, response, respondedAt)
-  TARVO_DTO_IO(MeetingInvitationApiDto)
+  TARVO_WIRE(MeetingInvitationApiDto, "invitation", (id, "id"), (user, "user"), (email, "email"),
+             (channel, "channel"), (delivery, "delivery"), (response, "response"),
+             (respondedAt, "responded_at"))
   MeetingInvitationEntity toEntity() const;
 };
 
@@ -160,7 +179,15 @@ struct MeetingApiDto {
               durationMinutes, timezone, repeat, reminderMinutes, remindGuests, source,
               calendarProvider, guestsAllowed, createdBy, createdAt, invitations, occurrences,
               unreadCount)
-  TARVO_DTO_IO(MeetingApiDto)
+  TARVO_WIRE(MeetingApiDto, "meeting", (id, "id"), (conversationId, "conversation_id"),
+             (code, "code"), (path, "path"), (title, "title"), (startsAt, "starts_at"),
+             (nextStartsAt, "next_starts_at"),
+             (durationMinutes, "duration_minutes", wire::truncated), (timezone, "timezone"),
+             (repeat, "repeat"), (reminderMinutes, "reminder_minutes", wire::truncated),
+             (remindGuests, "remind_guests"), (source, "source"),
+             (calendarProvider, "calendar_provider"), (guestsAllowed, "guests_allowed"),
+             (createdBy, "created_by"), (createdAt, "created_at"), (invitations, "invitations"),
+             (occurrences, "occurrences"), (unreadCount, "unread_count", wire::truncated))
   // None when the meeting has no readable start.
   std::optional<MeetingEntity> toEntity() const;
 };
@@ -181,7 +208,10 @@ struct MessageReplyToApiDto {
   std::optional<SendersById> mentionedUsers;
   TARVO_VALUE(MessageReplyToApiDto, id, seq, sender, kind, body, attachments, attachmentKind,
               deletedAt, mentionedUsers)
-  TARVO_DTO_IO(MessageReplyToApiDto)
+  TARVO_WIRE(MessageReplyToApiDto, "reply_to", (id, "id"), (seq, "seq", wire::truncated),
+             (sender, "sender"), (kind, "kind"), (body, "body"), (attachments, "attachments"),
+             (attachmentKind, "attachment_kind"), (deletedAt, "deleted_at"),
+             (mentionedUsers, "mentioned_users", chatjson::objectMap<MessageSenderApiDto>))
   MessageEntity toEntity(const QString& conversationId) const;
 };
 
@@ -196,7 +226,11 @@ struct MessageForwardedApiDto {
   std::optional<SendersById> mentionedUsers;
   TARVO_VALUE(MessageForwardedApiDto, messageId, conversationId, conversationName, conversationKind,
               sender, createdAt, body, mentionedUsers)
-  TARVO_DTO_IO(MessageForwardedApiDto)
+  TARVO_WIRE(MessageForwardedApiDto, "forwarded", (messageId, "message_id"),
+             (conversationId, "conversation_id"), (conversationName, "conversation_name"),
+             (conversationKind, "conversation_kind"), (sender, "sender"), (createdAt, "created_at"),
+             (body, "body"),
+             (mentionedUsers, "mentioned_users", chatjson::lenientObjectMap<MessageSenderApiDto>))
   ForwardedMessageEntity toEntity() const;
 };
 
@@ -206,8 +240,13 @@ struct MessageReactionApiDto {
   std::optional<bool> me;
   std::optional<QList<MessageSenderApiDto>> users;
   TARVO_VALUE(MessageReactionApiDto, emoji, count, me, users)
-  TARVO_DTO_IO(MessageReactionApiDto)
+  TARVO_WIRE(MessageReactionApiDto, "reaction", (emoji, "emoji"), (count, "count", wire::truncated),
+             (me, "me"), (users, "users"))
 };
+
+// A message's thread, held by pointer as it holds messages again.
+Shared<MessageThreadApiDto> readThread(JsonFields& f, const char* key);
+Json writeThread(const Shared<MessageThreadApiDto>& thread);
 
 struct MessageApiDto {
   QString id;
@@ -239,7 +278,18 @@ struct MessageApiDto {
               attachments, clientMsgId, createdAt, deletedAt, editedAt, mentionedUsers, mentionsAll,
               threadSeq, thread, replyTo, reactions, payload, forwarded, meetingNotes, meeting,
               pinned, poll)
-  TARVO_DTO_IO(MessageApiDto)
+  TARVO_WIRE(MessageApiDto, "message", (id, "id"), (conversationId, "conversation_id"),
+             (seq, "seq", wire::truncated), (sender, "sender"), (kind, "kind"), (body, "body"),
+             (subject, "subject"), (systemEvent, "system_event", chatjson::rawObject),
+             (attachments, "attachments"), (clientMsgId, "client_msg_id"),
+             (createdAt, "created_at"), (deletedAt, "deleted_at"), (editedAt, "edited_at"),
+             (mentionedUsers, "mentioned_users", chatjson::objectMap<MessageSenderApiDto>),
+             (mentionsAll, "mentions_all"), (threadSeq, "thread_seq", wire::truncated),
+             (thread, "thread", wire::custom(&readThread, &writeThread)), (replyTo, "reply_to"),
+             (reactions, "reactions"), (payload, "payload", chatjson::rawObject),
+             (forwarded, "forwarded"), (meetingNotes, "meeting_notes", chatjson::rawObject),
+             (meeting, "meeting"), (pinned, "pinned", chatjson::anyValue),
+             (poll, "poll", chatjson::rawObject))
   MessageEntity toEntity(const QString& conversationId) const;
 };
 
@@ -248,7 +298,8 @@ struct MessageThreadApiDto {
   std::optional<qint64> lastReplySeq;
   std::optional<QList<MessageApiDto>> latestReplies;
   TARVO_VALUE(MessageThreadApiDto, replyCount, lastReplySeq, latestReplies)
-  TARVO_DTO_IO(MessageThreadApiDto)
+  TARVO_WIRE(MessageThreadApiDto, "thread", (replyCount, "reply_count", wire::truncated),
+             (lastReplySeq, "last_reply_seq", wire::truncated), (latestReplies, "latest_replies"))
 };
 
 struct ConversationMessageApiDto {
@@ -267,7 +318,13 @@ struct ConversationMessageApiDto {
   std::optional<bool> mentionsAll;
   TARVO_VALUE(ConversationMessageApiDto, id, seq, kind, body, senderSsoId, senderName, createdAt,
               deletedAt, systemEvent, attachments, attachmentKind, mentionedUsers, mentionsAll)
-  TARVO_DTO_IO(ConversationMessageApiDto)
+  TARVO_WIRE(ConversationMessageApiDto, "last_message", (id, "id"), (seq, "seq", wire::truncated),
+             (kind, "kind"), (body, "body"), (senderSsoId, "sender_sso_id"),
+             (senderName, "sender_name"), (createdAt, "created_at"), (deletedAt, "deleted_at"),
+             (systemEvent, "system_event", chatjson::rawObject), (attachments, "attachments"),
+             (attachmentKind, "attachment_kind"),
+             (mentionedUsers, "mentioned_users", chatjson::objectMap<MessageSenderApiDto>),
+             (mentionsAll, "mentions_all"))
   MessageEntity toEntity(const QString& conversationId) const;
 };
 
@@ -278,16 +335,24 @@ struct MessagesPageApiDto {
   std::optional<bool> hasMore;
   std::optional<qint64> conversationLastSeq;
   TARVO_VALUE(MessagesPageApiDto, results, hasMore, conversationLastSeq)
-  TARVO_DTO_IO(MessagesPageApiDto)
+  TARVO_WIRE(MessagesPageApiDto, "messages page",
+             (results, "results", chatjson::lenientPage<MessageApiDto, chatjson::kMessageItem>),
+             (hasMore, "has_more"), (conversationLastSeq, "conversation_last_seq", wire::truncated))
   MessagesPageEntity toEntity(const QString& conversationId) const;
 };
+
+// The thread's post: an object that must be there.
+MessageApiDto readPost(JsonFields& f, const char* key);
+Json writePost(const MessageApiDto& post);
 
 struct ThreadPageApiDto {
   MessageApiDto post;
   std::optional<QList<MessageApiDto>> results;
   std::optional<bool> hasMore;
   TARVO_VALUE(ThreadPageApiDto, post, results, hasMore)
-  TARVO_DTO_IO(ThreadPageApiDto)
+  TARVO_WIRE(ThreadPageApiDto, "thread page", (post, "post", wire::custom(&readPost, &writePost)),
+             (results, "results", chatjson::lenientPage<MessageApiDto, chatjson::kThreadReplyItem>),
+             (hasMore, "has_more"))
   ThreadPageEntity toEntity(const QString& conversationId) const;
 };
 
@@ -298,7 +363,8 @@ struct MemberStatusApiDto {
   std::optional<QString> emoji;
   std::optional<QString> expiresAt;
   TARVO_VALUE(MemberStatusApiDto, text, emoji, expiresAt)
-  TARVO_DTO_IO(MemberStatusApiDto)
+  TARVO_WIRE(MemberStatusApiDto, "status", (text, "text"), (emoji, "emoji"),
+             (expiresAt, "expires_at"))
   // None when emoji and text are both empty after trimming.
   std::optional<MemberStatusEntity> toEntity() const;
 };
@@ -315,7 +381,10 @@ struct ConversationMemberUserApiDto {
   std::optional<QString> lastSeenAt;
   TARVO_VALUE(ConversationMemberUserApiDto, ssoId, email, firstName, lastName, displayName,
               isActive, photoUrl, isOnline, lastSeenAt)
-  TARVO_DTO_IO(ConversationMemberUserApiDto)
+  TARVO_WIRE(ConversationMemberUserApiDto, "user", (ssoId, "sso_id"), (email, "email"),
+             (firstName, "first_name"), (lastName, "last_name"), (displayName, "display_name"),
+             (isActive, "is_active"), (photoUrl, "photo", chatjson::photo), (isOnline, "is_online"),
+             (lastSeenAt, "last_seen_at"))
 };
 
 struct ConversationMemberApiDto {
@@ -326,7 +395,9 @@ struct ConversationMemberApiDto {
   std::optional<QString> mutedAt;
   std::optional<MemberStatusApiDto> status;
   TARVO_VALUE(ConversationMemberApiDto, user, role, joinedAt, lastReadSeq, mutedAt, status)
-  TARVO_DTO_IO(ConversationMemberApiDto)
+  TARVO_WIRE(ConversationMemberApiDto, "member", (user, "user"), (role, "role"),
+             (joinedAt, "joined_at"), (lastReadSeq, "last_read_seq", wire::truncated),
+             (mutedAt, "muted_at"), (status, "status"))
   ConversationMemberEntity toEntity() const;
 };
 
@@ -337,7 +408,9 @@ struct ConversationPresenceApiDto {
   std::optional<qint64> version;
   std::optional<QString> lastSeenAt;
   TARVO_VALUE(ConversationPresenceApiDto, online, level, inCall, version, lastSeenAt)
-  TARVO_DTO_IO(ConversationPresenceApiDto)
+  TARVO_WIRE(ConversationPresenceApiDto, "presence", (online, "online"), (level, "level"),
+             (inCall, "in_call"), (version, "version", wire::truncated),
+             (lastSeenAt, "last_seen_at"))
 };
 
 struct ConversationAgentApiDto {
@@ -345,7 +418,8 @@ struct ConversationAgentApiDto {
   std::optional<QString> name;
   std::optional<QString> avatarUrl;
   TARVO_VALUE(ConversationAgentApiDto, id, name, avatarUrl)
-  TARVO_DTO_IO(ConversationAgentApiDto)
+  TARVO_WIRE(ConversationAgentApiDto, "agent", (id, "id"), (name, "name"),
+             (avatarUrl, "avatar_url"))
   std::optional<ConversationAgentEntity> toEntity() const;
 };
 
@@ -354,7 +428,7 @@ struct SupportLineRefApiDto {
   std::optional<QString> key;
   std::optional<QString> name;
   TARVO_VALUE(SupportLineRefApiDto, id, key, name)
-  TARVO_DTO_IO(SupportLineRefApiDto)
+  TARVO_WIRE(SupportLineRefApiDto, "", (id, "id"), (key, "key"), (name, "name"))
 };
 
 struct SupportProviderApiDto {
@@ -362,8 +436,15 @@ struct SupportProviderApiDto {
   std::optional<QString> displayName;
   std::optional<QString> avatarUrl;
   TARVO_VALUE(SupportProviderApiDto, id, displayName, avatarUrl)
-  TARVO_DTO_IO(SupportProviderApiDto)
+  TARVO_WIRE(SupportProviderApiDto, "provider", (id, "id"), (displayName, "display_name"),
+             (avatarUrl, "avatar_url"))
 };
+
+// The large photo: "photo_large_url"; only when that is absent or null, "large_url" of an
+// object "photo". A present but empty or non-text value gives none without falling back.
+std::optional<QString> readLargePhoto(JsonFields& f, const char* key);
+// "line": an object, or a text that is the line's id; any other value reads as none.
+std::optional<SupportLineRefApiDto> readLine(JsonFields& f, const char* key);
 
 struct ConversationApiDto {
   QString id;
@@ -397,7 +478,21 @@ struct ConversationApiDto {
               lastMessageAt, lastSeq, lastMessage, unreadCount, unreadMentions, myLastReadSeq,
               myRole, myMuted, myMutedUntil, membersPreview, memberCount, presence, isMeeting,
               photoUrl, photoLargeUrl, agentId, agent, threadMode, line, provider)
-  TARVO_DTO_IO(ConversationApiDto)
+  TARVO_WIRE(ConversationApiDto, "conversation", (id, "id"), (kind, "kind"), (name, "name"),
+             (topic, "topic"), (isPrivate, "is_private"), (createdAt, "created_at"),
+             (archivedAt, "archived_at"), (lastMessageAt, "last_message_at"),
+             (lastSeq, "last_seq", wire::truncated), (lastMessage, "last_message"),
+             (unreadCount, "unread_count", wire::truncated),
+             (unreadMentions, "unread_mentions", wire::truncated),
+             (myLastReadSeq, "my_last_read_seq", wire::truncated), (myRole, "my_role"),
+             (myMuted, "my_muted"), (myMutedUntil, "my_muted_until"),
+             (membersPreview, "members_preview"), (memberCount, "member_count", wire::truncated),
+             (presence, "presence"), (isMeeting, "is_meeting"),
+             (photoUrl, "photo", chatjson::photo),
+             (photoLargeUrl, "photo_large_url", wire::custom(&readLargePhoto, &chatjson::text)),
+             (agentId, "agent_id"), (agent, "agent"), (threadMode, "thread_mode"),
+             (line, "line", wire::custom(&readLine, &chatjson::object<SupportLineRefApiDto>)),
+             (provider, "provider"))
   ConversationEntity toEntity(const std::optional<QDateTime>& now = std::nullopt) const;
 };
 
@@ -407,7 +502,10 @@ struct ConversationsPageApiDto {
   std::optional<QList<ConversationApiDto>> results;
   std::optional<QString> nextCursor;
   TARVO_VALUE(ConversationsPageApiDto, results, nextCursor)
-  TARVO_DTO_IO(ConversationsPageApiDto)
+  TARVO_WIRE(ConversationsPageApiDto, "conversations page",
+             (results, "results",
+              chatjson::lenientPage<ConversationApiDto, chatjson::kConversationItem>),
+             (nextCursor, "next_cursor"))
   ConversationsPageEntity toEntity() const;
 };
 
@@ -416,7 +514,10 @@ struct UnreadCountsApiDto {
   std::optional<qint64> totalUnread;
   std::optional<qint64> totalUnreadMentions;
   TARVO_VALUE(UnreadCountsApiDto, unreadConversations, totalUnread, totalUnreadMentions)
-  TARVO_DTO_IO(UnreadCountsApiDto)
+  TARVO_WIRE(UnreadCountsApiDto, "counts",
+             (unreadConversations, "unread_conversations", wire::truncated),
+             (totalUnread, "total_unread", wire::truncated),
+             (totalUnreadMentions, "total_unread_mentions", wire::truncated))
   UnreadCountsEntity toEntity() const;
 };
 
@@ -428,7 +529,11 @@ struct UnreadSummaryApiDto {
   std::optional<UnreadCountsApiDto> meetings;
   TARVO_VALUE(UnreadSummaryApiDto, unreadConversations, totalUnread, totalUnreadMentions, byKind,
               meetings)
-  TARVO_DTO_IO(UnreadSummaryApiDto)
+  TARVO_WIRE(UnreadSummaryApiDto, "unread summary",
+             (unreadConversations, "unread_conversations", wire::truncated),
+             (totalUnread, "total_unread", wire::truncated),
+             (totalUnreadMentions, "total_unread_mentions", wire::truncated),
+             (byKind, "by_kind", chatjson::objectMap<UnreadCountsApiDto>), (meetings, "meetings"))
   // std::invalid_argument on a negative counter.
   UnreadSummaryEntity toEntity() const;
 };
@@ -443,8 +548,13 @@ struct UserPhotoApiDto {
   std::optional<QString> status;
   std::optional<QString> type;
   TARVO_VALUE(UserPhotoApiDto, id, title, file, size, status, type)
-  TARVO_DTO_IO(UserPhotoApiDto)
+  TARVO_WIRE(UserPhotoApiDto, "", (id, "id", wire::truncated), (title, "title"), (file, "file"),
+             (size, "size", wire::truncated), (status, "status"), (type, "type"))
 };
+
+// The user's id: a number that must be there, a fraction cut off.
+qint64 readUserId(JsonFields& f, const char* key);
+Json writeUserId(qint64 id);
 
 struct UserApiDto {
   qint64 id = 0;
@@ -466,7 +576,13 @@ struct UserApiDto {
   std::optional<Json> settings;
   TARVO_VALUE(UserApiDto, id, lastLogin, isActive, dateJoined, firstName, lastName, email, phone,
               position, ssoId, language, archived, photo, aboutMe, linkedinUrl, birthDate, settings)
-  TARVO_DTO_IO(UserApiDto)
+  TARVO_WIRE(UserApiDto, "user", (id, "id", wire::custom(&readUserId, &writeUserId)),
+             (lastLogin, "last_login"), (isActive, "is_active"), (dateJoined, "date_joined"),
+             (firstName, "first_name"), (lastName, "last_name"), (email, "email"), (phone, "phone"),
+             (position, "position"), (ssoId, "sso_id"), (language, "language"),
+             (archived, "archived"), (photo, "photo", chatjson::lenientObject<UserPhotoApiDto>),
+             (aboutMe, "about_me"), (linkedinUrl, "linkedin_url"), (birthDate, "birth_date"),
+             (settings, "settings", chatjson::rawObject))
   UserEntity toEntity() const;
 };
 
@@ -476,6 +592,8 @@ struct UsersPageApiDto {
   std::optional<qint64> previous;
   std::optional<QList<UserApiDto>> results;
   TARVO_VALUE(UsersPageApiDto, count, next, previous, results)
-  TARVO_DTO_IO(UsersPageApiDto)
+  TARVO_WIRE(UsersPageApiDto, "users page", (count, "count", wire::truncated),
+             (next, "next", wire::truncated), (previous, "previous", wire::truncated),
+             (results, "results"))
   UsersPageEntity toEntity() const;
 };

@@ -15,11 +15,18 @@ std::optional<QString> photoUrlFromJson(const Json& value) {
   return std::nullopt;
 }
 
+std::optional<QString> readPhoto(JsonFields& f, const char* key) {
+  return photoUrlFromJson(f.value(key));
+}
 Json text(const std::optional<QString>& value) {
   return value ? Json(toStd(*value)) : Json(nullptr);
 }
-Json integer(const std::optional<qint64>& value) { return value ? Json(*value) : Json(nullptr); }
-Json boolean(const std::optional<bool>& value) { return value ? Json(*value) : Json(nullptr); }
+
+std::optional<Json> readRawObject(JsonFields& f, const char* key) { return f.optObject(key); }
+Json writeRaw(const std::optional<Json>& value) { return value ? *value : Json(nullptr); }
+
+Json readAnyValue(JsonFields& f, const char* key) { return f.value(key); }
+Json writeAnyValue(const Json& value) { return value; }
 
 QString utcTime(const QDateTime& time) { return formatToUtcIso(time); }
 

@@ -1,17 +1,8 @@
 #include "conversation_data/models/chat_dtos.h"
 
-#include "common/logger.h"
 #include "common/parser.h"
 
-using namespace chatjson;  // the writers and the page reader
-
 namespace {
-
-template <class T>
-std::optional<T> nested(JsonFields& f, const char* key) {
-  if (auto v = f.optObject(key)) return T::fromJson(*v);
-  return std::nullopt;
-}
 
 std::optional<QString> trimmedNonEmpty(const std::optional<QString>& s) {
   if (!s) return std::nullopt;
@@ -21,15 +12,48 @@ std::optional<QString> trimmedNonEmpty(const std::optional<QString>& s) {
 
 }  // namespace
 
-MemberStatusApiDto MemberStatusApiDto::fromJson(const Json& j) {
-  JsonFields f(j, QStringLiteral("status"), JsonFields::OnError::Throw);
-  return {f.optString("text"), f.optString("emoji"), f.optString("expires_at")};
+TARVO_WIRE_IO(MemberStatusApiDto)
+TARVO_WIRE_IO(ConversationMemberUserApiDto)
+TARVO_WIRE_IO(ConversationMemberApiDto)
+TARVO_WIRE_IO(ConversationPresenceApiDto)
+TARVO_WIRE_IO(ConversationAgentApiDto)
+TARVO_WIRE_IO(SupportLineRefApiDto)
+TARVO_WIRE_IO(SupportProviderApiDto)
+TARVO_WIRE_IO(ConversationApiDto)
+TARVO_WIRE_IO(ConversationsPageApiDto)
+TARVO_WIRE_IO(UnreadCountsApiDto)
+TARVO_WIRE_IO(UnreadSummaryApiDto)
+TARVO_WIRE_IO(UserPhotoApiDto)
+TARVO_WIRE_IO(UserApiDto)
+TARVO_WIRE_IO(UsersPageApiDto)
+
+std::optional<QString> readLargePhoto(JsonFields& f, const char* key) {
+  const Json& large = f.value(key);
+  const Json* taken = nullptr;
+  if (!large.is_null()) {
+    taken = &large;
+  } else if (const Json& photo = f.value("photo"); photo.is_object()) {
+    if (auto l = photo.find("large_url"); l != photo.end()) taken = &*l;
+  }
+  if (taken && taken->is_string() && !taken->get<std::string>().empty())
+    return fromStd(taken->get<std::string>());
+  return std::nullopt;
 }
-Json MemberStatusApiDto::toJson() const {
-  return Json{{"text", chatjson::text(this->text)},
-              {"emoji", chatjson::text(emoji)},
-              {"expires_at", chatjson::text(expiresAt)}};
+
+std::optional<SupportLineRefApiDto> readLine(JsonFields& f, const char* key) {
+  const Json& line = f.value(key);
+  if (line.is_object()) return SupportLineRefApiDto::fromJson(line);
+  if (line.is_string()) return SupportLineRefApiDto{fromStd(line.get<std::string>()), {}, {}};
+  return std::nullopt;
 }
+
+qint64 readUserId(JsonFields& f, const char* key) {
+  auto id = f.optTruncatedInteger(key);
+  if (!id) throw JsonTypeError("\"id\" is required and should be a number");
+  return *id;
+}
+Json writeUserId(qint64 id) { return id; }
+
 std::optional<MemberStatusEntity> MemberStatusApiDto::toEntity() const {
   const QString e = emoji.value_or(QString()).trimmed();
   const QString t = text.value_or(QString()).trimmed();
@@ -37,46 +61,6 @@ std::optional<MemberStatusEntity> MemberStatusApiDto::toEntity() const {
   return MemberStatusEntity{e, t, toLocalDateTime(expiresAt)};
 }
 
-ConversationMemberUserApiDto ConversationMemberUserApiDto::fromJson(const Json& j) {
-  JsonFields f(j, QStringLiteral("user"), JsonFields::OnError::Throw);
-  ConversationMemberUserApiDto d;
-  d.ssoId = f.optString("sso_id");
-  d.email = f.optString("email");
-  d.firstName = f.optString("first_name");
-  d.lastName = f.optString("last_name");
-  d.displayName = f.optString("display_name");
-  d.isActive = f.optBoolean("is_active");
-  if (auto p = j.find("photo"); p != j.end()) d.photoUrl = photoUrlFromJson(*p);
-  d.isOnline = f.optBoolean("is_online");
-  d.lastSeenAt = f.optString("last_seen_at");
-  return d;
-}
-Json ConversationMemberUserApiDto::toJson() const {
-  return Json{{"sso_id", text(ssoId)},
-              {"email", text(email)},
-              {"first_name", text(firstName)},
-              {"last_name", text(lastName)},
-              {"display_name", text(displayName)},
-              {"is_active", boolean(isActive)},
-              {"photo", text(photoUrl)},
-              {"is_online", boolean(isOnline)},
-              {"last_seen_at", text(lastSeenAt)}};
-}
-
-ConversationMemberApiDto ConversationMemberApiDto::fromJson(const Json& j) {
-  JsonFields f(j, QStringLiteral("member"), JsonFields::OnError::Throw);
-  return {nested<ConversationMemberUserApiDto>(f, "user"),
-          f.optString("role"),
-          f.optString("joined_at"),
-          f.optTruncatedInteger("last_read_seq"),
-          f.optString("muted_at"),
-          nested<MemberStatusApiDto>(f, "status")};
-}
-Json ConversationMemberApiDto::toJson() const {
-  return Json{{"user", object(user)},        {"role", text(role)},
-              {"joined_at", text(joinedAt)}, {"last_read_seq", integer(lastReadSeq)},
-              {"muted_at", text(mutedAt)},   {"status", object(status)}};
-}
 ConversationMemberEntity ConversationMemberApiDto::toEntity() const {
   ConversationMemberEntity e;
   const ConversationMemberUserApiDto u = user.value_or(ConversationMemberUserApiDto{});
@@ -97,127 +81,11 @@ ConversationMemberEntity ConversationMemberApiDto::toEntity() const {
   return e;
 }
 
-ConversationPresenceApiDto ConversationPresenceApiDto::fromJson(const Json& j) {
-  JsonFields f(j, QStringLiteral("presence"), JsonFields::OnError::Throw);
-  return {f.optBoolean("online"), f.optString("level"), f.optBoolean("in_call"),
-          f.optTruncatedInteger("version"), f.optString("last_seen_at")};
-}
-Json ConversationPresenceApiDto::toJson() const {
-  return Json{{"online", boolean(online)},
-              {"level", text(level)},
-              {"in_call", boolean(inCall)},
-              {"version", integer(version)},
-              {"last_seen_at", text(lastSeenAt)}};
-}
-
-ConversationAgentApiDto ConversationAgentApiDto::fromJson(const Json& j) {
-  JsonFields f(j, QStringLiteral("agent"), JsonFields::OnError::Throw);
-  return {f.optString("id"), f.optString("name"), f.optString("avatar_url")};
-}
-Json ConversationAgentApiDto::toJson() const {
-  return Json{{"id", text(id)}, {"name", text(name)}, {"avatar_url", text(avatarUrl)}};
-}
 std::optional<ConversationAgentEntity> ConversationAgentApiDto::toEntity() const {
   const QString trimmedId = id.value_or(QString()).trimmed();
   if (trimmedId.isEmpty()) return std::nullopt;
   return ConversationAgentEntity{trimmedId, name.value_or(QString()).trimmed(),
                                  trimmedNonEmpty(avatarUrl)};
-}
-
-SupportLineRefApiDto SupportLineRefApiDto::fromJson(const Json& j) {
-  JsonFields f(j, {}, JsonFields::OnError::Throw);
-  return {f.optString("id"), f.optString("key"), f.optString("name")};
-}
-Json SupportLineRefApiDto::toJson() const {
-  return Json{{"id", text(id)}, {"key", text(key)}, {"name", text(name)}};
-}
-
-SupportProviderApiDto SupportProviderApiDto::fromJson(const Json& j) {
-  JsonFields f(j, QStringLiteral("provider"), JsonFields::OnError::Throw);
-  return {f.optString("id"), f.optString("display_name"), f.optString("avatar_url")};
-}
-Json SupportProviderApiDto::toJson() const {
-  return Json{
-      {"id", text(id)}, {"display_name", text(displayName)}, {"avatar_url", text(avatarUrl)}};
-}
-
-ConversationApiDto ConversationApiDto::fromJson(const Json& j) {
-  JsonFields f(j, QStringLiteral("conversation"), JsonFields::OnError::Throw);
-  ConversationApiDto d;
-  d.id = f.string("id");
-  d.kind = f.optString("kind");
-  d.name = f.optString("name");
-  d.topic = f.optString("topic");
-  d.isPrivate = f.optBoolean("is_private");
-  d.createdAt = f.optString("created_at");
-  d.archivedAt = f.optString("archived_at");
-  d.lastMessageAt = f.optString("last_message_at");
-  d.lastSeq = f.optTruncatedInteger("last_seq");
-  d.lastMessage = nested<ConversationMessageApiDto>(f, "last_message");
-  d.unreadCount = f.optTruncatedInteger("unread_count");
-  d.unreadMentions = f.optTruncatedInteger("unread_mentions");
-  d.myLastReadSeq = f.optTruncatedInteger("my_last_read_seq");
-  d.myRole = f.optString("my_role");
-  d.myMuted = f.optBoolean("my_muted");
-  d.myMutedUntil = f.optString("my_muted_until");
-  d.membersPreview = f.optObjectList<ConversationMemberApiDto>("members_preview",
-                                                               &ConversationMemberApiDto::fromJson);
-  d.memberCount = f.optTruncatedInteger("member_count");
-  d.presence = nested<ConversationPresenceApiDto>(f, "presence");
-  d.isMeeting = f.optBoolean("is_meeting");
-  if (auto p = j.find("photo"); p != j.end()) d.photoUrl = photoUrlFromJson(*p);
-  // The large photo: "photo_large_url"; only when that is absent or null, "large_url" of an
-  // object "photo". A present but empty or non-text value gives none without falling back.
-  auto large = j.find("photo_large_url");
-  const Json* taken = nullptr;
-  if (large != j.end() && !large->is_null()) {
-    taken = &*large;
-  } else if (auto p = j.find("photo"); p != j.end() && p->is_object()) {
-    if (auto l = p->find("large_url"); l != p->end()) taken = &*l;
-  }
-  if (taken && taken->is_string() && !taken->get<std::string>().empty())
-    d.photoLargeUrl = fromStd(taken->get<std::string>());
-  d.agentId = f.optString("agent_id");
-  d.agent = nested<ConversationAgentApiDto>(f, "agent");
-  d.threadMode = f.optString("thread_mode");
-  if (auto l = j.find("line"); l != j.end()) {
-    if (l->is_object())
-      d.line = SupportLineRefApiDto::fromJson(*l);
-    else if (l->is_string())
-      d.line = SupportLineRefApiDto{fromStd(l->get<std::string>()), {}, {}};
-  }
-  d.provider = nested<SupportProviderApiDto>(f, "provider");
-  return d;
-}
-
-Json ConversationApiDto::toJson() const {
-  return Json{{"id", toStd(id)},
-              {"kind", text(kind)},
-              {"name", text(name)},
-              {"topic", text(topic)},
-              {"is_private", boolean(isPrivate)},
-              {"created_at", text(createdAt)},
-              {"archived_at", text(archivedAt)},
-              {"last_message_at", text(lastMessageAt)},
-              {"last_seq", integer(lastSeq)},
-              {"last_message", object(lastMessage)},
-              {"unread_count", integer(unreadCount)},
-              {"unread_mentions", integer(unreadMentions)},
-              {"my_last_read_seq", integer(myLastReadSeq)},
-              {"my_role", text(myRole)},
-              {"my_muted", boolean(myMuted)},
-              {"my_muted_until", text(myMutedUntil)},
-              {"members_preview", objectList(membersPreview)},
-              {"member_count", integer(memberCount)},
-              {"presence", object(presence)},
-              {"is_meeting", boolean(isMeeting)},
-              {"photo", text(photoUrl)},
-              {"photo_large_url", text(photoLargeUrl)},
-              {"agent_id", text(agentId)},
-              {"agent", object(agent)},
-              {"thread_mode", text(threadMode)},
-              {"line", object(line)},
-              {"provider", object(provider)}};
 }
 
 ConversationEntity ConversationApiDto::toEntity(const std::optional<QDateTime>& now) const {
@@ -275,27 +143,6 @@ ConversationEntity ConversationApiDto::toEntity(const std::optional<QDateTime>& 
   return e;
 }
 
-ConversationsPageApiDto ConversationsPageApiDto::fromJson(const Json& j) {
-  JsonFields f(j, QStringLiteral("conversations page"), JsonFields::OnError::Throw);
-  ConversationsPageApiDto d;
-  if (const Json* array = f.optArray("results")) {
-    QList<ConversationApiDto> list;
-    for (const auto& item : *array) {
-      try {
-        list << ConversationApiDto::fromJson(requireJsonObject(item, "results"));
-      } catch (const JsonTypeError& e) {
-        consoleLog(QStringLiteral("skipped a conversation that does not read: ") +
-                   QString::fromUtf8(e.what()));
-      }
-    }
-    d.results = list;
-  }
-  d.nextCursor = f.optString("next_cursor");
-  return d;
-}
-Json ConversationsPageApiDto::toJson() const {
-  return Json{{"results", objectList(results)}, {"next_cursor", text(nextCursor)}};
-}
 ConversationsPageEntity ConversationsPageApiDto::toEntity() const {
   ConversationsPageEntity e;
   if (results)
@@ -304,49 +151,11 @@ ConversationsPageEntity ConversationsPageApiDto::toEntity() const {
   return e;
 }
 
-UnreadCountsApiDto UnreadCountsApiDto::fromJson(const Json& j) {
-  JsonFields f(j, QStringLiteral("counts"), JsonFields::OnError::Throw);
-  return {f.optTruncatedInteger("unread_conversations"), f.optTruncatedInteger("total_unread"),
-          f.optTruncatedInteger("total_unread_mentions")};
-}
-Json UnreadCountsApiDto::toJson() const {
-  return Json{{"unread_conversations", integer(unreadConversations)},
-              {"total_unread", integer(totalUnread)},
-              {"total_unread_mentions", integer(totalUnreadMentions)}};
-}
 UnreadCountsEntity UnreadCountsApiDto::toEntity() const {
   return {unreadConversations.value_or(0), totalUnread.value_or(0),
           totalUnreadMentions.value_or(0)};
 }
 
-UnreadSummaryApiDto UnreadSummaryApiDto::fromJson(const Json& j) {
-  JsonFields f(j, QStringLiteral("unread summary"), JsonFields::OnError::Throw);
-  UnreadSummaryApiDto d;
-  d.unreadConversations = f.optTruncatedInteger("unread_conversations");
-  d.totalUnread = f.optTruncatedInteger("total_unread");
-  d.totalUnreadMentions = f.optTruncatedInteger("total_unread_mentions");
-  if (auto byKind = f.optObject("by_kind")) {
-    OrderedMap<QString, UnreadCountsApiDto> map;
-    for (auto it = byKind->begin(); it != byKind->end(); ++it)
-      map.insert(fromStd(it.key()),
-                 UnreadCountsApiDto::fromJson(requireJsonObject(it.value(), "by_kind")));
-    d.byKind = map;
-  }
-  d.meetings = nested<UnreadCountsApiDto>(f, "meetings");
-  return d;
-}
-Json UnreadSummaryApiDto::toJson() const {
-  Json kinds = nullptr;
-  if (byKind) {
-    kinds = Json::object();
-    for (const auto& [k, v] : byKind->entries()) kinds[toStd(k)] = v.toJson();
-  }
-  return Json{{"unread_conversations", integer(unreadConversations)},
-              {"total_unread", integer(totalUnread)},
-              {"total_unread_mentions", integer(totalUnreadMentions)},
-              {"by_kind", kinds},
-              {"meetings", object(meetings)}};
-}
 UnreadSummaryEntity UnreadSummaryApiDto::toEntity() const {
   UnreadSummaryEntity e;
   e.meetings = meetings ? meetings->toEntity() : UnreadCountsEntity{};
@@ -365,60 +174,6 @@ UnreadSummaryEntity UnreadSummaryApiDto::toEntity() const {
 
 // ---- User directory ----
 
-UserPhotoApiDto UserPhotoApiDto::fromJson(const Json& j) {
-  JsonFields f(j, {}, JsonFields::OnError::Throw);
-  return {f.optTruncatedInteger("id"),   f.optString("title"),  f.optString("file"),
-          f.optTruncatedInteger("size"), f.optString("status"), f.optString("type")};
-}
-Json UserPhotoApiDto::toJson() const {
-  return Json{{"id", integer(id)},     {"title", text(title)},   {"file", text(file)},
-              {"size", integer(size)}, {"status", text(status)}, {"type", text(type)}};
-}
-
-UserApiDto UserApiDto::fromJson(const Json& j) {
-  JsonFields f(j, QStringLiteral("user"), JsonFields::OnError::Throw);
-  UserApiDto d;
-  auto id = f.optTruncatedInteger("id");
-  if (!id) throw JsonTypeError("\"id\" is required and should be a number");
-  d.id = *id;
-  d.lastLogin = f.optString("last_login");
-  d.isActive = f.optBoolean("is_active");
-  d.dateJoined = f.optString("date_joined");
-  d.firstName = f.optString("first_name");
-  d.lastName = f.optString("last_name");
-  d.email = f.optString("email");
-  d.phone = f.optString("phone");
-  d.position = f.optString("position");
-  d.ssoId = f.optString("sso_id");
-  d.language = f.optString("language");
-  d.archived = f.optBoolean("archived");
-  if (auto p = j.find("photo"); p != j.end() && p->is_object())
-    d.photo = UserPhotoApiDto::fromJson(*p);
-  d.aboutMe = f.optString("about_me");
-  d.linkedinUrl = f.optString("linkedin_url");
-  d.birthDate = f.optString("birth_date");
-  d.settings = f.optObject("settings");
-  return d;
-}
-Json UserApiDto::toJson() const {
-  return Json{{"id", id},
-              {"last_login", text(lastLogin)},
-              {"is_active", boolean(isActive)},
-              {"date_joined", text(dateJoined)},
-              {"first_name", text(firstName)},
-              {"last_name", text(lastName)},
-              {"email", text(email)},
-              {"phone", text(phone)},
-              {"position", text(position)},
-              {"sso_id", text(ssoId)},
-              {"language", text(language)},
-              {"archived", boolean(archived)},
-              {"photo", object(photo)},
-              {"about_me", text(aboutMe)},
-              {"linkedin_url", text(linkedinUrl)},
-              {"birth_date", text(birthDate)},
-              {"settings", settings ? *settings : Json(nullptr)}};
-}
 UserEntity UserApiDto::toEntity() const {
   UserEntity e;
   e.id = id;
@@ -440,18 +195,6 @@ UserEntity UserApiDto::toEntity() const {
   return e;
 }
 
-UsersPageApiDto UsersPageApiDto::fromJson(const Json& j) {
-  JsonFields f(j, QStringLiteral("users page"), JsonFields::OnError::Throw);
-  return {f.optTruncatedInteger("count"), f.optTruncatedInteger("next"),
-          f.optTruncatedInteger("previous"),
-          f.optObjectList<UserApiDto>("results", &UserApiDto::fromJson)};
-}
-Json UsersPageApiDto::toJson() const {
-  return Json{{"count", integer(count)},
-              {"next", integer(next)},
-              {"previous", integer(previous)},
-              {"results", objectList(results)}};
-}
 UsersPageEntity UsersPageApiDto::toEntity() const {
   UsersPageEntity e;
   e.count = count.value_or(0);

@@ -1,50 +1,11 @@
 #include "conversation_data/models/chat_dtos.h"
-#include "conversation_data/models/page_reading.h"
 
-#include "common/logger.h"
 #include "common/parser.h"
 
 #include <algorithm>
 
-using namespace chatjson;  // the writers and the page reader
-
 namespace {
 
-std::optional<SendersById> sendersStrict(JsonFields& f, const char* key) {
-  auto obj = f.optObject(key);
-  if (!obj) return std::nullopt;
-  SendersById out;
-  for (auto it = obj->begin(); it != obj->end(); ++it)
-    out.insert(fromStd(it.key()),
-               MessageSenderApiDto::fromJson(requireJsonObject(it.value(), key)));
-  return out;
-}
-
-std::optional<SendersById> sendersLenient(const Json& o, const char* key) {
-  auto it = o.find(key);
-  if (it == o.end() || !it->is_object()) return std::nullopt;
-  SendersById out;
-  for (auto e = it->begin(); e != it->end(); ++e) {
-    if (!e.value().is_object()) continue;
-    try {
-      out.insert(fromStd(e.key()), MessageSenderApiDto::fromJson(e.value()));
-    } catch (const JsonTypeError&) {
-      // a user that does not read is left out, as any other odd entry
-    }
-  }
-  return out;
-}
-
-Json sendersJson(const std::optional<SendersById>& users) {
-  if (!users) return nullptr;
-  Json out = Json::object();
-  for (const auto& [k, v] : users->entries()) out[toStd(k)] = v.toJson();
-  return out;
-}
-
-Json raw(const std::optional<Json>& v) { return v ? *v : Json(nullptr); }
-
-// Each object of a page; an item that does not read is logged and left out.
 QList<AttachmentEntity> attachmentsOf(const std::optional<QList<AttachmentApiDto>>& list) {
   QList<AttachmentEntity> out;
   if (list)
@@ -58,31 +19,37 @@ std::optional<QString> senderId(const std::optional<MessageSenderApiDto>& s) {
 
 }  // namespace
 
+TARVO_WIRE_IO(MeetingUserApiDto)
+TARVO_WIRE_IO(MeetingOccurrenceApiDto)
+TARVO_WIRE_IO(MeetingInvitationApiDto)
+TARVO_WIRE_IO(MeetingApiDto)
+TARVO_WIRE_IO(MessageReplyToApiDto)
+TARVO_WIRE_IO(MessageForwardedApiDto)
+TARVO_WIRE_IO(MessageReactionApiDto)
+TARVO_WIRE_IO(MessageApiDto)
+TARVO_WIRE_IO(MessageThreadApiDto)
+TARVO_WIRE_IO(ConversationMessageApiDto)
+TARVO_WIRE_IO(MessagesPageApiDto)
+TARVO_WIRE_IO(ThreadPageApiDto)
+
+Shared<MessageThreadApiDto> readThread(JsonFields& f, const char* key) {
+  if (auto t = f.optObject(key))
+    return Shared<MessageThreadApiDto>(MessageThreadApiDto::fromJson(*t));
+  return std::nullopt;
+}
+Json writeThread(const Shared<MessageThreadApiDto>& thread) {
+  return thread ? thread->toJson() : Json(nullptr);
+}
+
+MessageApiDto readPost(JsonFields& f, const char* key) {
+  const Json& post = f.value(key);
+  if (!post.is_object()) throw JsonTypeError("\"post\" should be an object");
+  return MessageApiDto::fromJson(post);
+}
+Json writePost(const MessageApiDto& post) { return post.toJson(); }
+
 // ---- Meetings ----
 
-MeetingUserApiDto MeetingUserApiDto::fromJson(const Json& j) {
-  JsonFields f(j, QStringLiteral("user"), JsonFields::OnError::Throw);
-  MeetingUserApiDto d;
-  d.ssoId = f.optString("sso_id");
-  d.email = f.optString("email");
-  d.firstName = f.optString("first_name");
-  d.lastName = f.optString("last_name");
-  d.displayName = f.optString("display_name");
-  d.position = f.optString("position");
-  if (auto p = j.find("photo"); p != j.end()) d.photoUrl = photoUrlFromJson(*p);
-  d.isActive = f.optBoolean("is_active");
-  return d;
-}
-Json MeetingUserApiDto::toJson() const {
-  return Json{{"sso_id", text(ssoId)},
-              {"email", text(email)},
-              {"first_name", text(firstName)},
-              {"last_name", text(lastName)},
-              {"display_name", text(displayName)},
-              {"position", text(position)},
-              {"photo", text(photoUrl)},
-              {"is_active", boolean(isActive)}};
-}
 MeetingUserEntity MeetingUserApiDto::toEntity() const {
   return MeetingUserEntity{ssoId.value_or(QString()),
                            email.value_or(QString()),
@@ -94,35 +61,6 @@ MeetingUserEntity MeetingUserApiDto::toEntity() const {
                            isActive.value_or(false)};
 }
 
-MeetingOccurrenceApiDto MeetingOccurrenceApiDto::fromJson(const Json& j) {
-  JsonFields f(j, {}, JsonFields::OnError::Throw);
-  return {f.optString("starts_at"), f.optString("ends_at")};
-}
-Json MeetingOccurrenceApiDto::toJson() const {
-  return Json{{"starts_at", text(startsAt)}, {"ends_at", text(endsAt)}};
-}
-
-MeetingInvitationApiDto MeetingInvitationApiDto::fromJson(const Json& j) {
-  JsonFields f(j, QStringLiteral("invitation"), JsonFields::OnError::Throw);
-  MeetingInvitationApiDto d;
-  d.id = f.string("id");
-  if (auto u = f.optObject("user")) d.user = MeetingUserApiDto::fromJson(*u);
-  d.email = f.optString("email");
-  d.channel = f.optString("channel");
-  d.delivery = f.optString("delivery");
-  d.response = f.optString("response");
-  d.respondedAt = f.optString("responded_at");
-  return d;
-}
-Json MeetingInvitationApiDto::toJson() const {
-  return Json{{"id", toStd(id)},
-              {"user", object(user)},
-              {"email", text(email)},
-              {"channel", text(channel)},
-              {"delivery", text(delivery)},
-              {"response", text(response)},
-              {"responded_at", text(respondedAt)}};
-}
 MeetingInvitationEntity MeetingInvitationApiDto::toEntity() const {
   MeetingInvitationEntity e;
   e.id = id;
@@ -135,55 +73,6 @@ MeetingInvitationEntity MeetingInvitationApiDto::toEntity() const {
   return e;
 }
 
-MeetingApiDto MeetingApiDto::fromJson(const Json& j) {
-  JsonFields f(j, QStringLiteral("meeting"), JsonFields::OnError::Throw);
-  MeetingApiDto d;
-  d.id = f.string("id");
-  d.conversationId = f.optString("conversation_id");
-  d.code = f.optString("code");
-  d.path = f.optString("path");
-  d.title = f.optString("title");
-  d.startsAt = f.optString("starts_at");
-  d.nextStartsAt = f.optString("next_starts_at");
-  d.durationMinutes = f.optTruncatedInteger("duration_minutes");
-  d.timezone = f.optString("timezone");
-  d.repeat = f.optString("repeat");
-  d.reminderMinutes = f.optTruncatedInteger("reminder_minutes");
-  d.remindGuests = f.optBoolean("remind_guests");
-  d.source = f.optString("source");
-  d.calendarProvider = f.optString("calendar_provider");
-  d.guestsAllowed = f.optBoolean("guests_allowed");
-  if (auto u = f.optObject("created_by")) d.createdBy = MeetingUserApiDto::fromJson(*u);
-  d.createdAt = f.optString("created_at");
-  d.invitations =
-      f.optObjectList<MeetingInvitationApiDto>("invitations", &MeetingInvitationApiDto::fromJson);
-  d.occurrences =
-      f.optObjectList<MeetingOccurrenceApiDto>("occurrences", &MeetingOccurrenceApiDto::fromJson);
-  d.unreadCount = f.optTruncatedInteger("unread_count");
-  return d;
-}
-Json MeetingApiDto::toJson() const {
-  return Json{{"id", toStd(id)},
-              {"conversation_id", text(conversationId)},
-              {"code", text(code)},
-              {"path", text(path)},
-              {"title", text(title)},
-              {"starts_at", text(startsAt)},
-              {"next_starts_at", text(nextStartsAt)},
-              {"duration_minutes", integer(durationMinutes)},
-              {"timezone", text(timezone)},
-              {"repeat", text(repeat)},
-              {"reminder_minutes", integer(reminderMinutes)},
-              {"remind_guests", boolean(remindGuests)},
-              {"source", text(source)},
-              {"calendar_provider", text(calendarProvider)},
-              {"guests_allowed", boolean(guestsAllowed)},
-              {"created_by", object(createdBy)},
-              {"created_at", text(createdAt)},
-              {"invitations", objectList(invitations)},
-              {"occurrences", objectList(occurrences)},
-              {"unread_count", integer(unreadCount)}};
-}
 std::optional<MeetingEntity> MeetingApiDto::toEntity() const {
   const auto start = toLocalDateTime(startsAt);
   if (!start) return std::nullopt;
@@ -223,31 +112,6 @@ std::optional<MeetingEntity> MeetingApiDto::toEntity() const {
 
 // ---- Messages ----
 
-MessageReplyToApiDto MessageReplyToApiDto::fromJson(const Json& j) {
-  JsonFields f(j, QStringLiteral("reply_to"), JsonFields::OnError::Throw);
-  MessageReplyToApiDto d;
-  d.id = f.optString("id");
-  d.seq = f.optTruncatedInteger("seq");
-  if (auto s = f.optObject("sender")) d.sender = MessageSenderApiDto::fromJson(*s);
-  d.kind = f.optString("kind");
-  d.body = f.optString("body");
-  d.attachments = f.optObjectList<AttachmentApiDto>("attachments", &AttachmentApiDto::fromJson);
-  d.attachmentKind = f.optString("attachment_kind");
-  d.deletedAt = f.optString("deleted_at");
-  d.mentionedUsers = sendersStrict(f, "mentioned_users");
-  return d;
-}
-Json MessageReplyToApiDto::toJson() const {
-  return Json{{"id", text(id)},
-              {"seq", integer(seq)},
-              {"sender", object(sender)},
-              {"kind", text(kind)},
-              {"body", text(body)},
-              {"attachments", objectList(attachments)},
-              {"attachment_kind", text(attachmentKind)},
-              {"deleted_at", text(deletedAt)},
-              {"mentioned_users", sendersJson(mentionedUsers)}};
-}
 MessageEntity MessageReplyToApiDto::toEntity(const QString& conversationId) const {
   MessageEntity e;
   e.id = id.value_or(QString());
@@ -265,29 +129,6 @@ MessageEntity MessageReplyToApiDto::toEntity(const QString& conversationId) cons
   return e;
 }
 
-MessageForwardedApiDto MessageForwardedApiDto::fromJson(const Json& j) {
-  JsonFields f(j, QStringLiteral("forwarded"), JsonFields::OnError::Throw);
-  MessageForwardedApiDto d;
-  d.messageId = f.optString("message_id");
-  d.conversationId = f.optString("conversation_id");
-  d.conversationName = f.optString("conversation_name");
-  d.conversationKind = f.optString("conversation_kind");
-  if (auto s = f.optObject("sender")) d.sender = MessageSenderApiDto::fromJson(*s);
-  d.createdAt = f.optString("created_at");
-  d.body = f.optString("body");
-  d.mentionedUsers = sendersLenient(j, "mentioned_users");
-  return d;
-}
-Json MessageForwardedApiDto::toJson() const {
-  return Json{{"message_id", text(messageId)},
-              {"conversation_id", text(conversationId)},
-              {"conversation_name", text(conversationName)},
-              {"conversation_kind", text(conversationKind)},
-              {"sender", object(sender)},
-              {"created_at", text(createdAt)},
-              {"body", text(body)},
-              {"mentioned_users", sendersJson(mentionedUsers)}};
-}
 ForwardedMessageEntity MessageForwardedApiDto::toEntity() const {
   ForwardedMessageEntity e;
   e.messageId = messageId.value_or(QString());
@@ -300,88 +141,6 @@ ForwardedMessageEntity MessageForwardedApiDto::toEntity() const {
   e.text = body.value_or(QString());
   e.mentionedUsers = mentionNames(mentionedUsers);
   return e;
-}
-
-MessageReactionApiDto MessageReactionApiDto::fromJson(const Json& j) {
-  JsonFields f(j, QStringLiteral("reaction"), JsonFields::OnError::Throw);
-  return {f.optString("emoji"), f.optTruncatedInteger("count"), f.optBoolean("me"),
-          f.optObjectList<MessageSenderApiDto>("users", &MessageSenderApiDto::fromJson)};
-}
-Json MessageReactionApiDto::toJson() const {
-  return Json{{"emoji", text(emoji)},
-              {"count", integer(count)},
-              {"me", boolean(me)},
-              {"users", objectList(users)}};
-}
-
-MessageThreadApiDto MessageThreadApiDto::fromJson(const Json& j) {
-  JsonFields f(j, QStringLiteral("thread"), JsonFields::OnError::Throw);
-  return {f.optTruncatedInteger("reply_count"), f.optTruncatedInteger("last_reply_seq"),
-          f.optObjectList<MessageApiDto>("latest_replies", &MessageApiDto::fromJson)};
-}
-Json MessageThreadApiDto::toJson() const {
-  return Json{{"reply_count", integer(replyCount)},
-              {"last_reply_seq", integer(lastReplySeq)},
-              {"latest_replies", objectList(latestReplies)}};
-}
-
-MessageApiDto MessageApiDto::fromJson(const Json& j) {
-  JsonFields f(j, QStringLiteral("message"), JsonFields::OnError::Throw);
-  MessageApiDto d;
-  d.id = f.string("id");
-  d.conversationId = f.optString("conversation_id");
-  d.seq = f.optTruncatedInteger("seq");
-  if (auto s = f.optObject("sender")) d.sender = MessageSenderApiDto::fromJson(*s);
-  d.kind = f.optString("kind");
-  d.body = f.optString("body");
-  d.subject = f.optString("subject");
-  d.systemEvent = f.optObject("system_event");
-  d.attachments = f.optObjectList<AttachmentApiDto>("attachments", &AttachmentApiDto::fromJson);
-  d.clientMsgId = f.optString("client_msg_id");
-  d.createdAt = f.optString("created_at");
-  d.deletedAt = f.optString("deleted_at");
-  d.editedAt = f.optString("edited_at");
-  d.mentionedUsers = sendersStrict(f, "mentioned_users");
-  d.mentionsAll = f.optBoolean("mentions_all");
-  d.threadSeq = f.optTruncatedInteger("thread_seq");
-  if (auto t = f.optObject("thread")) d.thread = MessageThreadApiDto::fromJson(*t);
-  if (auto r = f.optObject("reply_to")) d.replyTo = MessageReplyToApiDto::fromJson(*r);
-  d.reactions =
-      f.optObjectList<MessageReactionApiDto>("reactions", &MessageReactionApiDto::fromJson);
-  d.payload = f.optObject("payload");
-  if (auto fw = f.optObject("forwarded")) d.forwarded = MessageForwardedApiDto::fromJson(*fw);
-  d.meetingNotes = f.optObject("meeting_notes");
-  if (auto m = f.optObject("meeting")) d.meeting = MeetingApiDto::fromJson(*m);
-  if (auto p = j.find("pinned"); p != j.end()) d.pinned = *p;
-  d.poll = f.optObject("poll");
-  return d;
-}
-Json MessageApiDto::toJson() const {
-  return Json{{"id", toStd(id)},
-              {"conversation_id", text(conversationId)},
-              {"seq", integer(seq)},
-              {"sender", object(sender)},
-              {"kind", text(kind)},
-              {"body", text(body)},
-              {"subject", text(subject)},
-              {"system_event", raw(systemEvent)},
-              {"attachments", objectList(attachments)},
-              {"client_msg_id", text(clientMsgId)},
-              {"created_at", text(createdAt)},
-              {"deleted_at", text(deletedAt)},
-              {"edited_at", text(editedAt)},
-              {"mentioned_users", sendersJson(mentionedUsers)},
-              {"mentions_all", boolean(mentionsAll)},
-              {"thread_seq", integer(threadSeq)},
-              {"thread", thread ? thread->toJson() : Json(nullptr)},
-              {"reply_to", object(replyTo)},
-              {"reactions", objectList(reactions)},
-              {"payload", raw(payload)},
-              {"forwarded", object(forwarded)},
-              {"meeting_notes", raw(meetingNotes)},
-              {"meeting", object(meeting)},
-              {"pinned", pinned},
-              {"poll", raw(poll)}};
 }
 
 MessageEntity MessageApiDto::toEntity(const QString& askedConversationId) const {
@@ -446,39 +205,6 @@ MessageEntity MessageApiDto::toEntity(const QString& askedConversationId) const 
   return e;
 }
 
-ConversationMessageApiDto ConversationMessageApiDto::fromJson(const Json& j) {
-  JsonFields f(j, QStringLiteral("last_message"), JsonFields::OnError::Throw);
-  ConversationMessageApiDto d;
-  d.id = f.string("id");
-  d.seq = f.optTruncatedInteger("seq");
-  d.kind = f.optString("kind");
-  d.body = f.optString("body");
-  d.senderSsoId = f.optString("sender_sso_id");
-  d.senderName = f.optString("sender_name");
-  d.createdAt = f.optString("created_at");
-  d.deletedAt = f.optString("deleted_at");
-  d.systemEvent = f.optObject("system_event");
-  d.attachments = f.optObjectList<AttachmentApiDto>("attachments", &AttachmentApiDto::fromJson);
-  d.attachmentKind = f.optString("attachment_kind");
-  d.mentionedUsers = sendersStrict(f, "mentioned_users");
-  d.mentionsAll = f.optBoolean("mentions_all");
-  return d;
-}
-Json ConversationMessageApiDto::toJson() const {
-  return Json{{"id", toStd(id)},
-              {"seq", integer(seq)},
-              {"kind", text(kind)},
-              {"body", text(body)},
-              {"sender_sso_id", text(senderSsoId)},
-              {"sender_name", text(senderName)},
-              {"created_at", text(createdAt)},
-              {"deleted_at", text(deletedAt)},
-              {"system_event", raw(systemEvent)},
-              {"attachments", objectList(attachments)},
-              {"attachment_kind", text(attachmentKind)},
-              {"mentioned_users", sendersJson(mentionedUsers)},
-              {"mentions_all", boolean(mentionsAll)}};
-}
 MessageEntity ConversationMessageApiDto::toEntity(const QString& conversationId) const {
   MessageEntity e;
   e.id = id;
@@ -498,16 +224,6 @@ MessageEntity ConversationMessageApiDto::toEntity(const QString& conversationId)
   return e;
 }
 
-MessagesPageApiDto MessagesPageApiDto::fromJson(const Json& j) {
-  JsonFields f(j, QStringLiteral("messages page"), JsonFields::OnError::Throw);
-  return {lenientPage<MessageApiDto>(f, "results", "message"), f.optBoolean("has_more"),
-          f.optTruncatedInteger("conversation_last_seq")};
-}
-Json MessagesPageApiDto::toJson() const {
-  return Json{{"results", objectList(results)},
-              {"has_more", boolean(hasMore)},
-              {"conversation_last_seq", integer(conversationLastSeq)}};
-}
 MessagesPageEntity MessagesPageApiDto::toEntity(const QString& conversationId) const {
   MessagesPageEntity e;
   if (results)
@@ -517,17 +233,6 @@ MessagesPageEntity MessagesPageApiDto::toEntity(const QString& conversationId) c
   return e;
 }
 
-ThreadPageApiDto ThreadPageApiDto::fromJson(const Json& j) {
-  JsonFields f(j, QStringLiteral("thread page"), JsonFields::OnError::Throw);
-  auto it = j.find("post");
-  if (it == j.end() || !it->is_object()) throw JsonTypeError("\"post\" should be an object");
-  return {MessageApiDto::fromJson(*it), lenientPage<MessageApiDto>(f, "results", "thread reply"),
-          f.optBoolean("has_more")};
-}
-Json ThreadPageApiDto::toJson() const {
-  return Json{
-      {"post", post.toJson()}, {"results", objectList(results)}, {"has_more", boolean(hasMore)}};
-}
 ThreadPageEntity ThreadPageApiDto::toEntity(const QString& conversationId) const {
   ThreadPageEntity e;
   e.post = post.toEntity(conversationId);

@@ -1,6 +1,7 @@
 #pragma once
-// Reading a page of items from a chat service answer, shared by the chat readers.
-#include "common/json.h"
+// Reading a page of items from a chat service answer, shared by the chat's page objects.
+#include "conversation_data/models/chat_json.h"
+
 #include "common/logger.h"
 
 #include <QList>
@@ -8,10 +9,10 @@
 
 namespace chatjson {
 
-// Reads each object of a page; an item that does not read is logged and left out, so one odd
-// item never costs the member the rest of the page.
-template <class T>
-std::optional<QList<T>> lenientPage(JsonFields& f, const char* key, const char* what) {
+// Reads each object of a page; an item that does not read is logged as a `what` and left out,
+// so one odd item never costs the member the rest of the page.
+template <class T, const char* what>
+std::optional<QList<T>> readLenientPage(JsonFields& f, const char* key) {
   const Json* array = f.optArray(key);
   if (!array) return std::nullopt;
   QList<T> out;
@@ -26,5 +27,12 @@ std::optional<QList<T>> lenientPage(JsonFields& f, const char* key, const char* 
   }
   return out;
 }
+template <class T, const char* what>
+inline constexpr auto lenientPage = wire::custom(&readLenientPage<T, what>, &objectList<T>);
+
+inline constexpr char kMessageItem[] = "message";
+inline constexpr char kThreadReplyItem[] = "thread reply";
+inline constexpr char kSharedItem[] = "shared item";
+inline constexpr char kConversationItem[] = "conversation";
 
 }  // namespace chatjson
