@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <QTimeZone>
 
+#include "support/local_zone.h"
 #include "support/printers.h"
 
 namespace {
@@ -81,27 +82,6 @@ TEST(ChatFormatGrouping, JoinsOneAuthorWithinFiveMinutesOfOneDay) {
   const ChatRow early = rowAt("a", QDateTime(QDate(2026, 3, 3), QTime(0, 1)));
   EXPECT_FALSE(ChatFormat::joins(&late, &early));
 }
-
-// Runs the test body with the local time zone set to `zone`, restoring the old one after.
-class LocalZone {
-public:
-  explicit LocalZone(const char* zone)
-      : old_(qgetenv("TZ")), had_(qEnvironmentVariableIsSet("TZ")) {
-    qputenv("TZ", zone);
-    tzset();
-  }
-  ~LocalZone() {
-    if (had_)
-      qputenv("TZ", old_);
-    else
-      qunsetenv("TZ");
-    tzset();
-  }
-
-private:
-  QByteArray old_;
-  bool had_;
-};
 
 TEST(ChatFormatDayLabel, CountsCalendarDaysAcrossADaylightSavingChange) {
   LocalZone zone("Europe/Bucharest");
