@@ -77,7 +77,8 @@ QStringList neededLibraries(const QString& path) {
   QStringList needed;
   for (int i = 0; i < header->e_shnum; ++i) {
     if (sections[i].sh_type != SHT_DYNAMIC) continue;
-    const auto* names = reinterpret_cast<const char*>(base + sections[sections[i].sh_link].sh_offset);
+    const auto* names =
+        reinterpret_cast<const char*>(base + sections[sections[i].sh_link].sh_offset);
     for (const auto* entry = reinterpret_cast<const Elf64_Dyn*>(base + sections[i].sh_offset);
          entry->d_tag != DT_NULL; ++entry)
       if (entry->d_tag == DT_NEEDED) needed << QString::fromLatin1(names + entry->d_un.d_val);
@@ -91,9 +92,9 @@ TEST(ProgramModule, TheProgramsLibraryNeedsNoneOfTheModulesLibraries) {
   const QString library = mappedFile("/libApp.so");
   ASSERT_FALSE(library.isEmpty());
   const QStringList needed = neededLibraries(library);
-  ASSERT_TRUE(needed.contains(QStringLiteral("libQt6Core.so.6"))) << needed.join(u' ').toStdString();
-  for (const char* held :
-       {"libgstreamer-1.0", "libphonenumber", "libZXing", "libheif", "libqpdf"})
+  ASSERT_TRUE(needed.contains(QStringLiteral("libQt6Core.so.6")))
+      << needed.join(u' ').toStdString();
+  for (const char* held : {"libgstreamer-1.0", "libphonenumber", "libZXing", "libheif", "libqpdf"})
     for (const QString& name : needed)
       EXPECT_FALSE(name.startsWith(QLatin1String(held))) << name.toStdString();
 }
@@ -114,17 +115,19 @@ TEST(ProgramModule, TheVoicePipelineModuleRunsAPipelineAndReadsItsLevels) {
   EXPECT_FALSE(error.isEmpty());
 
   // A sine wave at the source's volume of 0.8 peaks near -1.9 dBFS.
-  VoicePipeline* tone = gst->play(
-      QStringLiteral("audiotestsrc is-live=true wave=sine ! level interval=20000000 "
-                     "post-messages=true ! fakesink"),
-      &error);
+  VoicePipeline* tone =
+      gst->play(QStringLiteral("audiotestsrc is-live=true wave=sine ! level interval=20000000 "
+                               "post-messages=true ! fakesink"),
+                &error);
   ASSERT_NE(tone, nullptr) << error.toStdString();
   std::vector<double> peaks;
   QStringList errors;
-  EXPECT_TRUE(waitUntil([&] {
-    gst->drain(tone, &peaks, &errors);
-    return peaks.size() >= 3;
-  }, 20000));
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        gst->drain(tone, &peaks, &errors);
+        return peaks.size() >= 3;
+      },
+      20000));
   EXPECT_TRUE(errors.isEmpty()) << errors.join(u' ').toStdString();
   for (const double peak : peaks) {
     EXPECT_GT(peak, -3.0);

@@ -135,7 +135,8 @@ void VoiceRecorder::pollBus() {
     setLevel(normalize(loudest));
   }
   if (!finishing_)
-    for (const QString& error : errors) consoleLog(QStringLiteral("voice recording failed: ") + error);
+    for (const QString& error : errors)
+      consoleLog(QStringLiteral("voice recording failed: ") + error);
 }
 
 QCoro::Task<void> VoiceRecorder::finish() {
