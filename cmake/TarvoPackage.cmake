@@ -289,3 +289,19 @@ function(tarvo_register_tests target label)
       COST ${cost})
   endif()
 endfunction()
+
+# tarvo_program_module(<name> <source>... LIBRARIES <library>...)
+# A module of the program's own that holds code with heavy libraries no start needs, loaded the
+# first time it is needed through programModuleEntry (common/program_module.h): built beside the
+# program (host/ in the build folder), installed beside the program's library, and showing only
+# its entry (the rest stays inside).
+function(tarvo_program_module name)
+  cmake_parse_arguments(ARG "" "" "LIBRARIES" ${ARGN})
+  add_library(${name} MODULE ${ARG_UNPARSED_ARGUMENTS})
+  target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/packages")
+  target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES})
+  set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/host")
+  include(GNUInstallDirs)
+  install(TARGETS ${name} LIBRARY DESTINATION "${CMAKE_INSTALL_LIBDIR}")
+endfunction()

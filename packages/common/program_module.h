@@ -12,3 +12,15 @@
 // Each place is loaded once and stays loaded; safe from any thread.
 QFunctionPointer programModuleEntry(const QString& fileName, const char* entry,
                                     const QString& path = {});
+
+// The function table a module's entry gives (an entry of type `const Functions* (*)()`), looked up
+// once for the program's life: a module that is missing stays missing (nullptr).
+template <typename Functions>
+const Functions* programModuleFunctions(const QString& fileName, const char* entry) {
+  static const Functions* const functions = [&] {
+    const auto found =
+        reinterpret_cast<const Functions* (*)()>(programModuleEntry(fileName, entry));
+    return found ? found() : nullptr;
+  }();
+  return functions;
+}

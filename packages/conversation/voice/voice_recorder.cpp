@@ -2,8 +2,8 @@
 
 #include "chat_kit/chat_kit.h"
 #include "common/logger.h"
+#include "conversation/voice/voice_pipeline.h"
 
-#include <gst/gst.h>
 #include <qcoro/qcorotimer.h>
 #include <QDir>
 #include <QFile>
@@ -17,15 +17,8 @@ QString& sourceSlot() {
 }
 
 // The AAC-LC encoder: libav's where it is installed, else the VisualOn one.
-QString aacEncoder() {
-  for (const char* name : {"avenc_aac", "voaacenc"}) {
-    GstElementFactory* factory = gst_element_factory_find(name);
-    if (factory) {
-      gst_object_unref(factory);
-      return QString::fromLatin1(name);
-    }
-  }
-  return {};
+QString aacEncoder(const VoicePipelineFunctions& gst) {
+  return gst.firstInstalled({QStringLiteral("avenc_aac"), QStringLiteral("voaacenc")});
 }
 
 QString recordingPath() {
@@ -37,12 +30,10 @@ QString recordingPath() {
 }  // namespace
 
 struct VoiceRecorder::Pipeline {
-  GstElement* element = nullptr;
-  GstBus* bus = nullptr;
+  const VoicePipelineFunctions* gst = nullptr;
+  VoicePipeline* running = nullptr;
   ~Pipeline() {
-    if (element) gst_element_set_state(element, GST_STATE_NULL);
-    if (bus) gst_object_unref(bus);
-    if (element) gst_object_unref(element);
+    if (running) gst->release(running);
   }
 };
 
@@ -88,8 +79,12 @@ QCoro::Task<bool> VoiceRecorder::start() {
   if (isRecording_) co_return true;
   // Set before anything is awaited: a second start meanwhile finds it and makes no recording.
   isRecording_ = true;
-  if (!gst_is_initialized()) gst_init(nullptr, nullptr);
-  const QString encoder = aacEncoder();
+  const VoicePipelineFunctions* gst = voicePipelineFunctions();
+  if (!gst) {
+    isRecording_ = false;
+    co_return false;
+  }
+  const QString encoder = aacEncoder(*gst);
   if (encoder.isEmpty()) {
     consoleLog(QStringLiteral("voice recording: no AAC encoder is installed"));
     isRecording_ = false;
@@ -102,35 +97,24 @@ QCoro::Task<bool> VoiceRecorder::start() {
   floor_.reset();
   peak_.reset();
 
+  // The level element's interval is in nanoseconds.
   const QString description =
       QStringLiteral(
           "%1 ! audioconvert ! audioresample ! level name=level interval=%2 "
           "post-messages=true ! audio/x-raw,rate=44100,channels=2 ! %3 name=encoder "
           "bitrate=128000 ! mp4mux ! filesink location=\"%4\"")
           .arg(sourceSlot())
-          .arg(qint64(tickMs) * GST_MSECOND)
+          .arg(qint64(tickMs) * 1'000'000)
           .arg(encoder, *path_);
-  GError* error = nullptr;
-  GstElement* element = gst_parse_launch(description.toUtf8().constData(), &error);
-  if (error) {
-    consoleLog(QStringLiteral("voice recording: ") + QString::fromUtf8(error->message));
-    g_error_free(error);
-    if (element) gst_object_unref(element);
-    isRecording_ = false;
-    co_return false;
-  }
-  auto pipeline = std::make_unique<Pipeline>();
-  pipeline->element = element;
-  pipeline->bus = gst_element_get_bus(element);
-  const GstStateChangeReturn change = gst_element_set_state(element, GST_STATE_PLAYING);
-  if (change == GST_STATE_CHANGE_FAILURE) {
-    consoleLog(QStringLiteral("voice recording: the microphone cannot be opened"));
-    pipeline.reset();
+  QString error;
+  VoicePipeline* running = gst->play(description, &error);
+  if (!running) {
+    consoleLog(QStringLiteral("voice recording: ") + error);
     deleteFile();
     isRecording_ = false;
     co_return false;
   }
-  pipeline_ = std::move(pipeline);
+  pipeline_ = std::make_unique<Pipeline>(gst, running);
   startedAt_ = Clock::current().now();
   tick_ = Clock::current().start(std::chrono::milliseconds(tickMs), true, [this] {
     elapsedMs_ = startedAt_.msecsTo(Clock::current().now());
@@ -143,35 +127,16 @@ QCoro::Task<bool> VoiceRecorder::start() {
 
 void VoiceRecorder::pollBus() {
   if (!pipeline_) return;
-  while (GstMessage* message = gst_bus_pop(pipeline_->bus)) {
-    if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ELEMENT) {
-      const GstStructure* s = gst_message_get_structure(message);
-      if (s && gst_structure_has_name(s, "level")) {
-        const GValue* peaks = gst_structure_get_value(s, "peak");
-        double loudest = -200;
-        // The level element reports one peak per channel in a (deprecated) GValueArray.
-        if (peaks && G_VALUE_HOLDS_BOXED(peaks)) {
-          G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-          const auto* array = static_cast<const GValueArray*>(g_value_get_boxed(peaks));
-          for (guint i = 0; array && i < array->n_values; ++i)
-            if (G_VALUE_HOLDS_DOUBLE(&array->values[i]))
-              loudest = std::max(loudest, g_value_get_double(&array->values[i]));
-          G_GNUC_END_IGNORE_DEPRECATIONS
-        }
-        if (std::isfinite(loudest)) {
-          emit levelRead(loudest);
-          setLevel(normalize(loudest));
-        }
-      }
-    } else if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR && !finishing_) {
-      GError* error = nullptr;
-      gst_message_parse_error(message, &error, nullptr);
-      consoleLog(QStringLiteral("voice recording failed: ") +
-                 QString::fromUtf8(error ? error->message : "unknown"));
-      if (error) g_error_free(error);
-    }
-    gst_message_unref(message);
+  std::vector<double> peaks;
+  QStringList errors;
+  pipeline_->gst->drain(pipeline_->running, &peaks, &errors);
+  for (const double loudest : peaks) {
+    emit levelRead(loudest);
+    setLevel(normalize(loudest));
   }
+  if (!finishing_)
+    for (const QString& error : errors)
+      consoleLog(QStringLiteral("voice recording failed: ") + error);
 }
 
 QCoro::Task<void> VoiceRecorder::finish() {
@@ -181,14 +146,9 @@ QCoro::Task<void> VoiceRecorder::finish() {
   QPointer<VoiceRecorder> self(this);
   if (pipeline_) {
     // The muxer writes the file's index at the end of the stream: wait for it (5 s at most).
-    gst_element_send_event(pipeline_->element, gst_event_new_eos());
+    pipeline_->gst->endStream(pipeline_->running);
     for (int waited = 0; waited < 5000; waited += 20) {
-      GstMessage* message =
-          gst_bus_pop_filtered(pipeline_->bus, GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
-      if (message) {
-        gst_message_unref(message);
-        break;
-      }
+      if (pipeline_->gst->ended(pipeline_->running)) break;
       QTimer wait;
       wait.setSingleShot(true);
       wait.start(20);

@@ -2,7 +2,8 @@
 // Recording a voice message from the microphone: AAC-LC at 128 kbit/s, 44.1 kHz, two channels, in
 // an MP4 file "voice_<ms>.m4a" in the app's temporary folder, with the input level every 100 ms
 // for the live waveform. Qt's recorder reports no levels, so the recording is a GStreamer pipeline
-// of our own (source, convert, resample, level, AAC encoder, MP4 muxer, file).
+// of our own (source, convert, resample, level, AAC encoder, MP4 muxer, file), run by a module
+// loaded with the first recording (voice_pipeline.h).
 //
 // Linux asks no microphone permission: a source that cannot open makes `start` false, which the
 // page shows as the microphone being refused.
