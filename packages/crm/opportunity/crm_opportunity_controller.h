@@ -11,6 +11,7 @@
 #include "ui_kit/controllers/base/base_getx_controller.h"
 
 #include <QMap>
+#include <QPointer>
 #include <QSet>
 
 template <class T>
@@ -20,6 +21,24 @@ struct CrmOpportunitySection {
   bool failed = false;
   bool requested = false;
 };
+
+// Reads `owner`'s `section` with `fetch`: asked for and loading at once, then the answer. A
+// failure keeps the rows already shown and counts as failed only when there are none. The owner
+// says `changed` before and after, and nothing is touched once it is gone.
+template <class Owner, class T, class Fetch>
+QCoro::Task<void> loadCrmSection(Owner* owner, CrmOpportunitySection<T>& section, Fetch fetch) {
+  QPointer<Owner> self(owner);
+  section.requested = true;
+  section.loading = true;
+  emit owner->changed();
+  auto task = fetch();
+  const Either<QList<T>> answer = co_await std::move(task);
+  if (!self) co_return;
+  section.loading = false;
+  section.failed = !answer && section.items.isEmpty();
+  if (answer) section.items = *answer;
+  emit owner->changed();
+}
 
 enum class CrmOpportunitySectionKind { products, tasks, meetings };
 
@@ -76,8 +95,6 @@ protected:
   void fieldSavingChanged() override { emit changed(); }
 
 private:
-  template <class T, class Fetch>
-  QCoro::Task<void> loadSection(CrmOpportunitySection<T>& section, Fetch fetch);
   QCoro::Task<void> loadPipelines();
   QCoro::Task<void> loadFields(std::optional<qint64> pipelineId);
   void showStages();

@@ -73,8 +73,6 @@ protected:
   void fieldSavingChanged() override { emit changed(); }
 
 private:
-  template <class T, class Fetch>
-  QCoro::Task<void> loadSection(CrmOpportunitySection<T>& section, Fetch fetch);
   void put(const CrmContactDetailEntity& d) { contact_ = d; }
   void put(const CrmCompanyDetailEntity& d) { company_ = d; }
   void put(const CrmLeadDetailEntity& d) { lead_ = d; }
