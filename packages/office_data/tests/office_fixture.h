@@ -4,6 +4,7 @@
 #include "office_data/data_module.h"
 #include "office_data/office_repository_impl.h"
 
+#include "support/either_result.h"
 #include "support/fake_chat_service.h"
 #include "support/signed_in_service.h"
 
@@ -21,18 +22,11 @@ protected:
 
   template <class T>
   T value(QCoro::Task<Either<T>> task) {
-    auto result = runTask(std::move(task), 20000);
-    if (!result) {
-      ADD_FAILURE() << "failed: " << result.error().toString().toStdString();
-      throw std::runtime_error("operation failed");
-    }
-    if constexpr (!std::is_void_v<T>) return std::move(*result);
+    return valueOf(std::move(task));
   }
   template <class T>
   Failure failure(QCoro::Task<Either<T>> task) {
-    auto result = runTask(std::move(task), 20000);
-    if (result) throw std::runtime_error("expected a failure");
-    return result.error();
+    return failureOf(std::move(task));
   }
 
   FakeChatService& chat = service;
