@@ -31,7 +31,7 @@ QCoro::Task<Either<QList<CrmMeetingEntity>>> latestMeetingsFirst(
 }  // namespace
 
 CrmOpportunityController::CrmOpportunityController(qint64 opportunityId, QObject* parent)
-    : BaseGetXController(parent), CrmFieldSaving(this), opportunityId_(opportunityId) {}
+    : CrmDetailController(parent), opportunityId_(opportunityId) {}
 
 void CrmOpportunityController::onInit() {
   BaseGetXController::onInit();
@@ -232,16 +232,6 @@ QCoro::Task<void> CrmOpportunityController::loadMeetings() {
   auto fetch = [useCase, id] { return latestMeetingsFirst(useCase, id); };
   auto task = loadCrmSection(this, meetings_, std::move(fetch));
   co_await std::move(task);
-}
-
-void CrmOpportunityController::toggleOpen(const QString& key) {
-  if (!openSections_.remove(key)) openSections_.insert(key);
-  emit changed();
-}
-
-void CrmOpportunityController::toggleExpanded(const QString& key) {
-  if (!expandedSections_.remove(key)) expandedSections_.insert(key);
-  emit changed();
 }
 
 #include "moc_crm_opportunity_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -3,7 +3,7 @@
 // for the stages), the custom-field definitions of its pipeline, moving it to another stage (one
 // move at a time), saving one field or custom field at a time, option lists kept per kind, and
 // its products, tasks and meetings each loaded the first time they are opened.
-#include "crm/fields/crm_field_saving.h"
+#include "crm/fields/crm_detail_controller.h"
 #include "crm_domain/entities/filter_entities.h"
 #include "crm_domain/entities/meeting_entities.h"
 #include "crm_domain/entities/opportunity_entities.h"
@@ -45,7 +45,7 @@ enum class CrmOpportunitySectionKind { products, tasks, meetings };
 // The lost reasons as read: none when they could not be read (which is not "none defined").
 using CrmLostReasons = std::optional<QList<CrmFilterOptionEntity>>;
 
-class CrmOpportunityController : public BaseGetXController, public CrmFieldSaving {
+class CrmOpportunityController : public CrmDetailController {
   Q_OBJECT
 public:
   static inline const QString kCouldNotMove = QStringLiteral("Couldn't move it");
@@ -62,8 +62,6 @@ public:
   // The definitions that belong to the opportunity's pipeline as it is now; empty while those of
   // another pipeline (or none) are held, so no edit names a field the pipeline does not have.
   QList<CrmCustomFieldEntity> customFields() const;
-  const QSet<QString>& openSections() const { return openSections_; }
-  const QSet<QString>& expandedSections() const { return expandedSections_; }
   const CrmOpportunitySection<CrmOpportunityProductEntity>& products() const { return products_; }
   const CrmOpportunitySection<crm::TaskEntity>& tasks() const { return tasks_; }
   const CrmOpportunitySection<CrmMeetingEntity>& meetings() const { return meetings_; }
@@ -84,15 +82,9 @@ public:
   QCoro::Task<void> loadProducts();
   QCoro::Task<void> loadTasks();
   QCoro::Task<void> loadMeetings();
-  void toggleOpen(const QString& key);
-  void toggleExpanded(const QString& key);
-
-signals:
-  void changed();
 
 protected:
   void onInit() override;
-  void fieldSavingChanged() override { emit changed(); }
 
 private:
   QCoro::Task<void> loadPipelines();
@@ -111,8 +103,6 @@ private:
   QList<CrmCustomFieldEntity> customFields_;
   std::optional<qint64> heldFieldsPipelineId_;  // the pipeline whose definitions are held
   std::optional<qint64> fieldsPipelineId_;      // the pipeline last asked for
-  QSet<QString> openSections_{QStringLiteral("general")};
-  QSet<QString> expandedSections_;
   QMap<CrmFilterOptionKind, QList<CrmFilterOptionEntity>> optionsByKind_;
   CrmOpportunitySection<CrmOpportunityProductEntity> products_;
   CrmOpportunitySection<crm::TaskEntity> tasks_;

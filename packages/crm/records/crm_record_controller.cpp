@@ -7,7 +7,7 @@
 #include <algorithm>
 
 CrmRecordController::CrmRecordController(CrmRecordKind kind, qint64 id, QObject* parent)
-    : BaseGetXController(parent), CrmFieldSaving(this), kind_(kind), id_(id) {}
+    : CrmDetailController(parent), kind_(kind), id_(id) {}
 
 void CrmRecordController::onInit() {
   BaseGetXController::onInit();
@@ -230,16 +230,6 @@ QCoro::Task<std::optional<QString>> CrmRecordController::updateCustomField(
   auto request = [useCase, id, list] { return useCase->call({id, list}); };
   co_return co_await saveField<CrmLeadDetailEntity>(
       key, std::move(shown), request, [this](const CrmLeadDetailEntity& d) { put(d); });
-}
-
-void CrmRecordController::toggleOpen(const QString& key) {
-  if (!openSections_.remove(key)) openSections_.insert(key);
-  emit changed();
-}
-
-void CrmRecordController::toggleExpanded(const QString& key) {
-  if (!expandedSections_.remove(key)) expandedSections_.insert(key);
-  emit changed();
 }
 
 #include "moc_crm_record_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here
