@@ -15,7 +15,7 @@ QDateTime at(int y, int m, int d, int h, int min) {
 
 TaskEntity due(std::optional<QDateTime> deadline) {
   TaskEntity t;
-  t.deadline = deadline;
+  t.deadline = std::move(deadline);
   return t;
 }
 
@@ -23,7 +23,7 @@ crm::TaskBoardColumnEntity column(QList<TaskEntity> cards, const char* code = "t
   crm::TaskBoardColumnEntity c;
   c.key = QStringLiteral("10");
   c.code = QString::fromLatin1(code);
-  c.tasks = cards;
+  c.tasks = std::move(cards);
   return c;
 }
 }  // namespace
