@@ -19,10 +19,8 @@ public:
   const QMap<CrmFilterOptionKind, QList<CrmFilterOptionEntity>>& optionsByKind() const {
     return optionsByKind_;
   }
-  const QSet<CrmFilterOptionKind>& loadingKinds() const { return loadingKinds_; }
   const QSet<CrmFilterOptionKind>& failedKinds() const { return failedKinds_; }
   const std::optional<QList<CrmSourceAssetEntity>>& sourceAssets() const { return sourceAssets_; }
-  bool loadingAssets() const { return loadingAssets_; }
   bool assetsFailed() const { return assetsFailed_; }
   const QList<CrmSavedViewEntity>& views() const { return views_; }
   bool saving() const { return saving_; }

@@ -82,8 +82,6 @@ public:
   const std::optional<QString>& enteredRoomId() const { return enteredRoomId_; }
   const std::optional<OfficeKnockEntity>& myKnock() const { return myKnock_; }
   const std::optional<OfficePersonEntity>& me() const { return me_; }
-  const std::optional<QString>& subscribedOfficeId() const { return subscribedOfficeId_; }
-  bool micOn() const { return micOn_; }
   bool cameraOn() const { return cameraOn_; }
 
   int onlineCount() const;

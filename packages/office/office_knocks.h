@@ -67,8 +67,6 @@ public:
   static void stop();
 
   const std::optional<OfficeKnockEntity>& current() const { return current_; }
-  bool alertShown() const { return alertShown_; }
-  bool popupOpen() const { return popupOpen_; }
   bool soundPlaying() const { return playing_; }
   // The player of the knock sound, made on the first knock; none before.
   QMediaPlayer* soundPlayer() const { return player_; }

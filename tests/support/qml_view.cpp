@@ -15,6 +15,7 @@
 #include <QtMath>
 #include <QtTest/QTest>
 #include <algorithm>
+#include <functional>
 
 #include "support/async.h"
 
@@ -129,6 +130,42 @@ QObject* QmlView::find(const QString& objectName) const {
     for (QObject* child : object->children()) queue << child;
   }
   return nullptr;
+}
+
+bool QmlView::showAt(int width, int height) {
+  if (!window_) return false;
+  window_->resize(width, height);
+  if (auto* item = qobject_cast<QQuickItem*>(root_.data())) item->setSize(QSizeF(width, height));
+  const bool shown = show();
+  settle();
+  return shown;
+}
+
+QList<QQuickItem*> QmlView::shownItems() const {
+  return window_ ? shownItems(window_->contentItem()) : QList<QQuickItem*>{};
+}
+
+QList<QQuickItem*> QmlView::shownItems(QQuickItem* item) {
+  QList<QQuickItem*> out;
+  const std::function<void(QQuickItem*)> walk = [&](QQuickItem* at) {
+    if (!at->isVisible()) return;
+    out << at;
+    for (QQuickItem* child : at->childItems()) walk(child);
+  };
+  if (item) walk(item);
+  return out;
+}
+
+QStringList QmlView::shownTexts() const {
+  return window_ ? shownTexts(window_->contentItem()) : QStringList{};
+}
+
+QStringList QmlView::shownTexts(QQuickItem* item) {
+  QStringList out;
+  for (QQuickItem* shown : shownItems(item))
+    if (shown->metaObject()->indexOfProperty("text") >= 0)
+      out << shown->property("text").toString();
+  return out;
 }
 
 QQuickItem* QmlView::item(const QString& objectName) const {

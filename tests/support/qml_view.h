@@ -46,11 +46,21 @@ public:
   // Shows the window and waits until it is exposed. A wrapped item's window is shown on loading;
   // a root Window keeps the visibility its QML gives it until this is called.
   bool show();
+  // Gives the window and the root item that size, shows the window and settles.
+  bool showAt(int width, int height);
 
   // The first object with that objectName, nearest the root first: items of the window's scene
   // (popups included) and non-visual objects under the root. Null when there is none.
   QObject* find(const QString& objectName) const;
   QQuickItem* item(const QString& objectName) const;
+  // Every visible item of the window's scene (popups included), parents before their children;
+  // an invisible item hides its children.
+  QList<QQuickItem*> shownItems() const;
+  // The same from `item` down, itself first.
+  static QList<QQuickItem*> shownItems(QQuickItem* item);
+  // The "text" of each of those items that has one, in the same order.
+  QStringList shownTexts() const;
+  static QStringList shownTexts(QQuickItem* item);
   // Property `name` of the named object; an invalid QVariant (and a test failure) when the object
   // is missing.
   QVariant property(const QString& objectName, const char* name) const;

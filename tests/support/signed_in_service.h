@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <type_traits>
 
 #include "support/async.h"
 #include "support/fake_core_service.h"
@@ -22,15 +23,19 @@ protected:
   // `host` is the settings' entry that points the program at the service.
   SignedInServiceTest(QString DeploymentSettings::*host, QString app)
       : host_(host), app_(std::move(app)) {}
+  // A service on the chat's side: the member holds the chat's application only, and the test
+  // builds its client on the service's own address, so no settings entry names it.
+  SignedInServiceTest() = default;
 
   void SetUp() override {
     DeploymentSettings settings;
-    settings.*host_ = service.host();
+    if (host_) settings.*host_ = service.host();
     settings.coreHost = core.host();
     settings.extraCaCertificates = {TestCertificates::get().caCertificate};
     DeploymentSettings::setCurrent(settings);
-    session->setApps({App{QStringLiteral("chat"), QStringLiteral("chat-token")},
-                      App{app_, app_ + QStringLiteral("-token")}});
+    QList<App> apps{App{QStringLiteral("chat"), QStringLiteral("chat-token")}};
+    if (!app_.isEmpty()) apps << App{app_, app_ + QStringLiteral("-token")};
+    session->setApps(apps);
     local = std::make_shared<AuthLocalSourceImpl>(keyring);
     runTask(local->setTokens("access-1", "refresh-1"));
     auto authApi = std::make_shared<AuthApiServiceImpl>(DataModule().getAuthDio(headers));
@@ -47,7 +52,7 @@ protected:
                        [&](const QString& line) { return line.startsWith(start); });
   }
 
-  Service service;
+  Service service = overTls();
   FakeCoreService core;
   std::shared_ptr<MemorySecureStorage> keyring = std::make_shared<MemorySecureStorage>();
   std::shared_ptr<AuthLocalSourceImpl> local;
@@ -59,6 +64,14 @@ protected:
   QStringList log;
 
 private:
-  QString DeploymentSettings::*host_;
+  // A fake that can answer plain HTTP too is given the test certificate here.
+  static Service overTls() {
+    if constexpr (std::is_constructible_v<Service, const QSslConfiguration&>)
+      return Service(TestCertificates::get().serverConfiguration());
+    else
+      return Service();
+  }
+
+  QString DeploymentSettings::*host_ = nullptr;
   QString app_;
 };

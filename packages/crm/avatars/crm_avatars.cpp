@@ -289,13 +289,6 @@ QVariantMap crmConversationMap(const CrmConversationEntity& conversation) {
   return map;
 }
 
-QVariantMap CrmAvatars::channelStyle(const QString& channel) const {
-  const CrmChannelStyle style = CrmChannelStyle::of(channel);
-  return {{"label", style.label},
-          {"background", style.tint.background},
-          {"foreground", style.tint.foreground}};
-}
-
 QVariantMap CrmAvatars::channelMark(const QString& channel, const QString& channelCode) const {
   const CrmChannelMark mark = crmChannelMark(channel, channelCode);
   return {{"icon", mark.icon},

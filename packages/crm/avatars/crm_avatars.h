@@ -108,8 +108,6 @@ public:
   Q_INVOKABLE QString photoAddress(const QString& address) const {
     return crmPhotoAddress(address);
   }
-  // {label, background, foreground}.
-  Q_INVOKABLE QVariantMap channelStyle(const QString& channel) const;
   // {icon, circle (or none), logoTint, label}.
   Q_INVOKABLE QVariantMap channelMark(const QString& channel, const QString& channelCode) const;
   // Pushes the full-screen picture of a message over the current page.

@@ -95,12 +95,6 @@ QString CrmFieldEditor::iconOf(const QString& kind) {
   return icons.value(kind, QStringLiteral("penIcon"));
 }
 
-bool CrmFieldEditor::isInlineKind(const QString& kind) {
-  static const QStringList others{"formula",     "boolean", "date",     "datetime", "select",
-                                  "multiselect", "user",    "relation", "file"};
-  return !others.contains(kind);
-}
-
 Json CrmFieldEditor::storedValue(const std::optional<CrmCustomFieldDisplay>& display) {
   if (!display) return Json();
   for (const Json& raw : display->values)

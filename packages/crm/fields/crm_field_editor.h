@@ -37,8 +37,6 @@ public:
 
   // The icon of a custom-field kind.
   static QString iconOf(const QString& kind);
-  // The kinds edited as text in place.
-  static bool isInlineKind(const QString& kind);
   // The row of a custom field for the record's stored value (none: nothing stored).
   static QVariantMap customRow(const CrmCustomFieldEntity& field,
                                const std::optional<CrmCustomFieldDisplay>& display,

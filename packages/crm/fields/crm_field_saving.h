@@ -26,7 +26,6 @@ public:
   static QString customKey(qint64 fieldId) { return QString::number(fieldId); }
 
   bool isSaving(const QString& key) const { return saving_.value(key) > 0; }
-  QStringList savingKeys() const { return saving_.keys(); }
   // The value shown while the key's save runs; none when nothing is pending.
   std::optional<QVariant> shownValue(const QString& key) const;
   const QMap<QString, QVariant>& shownValues() const { return shown_; }

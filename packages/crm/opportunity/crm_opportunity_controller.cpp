@@ -31,7 +31,7 @@ QCoro::Task<Either<QList<CrmMeetingEntity>>> latestMeetingsFirst(
 }  // namespace
 
 CrmOpportunityController::CrmOpportunityController(qint64 opportunityId, QObject* parent)
-    : BaseGetXController(parent), CrmFieldSaving(this), opportunityId_(opportunityId) {}
+    : CrmDetailController(parent), opportunityId_(opportunityId) {}
 
 void CrmOpportunityController::onInit() {
   BaseGetXController::onInit();
@@ -196,26 +196,6 @@ QCoro::Task<std::optional<QString>> CrmOpportunityController::updateCustomField(
       [this](const CrmOpportunitySaved& saved) { applySaved(saved); });
 }
 
-template <class T, class Fetch>
-QCoro::Task<void> CrmOpportunityController::loadSection(CrmOpportunitySection<T>& section,
-                                                        Fetch fetch) {
-  QPointer<CrmOpportunityController> self(this);
-  section.requested = true;
-  section.loading = true;
-  emit changed();
-  auto task = fetch();
-  const Either<QList<T>> answer = co_await std::move(task);
-  if (!self) co_return;
-  section.loading = false;
-  if (!answer) {
-    section.failed = section.items.isEmpty();
-  } else {
-    section.failed = false;
-    section.items = *answer;
-  }
-  emit changed();
-}
-
 void CrmOpportunityController::open(CrmOpportunitySectionKind section) {
   switch (section) {
     case CrmOpportunitySectionKind::products:
@@ -234,7 +214,7 @@ QCoro::Task<void> CrmOpportunityController::loadProducts() {
   auto useCase = getUseCase<GetCrmOpportunityProductsUseCase>();
   const qint64 id = opportunityId_;
   auto fetch = [useCase, id] { return useCase->call(id); };
-  auto task = loadSection(products_, std::move(fetch));
+  auto task = loadCrmSection(this, products_, std::move(fetch));
   co_await std::move(task);
 }
 
@@ -242,7 +222,7 @@ QCoro::Task<void> CrmOpportunityController::loadTasks() {
   auto useCase = getUseCase<crm::GetTasksUseCase>();
   const qint64 id = opportunityId_;
   auto fetch = [useCase, id] { return opportunityTasks(useCase, id); };
-  auto task = loadSection(tasks_, std::move(fetch));
+  auto task = loadCrmSection(this, tasks_, std::move(fetch));
   co_await std::move(task);
 }
 
@@ -250,18 +230,8 @@ QCoro::Task<void> CrmOpportunityController::loadMeetings() {
   auto useCase = getUseCase<GetCrmOpportunityMeetingsUseCase>();
   const qint64 id = opportunityId_;
   auto fetch = [useCase, id] { return latestMeetingsFirst(useCase, id); };
-  auto task = loadSection(meetings_, std::move(fetch));
+  auto task = loadCrmSection(this, meetings_, std::move(fetch));
   co_await std::move(task);
-}
-
-void CrmOpportunityController::toggleOpen(const QString& key) {
-  if (!openSections_.remove(key)) openSections_.insert(key);
-  emit changed();
-}
-
-void CrmOpportunityController::toggleExpanded(const QString& key) {
-  if (!expandedSections_.remove(key)) expandedSections_.insert(key);
-  emit changed();
 }
 
 #include "moc_crm_opportunity_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

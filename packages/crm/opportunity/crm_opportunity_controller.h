@@ -3,7 +3,7 @@
 // for the stages), the custom-field definitions of its pipeline, moving it to another stage (one
 // move at a time), saving one field or custom field at a time, option lists kept per kind, and
 // its products, tasks and meetings each loaded the first time they are opened.
-#include "crm/fields/crm_field_saving.h"
+#include "crm/fields/crm_detail_controller.h"
 #include "crm_domain/entities/filter_entities.h"
 #include "crm_domain/entities/meeting_entities.h"
 #include "crm_domain/entities/opportunity_entities.h"
@@ -11,6 +11,7 @@
 #include "ui_kit/controllers/base/base_getx_controller.h"
 
 #include <QMap>
+#include <QPointer>
 #include <QSet>
 
 template <class T>
@@ -21,12 +22,30 @@ struct CrmOpportunitySection {
   bool requested = false;
 };
 
+// Reads `owner`'s `section` with `fetch`: asked for and loading at once, then the answer. A
+// failure keeps the rows already shown and counts as failed only when there are none. The owner
+// says `changed` before and after, and nothing is touched once it is gone.
+template <class Owner, class T, class Fetch>
+QCoro::Task<void> loadCrmSection(Owner* owner, CrmOpportunitySection<T>& section, Fetch fetch) {
+  QPointer<Owner> self(owner);
+  section.requested = true;
+  section.loading = true;
+  emit owner->changed();
+  auto task = fetch();
+  const Either<QList<T>> answer = co_await std::move(task);
+  if (!self) co_return;
+  section.loading = false;
+  section.failed = !answer && section.items.isEmpty();
+  if (answer) section.items = *answer;
+  emit owner->changed();
+}
+
 enum class CrmOpportunitySectionKind { products, tasks, meetings };
 
 // The lost reasons as read: none when they could not be read (which is not "none defined").
 using CrmLostReasons = std::optional<QList<CrmFilterOptionEntity>>;
 
-class CrmOpportunityController : public BaseGetXController, public CrmFieldSaving {
+class CrmOpportunityController : public CrmDetailController {
   Q_OBJECT
 public:
   static inline const QString kCouldNotMove = QStringLiteral("Couldn't move it");
@@ -43,8 +62,6 @@ public:
   // The definitions that belong to the opportunity's pipeline as it is now; empty while those of
   // another pipeline (or none) are held, so no edit names a field the pipeline does not have.
   QList<CrmCustomFieldEntity> customFields() const;
-  const QSet<QString>& openSections() const { return openSections_; }
-  const QSet<QString>& expandedSections() const { return expandedSections_; }
   const CrmOpportunitySection<CrmOpportunityProductEntity>& products() const { return products_; }
   const CrmOpportunitySection<crm::TaskEntity>& tasks() const { return tasks_; }
   const CrmOpportunitySection<CrmMeetingEntity>& meetings() const { return meetings_; }
@@ -65,19 +82,11 @@ public:
   QCoro::Task<void> loadProducts();
   QCoro::Task<void> loadTasks();
   QCoro::Task<void> loadMeetings();
-  void toggleOpen(const QString& key);
-  void toggleExpanded(const QString& key);
-
-signals:
-  void changed();
 
 protected:
   void onInit() override;
-  void fieldSavingChanged() override { emit changed(); }
 
 private:
-  template <class T, class Fetch>
-  QCoro::Task<void> loadSection(CrmOpportunitySection<T>& section, Fetch fetch);
   QCoro::Task<void> loadPipelines();
   QCoro::Task<void> loadFields(std::optional<qint64> pipelineId);
   void showStages();
@@ -94,8 +103,6 @@ private:
   QList<CrmCustomFieldEntity> customFields_;
   std::optional<qint64> heldFieldsPipelineId_;  // the pipeline whose definitions are held
   std::optional<qint64> fieldsPipelineId_;      // the pipeline last asked for
-  QSet<QString> openSections_{QStringLiteral("general")};
-  QSet<QString> expandedSections_;
   QMap<CrmFilterOptionKind, QList<CrmFilterOptionEntity>> optionsByKind_;
   CrmOpportunitySection<CrmOpportunityProductEntity> products_;
   CrmOpportunitySection<crm::TaskEntity> tasks_;

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 CrmRecordController::CrmRecordController(CrmRecordKind kind, qint64 id, QObject* parent)
-    : BaseGetXController(parent), CrmFieldSaving(this), kind_(kind), id_(id) {}
+    : CrmDetailController(parent), kind_(kind), id_(id) {}
 
 void CrmRecordController::onInit() {
   BaseGetXController::onInit();
@@ -85,20 +85,6 @@ QCoro::Task<void> CrmRecordController::loadFields() {
   emit changed();
 }
 
-template <class T, class Fetch>
-QCoro::Task<void> CrmRecordController::loadSection(CrmOpportunitySection<T>& section, Fetch fetch) {
-  QPointer<CrmRecordController> self(this);
-  section.requested = true;
-  section.loading = true;
-  emit changed();
-  const Either<QList<T>> answer = co_await fetch();
-  if (!self) co_return;
-  section.loading = false;
-  section.failed = !answer && section.items.isEmpty();
-  if (answer) section.items = *answer;
-  emit changed();
-}
-
 QCoro::Task<void> CrmRecordController::loadTasks() {
   crm::GetTasksUseCaseParams params;
   if (kind_ == CrmRecordKind::contact) params.contact = id_;
@@ -111,7 +97,8 @@ QCoro::Task<void> CrmRecordController::loadTasks() {
     co_return QList<crm::TaskEntity>(page->tasks.begin(), page->tasks.end());
   };
   auto fetch = [params] { return read(params); };
-  co_await loadSection(tasks_, fetch);
+  auto task = loadCrmSection(this, tasks_, std::move(fetch));
+  co_await std::move(task);
 }
 
 QCoro::Task<void> CrmRecordController::loadMeetings() {
@@ -131,7 +118,8 @@ QCoro::Task<void> CrmRecordController::loadMeetings() {
     co_return answer;
   };
   auto fetch = [id, contact] { return read(id, contact); };
-  co_await loadSection(meetings_, fetch);
+  auto task = loadCrmSection(this, meetings_, std::move(fetch));
+  co_await std::move(task);
 }
 
 void CrmRecordController::openTasks() {
@@ -242,16 +230,6 @@ QCoro::Task<std::optional<QString>> CrmRecordController::updateCustomField(
   auto request = [useCase, id, list] { return useCase->call({id, list}); };
   co_return co_await saveField<CrmLeadDetailEntity>(
       key, std::move(shown), request, [this](const CrmLeadDetailEntity& d) { put(d); });
-}
-
-void CrmRecordController::toggleOpen(const QString& key) {
-  if (!openSections_.remove(key)) openSections_.insert(key);
-  emit changed();
-}
-
-void CrmRecordController::toggleExpanded(const QString& key) {
-  if (!expandedSections_.remove(key)) expandedSections_.insert(key);
-  emit changed();
 }
 
 #include "moc_crm_record_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -4,14 +4,14 @@
 // the answer for a pipeline the lead has left dropped), the option lists kept once read, saving
 // one field or custom field at a time (each answered by the record read again), and its tasks and
 // meetings, each loaded the first time they are asked for.
-#include "crm/fields/crm_field_saving.h"
+#include "crm/fields/crm_detail_controller.h"
 #include "crm/opportunity/crm_opportunity_controller.h"
 #include "crm_domain/entities/custom_field_entities.h"
 #include "crm_domain/entities/record_entities.h"
 
 enum class CrmRecordKind { contact, company, lead };
 
-class CrmRecordController : public BaseGetXController, public CrmFieldSaving {
+class CrmRecordController : public CrmDetailController {
   Q_OBJECT
 public:
   CrmRecordController(CrmRecordKind kind, qint64 id, QObject* parent = nullptr);
@@ -28,8 +28,6 @@ public:
   const QList<CrmCustomFieldEntity>& fields() const { return fields_; }
   const CrmOpportunitySection<crm::TaskEntity>& tasks() const { return tasks_; }
   const CrmOpportunitySection<CrmMeetingEntity>& meetings() const { return meetings_; }
-  const QSet<QString>& openSections() const { return openSections_; }
-  const QSet<QString>& expandedSections() const { return expandedSections_; }
 
   // True when the record was read.
   QCoro::Task<bool> load();
@@ -62,19 +60,11 @@ public:
                                                       CrmRecordValue value, QVariant shown);
   QCoro::Task<std::optional<QString>> updateCustomField(qint64 fieldId, QList<Json> values,
                                                         std::optional<QVariant> shown);
-  void toggleOpen(const QString& key);
-  void toggleExpanded(const QString& key);
-
-signals:
-  void changed();
 
 protected:
   void onInit() override;
-  void fieldSavingChanged() override { emit changed(); }
 
 private:
-  template <class T, class Fetch>
-  QCoro::Task<void> loadSection(CrmOpportunitySection<T>& section, Fetch fetch);
   void put(const CrmContactDetailEntity& d) { contact_ = d; }
   void put(const CrmCompanyDetailEntity& d) { company_ = d; }
   void put(const CrmLeadDetailEntity& d) { lead_ = d; }
@@ -93,6 +83,4 @@ private:
   CrmOpportunitySection<CrmMeetingEntity> meetings_;
   QMap<CrmFilterOptionKind, QList<CrmFilterOptionEntity>> options_;
   QMap<qint64, QList<CrmFilterOptionEntity>> leadStatuses_;
-  QSet<QString> openSections_{QStringLiteral("general")};
-  QSet<QString> expandedSections_;
 };

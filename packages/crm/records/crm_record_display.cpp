@@ -12,48 +12,155 @@
 namespace {
 using E = CrmFieldEditor;
 
-namespace {
-// The rows a record's fields card shows, as each record kind builds them: the text shown (the
-// edit under way, else the stored value), edited in place, or a value chosen on another sheet.
-struct RecordRows {
-  const CrmRecordController& c;
-  QString text(const char* key, const std::optional<QString>& stored) const {
-    return E::shownText(c, QLatin1String(key), stored).value_or(QString());
-  }
-  QVariantMap inlineRow(const char* key, const char* icon, const char* label,
-                        const std::optional<QString>& stored, const char* keyboard) const {
-    QVariantMap row =
-        E::row(QStringLiteral("inline"), QLatin1String(key), QLatin1String(icon),
-               QLatin1String(label), text(key, stored), c.isSaving(QLatin1String(key)));
-    row["keyboard"] = QLatin1String(keyboard);
-    return row;
-  }
-  // The responsible: avatar and name, the stored person's colour, or the pending name's while a
-  // pick saves.
-  QVariantMap personRow(const char* key,
-                        const std::optional<CrmOpportunityPersonRef>& person) const {
-    const QString shown = text(key, person ? std::optional(person->name) : std::nullopt);
-    QVariantMap row = E::row(QStringLiteral("person"), QLatin1String(key), QStringLiteral("person"),
-                             QStringLiteral("Responsible"), shown, c.isSaving(QLatin1String(key)));
-    row["chevron"] = true;
-    if (!shown.isEmpty()) {
-      const bool pending = c.shownValue(QLatin1String(key)).has_value();
-      const QString seed = pending || !person ? shown : person->id;
-      row["avatar"] =
-          QVariantMap{{"initials", crmPhotoInitials(shown)}, {"color", crmPhotoColorOf(seed)}};
-    }
-    return row;
-  }
-  QVariantMap valueRow(const char* key, const char* icon, const char* label,
-                       const std::optional<QString>& stored) const {
-    QVariantMap row =
-        E::row(QStringLiteral("value"), QLatin1String(key), QLatin1String(icon),
-               QLatin1String(label), text(key, stored), c.isSaving(QLatin1String(key)));
-    row["chevron"] = true;
-    return row;
-  }
+// A date as the record page writes it.
+QString stamp(const QDateTime& at) {
+  return formatDatePattern(at.toLocalTime(), QStringLiteral("d MMM y, HH:mm"));
+}
+
+// One row of a record's fields card: edited in place (with its keyboard), a value chosen on
+// another sheet, the responsible person, or a read-only text shown only when the record has one.
+// Each record kind lists its rows once, in the order the card shows them.
+enum class FieldKind { person, edited, picked, shown };
+using enum FieldKind;
+
+template <class Record>
+struct FieldRow {
+  FieldKind kind;
+  const char* key;
+  // A person row is the responsible's: its icon and label are these.
+  const char* icon = "person";
+  const char* label = "Responsible";
+  std::optional<QString> (*text)(const Record&) = nullptr;
+  const char* keyboard = "text";
+  bool multiline = false;
+  std::optional<CrmOpportunityPersonRef> (*person)(const Record&) = nullptr;
 };
-}  // namespace
+
+// The stored text of a record's field.
+template <auto Member>
+constexpr auto stored = [](const auto& record) -> std::optional<QString> { return record.*Member; };
+template <auto Member>
+constexpr auto storedDate = [](const auto& record) -> std::optional<QString> {
+  const auto& at = record.*Member;
+  return at ? std::optional(stamp(*at)) : std::nullopt;
+};
+template <auto Member>
+constexpr auto storedPerson =
+    [](const auto& record) -> std::optional<CrmOpportunityPersonRef> { return record.*Member; };
+constexpr auto clientOf = [](const auto& record) -> std::optional<QString> {
+  return CrmRecordDisplay::clientText(record.isClient, record.wonDealsCount);
+};
+
+using Contact = CrmContactDetailEntity;
+using ContactRow = FieldRow<Contact>;
+const QList<ContactRow> kContactRows = {
+    {.kind = person, .key = "responsible", .person = storedPerson<&Contact::responsible>},
+    {edited, "email", "mailIcon", "Email", stored<&Contact::email>, "email"},
+    {shown, "otherEmails", "mailIcon", "Other emails",
+     [](const Contact& d) -> std::optional<QString> {
+       if (d.additionalEmails.isEmpty()) return std::nullopt;
+       return d.additionalEmails.join('\n');
+     }},
+    {edited, "landline", "phoneIcon", "Landline", stored<&Contact::landline>, "phone"},
+    {edited, "jobTitle", "briefcase", "Position", stored<&Contact::jobTitle>},
+    {edited, "linkedin", "linkedin", "LinkedIn", stored<&Contact::linkedin>, "url"},
+    {shown, "client", "star", "Client", clientOf},
+};
+
+// Where a company or a lead is and what business it is in: the same rows for either.
+template <class Record>
+QList<FieldRow<Record>> placeRows() {
+  return {
+      {edited, "address", "smsPosition", "Address", stored<&Record::address>},
+      {edited, "city", "smsPosition", "City", stored<&Record::city>},
+      {picked, "country", "global", "Country", stored<&Record::countryName>},
+      {picked, "industry", "category", "Industry", stored<&Record::industryName>},
+      {shown, "subIndustry", "category", "Sub-industry", stored<&Record::subIndustryName>},
+      {picked, "size", "people", "Size", stored<&Record::sizeName>},
+  };
+}
+
+using Company = CrmCompanyDetailEntity;
+using CompanyRow = FieldRow<Company>;
+const QList<CompanyRow> kCompanyRows =
+    QList<CompanyRow>{
+        {.kind = person, .key = "responsible", .person = storedPerson<&Company::responsible>},
+        {edited, "email", "mailIcon", "Email", stored<&Company::email>, "email"},
+        {edited, "website", "globeIcon", "Website", stored<&Company::website>, "url"},
+    } +
+    placeRows<Company>() +
+    QList<CompanyRow>{
+        {edited, "vatCode", "documentText", "VAT code", stored<&Company::vatCode>},
+        {edited, "linkedin", "linkedin", "LinkedIn", stored<&Company::linkedin>, "url"},
+        {edited, "notes", "message", "Notes", stored<&Company::notes>, "text", true},
+        {shown, "client", "star", "Client", clientOf},
+    };
+
+using Lead = CrmLeadDetailEntity;
+using LeadRow = FieldRow<Lead>;
+const QList<LeadRow> kLeadRows =
+    QList<LeadRow>{
+        {.kind = person, .key = "owner", .person = storedPerson<&Lead::owner>},
+        {picked, "status", "target", "Status",
+         [](const Lead& d) { return d.status ? std::optional(d.status->name) : std::nullopt; }},
+        {picked, "source", "link", "Source", stored<&Lead::sourceName>},
+        {edited, "email", "mailIcon", "Email", stored<&Lead::email>, "email"},
+        {edited, "website", "globeIcon", "Website", stored<&Lead::website>, "url"},
+        {edited, "linkedin", "linkedin", "LinkedIn", stored<&Lead::linkedin>, "url"},
+    } +
+    placeRows<Lead>() +
+    QList<LeadRow>{
+        {edited, "comment", "message", "Comment", stored<&Lead::comment>, "text", true},
+        {shown, "reason", "warning", "Close reason", stored<&Lead::reason>},
+        {shown, "demo", "calendar", "Demo", storedDate<&Lead::demoDate>},
+        {shown, "converted", "calendarTick", "Converted", storedDate<&Lead::convertedAt>},
+    };
+
+// The rows of `table` for `record`: each shows the edit under way, else the stored value.
+template <class Record>
+QVariantList fieldRows(const CrmRecordController& c, const Record& record,
+                       const QList<FieldRow<Record>>& table) {
+  QVariantList rows;
+  for (const auto& field : table) {
+    const QString key = QLatin1String(field.key);
+    const bool saving = c.isSaving(key);
+    if (field.kind == FieldKind::person) {
+      // The avatar takes the stored person's colour, or the pending name's while a pick saves.
+      const auto person = field.person(record);
+      const QString name = E::shownText(c, key, person ? std::optional(person->name) : std::nullopt)
+                               .value_or(QString());
+      QVariantMap row = E::row(QStringLiteral("person"), key, QLatin1String(field.icon),
+                               QLatin1String(field.label), name, saving);
+      row["chevron"] = true;
+      if (!name.isEmpty()) {
+        const bool pending = c.shownValue(key).has_value();
+        const QString seed = pending || !person ? name : person->id;
+        row["avatar"] =
+            QVariantMap{{"initials", crmPhotoInitials(name)}, {"color", crmPhotoColorOf(seed)}};
+      }
+      rows << row;
+      continue;
+    }
+    const auto text = field.text(record);
+    if (field.kind == FieldKind::shown) {
+      if (text)
+        rows << E::row(QStringLiteral("readonly"), key, QLatin1String(field.icon),
+                       QLatin1String(field.label), *text, false);
+      continue;
+    }
+    const bool inPlace = field.kind == FieldKind::edited;
+    QVariantMap row = E::row(inPlace ? QStringLiteral("inline") : QStringLiteral("value"), key,
+                             QLatin1String(field.icon), QLatin1String(field.label),
+                             E::shownText(c, key, text).value_or(QString()), saving);
+    if (inPlace)
+      row["keyboard"] = QLatin1String(field.keyboard);
+    else
+      row["chevron"] = true;
+    if (field.multiline) row["multiline"] = true;
+    rows << row;
+  }
+  return rows;
+}
 
 QVariantMap tint(const MiniAppTint& t) {
   return {{"background", t.background}, {"foreground", t.foreground}};
@@ -65,7 +172,7 @@ QVariantMap chip(const QString& label, const MiniAppTint& t) {
 }
 QString when(const std::optional<QDateTime>& at, const std::optional<CrmOpportunityPersonRef>& by) {
   if (!at) return {};
-  QString text = formatDatePattern(at->toLocalTime(), QStringLiteral("d MMM y, HH:mm"));
+  QString text = stamp(*at);
   if (by && !by->name.isEmpty()) text += QStringLiteral(" · ") + by->name;
   return text;
 }
@@ -243,87 +350,6 @@ QVariantList CrmRecordDisplay::customRows(const QList<CrmCustomFieldDisplay>& va
   return general;
 }
 
-QVariantList CrmRecordDisplay::contactRows() const {
-  const auto& c = c_;
-  const auto& d = *c.contact();
-  const RecordRows rowsOf{c};
-  QVariantList rows;
-  rows << rowsOf.personRow("responsible", d.responsible);
-  rows << rowsOf.inlineRow("email", "mailIcon", "Email", d.email, "email");
-  if (!d.additionalEmails.isEmpty())
-    rows << E::row(QStringLiteral("readonly"), QStringLiteral("otherEmails"),
-                   QStringLiteral("mailIcon"), QStringLiteral("Other emails"),
-                   d.additionalEmails.join('\n'), false);
-  rows << rowsOf.inlineRow("landline", "phoneIcon", "Landline", d.landline, "phone");
-  rows << rowsOf.inlineRow("jobTitle", "briefcase", "Position", d.jobTitle, "text");
-  rows << rowsOf.inlineRow("linkedin", "linkedin", "LinkedIn", d.linkedin, "url");
-  rows << E::row(QStringLiteral("readonly"), QStringLiteral("client"), QStringLiteral("star"),
-                 QStringLiteral("Client"), clientText(d.isClient, d.wonDealsCount), false);
-  return rows;
-}
-
-QVariantList CrmRecordDisplay::companyRows() const {
-  const auto& c = c_;
-  const auto& d = *c.company();
-  const RecordRows rowsOf{c};
-  QVariantList rows;
-  rows << rowsOf.personRow("responsible", d.responsible);
-  rows << rowsOf.inlineRow("email", "mailIcon", "Email", d.email, "email");
-  rows << rowsOf.inlineRow("website", "globeIcon", "Website", d.website, "url");
-  rows << rowsOf.inlineRow("address", "smsPosition", "Address", d.address, "text");
-  rows << rowsOf.inlineRow("city", "smsPosition", "City", d.city, "text");
-  rows << rowsOf.valueRow("country", "global", "Country", d.countryName);
-  rows << rowsOf.valueRow("industry", "category", "Industry", d.industryName);
-  if (d.subIndustryName)
-    rows << E::row(QStringLiteral("readonly"), QStringLiteral("subIndustry"),
-                   QStringLiteral("category"), QStringLiteral("Sub-industry"), *d.subIndustryName,
-                   false);
-  rows << rowsOf.valueRow("size", "people", "Size", d.sizeName);
-  rows << rowsOf.inlineRow("vatCode", "documentText", "VAT code", d.vatCode, "text");
-  rows << rowsOf.inlineRow("linkedin", "linkedin", "LinkedIn", d.linkedin, "url");
-  QVariantMap notes = rowsOf.inlineRow("notes", "message", "Notes", d.notes, "text");
-  notes["multiline"] = true;
-  rows << notes;
-  rows << E::row(QStringLiteral("readonly"), QStringLiteral("client"), QStringLiteral("star"),
-                 QStringLiteral("Client"), clientText(d.isClient, d.wonDealsCount), false);
-  return rows;
-}
-
-QVariantList CrmRecordDisplay::leadRows() const {
-  const auto& c = c_;
-  const auto& d = *c.lead();
-  const RecordRows rowsOf{c};
-  auto readonly = [](const char* key, const char* icon, const char* label, const QString& text) {
-    return E::row(QStringLiteral("readonly"), QLatin1String(key), QLatin1String(icon),
-                  QLatin1String(label), text, false);
-  };
-  auto at = [](const QDateTime& when) {
-    return formatDatePattern(when.toLocalTime(), QStringLiteral("d MMM y, HH:mm"));
-  };
-  QVariantList rows;
-  rows << rowsOf.personRow("owner", d.owner);
-  rows << rowsOf.valueRow("status", "target", "Status",
-                          d.status ? std::optional(d.status->name) : std::nullopt);
-  rows << rowsOf.valueRow("source", "link", "Source", d.sourceName);
-  rows << rowsOf.inlineRow("email", "mailIcon", "Email", d.email, "email");
-  rows << rowsOf.inlineRow("website", "globeIcon", "Website", d.website, "url");
-  rows << rowsOf.inlineRow("linkedin", "linkedin", "LinkedIn", d.linkedin, "url");
-  rows << rowsOf.inlineRow("address", "smsPosition", "Address", d.address, "text");
-  rows << rowsOf.inlineRow("city", "smsPosition", "City", d.city, "text");
-  rows << rowsOf.valueRow("country", "global", "Country", d.countryName);
-  rows << rowsOf.valueRow("industry", "category", "Industry", d.industryName);
-  if (d.subIndustryName)
-    rows << readonly("subIndustry", "category", "Sub-industry", *d.subIndustryName);
-  rows << rowsOf.valueRow("size", "people", "Size", d.sizeName);
-  QVariantMap comment = rowsOf.inlineRow("comment", "message", "Comment", d.comment, "text");
-  comment["multiline"] = true;
-  rows << comment;
-  if (d.reason) rows << readonly("reason", "warning", "Close reason", *d.reason);
-  if (d.demoDate) rows << readonly("demo", "calendar", "Demo", at(*d.demoDate));
-  if (d.convertedAt) rows << readonly("converted", "calendarTick", "Converted", at(*d.convertedAt));
-  return rows;
-}
-
 QVariantList CrmRecordDisplay::cards() const {
   if (!c_.hasRecord()) return {};
   const auto& c = c_;
@@ -331,23 +357,20 @@ QVariantList CrmRecordDisplay::cards() const {
   QList<CrmCustomFieldDisplay> values;
   std::optional<QDateTime> created, modified;
   std::optional<CrmOpportunityPersonRef> createdBy, modifiedBy;
-  auto common = [&](const auto& d) {
+  auto common = [&](const auto& d, const auto& table) {
+    general = fieldRows(c, d, table);
     values = d.customFields;
     created = d.createdAt;
     modified = d.modifiedAt;
     createdBy = d.createdBy;
     modifiedBy = d.modifiedBy;
   };
-  if (c.contact()) {
-    general = contactRows();
-    common(*c.contact());
-  } else if (c.company()) {
-    general = companyRows();
-    common(*c.company());
-  } else {
-    general = leadRows();
-    common(*c.lead());
-  }
+  if (c.contact())
+    common(*c.contact(), kContactRows);
+  else if (c.company())
+    common(*c.company(), kCompanyRows);
+  else
+    common(*c.lead(), kLeadRows);
   QList<std::pair<QString, QString>> groups;
   QMap<QString, QVariantList> grouped;
   customRows(values, general, groups, grouped);

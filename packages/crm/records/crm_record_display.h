@@ -35,9 +35,6 @@ public:
   static QString undocumentedText(qsizetype count);
 
 private:
-  QVariantList contactRows() const;
-  QVariantList companyRows() const;
-  QVariantList leadRows() const;
   // A contact of the company: avatar key, name, job title and phone (else e-mail), primary mark.
   static QVariantMap companyContactRow(const CrmCompanyContactRef& contact);
   QVariantList customRows(const QList<CrmCustomFieldDisplay>& values, QVariantList& general,

@@ -35,7 +35,6 @@ public:
   const QList<crm::TaskBoardColumnEntity>& columns() const { return columns_; }
   bool loading() const { return loading_; }
   bool failed() const { return failed_; }
-  int loadGeneration() const { return loadGeneration_; }
   const QSet<qint64>& loadingTaskIds() const { return loadingTaskIds_; }
   const QSet<qint64>& failedTaskIds() const { return failedTaskIds_; }
 

@@ -37,21 +37,11 @@ protected:
     registerCrmPages();
     view = openRegisteredPage(QLatin1String(page), properties, engine.get());
     ASSERT_TRUE(view && view->root());
-    view->window()->resize(width, height);
-    qobject_cast<QQuickItem*>(view->root())->setSize(QSizeF(width, height));
-    view->show();
-    view->settle();
-  }
-  static void walk(QQuickItem* item, QStringList& out) {
-    if (!item->isVisible()) return;
-    if (item->metaObject()->indexOfProperty("text") >= 0) out << item->property("text").toString();
-    for (auto* child : item->childItems()) walk(child, out);
+    view->showAt(width, height);
   }
   bool showsText(const QString& text) {
     view->settle();
-    QStringList out;
-    walk(view->window()->contentItem(), out);
-    return out.contains(text);
+    return view->shownTexts().contains(text);
   }
   void seedOpportunity() {
     const QDateTime now = QDateTime::currentDateTime();

@@ -19,6 +19,7 @@
 
 #include <QTest>
 
+#include "support/local_zone.h"
 #include "support/manual_clock.h"
 #include "support/printers.h"
 
@@ -377,6 +378,141 @@ TEST_F(CrmRecordsScreens, AFieldEditedInPlaceSendsOneKeyAndShowsTheRecordReadAga
   QTest::qWait(50);
   EXPECT_EQ(patches7(), before);
   EXPECT_EQ(snacks.last(), CrmPhoneEdit::kError);
+}
+
+// Every row of a record's General card, in order, as "kind key icon label = value" with the
+// keyboard of a row edited in place, ">" for a row that opens a sheet and "¶" for a multiline one.
+TEST_F(CrmRecordsScreens, EachRecordKindsGeneralCardShowsItsFieldsInOrder) {
+  LocalZone zone("UTC");
+  const Json stamps{{"created_at", "2025-03-04T09:15:00Z"},
+                    {"created_by", Json{{"id", 3}, {"name", "Dan"}}},
+                    {"modified_at", "2025-03-05T16:40:00Z"}};
+  auto named = [](const char* name) { return Json{{"id", 1}, {"name", name}}; };
+  // A company and a lead tell where they are and their business alike.
+  const Json place{{"address", "Str. Mare 1"},           {"city", "Cluj"},
+                   {"country", named("Romania")},        {"industry", named("Retail")},
+                   {"sub_industry", named("Groceries")}, {"size", named("10-50")}};
+  const QStringList placeRows{"inline address smsPosition Address = Str. Mare 1 [text]",
+                              "inline city smsPosition City = Cluj [text]",
+                              "value country global Country = Romania [text] >",
+                              "value industry category Industry = Retail [text] >",
+                              "readonly subIndustry category Sub-industry = Groceries [text]",
+                              "value size people Size = 10-50 [text] >"};
+  auto with = [&](Json record, const Json& more = Json::object()) {
+    for (const auto& [key, value] : stamps.items()) record[key] = value;
+    for (const auto& [key, value] : more.items()) record[key] = value;
+    return record;
+  };
+  const Json person{{"id", 5}, {"name", "Ana Pop"}};
+  struct Case {
+    const char* kind;
+    Json record;
+    QStringList rows;
+  };
+  const Case cases[] = {
+      {"contact",
+       with(Json{{"id", 7},
+                 {"first_name", "Irina"},
+                 {"responsible", person},
+                 {"email", "irina@acme.test"},
+                 {"additional_emails", Json::array({"i@home.test", "i@work.test"})},
+                 {"landline_number", "+40 264 123 456"},
+                 {"job_title", "Buyer"},
+                 {"linkedin", "in/irina"},
+                 {"is_client", true},
+                 {"won_deals_count", 2}}),
+       {"person responsible person Responsible = Ana Pop [text] >",
+        "inline email mailIcon Email = irina@acme.test [email]",
+        "readonly otherEmails mailIcon Other emails = i@home.test\ni@work.test [text]",
+        "inline landline phoneIcon Landline = +40264123456 [phone]",
+        "inline jobTitle briefcase Position = Buyer [text]",
+        "inline linkedin linkedin LinkedIn = in/irina [url]",
+        "readonly client star Client = Yes · 2 won opportunities [text]",
+        "readonly created calendar Created = 4 Mar 2025, 09:15 · Dan [text]",
+        "readonly modified calendarTick Modified = 5 Mar 2025, 16:40 [text]"}},
+      {"contact",
+       Json{{"id", 8}, {"first_name", "Eve"}},
+       {"person responsible person Responsible =  [text] >",
+        "inline email mailIcon Email =  [email]", "inline landline phoneIcon Landline =  [phone]",
+        "inline jobTitle briefcase Position =  [text]",
+        "inline linkedin linkedin LinkedIn =  [url]",
+        "readonly client star Client = No · 0 won opportunities [text]"}},
+      {"company",
+       with(Json{{"id", 31},
+                 {"name", "Acme"},
+                 {"responsible", person},
+                 {"email", "office@acme.test"},
+                 {"website", "acme.test"},
+                 {"vat_code", "RO123"},
+                 {"linkedin", "company/acme"},
+                 {"notes", "Calls on Mondays"},
+                 {"is_client", false},
+                 {"won_deals_count", 1}},
+            place),
+       QStringList{"person responsible person Responsible = Ana Pop [text] >",
+                   "inline email mailIcon Email = office@acme.test [email]",
+                   "inline website globeIcon Website = acme.test [url]"} +
+           placeRows +
+           QStringList{"inline vatCode documentText VAT code = RO123 [text]",
+                       "inline linkedin linkedin LinkedIn = company/acme [url]",
+                       "inline notes message Notes = Calls on Mondays [text] ¶",
+                       "readonly client star Client = No · 1 won opportunity [text]",
+                       "readonly created calendar Created = 4 Mar 2025, 09:15 · Dan [text]",
+                       "readonly modified calendarTick Modified = 5 Mar 2025, 16:40 [text]"}},
+      {"lead",
+       with(Json{{"id", 41},
+                 {"name", "Big order"},
+                 {"owner", person},
+                 {"status", Json{{"id", 2}, {"name", "Qualified"}}},
+                 {"source", named("Fair")},
+                 {"email", "buyer@shop.test"},
+                 {"website", "shop.test"},
+                 {"linkedin", "company/shop"},
+                 {"comment", "Wants a demo"},
+                 {"reason", named("Too expensive")},
+                 {"demo_date", "2025-03-10T11:00:00Z"},
+                 {"conversion_at", "2025-03-12T08:30:00Z"}},
+            place),
+       QStringList{"person owner person Responsible = Ana Pop [text] >",
+                   "value status target Status = Qualified [text] >",
+                   "value source link Source = Fair [text] >",
+                   "inline email mailIcon Email = buyer@shop.test [email]",
+                   "inline website globeIcon Website = shop.test [url]",
+                   "inline linkedin linkedin LinkedIn = company/shop [url]"} +
+           placeRows +
+           QStringList{"inline comment message Comment = Wants a demo [text] ¶",
+                       "readonly reason warning Close reason = Too expensive [text]",
+                       "readonly demo calendar Demo = 10 Mar 2025, 11:00 [text]",
+                       "readonly converted calendarTick Converted = 12 Mar 2025, 08:30 [text]",
+                       "readonly created calendar Created = 4 Mar 2025, 09:15 · Dan [text]",
+                       "readonly modified calendarTick Modified = 5 Mar 2025, 16:40 [text]"}},
+  };
+  for (const auto& c : cases) {
+    const qint64 id = c.record.value("id", 0);
+    const QString kind = QLatin1String(c.kind);
+    if (kind == QLatin1String("contact")) crm.contacts[id] = c.record;
+    if (kind == QLatin1String("company")) crm.companies[id] = c.record;
+    if (kind == QLatin1String("lead")) crm.leads[id] = c.record;
+    CrmRecordModel model;
+    ASSERT_NO_FATAL_FAILURE(openRecord(model, c.kind, id));
+    model.toggleExpanded(QStringLiteral("general"));
+    QStringList rows;
+    for (const auto& card : model.cards()) {
+      if (card.toMap().value("key") != QLatin1String("general")) continue;
+      for (const auto& value : card.toMap().value("rows").toList()) {
+        const QVariantMap row = value.toMap();
+        QString line = QStringList{row.value("kind").toString(), row.value("key").toString(),
+                                   row.value("icon").toString(), row.value("label").toString()}
+                           .join(' ') +
+                       QStringLiteral(" = ") + row.value("value").toString() +
+                       QStringLiteral(" [") + row.value("keyboard").toString() + ']';
+        if (row.value("chevron").toBool()) line += QStringLiteral(" >");
+        if (row.value("multiline").toBool()) line += QStringLiteral(" ¶");
+        rows << line;
+      }
+    }
+    EXPECT_EQ(rows, c.rows) << c.kind << ' ' << id;
+  }
 }
 
 TEST_F(CrmRecordsScreens, ACustomSwitchSavesItsFieldAloneAndStandardKeysHaveNone) {

@@ -70,10 +70,8 @@ TEST_F(CrmRecordViews, TheListsShowLettersTotalsAndChips) {
   // catalogue in the colour asked for (an icon of a fixed colour would stay green).
   QQuickItem* bogdan = shown(QStringLiteral("crmRecordRow_person_42"));
   ASSERT_TRUE(bogdan);
-  QList<QQuickItem*> under;
-  walk(bogdan, under);
   int icons = 0;
-  for (QQuickItem* item : under) {
+  for (QQuickItem* item : QmlView::shownItems(bogdan)) {
     if (!item->property("source").toString().startsWith(QStringLiteral("image://icons/"))) continue;
     ++icons;
     const QColor asked = item->property("color").value<QColor>();
@@ -153,12 +151,7 @@ TEST_F(CrmRecordViews, RowsScrolledAwayAndBackShowTheirOwnRecords) {
       if (row.isEmpty() || !slice->isVisible()) continue;
       const QRectF onScreen = slice->mapRectToItem(body, slice->boundingRect());
       if (onScreen.bottom() <= 0 || onScreen.top() >= body->height()) continue;
-      QList<QQuickItem*> inside;
-      walk(slice, inside);
-      QStringList shownTexts;
-      for (auto* part : inside)
-        if (part->metaObject()->indexOfProperty("text") >= 0)
-          shownTexts << part->property("text").toString();
+      const QStringList shownTexts = QmlView::shownTexts(slice);
       if (row.value("kind").toString() == QStringLiteral("header")) {
         EXPECT_TRUE(shownTexts.contains(row.value("title").toString()))
             << where << ": header " << row.value("title").toString().toStdString() << " shows "
@@ -316,10 +309,8 @@ TEST_F(CrmRecordViews, TheSheetsDrawTheirFields) {
   for (const char* row : {"crmPickerRow_41", "crmPickerRow_42"}) {
     QQuickItem* item = shown(QLatin1String(row));
     ASSERT_TRUE(item) << row;
-    QList<QQuickItem*> under;
-    walk(item, under);
     bool marked = false;
-    for (QQuickItem* child : under)
+    for (QQuickItem* child : QmlView::shownItems(item))
       marked |= child->objectName() == QLatin1String("crmPickerCurrentMark") && child->isVisible();
     EXPECT_EQ(marked, std::string_view(row) == "crmPickerRow_41") << row;
   }

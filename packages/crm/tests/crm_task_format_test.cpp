@@ -4,6 +4,8 @@
 
 #include <QTimeZone>
 
+#include "support/local_zone.h"
+
 using crm::TaskEntity;
 
 namespace {
@@ -13,7 +15,7 @@ QDateTime at(int y, int m, int d, int h, int min) {
 
 TaskEntity due(std::optional<QDateTime> deadline) {
   TaskEntity t;
-  t.deadline = deadline;
+  t.deadline = std::move(deadline);
   return t;
 }
 
@@ -21,28 +23,9 @@ crm::TaskBoardColumnEntity column(QList<TaskEntity> cards, const char* code = "t
   crm::TaskBoardColumnEntity c;
   c.key = QStringLiteral("10");
   c.code = QString::fromLatin1(code);
-  c.tasks = cards;
+  c.tasks = std::move(cards);
   return c;
 }
-
-// Runs the body under a time zone, putting the former one back.
-class ZoneScope {
-public:
-  explicit ZoneScope(const char* zone) : former_(qgetenv("TZ")) {
-    qputenv("TZ", zone);
-    tzset();
-  }
-  ~ZoneScope() {
-    if (former_.isEmpty())
-      qunsetenv("TZ");
-    else
-      qputenv("TZ", former_);
-    tzset();
-  }
-
-private:
-  QByteArray former_;
-};
 }  // namespace
 
 TEST(CrmTaskFormat, DueTextsAndTheirColours) {
@@ -96,7 +79,7 @@ TEST(CrmTaskFormat, TheDoneColumnsCardsCountByTheirDeadlinesToo) {
 }
 
 TEST(CrmTaskFormat, DaysAcrossAClockChangeCountByTheCalendar) {
-  ZoneScope zone("Europe/Bucharest");
+  LocalZone zone("Europe/Bucharest");
   // The clocks go forward in the night to 29 March 2026: that day has 23 hours.
   const QDateTime now = at(2026, 3, 29, 10, 0);
   EXPECT_EQ(crmTaskDue(at(2026, 3, 28, 9, 0), now).text, QStringLiteral("1 day overdue"));

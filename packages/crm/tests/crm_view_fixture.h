@@ -43,34 +43,16 @@ protected:
   QmlView& showUrl(const QUrl& url, const QVariantMap& properties, int width, int height) {
     view = QmlView::fromUrl(url, properties, engine.get());
     EXPECT_TRUE(view && view->root());
-    view->window()->resize(width, height);
-    qobject_cast<QQuickItem*>(view->root())->setSize(QSizeF(width, height));
-    view->show();
-    view->settle();
+    view->showAt(width, height);
     return *view;
   }
-  static void walk(QQuickItem* item, QList<QQuickItem*>& out) {
-    if (!item->isVisible()) return;
-    out << item;
-    for (auto* child : item->childItems()) walk(child, out);
-  }
-  QList<QQuickItem*> shownItems() {
-    QList<QQuickItem*> out;
-    walk(view->window()->contentItem(), out);
-    return out;
-  }
+  QList<QQuickItem*> shownItems() { return view->shownItems(); }
   QQuickItem* shown(const QString& name) {
     for (auto* item : shownItems())
       if (item->objectName() == name) return item;
     return nullptr;
   }
-  QStringList texts() {
-    QStringList out;
-    for (auto* item : shownItems())
-      if (item->metaObject()->indexOfProperty("text") >= 0)
-        out << item->property("text").toString();
-    return out;
-  }
+  QStringList texts() { return view->shownTexts(); }
   // Clicks a tab of the main page and waits for its slide to end.
   void tab(int index) {
     ASSERT_TRUE(view->click(QStringLiteral("crmNavPill%1").arg(index)));

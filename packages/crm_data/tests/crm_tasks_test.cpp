@@ -2,8 +2,7 @@
 #include "crm_data/modules/tasks.h"
 #include "crm_domain/usecases/crm_usecases.h"
 #include "crm_fixture.h"
-
-#include <ctime>
+#include "support/local_zone.h"
 
 namespace {
 class CrmTasksTest : public CrmDataTest {
@@ -14,27 +13,6 @@ protected:
     crm.tasks[4] = Json{{"id", 4}, {"title", "Call"}};
   }
   std::shared_ptr<crm::TasksRepositoryImpl> repository;
-};
-
-// Runs the rest of a test with the process in another time zone.
-class ZoneScope {
-public:
-  explicit ZoneScope(const char* zone)
-      : old_(qgetenv("TZ")), had_(qEnvironmentVariableIsSet("TZ")) {
-    qputenv("TZ", zone);
-    tzset();
-  }
-  ~ZoneScope() {
-    if (had_)
-      qputenv("TZ", old_);
-    else
-      qunsetenv("TZ");
-    tzset();
-  }
-
-private:
-  QByteArray old_;
-  bool had_;
 };
 
 crm::TaskEntity readTask(Json extra) {
@@ -121,7 +99,7 @@ TEST_F(CrmTasksTest, CreatingSendsTrimmedTextsAUtcDeadlineAndNumbersAsNumbers) {
   EXPECT_EQ((*created)->title, "Call Ana");
   EXPECT_EQ(crm.requestsTo("tasks").last().body, R"({"title":"Call Ana"})");
 
-  ZoneScope zone("Etc/GMT-2");
+  LocalZone zone("Etc/GMT-2");
   CrmNewTask linked;
   linked.title = "Visit";
   linked.description = " Bring the contract ";

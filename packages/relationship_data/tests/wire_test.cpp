@@ -6,32 +6,12 @@
 
 #include <gtest/gtest.h>
 #include <QTimeZone>
-#include <ctime>
+
+#include "support/local_zone.h"
 
 using namespace networking;
 
 namespace {
-
-// Sets the zone for one test and puts the old one back.
-class ZoneGuard {
-public:
-  explicit ZoneGuard(const char* zone)
-      : old_(qgetenv("TZ")), had_(qEnvironmentVariableIsSet("TZ")) {
-    qputenv("TZ", zone);
-    tzset();
-  }
-  ~ZoneGuard() {
-    if (had_)
-      qputenv("TZ", old_);
-    else
-      qunsetenv("TZ");
-    tzset();
-  }
-
-private:
-  QByteArray old_;
-  bool had_;
-};
 
 Json parsed(const char* text) { return *parseJson(QByteArray(text)); }
 
@@ -195,7 +175,7 @@ TEST(WireSummary, EmptyObjectAndTruncatedNumbers) {
 }
 
 TEST(WireReminder, CreateBodyKeepsKeyOrderAndRepeatsSixYearsFromALeapDay) {
-  ZoneGuard zone("Europe/Bucharest");
+  LocalZone zone("Europe/Bucharest");
   ReminderEntity r;
   r.contact = 7;
   r.dateStart = QDateTime(QDate(2024, 2, 29), QTime(10, 0));
@@ -230,7 +210,7 @@ TEST(WireReminder, MessageAndRuleRules) {
 }
 
 TEST(WireInteraction, CreatedInUtcChangedInLocalTime) {
-  ZoneGuard zone("UTC-1");  // POSIX: one hour ahead of UTC
+  LocalZone zone("UTC-1");  // POSIX: one hour ahead of UTC
   const QDateTime at(QDate(2025, 3, 5), QTime(15, 30));
   AddInteractionParams p{.contactId = 7, .interactionType = "Call", .dateTime = at};
   EXPECT_EQ(jsonText(addInteractionBody(p)),

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "support/async.h"
+#include "support/local_zone.h"
 #include "support/manual_clock.h"
 
 namespace {
@@ -293,16 +294,7 @@ TEST_F(TasksControllers, ARefusedPriorityShowsTheOldOneAndAnAnswerWithoutATaskKe
 }
 
 TEST_F(TasksControllers, ActivityComesFromTheTasksOwnDatesAndDaysAreCalendarDays) {
-  struct RowsZone {
-    RowsZone() {
-      qputenv("TZ", "Europe/Bucharest");
-      tzset();
-    }
-    ~RowsZone() {
-      qunsetenv("TZ");
-      tzset();
-    }
-  } zone;
+  LocalZone zone("Europe/Bucharest");
   ManualClock clock(QDateTime(QDate(2026, 3, 30), QTime(8, 0)));
   TaskEntity task = serviceTask(5);
   task.author = TmsUserEntity{.id = 1, .fullName = QStringLiteral("Ana")};

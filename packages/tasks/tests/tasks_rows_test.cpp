@@ -9,31 +9,13 @@
 #include <gtest/gtest.h>
 #include <QTimeZone>
 
+#include "support/local_zone.h"
 #include "support/manual_clock.h"
 
 namespace {
 
 using namespace tms;
 using namespace taskstest;
-
-class RowsZone {
-public:
-  explicit RowsZone(const char* zone) : old_(qgetenv("TZ")), had_(qEnvironmentVariableIsSet("TZ")) {
-    qputenv("TZ", zone);
-    tzset();
-  }
-  ~RowsZone() {
-    if (had_)
-      qputenv("TZ", old_);
-    else
-      qunsetenv("TZ");
-    tzset();
-  }
-
-private:
-  QByteArray old_;
-  bool had_;
-};
 
 TEST(TaskRows, PeriodsFollowCalendarDates) {
   const QDate today(2026, 5, 12);
@@ -62,7 +44,7 @@ TEST(TaskRows, PeriodsFollowCalendarDates) {
 }
 
 TEST(TaskRows, TheSpringChangeOfTimeMovesNoTaskIntoTheWrongPeriod) {
-  RowsZone zone("Europe/Bucharest");
+  LocalZone zone("Europe/Bucharest");
   // 29 March 2026 is 23 hours long in Bucharest: its midnight and the next lie 23 hours apart.
   {
     ManualClock clock(QDateTime(QDate(2026, 3, 29), QTime(12, 0)));

@@ -81,40 +81,20 @@ protected:
     tms::registerTaskPages();
     view = openRegisteredPage(QLatin1String(page), properties, engine.get());
     EXPECT_TRUE(view && view->root());
-    view->window()->resize(width, height);
-    qobject_cast<QQuickItem*>(view->root())->setSize(QSizeF(width, height));
-    view->show();
-    view->settle();
+    view->showAt(width, height);
     return *view;
   }
   bool shown(const QString& name) {
     QQuickItem* item = view->item(name);
     return item && item->isVisible();
   }
-  // Every shown item of the scene, popups included, walking the visual tree.
-  static void walk(QQuickItem* item, QList<QQuickItem*>& out) {
-    if (!item->isVisible()) return;
-    out << item;
-    for (auto* child : item->childItems()) walk(child, out);
-  }
-  QList<QQuickItem*> shownItems() {
-    QList<QQuickItem*> out;
-    walk(view->window()->contentItem(), out);
-    return out;
-  }
   QList<QQuickItem*> all(const QString& name) {
     QList<QQuickItem*> out;
-    for (auto* item : shownItems())
+    for (auto* item : view->shownItems())
       if (item->objectName() == name) out << item;
     return out;
   }
-  QStringList texts() {
-    QStringList out;
-    for (auto* item : shownItems())
-      if (item->metaObject()->indexOfProperty("text") >= 0)
-        out << item->property("text").toString();
-    return out;
-  }
+  QStringList texts() { return view->shownTexts(); }
 
   ManualClock clock{QDateTime(QDate(2026, 5, 12), QTime(10, 0))};
   FakeTmsRepository& repo = freshTmsWorld();
