@@ -118,7 +118,6 @@ public:
   // field is ("a boolean, not a photo").
   void refuse(const char* key, const QString& what) { fail(key, what); }
   const QString& context() const { return context_; }
-  bool throws() const { return onError_ == OnError::Throw; }
 
   // The first problem met, empty when every read succeeded.
   const QString& error() const { return error_; }
