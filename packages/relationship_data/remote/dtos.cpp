@@ -1,0 +1,240 @@
+#include "relationship_data/remote/dtos.h"
+
+#include "relationship_domain/dates.h"
+
+namespace networking {
+
+TARVO_WIRE_IO(AttachmentApiDto)
+TARVO_WIRE_IO(AddressApiDto)
+TARVO_WIRE_IO(TagApiDto)
+TARVO_WIRE_IO(OpportunityApiDto)
+TARVO_WIRE_IO(LeadApiDto)
+TARVO_WIRE_IO(ConnectionApiDto)
+TARVO_WIRE_IO(SmallContactApiDto)
+TARVO_WIRE_IO(RepetitionRuleApiDto)
+TARVO_WIRE_IO(ReminderApiDto)
+TARVO_WIRE_IO(InteractionApiDto)
+TARVO_WIRE_IO(NotificationDataApiDto)
+TARVO_WIRE_IO(NotificationApiDto)
+TARVO_WIRE_IO(ActivityOptionApiDto)
+TARVO_WIRE_IO(ActivitySummaryApiDto)
+TARVO_WIRE_IO(RelationshipsSummaryApiDto)
+TARVO_WIRE_IO(SummaryApiDto)
+TARVO_WIRE_IO(AppUserOrganizationApiDto)
+TARVO_WIRE_IO(AppUserApiDto)
+TARVO_WIRE_IO(TemplateApiDto)
+TARVO_WIRE_IO(TemplatesAssetApiDto)
+
+namespace relationship_wire {
+
+std::optional<QList<qint64>> readNumbers(JsonFields& f, const char* key) {
+  const Json& value = f.value(key);
+  if (value.is_null()) return std::nullopt;
+  if (!value.is_array()) {
+    f.refuse(key, jsonTypeName(value) + QStringLiteral(", not an array"));
+    return std::nullopt;
+  }
+  QList<qint64> out;
+  for (const auto& item : value) {
+    const auto n = lenientInteger(item);
+    if (!item.is_number() || !n) {
+      f.refuse(key, QStringLiteral("an array holding %1, not only numbers").arg(jsonTypeName(item)));
+      return std::nullopt;
+    }
+    out << *n;
+  }
+  return out;
+}
+
+std::optional<QString> readIsoTime(JsonFields& f, const char* key) {
+  auto text = f.optString(key);
+  if (text && !parseIso(*text)) f.refuse(key, QStringLiteral("not a readable date-time"));
+  return text;
+}
+
+}  // namespace relationship_wire
+
+namespace {
+template <class Entity, class Dto>
+QList<Entity> entities(const QList<Dto>& dtos) {
+  QList<Entity> out;
+  out.reserve(dtos.size());
+  for (const auto& dto : dtos) out << dto.toEntity();
+  return out;
+}
+int count(const std::optional<qint64>& n) { return int(n.value_or(0)); }
+}  // namespace
+
+AttachmentEntity AttachmentApiDto::toEntity() const {
+  AttachmentEntity e;
+  e.id = id;
+  e.uploadUrl = uploadUrl;
+  e.file = file ? *file : uploadUrl.value_or(QString());
+  e.fileName = fileName.value_or(QString());
+  return e;
+}
+
+AddressEntity AddressApiDto::toEntity() const {
+  AddressEntity e;
+  e.id = id;
+  e.addressType = addressType;
+  e.street = street;
+  e.country = country;
+  e.state = state;
+  e.city = city;
+  e.zipCode = zipCode;
+  e.contact = contact;
+  return e;
+}
+
+OpportunityEntity OpportunityApiDto::toEntity() const {
+  OpportunityEntity e;
+  e.id = id;
+  e.name = name;
+  e.owner = owner;
+  e.product = product;
+  e.price = price;
+  return e;
+}
+
+LeadEntity LeadApiDto::toEntity() const {
+  LeadEntity e;
+  e.id = id;
+  e.leadName = name;
+  e.ownerName = owner;
+  if (phone) e.phoneNumber = '+' + QString::number(*phone);
+  e.opportunities = entities<OpportunityEntity>(opportunities);
+  return e;
+}
+
+ConnectionEntity ConnectionApiDto::toEntity() const {
+  ConnectionEntity e;
+  e.id = id;
+  e.name = name;
+  e.phone = phone;
+  for (auto t : {ConnectionType::lead, ConnectionType::contact, ConnectionType::opportunity})
+    if (type.value_or(QString()) == connectionTypeWireName(t)) {
+      e.connectinType = t;
+      break;
+    }
+  e.linkIds = links.value_or(QList<qint64>());
+  return e;
+}
+
+SmallContactEntity SmallContactApiDto::toEntity() const {
+  SmallContactEntity e;
+  e.id = id;
+  e.phone = phone;
+  e.firstName = firstName;
+  e.lastName = lastName;
+  e.fullName = fullName;
+  e.lastSync = QDateTime::currentDateTime();
+  return e;
+}
+
+ReminderEntity ReminderApiDto::toEntity() const {
+  ReminderEntity e;
+  e.id = id;
+  e.dateStart = (datetimeStart ? toDateTime(*datetimeStart) : std::nullopt)
+                    .value_or(QDateTime::currentDateTime());
+  e.specificDays = QStringList();
+  if (repetitionRule) {
+    e.repetitionFreq = repetitionRule->freq;
+    e.repetitionInterval = repetitionRule->interval;
+    e.specificDays = repetitionRule->byDay.value_or(QStringList());
+  }
+  e.name = name;
+  e.message = message;
+  e.statusType = status;
+  e.contact = contact;
+  e.parentReminder = parentReminder;
+  return e;
+}
+
+InteractionEntity InteractionApiDto::toEntity(bool insideContact) const {
+  InteractionEntity e;
+  e.id = id;
+  e.contactId = contact;
+  e.interactionType = interactionType;
+  e.interactionTypeDisplay = interactionTypeDisplay;
+  e.message = message;
+  e.dateOption = dateOption;
+  e.datetime = insideContact ? toDateTime(datetime) : parseIso(datetime);
+  if (!e.datetime) {
+    if (!insideContact)
+      throw JsonTypeError("interaction: field \"datetime\" is not a readable date-time");
+    e.datetime = QDateTime::currentDateTime();
+  }
+  return e;
+}
+
+NotificationEntity NotificationApiDto::toEntity() const {
+  NotificationEntity e;
+  e.id = id;
+  e.title = title;
+  e.body = body;
+  if (data) {
+    e.type = data->type;
+    e.contactIds = data->contactIds;
+  }
+  e.isRead = read;
+  e.userId = user;
+  e.dateTime = (updatedAt ? parseIso(*updatedAt) : std::nullopt)
+                   .value_or(QDateTime::currentDateTime());
+  return e;
+}
+
+ActivitySummaryEntity ActivitySummaryApiDto::toEntity() const {
+  ActivitySummaryEntity e;
+  e.completedRemindersWeek = count(completedThisWeek);
+  e.purposeReminders = count(weekObjective);
+  e.maxValue = count(maxY);
+  for (const auto& option : data)
+    e.options << ActivitySummaryOptionEntity{.labelKey = option.label,
+                                             .optionValue = int(option.value)};
+  return e;
+}
+
+::SummaryEntity SummaryApiDto::toEntity() const {
+  ::SummaryEntity e;
+  e.allRelationships = count(allRelationships);
+  e.lastWeekRelationships = count(relationshipsLastWeek);
+  e.contactedRelationships = count(markedAsContacted);
+  e.activeReminders = count(activeReminders);
+  e.doneReminders = count(remindersDoneLastWeek);
+  e.completedRemindersWeek = count(sumRemindersWeek);
+  e.losingTouchRelationships = count(losingTouch);
+  if (relationships)
+    e.relationships = RelationshipsSummaryEntity{
+        count(relationships->all), count(relationships->everyYear),
+        count(relationships->everyMonth), count(relationships->everyWeek),
+        count(relationships->everyDay)};
+  if (reminders) e.reminders = reminders->toEntity();
+  if (interactions) e.interactions = interactions->toEntity();
+  return e;
+}
+
+AppUserEntity AppUserApiDto::toEntity() const {
+  AppUserEntity e;
+  e.id = id.toLongLong();
+  e.email = email;
+  e.firstName = firstName;
+  e.lastName = lastName;
+  e.phone = phone;
+  e.jobTitle = jobTitle;
+  if (organization) e.organization = organization->name;
+  e.website = website;
+  e.linkedin = linkedin;
+  e.birthday = birthday;
+  if (photo) e.photo = photo->toEntity();
+  e.isActive = isActive;
+  e.dateJoined = dateJoined;
+  if (address) e.address = address->toEntity();
+  return e;
+}
+
+TemplateEntity TemplateApiDto::toEntity() const {
+  return TemplateEntity{id, title, type, subject, body};
+}
+
+}  // namespace networking
