@@ -1,5 +1,7 @@
 #include "relationship_data/remote/dtos.h"
 
+#include "relationship_data/remote/wire.h"
+
 #include "relationship_domain/dates.h"
 
 namespace networking {
@@ -24,6 +26,8 @@ TARVO_WIRE_IO(AppUserOrganizationApiDto)
 TARVO_WIRE_IO(AppUserApiDto)
 TARVO_WIRE_IO(TemplateApiDto)
 TARVO_WIRE_IO(TemplatesAssetApiDto)
+TARVO_WIRE_IO(GroupApiDto)
+TARVO_WIRE_IO(ContactApiDto)
 
 namespace relationship_wire {
 
@@ -51,6 +55,22 @@ std::optional<QString> readIsoTime(JsonFields& f, const char* key) {
   if (text && !parseIso(*text)) f.refuse(key, QStringLiteral("not a readable date-time"));
   return text;
 }
+
+std::optional<QList<GroupApiDto>> readSubgroups(JsonFields& f, const char* key) {
+  return f.optObjectList<GroupApiDto>(key, [](const Json& group) {
+    Json own = group;
+    own.erase("subgroups");
+    return GroupApiDto::fromJson(own);
+  });
+}
+
+qint64 readParent(JsonFields& f, const char* key) {
+  const Json& parent = f.value(key);
+  if (parent.is_string() && parent.get<std::string>().empty()) return 0;
+  return f.optTruncatedInteger(key).value_or(0);
+}
+
+Json readAnyValue(JsonFields& f, const char* key) { return f.value(key); }
 
 }  // namespace relationship_wire
 
@@ -230,6 +250,59 @@ AppUserEntity AppUserApiDto::toEntity() const {
   e.isActive = isActive;
   e.dateJoined = dateJoined;
   if (address) e.address = address->toEntity();
+  return e;
+}
+
+GroupEntity GroupApiDto::toEntity() const {
+  GroupEntity e;
+  e.id = id;
+  e.contactsCount = contactsCount;
+  for (const auto& s : subgroups.value_or(QList<GroupApiDto>())) e.subgroups.append(s.toEntity());
+  const GroupMembers members = groupMembersFromJson(contacts);
+  for (const auto& c : members.contacts) e.contacts.append(c);
+  e.contactIds = members.ids;
+  e.title = title;
+  e.description = description;
+  e.parent = parent;
+  e.isPublic = isPublic;
+  e.userId = user;
+  return e;
+}
+
+ContactEntity ContactApiDto::toEntity() const {
+  ContactEntity e;
+  e.id = id;
+  e.userId = user;
+  if (photo) e.image = photo->toEntity();
+  e.familyNotes = familyNotes;
+  e.generalNotes = generalNotes;
+  e.birthday = birthday;
+  e.linkedin = linkedin;
+  e.webLink = website;
+  e.organization = organization;
+  e.jobTitle = jobTitle;
+  e.email = email;
+  e.phone = phone.value_or(QString());
+  e.formattedPhoneNumber = phone;
+  e.firstName = firstName;
+  e.lastName = lastName;
+  e.fullName = fullName;
+  if (addresses && !addresses->isEmpty()) e.address = addresses->first().toEntity();
+  e.crmId = crmContactId;
+  auto ownReminders = entities<ReminderEntity>(reminders.value_or(QList<ReminderApiDto>()));
+  for (auto& r : ownReminders) r.contactCrmId = crmContactId;
+  e.reminders = ownReminders;
+  QList<InteractionEntity> ownInteractions;
+  for (const auto& i : interactions.value_or(QList<InteractionApiDto>()))
+    ownInteractions << i.toEntity(/*insideContact=*/true);
+  e.interactions = ownInteractions;
+  e.tags = entities<TagEntity>(tags.value_or(QList<TagApiDto>()));
+  e.groups = entities<GroupEntity>(groups.value_or(QList<GroupApiDto>()));
+  if (createdAt) e.dateAdded = toDateTime(*createdAt);
+  e.leadIds = leadIds.value_or(QList<qint64>());
+  e.leads = entities<LeadEntity>(leads.value_or(QList<LeadApiDto>()));
+  e.opportunities = opportunityIds.value_or(QList<qint64>());
+  if (lastSyncedAt) e.lastSync = parseIso(*lastSyncedAt);
   return e;
 }
 

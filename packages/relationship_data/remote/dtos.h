@@ -20,6 +20,19 @@ std::optional<QString> readIsoTime(JsonFields& f, const char* key);
 inline constexpr auto isoTime = wire::reading(readIsoTime);
 }  // namespace relationship_wire
 
+struct GroupApiDto;
+namespace relationship_wire {
+// A group's sub-groups, each read without sub-groups of its own: groups have two levels.
+std::optional<QList<GroupApiDto>> readSubgroups(JsonFields& f, const char* key);
+inline constexpr auto subgroups = wire::reading(readSubgroups);
+// A group's parent: "" (how a top-level group is sent, which the service may echo) or none is 0.
+qint64 readParent(JsonFields& f, const char* key);
+inline constexpr auto parent = wire::reading(readParent);
+// Any value kept as it came, null when missing.
+Json readAnyValue(JsonFields& f, const char* key);
+inline constexpr auto anyValue = wire::reading(readAnyValue);
+}  // namespace relationship_wire
+
 struct AttachmentApiDto {
   std::optional<qint64> id;
   std::optional<QString> file, uploadUrl, fileName;
@@ -212,6 +225,67 @@ struct SummaryApiDto {
              (reminders, "reminders"), (interactions, "interactions"))
   // A missing count is 0.
   ::SummaryEntity toEntity() const;
+};
+
+struct GroupApiDto {
+  std::optional<qint64> id, contactsCount;
+  std::optional<QList<GroupApiDto>> subgroups;
+  Json contacts;  // contacts, their identifiers or neither (groupMembersFromJson)
+  QString title;
+  std::optional<QString> description;
+  qint64 parent = 0;
+  bool isPublic = false;
+  std::optional<QString> user;
+  TARVO_VALUE(GroupApiDto, id, contactsCount, subgroups, contacts, title, description, parent,
+              isPublic, user)
+  TARVO_WIRE(GroupApiDto, "group", (id, "id", wire::truncated),
+             (contactsCount, "contacts_count", wire::truncated),
+             (subgroups, "subgroups", relationship_wire::subgroups),
+             (contacts, "contacts", relationship_wire::anyValue), (title, "title"),
+             (description, "description"), (parent, "parent", relationship_wire::parent),
+             (isPublic, "is_public", wire::orDefault(false)), (user, "user"))
+  GroupEntity toEntity() const;
+};
+
+struct ContactApiDto {
+  std::optional<qint64> id;
+  std::optional<QString> user;
+  std::optional<AttachmentApiDto> photo;
+  std::optional<QString> familyNotes, generalNotes, birthday, linkedin, website, organization,
+      jobTitle, email, phone;
+  QString firstName, lastName;
+  std::optional<QString> fullName;
+  std::optional<QList<AddressApiDto>> addresses;
+  std::optional<qint64> crmContactId;
+  std::optional<QList<ReminderApiDto>> reminders;
+  std::optional<QList<InteractionApiDto>> interactions;
+  std::optional<QList<TagApiDto>> tags;
+  std::optional<QList<GroupApiDto>> groups;
+  std::optional<QString> createdAt;
+  std::optional<QList<qint64>> leadIds;
+  std::optional<QList<LeadApiDto>> leads;
+  std::optional<QList<qint64>> opportunityIds;
+  std::optional<QString> lastSyncedAt;
+  std::optional<qint64> lead;  // read for its type, not kept
+  TARVO_VALUE(ContactApiDto, id, user, photo, familyNotes, generalNotes, birthday, linkedin,
+              website, organization, jobTitle, email, phone, firstName, lastName, fullName,
+              addresses, crmContactId, reminders, interactions, tags, groups, createdAt, leadIds,
+              leads, opportunityIds, lastSyncedAt, lead)
+  TARVO_WIRE(ContactApiDto, "contact", (id, "id", wire::truncated), (user, "user"),
+             (photo, "photo"), (familyNotes, "family_notes"), (generalNotes, "general_notes"),
+             (birthday, "birthday"), (linkedin, "linkedin"), (website, "website"),
+             (organization, "organization"), (jobTitle, "job_title"), (email, "email"),
+             (phone, "phone"), (firstName, "first_name", wire::orEmpty),
+             (lastName, "last_name", wire::orEmpty), (fullName, "full_name"),
+             (addresses, "addresses"), (crmContactId, "crm_contact_id", wire::truncated),
+             (reminders, "reminders"), (interactions, "interactions"), (tags, "tags"),
+             (groups, "groups"), (createdAt, "created_at"),
+             (leadIds, "lead_ids", relationship_wire::numbers), (leads, "leads"),
+             (opportunityIds, "opportunity_ids", relationship_wire::numbers),
+             (lastSyncedAt, "last_synced_at", relationship_wire::isoTime),
+             (lead, "lead", wire::truncated))
+  // The first address; the reminders carry the contact's CRM id; interactions read any date form.
+  ContactEntity toEntity() const;
 };
 
 struct AppUserOrganizationApiDto {

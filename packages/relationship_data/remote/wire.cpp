@@ -38,50 +38,7 @@ AttachmentEntity attachmentFromJson(const Json& json) { return entityOf<Attachme
 AddressEntity addressFromJson(const Json& json) { return entityOf<AddressApiDto>(json); }
 LeadEntity leadFromJson(const Json& json) { return entityOf<LeadApiDto>(json); }
 
-ContactEntity contactFromJson(const Json& json) {
-  auto f = fieldsOf(json, "contact");
-  ContactEntity e;
-  e.id = f.optTruncatedInteger("id");
-  e.userId = f.optString("user");
-  if (auto photo = f.optObject("photo")) e.image = attachmentFromJson(*photo);
-  e.familyNotes = f.optString("family_notes");
-  e.generalNotes = f.optString("general_notes");
-  e.birthday = f.optString("birthday");
-  e.linkedin = f.optString("linkedin");
-  e.webLink = f.optString("website");
-  e.organization = f.optString("organization");
-  e.jobTitle = f.optString("job_title");
-  e.email = f.optString("email");
-  const auto phone = f.optString("phone");
-  e.phone = phone.value_or(QString());
-  e.formattedPhoneNumber = phone;
-  e.firstName = f.optString("first_name").value_or(QString());
-  e.lastName = f.optString("last_name").value_or(QString());
-  e.fullName = f.optString("full_name");
-  if (auto addresses = f.optObjectList<AddressEntity>("addresses", addressFromJson);
-      addresses && !addresses->isEmpty())
-    e.address = addresses->first();
-  e.crmId = f.optTruncatedInteger("crm_contact_id");
-  auto reminders = f.optObjectList<ReminderEntity>("reminders", reminderFromJson)
-                       .value_or(QList<ReminderEntity>());
-  for (auto& r : reminders) r.contactCrmId = e.crmId;
-  e.reminders = reminders;
-  e.interactions = f.optObjectList<InteractionEntity>("interactions", [](const Json& i) {
-                      return InteractionApiDto::fromJson(i).toEntity(/*insideContact=*/true);
-                    }).value_or(QList<InteractionEntity>());
-  e.tags = f.optObjectList<TagEntity>("tags", tagFromJson).value_or(QList<TagEntity>());
-  e.groups = f.optObjectList<GroupEntity>("groups", [](const Json& g) {
-                return groupFromJson(g);
-              }).value_or(QList<GroupEntity>());
-  if (const auto created = f.optString("created_at")) e.dateAdded = toDateTime(*created);
-  e.leadIds = relationship_wire::readNumbers(f, "lead_ids").value_or(QList<qint64>());
-  e.leads = f.optObjectList<LeadEntity>("leads", leadFromJson).value_or(QList<LeadEntity>());
-  e.opportunities = relationship_wire::readNumbers(f, "opportunity_ids").value_or(QList<qint64>());
-  if (const auto synced = relationship_wire::readIsoTime(f, "last_synced_at"))
-    e.lastSync = parseIso(*synced);
-  f.optTruncatedInteger("lead");  // read for its type, not kept
-  return e;
-}
+ContactEntity contactFromJson(const Json& json) { return entityOf<ContactApiDto>(json); }
 
 SmallContactEntity smallContactFromJson(const Json& json) {
   return entityOf<SmallContactApiDto>(json);
@@ -137,29 +94,7 @@ GroupMembers groupMembersFromJson(const Json& value) {
   return members;
 }
 
-GroupEntity groupFromJson(const Json& json, bool subgroup) {
-  auto f = fieldsOf(json, "group");
-  GroupEntity e;
-  e.id = f.optTruncatedInteger("id");
-  e.contactsCount = f.optTruncatedInteger("contacts_count");
-  if (!subgroup)
-    if (auto subs = f.optObjectList<GroupEntity>(
-            "subgroups", [](const Json& g) { return groupFromJson(g, true); }))
-      for (auto& s : *subs) e.subgroups.append(std::move(s));
-  const GroupMembers members = groupMembersFromJson(f.value("contacts"));
-  for (const auto& c : members.contacts) e.contacts.append(c);
-  e.contactIds = members.ids;
-  e.title = f.string("title");
-  e.description = f.optString("description");
-  // A group made at the top level is sent with "parent" "", which the service may echo.
-  const Json& parent = f.value("parent");
-  e.parent = parent.is_string() && parent.get<std::string>().empty()
-                 ? 0
-                 : f.optTruncatedInteger("parent").value_or(0);
-  e.isPublic = f.optBoolean("is_public").value_or(false);
-  e.userId = f.optString("user");
-  return e;
-}
+GroupEntity groupFromJson(const Json& json) { return entityOf<GroupApiDto>(json); }
 
 NotificationEntity notificationFromJson(const Json& json) {
   return entityOf<NotificationApiDto>(json);

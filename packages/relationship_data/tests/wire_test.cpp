@@ -353,6 +353,23 @@ TEST(WireObjects, ReadAndWrittenAgainKeepEveryKeyInTheTablesOrder) {
         R"("datetime":"2025-03-05","message":null,"date_option":null})"}},
       {[](const Json& j) { return TagApiDto::fromJson(j).toJson(); },
        {R"({"id": 4})", R"({"id":4,"name":""})"}},
+      {[](const Json& j) { return GroupApiDto::fromJson(j).toJson(); },
+       {R"({"contacts": [3], "parent": "", "title": "A",
+            "subgroups": [{"title": "B", "parent": 2.5, "subgroups": [{"title": "C"}]}]})",
+        R"({"id":null,"contacts_count":null,"subgroups":[{"id":null,"contacts_count":null,)"
+        R"("subgroups":null,"contacts":null,"title":"B","description":null,"parent":2,)"
+        R"("is_public":false,"user":null}],"contacts":[3],"title":"A","description":null,)"
+        R"("parent":0,"is_public":false,"user":null})"}},
+      {[](const Json& j) { return ContactApiDto::fromJson(j).toJson(); },
+       {R"({"lead_ids": [2.2], "tags": [{"id": 1}], "first_name": "Ann", "id": 9.0,
+            "last_synced_at": "2025-03-05T14:30:00Z", "photo": {"file": "f"}})",
+        R"({"id":9,"user":null,"photo":{"id":null,"file":"f","upload_url":null,"file_name":null},)"
+        R"("family_notes":null,"general_notes":null,"birthday":null,"linkedin":null,)"
+        R"("website":null,"organization":null,"job_title":null,"email":null,"phone":null,)"
+        R"("first_name":"Ann","last_name":"","full_name":null,"addresses":null,)"
+        R"("crm_contact_id":null,"reminders":null,"interactions":null,"tags":[{"id":1,)"
+        R"("name":""}],"groups":null,"created_at":null,"lead_ids":[2],"leads":null,)"
+        R"("opportunity_ids":null,"last_synced_at":"2025-03-05T14:30:00Z","lead":null})"}},
   };
   for (const auto& [readAndWrite, body] : cases) {
     SCOPED_TRACE(body.first);
