@@ -32,8 +32,10 @@ class JsonTypeError : public std::runtime_error {
 public:
   using std::runtime_error::runtime_error;
   JsonTypeError(const QString& message, QString context, QString field, QString problem)
-      : std::runtime_error(message.toStdString()), context(std::move(context)),
-        field(std::move(field)), problem(std::move(problem)) {}
+      : std::runtime_error(message.toStdString()),
+        context(std::move(context)),
+        field(std::move(field)),
+        problem(std::move(problem)) {}
 
   QString context;
   QString field;

@@ -1,6 +1,5 @@
 #include "account_data/remote/account_dtos.h"
 
-
 #include <stdexcept>
 
 namespace {

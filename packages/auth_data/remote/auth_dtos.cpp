@@ -21,7 +21,7 @@ T readAnswer(const Json& json) {
 }  // namespace
 
 // The sign-in answers' reader and writer: the table's, with refusals thrown as ApiReadError.
-#define SIGN_IN_WIRE_IO(Class)                                                   \
+#define SIGN_IN_WIRE_IO(Class)                                                \
   Class Class::fromJson(const Json& json) { return readAnswer<Class>(json); } \
   Json Class::toJson() const { return ::wire::write(*this); }
 

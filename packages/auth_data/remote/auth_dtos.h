@@ -67,9 +67,9 @@ struct QrLoginSessionApiDto {
   std::optional<qint64> expiresIn;
   std::optional<qint64> pollInterval;
   TARVO_VALUE(QrLoginSessionApiDto, sessionId, webToken, qrPayload, expiresIn, pollInterval)
-  TARVO_WIRE(QrLoginSessionApiDto, "QrLoginSessionApiDto",
-             (sessionId, "session_id", wire::lenient), (webToken, "web_token", wire::lenient),
-             (qrPayload, "qr_payload", wire::lenient), (expiresIn, "expires_in", wire::lenient),
+  TARVO_WIRE(QrLoginSessionApiDto, "QrLoginSessionApiDto", (sessionId, "session_id", wire::lenient),
+             (webToken, "web_token", wire::lenient), (qrPayload, "qr_payload", wire::lenient),
+             (expiresIn, "expires_in", wire::lenient),
              (pollInterval, "poll_interval", wire::lenient))
 };
 

@@ -34,9 +34,13 @@ TEST(AuthDtos, ARefusalNamesTheAnswerAndTheKeyInTheSignInsWords) {
        R"(AccessTokenApiDto: "access" is missing)"},
       {[] { AccessTokenApiDto::fromJson(Json::parse(R"({"access": 5})")); },
        R"(AccessTokenApiDto: "access" is an integer, not a string)"},
-      {[] { AccessTokenApiDto::fromJson(Json::parse(R"({"access": "a", "organization_id": "7"})")); },
+      {[] {
+         AccessTokenApiDto::fromJson(Json::parse(R"({"access": "a", "organization_id": "7"})"));
+       },
        R"(AccessTokenApiDto: "organization_id" is a string, not a number)"},
-      {[] { OtpRequestApiDto::fromJson(Json::parse(R"({"otp_access_token": "o", "sent": "yes"})")); },
+      {[] {
+         OtpRequestApiDto::fromJson(Json::parse(R"({"otp_access_token": "o", "sent": "yes"})"));
+       },
        R"(OtpRequestApiDto: "sent" is a string, not a boolean)"},
       {[] { OtpRequestApiDto::fromJson(Json::parse(R"({"sent": true})")); },
        R"(OtpRequestApiDto: "otp_access_token" is missing)"},
@@ -64,8 +68,9 @@ TEST(AuthDtos, QrAnswersTakeTheirUsablePartsAndWriteEveryKey) {
       R"({"poll_interval": "soon", "qr_payload": "q", "session_id": 5, "web_token": "w",
           "expires_in": 30.9})"));
   EXPECT_EQ(started, (QrLoginSessionApiDto{std::nullopt, "w", "q", 30, std::nullopt}));
-  EXPECT_EQ(jsonText(started.toJson()),
-            R"({"session_id":null,"web_token":"w","qr_payload":"q","expires_in":30,"poll_interval":null})");
+  EXPECT_EQ(
+      jsonText(started.toJson()),
+      R"({"session_id":null,"web_token":"w","qr_payload":"q","expires_in":30,"poll_interval":null})");
   const auto waited = QrLoginWaitApiDto::fromJson(
       Json::parse(R"({"organization_id": 4.5, "access": ["a"], "status": "approved"})"));
   EXPECT_EQ(waited, (QrLoginWaitApiDto{"approved", std::nullopt, std::nullopt, 4}));

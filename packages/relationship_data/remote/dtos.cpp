@@ -42,7 +42,8 @@ std::optional<QList<qint64>> readNumbers(JsonFields& f, const char* key) {
   for (const auto& item : value) {
     const auto n = lenientInteger(item);
     if (!item.is_number() || !n) {
-      f.refuse(key, QStringLiteral("an array holding %1, not only numbers").arg(jsonTypeName(item)));
+      f.refuse(key,
+               QStringLiteral("an array holding %1, not only numbers").arg(jsonTypeName(item)));
       return std::nullopt;
     }
     out << *n;
@@ -86,122 +87,79 @@ int count(const std::optional<qint64>& n) { return int(n.value_or(0)); }
 }  // namespace
 
 AttachmentEntity AttachmentApiDto::toEntity() const {
-  AttachmentEntity e;
-  e.id = id;
-  e.uploadUrl = uploadUrl;
-  e.file = file ? *file : uploadUrl.value_or(QString());
-  e.fileName = fileName.value_or(QString());
-  return e;
+  return {id, file ? *file : uploadUrl.value_or(QString()), uploadUrl,
+          fileName.value_or(QString())};
 }
 
 AddressEntity AddressApiDto::toEntity() const {
-  AddressEntity e;
-  e.id = id;
-  e.addressType = addressType;
-  e.street = street;
-  e.country = country;
-  e.state = state;
-  e.city = city;
-  e.zipCode = zipCode;
-  e.contact = contact;
-  return e;
+  return {id, addressType, street, country, state, city, zipCode, contact};
 }
 
-OpportunityEntity OpportunityApiDto::toEntity() const {
-  OpportunityEntity e;
-  e.id = id;
-  e.name = name;
-  e.owner = owner;
-  e.product = product;
-  e.price = price;
-  return e;
-}
+OpportunityEntity OpportunityApiDto::toEntity() const { return {id, name, price, product, owner}; }
 
 LeadEntity LeadApiDto::toEntity() const {
-  LeadEntity e;
-  e.id = id;
-  e.leadName = name;
-  e.ownerName = owner;
-  if (phone) e.phoneNumber = '+' + QString::number(*phone);
-  e.opportunities = entities<OpportunityEntity>(opportunities);
-  return e;
+  const QString number = phone ? '+' + QString::number(*phone) : QString();
+  return {id, owner, name, number, entities<OpportunityEntity>(opportunities)};
 }
 
 ConnectionEntity ConnectionApiDto::toEntity() const {
-  ConnectionEntity e;
-  e.id = id;
-  e.name = name;
-  e.phone = phone;
+  ConnectionType kind = ConnectionType::contact;
   for (auto t : {ConnectionType::lead, ConnectionType::contact, ConnectionType::opportunity})
     if (type.value_or(QString()) == connectionTypeWireName(t)) {
-      e.connectinType = t;
+      kind = t;
       break;
     }
-  e.linkIds = links.value_or(QList<qint64>());
-  return e;
+  return {id, kind, name, phone, links.value_or(QList<qint64>())};
 }
 
 SmallContactEntity SmallContactApiDto::toEntity() const {
-  SmallContactEntity e;
-  e.id = id;
-  e.phone = phone;
-  e.firstName = firstName;
-  e.lastName = lastName;
-  e.fullName = fullName;
-  e.lastSync = QDateTime::currentDateTime();
-  return e;
+  return {.id = id,
+          .phone = phone,
+          .firstName = firstName,
+          .lastName = lastName,
+          .fullName = fullName,
+          .lastSync = QDateTime::currentDateTime()};
 }
 
 ReminderEntity ReminderApiDto::toEntity() const {
-  ReminderEntity e;
-  e.id = id;
-  e.dateStart = (datetimeStart ? toDateTime(*datetimeStart) : std::nullopt)
-                    .value_or(QDateTime::currentDateTime());
-  e.specificDays = QStringList();
-  if (repetitionRule) {
-    e.repetitionFreq = repetitionRule->freq;
-    e.repetitionInterval = repetitionRule->interval;
-    e.specificDays = repetitionRule->byDay.value_or(QStringList());
-  }
-  e.name = name;
-  e.message = message;
-  e.statusType = status;
-  e.contact = contact;
-  e.parentReminder = parentReminder;
-  return e;
+  const auto start = datetimeStart ? toDateTime(*datetimeStart) : std::nullopt;
+  const auto rule = repetitionRule.value_or(RepetitionRuleApiDto{});
+  return {.id = id,
+          .dateStart = start.value_or(QDateTime::currentDateTime()),
+          .repetitionFreq = rule.freq,
+          .repetitionInterval = rule.interval,
+          .specificDays = rule.byDay.value_or(QStringList()),
+          .message = message,
+          .contact = contact,
+          .parentReminder = parentReminder,
+          .statusType = status,
+          .name = name};
 }
 
 InteractionEntity InteractionApiDto::toEntity(bool insideContact) const {
-  InteractionEntity e;
-  e.id = id;
-  e.contactId = contact;
-  e.interactionType = interactionType;
-  e.interactionTypeDisplay = interactionTypeDisplay;
-  e.message = message;
-  e.dateOption = dateOption;
-  e.datetime = insideContact ? toDateTime(datetime) : parseIso(datetime);
-  if (!e.datetime) {
-    if (!insideContact)
-      throw JsonTypeError("interaction: field \"datetime\" is not a readable date-time");
-    e.datetime = QDateTime::currentDateTime();
-  }
-  return e;
+  auto at = insideContact ? toDateTime(datetime) : parseIso(datetime);
+  if (!at && !insideContact)
+    throw JsonTypeError("interaction: field \"datetime\" is not a readable date-time");
+  return {id,
+          contact,
+          interactionType,
+          interactionTypeDisplay,
+          at.value_or(QDateTime::currentDateTime()),
+          message,
+          dateOption};
 }
 
 NotificationEntity NotificationApiDto::toEntity() const {
-  NotificationEntity e;
-  e.id = id;
-  e.title = title;
-  e.body = body;
-  if (data) {
-    e.type = data->type;
-    e.contactIds = data->contactIds;
-  }
-  e.isRead = read;
-  e.userId = user;
-  e.dateTime = (updatedAt ? parseIso(*updatedAt) : std::nullopt)
-                   .value_or(QDateTime::currentDateTime());
-  return e;
+  const auto at = updatedAt ? parseIso(*updatedAt) : std::nullopt;
+  const auto extra = data.value_or(NotificationDataApiDto{});
+  return {id,
+          title,
+          body,
+          extra.type,
+          extra.contactIds,
+          read,
+          user,
+          at.value_or(QDateTime::currentDateTime())};
 }
 
 ActivitySummaryEntity ActivitySummaryApiDto::toEntity() const {
@@ -225,32 +183,32 @@ ActivitySummaryEntity ActivitySummaryApiDto::toEntity() const {
   e.completedRemindersWeek = count(sumRemindersWeek);
   e.losingTouchRelationships = count(losingTouch);
   if (relationships)
-    e.relationships = RelationshipsSummaryEntity{
-        count(relationships->all), count(relationships->everyYear),
-        count(relationships->everyMonth), count(relationships->everyWeek),
-        count(relationships->everyDay)};
+    e.relationships =
+        RelationshipsSummaryEntity{count(relationships->all), count(relationships->everyYear),
+                                   count(relationships->everyMonth),
+                                   count(relationships->everyWeek), count(relationships->everyDay)};
   if (reminders) e.reminders = reminders->toEntity();
   if (interactions) e.interactions = interactions->toEntity();
   return e;
 }
 
 AppUserEntity AppUserApiDto::toEntity() const {
-  AppUserEntity e;
-  e.id = id.toLongLong();
-  e.email = email;
-  e.firstName = firstName;
-  e.lastName = lastName;
-  e.phone = phone;
-  e.jobTitle = jobTitle;
-  if (organization) e.organization = organization->name;
-  e.website = website;
-  e.linkedin = linkedin;
-  e.birthday = birthday;
-  if (photo) e.photo = photo->toEntity();
-  e.isActive = isActive;
-  e.dateJoined = dateJoined;
-  if (address) e.address = address->toEntity();
-  return e;
+  const auto photoEntity = photo ? std::optional(photo->toEntity()) : std::nullopt;
+  const auto addressEntity = address ? std::optional(address->toEntity()) : std::nullopt;
+  return {id.toLongLong(),
+          email,
+          firstName,
+          lastName,
+          phone,
+          jobTitle,
+          organization ? organization->name : std::nullopt,
+          website,
+          linkedin,
+          birthday,
+          photoEntity,
+          isActive,
+          dateJoined,
+          addressEntity};
 }
 
 GroupEntity GroupApiDto::toEntity() const {

@@ -128,9 +128,8 @@ struct ReminderApiDto {
   TARVO_VALUE(ReminderApiDto, id, datetimeStart, repetitionRule, name, message, status, contact,
               parentReminder)
   TARVO_WIRE(ReminderApiDto, "reminder", (id, "id", wire::truncated),
-             (datetimeStart, "datetime_start"), (repetitionRule, "repetition_rule"),
-             (name, "name"), (message, "message"),
-             (status, "status", wire::orDefault(QStringLiteral("completed"))),
+             (datetimeStart, "datetime_start"), (repetitionRule, "repetition_rule"), (name, "name"),
+             (message, "message"), (status, "status", wire::orDefault(QStringLiteral("completed"))),
              (contact, "contact", wire::truncated),
              (parentReminder, "parent_reminder", wire::truncated))
   // A start that does not read is now.
@@ -160,8 +159,8 @@ struct NotificationDataApiDto {
   std::optional<bool> autosync;
   std::optional<QList<qint64>> contactIds;
   TARVO_VALUE(NotificationDataApiDto, type, autosync, contactIds)
-  TARVO_WIRE(NotificationDataApiDto, "notification data", (type, "type"),
-             (autosync, "autosync"), (contactIds, "contact_ids", relationship_wire::numbers))
+  TARVO_WIRE(NotificationDataApiDto, "notification data", (type, "type"), (autosync, "autosync"),
+             (contactIds, "contact_ids", relationship_wire::numbers))
 };
 
 struct NotificationApiDto {
@@ -208,13 +207,13 @@ struct RelationshipsSummaryApiDto {
 };
 
 struct SummaryApiDto {
-  std::optional<qint64> allRelationships, relationshipsLastWeek, markedAsContacted,
-      activeReminders, remindersDoneLastWeek, sumRemindersWeek, losingTouch;
+  std::optional<qint64> allRelationships, relationshipsLastWeek, markedAsContacted, activeReminders,
+      remindersDoneLastWeek, sumRemindersWeek, losingTouch;
   std::optional<RelationshipsSummaryApiDto> relationships;
   std::optional<ActivitySummaryApiDto> reminders, interactions;
   TARVO_VALUE(SummaryApiDto, allRelationships, relationshipsLastWeek, markedAsContacted,
-              activeReminders, remindersDoneLastWeek, sumRemindersWeek, losingTouch,
-              relationships, reminders, interactions)
+              activeReminders, remindersDoneLastWeek, sumRemindersWeek, losingTouch, relationships,
+              reminders, interactions)
   TARVO_WIRE(SummaryApiDto, "summary", (allRelationships, "all_relationships", wire::truncated),
              (relationshipsLastWeek, "relationships_last_week", wire::truncated),
              (markedAsContacted, "marked_as_contacted", wire::truncated),
@@ -292,8 +291,7 @@ struct AppUserOrganizationApiDto {
   std::optional<qint64> id;
   std::optional<QString> name;
   TARVO_VALUE(AppUserOrganizationApiDto, id, name)
-  TARVO_WIRE(AppUserOrganizationApiDto, "organization", (id, "id", wire::truncated),
-             (name, "name"))
+  TARVO_WIRE(AppUserOrganizationApiDto, "organization", (id, "id", wire::truncated), (name, "name"))
 };
 
 struct AppUserApiDto {
@@ -305,8 +303,8 @@ struct AppUserApiDto {
   std::optional<bool> isActive;
   std::optional<QString> dateJoined;
   std::optional<AddressApiDto> address;
-  TARVO_VALUE(AppUserApiDto, id, email, firstName, lastName, phone, jobTitle, organization,
-              website, linkedin, birthday, photo, isActive, dateJoined, address)
+  TARVO_VALUE(AppUserApiDto, id, email, firstName, lastName, phone, jobTitle, organization, website,
+              linkedin, birthday, photo, isActive, dateJoined, address)
   TARVO_WIRE(AppUserApiDto, "app user", (id, "id"), (email, "email"), (firstName, "first_name"),
              (lastName, "last_name"), (phone, "phone"), (jobTitle, "job_title"),
              (organization, "organization"), (website, "website"), (linkedin, "linkedin"),

@@ -68,7 +68,9 @@ ResponseContactsEntity contactsPageFromJson(const Json& json) {
 
 TagEntity tagFromJson(const Json& json) { return entityOf<TagApiDto>(json); }
 ReminderEntity reminderFromJson(const Json& json) { return entityOf<ReminderApiDto>(json); }
-InteractionEntity interactionFromJson(const Json& json) { return entityOf<InteractionApiDto>(json); }
+InteractionEntity interactionFromJson(const Json& json) {
+  return entityOf<InteractionApiDto>(json);
+}
 
 GroupMembers groupMembersFromJson(const Json& value) {
   GroupMembers members;
