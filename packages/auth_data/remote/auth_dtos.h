@@ -61,11 +61,8 @@ struct PasskeyResponseApiDto {
 // The QR sign-in's answers. Their parts are taken when usable: a value of another type reads as
 // none, and the repository says which part a session cannot do without.
 struct QrLoginSessionApiDto {
-  std::optional<QString> sessionId;
-  std::optional<QString> webToken;
-  std::optional<QString> qrPayload;
-  std::optional<qint64> expiresIn;
-  std::optional<qint64> pollInterval;
+  std::optional<QString> sessionId, webToken, qrPayload;
+  std::optional<qint64> expiresIn, pollInterval;
   TARVO_VALUE(QrLoginSessionApiDto, sessionId, webToken, qrPayload, expiresIn, pollInterval)
   TARVO_WIRE(QrLoginSessionApiDto, "QrLoginSessionApiDto", (sessionId, "session_id", wire::lenient),
              (webToken, "web_token", wire::lenient), (qrPayload, "qr_payload", wire::lenient),
@@ -74,9 +71,7 @@ struct QrLoginSessionApiDto {
 };
 
 struct QrLoginWaitApiDto {
-  std::optional<QString> status;
-  std::optional<QString> access;
-  std::optional<QString> refresh;
+  std::optional<QString> status, access, refresh;
   std::optional<qint64> organizationId;
   TARVO_VALUE(QrLoginWaitApiDto, status, access, refresh, organizationId)
   TARVO_WIRE(QrLoginWaitApiDto, "QrLoginWaitApiDto", (status, "status", wire::lenient),

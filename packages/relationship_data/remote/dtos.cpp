@@ -174,77 +174,52 @@ ActivitySummaryEntity ActivitySummaryApiDto::toEntity() const {
 }
 
 ::SummaryEntity SummaryApiDto::toEntity() const {
-  ::SummaryEntity e;
-  e.allRelationships = count(allRelationships);
-  e.lastWeekRelationships = count(relationshipsLastWeek);
-  e.contactedRelationships = count(markedAsContacted);
-  e.activeReminders = count(activeReminders);
-  e.doneReminders = count(remindersDoneLastWeek);
-  e.completedRemindersWeek = count(sumRemindersWeek);
-  e.losingTouchRelationships = count(losingTouch);
-  if (relationships)
+  ::SummaryEntity e{count(allRelationships), count(relationshipsLastWeek), count(markedAsContacted),
+                    count(activeReminders),  count(remindersDoneLastWeek), count(sumRemindersWeek),
+                    count(losingTouch)};
+  if (const auto& r = relationships)
     e.relationships =
-        RelationshipsSummaryEntity{count(relationships->all), count(relationships->everyYear),
-                                   count(relationships->everyMonth),
-                                   count(relationships->everyWeek), count(relationships->everyDay)};
+        RelationshipsSummaryEntity{count(r->all), count(r->everyYear), count(r->everyMonth),
+                                   count(r->everyWeek), count(r->everyDay)};
   if (reminders) e.reminders = reminders->toEntity();
   if (interactions) e.interactions = interactions->toEntity();
   return e;
 }
 
 AppUserEntity AppUserApiDto::toEntity() const {
-  const auto photoEntity = photo ? std::optional(photo->toEntity()) : std::nullopt;
-  const auto addressEntity = address ? std::optional(address->toEntity()) : std::nullopt;
-  return {id.toLongLong(),
-          email,
-          firstName,
-          lastName,
-          phone,
-          jobTitle,
-          organization ? organization->name : std::nullopt,
-          website,
-          linkedin,
-          birthday,
-          photoEntity,
-          isActive,
-          dateJoined,
-          addressEntity};
+  AppUserEntity e{id.toLongLong(), email, firstName, lastName, phone, jobTitle};
+  if (organization) e.organization = organization->name;
+  e.website = website;
+  e.linkedin = linkedin;
+  e.birthday = birthday;
+  if (photo) e.photo = photo->toEntity();
+  e.isActive = isActive;
+  e.dateJoined = dateJoined;
+  if (address) e.address = address->toEntity();
+  return e;
 }
 
 GroupEntity GroupApiDto::toEntity() const {
-  GroupEntity e;
-  e.id = id;
-  e.contactsCount = contactsCount;
+  GroupMembers members = groupMembersFromJson(contacts);
+  GroupEntity e{.id = id,
+                .userId = user,
+                .contactsCount = contactsCount,
+                .contactIds = members.ids,
+                .title = title,
+                .description = description,
+                .isPublic = isPublic,
+                .parent = parent};
   for (const auto& s : subgroups.value_or(QList<GroupApiDto>())) e.subgroups.append(s.toEntity());
-  const GroupMembers members = groupMembersFromJson(contacts);
-  for (const auto& c : members.contacts) e.contacts.append(c);
-  e.contactIds = members.ids;
-  e.title = title;
-  e.description = description;
-  e.parent = parent;
-  e.isPublic = isPublic;
-  e.userId = user;
+  for (auto& c : members.contacts) e.contacts.append(std::move(c));
   return e;
 }
 
 ContactEntity ContactApiDto::toEntity() const {
-  ContactEntity e;
-  e.id = id;
-  e.userId = user;
-  if (photo) e.image = photo->toEntity();
-  e.familyNotes = familyNotes;
-  e.generalNotes = generalNotes;
-  e.birthday = birthday;
-  e.linkedin = linkedin;
-  e.webLink = website;
-  e.organization = organization;
-  e.jobTitle = jobTitle;
-  e.email = email;
-  e.phone = phone.value_or(QString());
-  e.formattedPhoneNumber = phone;
-  e.firstName = firstName;
-  e.lastName = lastName;
-  e.fullName = fullName;
+  const auto image = photo ? std::optional(photo->toEntity()) : std::nullopt;
+  ContactEntity e{id,           user,      image,    familyNotes,
+                  generalNotes, birthday,  linkedin, website,
+                  organization, jobTitle,  email,    phone.value_or(QString()),
+                  phone,        firstName, lastName, fullName};
   if (addresses && !addresses->isEmpty()) e.address = addresses->first().toEntity();
   e.crmId = crmContactId;
   auto ownReminders = entities<ReminderEntity>(reminders.value_or(QList<ReminderApiDto>()));
