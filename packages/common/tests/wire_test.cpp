@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace wire_test {
 
 struct Photo {
   std::optional<QString> url;
@@ -46,7 +46,10 @@ struct Person {
 };
 TARVO_WIRE_IO(Person)
 
-}  // namespace
+}  // namespace wire_test
+
+// The test types live in a named namespace: their value tables would be unused in an unnamed one.
+using namespace wire_test;
 
 TEST(Wire, EachRuleReadsItsFieldAndTheBodyComesBackInTableOrder) {
   const Json body = Json::parse(R"({
@@ -108,7 +111,7 @@ TEST(Wire, AValueOfTheWrongTypeThrowsNamingTheField) {
   }
 }
 
-namespace {
+namespace wire_test {
 std::optional<QString> upperName(JsonFields& f, const char* key) {
   auto text = f.optString(key);
   return text ? std::optional(text->toUpper()) : std::nullopt;
@@ -127,7 +130,7 @@ struct Shelf {
              (rank, "rank", wire::orDefault(qint64(7))), (name, "name", wire::reading(upperName)))
 };
 TARVO_WIRE_IO(Shelf)
-}  // namespace
+}  // namespace wire_test
 
 TEST(Wire, RequiredObjectsAndListsDefaultsAndOwnReaders) {
   const Shelf s = Shelf::fromJson(
@@ -165,7 +168,7 @@ TEST(Wire, RequiredObjectsAndListsDefaultsAndOwnReaders) {
   }
 }
 
-namespace {
+namespace wire_test {
 // What one picture reads as: "-" none, "@a" an address, "#4" an id, "#4@a" both, "! text" a
 // refusal.
 std::string photoRead(const Json& value, const wire::PhotoForms& forms) {
@@ -187,7 +190,7 @@ struct Owner {
   TARVO_VALUE(Owner, photo)
   TARVO_WIRE(Owner, "owner", (photo, "photo", wire::photo({.addressKey = "file", .strict = true})))
 };
-}  // namespace
+}  // namespace wire_test
 
 // One rule reads every service's pictures; each service's forms give what its own reader gave:
 // the chat and call services (a text or an object's "url", never an error), the hiring service (a
