@@ -6,34 +6,14 @@
 #include "relationship_domain/dates.h"
 #include "relationship_domain/usecases/usecases.h"
 
+#include "support/local_zone.h"
+
 #include <gtest/gtest.h>
 #include <QTimeZone>
-#include <ctime>
 
 using namespace networking;
 
 namespace {
-
-// Sets the zone for one test and puts the old one back.
-class ZoneGuard {
-public:
-  explicit ZoneGuard(const char* zone)
-      : old_(qgetenv("TZ")), had_(qEnvironmentVariableIsSet("TZ")) {
-    qputenv("TZ", zone);
-    tzset();
-  }
-  ~ZoneGuard() {
-    if (had_)
-      qputenv("TZ", old_);
-    else
-      qunsetenv("TZ");
-    tzset();
-  }
-
-private:
-  QByteArray old_;
-  bool had_;
-};
 
 Json parsed(const char* text) { return *parseJson(QByteArray(text)); }
 
@@ -197,7 +177,7 @@ TEST(WireSummary, EmptyObjectAndTruncatedNumbers) {
 }
 
 TEST(WireReminder, CreateBodyKeepsKeyOrderAndRepeatsSixYearsFromALeapDay) {
-  ZoneGuard zone("Europe/Bucharest");
+  LocalZone zone("Europe/Bucharest");
   ReminderEntity r;
   r.contact = 7;
   r.dateStart = QDateTime(QDate(2024, 2, 29), QTime(10, 0));
@@ -232,7 +212,7 @@ TEST(WireReminder, MessageAndRuleRules) {
 }
 
 TEST(WireInteraction, CreatedInUtcChangedInLocalTime) {
-  ZoneGuard zone("UTC-1");  // POSIX: one hour ahead of UTC
+  LocalZone zone("UTC-1");  // POSIX: one hour ahead of UTC
   const QDateTime at(QDate(2025, 3, 5), QTime(15, 30));
   AddInteractionParams p{.contactId = 7, .interactionType = "Call", .dateTime = at};
   EXPECT_EQ(jsonText(addInteractionBody(p)),
