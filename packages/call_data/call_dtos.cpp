@@ -16,20 +16,6 @@ TARVO_WIRE_IO(CallInviteApiDto)
 TARVO_WIRE_IO(LobbyGuestApiDto)
 TARVO_WIRE_IO(MeetingLobbyApiDto)
 
-std::optional<QString> call_wire::readPhoto(JsonFields& f, const char* key) {
-  const Json& value = f.value(key);
-  const Json* candidate = &value;
-  if (value.is_object()) {
-    const auto it = value.find("url");
-    if (it == value.end()) return std::nullopt;
-    candidate = &*it;
-  }
-  if (!candidate->is_string()) return std::nullopt;
-  QString url = fromStd(candidate->get<std::string>());
-  if (url.isEmpty()) return std::nullopt;
-  return url;
-}
-
 std::optional<QDateTime> parseCallDateTime(const std::optional<QString>& text) {
   QString t = text.value_or(QString()).trimmed();
   // The service sometimes writes a blank where ISO 8601 has the letter T.

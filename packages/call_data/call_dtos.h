@@ -12,8 +12,7 @@ namespace call_wire {
 
 // A picture address: a text, or an object's "url"; used only when it is a non-empty text, never
 // an error. Written back as the text.
-std::optional<QString> readPhoto(JsonFields& f, const char* key);
-inline constexpr auto photo = wire::reading(readPhoto);
+inline constexpr auto photo = wire::photo({.addressKey = "url"});
 
 }  // namespace call_wire
 

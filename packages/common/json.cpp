@@ -40,9 +40,9 @@ QString jsonTypeName(const Json& value) {
 JsonFields::JsonFields(const Json& object, QString context, OnError onError)
     : object_(object), context_(std::move(context)), onError_(onError) {
   if (!object_.is_object()) {
-    error_ = (context_.isEmpty() ? QString() : context_ + QStringLiteral(": ")) +
-             QStringLiteral("expected an object, found ") + jsonTypeName(object_);
-    if (onError_ == OnError::Throw) throw JsonTypeError(error_.toStdString());
+    const QString problem = QStringLiteral("expected an object, found ") + jsonTypeName(object_);
+    error_ = (context_.isEmpty() ? QString() : context_ + QStringLiteral(": ")) + problem;
+    if (onError_ == OnError::Throw) throw JsonTypeError(error_, context_, QString(), problem);
   }
 }
 
@@ -56,7 +56,8 @@ void JsonFields::fail(const char* key, const QString& what) {
   if (!error_.isEmpty()) return;
   error_ = (context_.isEmpty() ? QString() : context_ + QStringLiteral(": ")) +
            QStringLiteral("field \"%1\" is %2").arg(QLatin1String(key), what);
-  if (onError_ == OnError::Throw) throw JsonTypeError(error_.toStdString());
+  if (onError_ == OnError::Throw)
+    throw JsonTypeError(error_, context_, QString::fromLatin1(key), what);
 }
 
 const Json* JsonFields::find(const char* key) const {

@@ -25,10 +25,21 @@ std::expected<Json, QString> parseJson(const QByteArray& text);
 QString jsonTypeName(const Json& value);
 
 // What a reader in throwing mode (JsonFields::OnError::Throw) throws: the message names the field
-// and what was found.
+// and what was found. A refusal from JsonFields also keeps its parts, for a caller whose messages
+// a person reads in its own wording: the object's context, the field (empty when the value itself
+// is not an object) and what was found ("missing", "an integer, not a string").
 class JsonTypeError : public std::runtime_error {
 public:
   using std::runtime_error::runtime_error;
+  JsonTypeError(const QString& message, QString context, QString field, QString problem)
+      : std::runtime_error(message.toStdString()),
+        context(std::move(context)),
+        field(std::move(field)),
+        problem(std::move(problem)) {}
+
+  QString context;
+  QString field;
+  QString problem;
 };
 
 // Typed field access for transfer objects. A missing field, a null where a value is required or
@@ -104,6 +115,11 @@ public:
     if (error_.isEmpty() && has(key)) fail(key, "an unknown value \"" + text + "\"");
     return table[0].second;
   }
+
+  // Records (or throws, in throwing mode) a problem of the reader's own: `what` says what the
+  // field is ("a boolean, not a photo").
+  void refuse(const char* key, const QString& what) { fail(key, what); }
+  const QString& context() const { return context_; }
 
   // The first problem met, empty when every read succeeded.
   const QString& error() const { return error_; }

@@ -22,7 +22,8 @@
 //   wire::orEmpty        a required member (a list, a text) that reads as empty when missing or
 //   null; wire::reading(r)     the package's own reader `r(JsonFields&, key)`, written the usual
 //   way; wire::custom(r, w)   the package's own reader and writer `w(member)`, for a wire form no
-//                        rule fits.
+//                        rule fits;
+//   wire::photo(forms)   a picture's address, in the forms its service sends (PhotoForms below).
 // Writing gives every key, in the table's order (the order several services rely on), with null
 // for a missing optional.
 //
@@ -75,6 +76,36 @@ template <class Read, class Write>
 constexpr Custom<Read, Write> custom(Read read, Write write) {
   return {read, write};
 }
+
+// A picture, as the services send one: null (none); a text, its address; an object holding its
+// address under one key (a service that names pictures by number also sends the object's "id"
+// and always its address); or a bare whole number, the id of a picture with no address. Each
+// service says which of these forms it sends. A strict service's texts are taken as sent, and any
+// other value is refused (JsonTypeError naming the field, or the object's field as
+// "<context>.<key>"); for a lenient one, an empty or unusable value is no address, never an error.
+struct PhotoForms {
+  const char* addressKey = "url";  // the object's key of the address
+  bool text = true;                // a bare text is the address
+  bool identifier = false;         // a bare whole number, or the object's "id"
+  bool strict = false;
+};
+struct Photo {
+  std::optional<qint64> id;
+  std::optional<QString> address;
+  bool operator==(const Photo&) const = default;
+};
+// None for no picture, and for a picture with neither an id nor an address.
+std::optional<Photo> readPhoto(JsonFields& f, const char* key, const PhotoForms& forms);
+
+// The row rule of a picture kept as its address (std::optional<QString>), written back as the text.
+struct PhotoAddress {
+  PhotoForms forms;
+  std::optional<QString> read(JsonFields& f, const char* key) const {
+    auto photo = readPhoto(f, key, forms);
+    return photo ? photo->address : std::nullopt;
+  }
+};
+constexpr PhotoAddress photo(PhotoForms forms) { return {forms}; }
 
 template <class C, class M, class Rule>
 struct Field {

@@ -13,13 +13,6 @@ TARVO_WIRE_IO(TasksPageApiDto)
 TARVO_WIRE_IO(DropdownApiDto)
 TARVO_WIRE_IO(DropdownPageApiDto)
 
-std::optional<QString> hrmPhotoAddress(JsonFields& fields, const char* key) {
-  const Json& photo = fields.value(key);
-  if (!photo.is_object()) return fields.optString(key);
-  JsonFields file(photo, QStringLiteral("TaskOwnerApiDto.photo"), JsonFields::OnError::Throw);
-  return file.optString("file");
-}
-
 namespace {
 template <class Dto>
 auto hrmConverted(const std::optional<Dto>& dto) -> std::optional<decltype(dto->toEntity())> {

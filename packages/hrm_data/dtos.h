@@ -11,7 +11,7 @@ namespace hrm {
 
 // The service sends a photo either as its address or as the file object holding it ("file");
 // it is written back as the address.
-std::optional<QString> hrmPhotoAddress(JsonFields& fields, const char* key);
+inline constexpr auto hrmPhoto = wire::photo({.addressKey = "file", .strict = true});
 
 struct TaskTypeApiDto {
   qint64 id = 0;
@@ -45,7 +45,7 @@ struct TaskOwnerApiDto {
   std::optional<QString> photo;  // an object's "file", else the value itself
   TARVO_STRICT_VALUE(TaskOwnerApiDto, id, name, photo)
   TARVO_WIRE(TaskOwnerApiDto, "TaskOwnerApiDto", (id, "id"), (name, "name"),
-             (photo, "photo", wire::reading(hrmPhotoAddress)))
+             (photo, "photo", hrmPhoto))
   TaskOwnerEntity toEntity() const;
 };
 

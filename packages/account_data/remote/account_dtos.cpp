@@ -1,7 +1,5 @@
 #include "account_data/remote/account_dtos.h"
 
-#include "common/logger.h"
-
 #include <stdexcept>
 
 namespace {
@@ -46,20 +44,13 @@ TARVO_WIRE_IO(OrganizationInfoApiDto)
 TARVO_WIRE_IO(MobileAppDto)
 TARVO_WIRE_IO(IntegrationConfigDto)
 
-std::optional<PhotoApiDto> photoDynamicFromJson(const Json& value) {
-  consoleLog(QStringLiteral("photoDynamicFromJson ") + (value.is_object() ? "true" : "false"));
-  if (value.is_object()) return PhotoApiDto::fromJson(value);
-  if (value.is_null()) return std::nullopt;
-  if (value.is_number_integer() || value.is_number_unsigned())
-    return PhotoApiDto{value.get<qint64>(), QString()};
-  throw std::runtime_error("photo: " + jsonTypeName(value).toStdString() +
-                           ", not an object, an integer or null");
-}
-
 namespace account_wire {
 
 std::optional<PhotoApiDto> readPhoto(JsonFields& f, const char* key) {
-  return photoDynamicFromJson(f.value(key));
+  const auto photo = wire::readPhoto(
+      f, key, {.addressKey = "file", .text = false, .identifier = true, .strict = true});
+  if (!photo) return std::nullopt;
+  return PhotoApiDto{photo->id.value_or(0), photo->address.value_or(QString())};
 }
 
 }  // namespace account_wire

@@ -18,11 +18,10 @@ struct PhotoApiDto {
   TARVO_WIRE(PhotoApiDto, "photo", (id, "id", wire::truncated), (file, "file"))
 };
 
-// The member's "photo": an object, a bare identifier (no file) or null; any other form is an error.
-std::optional<PhotoApiDto> photoDynamicFromJson(const Json& value);
-
 // Rules of the account's tables that the common ones lack.
 namespace account_wire {
+// The member's "photo": an object with its "id" and "file", a bare identifier (no file) or null;
+// any other form is an error.
 std::optional<PhotoApiDto> readPhoto(JsonFields& f, const char* key);
 }  // namespace account_wire
 

@@ -1,10 +1,12 @@
 #pragma once
-// Transfer objects of the sign-in service's answers. A reader throws ApiReadError when a required
-// key is missing or a value has the wrong type; an integer key accepts any JSON number, truncated.
-// They keep their own reader rather than a wire table (common/wire.h): sign-in failures carry its
-// ApiReadError texts, which the table's reader words otherwise.
+// Transfer objects of the sign-in service's answers, each described once by its wire table
+// (common/wire.h); an integer key accepts any JSON number, truncated. A reader throws ApiReadError
+// when a required key is missing or a value has the wrong type. Its text reaches the person as a
+// failed sign-in's message, so it keeps the sign-in's wording ("AccessTokenApiDto: \"access\" is
+// missing") rather than the table reader's.
 #include "common/json.h"
 #include "common/value_type.h"
+#include "common/wire.h"
 
 #include <QStringList>
 #include <stdexcept>
@@ -19,9 +21,8 @@ struct AccessTokenApiDto {
   std::optional<QString> refresh;
   std::optional<qint64> organizationId;
   TARVO_VALUE(AccessTokenApiDto, access, refresh, organizationId)
-
-  static AccessTokenApiDto fromJson(const Json& json);
-  Json toJson() const;
+  TARVO_WIRE(AccessTokenApiDto, "AccessTokenApiDto", (access, "access"), (refresh, "refresh"),
+             (organizationId, "organization_id", wire::truncated))
 };
 
 struct OtpRequestApiDto {
@@ -30,9 +31,9 @@ struct OtpRequestApiDto {
   QString otpAccessToken;
   bool sent = false;
   TARVO_VALUE(OtpRequestApiDto, maskedDestination, waitingTime, otpAccessToken, sent)
-
-  static OtpRequestApiDto fromJson(const Json& json);
-  Json toJson() const;
+  TARVO_WIRE(OtpRequestApiDto, "OtpRequestApiDto", (maskedDestination, "masked_destination"),
+             (waitingTime, "wait", wire::truncated), (otpAccessToken, "otp_access_token"),
+             (sent, "sent"))
 };
 
 struct SocialProviderApiDto {
@@ -40,9 +41,8 @@ struct SocialProviderApiDto {
   std::optional<QString> authUrl;
   std::optional<QString> state;
   TARVO_VALUE(SocialProviderApiDto, provider, authUrl, state)
-
-  static SocialProviderApiDto fromJson(const Json& json);
-  Json toJson() const;
+  TARVO_WIRE(SocialProviderApiDto, "SocialProviderApiDto", (provider, "provider"),
+             (authUrl, "auth_url"), (state, "state"))
 };
 
 struct PasskeyResponseApiDto {
@@ -53,7 +53,28 @@ struct PasskeyResponseApiDto {
   std::optional<QStringList> allowCredentials;
   TARVO_VALUE(PasskeyResponseApiDto, challenge, challengeId, relyingPartyId, userVerification,
               allowCredentials)
+  TARVO_WIRE(PasskeyResponseApiDto, "PasskeyResponseApiDto", (challenge, "challenge"),
+             (challengeId, "challenge_id"), (relyingPartyId, "rpId"),
+             (userVerification, "userVerification"), (allowCredentials, "allowCredentials"))
+};
 
-  static PasskeyResponseApiDto fromJson(const Json& json);
-  Json toJson() const;
+// The QR sign-in's answers. Their parts are taken when usable: a value of another type reads as
+// none, and the repository says which part a session cannot do without.
+struct QrLoginSessionApiDto {
+  std::optional<QString> sessionId, webToken, qrPayload;
+  std::optional<qint64> expiresIn, pollInterval;
+  TARVO_VALUE(QrLoginSessionApiDto, sessionId, webToken, qrPayload, expiresIn, pollInterval)
+  TARVO_WIRE(QrLoginSessionApiDto, "QrLoginSessionApiDto", (sessionId, "session_id", wire::lenient),
+             (webToken, "web_token", wire::lenient), (qrPayload, "qr_payload", wire::lenient),
+             (expiresIn, "expires_in", wire::lenient),
+             (pollInterval, "poll_interval", wire::lenient))
+};
+
+struct QrLoginWaitApiDto {
+  std::optional<QString> status, access, refresh;
+  std::optional<qint64> organizationId;
+  TARVO_VALUE(QrLoginWaitApiDto, status, access, refresh, organizationId)
+  TARVO_WIRE(QrLoginWaitApiDto, "QrLoginWaitApiDto", (status, "status", wire::lenient),
+             (access, "access", wire::lenient), (refresh, "refresh", wire::lenient),
+             (organizationId, "organization_id", wire::lenient))
 };

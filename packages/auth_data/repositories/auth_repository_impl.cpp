@@ -12,16 +12,10 @@ AccessTokenEntity toEntity(const AccessTokenApiDto& dto) {
 
 Json text(const QString& value) { return Json(toStd(value)); }
 
-QString stringOrThrow(const JsonFields& answer, const char* key) {
-  const std::optional<QString> text = answer.lenientString(key);
+QString required(const std::optional<QString>& text, const char* key) {
   if (!text)
     throw ApiReadError(std::string("the answer's \"") + key + "\" is missing or not a string");
   return *text;
-}
-
-void requireObject(const Json& answer) {
-  if (!answer.is_object())
-    throw ApiReadError("expected an object, found " + jsonTypeName(answer).toStdString());
 }
 
 // An address the browser is sent to must be an https address with a host.
@@ -103,14 +97,13 @@ QCoro::Task<Either<QrLoginSessionEntity>> AuthRepositoryImpl::startQrLogin(
     Json body = Json::object();
     if (domainName && !domainName->isEmpty()) body["domain_name"] = text(*domainName);
     const Json answer = co_await api_->startQrLogin(std::move(body));
-    requireObject(answer);
-    const JsonFields fields(answer);
+    const auto started = QrLoginSessionApiDto::fromJson(answer);
     QrLoginSessionEntity session;
-    session.sessionId = stringOrThrow(fields, "session_id");
-    session.webToken = stringOrThrow(fields, "web_token");
-    session.qrPayload = stringOrThrow(fields, "qr_payload");
-    session.expiresIn = std::chrono::seconds(fields.lenientInteger("expires_in").value_or(120));
-    session.pollInterval = std::chrono::seconds(fields.lenientInteger("poll_interval").value_or(2));
+    session.sessionId = required(started.sessionId, "session_id");
+    session.webToken = required(started.webToken, "web_token");
+    session.qrPayload = required(started.qrPayload, "qr_payload");
+    session.expiresIn = std::chrono::seconds(started.expiresIn.value_or(120));
+    session.pollInterval = std::chrono::seconds(started.pollInterval.value_or(2));
     co_return session;
   } catch (...) {
     co_return left(failureFromApiCall(std::current_exception()));
@@ -122,17 +115,16 @@ QCoro::Task<Either<QrLoginResultEntity>> AuthRepositoryImpl::waitQrLogin(QString
   try {
     Json body{{"session_id", text(sessionId)}, {"web_token", text(webToken)}};
     const Json answer = co_await api_->waitQrLogin(std::move(body));
-    requireObject(answer);
-    const JsonFields fields(answer);
-    const QrLoginStatus status = qrLoginStatusFrom(fields.lenientString("status"));
-    const std::optional<QString> access = fields.lenientString("access");
+    const auto waited = QrLoginWaitApiDto::fromJson(answer);
+    const QrLoginStatus status = qrLoginStatusFrom(waited.status);
+    const std::optional<QString> access = waited.access;
     if (status != QrLoginStatus::approved || !access)
       co_return QrLoginResultEntity{status, std::nullopt, std::nullopt, std::nullopt};
     // The tokens are stored only once the waiting side accepts the approval (completeQrLogin): a
     // pane closed meanwhile must not leave this computer signed in.
-    QrLoginResultEntity approved{QrLoginStatus::approved, fields.lenientInteger("organization_id"),
-                                 std::nullopt, std::nullopt};
-    approved.grant = QrLoginGrant{*access, fields.lenientString("refresh").value_or(QString())};
+    QrLoginResultEntity approved{QrLoginStatus::approved, waited.organizationId, std::nullopt,
+                                 std::nullopt};
+    approved.grant = QrLoginGrant{*access, waited.refresh.value_or(QString())};
     co_return approved;
   } catch (const ApiRequestError& e) {
     if (e.error.kind == HttpErrorKind::receiveTimeout)

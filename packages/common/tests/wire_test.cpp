@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace wire_test {
 
 struct Photo {
   std::optional<QString> url;
@@ -46,7 +46,10 @@ struct Person {
 };
 TARVO_WIRE_IO(Person)
 
-}  // namespace
+}  // namespace wire_test
+
+// The test types live in a named namespace: their value tables would be unused in an unnamed one.
+using namespace wire_test;
 
 TEST(Wire, EachRuleReadsItsFieldAndTheBodyComesBackInTableOrder) {
   const Json body = Json::parse(R"({
@@ -108,7 +111,7 @@ TEST(Wire, AValueOfTheWrongTypeThrowsNamingTheField) {
   }
 }
 
-namespace {
+namespace wire_test {
 std::optional<QString> upperName(JsonFields& f, const char* key) {
   auto text = f.optString(key);
   return text ? std::optional(text->toUpper()) : std::nullopt;
@@ -127,7 +130,7 @@ struct Shelf {
              (rank, "rank", wire::orDefault(qint64(7))), (name, "name", wire::reading(upperName)))
 };
 TARVO_WIRE_IO(Shelf)
-}  // namespace
+}  // namespace wire_test
 
 TEST(Wire, RequiredObjectsAndListsDefaultsAndOwnReaders) {
   const Shelf s = Shelf::fromJson(
@@ -163,4 +166,85 @@ TEST(Wire, RequiredObjectsAndListsDefaultsAndOwnReaders) {
       EXPECT_EQ(std::string(e.what()), c.error) << c.body;
     }
   }
+}
+
+namespace wire_test {
+// What one picture reads as: "-" none, "@a" an address, "#4" an id, "#4@a" both, "! text" a
+// refusal.
+std::string photoRead(const Json& value, const wire::PhotoForms& forms) {
+  try {
+    const Json owner{{"photo", value}};
+    JsonFields f(owner, QStringLiteral("owner"), JsonFields::OnError::Throw);
+    const auto photo = wire::readPhoto(f, "photo", forms);
+    if (!photo) return "-";
+    std::string out;
+    if (photo->id) out += "#" + std::to_string(*photo->id);
+    if (photo->address) out += "@" + photo->address->toStdString();
+    return out;
+  } catch (const JsonTypeError& e) {
+    return std::string("! ") + e.what();
+  }
+}
+struct Owner {
+  std::optional<QString> photo;
+  TARVO_VALUE(Owner, photo)
+  TARVO_WIRE(Owner, "owner", (photo, "photo", wire::photo({.addressKey = "file", .strict = true})))
+};
+}  // namespace wire_test
+
+// One rule reads every service's pictures; each service's forms give what its own reader gave:
+// the chat and call services (a text or an object's "url", never an error), the hiring service (a
+// text or an object's "file", strictly) and the account service (an object with "id" and "file",
+// or a bare id, strictly).
+TEST(Wire, APictureReadsAsEachServiceSendsIt) {
+  const wire::PhotoForms chat{.addressKey = "url"};
+  const wire::PhotoForms hiring{.addressKey = "file", .strict = true};
+  const wire::PhotoForms account{
+      .addressKey = "file", .text = false, .identifier = true, .strict = true};
+  struct Case {
+    const char* value;
+    std::string chat, hiring, account;
+  };
+  const Case cases[] = {
+      {"null", "-", "-", "-"},
+      {R"("p.png")", "@p.png", "@p.png", R"(! owner: field "photo" is a string, not a photo)"},
+      {R"("")", "-", "@", R"(! owner: field "photo" is a string, not a photo)"},
+      {R"({"url": "u.png", "large_url": "l"})", "@u.png", "-",
+       R"(! owner.photo: field "id" is missing)"},
+      {R"({"url": ""})", "-", "-", R"(! owner.photo: field "id" is missing)"},
+      {R"({"url": 3})", "-", "-", R"(! owner.photo: field "id" is missing)"},
+      {R"({"file": "f.png", "size": 4})", "-", "@f.png", R"(! owner.photo: field "id" is missing)"},
+      {R"({"file": null})", "-", "-", R"(! owner.photo: field "id" is missing)"},
+      {R"({"file": 5})", "-", R"(! owner.photo: field "file" is an integer, not a string)",
+       R"(! owner.photo: field "id" is missing)"},
+      {R"({"id": 4, "file": "f.png"})", "-", "@f.png", "#4@f.png"},
+      {R"({"id": 2.9, "file": ""})", "-", "@", "#2@"},
+      {R"({"id": 4})", "-", "-", R"(! owner.photo: field "file" is missing)"},
+      {R"({"id": "4", "file": "f"})", "-", "@f",
+       R"(! owner.photo: field "id" is a string, not a number)"},
+      {"{}", "-", "-", R"(! owner.photo: field "id" is missing)"},
+      {"42", "-", R"(! owner: field "photo" is an integer, not a photo)", "#42"},
+      {"4.5", "-", R"(! owner: field "photo" is a number, not a photo)",
+       R"(! owner: field "photo" is a number, not a photo)"},
+      {"true", "-", R"(! owner: field "photo" is a boolean, not a photo)",
+       R"(! owner: field "photo" is a boolean, not a photo)"},
+      {R"(["p.png"])", "-", R"(! owner: field "photo" is an array, not a photo)",
+       R"(! owner: field "photo" is an array, not a photo)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    const Json value = Json::parse(c.value);
+    EXPECT_EQ(photoRead(value, chat), c.chat);
+    EXPECT_EQ(photoRead(value, hiring), c.hiring);
+    EXPECT_EQ(photoRead(value, account), c.account);
+  }
+}
+
+// A row of the rule keeps the address and writes it back as the text.
+TEST(Wire, APictureRowKeepsTheAddressAndWritesItAsText) {
+  const auto owner = wire::read<Owner>(Json::parse(R"({"photo": {"file": "f.png"}})"));
+  EXPECT_EQ(owner.photo, "f.png");
+  EXPECT_EQ(jsonText(wire::write(owner)), R"({"photo":"f.png"})");
+  EXPECT_EQ(jsonText(wire::write(Owner{})), R"({"photo":null})");
+  EXPECT_THROW(wire::read<Owner>(Json::parse(R"({"photo": false})")), JsonTypeError);
 }

@@ -4,20 +4,6 @@
 
 namespace chatjson {
 
-std::optional<QString> photoUrlFromJson(const Json& value) {
-  const Json* v = &value;
-  if (value.is_object()) {
-    auto it = value.find("url");
-    if (it == value.end()) return std::nullopt;
-    v = &*it;
-  }
-  if (v->is_string() && !v->get<std::string>().empty()) return fromStd(v->get<std::string>());
-  return std::nullopt;
-}
-
-std::optional<QString> readPhoto(JsonFields& f, const char* key) {
-  return photoUrlFromJson(f.value(key));
-}
 Json text(const std::optional<QString>& value) {
   return value ? Json(toStd(*value)) : Json(nullptr);
 }

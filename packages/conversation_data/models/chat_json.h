@@ -17,9 +17,7 @@ Json text(const std::optional<QString>& value);
 
 // "photo": a text, or an object whose "url" is taken; a non-empty text, else none. Written back
 // as the text.
-std::optional<QString> photoUrlFromJson(const Json& value);
-std::optional<QString> readPhoto(JsonFields& f, const char* key);
-inline constexpr auto photo = wire::custom(&readPhoto, &text);
+inline constexpr auto photo = wire::photo({.addressKey = "url"});
 
 // A free-form part kept as it came: an object, none when missing or null.
 std::optional<Json> readRawObject(JsonFields& f, const char* key);

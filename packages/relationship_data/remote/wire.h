@@ -22,7 +22,7 @@ TagEntity tagFromJson(const Json& json);
 ReminderEntity reminderFromJson(const Json& json);
 InteractionEntity interactionFromJson(const Json& json);
 // A group and its sub-groups (whose own "subgroups" are not read: two levels).
-GroupEntity groupFromJson(const Json& json, bool subgroup = false);
+GroupEntity groupFromJson(const Json& json);
 NotificationEntity notificationFromJson(const Json& json);
 ::SummaryEntity summaryFromJson(const Json& json);
 AppUserEntity appUserFromJson(const Json& json);

@@ -1,13 +1,15 @@
 // The relationship service's JSON: what reads, what is refused with which message, and the exact
 // request bodies.
 #include "relationship_data/remote/wire.h"
+
+#include "relationship_data/remote/dtos.h"
 #include "relationship_domain/dates.h"
 #include "relationship_domain/usecases/usecases.h"
 
+#include "support/local_zone.h"
+
 #include <gtest/gtest.h>
 #include <QTimeZone>
-
-#include "support/local_zone.h"
 
 using namespace networking;
 
@@ -274,6 +276,85 @@ TEST(WireTemplates, DefaultsInAssetOrder) {
   ASSERT_EQ(list.size(), 2);
   EXPECT_EQ(list[1].id, 1);
   EXPECT_EQ(list[0].titleKey, "b");
+}
+
+// The service's objects read and written again: every key of the table, in its order, nulls
+// included, numbers cut and defaults filled in; what the service sent in another order or beside
+// the table is not kept.
+TEST(WireObjects, ReadAndWrittenAgainKeepEveryKeyInTheTablesOrder) {
+  const std::pair<std::function<Json(const Json&)>, std::pair<const char*, const char*>> cases[] = {
+      {[](const Json& j) { return ReminderApiDto::fromJson(j).toJson(); },
+       {R"({"contact": 7.9, "extra": 1, "repetition_rule": {"BYDAY": ["MO"], "INTERVAL": 2.5,
+            "FREQ": "WEEKLY"}, "id": 3, "datetime_start": "2025-03-05T14:30:00Z"})",
+        R"({"id":3,"datetime_start":"2025-03-05T14:30:00Z","repetition_rule":{"FREQ":"WEEKLY",)"
+        R"("UNTIL":null,"INTERVAL":2,"BYDAY":["MO"]},"name":null,"message":null,)"
+        R"("status":"completed","contact":7,"parent_reminder":null})"}},
+      {[](const Json& j) { return NotificationApiDto::fromJson(j).toJson(); },
+       {R"({"body": "b", "title": "t", "id": 4.2, "data": {"contact_ids": [1, 2.7]},
+            "updated_at": "2025-03-05T14:30:00Z"})",
+        R"({"id":4,"title":"t","body":"b","data":{"type":null,"autosync":null,)"
+        R"("contact_ids":[1,2]},"read":false,"user":"","updated_at":"2025-03-05T14:30:00Z"})"}},
+      {[](const Json& j) { return LeadApiDto::fromJson(j).toJson(); },
+       {R"({"phone": 40.0, "opportunities": [{"price": "9", "id": 1}], "owner": "o"})",
+        R"({"id":null,"name":null,"owner":"o","phone":40,"opportunities":[{"id":1,"name":null,)"
+        R"("owner":"","product":null,"price":"9"}]})"}},
+      {[](const Json& j) { return AppUserApiDto::fromJson(j).toJson(); },
+       {R"({"photo": {"upload_url": "u"}, "id": "17", "organization": {"name": "Acme"},
+            "address": {"street": "S", "country": "RO", "state": "B", "city": "C",
+            "zip_code": "1"}})",
+        R"({"id":"17","email":null,"first_name":null,"last_name":null,"phone":null,)"
+        R"("job_title":null,"organization":{"id":null,"name":"Acme"},"website":null,)"
+        R"("linkedin":null,"birthday":null,"photo":{"id":null,"file":null,"upload_url":"u",)"
+        R"("file_name":null},"is_active":null,"date_joined":null,"address":{"id":null,)"
+        R"("address_type":"home","street":"S","country":"RO","state":"B","city":"C",)"
+        R"("zip_code":"1","contact":null}})"}},
+      {[](const Json& j) { return SummaryApiDto::fromJson(j).toJson(); },
+       {R"({"losing_touch": 2.9, "relationships": {"every_day": 1},
+            "interactions": {"data": [{"value": 3.5}], "maxY": 8}})",
+        R"({"all_relationships":null,"relationships_last_week":null,"marked_as_contacted":null,)"
+        R"("active_reminders":null,"reminders_done_last_week":null,"sum_reminders_week":null,)"
+        R"("losing_touch":2,"relationships":{"all":null,"every_year":null,"every_month":null,)"
+        R"("every_week":null,"every_day":1},"reminders":null,"interactions":)"
+        R"({"completed_this_week":null,"week_objective":null,"maxY":8,)"
+        R"("data":[{"label":"","value":3}]}})"}},
+      {[](const Json& j) { return ConnectionApiDto::fromJson(j).toJson(); },
+       {R"({"links": [5, 6.1], "type": "lead"})",
+        R"({"id":null,"name":null,"phone":null,"type":"lead","links":[5,6]})"}},
+      {[](const Json& j) { return SmallContactApiDto::fromJson(j).toJson(); },
+       {R"({"first_name": "Ann", "id": 2})",
+        R"({"id":2,"phone":"","first_name":"Ann","last_name":"","full_name":""})"}},
+      {[](const Json& j) { return TemplatesAssetApiDto::fromJson(j).toJson(); },
+       {R"({"support_templates": [], "default_templates": [{"type": "t", "id": 1.0}]})",
+        R"({"default_templates":[{"id":1,"title":null,"type":"t","subject":null,"body":null}],)"
+        R"("support_templates":[]})"}},
+      {[](const Json& j) { return InteractionApiDto::fromJson(j).toJson(); },
+       {R"({"datetime": "2025-03-05", "interaction_type": "call", "contact": 1, "id": 2})",
+        R"({"id":2,"contact":1,"interaction_type":"call","interaction_type_display":null,)"
+        R"("datetime":"2025-03-05","message":null,"date_option":null})"}},
+      {[](const Json& j) { return TagApiDto::fromJson(j).toJson(); },
+       {R"({"id": 4})", R"({"id":4,"name":""})"}},
+      {[](const Json& j) { return GroupApiDto::fromJson(j).toJson(); },
+       {R"({"contacts": [3], "parent": "", "title": "A",
+            "subgroups": [{"title": "B", "parent": 2.5, "subgroups": [{"title": "C"}]}]})",
+        R"({"id":null,"contacts_count":null,"subgroups":[{"id":null,"contacts_count":null,)"
+        R"("subgroups":null,"contacts":null,"title":"B","description":null,"parent":2,)"
+        R"("is_public":false,"user":null}],"contacts":[3],"title":"A","description":null,)"
+        R"("parent":0,"is_public":false,"user":null})"}},
+      {[](const Json& j) { return ContactApiDto::fromJson(j).toJson(); },
+       {R"({"lead_ids": [2.2], "tags": [{"id": 1}], "first_name": "Ann", "id": 9.0,
+            "last_synced_at": "2025-03-05T14:30:00Z", "photo": {"file": "f"}})",
+        R"({"id":9,"user":null,"photo":{"id":null,"file":"f","upload_url":null,"file_name":null},)"
+        R"("family_notes":null,"general_notes":null,"birthday":null,"linkedin":null,)"
+        R"("website":null,"organization":null,"job_title":null,"email":null,"phone":null,)"
+        R"("first_name":"Ann","last_name":"","full_name":null,"addresses":null,)"
+        R"("crm_contact_id":null,"reminders":null,"interactions":null,"tags":[{"id":1,)"
+        R"("name":""}],"groups":null,"created_at":null,"lead_ids":[2],"leads":null,)"
+        R"("opportunity_ids":null,"last_synced_at":"2025-03-05T14:30:00Z","lead":null})"}},
+  };
+  for (const auto& [readAndWrite, body] : cases) {
+    SCOPED_TRACE(body.first);
+    EXPECT_EQ(jsonText(readAndWrite(parsed(body.first))), body.second);
+  }
 }
 
 }  // namespace
