@@ -67,7 +67,8 @@ QSGNode* OfficeDashedOutline::updatePaintNode(QSGNode* node, UpdatePaintNodeData
       paint(&painter);
     }
     // The window's texture takes its own copy; this picture and its painter go now.
-    image->setTexture(window()->createTextureFromImage(picture, QQuickWindow::TextureHasAlphaChannel));
+    image->setTexture(
+        window()->createTextureFromImage(picture, QQuickWindow::TextureHasAlphaChannel));
     stale_ = false;
   }
   image->setRect(boundingRect());
