@@ -1,7 +1,10 @@
 #include "office/office_dashed_outline.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QQuickWindow>
+#include <QSGImageNode>
 
 QList<std::pair<double, double>> officeDashes(double length) {
   QList<std::pair<double, double>> dashes;
@@ -28,13 +31,54 @@ QPolygonF stretch(const QPolygonF& line, const QList<double>& at, double from, d
 }
 }  // namespace
 
-OfficeDashedOutline::OfficeDashedOutline(QQuickItem* parent) : QQuickPaintedItem(parent) {
+OfficeDashedOutline::OfficeDashedOutline(QQuickItem* parent) : QQuickItem(parent) {
+  setFlag(ItemHasContents);
   setAntialiasing(true);
+}
+
+void OfficeDashedOutline::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
+  QQuickItem::geometryChange(newGeometry, oldGeometry);
+  if (newGeometry.size() != oldGeometry.size()) {
+    stale_ = true;
+    update();
+  }
+}
+
+QSGNode* OfficeDashedOutline::updatePaintNode(QSGNode* node, UpdatePaintNodeData*) {
+  auto* image = static_cast<QSGImageNode*>(node);
+  const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1;
+  const QSize pixels = (size() * ratio).toSize();
+  if (pixels.isEmpty() || !window()) {
+    delete image;
+    return nullptr;
+  }
+  if (!image) {
+    image = window()->createImageNode();
+    image->setOwnsTexture(true);
+    image->setFiltering(QSGTexture::Linear);
+    stale_ = true;
+  }
+  if (stale_) {
+    QImage picture(pixels, QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    {
+      QPainter painter(&picture);
+      paint(&painter);
+    }
+    // The window's texture takes its own copy; this picture and its painter go now.
+    image->setTexture(
+        window()->createTextureFromImage(picture, QQuickWindow::TextureHasAlphaChannel));
+    stale_ = false;
+  }
+  image->setRect(boundingRect());
+  return image;
 }
 
 void OfficeDashedOutline::setColor(const QColor& color) {
   if (color == color_) return;
   color_ = color;
+  stale_ = true;
   emit changed();
   update();
 }
@@ -42,6 +86,7 @@ void OfficeDashedOutline::setColor(const QColor& color) {
 void OfficeDashedOutline::setRadius(double radius) {
   if (radius == radius_) return;
   radius_ = radius;
+  stale_ = true;
   emit changed();
   update();
 }
@@ -49,6 +94,7 @@ void OfficeDashedOutline::setRadius(double radius) {
 void OfficeDashedOutline::setSolid(bool solid) {
   if (solid == solid_) return;
   solid_ = solid;
+  stale_ = true;
   emit changed();
   update();
 }

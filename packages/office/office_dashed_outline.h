@@ -3,16 +3,18 @@
 // with the corner radius less 0.5; whole when solid, else dashes 3 long starting every 6 along
 // each contour from its start, the last one cut at the contour's end. Free seats, empty places and
 // empty blocks draw their edges with it. It repaints only when its colour, radius or solid flag
-// changes (or its size).
+// changes (or its size), into a picture that becomes the outline's texture and is then let go: a
+// painted item would keep that picture twice over, with a paint engine, for each of the many
+// seats (the software renderer keeps its textures in memory).
 #include <QtQml/qqmlregistration.h>
 #include <QColor>
 #include <QList>
-#include <QQuickPaintedItem>
+#include <QQuickItem>
 
 // The dashes along a contour `length` long: (start, end) pairs.
 QList<std::pair<double, double>> officeDashes(double length);
 
-class OfficeDashedOutline : public QQuickPaintedItem {
+class OfficeDashedOutline : public QQuickItem {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY changed)
@@ -31,7 +33,12 @@ public:
   void setSolid(bool solid);
   int paints() const { return paints_; }
 
-  void paint(QPainter* painter) override;
+  // Draws the outline on `painter`, over a box of the item's size.
+  void paint(QPainter* painter);
+
+protected:
+  QSGNode* updatePaintNode(QSGNode* node, UpdatePaintNodeData* data) override;
+  void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
 
 signals:
   void changed();
@@ -42,4 +49,6 @@ private:
   double radius_ = 0;
   bool solid_ = false;
   int paints_ = 0;
+  // Whether the texture no longer shows the outline's look or size.
+  bool stale_ = true;
 };

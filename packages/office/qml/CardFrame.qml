@@ -32,41 +32,47 @@ Item {
     signal tapped()
     implicitHeight: Math.max(minHeight, inner.childrenRect.height + 2 * padding)
 
+    // The decorations of a frame are made only for a card that has that frame: most are plain.
     // The drop shadow of a knock or voice orbit, soft and below the card: layers growing out from
     // a box moved 8 + 2p down and shrunk by 10 - 2p, fading over the blur of 22 + 6p.
-    Item {
-        id: dropShadow
-        visible: card.frame === "knock" || card.frame === "voice"
-        readonly property real spread: 2 * card.p - 10
-        readonly property real blur: 6 * card.p + 22
-        readonly property real strength: card.p * 0.15 + (card.knock ? 0.35 : 0.30)
-        x: -spread
-        y: 8 + 2 * card.p - spread
-        width: card.width + 2 * spread
-        height: card.height + 2 * spread
-        Repeater {
-            model: 4
-            Rectangle {
-                required property int index
-                readonly property real grow: dropShadow.blur * (index + 1) / 8
-                x: -grow; y: -grow
-                width: dropShadow.width + 2 * grow
-                height: dropShadow.height + 2 * grow
-                radius: card.radius + grow
-                color: card.ringColor
-                opacity: dropShadow.strength / 6
+    Loader {
+        active: card.frame === "knock" || card.frame === "voice"
+        sourceComponent: Item {
+            id: dropShadow
+            readonly property real spread: 2 * card.p - 10
+            readonly property real blur: 6 * card.p + 22
+            readonly property real strength: card.p * 0.15 + (card.knock ? 0.35 : 0.30)
+            x: -spread
+            y: 8 + 2 * card.p - spread
+            width: card.width + 2 * spread
+            height: card.height + 2 * spread
+            Repeater {
+                model: 4
+                Rectangle {
+                    required property int index
+                    readonly property real grow: dropShadow.blur * (index + 1) / 8
+                    x: -grow; y: -grow
+                    width: dropShadow.width + 2 * grow
+                    height: dropShadow.height + 2 * grow
+                    radius: card.radius + grow
+                    color: card.ringColor
+                    opacity: dropShadow.strength / 6
+                }
             }
         }
     }
     // The halo of a knock or voice orbit, breathing with the pulse.
-    Rectangle {
-        visible: card.frame === "knock" || card.frame === "voice"
-        readonly property real spread: card.knock ? card.p * 4 + 2 : card.p * 3 + 2
-        anchors.fill: parent
-        anchors.margins: -spread
-        radius: card.radius + spread
-        color: card.ringColor
-        opacity: card.p * 0.04 + (card.knock ? 0.12 : 0.10)
+    Loader {
+        active: card.frame === "knock" || card.frame === "voice"
+        sourceComponent: Rectangle {
+            readonly property real spread: card.knock ? card.p * 4 + 2 : card.p * 3 + 2
+            x: -spread; y: -spread
+            width: card.width + 2 * spread
+            height: card.height + 2 * spread
+            radius: card.radius + spread
+            color: card.ringColor
+            opacity: card.p * 0.04 + (card.knock ? 0.12 : 0.10)
+        }
     }
     Rectangle {
         id: box
@@ -78,54 +84,58 @@ Item {
                       : card.hovered ? OfficeKit.faint
                       : card.muted ? OfficeKit.mutedBorder : OfficeKit.line
         Behavior on border.color { ColorAnimation { duration: 120 } }
-        Rectangle {
-            visible: card.frame === "focus"
+        Loader {
             anchors.fill: parent
             anchors.margins: 2
-            radius: card.radius - 2
-            color: OfficeKit.clear
-            border.width: 2
-            border.color: OfficeKit.hoverFill
+            active: card.frame === "focus"
+            sourceComponent: Rectangle {
+                radius: card.radius - 2
+                color: OfficeKit.clear
+                border.width: 2
+                border.color: OfficeKit.hoverFill
+            }
         }
     }
     // The orbit: a ring 1.5 wide along the border, filled by a conical gradient that turns.
-    Shape {
-        id: ring
-        visible: card.orbit
+    Loader {
         anchors.fill: parent
-        property real angle
-        function rounded(x, y, w, h, r) {
-            return "M" + (x + r) + " " + y + " L" + (x + w - r) + " " + y
-                 + " A" + r + " " + r + " 0 0 1 " + (x + w) + " " + (y + r)
-                 + " L" + (x + w) + " " + (y + h - r)
-                 + " A" + r + " " + r + " 0 0 1 " + (x + w - r) + " " + (y + h)
-                 + " L" + (x + r) + " " + (y + h)
-                 + " A" + r + " " + r + " 0 0 1 " + x + " " + (y + h - r)
-                 + " L" + x + " " + (y + r)
-                 + " A" + r + " " + r + " 0 0 1 " + (x + r) + " " + y + " Z "
-        }
-        ShapePath {
-            strokeWidth: -1
-            strokeColor: OfficeKit.clear
-            fillRule: ShapePath.OddEvenFill
-            fillGradient: ConicalGradient {
-                centerX: card.width / 2; centerY: card.height / 2
-                angle: 90 - ring.angle
-                GradientStop { position: 0.0; color: card.ringColor }
-                GradientStop { position: 1 - card.stops[4]; color: card.ringColor }
-                GradientStop { position: 1 - card.stops[3]; color: card.frame === "knock" ? OfficeKit.knockLight : OfficeKit.accentLight }
-                GradientStop { position: 1 - card.stops[2]; color: card.frame === "knock" ? OfficeKit.knockBright : OfficeKit.accentBright }
-                GradientStop { position: 1 - card.stops[1]; color: card.frame === "knock" ? OfficeKit.knockLight : OfficeKit.accentLight }
-                GradientStop { position: 1.0; color: card.ringColor }
+        active: card.orbit
+        sourceComponent: Shape {
+            id: ring
+            property real angle
+            function rounded(x, y, w, h, r) {
+                return "M" + (x + r) + " " + y + " L" + (x + w - r) + " " + y
+                     + " A" + r + " " + r + " 0 0 1 " + (x + w) + " " + (y + r)
+                     + " L" + (x + w) + " " + (y + h - r)
+                     + " A" + r + " " + r + " 0 0 1 " + (x + w - r) + " " + (y + h)
+                     + " L" + (x + r) + " " + (y + h)
+                     + " A" + r + " " + r + " 0 0 1 " + x + " " + (y + h - r)
+                     + " L" + x + " " + (y + r)
+                     + " A" + r + " " + r + " 0 0 1 " + (x + r) + " " + y + " Z "
             }
-            PathSvg {
-                path: ring.rounded(0, 0, card.width, card.height, card.radius)
-                      + ring.rounded(1.5, 1.5, card.width - 3, card.height - 3, card.radius - 1.5)
+            ShapePath {
+                strokeWidth: -1
+                strokeColor: OfficeKit.clear
+                fillRule: ShapePath.OddEvenFill
+                fillGradient: ConicalGradient {
+                    centerX: card.width / 2; centerY: card.height / 2
+                    angle: 90 - ring.angle
+                    GradientStop { position: 0.0; color: card.ringColor }
+                    GradientStop { position: 1 - card.stops[4]; color: card.ringColor }
+                    GradientStop { position: 1 - card.stops[3]; color: card.frame === "knock" ? OfficeKit.knockLight : OfficeKit.accentLight }
+                    GradientStop { position: 1 - card.stops[2]; color: card.frame === "knock" ? OfficeKit.knockBright : OfficeKit.accentBright }
+                    GradientStop { position: 1 - card.stops[1]; color: card.frame === "knock" ? OfficeKit.knockLight : OfficeKit.accentLight }
+                    GradientStop { position: 1.0; color: card.ringColor }
+                }
+                PathSvg {
+                    path: ring.rounded(0, 0, card.width, card.height, card.radius)
+                          + ring.rounded(1.5, 1.5, card.width - 3, card.height - 3, card.radius - 1.5)
+                }
             }
-        }
-        NumberAnimation on angle {
-            running: card.orbit && card.moving
-            from: 0; to: 360; duration: card.turnPeriod; loops: Animation.Infinite
+            NumberAnimation on angle {
+                running: card.orbit && card.moving
+                from: 0; to: 360; duration: card.turnPeriod; loops: Animation.Infinite
+            }
         }
     }
     SequentialAnimation on pulse {

@@ -45,34 +45,37 @@ Item {
         }
     }
     // The speaking glow: an accent ring breathing out and back every 1100 ms, a white gap
-    // between it and the face.
-    Item {
-        id: glow
-        visible: face.speaking
+    // between it and the face. Made only while the person speaks, as the hand below only while
+    // it is up: most faces never need either.
+    Loader {
         anchors.centerIn: parent
-        property real t
-        readonly property real e: OfficeKit.ease(t)
         width: face.size
         height: face.size
-        Rectangle {
-            anchors.centerIn: parent
-            width: face.size + 2 * (4 + 3 * glow.e)
-            height: width
-            radius: width / 2
-            color: Qt.rgba(OfficeKit.accent.r, OfficeKit.accent.g, OfficeKit.accent.b, 1 - 0.66 * glow.e)
-        }
-        Rectangle {
-            anchors.centerIn: parent
-            width: face.size + 4
-            height: width
-            radius: width / 2
-            color: OfficeKit.white
-        }
-        SequentialAnimation on t {
-            running: glow.visible && face.moving && !face.reduced
-            loops: Animation.Infinite
-            NumberAnimation { from: 0; to: 1; duration: 1100 }
-            NumberAnimation { from: 1; to: 0; duration: 1100 }
+        active: face.speaking
+        sourceComponent: Item {
+            id: glow
+            property real t
+            readonly property real e: OfficeKit.ease(t)
+            Rectangle {
+                anchors.centerIn: parent
+                width: face.size + 2 * (4 + 3 * glow.e)
+                height: width
+                radius: width / 2
+                color: Qt.rgba(OfficeKit.accent.r, OfficeKit.accent.g, OfficeKit.accent.b, 1 - 0.66 * glow.e)
+            }
+            Rectangle {
+                anchors.centerIn: parent
+                width: face.size + 4
+                height: width
+                radius: width / 2
+                color: OfficeKit.white
+            }
+            SequentialAnimation on t {
+                running: face.moving && !face.reduced
+                loops: Animation.Infinite
+                NumberAnimation { from: 0; to: 1; duration: 1100 }
+                NumberAnimation { from: 1; to: 0; duration: 1100 }
+            }
         }
     }
     Rectangle {
@@ -111,46 +114,56 @@ Item {
         color: face.idle ? OfficeKit.idleAmber : OfficeKit.presenceGreen
         border.width: 2
         border.color: OfficeKit.white
-        // An active person's dot ripples three times when it first shows active, then rests.
-        Ripple {
-            objectName: "presenceRipple"
+        // An active person's dot ripples three times when it first shows active, then rests; a face
+        // that does not ripple makes none.
+        Loader {
             z: -1
-            visible: face.rippling
-            color: OfficeKit.presenceGreen
-            period: 1800
-            runs: 3
-            startScale: 0.8
-            endScale: 2.2
-            peakOpacity: 0.75
-            outset: 2
-            activeFraction: 0.7
-            moving: face.moving
+            anchors.fill: parent
+            active: face.rippling
+            // The ring fills a box of the loader's size: it anchors to its parent.
+            sourceComponent: Item {
+                Ripple {
+                    objectName: "presenceRipple"
+                    color: OfficeKit.presenceGreen
+                    period: 1800
+                    runs: 3
+                    startScale: 0.8
+                    endScale: 2.2
+                    peakOpacity: 0.75
+                    outset: 2
+                    activeFraction: 0.7
+                    moving: face.moving
+                }
+            }
         }
     }
-    Rectangle {
-        id: hand
-        visible: face.hand
-        property real t
-        readonly property real e: OfficeKit.ease(t)
-        width: 16; height: 16; radius: 8
+    Loader {
+        width: 16; height: 16
         anchors { right: parent.right; top: parent.top; rightMargin: -5; topMargin: -5 }
-        color: OfficeKit.handFill
-        border.width: 1.5
-        border.color: OfficeKit.knockOrange
-        // The hand wobbles: up to 10° counter-clockwise about its foot and 3 up, every 1200 ms.
-        OfficeIcon {
-            anchors.centerIn: parent
-            name: "hand"; size: 11; color: OfficeKit.knockAmber
-            transform: [
-                Rotation { origin.x: 5.5; origin.y: 11 * 0.9; angle: -10 * hand.e },
-                Translate { y: -3 * hand.e }
-            ]
-        }
-        SequentialAnimation on t {
-            running: hand.visible && face.moving && !face.reduced
-            loops: Animation.Infinite
-            NumberAnimation { from: 0; to: 1; duration: 1200 }
-            NumberAnimation { from: 1; to: 0; duration: 1200 }
+        active: face.hand
+        sourceComponent: Rectangle {
+            id: hand
+            property real t
+            readonly property real e: OfficeKit.ease(t)
+            radius: 8
+            color: OfficeKit.handFill
+            border.width: 1.5
+            border.color: OfficeKit.knockOrange
+            // The hand wobbles: up to 10° counter-clockwise about its foot and 3 up, every 1200 ms.
+            OfficeIcon {
+                anchors.centerIn: parent
+                name: "hand"; size: 11; color: OfficeKit.knockAmber
+                transform: [
+                    Rotation { origin.x: 5.5; origin.y: 11 * 0.9; angle: -10 * hand.e },
+                    Translate { y: -3 * hand.e }
+                ]
+            }
+            SequentialAnimation on t {
+                running: face.moving && !face.reduced
+                loops: Animation.Infinite
+                NumberAnimation { from: 0; to: 1; duration: 1200 }
+                NumberAnimation { from: 1; to: 0; duration: 1200 }
+            }
         }
     }
     HoverHandler { id: hover }

@@ -47,20 +47,33 @@ CardFrame {
                     width: (card.width - 2 * card.padding - 30) / 6
                     height: width
                     // A desk whose owner is in a live call ripples.
-                    Ripple {
-                        visible: parent.modelData.live === true
-                        color: OfficeKit.accent
-                        period: 1800
-                        borderWidth: 1.5
-                        cornerRadius: 7
-                        moving: card.moving
+                    // Made only for such a desk, as the face below only for a desk with its owner.
+                    Loader {
+                        anchors.fill: parent
+                        active: parent.modelData.live === true
+                        // The ring fills a box of the loader's size: it anchors to its parent.
+                        sourceComponent: Item {
+                            Ripple {
+                                color: OfficeKit.accent
+                                period: 1800
+                                borderWidth: 1.5
+                                cornerRadius: 7
+                                moving: card.moving
+                            }
+                        }
                     }
                     Rectangle {
                         visible: parent.modelData.slot === true
                         anchors.fill: parent
                         radius: 6
                         color: parent.modelData.person ? OfficeKit.deskFill : OfficeKit.line
-                        Face { moving: card.moving; visible: !!parent.parent.modelData.person; person: parent.parent.modelData.person || ({}); size: parent.width; anchors.centerIn: parent }
+                        Loader {
+                            id: desk
+                            readonly property var person: parent.parent.modelData.person
+                            anchors.centerIn: parent
+                            active: !!person
+                            sourceComponent: Face { moving: card.moving; person: desk.person || ({}); size: desk.parent.width }
+                        }
                         OfficeText { anchors.centerIn: parent; text: parent.parent.modelData.overflow || ""; size: 11; color: OfficeKit.slate }
                     }
                 }

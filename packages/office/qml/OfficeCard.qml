@@ -38,8 +38,21 @@ CardFrame {
         RowLayout {
             width: parent.width
             spacing: 8
-            Face { moving: card.moving; visible: !!card.office.occupant; person: card.office.occupant || ({}); dot: true; speaking: card.office.talking === true }
-            Face { moving: card.moving; visible: !!card.office.second; person: card.office.second || ({}); knocking: card.office.knocking === true }
+            // The faces are made only for the people there: an empty office makes none.
+            Loader {
+                visible: active
+                active: !!card.office.occupant
+                Layout.preferredWidth: 30
+                Layout.preferredHeight: 30
+                sourceComponent: Face { moving: card.moving; person: card.office.occupant || ({}); dot: true; speaking: card.office.talking === true }
+            }
+            Loader {
+                visible: active
+                active: !!card.office.second
+                Layout.preferredWidth: 30
+                Layout.preferredHeight: 30
+                sourceComponent: Face { moving: card.moving; person: card.office.second || ({}); knocking: card.office.knocking === true }
+            }
             Seat {
                 visible: card.office.seat === "back" || card.office.seat === "knock" || card.office.seat === "plain"
                 plus: card.office.seat !== "plain"

@@ -68,11 +68,15 @@ Rectangle {
                 OfficeText { anchors.horizontalCenter: parent.horizontalCenter; text: "Couldn't load the office"; color: OfficeKit.slate }
                 Btn { anchors.horizontalCenter: parent.horizontalCenter; label: "Try again"; onTapped: body.c.reload() }
             }
-            OfficeSkeleton {
-                objectName: "officeSkeleton"
-                visible: !!body.c && !body.hasLobby && !body.c.failed
-                contentWidth: body.width
+            // Made only while the floor loads: once it shows, the placeholder and its pictures go.
+            Loader {
+                active: !!body.c && !body.hasLobby && !body.c.failed
                 width: body.width
+                sourceComponent: OfficeSkeleton {
+                    objectName: "officeSkeleton"
+                    contentWidth: body.width
+                    width: body.width
+                }
             }
             Column {
                 objectName: "officeEmpty"

@@ -93,7 +93,13 @@ CardFrame {
                             color: place.lit ? OfficeKit.accent : OfficeKit.faint
                             Behavior on color { ColorAnimation { duration: 120; easing.type: Easing.Bezier; easing.bezierCurve: OfficeKit.standardCurve } }
                         }
-                        Face { moving: card.moving; visible: !!parent.parent.who; person: parent.parent.who || ({}); size: 14; x: 2; anchors.verticalCenter: parent.verticalCenter }
+                        // A face only for a taken place: a stage's free places make none.
+                        Loader {
+                            active: !!place.parent.who
+                            x: 2
+                            anchors.verticalCenter: parent.verticalCenter
+                            sourceComponent: Face { moving: card.moving; person: place.parent.who || ({}); size: 14 }
+                        }
                         HoverHandler { id: placeHover; enabled: !parent.parent.who }
                         TapHandler { enabled: !parent.parent.who && card.seatTip.length > 0; onTapped: card.enter() }
                     }

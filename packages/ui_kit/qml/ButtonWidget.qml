@@ -100,13 +100,16 @@ BouncingWidget {
             }
             Loader { sourceComponent: button.trailing; anchors.verticalCenter: parent.verticalCenter; active: button.trailing !== null }
         }
-        BusyIndicator {
-            objectName: "buttonBusy"
+        // The spinner is made only while the button waits.
+        Loader {
             anchors.centerIn: parent
-            visible: button.isLoading
-            running: visible
-            width: ScreenUtil.h(18); height: ScreenUtil.h(18)
-            palette.dark: Theme.textOnAccent
+            active: button.isLoading
+            sourceComponent: BusyIndicator {
+                objectName: "buttonBusy"
+                running: true
+                width: ScreenUtil.h(18); height: ScreenUtil.h(18)
+                palette.dark: Theme.textOnAccent
+            }
         }
     }
 }

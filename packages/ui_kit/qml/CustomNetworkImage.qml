@@ -31,13 +31,16 @@ Item {
               : "image://netimage/" + encodeURIComponent(root.imageUrl)
         visible: status === Image.Ready
     }
-    Rectangle {
-        objectName: "networkImageLoading"
-        visible: root.loading
+    // The spinner is made only while a picture loads: one that is shown or failed keeps none.
+    Loader {
         anchors.centerIn: parent
-        width: ScreenUtil.w(200); height: ScreenUtil.h(200)
-        color: Theme.imageShade
-        BusyIndicator { anchors.centerIn: parent; width: 50; height: 50; running: parent.visible }
+        active: root.loading
+        sourceComponent: Rectangle {
+            objectName: "networkImageLoading"
+            width: ScreenUtil.w(200); height: ScreenUtil.h(200)
+            color: Theme.imageShade
+            BusyIndicator { anchors.centerIn: parent; width: 50; height: 50; running: true }
+        }
     }
     Loader {
         objectName: "networkImagePlaceholder"

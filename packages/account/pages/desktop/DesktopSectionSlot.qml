@@ -27,31 +27,39 @@ Item {
         sourceComponent: slot.page
     }
 
-    Rectangle {
-        objectName: "sectionPlaceholder"
+    // Made only for a slot no feature filled: the filled ones never show it.
+    Loader {
         anchors.fill: parent
-        visible: !slot.empty && slot.page === null
-        color: Theme.background
-        Column {
-            anchors.centerIn: parent
-            spacing: Theme.spacingM
-            Rectangle {
-                anchors.horizontalCenter: parent.horizontalCenter
-                width: 56; height: 56; radius: Theme.radiusL
-                color: Theme.accentTab
-                AppIcon { anchors.centerIn: parent; width: 26; height: 26; name: slot.icon; color: Theme.accentDeep }
-            }
-            Text {
-                textFormat: Text.PlainText
-                objectName: "sectionPlaceholderTitle"
-                anchors.horizontalCenter: parent.horizontalCenter
-                text: I18n.t(slot.titleKey) + I18n.refresh
-                font: TextStyles.bold(Theme.fontTitle); color: Theme.textPrimary
-            }
-            Text {
-                anchors.horizontalCenter: parent.horizontalCenter
-                text: I18n.t("desktop_section_soon") + I18n.refresh
-                font: TextStyles.regular(Theme.fontBody); color: Theme.textSecondary
+        active: !slot.empty && slot.page === null
+        sourceComponent: placeholder
+    }
+
+    Component {
+        id: placeholder
+        Rectangle {
+            objectName: "sectionPlaceholder"
+            color: Theme.background
+            Column {
+                anchors.centerIn: parent
+                spacing: Theme.spacingM
+                Rectangle {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: 56; height: 56; radius: Theme.radiusL
+                    color: Theme.accentTab
+                    AppIcon { anchors.centerIn: parent; width: 26; height: 26; name: slot.icon; color: Theme.accentDeep }
+                }
+                Text {
+                    textFormat: Text.PlainText
+                    objectName: "sectionPlaceholderTitle"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: I18n.t(slot.titleKey) + I18n.refresh
+                    font: TextStyles.bold(Theme.fontTitle); color: Theme.textPrimary
+                }
+                Text {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: I18n.t("desktop_section_soon") + I18n.refresh
+                    font: TextStyles.regular(Theme.fontBody); color: Theme.textSecondary
+                }
             }
         }
     }

@@ -81,21 +81,31 @@ Rectangle {
             titleKey: "crm"; icon: "tileCrm"
         }
         Item {
+            id: apps
             objectName: "appsSection"
+            readonly property bool shown: shellState.shown === DesktopShellController.Apps
+            // The today panel is made the first time the section shows, as the launcher is.
+            property bool visited: false
+            onShownChanged: if (shown) visited = true
+            Component.onCompleted: if (shown) visited = true
             DesktopSectionSlot {
                 anchors { left: parent.left; top: parent.top; bottom: parent.bottom; right: today.left }
-                shown: shellState.shown === DesktopShellController.Apps
+                shown: apps.shown
                 page: shell.launcherPage
                 titleKey: "apps"; icon: "category"
             }
-            DesktopTodayPanel {
+            Loader {
                 id: today
                 anchors { right: parent.right; top: parent.top; bottom: parent.bottom }
-                chatAvailable: shellState.chatAvailable
-                onOpenTasks: shellState.openTasks()
-                onOpenTask: taskId => shellState.openTaskElsewhere(taskId)
-                onOpenChats: shellState.select(DesktopShellController.Chat)
-                onOpenChat: conversationId => shellState.openChat(conversationId)
+                width: 340
+                active: apps.visited
+                sourceComponent: DesktopTodayPanel {
+                    chatAvailable: shellState.chatAvailable
+                    onOpenTasks: shellState.openTasks()
+                    onOpenTask: taskId => shellState.openTaskElsewhere(taskId)
+                    onOpenChats: shellState.select(DesktopShellController.Chat)
+                    onOpenChat: conversationId => shellState.openChat(conversationId)
+                }
             }
         }
     }
