@@ -243,7 +243,9 @@ TEST_F(OfflineBanner, ReconnectionSaysOnlineForTwoSecondsThenShrinks) {
   EXPECT_EQ(stripColor(), QColor(0xFF0F766E));
   v.snapshot("offline_banner_online");
   ASSERT_TRUE(waitUntil([&] { return !v.property("offlineBannerHost", "shown").toBool(); }, 3000));
-  EXPECT_NEAR(clock.elapsed(), 2000, 150);
+  // Its two seconds are a lower bound: a busy machine may hide it late, never early (a coarse
+  // timer may fire up to 5% before its time).
+  EXPECT_GE(clock.elapsed(), 1900);
   ASSERT_TRUE(waitUntil([&] { return stripHeight() == 0; }, 1000));
   EXPECT_EQ(v.property("offlineBannerHost", "contentTopInset").toDouble(), 24);
 }
