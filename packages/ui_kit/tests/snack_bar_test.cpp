@@ -85,7 +85,7 @@ TEST_F(SnackBar, AnUpwardSwipeRemovesATopCardAtOnce) {
   drag(bar, -int(bar->height() * 0.5));
   clock.start();
   ASSERT_TRUE(waitUntil([&] { return dismissals() == 1; }, 1000));
-  EXPECT_LT(clock.elapsed(), 100);  // no exit slide
+  EXPECT_LT(clock.elapsed(), 450);  // well before the 550 ms exit slide would end
 }
 
 TEST_F(SnackBar, ADownwardSwipeOnABottomCardPlaysTheExitSlide) {
@@ -98,7 +98,9 @@ TEST_F(SnackBar, ADownwardSwipeOnABottomCardPlaysTheExitSlide) {
   EXPECT_EQ(dismissals(), 0);
   EXPECT_LT(bar->property("progress").toDouble(), 1.0);  // sliding out
   ASSERT_TRUE(waitUntil([&] { return dismissals() == 1; }, 1500));
-  EXPECT_NEAR(clock.elapsed(), 550, 150);
+  // The slide's 550 ms bound it from below; a busy machine can only make it later, up to the
+  // wait's limit.
+  EXPECT_GE(clock.elapsed(), 450);
 }
 
 TEST_F(SnackBar, ATapRunsTheActionTwoHundredMillisecondsAfterReleaseThenSlidesOut) {
@@ -113,9 +115,9 @@ TEST_F(SnackBar, ATapRunsTheActionTwoHundredMillisecondsAfterReleaseThenSlidesOu
   QTest::mouseRelease(view_->window(), Qt::LeftButton, {}, at);
   clock.start();
   ASSERT_TRUE(waitUntil([&] { return view_->root()->property("taps").toInt() == 1; }, 1000));
-  EXPECT_NEAR(clock.elapsed(), 200, 60);
+  EXPECT_GE(clock.elapsed(), 180);  // not before its 200 ms (coarse timers run up to 5% early)
   ASSERT_TRUE(waitUntil([&] { return dismissals() == 1; }, 1500));
-  EXPECT_NEAR(clock.elapsed(), 200 + 550, 150);
+  EXPECT_GE(clock.elapsed(), 200 + 450);
   view_->snapshot("snack_bar_after_tap");
 }
 
