@@ -369,22 +369,15 @@ struct MemberStatusApiDto {
   std::optional<MemberStatusEntity> toEntity() const;
 };
 
-struct ConversationMemberUserApiDto {
-  std::optional<QString> ssoId;
-  std::optional<QString> email;
-  std::optional<QString> firstName;
-  std::optional<QString> lastName;
-  std::optional<QString> displayName;
-  std::optional<bool> isActive;
-  std::optional<QString> photoUrl;
+// A member's user: a sender's fields, in the sender's order, then whether and when they were
+// online.
+struct ConversationMemberUserApiDto : MessageSenderApiDto {
   std::optional<bool> isOnline;
   std::optional<QString> lastSeenAt;
   TARVO_VALUE(ConversationMemberUserApiDto, ssoId, email, firstName, lastName, displayName,
               isActive, photoUrl, isOnline, lastSeenAt)
-  TARVO_WIRE(ConversationMemberUserApiDto, "user", (ssoId, "sso_id"), (email, "email"),
-             (firstName, "first_name"), (lastName, "last_name"), (displayName, "display_name"),
-             (isActive, "is_active"), (photoUrl, "photo", chatjson::photo), (isOnline, "is_online"),
-             (lastSeenAt, "last_seen_at"))
+  TARVO_WIRE_EXTENDS(ConversationMemberUserApiDto, MessageSenderApiDto, "user",
+                     (isOnline, "is_online"), (lastSeenAt, "last_seen_at"))
 };
 
 struct ConversationMemberApiDto {
@@ -521,19 +514,15 @@ struct UnreadCountsApiDto {
   UnreadCountsEntity toEntity() const;
 };
 
-struct UnreadSummaryApiDto {
-  std::optional<qint64> unreadConversations;
-  std::optional<qint64> totalUnread;
-  std::optional<qint64> totalUnreadMentions;
+// The whole app's counters, then the same counters by kind and for meetings.
+struct UnreadSummaryApiDto : UnreadCountsApiDto {
   std::optional<OrderedMap<QString, UnreadCountsApiDto>> byKind;
   std::optional<UnreadCountsApiDto> meetings;
   TARVO_VALUE(UnreadSummaryApiDto, unreadConversations, totalUnread, totalUnreadMentions, byKind,
               meetings)
-  TARVO_WIRE(UnreadSummaryApiDto, "unread summary",
-             (unreadConversations, "unread_conversations", wire::truncated),
-             (totalUnread, "total_unread", wire::truncated),
-             (totalUnreadMentions, "total_unread_mentions", wire::truncated),
-             (byKind, "by_kind", chatjson::objectMap<UnreadCountsApiDto>), (meetings, "meetings"))
+  TARVO_WIRE_EXTENDS(UnreadSummaryApiDto, UnreadCountsApiDto, "unread summary",
+                     (byKind, "by_kind", chatjson::objectMap<UnreadCountsApiDto>),
+                     (meetings, "meetings"))
   // std::invalid_argument on a negative counter.
   UnreadSummaryEntity toEntity() const;
 };
