@@ -196,16 +196,25 @@ struct MeetingApiDto {
 
 struct MessageThreadApiDto;
 
-struct MessageReplyToApiDto {
-  std::optional<QString> id;
+// What every form of a message carries under the same keys and rules ("seq" truncated,
+// "mentioned_users" a map of senders): each form wires these among its own fields, in its own
+// order.
+struct MessageCoreApiDto {
   std::optional<qint64> seq;
-  std::optional<MessageSenderApiDto> sender;
   std::optional<QString> kind;
   std::optional<QString> body;
   std::optional<QList<AttachmentApiDto>> attachments;
-  std::optional<QString> attachmentKind;
   std::optional<QString> deletedAt;
   std::optional<SendersById> mentionedUsers;
+  bool operator==(const MessageCoreApiDto&) const = default;
+  // An entity with these fields: its seq, kind, text, files, deletion and mentioned names.
+  MessageEntity coreEntity() const;
+};
+
+struct MessageReplyToApiDto : MessageCoreApiDto {
+  std::optional<QString> id;
+  std::optional<MessageSenderApiDto> sender;
+  std::optional<QString> attachmentKind;
   TARVO_VALUE(MessageReplyToApiDto, id, seq, sender, kind, body, attachments, attachmentKind,
               deletedAt, mentionedUsers)
   TARVO_WIRE(MessageReplyToApiDto, "reply_to", (id, "id"), (seq, "seq", wire::truncated),
@@ -248,21 +257,15 @@ struct MessageReactionApiDto {
 Shared<MessageThreadApiDto> readThread(JsonFields& f, const char* key);
 Json writeThread(const Shared<MessageThreadApiDto>& thread);
 
-struct MessageApiDto {
+struct MessageApiDto : MessageCoreApiDto {
   QString id;
   std::optional<QString> conversationId;
-  std::optional<qint64> seq;
   std::optional<MessageSenderApiDto> sender;
-  std::optional<QString> kind;
-  std::optional<QString> body;
   std::optional<QString> subject;
   std::optional<Json> systemEvent;
-  std::optional<QList<AttachmentApiDto>> attachments;
   std::optional<QString> clientMsgId;
   std::optional<QString> createdAt;
-  std::optional<QString> deletedAt;
   std::optional<QString> editedAt;
-  std::optional<SendersById> mentionedUsers;
   std::optional<bool> mentionsAll;
   std::optional<qint64> threadSeq;
   Shared<MessageThreadApiDto> thread;
@@ -302,19 +305,13 @@ struct MessageThreadApiDto {
              (lastReplySeq, "last_reply_seq", wire::truncated), (latestReplies, "latest_replies"))
 };
 
-struct ConversationMessageApiDto {
+struct ConversationMessageApiDto : MessageCoreApiDto {
   QString id;
-  std::optional<qint64> seq;
-  std::optional<QString> kind;
-  std::optional<QString> body;
   std::optional<QString> senderSsoId;
   std::optional<QString> senderName;
   std::optional<QString> createdAt;
-  std::optional<QString> deletedAt;
   std::optional<Json> systemEvent;
-  std::optional<QList<AttachmentApiDto>> attachments;
   std::optional<QString> attachmentKind;
-  std::optional<SendersById> mentionedUsers;
   std::optional<bool> mentionsAll;
   TARVO_VALUE(ConversationMessageApiDto, id, seq, kind, body, senderSsoId, senderName, createdAt,
               deletedAt, systemEvent, attachments, attachmentKind, mentionedUsers, mentionsAll)
