@@ -12,6 +12,9 @@
 //   };
 //   TARVO_WIRE_IO(OfficeApiDto)  // in the package's .cpp: fromJson and toJson
 //
+// An object whose first rows are another's (the same fields, wire keys and rules) derives from
+// it and says TARVO_WIRE_EXTENDS(Class, Base, context, own rows...) instead.
+//
 // Adding a field is one member and one row. Reading is strict by default: a present value of
 // another type throws JsonTypeError naming the object and the field, a required member (not an
 // optional: a text, number, flag, object or list of objects) that is missing or null throws too,
@@ -114,8 +117,10 @@ struct Field {
   Rule rule;
 };
 
-template <class C, class M, class Rule = Strict>
-constexpr Field<C, M, Rule> field(const char* key, M C::*member, Rule rule = {}) {
+// `member` may be one a base of C declares (a row a derived object takes over from its base).
+template <class C, class M, class Owner, class Rule = Strict>
+requires std::is_base_of_v<Owner, C>
+constexpr Field<C, M, Rule> field(const char* key, M Owner::*member, Rule rule = {}) {
   return {key, member, rule};
 }
 
@@ -370,6 +375,18 @@ Json write(const T& value) {
     return std::tuple{TARVO_FOR_EACH(TARVO_WIRE_ROW, __VA_ARGS__)}; \
   }                                                                 \
   static Class fromJson(const Json& json);                          \
+  Json toJson() const;
+
+// The table of an object that extends a described base: the base's rows first, in its order,
+// then the object's own. Its reader and writer are the object's own (its context names errors).
+#define TARVO_WIRE_EXTENDS(Class, Base, context, ...)                               \
+  static constexpr const char* wireContext = context;                               \
+  template <class Self = Class>                                                     \
+  static constexpr auto wireFields() {                                              \
+    return std::tuple_cat(Base::template wireFields<Self>(),                        \
+                          std::tuple{TARVO_FOR_EACH(TARVO_WIRE_ROW, __VA_ARGS__)}); \
+  }                                                                                 \
+  static Class fromJson(const Json& json);                                          \
   Json toJson() const;
 
 // The reader and writer of a described object; put in exactly one source file.

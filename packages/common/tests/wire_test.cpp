@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/json_refusal.h"
+
 namespace wire_test {
 
 struct Photo {
@@ -247,4 +249,35 @@ TEST(Wire, APictureRowKeepsTheAddressAndWritesItAsText) {
   EXPECT_EQ(jsonText(wire::write(owner)), R"({"photo":"f.png"})");
   EXPECT_EQ(jsonText(wire::write(Owner{})), R"({"photo":null})");
   EXPECT_THROW(wire::read<Owner>(Json::parse(R"({"photo": false})")), JsonTypeError);
+}
+
+namespace wire_test {
+// A photo with the base's rows first: the derived object's own rules, rows and context.
+struct FramedPhoto : Photo {
+  std::optional<qint64> width;
+  QString frame;
+  TARVO_VALUE(FramedPhoto, url, width, frame)
+  TARVO_WIRE_EXTENDS(FramedPhoto, Photo, "framed photo", (width, "width", wire::truncated),
+                     (frame, "frame", wire::orDefault(QStringLiteral("none"))))
+};
+TARVO_WIRE_IO(FramedPhoto)
+}  // namespace wire_test
+
+TEST(Wire, AnObjectExtendingABaseReadsAndWritesTheBaseRowsFirst) {
+  const FramedPhoto p =
+      FramedPhoto::fromJson(Json::parse(R"({"width": 3.9, "frame": null, "url": "u"})"));
+  EXPECT_EQ(p.url, "u");
+  EXPECT_EQ(p.width, 3);
+  EXPECT_EQ(p.frame, "none");
+  EXPECT_EQ(jsonText(p.toJson()), R"({"url":"u","width":3,"frame":"none"})");
+  EXPECT_EQ(FramedPhoto::fromJson(p.toJson()), p);
+  EXPECT_NE(p, p.copyWith(&FramedPhoto::frame, QStringLiteral("gold")));
+
+  auto refusal = [](const char* body) {
+    return jsonRefusal([body] { FramedPhoto::fromJson(Json::parse(body)); });
+  };
+  // A base row's error names the object being read, not the base.
+  EXPECT_EQ(refusal(R"({"url": 1})"), "framed photo: field \"url\" is an integer, not a string");
+  EXPECT_EQ(refusal(R"({"width": "w"})"),
+            "framed photo: field \"width\" is a string, not a number");
 }

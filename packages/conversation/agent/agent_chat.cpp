@@ -211,8 +211,7 @@ void AgentChat::startNewAgentChat(const QString& agentId) {
   c.conversation_.reset();
   newChatTitle_.reset();
   c.hasMore_ = false;
-  c.lastReadSeq_ = 0;
-  c.pendingReadSeq_.reset();
+  c.reads_.forgetOwn();
   reasoning_.clear();
   answers_.clear();
   pendingTexts_.clear();

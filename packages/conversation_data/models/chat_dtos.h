@@ -196,16 +196,25 @@ struct MeetingApiDto {
 
 struct MessageThreadApiDto;
 
-struct MessageReplyToApiDto {
-  std::optional<QString> id;
+// What every form of a message carries under the same keys and rules ("seq" truncated,
+// "mentioned_users" a map of senders): each form wires these among its own fields, in its own
+// order.
+struct MessageCoreApiDto {
   std::optional<qint64> seq;
-  std::optional<MessageSenderApiDto> sender;
   std::optional<QString> kind;
   std::optional<QString> body;
   std::optional<QList<AttachmentApiDto>> attachments;
-  std::optional<QString> attachmentKind;
   std::optional<QString> deletedAt;
   std::optional<SendersById> mentionedUsers;
+  bool operator==(const MessageCoreApiDto&) const = default;
+  // An entity with these fields: its seq, kind, text, files, deletion and mentioned names.
+  MessageEntity coreEntity() const;
+};
+
+struct MessageReplyToApiDto : MessageCoreApiDto {
+  std::optional<QString> id;
+  std::optional<MessageSenderApiDto> sender;
+  std::optional<QString> attachmentKind;
   TARVO_VALUE(MessageReplyToApiDto, id, seq, sender, kind, body, attachments, attachmentKind,
               deletedAt, mentionedUsers)
   TARVO_WIRE(MessageReplyToApiDto, "reply_to", (id, "id"), (seq, "seq", wire::truncated),
@@ -248,21 +257,15 @@ struct MessageReactionApiDto {
 Shared<MessageThreadApiDto> readThread(JsonFields& f, const char* key);
 Json writeThread(const Shared<MessageThreadApiDto>& thread);
 
-struct MessageApiDto {
+struct MessageApiDto : MessageCoreApiDto {
   QString id;
   std::optional<QString> conversationId;
-  std::optional<qint64> seq;
   std::optional<MessageSenderApiDto> sender;
-  std::optional<QString> kind;
-  std::optional<QString> body;
   std::optional<QString> subject;
   std::optional<Json> systemEvent;
-  std::optional<QList<AttachmentApiDto>> attachments;
   std::optional<QString> clientMsgId;
   std::optional<QString> createdAt;
-  std::optional<QString> deletedAt;
   std::optional<QString> editedAt;
-  std::optional<SendersById> mentionedUsers;
   std::optional<bool> mentionsAll;
   std::optional<qint64> threadSeq;
   Shared<MessageThreadApiDto> thread;
@@ -302,19 +305,13 @@ struct MessageThreadApiDto {
              (lastReplySeq, "last_reply_seq", wire::truncated), (latestReplies, "latest_replies"))
 };
 
-struct ConversationMessageApiDto {
+struct ConversationMessageApiDto : MessageCoreApiDto {
   QString id;
-  std::optional<qint64> seq;
-  std::optional<QString> kind;
-  std::optional<QString> body;
   std::optional<QString> senderSsoId;
   std::optional<QString> senderName;
   std::optional<QString> createdAt;
-  std::optional<QString> deletedAt;
   std::optional<Json> systemEvent;
-  std::optional<QList<AttachmentApiDto>> attachments;
   std::optional<QString> attachmentKind;
-  std::optional<SendersById> mentionedUsers;
   std::optional<bool> mentionsAll;
   TARVO_VALUE(ConversationMessageApiDto, id, seq, kind, body, senderSsoId, senderName, createdAt,
               deletedAt, systemEvent, attachments, attachmentKind, mentionedUsers, mentionsAll)
@@ -369,22 +366,15 @@ struct MemberStatusApiDto {
   std::optional<MemberStatusEntity> toEntity() const;
 };
 
-struct ConversationMemberUserApiDto {
-  std::optional<QString> ssoId;
-  std::optional<QString> email;
-  std::optional<QString> firstName;
-  std::optional<QString> lastName;
-  std::optional<QString> displayName;
-  std::optional<bool> isActive;
-  std::optional<QString> photoUrl;
+// A member's user: a sender's fields, in the sender's order, then whether and when they were
+// online.
+struct ConversationMemberUserApiDto : MessageSenderApiDto {
   std::optional<bool> isOnline;
   std::optional<QString> lastSeenAt;
   TARVO_VALUE(ConversationMemberUserApiDto, ssoId, email, firstName, lastName, displayName,
               isActive, photoUrl, isOnline, lastSeenAt)
-  TARVO_WIRE(ConversationMemberUserApiDto, "user", (ssoId, "sso_id"), (email, "email"),
-             (firstName, "first_name"), (lastName, "last_name"), (displayName, "display_name"),
-             (isActive, "is_active"), (photoUrl, "photo", chatjson::photo), (isOnline, "is_online"),
-             (lastSeenAt, "last_seen_at"))
+  TARVO_WIRE_EXTENDS(ConversationMemberUserApiDto, MessageSenderApiDto, "user",
+                     (isOnline, "is_online"), (lastSeenAt, "last_seen_at"))
 };
 
 struct ConversationMemberApiDto {
@@ -521,19 +511,15 @@ struct UnreadCountsApiDto {
   UnreadCountsEntity toEntity() const;
 };
 
-struct UnreadSummaryApiDto {
-  std::optional<qint64> unreadConversations;
-  std::optional<qint64> totalUnread;
-  std::optional<qint64> totalUnreadMentions;
+// The whole app's counters, then the same counters by kind and for meetings.
+struct UnreadSummaryApiDto : UnreadCountsApiDto {
   std::optional<OrderedMap<QString, UnreadCountsApiDto>> byKind;
   std::optional<UnreadCountsApiDto> meetings;
   TARVO_VALUE(UnreadSummaryApiDto, unreadConversations, totalUnread, totalUnreadMentions, byKind,
               meetings)
-  TARVO_WIRE(UnreadSummaryApiDto, "unread summary",
-             (unreadConversations, "unread_conversations", wire::truncated),
-             (totalUnread, "total_unread", wire::truncated),
-             (totalUnreadMentions, "total_unread_mentions", wire::truncated),
-             (byKind, "by_kind", chatjson::objectMap<UnreadCountsApiDto>), (meetings, "meetings"))
+  TARVO_WIRE_EXTENDS(UnreadSummaryApiDto, UnreadCountsApiDto, "unread summary",
+                     (byKind, "by_kind", chatjson::objectMap<UnreadCountsApiDto>),
+                     (meetings, "meetings"))
   // std::invalid_argument on a negative counter.
   UnreadSummaryEntity toEntity() const;
 };

@@ -166,9 +166,7 @@ UnreadSummaryEntity UnreadSummaryApiDto::toEntity() const {
         if (*kind == ConversationKind::group) c = c.without(e.meetings);
         e.byKind.insert(*kind, c);
       }
-  e.total = UnreadCountsEntity{unreadConversations.value_or(0), totalUnread.value_or(0),
-                               totalUnreadMentions.value_or(0)}
-                .without(e.meetings);
+  e.total = UnreadCountsApiDto::toEntity().without(e.meetings);
   return e;
 }
 

@@ -112,20 +112,23 @@ std::optional<MeetingEntity> MeetingApiDto::toEntity() const {
 
 // ---- Messages ----
 
+MessageEntity MessageCoreApiDto::coreEntity() const {
+  return MessageEntity{.text = body.value_or(QString()),
+                       .seq = seq,
+                       .kind = messageKindFromValue(kind),
+                       .deletedAt = toLocalDateTime(deletedAt),
+                       .attachments = attachmentsOf(attachments),
+                       .mentionedUsers = mentionNames(mentionedUsers)};
+}
+
 MessageEntity MessageReplyToApiDto::toEntity(const QString& conversationId) const {
-  MessageEntity e;
+  MessageEntity e = coreEntity();
   e.id = id.value_or(QString());
   e.conversationId = conversationId;
   e.senderId = senderId(sender).value_or(QString());
-  e.text = body.value_or(QString());
-  e.seq = seq;
-  e.kind = messageKindFromValue(kind);
   e.senderName = sender ? sender->displayName : std::nullopt;
   e.senderPhotoUrl = sender ? sender->photoUrl : std::nullopt;
-  e.deletedAt = toLocalDateTime(deletedAt);
-  e.attachments = attachmentsOf(attachments);
   e.attachmentKind = attachmentKind;
-  e.mentionedUsers = mentionNames(mentionedUsers);
   return e;
 }
 
@@ -144,23 +147,17 @@ ForwardedMessageEntity MessageForwardedApiDto::toEntity() const {
 }
 
 MessageEntity MessageApiDto::toEntity(const QString& askedConversationId) const {
-  MessageEntity e;
+  MessageEntity e = coreEntity();
   e.id = id;
   e.conversationId = conversationId.value_or(askedConversationId);
   e.senderId = senderId(sender).value_or(QString());
-  e.text = body.value_or(QString());
   e.sentAt = toLocalDateTime(createdAt);
   e.subject = subject;
-  e.seq = seq;
-  e.kind = messageKindFromValue(kind);
   e.senderName = sender ? sender->displayName : std::nullopt;
   e.senderPhotoUrl = sender ? sender->photoUrl : std::nullopt;
-  e.deletedAt = toLocalDateTime(deletedAt);
   e.editedAt = toLocalDateTime(editedAt);
   e.systemEvent = systemEventFrom(systemEvent, body, kind);
-  e.attachments = attachmentsOf(attachments);
   e.clientMsgId = clientMsgId;
-  e.mentionedUsers = mentionNames(mentionedUsers);
   e.mentionsAll = mentionsAll.value_or(false);
   e.threadSeq = threadSeq;
   if (thread) {
@@ -206,20 +203,14 @@ MessageEntity MessageApiDto::toEntity(const QString& askedConversationId) const 
 }
 
 MessageEntity ConversationMessageApiDto::toEntity(const QString& conversationId) const {
-  MessageEntity e;
+  MessageEntity e = coreEntity();
   e.id = id;
   e.conversationId = conversationId;
-  e.kind = messageKindFromValue(kind);
   e.senderId = senderSsoId.value_or(QString());
   e.sentAt = toLocalDateTime(createdAt);
-  e.text = body.value_or(QString());
-  e.seq = seq;
   e.senderName = senderName;
-  e.deletedAt = toLocalDateTime(deletedAt);
   e.systemEvent = systemEventFrom(systemEvent, body, kind);
-  e.attachments = attachmentsOf(attachments);
   e.attachmentKind = attachmentKind;
-  e.mentionedUsers = mentionNames(mentionedUsers);
   e.mentionsAll = mentionsAll.value_or(false);
   return e;
 }

@@ -67,9 +67,7 @@ void MessagesController::updateMeeting(const QString& rowId, const QVariant& mee
 // ---- Polls ----
 
 bool MessagesController::canClosePoll(const QString& rowId) const {
-  const auto message = entityFor(rowId);
-  return message && message->poll && !userId().isEmpty() && message->senderId == userId() &&
-         !message->poll->isClosed();
+  return actionRules().canClosePoll(actionTarget(rowId));
 }
 
 void MessagesController::vote(const QString& rowId, const QVariantList& optionIds) {
@@ -129,14 +127,7 @@ QCoro::Task<bool> MessagesController::createPollFrom(QVariantMap input) {
 // ---- Forwarding ----
 
 bool MessagesController::canForward(const QString& rowId) const {
-  if (conversation_ && conversation_->kind == ConversationKind::agent) return false;
-  const int index = chat_->indexOfId(rowId);
-  if (index < 0) return false;
-  const ChatRow& row = chat_->rows()[index];
-  if (row.kind == ChatRowKind::system || PollCard::pollOf(row.metadata)) return false;
-  const auto message = entityFor(rowId);
-  return message && message->seq && !message->deletedAt && !message->systemEvent &&
-         (!message->text.isEmpty() || !message->attachments.isEmpty() || message->forwarded);
+  return actionRules().canForward(actionTarget(rowId));
 }
 
 QVariantList MessagesController::forwardTargets() const {
@@ -185,14 +176,7 @@ void MessagesController::openForward(const QString& rowId) {
 // ---- Reactions and readers ----
 
 bool MessagesController::canReact(const QString& rowId) const {
-  // Agent answers and poll cards (custom rows) take no reactions, nor do agent and support chats.
-  if (agent_->isAgentChat() || isSupportChat()) return false;
-  const int index = chat_->indexOfId(rowId);
-  if (index < 0) return false;
-  const ChatRowKind kind = chat_->rows()[index].kind;
-  if (kind == ChatRowKind::system || kind == ChatRowKind::custom) return false;
-  const auto message = entityFor(rowId);
-  return message && message->seq && !message->deletedAt && !message->systemEvent;
+  return actionRules().canReact(actionTarget(rowId));
 }
 
 QStringList MessagesController::myReactions(const QString& rowId) const {
@@ -210,33 +194,13 @@ void MessagesController::showReactions(const QString& rowId, const QString& emoj
 }
 
 MessagesController::Readers MessagesController::readersOf(const QString& messageId) const {
-  Readers readers;
   const auto message = findMessage(messageId);
-  if (!message || !message->seq) return readers;
-  for (const auto& member : members_) {
-    if (member.ssoId == userId() || member.ssoId == message->senderId || !member.isActive) continue;
-    if (member.joinedAt && message->sentAt && *member.joinedAt > *message->sentAt) continue;
-    const qint64 seq = memberReadSeqs_.value(member.ssoId, member.lastReadSeq);
-    (seq >= *message->seq ? readers.read : readers.notRead) << member;
-  }
-  const auto byName = [](const ConversationMemberEntity& a, const ConversationMemberEntity& b) {
-    return memberName(a).toLower() < memberName(b).toLower();
-  };
-  std::stable_sort(readers.read.begin(), readers.read.end(), byName);
-  std::stable_sort(readers.notRead.begin(), readers.notRead.end(), byName);
-  return readers;
+  if (!message) return {};
+  return reads_.readersOf(*message, members_, userId(), &MessagesController::memberName);
 }
 
 bool MessagesController::canSeeReaders(const QString& rowId) const {
-  // Only a group's members are listed by whether they read a message.
-  if (!conversation_ || conversation_->kind != ConversationKind::group) return false;
-  const int index = chat_->indexOfId(rowId);
-  if (index < 0) return false;
-  const ChatRowKind kind = chat_->rows()[index].kind;
-  if (kind == ChatRowKind::system || kind == ChatRowKind::custom) return false;
-  const auto message = entityFor(rowId);
-  return message && message->seq && !message->deletedAt && message->senderId == userId() &&
-         !userId().isEmpty();
+  return actionRules().canSeeReaders(actionTarget(rowId));
 }
 
 void MessagesController::showReaders(const QString& rowId) {

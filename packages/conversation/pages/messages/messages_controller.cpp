@@ -184,10 +184,10 @@ ChatRowContext MessagesController::context() const {
   ChatRowContext c;
   c.myId = userId();
   c.threadSeq = threadSeq_;
-  c.othersSeq = othersSeq_;
+  c.othersSeq = reads_.othersSeq();
   c.conversation = conversation_;
-  c.openedReadSeq = openedReadSeq_;
-  c.seenReplySeqs = seenReplySeqs_;
+  c.openedReadSeq = reads_.opened();
+  c.seenReplySeqs = reads_.seenReplies();
   c.replies = postReplies_;
   c.messages = messages_;
   c.members = members_;
@@ -206,10 +206,8 @@ QList<ChatRow> MessagesController::rowsOf(const MessageEntity& message) const {
     return agent_->rowsFor(message);
   QList<ChatRow> rows = ChatRows::fromMessage(message, context());
   // A send in flight or failed keeps its status through every redraw.
-  if (sending_.contains(message.id) || failed_.contains(message.id)) {
-    const ChatRowStatus status =
-        failed_.contains(message.id) ? ChatRowStatus::error : ChatRowStatus::sending;
-    for (auto& row : rows) row.status = status;
+  if (const auto sending = sends_.statusOf(message.id)) {
+    for (auto& row : rows) row.status = *sending;
   } else if (const auto pending = agent_->pendingStatus(message.id)) {
     for (auto& row : rows) row.status = pending;
   }
@@ -308,11 +306,7 @@ void MessagesController::onResumed() { resumed(); }
 void MessagesController::resumed() {
   // Back in front: what this conversation shows needs no notification any more.
   clearNotifications();
-  if (pendingReadSeq_) {
-    const qint64 seq = *pendingReadSeq_;
-    pendingReadSeq_.reset();
-    markRead(seq);
-  }
+  if (const auto seq = reads_.takeWaiting()) markRead(*seq);
 }
 
 void MessagesController::onNewEvent(const EventViewModel& event) {
@@ -351,15 +345,10 @@ QCoro::Task<void> MessagesController::initMessages(QString id, std::optional<qin
     hasMore_ = false;
     unsubscribeChatChannel();
     typing_->clear();
-    lastReadSeq_ = 0;
-    pendingReadSeq_.reset();
-    openedReadSeq_.reset();
-    seenReplySeqs_.clear();
+    reads_.reset();
     postReplies_.clear();
     loadingReplies_.clear();
-    othersSeq_ = 0;
     members_.clear();
-    memberReadSeqs_.clear();
     mentionComposer_->setMembers({}, false, {});
     mentionComposer_->reset();
     replyingTo_.reset();
@@ -421,7 +410,7 @@ QCoro::Task<void> MessagesController::initThread(QString id, qint64 postSeq, boo
   } else {
     hasMore_ = page->hasMore;
     const QList<MessageEntity> list = QList<MessageEntity>{page->post} + page->replies;
-    noteOthersMessages(list);
+    reads_.noteOthersMessages(list, userId());
     setChatMessages(list);
     qint64 highest = 0;
     for (const auto& m : list) highest = std::max(highest, m.seq.value_or(0));
@@ -508,7 +497,7 @@ void MessagesController::markThreadSeen(qint64 postSeq) {
     std::optional<qint64> newest = !loaded.isEmpty() ? loaded.constLast().seq : std::nullopt;
     if (!newest && post.latestReply) newest = post.latestReply->seq;
     if (!newest) return;
-    seenReplySeqs_.insert(postSeq, *newest);
+    reads_.noteReplySeen(postSeq, *newest);
     redrawMessage(post.id);
     return;
   }
@@ -556,7 +545,7 @@ QCoro::Task<bool> MessagesController::sendThreadReply(qint64 postSeq, QString te
     co_return false;
   }
   sentReplyIds_.insert(answer->id);
-  if (answer->seq) seenReplySeqs_.insert(postSeq, *answer->seq);
+  if (answer->seq) reads_.noteReplySeen(postSeq, *answer->seq);
   addReply(postSeq, *answer);
   co_return true;
 }
@@ -622,7 +611,7 @@ QCoro::Task<void> MessagesController::showCachedMessages(QString id,
   if (!self || isClosed() || *firstPageArrived || conversationId_ != id || !messages_.isEmpty() ||
       list.isEmpty())
     co_return;
-  noteOthersMessages(list);
+  reads_.noteOthersMessages(list, userId());
   setChatMessages(list);
 }
 
@@ -639,7 +628,7 @@ void MessagesController::mergeFirstPage(const MessagesPageEntity& page) {
   QList<MessageEntity> next = sorted;
   for (const auto& m : messages_)
     if (!ids.contains(m.id) && (!m.seq || *m.seq > lastSeq)) next << m;
-  noteOthersMessages(next);
+  reads_.noteOthersMessages(next, userId());
   setChatMessages(next);
   emit loadingChanged();
   markRead(lastSeq);
@@ -730,9 +719,9 @@ void MessagesController::mergeLatest(const MessagesPageEntity& page) {
   for (const auto& m : messages_)
     if (!ids.contains(m.id) && (!m.seq || *m.seq > lastSeq)) newer << m;
   // A provisional message whose stored copy came with the page is confirmed: it no longer sends.
-  for (const auto& id : ids) sending_.remove(id);
+  for (const auto& id : ids) sends_.finished(id);
   const QList<MessageEntity> next = older + sorted + newer;
-  noteOthersMessages(next);
+  reads_.noteOthersMessages(next, userId());
   setChatMessages(next);
   emit loadingChanged();
   markRead(lastSeq);
@@ -761,8 +750,7 @@ void MessagesController::loadConversation(const QString& id) {
           emit conversationChanged();
           applyReadSeq();
         }
-        if (!openedReadSeq_ && answer->id == conversationId_)
-          openedReadSeq_ = answer->myLastReadSeq;
+        if (answer->id == conversationId_) reads_.noteOpened(answer->myLastReadSeq);
         loadMentionMembers(*answer);
       },
       false);
@@ -835,9 +823,7 @@ void MessagesController::handleRealtime(const Json& body) {
   }
   if (auto read = useCase<ParseMemberReadUseCase>()->call(body)) {
     if (!here(read->conversationId) || read->ssoId == userId()) return;
-    othersSeq_ = std::max(othersSeq_, read->lastReadSeq);
-    memberReadSeqs_[read->ssoId] = read->lastReadSeq;
-    ++readMarks_;
+    reads_.noteMemberRead(read->ssoId, read->lastReadSeq);
     emit readsChanged();
     applyReadSeq();
     return;
@@ -912,7 +898,7 @@ void MessagesController::onNewMessage(const MessageEntity& message) {
     typing_->remove(message.senderId);
     messages_ << message;
     insertAboveTyping(rowsOf(message));
-    if (noteOthersMessages({message})) applyReadSeq();
+    if (reads_.noteOthersMessages({message}, userId())) applyReadSeq();
     emit messagesChanged();
     markRead(message.seq);
     return;
@@ -945,21 +931,11 @@ void MessagesController::addReply(qint64 postSeq, const MessageEntity& reply) {
   }
 }
 
-bool MessagesController::noteOthersMessages(const QList<MessageEntity>& list) {
-  const QString me = userId();
-  qint64 highest = othersSeq_;
-  for (const auto& m : list)
-    if (!m.systemEvent && m.seq && m.senderId != me) highest = std::max(highest, *m.seq);
-  const bool rose = highest > othersSeq_;
-  othersSeq_ = highest;
-  return rose;
-}
-
 void MessagesController::applyReadSeq() {
   // My rows turn from delivered to seen once another member has read up to them.
   const ChatRowContext c = context();
   for (const auto& m : messages_) {
-    if (sending_.contains(m.id) || failed_.contains(m.id)) continue;
+    if (sends_.statusOf(m.id)) continue;
     const auto status = ChatRows::statusFor(m, c);
     if (!status) continue;
     for (const auto& rowId : rowIdsOf(m.id)) {
@@ -973,13 +949,10 @@ void MessagesController::applyReadSeq() {
 }
 
 void MessagesController::markRead(std::optional<qint64> seq) {
-  if (!seq || lastReadSeq_ >= *seq || conversationId_.isEmpty()) return;
-  if (!activeCheck()()) {
-    pendingReadSeq_ = std::max(pendingReadSeq_.value_or(0), *seq);
-    return;
-  }
-  lastReadSeq_ = *seq;
-  detachLogged(reportRead(conversationId_, *seq), "a read report");
+  if (conversationId_.isEmpty()) return;
+  const std::optional<qint64> report = reads_.toReport(seq, activeCheck()());
+  if (!report) return;
+  detachLogged(reportRead(conversationId_, *report), "a read report");
   clearNotifications();
 }
 
@@ -997,7 +970,7 @@ QCoro::Task<void> MessagesController::reportRead(QString id, qint64 seq) {
   if (!self || isClosed()) co_return;
   if (!answer) {
     // Not reported: the next read mark (or this one again) goes out with the next message.
-    if (conversationId_ == id && lastReadSeq_ == seq) lastReadSeq_ = 0;
+    if (conversationId_ == id) reads_.reportFailed(seq);
     co_return;
   }
   emitEvent(EventViewModel{QStringLiteral("conversationRead"), id});
@@ -1141,58 +1114,6 @@ void MessagesController::send(const QString& text) {
   detachLogged(sendMessage(text), "sending a message");
 }
 
-QList<ChatRow> MessagesController::provisionalRows(const Outgoing& out) const {
-  const QString me = userId();
-  auto base = [&](ChatRowKind kind, const QString& id) {
-    ChatRow row;
-    row.kind = kind;
-    row.id = id;
-    row.authorId = me;
-    row.createdAt = out.now;
-    row.status = failed_.contains(out.clientId) ? ChatRowStatus::error : ChatRowStatus::sending;
-    return row;
-  };
-  QList<ChatRow> rows;
-  if (!out.imagePaths.isEmpty()) {
-    ChatRow image = base(ChatRowKind::image, out.clientId + QStringLiteral(":0"));
-    image.source = out.imagePaths.first();
-    image.text = out.text;
-    if (out.imagePaths.size() >= 2)
-      image.metadata.insert(ChatRowKeys::imageSources, out.imagePaths);
-    rows << image;
-  }
-  for (int i = 0; i < out.documents.size(); ++i) {
-    ChatRow file = base(ChatRowKind::file, out.clientId + QStringLiteral(":file:%1").arg(i));
-    file.source = out.documents[i].path;
-    file.name = out.documents[i].fileName;
-    file.size = out.documents[i].size;
-    // A recording draws as a voice bubble, with its recorded length, while it is sent.
-    if (out.voiceDurationMs) file.mimeType = QStringLiteral("audio/mp4");
-    rows << file;
-  }
-  const bool subjectOnly = out.subject && out.documents.isEmpty();
-  if (out.imagePaths.isEmpty() && (!out.text.isEmpty() || subjectOnly)) {
-    ChatRow text = base(ChatRowKind::text, out.clientId);
-    text.text = out.text;
-    // The "<@sso>" tokens of the encoded text show as the names that were picked.
-    if (!out.mentionedUsers.isEmpty()) {
-      QVariantMap names;
-      for (const auto& [id, name] : out.mentionedUsers) names.insert(id, name);
-      text.metadata.insert(ChatRowKeys::mentions, names);
-    }
-    rows << text;
-  }
-  if (!rows.isEmpty() && (out.subject || out.replyTo)) {
-    QVariantMap extra;
-    if (out.subject) extra.insert(ChatRowKeys::subject, *out.subject);
-    if (out.replyTo)
-      extra.insert(ChatRowKeys::replyTo,
-                   QVariant::fromValue(ChatRows::quoteOf(*out.replyTo, context())));
-    rows.first() = rows.first().withMetadata(extra);
-  }
-  return rows;
-}
-
 QCoro::Task<void> MessagesController::sendMessage(QString text, std::optional<QString> subject) {
   if (editingMessage_) {
     const MessageEntity message = *editingMessage_;
@@ -1235,25 +1156,12 @@ QCoro::Task<void> MessagesController::sendMessage(QString text, std::optional<QS
 QCoro::Task<void> MessagesController::deliver(Outgoing out) {
   const QString clientId = out.clientId;
   const QString id = conversationId_;
-  failed_.remove(clientId);
-  sending_.insert(clientId);
+  sends_.started(clientId);
 
   // The provisional message and rows, unless they are still there from a failed attempt.
   if (!findMessage(clientId)) {
-    MessageEntity provisional;
-    provisional.id = clientId;
-    provisional.conversationId = id;
-    provisional.kind = MessageKind::text;
-    provisional.senderId = userId();
-    provisional.sentAt = out.now;
-    provisional.text = out.text;
-    provisional.mentionedUsers = out.mentionedUsers;
-    provisional.mentionsAll = out.mentionsAll;
-    provisional.subject = out.subject;
-    provisional.threadSeq = threadSeq_;
-    if (out.replyTo) provisional.replyTo = *out.replyTo;
-    messages_ << provisional;
-    for (const auto& row : provisionalRows(out)) {
+    messages_ << PendingSends::provisionalMessage(out, id, userId(), threadSeq_);
+    for (const auto& row : sends_.provisionalRows(out, context())) {
       if (out.voiceDurationMs && row.kind == ChatRowKind::file)
         voicePlayer_->recordDuration(row.id, *out.voiceDurationMs);
       chat_->insert(row);
@@ -1264,21 +1172,7 @@ QCoro::Task<void> MessagesController::deliver(Outgoing out) {
   }
 
   QPointer<MessagesController> self(this);
-  // Pictures first, then documents; each announced under the name the member knows.
-  QList<UploadAttachmentUseCaseParams> uploadFiles;
-  for (int i = 0; i < out.imagePaths.size(); ++i) {
-    const QString name = i < out.imageNames.size() ? out.imageNames[i] : QString();
-    uploadFiles << UploadAttachmentUseCaseParams{
-        out.imagePaths[i], false, std::nullopt,
-        name.isEmpty() ? ChatTempFiles::uploadNameOf(out.imagePaths[i]) : name};
-  }
-  for (const auto& d : out.documents) {
-    const bool voice = out.voiceDurationMs.has_value();
-    std::optional<Duration> length;
-    if (voice) length = Duration{*out.voiceDurationMs};
-    uploadFiles << UploadAttachmentUseCaseParams{d.path, voice, length,
-                                                 ChatTempFiles::uploadNameOf(d.path)};
-  }
+  const QList<UploadAttachmentUseCaseParams> uploadFiles = PendingSends::uploadsOf(out);
   auto upload = useCase<UploadAttachmentUseCase>();
   // Every upload starts at once; the answers are read in list order.
   std::vector<QCoro::Task<Either<AttachmentEntity>>> uploads;
@@ -1314,11 +1208,11 @@ QCoro::Task<void> MessagesController::deliver(Outgoing out) {
     else
       failure = answer.error();
   }
-  sending_.remove(clientId);
+  sends_.finished(clientId);
 
   if (failure) {
     handleResponse(*failure);
-    failed_.insert(clientId, out);
+    sends_.failed(out);
     setRowsStatus(rowIdsOf(clientId), ChatRowStatus::error);
     co_return;
   }
@@ -1341,18 +1235,12 @@ QCoro::Task<void> MessagesController::deliver(Outgoing out) {
     if (m.id == clientId) m = *stored;
   QList<ChatRow> fresh = ChatRows::fromMessage(*stored, context());
   const auto status = ChatRows::statusFor(*stored, context(), true);
+  PendingSends::keepLocalFiles(fresh, out);
   for (auto& row : fresh) {
     row.status = status;
     // A voice message plays from the recording on this computer.
-    if (row.kind == ChatRowKind::file && out.voiceDurationMs && !out.documents.isEmpty()) {
-      row.source = out.documents.first().path;
+    if (row.kind == ChatRowKind::file && out.voiceDurationMs && !out.documents.isEmpty())
       voicePlayer_->recordDuration(row.id, *out.voiceDurationMs);
-    }
-    if (row.kind == ChatRowKind::image && !out.imagePaths.isEmpty()) {
-      row.source = out.imagePaths.first();
-      if (out.imagePaths.size() >= 2)
-        row.metadata.insert(ChatRowKeys::imageSources, out.imagePaths);
-    }
   }
   const QStringList provisional = rowIdsOf(clientId);
   int at = provisional.isEmpty() ? -1 : chat_->indexOfId(provisional.first());
@@ -1384,7 +1272,7 @@ void MessagesController::setRowsStatus(const QStringList& rowIds, ChatRowStatus 
 }
 
 bool MessagesController::isFailed(const QString& rowId) const {
-  return failed_.contains(messagePartOf(rowId));
+  return sends_.isFailed(messagePartOf(rowId));
 }
 
 void MessagesController::resendRow(const QString& rowId) {
@@ -1393,14 +1281,14 @@ void MessagesController::resendRow(const QString& rowId) {
 
 QCoro::Task<void> MessagesController::resend(QString rowId) {
   const QString clientId = messagePartOf(rowId);
-  if (!failed_.contains(clientId)) co_return;
-  Outgoing out = failed_.value(clientId);
-  co_await deliver(std::move(out));
+  std::optional<Outgoing> out = sends_.failedSend(clientId);
+  if (!out) co_return;
+  co_await deliver(std::move(*out));
 }
 
 bool MessagesController::removeFailed(const QString& rowId) {
   const QString clientId = messagePartOf(rowId);
-  if (!failed_.remove(clientId)) return false;
+  if (!sends_.drop(clientId)) return false;
   messages_.erase(std::remove_if(messages_.begin(), messages_.end(),
                                  [&](const MessageEntity& m) { return m.id == clientId; }),
                   messages_.end());
@@ -1409,13 +1297,32 @@ bool MessagesController::removeFailed(const QString& rowId) {
   return true;
 }
 
+MessageActionRules MessagesController::actionRules() const {
+  MessageActionRules rules;
+  rules.myId = userId();
+  rules.loaded = conversation_.has_value();
+  if (conversation_) rules.kind = conversation_->kind;
+  rules.supportChat = isSupportChat();
+  rules.agentChat = agent_->isAgentChat();
+  rules.inThread = threadSeq_.has_value();
+  return rules;
+}
+
+MessageActionTarget MessagesController::actionTarget(const QString& rowId) const {
+  MessageActionTarget t;
+  t.rowId = rowId;
+  const int index = chat_->indexOfId(rowId);
+  if (index >= 0) t.row = &chat_->rows()[index];
+  t.message = entityFor(rowId);
+  if (t.message) {
+    t.sending = sends_.isSending(t.message->id);
+    t.failed = sends_.isFailed(t.message->id);
+  }
+  return t;
+}
+
 bool MessagesController::canEdit(const QString& rowId) const {
-  if (isSupportChat()) return false;
-  const auto message = entityFor(rowId);
-  if (!message) return false;
-  if (message->forwarded && !rowId.endsWith(QLatin1String(":comment"))) return false;
-  if (failed_.contains(message->id) || sending_.contains(message->id)) return false;
-  return canDelete(rowId) && !message->deletedAt && !message->text.trimmed().isEmpty();
+  return actionRules().canEdit(actionTarget(rowId));
 }
 
 QString MessagesController::lastEditable() const {
@@ -1475,14 +1382,7 @@ QCoro::Task<void> MessagesController::saveEdit(MessageEntity message, QString te
 }
 
 bool MessagesController::canReply(const QString& rowId) const {
-  if (threadSeq_ || isSupportChat()) return false;
-  if (conversation_ && conversation_->kind != ConversationKind::dm &&
-      conversation_->kind != ConversationKind::group)
-    return false;
-  const int index = chat_->indexOfId(rowId);
-  if (index >= 0 && chat_->rows()[index].kind == ChatRowKind::system) return false;
-  const auto message = entityFor(rowId);
-  return message && message->seq;
+  return actionRules().canReply(actionTarget(rowId));
 }
 
 void MessagesController::startReply(const QString& rowId) {
@@ -1551,9 +1451,7 @@ void MessagesController::loadMentionMembers(const ConversationEntity& conversati
   if (!groupLike) {
     // No suggestions here, but the other member's read mark still turns the ticks to seen.
     mentionComposer_->setMembers({}, false, userId());
-    for (const auto& member : conversation.membersPreview)
-      if (member.lastReadSeq > memberReadSeqs_.value(member.ssoId, -1))
-        memberReadSeqs_[member.ssoId] = member.lastReadSeq;
+    reads_.noteMembers(conversation.membersPreview);
     return;
   }
   auto take = [this](const QList<ConversationMemberEntity>& members) {
@@ -1574,11 +1472,8 @@ void MessagesController::loadMentionMembers(const ConversationEntity& conversati
 
 void MessagesController::setMembers(const QList<ConversationMemberEntity>& members) {
   members_ = members;
-  for (const auto& member : members) {
-    const qint64 known = memberReadSeqs_.value(member.ssoId, -1);
-    if (member.lastReadSeq > known) memberReadSeqs_[member.ssoId] = member.lastReadSeq;
-  }
-  if (members.isEmpty()) memberReadSeqs_.clear();
+  reads_.noteMembers(members);
+  if (members.isEmpty()) reads_.forgetMembers();
   ++membersVersion_;
   emit membersChanged();
 }
@@ -1620,20 +1515,8 @@ void MessagesController::onTextChanged(const QString& text) {
 // ---- Actions ----
 
 QStringList MessagesController::menuValues(const QString& rowId) const {
-  const auto message = entityFor(rowId);
-  if (!message) return {};
-  if (failed_.contains(message->id)) return {QStringLiteral("resend"), QStringLiteral("remove")};
-  if (message->deletedAt || !message->seq) return {};
-  QStringList values;
-  if (!copyText(rowId).isEmpty()) values << QStringLiteral("copy");
-  if (!copyableMediaOf(rowId).isEmpty()) values << QStringLiteral("copy_media");
-  if (canReply(rowId)) values << QStringLiteral("reply");
-  if (canPin(rowId)) values << QStringLiteral("pin");
-  if (canForward(rowId)) values << QStringLiteral("forward");
-  if (canSeeReaders(rowId)) values << QStringLiteral("readers");
-  if (canEdit(rowId)) values << QStringLiteral("edit");
-  if (canDelete(rowId)) values << QStringLiteral("delete");
-  return values;
+  return actionRules().menuValues(actionTarget(rowId), !copyText(rowId).isEmpty(),
+                                  !copyableMediaOf(rowId).isEmpty());
 }
 
 void MessagesController::onMenuAction(const QString& rowId, const QString& value) {
@@ -1731,23 +1614,11 @@ QString MessagesController::copyText(const QString& rowId) const {
 }
 
 bool MessagesController::canDelete(const QString& rowId) const {
-  const int index = chat_->indexOfId(rowId);
-  if (index < 0) return false;
-  const ChatRow& row = chat_->rows()[index];
-  if (conversation_ && conversation_->kind == ConversationKind::agent) return false;
-  if (row.authorId != userId() || userId().isEmpty() || row.kind == ChatRowKind::system ||
-      row.status == ChatRowStatus::sending)
-    return false;
-  const auto message = entityFor(rowId);
-  return message && message->seq;
+  return actionRules().canDelete(actionTarget(rowId));
 }
 
 bool MessagesController::canPin(const QString& rowId) const {
-  const int index = chat_->indexOfId(rowId);
-  if (index < 0 || chat_->rows()[index].kind == ChatRowKind::system) return false;
-  if (conversation_ && conversation_->kind == ConversationKind::agent) return false;
-  const auto message = entityFor(rowId);
-  return message && message->seq && !message->deletedAt && !message->systemEvent;
+  return actionRules().canPin(actionTarget(rowId));
 }
 
 void MessagesController::openInNewWindow() {

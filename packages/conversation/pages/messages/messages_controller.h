@@ -1,14 +1,19 @@
 #pragma once
 // The controller behind one messages page: it shows the cached rows and then the service's pages,
 // follows the realtime stream, sends with provisional rows and reconciles them with the stored
-// messages, and runs the member's actions on messages. One per page; the page owns it through the
-// controller registry under the conversation id and the page's identity.
+// messages, and runs the member's actions on messages. Read marks (`ReadMarks`), which actions a
+// message offers (`MessageActionRules`) and the sends in flight or failed (`PendingSends`) are
+// parts of their own. One per page; the page owns it through the controller registry under the
+// conversation id and the page's identity.
 #include "chat_kit/composer/composer_text_controller.h"
 #include "chat_kit/model/chat_row_model.h"
 #include "conversation/agent/agent_chat.h"
 #include "conversation/composer/emoticon_composer.h"
 #include "conversation/composer/mention_composer.h"
 #include "conversation/module/copied_media.h"
+#include "conversation/pages/messages/message_action_rules.h"
+#include "conversation/pages/messages/pending_sends.h"
+#include "conversation/pages/messages/read_marks.h"
 #include "conversation/pages/messages/typing_marks.h"
 #include "conversation/resync/realtime_resync.h"
 #include "conversation/rows/chat_rows.h"
@@ -138,9 +143,9 @@ public:
   QString highlightedMessageId() const { return highlighted_.value_or(QString()); }
   const QList<MessageEntity>& messages() const { return messages_; }
   const std::optional<ConversationEntity>& conversation() const { return conversation_; }
-  qint64 othersSeq() const { return othersSeq_; }
-  qint64 lastReadSeq() const { return lastReadSeq_; }
-  std::optional<qint64> pendingReadSeq() const { return pendingReadSeq_; }
+  qint64 othersSeq() const { return reads_.othersSeq(); }
+  qint64 lastReadSeq() const { return reads_.reported(); }
+  std::optional<qint64> pendingReadSeq() const { return reads_.waiting(); }
   const QList<MessageEntity>& pins() const { return pins_; }
   const std::optional<MessageEntity>& replyingTo() const { return replyingTo_; }
   const std::optional<MessageEntity>& editingMessage() const { return editingMessage_; }
@@ -153,12 +158,7 @@ public:
     QString uploadName;
   };
   QList<PendingImage> pendingImages;
-  struct PendingDocument {
-    QString path;
-    QString fileName;
-    std::optional<qint64> size;  // none when the file could not be read
-    QString id;                  // the batch's time in ms, "_", the index in the batch
-  };
+  using PendingDocument = ComposerDocument;
   QList<PendingDocument> pendingDocuments;
   // {id, url} of each picture, for the composer's thumbnails.
   QVariantList pendingImageItems() const;
@@ -340,7 +340,7 @@ public:
 
 public:
   // Changes with every read mark of another member and every new member list.
-  int readsRevision() const { return membersVersion_ + readMarks_; }
+  int readsRevision() const { return membersVersion_ + reads_.revision(); }
   // Keeps a meeting the member answered from its card in the message that carries it.
   Q_INVOKABLE void updateMeeting(const QString& rowId, const QVariant& meeting);
   // The member's own open poll.
@@ -361,10 +361,7 @@ public:
   Q_INVOKABLE bool canReact(const QString& rowId) const;
   Q_INVOKABLE QStringList myReactions(const QString& rowId) const;
   Q_INVOKABLE void showReactions(const QString& rowId, const QString& emoji);
-  struct Readers {
-    QList<ConversationMemberEntity> read;
-    QList<ConversationMemberEntity> notRead;
-  };
+  using Readers = ReadMarks::Readers;
   // The members other than the member and the sender, active and there when it was sent, by
   // whether their read mark reached the message; each list by name.
   Readers readersOf(const QString& messageId) const;
@@ -431,7 +428,6 @@ private:
   void onNewMessage(const MessageEntity& message);
   void insertAboveTyping(const QList<ChatRow>& rows);
   void addReply(qint64 postSeq, const MessageEntity& reply);
-  bool noteOthersMessages(const QList<MessageEntity>& list);
   void applyReadSeq();
   void markRead(std::optional<qint64> seq);
   QCoro::Task<void> reportRead(QString conversationId, qint64 seq);
@@ -454,21 +450,10 @@ private:
   void loadMentionMembers(const ConversationEntity& conversation);
   void setMembers(const QList<ConversationMemberEntity>& members);
   void noteMemberPhotos(const QList<ConversationMemberEntity>& members);
-  struct Outgoing {
-    QString clientId;
-    QString text;
-    NameMap mentionedUsers;
-    bool mentionsAll = false;
-    std::optional<QString> subject;
-    QStringList imagePaths;
-    QStringList imageNames;
-    // A voice message: its one document is the recording, uploaded as "voice" with its length.
-    std::optional<qint64> voiceDurationMs;
-    QList<PendingDocument> documents;
-    std::optional<MessageEntity> replyTo;
-    QDateTime now;
-  };
-  QList<ChatRow> provisionalRows(const Outgoing& out) const;
+  using Outgoing = OutgoingMessage;
+  // What the action rules are told of this conversation and of one row.
+  MessageActionRules actionRules() const;
+  MessageActionTarget actionTarget(const QString& rowId) const;
   QCoro::Task<void> deliver(Outgoing out);
   void setRowsStatus(const QStringList& rowIds, ChatRowStatus status);
   QStringList rowIdsOf(const QString& messageId) const;
@@ -498,12 +483,7 @@ private:
   std::optional<MessageEntity> replyingTo_;
   std::optional<MessageEntity> editingMessage_;
   TypingMarks* typing_;
-  QHash<QString, qint64> memberReadSeqs_;
-  qint64 lastReadSeq_ = 0;
-  std::optional<qint64> pendingReadSeq_;
-  std::optional<qint64> openedReadSeq_;
-  qint64 othersSeq_ = 0;
-  QHash<qint64, qint64> seenReplySeqs_;
+  ReadMarks reads_;
   QHash<qint64, QList<MessageEntity>> postReplies_;
   QSet<qint64> loadingReplies_;
   QSet<QString> sentReplyIds_;
@@ -515,10 +495,7 @@ private:
   std::unique_ptr<RealtimeResync> resync_;
   std::optional<QString> highlighted_;
   QTimer* highlightTimer_ = nullptr;
-  // Sends in flight and failed sends, by client id: their rows keep those statuses through
-  // every redraw, and a failed one keeps what it needs to be sent again.
-  QSet<QString> sending_;
-  QHash<QString, Outgoing> failed_;
+  PendingSends sends_;
   bool subscribedChannel_ = false;
   // The last pending picture id handed out: two batches in one millisecond never share one.
   qint64 lastPendingImageId_ = 0;
@@ -527,7 +504,6 @@ private:
   QPointer<ComposerTextController> composer_;
   QMetaObject::Connection composerText_;
   QMetaObject::Connection composerMoved_;
-  int readMarks_ = 0;
 };
 
 Q_DECLARE_METATYPE(MessagesController*)

@@ -1,0 +1,417 @@
+// The parts the messages controller hands its rules to: which actions a row offers, when the
+// member's read mark goes out and who read a message, and the bookkeeping of sends in flight or
+// failed with their provisional rows.
+#include "chat_kit/chat_kit.h"
+#include "conversation/pages/messages/message_action_rules.h"
+#include "conversation/pages/messages/pending_sends.h"
+#include "conversation/pages/messages/read_marks.h"
+
+#include <gtest/gtest.h>
+#include <functional>
+
+namespace {
+
+const QDateTime kPartsSentAt(QDate(2026, 5, 1), QTime(9, 0));
+
+// The member's own stored text in a loaded group.
+struct MessageActionCase {
+  const char* name;
+  std::function<void(MessageActionRules&, ChatRow&, MessageActionTarget&)> change;
+  QStringList menu;
+  bool canReact;
+};
+
+MessageActionRules rulesIn(ConversationKind kind) {
+  MessageActionRules rules;
+  rules.myId = "me";
+  rules.loaded = true;
+  rules.kind = kind;
+  return rules;
+}
+
+// A stored text "m1" by `author`, drawn as `row`.
+MessageActionTarget storedText(ChatRow& row, const QString& author) {
+  row.id = "m1";
+  row.kind = ChatRowKind::text;
+  row.authorId = author;
+  row.status = ChatRowStatus::delivered;
+  MessageActionTarget t{"m1", &row, MessageEntity{}};
+  t.message->id = "m1";
+  t.message->seq = 5;
+  t.message->senderId = author;
+  t.message->text = "hi";
+  t.message->sentAt = kPartsSentAt;
+  return t;
+}
+
+}  // namespace
+
+TEST(MessageActionRules, EachRowOffersTheActionsItsConversationAndMessageAllow) {
+  using R = MessageActionRules;
+  using T = MessageActionTarget;
+  const QStringList all{"reply", "pin", "forward", "readers", "edit", "delete"};
+  const MessageActionCase cases[] = {
+      {"the member's own message in a group", [](R&, ChatRow&, T&) {}, all, true},
+      {"someone else's message",
+       [](R&, ChatRow& row, T& t) {
+         row.authorId = "ann";
+         t.message->senderId = "ann";
+       },
+       {"reply", "pin", "forward"},
+       true},
+      {"a failed send", [](R&, ChatRow&, T& t) { t.failed = true; }, {"resend", "remove"}, true},
+      {"not stored yet", [](R&, ChatRow&, T& t) { t.message->seq.reset(); }, {}, false},
+      {"deleted", [](R&, ChatRow&, T& t) { t.message->deletedAt = kPartsSentAt; }, {}, false},
+      {"a row still sending",
+       [](R&, ChatRow& row, T& t) {
+         row.status = ChatRowStatus::sending;
+         t.sending = true;
+       },
+       {"reply", "pin", "forward", "readers"},
+       true},
+      {"its send in flight while the row shows delivered",
+       [](R&, ChatRow&, T& t) { t.sending = true; },
+       {"reply", "pin", "forward", "readers", "delete"},
+       true},
+      {"in a thread",
+       [](R& r, ChatRow&, T&) { r.inThread = true; },
+       {"pin", "forward", "readers", "edit", "delete"},
+       true},
+      {"a support chat",
+       [](R& r, ChatRow&, T&) { r.supportChat = true; },
+       {"pin", "forward", "readers", "delete"},
+       false},
+      {"an agent conversation",
+       [](R& r, ChatRow&, T&) {
+         r.kind = ConversationKind::agent;
+         r.agentChat = true;
+       },
+       {},
+       false},
+      {"a direct chat",
+       [](R& r, ChatRow&, T&) { r.kind = ConversationKind::dm; },
+       {"reply", "pin", "forward", "edit", "delete"},
+       true},
+      {"a channel",
+       [](R& r, ChatRow&, T&) { r.kind = ConversationKind::channel; },
+       {"pin", "forward", "edit", "delete"},
+       true},
+      {"a kind the app does not know",
+       [](R& r, ChatRow&, T&) { r.kind.reset(); },
+       {"pin", "forward", "edit", "delete"},
+       true},
+      {"the conversation still loading",
+       [](R& r, ChatRow&, T&) {
+         r.loaded = false;
+         r.kind.reset();
+       },
+       {"reply", "pin", "forward", "edit", "delete"},
+       true},
+      {"a system row", [](R&, ChatRow& row, T&) { row.kind = ChatRowKind::system; }, {}, false},
+      {"a system event",
+       [](R&, ChatRow&, T& t) { t.message->systemEvent = SystemEventEntity{}; },
+       {"reply", "readers", "edit", "delete"},
+       false},
+      {"a custom row (a poll card)",
+       [](R&, ChatRow& row, T&) { row.kind = ChatRowKind::custom; },
+       {"reply", "pin", "forward", "edit", "delete"},
+       false},
+      {"no row shown", [](R&, ChatRow&, T& t) { t.row = nullptr; }, {"reply"}, false},
+      {"a forwarded message's own row",
+       [](R&, ChatRow&, T& t) { t.message->forwarded = ForwardedMessageEntity{}; },
+       {"reply", "pin", "forward", "readers", "delete"},
+       true},
+      {"a forwarded message's comment",
+       [](R&, ChatRow&, T& t) {
+         t.message->forwarded = ForwardedMessageEntity{};
+         t.rowId = "m1:comment";
+       },
+       all, true},
+      {"no text and no files",
+       [](R&, ChatRow&, T& t) { t.message->text.clear(); },
+       {"reply", "pin", "readers", "delete"},
+       true},
+      // Blank text is something to forward, nothing to edit.
+      {"blank text",
+       [](R&, ChatRow&, T& t) { t.message->text = "  "; },
+       {"reply", "pin", "forward", "readers", "delete"},
+       true},
+      {"files without text",
+       [](R&, ChatRow&, T& t) {
+         t.message->text.clear();
+         t.message->attachments << AttachmentEntity{};
+       },
+       {"reply", "pin", "forward", "readers", "delete"},
+       true},
+      {"nobody signed in",
+       [](R& r, ChatRow& row, T& t) {
+         r.myId.clear();
+         row.authorId.clear();
+         t.message->senderId.clear();
+       },
+       {"reply", "pin", "forward"},
+       true},
+  };
+  for (const auto& c : cases) {
+    MessageActionRules rules = rulesIn(ConversationKind::group);
+    ChatRow row;
+    MessageActionTarget t = storedText(row, "me");
+    c.change(rules, row, t);
+    EXPECT_EQ(rules.menuValues(t, false, false), c.menu) << c.name;
+    EXPECT_EQ(rules.canReact(t), c.canReact) << c.name;
+  }
+}
+
+TEST(MessageActionRules, CopyEntriesComeFirstAndAPollClosesOnlyByItsAuthor) {
+  MessageActionRules rules = rulesIn(ConversationKind::dm);
+  ChatRow row;
+  MessageActionTarget t = storedText(row, "ann");
+  EXPECT_EQ(rules.menuValues(t, true, true),
+            (QStringList{"copy", "copy_media", "reply", "pin", "forward"}));
+  // A failed send offers nothing to copy.
+  t.failed = true;
+  EXPECT_EQ(rules.menuValues(t, true, true), (QStringList{"resend", "remove"}));
+
+  struct Case {
+    const char* name;
+    QString sender;
+    QString myId;
+    std::optional<QDateTime> closedAt;
+    bool hasPoll;
+    bool canClose;
+  } cases[] = {
+      {"the member's open poll", "me", "me", std::nullopt, true, true},
+      {"someone else's poll", "ann", "me", std::nullopt, true, false},
+      {"a closed poll", "me", "me", kPartsSentAt, true, false},
+      {"nobody signed in", "", "", std::nullopt, true, false},
+      {"no poll", "me", "me", std::nullopt, false, false},
+  };
+  for (const auto& c : cases) {
+    rules.myId = c.myId;
+    MessageActionTarget poll{"p1", &row, MessageEntity{}};
+    poll.message->senderId = c.sender;
+    if (c.hasPoll) {
+      PollEntity entity;
+      entity.closedAt = c.closedAt;
+      poll.message->poll = entity;
+    }
+    EXPECT_EQ(rules.canClosePoll(poll), c.canClose) << c.name;
+  }
+}
+
+TEST(ReadMarks, TheMemberReportsEachHigherMarkOnceAndOneThatWaitedWhenBackInFront) {
+  ReadMarks marks;
+  EXPECT_EQ(marks.toReport(std::nullopt, true), std::nullopt);
+  EXPECT_EQ(marks.toReport(4, true), 4);
+  EXPECT_EQ(marks.toReport(4, true), std::nullopt);
+  EXPECT_EQ(marks.toReport(3, true), std::nullopt);
+  EXPECT_EQ(marks.reported(), 4);
+
+  // Behind other windows the highest mark waits and nothing is reported.
+  EXPECT_EQ(marks.toReport(9, false), std::nullopt);
+  EXPECT_EQ(marks.toReport(7, false), std::nullopt);
+  EXPECT_EQ(marks.waiting(), 9);
+  EXPECT_EQ(marks.reported(), 4);
+  EXPECT_EQ(marks.takeWaiting(), 9);
+  EXPECT_EQ(marks.takeWaiting(), std::nullopt);
+  EXPECT_EQ(marks.toReport(9, true), 9);
+
+  // A failed report of an older mark changes nothing; of the last one, it goes out again.
+  marks.reportFailed(4);
+  EXPECT_EQ(marks.toReport(9, true), std::nullopt);
+  marks.reportFailed(9);
+  EXPECT_EQ(marks.toReport(9, true), 9);
+
+  marks.noteOpened(2);
+  marks.noteOpened(6);
+  EXPECT_EQ(marks.opened(), 2);
+  marks.noteReplySeen(5, 8);
+  marks.toReport(12, false);
+  marks.forgetOwn();
+  EXPECT_EQ(marks.reported(), 0);
+  EXPECT_EQ(marks.waiting(), std::nullopt);
+  EXPECT_EQ(marks.opened(), 2);
+  marks.reset();
+  EXPECT_EQ(marks.opened(), std::nullopt);
+  EXPECT_TRUE(marks.seenReplies().isEmpty());
+}
+
+TEST(ReadMarks, OthersMarksDecideWhoReadAMessage) {
+  ReadMarks marks;
+  MessageEntity mine;
+  mine.senderId = "me";
+  mine.seq = 20;
+  MessageEntity system;
+  system.senderId = "ann";
+  system.seq = 30;
+  system.systemEvent = SystemEventEntity{};
+  MessageEntity anns;
+  anns.senderId = "ann";
+  anns.seq = 10;
+  // Only the others' messages count, system rows aside.
+  EXPECT_TRUE(marks.noteOthersMessages({mine, system, anns}, "me"));
+  EXPECT_EQ(marks.othersSeq(), 10);
+  EXPECT_FALSE(marks.noteOthersMessages({anns}, "me"));
+
+  auto member = [](const char* id, const char* name, qint64 lastRead) {
+    ConversationMemberEntity m;
+    m.ssoId = id;
+    m.displayName = name;
+    m.isActive = true;
+    m.lastReadSeq = lastRead;
+    m.joinedAt = kPartsSentAt.addDays(-1);
+    return m;
+  };
+  ConversationMemberEntity late = member("late", "Late", 99);
+  late.joinedAt = kPartsSentAt.addSecs(60);
+  ConversationMemberEntity gone = member("gone", "Gone", 99);
+  gone.isActive = false;
+  const QList<ConversationMemberEntity> members{member("me", "Me", 99),
+                                                member("zoe", "zoe", 25),
+                                                member("bob", "Bob", 3),
+                                                member("cat", "Cat", 19),
+                                                member("ann", "Ann", 30),
+                                                late,
+                                                gone};
+  marks.noteMembers(members);
+  // A live mark holds as told, and counts as a new mark.
+  marks.noteMemberRead("cat", 21);
+  EXPECT_EQ(marks.othersSeq(), 21);
+  EXPECT_EQ(marks.revision(), 1);
+  // An older member list does not take a mark back.
+  marks.noteMembers({member("cat", "Cat", 2)});
+
+  MessageEntity sent = mine;
+  sent.sentAt = kPartsSentAt;
+  const auto nameOf = [](const ConversationMemberEntity& m) { return m.displayName; };
+  const ReadMarks::Readers readers = marks.readersOf(sent, members, "me", nameOf);
+  auto ids = [](const QList<ConversationMemberEntity>& list) {
+    QStringList out;
+    for (const auto& m : list) out << m.ssoId;
+    return out;
+  };
+  EXPECT_EQ(ids(readers.read), (QStringList{"ann", "cat", "zoe"}));
+  EXPECT_EQ(ids(readers.notRead), (QStringList{"bob"}));
+  // A message not stored has no readers; forgetting the members falls back on the list's marks.
+  MessageEntity unsent = sent;
+  unsent.seq.reset();
+  EXPECT_TRUE(marks.readersOf(unsent, members, "me", nameOf).read.isEmpty());
+  marks.forgetMembers();
+  EXPECT_EQ(ids(marks.readersOf(sent, members, "me", nameOf).notRead), (QStringList{"bob", "cat"}));
+}
+
+TEST(PendingSends, ASendKeepsItsStatusUntilItEndsAndAFailedOneWhatItNeedsAgain) {
+  PendingSends sends;
+  OutgoingMessage out;
+  out.clientId = "c1";
+  out.text = "hello";
+  EXPECT_EQ(sends.statusOf("c1"), std::nullopt);
+  sends.started("c1");
+  EXPECT_EQ(sends.statusOf("c1"), ChatRowStatus::sending);
+  sends.failed(out);
+  EXPECT_EQ(sends.statusOf("c1"), ChatRowStatus::error);
+  EXPECT_FALSE(sends.isSending("c1"));
+  ASSERT_TRUE(sends.failedSend("c1"));
+  EXPECT_EQ(sends.failedSend("c1")->text, "hello");
+  EXPECT_EQ(sends.failedSend("c2"), std::nullopt);
+  // Sent again: sending, no longer failed.
+  sends.started("c1");
+  EXPECT_EQ(sends.statusOf("c1"), ChatRowStatus::sending);
+  EXPECT_FALSE(sends.isFailed("c1"));
+  sends.finished("c1");
+  EXPECT_EQ(sends.statusOf("c1"), std::nullopt);
+  sends.failed(out);
+  EXPECT_TRUE(sends.drop("c1"));
+  EXPECT_FALSE(sends.drop("c1"));
+  EXPECT_EQ(sends.statusOf("c1"), std::nullopt);
+}
+
+TEST(PendingSends, TheLocalEchoShowsTheSendAsTheMemberMadeIt) {
+  ChatRowContext context;
+  context.myId = "me";
+  context.threadSeq = 7;
+  OutgoingMessage out;
+  out.clientId = "c1";
+  out.text = "look <@ann>";
+  out.mentionedUsers.insert("ann", "Ann");
+  out.subject = "Plans";
+  out.imagePaths = {"/data/a.png", "/data/b.png"};
+  out.imageNames = {"holiday.png"};
+  out.documents << ComposerDocument{"/data/report.pdf", "report.pdf", 120, "1_0"};
+  out.now = kPartsSentAt;
+
+  const MessageEntity provisional =
+      PendingSends::provisionalMessage(out, "conv", context.myId, context.threadSeq);
+  EXPECT_EQ(provisional.id, "c1");
+  EXPECT_EQ(provisional.conversationId, "conv");
+  EXPECT_EQ(provisional.senderId, "me");
+  EXPECT_EQ(provisional.threadSeq, 7);
+  EXPECT_EQ(provisional.subject, "Plans");
+  EXPECT_EQ(provisional.sentAt, kPartsSentAt);
+  ASSERT_TRUE(provisional.mentionedUsers.find("ann"));
+  EXPECT_EQ(*provisional.mentionedUsers.find("ann"), "Ann");
+
+  PendingSends sends;
+  QList<ChatRow> rows = sends.provisionalRows(out, context);
+  ASSERT_EQ(rows.size(), 2);
+  // The pictures' row holds the text; the document has its own; the subject is on the first.
+  EXPECT_EQ(rows[0].id, "c1:0");
+  EXPECT_EQ(rows[0].kind, ChatRowKind::image);
+  EXPECT_EQ(rows[0].text, out.text);
+  EXPECT_EQ(rows[0].source, "/data/a.png");
+  EXPECT_EQ(rows[0].metadata.value(ChatRowKeys::imageSources).toStringList(), out.imagePaths);
+  EXPECT_EQ(rows[0].metadata.value(ChatRowKeys::subject).toString(), "Plans");
+  EXPECT_EQ(rows[1].id, "c1:file:0");
+  EXPECT_EQ(rows[1].name, "report.pdf");
+  EXPECT_EQ(rows[1].size, 120);
+  EXPECT_TRUE(rows[1].mimeType.isEmpty());
+  for (const auto& row : rows) {
+    EXPECT_EQ(row.authorId, "me");
+    EXPECT_EQ(row.status, ChatRowStatus::sending);
+  }
+
+  // Pictures first under the names the member knows, then documents.
+  const QList<UploadAttachmentUseCaseParams> uploads = PendingSends::uploadsOf(out);
+  ASSERT_EQ(uploads.size(), 3);
+  EXPECT_EQ(uploads[0].fileName, "holiday.png");
+  EXPECT_EQ(uploads[1].fileName, "b.png");
+  EXPECT_EQ(uploads[2].filePath, "/data/report.pdf");
+  EXPECT_FALSE(uploads[2].voice);
+
+  // A text alone is one text row with the picked names; a failed send's rows show the error.
+  OutgoingMessage text;
+  text.clientId = "c2";
+  text.text = "hi <@ann>";
+  text.mentionedUsers.insert("ann", "Ann");
+  sends.failed(text);
+  rows = sends.provisionalRows(text, context);
+  ASSERT_EQ(rows.size(), 1);
+  EXPECT_EQ(rows[0].id, "c2");
+  EXPECT_EQ(rows[0].kind, ChatRowKind::text);
+  EXPECT_EQ(rows[0].status, ChatRowStatus::error);
+  EXPECT_EQ(rows[0].mentions().value("ann").toString(), "Ann");
+
+  // A recording: a voice upload with its length, drawn as a voice bubble, played from this
+  // computer once stored.
+  OutgoingMessage voice;
+  voice.clientId = "c3";
+  voice.voiceDurationMs = 4200;
+  voice.documents << ComposerDocument{"/data/rec.m4a", "rec.m4a", 10, {}};
+  rows = sends.provisionalRows(voice, context);
+  ASSERT_EQ(rows.size(), 1);
+  EXPECT_EQ(rows[0].mimeType, "audio/mp4");
+  const auto voiceUploads = PendingSends::uploadsOf(voice);
+  ASSERT_EQ(voiceUploads.size(), 1);
+  EXPECT_TRUE(voiceUploads[0].voice);
+  EXPECT_EQ(voiceUploads[0].duration, Duration{4200});
+  QList<ChatRow> stored(1);
+  stored[0].kind = ChatRowKind::file;
+  stored[0].source = "https://files/rec.m4a";
+  PendingSends::keepLocalFiles(stored, voice);
+  EXPECT_EQ(stored[0].source, "/data/rec.m4a");
+  stored[0].kind = ChatRowKind::image;
+  stored[0].source = "https://files/a.png";
+  PendingSends::keepLocalFiles(stored, out);
+  EXPECT_EQ(stored[0].source, "/data/a.png");
+  EXPECT_EQ(stored[0].metadata.value(ChatRowKeys::imageSources).toStringList(), out.imagePaths);
+}
