@@ -220,7 +220,7 @@ TEST(ScannerController, KeepsTheCodeNotifiesAgainAndLogsNoCodeText) {
   QObject::connect(&controller, &ScannerController::resultsChanged, [&] { ++notified; });
   EXPECT_FALSE(controller.validResult());
   int calls = 0;
-  controller.showResult([&](std::optional<QString>) { ++calls; });  // nothing yet: not called
+  controller.showResult([&](const std::optional<QString>&) { ++calls; });  // nothing yet: not called
   EXPECT_EQ(calls, 0);
   controller.initResults("token-abc");
   controller.initResults("token-abc");
@@ -231,7 +231,7 @@ TEST(ScannerController, KeepsTheCodeNotifiesAgainAndLogsNoCodeText) {
   EXPECT_FALSE(log.lines[0].contains("token-abc"));
   controller.initResults("");
   EXPECT_FALSE(controller.validResult());
-  controller.showResult([&](std::optional<QString>) { ++calls; });
+  controller.showResult([&](const std::optional<QString>&) { ++calls; });
   EXPECT_EQ(calls, 0);
 }
 
@@ -240,7 +240,7 @@ TEST(ScannerController, AFailingCallbackIsLoggedAndCalledAgainWithNoValue) {
   ScannerController controller;
   controller.initResults("tarvo://link");
   std::vector<std::optional<QString>> got;
-  controller.showResult([&](std::optional<QString> v) {
+  controller.showResult([&](const std::optional<QString>& v) {
     got.push_back(v);
     if (v) throw std::runtime_error("not a link");
   });
@@ -279,7 +279,7 @@ protected:
   void TearDown() override {
     closeRoutes();
     clearPendingIds();  // after the sheet has gone, before the window goes
-    KitViewFixture::TearDown();
+    NavigatorWindowFixture::TearDown();
   }
   QQuickItem* open(bool onlyLinks) {
     QMetaObject::invokeMethod(view_->root(), "open", Q_ARG(QVariant, onlyLinks));
@@ -288,7 +288,7 @@ protected:
     return view_->item("scannerPagePopUp");
   }
   QString picture(const QString& text) {
-    const QString path = dir_.filePath(QString("code%1.png").arg(++files_));
+    QString path = dir_.filePath(QString("code%1.png").arg(++files_));
     EXPECT_TRUE(qrImage(text).save(path));
     return path;
   }
