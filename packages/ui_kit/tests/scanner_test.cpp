@@ -220,7 +220,8 @@ TEST(ScannerController, KeepsTheCodeNotifiesAgainAndLogsNoCodeText) {
   QObject::connect(&controller, &ScannerController::resultsChanged, [&] { ++notified; });
   EXPECT_FALSE(controller.validResult());
   int calls = 0;
-  controller.showResult([&](const std::optional<QString>&) { ++calls; });  // nothing yet: not called
+  controller.showResult(
+      [&](const std::optional<QString>&) { ++calls; });  // nothing yet: not called
   EXPECT_EQ(calls, 0);
   controller.initResults("token-abc");
   controller.initResults("token-abc");
