@@ -198,7 +198,9 @@ TEST_F(CallRoutes, ARoomCallHangsUpTheRunningCallWaitsAtMostTwoSecondsThenConnec
   EXPECT_NE(room->tag, running->tag);
   ASSERT_TRUE(room->connection);
   ASSERT_TRUE(joinedAfter.has_value());
-  // How long it waits at most is the run's limit above: a busy machine can only make it later.
+  // The old page closes only after the run above, so without its two-second limit the join would
+  // never start and the run would time out; how much later than two seconds it starts is the
+  // machine's load, not the program's.
   EXPECT_GE(*joinedAfter - *hungUpAfter, 1900) << "waited for the old page";
   EXPECT_TRUE(runTask(room->connection->wait(), 30000)) << "the room call connected";
   EXPECT_EQ(room->controller->callId(), "room-call");
