@@ -9,8 +9,11 @@
 #include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
 #include <QUrl>
 #include <QUrlQuery>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -258,18 +261,29 @@ Json FakeChatService::addMessage(const QString& conversationId, Json message) {
   return message;
 }
 
+void FakeChatService::publish(const QString& channel, const QString& event, const Json& data) {
+  if (!realtime_) return;
+  Json publication{{"event", toStd(event)}, {"data", data}};
+  if (realtime_->thread() == QThread::currentThread()) {
+    realtime_->publish(channel, publication);
+    return;
+  }
+  // Served from a thread of its own: the realtime server publishes on its thread, in the order
+  // the writes were made.
+  QMetaObject::invokeMethod(realtime_,
+                            [server = realtime_, channel, publication = std::move(publication)] {
+                              server->publish(channel, publication);
+                            });
+}
+
 void FakeChatService::announce(const QString& conversationId, const QString& event,
                                const Json& data) {
-  if (!realtime_) return;
-  realtime_->publish(QStringLiteral("chat:") + conversationId,
-                     Json{{"event", toStd(event)}, {"data", data}});
+  publish(QStringLiteral("chat:") + conversationId, event, data);
 }
 
 void FakeChatService::announceToMember(const QString& ssoId, const QString& event,
                                        const Json& data) {
-  if (!realtime_) return;
-  realtime_->publish(QStringLiteral("user:") + ssoId,
-                     Json{{"event", toStd(event)}, {"data", data}});
+  publish(QStringLiteral("user:") + ssoId, event, data);
 }
 
 void FakeChatService::announceToMe(const QString& event, const Json& data) {
@@ -461,10 +475,14 @@ void FakeChatService::readByMe(const QString& conversationId, qint64 seq) {
     const QString mine = text(me, "sso_id");
     qint64 unread = 0;
     if (messages.contains(conversationId)) {
-      for (const Json& message : messages.value(conversationId)) {
-        const Json sender = message.value("sender", Json::object());
-        const QString from = sender.is_object() ? text(sender, "sso_id") : QString();
-        if (message.value("seq", qint64(0)) > seq && from != mine) ++unread;
+      // Read in place: a read mark comes with every page the member scrolls through, and a
+      // copy of each message's sender per mark would cost the whole history each time.
+      for (const Json& message : *messages.constFind(conversationId)) {
+        if (seqOf(message) <= seq) continue;
+        const auto sender = message.find("sender");
+        const QString from =
+            sender != message.end() && sender->is_object() ? text(*sender, "sso_id") : QString();
+        if (from != mine) ++unread;
       }
     } else if (seq < c.value("last_seq", qint64(0))) {
       // No stored messages to count: what was unread stays unread until the read reaches the end.
@@ -684,28 +702,34 @@ StubResponse FakeChatService::route(const RecordedRequest& r) {
         const bool before = r.hasQuery("before_seq");
         const qint64 beforeSeq = r.queryValue("before_seq").toLongLong();
         const qint64 limit = r.queryValue("limit").toLongLong();
-        // From the newest back, only the page and whether one more lies before it (a long
-        // history is not copied for every page). Thread replies live in their threads, not in
-        // the conversation's pages.
-        const QList<Json> all = messages.value(id);
-        QList<Json> newest;
+        // From the newest back, only the page and whether one more lies before it: the stored
+        // history is read in place and only the page's messages are copied, once, into the
+        // answer, so serving a page costs the page whatever the history holds. Thread replies
+        // live in their threads, not in the conversation's pages.
+        static const QList<Json> none;
+        const auto stored = messages.constFind(id);
+        const QList<Json>& all = stored == messages.cend() ? none : *stored;
+        std::vector<const Json*> newest;
+        newest.reserve(size_t(std::clamp<qint64>(limit, 0, 1000)));
         bool more = false;
         for (auto msg = all.crbegin(); msg != all.crend(); ++msg) {
-          if ((before && seqOf(*msg) >= beforeSeq) ||
-              msg->value("thread_seq", Json(nullptr)).is_number())
-            continue;
-          if (newest.size() >= limit) {
+          if (before && seqOf(*msg) >= beforeSeq) continue;
+          const auto thread = msg->find("thread_seq");
+          if (thread != msg->end() && thread->is_number()) continue;
+          if (qint64(newest.size()) >= limit) {
             more = true;
             break;
           }
-          newest.prepend(*msg);
+          newest.push_back(&*msg);
         }
-        Json results = Json::array();
-        for (const auto& msg : newest) results.push_back(msg);
-        if (messagesNewestFirst) std::reverse(results.begin(), results.end());
-        const qint64 lastSeq = messages.value(id).isEmpty() ? 0 : seqOf(messages.value(id).last());
-        return ok(
-            Json{{"results", results}, {"has_more", more}, {"conversation_last_seq", lastSeq}});
+        if (!messagesNewestFirst) std::reverse(newest.begin(), newest.end());
+        Json answer{{"results", Json::array()},
+                    {"has_more", more},
+                    {"conversation_last_seq", all.isEmpty() ? 0 : seqOf(all.last())}};
+        Json& results = answer["results"];
+        results.get_ref<Json::array_t&>().reserve(newest.size());
+        for (const Json* msg : newest) results.push_back(*msg);
+        return ok(answer);
       }
       if (m == "POST") {
         Json body = r.json();

@@ -175,6 +175,8 @@ public:
   // and "member.read". Null unlinks.
   void linkRealtime(CentrifugoTestServer* server) { realtime_ = server; }
   // Publishes {"event": event, "data": data} on the conversation's channel (nothing unlinked).
+  // A service moved to a thread of its own (a benchmark serving as another process would) hands
+  // its publications to the realtime server's thread.
   void announce(const QString& conversationId, const QString& event, const Json& data);
   // Publishes on the member's personal channel ("user:" + sso id) as the service does for
   // "conversation.added", "unread.changed", "read.all", presence and "user.status".
@@ -211,6 +213,7 @@ private:
   std::optional<StubResponse> routeCalls(const RecordedRequest& request);
   std::optional<StubResponse> routeOffice(const RecordedRequest& request);
   Json knockAnswer(const Json& knock) const;
+  void publish(const QString& channel, const QString& event, const Json& data);
   // Another member's text, top level or in the thread of `threadSeq`, stored and announced.
   Json postIn(const Json& sender, const QString& conversationId, const QString& body,
               std::optional<qint64> threadSeq);
