@@ -53,6 +53,11 @@ QString ChatRowModel::html(int rowIndex) const {
   return out;
 }
 
+int ChatRowModel::jumboSize(const ChatRow& row) {
+  if (row.kind != ChatRowKind::text || row.replyTo()) return 0;
+  return ChatFormat::jumboEmojiSize(row.text).value_or(0);
+}
+
 QVariant ChatRowModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rows_.size()) return {};
   const int i = viewIndex(index.row());
@@ -106,8 +111,10 @@ QVariant ChatRowModel::data(const QModelIndex& index, int role) const {
     case HtmlRole:
       return row.text.isEmpty() ? QString() : html(i);
     case JumboSizeRole:
-      if (row.kind != ChatRowKind::text || row.replyTo()) return 0;
-      return ChatFormat::jumboEmojiSize(row.text).value_or(0);
+      return jumboSize(row);
+    case DrawingRole:
+      return row.kind == ChatRowKind::text && jumboSize(row) > 0 ? QStringLiteral("jumbo")
+                                                                 : row.kindName();
     case TimeRole:
       return ChatFormat::timeOfDay(row.createdAt);
     case FileSizeRole:
@@ -159,12 +166,14 @@ QHash<int, QByteArray> ChatRowModel::roleNames() const {
           {ForwardedRole, "forwarded"},
           {ImageSourcesRole, "imageSources"},
           {IsAgentRowRole, "isAgentRow"},
-          {RowIndexRole, "rowIndex"}};
+          {RowIndexRole, "rowIndex"},
+          {DrawingRole, "drawing"}};
 }
 
 void ChatRowModel::replaceAll(QList<ChatRow> rows) {
   beginResetModel();
   rows_ = std::move(rows);
+  positionsValid_ = false;
   htmlCache_.clear();
   endResetModel();
   emit countChanged();
@@ -180,6 +189,7 @@ void ChatRowModel::insert(const QList<ChatRow>& rows, int index) {
   const int first = newestFirst_ ? int(rows_.size()) - at : at;
   beginInsertRows({}, first, first + n - 1);
   for (const ChatRow& row : rows) htmlCache_.remove(row.id);
+  notePositions(rows, at);
   if (at == rows_.size() || n == 1) {
     for (int k = 0; k < n; ++k) rows_.insert(at + k, rows[k]);
   } else {
@@ -216,6 +226,7 @@ bool ChatRowModel::remove(const QString& id) {
   const int view = viewIndex(i);
   beginRemoveRows({}, view, view);
   rows_.removeAt(i);
+  positionsValid_ = false;
   htmlCache_.remove(id);
   endRemoveRows();
   refreshAround(i - 1);
@@ -224,10 +235,37 @@ bool ChatRowModel::remove(const QString& id) {
   return true;
 }
 
+void ChatRowModel::notePositions(const QList<ChatRow>& added, int at) {
+  if (!positionsValid_) return;
+  const qsizetype n = added.size();
+  if (at == 0) {
+    // An older page: every row already known moves down by the page, which the shift says
+    // without touching them. A row the list already holds under the same id stays the newer one.
+    shift_ += n;
+    for (qsizetype k = 0; k < n; ++k)
+      if (!positions_.contains(added[k].id)) positions_.insert(added[k].id, k - shift_);
+  } else if (at == rows_.size()) {
+    for (qsizetype k = 0; k < n; ++k) positions_.insert(added[k].id, at + k - shift_);
+  } else {
+    positionsValid_ = false;  // rows in between: found again on the next look-up
+  }
+}
+
 int ChatRowModel::indexOfId(const QString& id) const {
-  for (int i = int(rows_.size()) - 1; i >= 0; --i)
-    if (rows_[i].id == id) return i;
-  return -1;
+  // Delegates ask for their row by id as they are bound, so a look-up walking a long history
+  // would cost every frame that scrolls; the positions are kept by id instead (the newest row
+  // when ids repeat, as a search from the newest end finds).
+  if (!positionsValid_) {
+    positions_.clear();
+    positions_.reserve(rows_.size());
+    shift_ = 0;
+    for (qsizetype i = 0; i < rows_.size(); ++i) positions_.insert(rows_[i].id, i);
+    positionsValid_ = true;
+  }
+  const auto found = positions_.constFind(id);
+  if (found == positions_.cend()) return -1;
+  const qsizetype i = *found + shift_;
+  return i >= 0 && i < rows_.size() && rows_[i].id == id ? int(i) : -1;
 }
 
 bool ChatRowModel::scrollToId(const QString& id, int durationMs, qreal alignment, qreal offset) {

@@ -58,6 +58,10 @@ public:
     ImageSourcesRole,
     IsAgentRowRole,
     RowIndexRole,
+    // The pool a delegate comes from: the kind's name, or "jumbo" for a text of emoji alone,
+    // so that a row scrolled in reuses a delegate already drawn the same way (an emoji laid out
+    // again decodes its colour picture again).
+    DrawingRole,
   };
 
   explicit ChatRowModel(QObject* parent = nullptr);
@@ -105,6 +109,8 @@ public:
   void setComposerHeight(qreal height);
 
   static bool isAgentAuthor(const QString& authorId);
+  // The pixel size of a text of one to three emoji alone, else 0.
+  static int jumboSize(const ChatRow& row);
 
 signals:
   void countChanged();
@@ -116,6 +122,8 @@ private:
   const ChatRow* neighbour(int rowIndex, int step) const;
   QString html(int rowIndex) const;
   void refreshAll();
+  // Keeps the positions by id up to date for rows added at `at` (before they are in `rows_`).
+  void notePositions(const QList<ChatRow>& added, int at);
   // Rows whose neighbour changed (day label, grouping) are redrawn with it.
   void refreshAround(int rowIndex);
 
@@ -124,6 +132,11 @@ private:
   // and forth reuses it, but not every row a long history has scrolled past.
   static constexpr qsizetype kHtmlCacheRows = 400;
   mutable QCache<QString, QString> htmlCache_{kHtmlCacheRows};
+  // Row index by id, less `shift_` (rows put in front of the list move all others at once);
+  // worked out again on the next look-up after any other change.
+  mutable QHash<QString, qsizetype> positions_;
+  mutable qsizetype shift_ = 0;
+  mutable bool positionsValid_ = false;
   QString currentUserId_;
   bool peopleChat_ = true;
   bool newestFirst_ = true;

@@ -120,8 +120,9 @@ Item {
         remove: Transition { NumberAnimation { property: "opacity"; to: 0; duration: 250 } }
         displaced: Transition { NumberAnimation { properties: "y"; duration: 250 } }
         delegate: DelegateChooser {
-            role: "kind"
+            role: "drawing"
             DelegateChoice { roleValue: "text"; ChatRowDelegate { chat: widget; content: textContent } }
+            DelegateChoice { roleValue: "jumbo"; ChatRowDelegate { chat: widget; content: textContent } }
             DelegateChoice { roleValue: "image"; ChatRowDelegate { chat: widget; content: imageContent } }
             DelegateChoice { roleValue: "file"; ChatRowDelegate { chat: widget; content: fileContent } }
             DelegateChoice { roleValue: "system"; ChatRowDelegate { chat: widget; content: systemContent } }
