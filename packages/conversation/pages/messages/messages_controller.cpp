@@ -222,8 +222,22 @@ QStringList MessagesController::rowIdsOf(const QString& messageId) const {
 }
 
 std::optional<MessageEntity> MessagesController::findMessage(const QString& id) const {
-  for (const auto& m : messages_)
-    if (m.id == id) return m;
+  return findMessageNear(id, 0);
+}
+
+std::optional<MessageEntity> MessagesController::findMessageNear(const QString& id,
+                                                                 qsizetype hint) const {
+  // Outwards from where the message is likely to lie, alternately later and earlier, so a
+  // delegate asking about its row does not walk a long history from one end.
+  const qsizetype n = messages_.size();
+  const qsizetype start = std::clamp<qsizetype>(hint, 0, std::max<qsizetype>(n - 1, 0));
+  for (qsizetype step = 0; step < n; ++step) {
+    const qsizetype later = start + step;
+    const qsizetype earlier = start - step - 1;
+    if (later < n && messages_[later].id == id) return messages_[later];
+    if (earlier >= 0 && messages_[earlier].id == id) return messages_[earlier];
+    if (later >= n && earlier < 0) break;
+  }
   return std::nullopt;
 }
 
@@ -1313,7 +1327,10 @@ MessageActionTarget MessagesController::actionTarget(const QString& rowId) const
   t.rowId = rowId;
   const int index = chat_->indexOfId(rowId);
   if (index >= 0) t.row = &chat_->rows()[index];
-  t.message = entityFor(rowId);
+  // Rows follow the messages' order (a message may draw more than one row).
+  const qsizetype rows = chat_->rows().size();
+  const qsizetype hint = index >= 0 && rows > 0 ? qsizetype(index) * messages_.size() / rows : 0;
+  t.message = findMessageNear(messagePartOf(rowId), hint);
   if (t.message) {
     t.sending = sends_.isSending(t.message->id);
     t.failed = sends_.isFailed(t.message->id);

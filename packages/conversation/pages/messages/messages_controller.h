@@ -418,6 +418,8 @@ private:
   ChatRowContext context() const;
   QList<ChatRow> rowsOf(const MessageEntity& message) const;
   std::optional<MessageEntity> entityFor(const QString& rowId) const;
+  // The message with `id`, searched outwards from the index `hint`.
+  std::optional<MessageEntity> findMessageNear(const QString& id, qsizetype hint) const;
   void setChatMessages(QList<MessageEntity> list);
   void mergeFirstPage(const MessagesPageEntity& page);
   void mergeLatest(const MessagesPageEntity& page);
