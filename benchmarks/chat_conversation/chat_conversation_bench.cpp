@@ -3,8 +3,8 @@
 // renderer the program would pick, and scrolled from the newest to the first message, the page
 // fetching older pages of 50 as the list reaches its top, and back. Prints the median and
 // 99th-percentile frame times of the frames that moved the list, and the resident memory before
-// opening and after. Not a test: the figures depend on the machine, and nothing here passes or
-// fails on them.
+// opening and after. The service answers from a thread of its own, as another process would.
+// Not a test: the figures depend on the machine, and nothing here passes or fails on them.
 #include "app_shell/modules.h"
 #include "app_shell/tests/conversation_view_fixture.h"
 #include "desktop/desktop_windows.h"
@@ -22,6 +22,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -56,13 +57,31 @@ protected:
   }
   void TearDown() override {
     view.reset();
+    serveHere();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     DesktopWindows::instance().setEngine(nullptr);
     engine.reset();
     ConversationViewFixture::TearDown();
   }
 
+  // The service's history and its serving live in the service's process, not the program's: on
+  // a thread of its own here, so that serving a page costs the program no frame. Its
+  // publications reach the realtime server on this thread.
+  void serveElsewhere() {
+    serving.start();
+    chat->moveToThread(&serving);
+  }
+  void serveHere() {
+    if (!serving.isRunning()) return;
+    QThread* here = QThread::currentThread();
+    QMetaObject::invokeMethod(
+        chat.get(), [this, here] { chat->moveToThread(here); }, Qt::BlockingQueuedConnection);
+    serving.quit();
+    serving.wait();
+  }
+
   SignedInAsMe user;
+  QThread serving;
   std::unique_ptr<QQmlEngine> engine;
   std::unique_ptr<QmlView> view;
 };
@@ -87,6 +106,7 @@ TEST_F(ConversationScroll, TenThousandMessagesToTheFirstAndBack) {
   const int pace = qEnvironmentVariableIntValue("TARVO_BENCH_SCROLL_PX") > 0
                        ? qEnvironmentVariableIntValue("TARVO_BENCH_SCROLL_PX")
                        : 240;  // pixels per frame
+  serveElsewhere();
   const double before = residentMegabytes();
 
   view = QmlView::fromUrl(
