@@ -379,7 +379,10 @@ Rectangle {
             header: page.hasComposerHeader ? composerHeader : null
             sendAction: (text) => page.controller.send(text)
             attachAction: page.agentChat ? null : ((button) => page.showAttachMenu(button))
-            emojiAction: (button) => composerEmoji.ask(button, (emoji) => { if (emoji) page.controller.insertInComposer(emoji); page.focusComposer() })
+            emojiAction: (button) => {
+                composerEmoji.active = true
+                composerEmoji.item.picker.ask(button, (emoji) => { if (emoji) page.controller.insertInComposer(emoji); page.focusComposer() })
+            }
             images: page.controller.pendingImageItems
             hasDocuments: page.controller.pendingDocumentItems.length > 0
             attachments: page.controller.pendingDocumentItems.length > 0 ? documentsStrip : null
@@ -525,8 +528,16 @@ Rectangle {
         function onComposerFocusWanted() { page.focusComposer() }
     }
 
-    // The desktop composer's emoji button puts the picked emoji at the caret.
-    EmojiPickerPopup { id: composerEmoji; objectName: "composerEmojiPicker" }
+    // The desktop composer's emoji button puts the picked emoji at the caret. The picker, which
+    // holds a cell for every emoji, is made the first time the button is pressed.
+    Loader {
+        id: composerEmoji
+        active: false
+        sourceComponent: Item {
+            readonly property alias picker: picker
+            EmojiPickerPopup { id: picker; objectName: "composerEmojiPicker" }
+        }
+    }
 
     // ---- Attaching: the menu under the attach button, the phone's sheet, and their pickers ----
     function attachmentChosen(value) {
@@ -568,33 +579,53 @@ Rectangle {
             return false
         }
     }
-    function openPicker(dialog) {
-        if (pickersAvailable) dialog.open()
-        else Router.snackBar("feature_not_available", true, false, "")
+    function openPicker(picker) {
+        if (!pickersAvailable) {
+            Router.snackBar("feature_not_available", true, false, "")
+            return
+        }
+        picker.active = true
+        picker.item.dialog.open()
     }
-    FileDialog {
+    // Each dialog is made the first time it opens: Qt's dialogs bring their own QML and styles,
+    // which a chat nobody attaches to never needs.
+    Loader {
         id: documentsDialog
-        objectName: "documentsDialog"
-        // The page is made before it is put in a window, so the dialog would find none itself
-        // and refuse to open.
-        parentWindow: page.Window.window
-        title: I18n.t("send_document") + I18n.refresh
-        fileMode: FileDialog.OpenFiles
-        onAccepted: {
-            page.controller.pickedDocuments(selectedFiles)
-            page.focusComposer()
+        active: false
+        sourceComponent: Item {
+            readonly property alias dialog: dialog
+            FileDialog {
+                id: dialog
+                objectName: "documentsDialog"
+                // The page is made before it is put in a window, so the dialog would find none
+                // itself and refuse to open.
+                parentWindow: page.Window.window
+                title: I18n.t("send_document") + I18n.refresh
+                fileMode: FileDialog.OpenFiles
+                onAccepted: {
+                    page.controller.pickedDocuments(selectedFiles)
+                    page.focusComposer()
+                }
+            }
         }
     }
-    FileDialog {
+    Loader {
         id: mediaDialog
-        objectName: "mediaDialog"
-        parentWindow: page.Window.window
-        title: I18n.t("send_media") + I18n.refresh
-        fileMode: FileDialog.OpenFiles
-        nameFilters: [I18n.t("send_media") + " (*.jpg *.jpeg *.png *.gif *.webp *.heic *.heif *.mp4 *.mov *.m4v *.webm *.mkv *.avi *.3gp)"]
-        onAccepted: {
-            page.controller.pickedMedia(selectedFiles)
-            page.focusComposer()
+        active: false
+        sourceComponent: Item {
+            readonly property alias dialog: dialog
+            FileDialog {
+                id: dialog
+                objectName: "mediaDialog"
+                parentWindow: page.Window.window
+                title: I18n.t("send_media") + I18n.refresh
+                fileMode: FileDialog.OpenFiles
+                nameFilters: [I18n.t("send_media") + " (*.jpg *.jpeg *.png *.gif *.webp *.heic *.heif *.mp4 *.mov *.m4v *.webm *.mkv *.avi *.3gp)"]
+                onAccepted: {
+                    page.controller.pickedMedia(selectedFiles)
+                    page.focusComposer()
+                }
+            }
         }
     }
 

@@ -33,8 +33,14 @@ QNetworkAccessManager& voiceNetwork() {
 
 }  // namespace
 
-VoicePlayer::VoicePlayer(QObject* parent)
-    : QObject(parent), player_(new QMediaPlayer(this)), output_(new QAudioOutput(this)) {
+VoicePlayer::VoicePlayer(QObject* parent) : QObject(parent) {}
+
+// Made with the first message played: the media backend (GStreamer, the sound server's client and
+// their plug-ins, several megabytes) is not loaded for a chat whose voice messages nobody plays.
+QMediaPlayer& VoicePlayer::player() {
+  if (player_) return *player_;
+  player_ = new QMediaPlayer(this);
+  output_ = new QAudioOutput(this);
   player_->setAudioOutput(output_);
   connect(player_, &QMediaPlayer::positionChanged, this, [this](qint64 position) {
     if (!currentId_) return;
@@ -54,6 +60,7 @@ VoicePlayer::VoicePlayer(QObject* parent)
   connect(player_, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus s) {
     if (s == QMediaPlayer::EndOfMedia) reset();
   });
+  return *player_;
 }
 
 VoicePlayer::~VoicePlayer() { dispose(); }
@@ -73,8 +80,10 @@ void VoicePlayer::touch() {
 
 void VoicePlayer::dispose() {
   if (processPlayer() == this) processPlayer() = nullptr;
-  player_->stop();
-  player_->setSource({});
+  if (player_) {
+    player_->stop();
+    player_->setSource({});
+  }
   for (const QString& path : std::as_const(fetched_)) QFile::remove(path);
   fetched_.clear();
 }
@@ -131,7 +140,7 @@ QCoro::Task<std::optional<QString>> VoicePlayer::fetch(QUrl url) {
 }
 
 QCoro::Task<bool> VoicePlayer::load(QString id, QString source) {
-  player_->stop();
+  if (player_) player_->stop();
   currentId_ = id;
   position_ = 0;
   const quint64 attempt = ++loads_;
@@ -157,7 +166,7 @@ QCoro::Task<bool> VoicePlayer::load(QString id, QString source) {
   } else if (url.isLocalFile()) {
     local = url.toLocalFile();
   }
-  player_->setSource(QUrl::fromLocalFile(local));
+  player().setSource(QUrl::fromLocalFile(local));
   // The same file again is not loaded anew, so its length is not reported again either.
   if (player_->duration() > 0) {
     durations_[id] = player_->duration();
@@ -168,14 +177,16 @@ QCoro::Task<bool> VoicePlayer::load(QString id, QString source) {
 
 void VoicePlayer::play() {
   VoicePlayer* other = processPlayer().data();
-  if (other && other != this) other->player_->pause();
+  if (other && other != this && other->player_) other->player_->pause();
   processPlayer() = this;
-  player_->play();
+  player().play();
 }
 
 void VoicePlayer::reset() {
-  player_->pause();
-  player_->setPosition(0);
+  if (player_) {
+    player_->pause();
+    player_->setPosition(0);
+  }
   currentId_.reset();
   position_ = 0;
   playing_ = false;
@@ -184,7 +195,7 @@ void VoicePlayer::reset() {
 
 QCoro::Task<void> VoicePlayer::toggle(QString id, QString source) {
   if (currentId_ == id) {
-    if (player_->playbackState() == QMediaPlayer::PlayingState)
+    if (player().playbackState() == QMediaPlayer::PlayingState)
       player_->pause();
     else
       play();
@@ -201,7 +212,7 @@ QCoro::Task<void> VoicePlayer::seek(QString id, QString source, double fraction)
     auto loading = load(id, source);
     if (!co_await std::move(loading) || !self) co_return;
   }
-  const qint64 length = durations_.value(id, player_->duration());
+  const qint64 length = durations_.value(id, player().duration());
   if (length <= 0) co_return;
   player_->setPosition(qint64(double(length) * std::clamp(fraction, 0.0, 1.0)));
 }

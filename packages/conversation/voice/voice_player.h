@@ -79,9 +79,10 @@ private:
   void reset();
   void touch();
   void failLoading(const QString& source, const QString& error);
+  QMediaPlayer& player();
 
-  QMediaPlayer* player_;
-  QAudioOutput* output_;
+  QMediaPlayer* player_ = nullptr;
+  QAudioOutput* output_ = nullptr;
   std::optional<QString> currentId_;
   bool playing_ = false;
   qint64 position_ = 0;
