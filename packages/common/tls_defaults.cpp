@@ -2,12 +2,12 @@
 
 #include "common/deployment_settings.h"
 
+#include <qcoro/qcorofuture.h>
 #include <QCoreApplication>
 #include <QFuture>
 #include <QPromise>
 #include <QSslConfiguration>
 #include <QThreadPool>
-#include <qcoro/qcorofuture.h>
 
 #include <atomic>
 #include <memory>
@@ -87,7 +87,8 @@ void startProcessTlsFromDeployment() {
     promise->finish();
     // Installed as soon as it is read, for the clients that start without asking first.
     if (auto* app = QCoreApplication::instance())
-      QMetaObject::invokeMethod(app, [] { ensureProcessTls(); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          app, [] { ensureProcessTls(); }, Qt::QueuedConnection);
   });
 }
 

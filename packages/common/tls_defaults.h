@@ -4,9 +4,9 @@
 // afterwards starts from it (the service stacks, the realtime and voice WebSockets, the image
 // loaders, media downloads), so a server is checked the ordinary way everywhere and a server none
 // of those authorities vouch for is refused. Nothing in the program ignores certificate errors.
+#include <qcoro/qcorotask.h>
 #include <QList>
 #include <QSslCertificate>
-#include <qcoro/qcorotask.h>
 
 // Makes the system authorities plus `extra` the process's default TLS configuration. Calling it
 // again replaces the earlier extra authorities rather than adding to them.
