@@ -1,6 +1,7 @@
 #include "popup_photo.h"
 
 #include "common/deployment_settings.h"
+#include "common/tls_defaults.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -40,6 +41,7 @@ void PopupPhoto::load() {
   request.setTransferTimeout(15000);
   // Certificates are checked the ordinary way, with the deployment's own authorities beside the
   // system's.
+  ensureProcessTls();
   QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
   if (const auto& extra = DeploymentSettings::current().extraCaCertificates; !extra.isEmpty())
     tls.addCaCertificates(extra);

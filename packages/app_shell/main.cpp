@@ -134,8 +134,9 @@ QCoro::Task<void> appMain(QQmlApplicationEngine& engine) {
                            .arg(group)
                            .arg(group.size()));
   // Before anything connects: every client made from here on checks servers against the system's
-  // and the deployment's authorities.
-  installProcessTlsFromDeployment();
+  // and the deployment's authorities. Reading the system's runs beside the rest of the start; the
+  // clients wait for it, and the window's first frame does not.
+  startProcessTlsFromDeployment();
   const bool signedIn = co_await registerApp(engine);
   auto& windows = DesktopWindows::instance();
   windows.setEngine(&engine);

@@ -4,6 +4,7 @@
 // afterwards starts from it (the service stacks, the realtime and voice WebSockets, the image
 // loaders, media downloads), so a server is checked the ordinary way everywhere and a server none
 // of those authorities vouch for is refused. Nothing in the program ignores certificate errors.
+#include <qcoro/qcorotask.h>
 #include <QList>
 #include <QSslCertificate>
 
@@ -12,5 +13,14 @@
 void installProcessTls(const QList<QSslCertificate>& extra);
 // Counts the installations, so that a client keeping a copy of the default knows it is stale.
 int processTlsGeneration();
-// The same with the deployment settings' authorities.
-void installProcessTlsFromDeployment();
+// The same with the deployment settings' authorities, without holding the caller: with extra
+// authorities the system's whole list is parsed (well over 100 ms with OpenSSL 3), so it is read
+// on a worker thread and installed on the application's thread once read, or by
+// `ensureProcessTls` if a connection comes first.
+void startProcessTlsFromDeployment();
+// Waits for an installation `startProcessTlsFromDeployment` began and makes it the default; at
+// once when there is none. A client calls it before it starts a connection, so that none starts
+// with the authorities half installed.
+void ensureProcessTls();
+// The same for a coroutine, waiting without holding the thread's event loop.
+QCoro::Task<void> processTlsInstalled();

@@ -370,6 +370,7 @@ const QSslConfiguration& requestSslConfiguration() {
     bool made = false;
   };
   thread_local Made made;
+  ensureProcessTls();
   const auto& extra = DeploymentSettings::current().extraCaCertificates;
   const int tlsGeneration = processTlsGeneration();
   if (!made.made || !made.extra.isSharedWith(extra) || made.tlsGeneration != tlsGeneration) {
@@ -546,6 +547,10 @@ struct ReplyOwner {
 //  - send: the longest pause while the body is being written;
 //  - receive: the longest pause while waiting for and reading the answer.
 QCoro::Task<HttpResult> HttpClient::send(HttpRequestOptions options) {
+  // The first requests of a start can come while the process's authorities are still being read;
+  // they wait for them here rather than in requestSslConfiguration, which would hold the thread.
+  auto installed = processTlsInstalled();
+  co_await std::move(installed);
   QNetworkRequest request(options.uri());
   request.setSslConfiguration(requestSslConfiguration());
   request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);

@@ -376,3 +376,40 @@ TEST_F(HttpClientTest, TheProcessAuthoritiesServeEveryClient) {
   EXPECT_TRUE(trusted);
   EXPECT_EQ(second.requestCount(), 1);
 }
+
+// The deployment's authorities installed without holding the start: the system's list is read on
+// a worker thread; a request started before it is read waits for it, and when nobody asks it is
+// installed on this thread once read. Either way the default then holds both lists.
+TEST_F(HttpClientTest, AStartedInstallationIsInPlaceBeforeTheFirstConnection) {
+  const QSslCertificate ca = TestCertificates::get().caCertificate;
+  const qsizetype system = QSslConfiguration::systemCaCertificates().size();
+  const auto installedWhole = [&] {
+    const auto authorities = QSslConfiguration::defaultConfiguration().caCertificates();
+    return authorities.contains(ca) && authorities.size() == system + 1;
+  };
+  server->on("GET", "/x", StubResponse::json({{"ok", true}}));
+  for (const bool request : {true, false}) {
+    SCOPED_TRACE(request ? "a request first" : "nobody asking");
+    installProcessTls({});
+    ASSERT_FALSE(installedWhole());
+    const int before = processTlsGeneration();
+    startProcessTlsFromDeployment();
+    if (request) {
+      // Without the settings' list, only the process's default can vouch for the server.
+      DeploymentSettings::setCurrent(DeploymentSettings{});
+      auto reply = runTask(client()->get("x"));
+      EXPECT_TRUE(reply) << (reply ? "" : reply.error().message.toStdString());
+      EXPECT_TRUE(installedWhole());
+    } else {
+      EXPECT_TRUE(waitUntil([&] { return processTlsGeneration() != before; }));
+      EXPECT_TRUE(installedWhole());
+    }
+    EXPECT_EQ(processTlsGeneration(), before + 1);  // installed once, not again by the queued call
+    ensureProcessTls();
+    EXPECT_EQ(processTlsGeneration(), before + 1);
+    DeploymentSettings settings;
+    settings.extraCaCertificates = {ca};
+    DeploymentSettings::setCurrent(settings);
+  }
+  installProcessTls({});
+}

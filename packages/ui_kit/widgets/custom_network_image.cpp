@@ -1,6 +1,7 @@
 #include "ui_kit/widgets/custom_network_image.h"
 
 #include "common/logger.h"
+#include "common/tls_defaults.h"
 
 #include <unistd.h>
 #include <QCoreApplication>
@@ -149,6 +150,7 @@ private:
       emit finished();
       return;
     }
+    ensureProcessTls();  // the request takes the default configuration as it is now
     QNetworkRequest request{url};
     request.setTransferTimeout(int(NetworkImageProvider::settings().timeLimit.count()));
     QNetworkReply* reply = network().get(request);
