@@ -1,6 +1,7 @@
 #include "realtime/centrifuge_client.h"
 
 #include "common/deployment_settings.h"
+#include "common/tls_defaults.h"
 #include "common/detached_task.h"
 #include "common/logger.h"
 #include "realtime/realtime_frame.h"
@@ -212,6 +213,9 @@ void CentrifugeClient::openTransport() {
   socket_->setMaxAllowedIncomingMessageSize(quint64(config_.maxFrameBytes));
   socket_->setMaxAllowedIncomingFrameSize(quint64(config_.maxFrameBytes));
   if (url_.scheme() == QLatin1String("wss")) {
+    // The process's authorities are in place before any connection starts (at once, unless the
+    // start is still reading the system's list).
+    ensureProcessTls();
     QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
     const auto& extra = DeploymentSettings::current().extraCaCertificates;
     if (!extra.isEmpty()) ssl.addCaCertificates(extra);
