@@ -87,14 +87,16 @@ protected:
 };
 
 TEST_F(ConversationScroll, TenThousandMessagesToTheFirstAndBack) {
-  const QStringList texts{
-      "Morning **team**, the plan is at https://example.com/plan",
-      "_Quick_ question: can we ship ~~Friday~~ Monday?",
-      "See [the doc](https://example.com/doc) and __sign__ it",
-      "ok",
-      "A longer message that wraps over more than one line of the bubble, so the list holds rows "
-      "of different heights, as a real conversation does on any ordinary working day.",
-      "👍"};
+  const QString wrapping =
+      QStringLiteral("A longer message that wraps over more than one line of the bubble, ") +
+      QStringLiteral("so the list holds rows of different heights, as a real conversation ") +
+      QStringLiteral("does on any ordinary working day.");
+  const QStringList texts{"Morning **team**, the plan is at https://example.com/plan",
+                          "_Quick_ question: can we ship ~~Friday~~ Monday?",
+                          "See [the doc](https://example.com/doc) and __sign__ it",
+                          "ok",
+                          wrapping,
+                          "👍"};
   const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(-qint64(kMessages) * 90);
   for (int i = 0; i < kMessages; ++i)
     chat->addMessage(

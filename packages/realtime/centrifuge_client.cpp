@@ -1,9 +1,9 @@
 #include "realtime/centrifuge_client.h"
 
 #include "common/deployment_settings.h"
-#include "common/tls_defaults.h"
 #include "common/detached_task.h"
 #include "common/logger.h"
+#include "common/tls_defaults.h"
 #include "realtime/realtime_frame.h"
 
 #include <QRandomGenerator>
