@@ -200,7 +200,9 @@ bool QmlView::clickWhenPressable(const QString& objectName) {
       [&] {
         settle();
         target = item(objectName);
-        if (!target || !target->isVisible() || target->width() <= 0 || target->height() <= 0)
+        // A popup's row is made before its popup is put in a window.
+        if (!target || !target->window() || !target->isVisible() || target->width() <= 0 ||
+            target->height() <= 0)
           return false;
         const QPointF place = target->mapToScene(QPointF(0, 0));
         const bool still = place == lastPlace;

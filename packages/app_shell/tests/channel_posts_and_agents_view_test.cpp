@@ -232,7 +232,7 @@ TEST_F(AgentsAndMenus, TheDesktopMoreMenuHasSubmenusAndItsAgentKindOpensThePicke
   QMetaObject::invokeMethod(view->find("moreMenu"), "hover", Q_ARG(QVariant, 0));
   view->settle();
   view->snapshot("conversations_more_menu_desktop");
-  ASSERT_TRUE(view->click("popupMenuRow_" + tr("ai_agent_chat")));
+  ASSERT_TRUE(view->clickWhenPressable("popupMenuRow_" + tr("ai_agent_chat")));
   EXPECT_FALSE(view->property("moreMenu", "open").toBool());
   ASSERT_TRUE(waitUntil([&] { return router.opened("AgentPickerSheet"); }));
 

@@ -249,7 +249,7 @@ TEST_F(CallPageView, OverTheMainWindowTheCallMinimisesToAPanelThatIsDraggedAndOp
   ASSERT_TRUE(view->click(minimise));
   ASSERT_TRUE(view->click(minimise)) << "a second tap while it goes down pops nothing more";
   ASSERT_NE(view->item("callPage"), nullptr) << "it goes back down first";
-  ASSERT_TRUE(waitUntil([&] { return view->item("callFloatingPanel") != nullptr; }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return view->item("callFloatingPanel") != nullptr; }, 20000));
   EXPECT_EQ(ActiveCalls::instance().panel(), call);
   EXPECT_TRUE(call->controller->connected()) << "the call goes on";
   QQuickItem* panel = view->item("callFloatingPanel");

@@ -77,7 +77,11 @@ public:
     if (!ptr_) throw std::bad_optional_access();
     return *ptr_;
   }
-  operator std::optional<T>() const {  // NOLINT(google-explicit-constructor)
+  // A template, so that naming a holder of a type still incomplete (a message's thread) does not
+  // make the compiler complete std::optional of it while it looks for a comparison.
+  template <class U = T>
+  requires std::same_as<U, T>
+  operator std::optional<U>() const {  // NOLINT(google-explicit-constructor)
     return ptr_ ? std::optional<T>(*ptr_) : std::nullopt;
   }
 
