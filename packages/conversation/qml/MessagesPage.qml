@@ -593,9 +593,9 @@ Rectangle {
         id: documentsDialog
         active: false
         sourceComponent: Item {
-            readonly property alias dialog: dialog
+            readonly property alias dialog: documentsFileDialog
             FileDialog {
-                id: dialog
+                id: documentsFileDialog
                 objectName: "documentsDialog"
                 // The page is made before it is put in a window, so the dialog would find none
                 // itself and refuse to open.
@@ -613,9 +613,9 @@ Rectangle {
         id: mediaDialog
         active: false
         sourceComponent: Item {
-            readonly property alias dialog: dialog
+            readonly property alias dialog: mediaFileDialog
             FileDialog {
-                id: dialog
+                id: mediaFileDialog
                 objectName: "mediaDialog"
                 parentWindow: page.Window.window
                 title: I18n.t("send_media") + I18n.refresh
