@@ -10,6 +10,7 @@
 #include "conversation/module/copied_media.h"
 #include "conversation/module/support_controller.h"
 #include "conversation/pages/messages/chat_temp_files.h"
+#include "conversation/pages/messages/message_pages.h"
 #include "conversation/presence/presence_changes.h"
 #include "conversation/router/conversation_app_router.h"
 #include "desktop/app_router.h"
@@ -61,14 +62,6 @@ RealtimeResync::Now& resyncClock() {
 template <class T>
 std::shared_ptr<T> useCase() {
   return getIt().get<T>();
-}
-
-qint64 seqOr0(const MessageEntity& m) { return m.seq.value_or(0); }
-
-void sortBySeq(QList<MessageEntity>& list) {
-  std::stable_sort(list.begin(), list.end(), [](const MessageEntity& a, const MessageEntity& b) {
-    return seqOr0(a) < seqOr0(b);
-  });
 }
 
 QString newClientId() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
@@ -630,22 +623,15 @@ QCoro::Task<void> MessagesController::showCachedMessages(QString id,
 }
 
 void MessagesController::mergeFirstPage(const MessagesPageEntity& page) {
-  QList<MessageEntity> sorted = page.messages;
-  sortBySeq(sorted);
-  hasMore_ = page.hasMore;
-  QSet<QString> ids;
-  for (const auto& m : sorted) {
-    ids.insert(m.id);
-    if (m.clientMsgId) ids.insert(*m.clientMsgId);
-  }
-  const qint64 lastSeq = sorted.isEmpty() ? 0 : seqOr0(sorted.last());
-  QList<MessageEntity> next = sorted;
-  for (const auto& m : messages_)
-    if (!ids.contains(m.id) && (!m.seq || *m.seq > lastSeq)) next << m;
-  reads_.noteOthersMessages(next, userId());
-  setChatMessages(next);
+  applyMerged(MessagePages::firstPage(messages_, page));
+}
+
+void MessagesController::applyMerged(MessagePages::Merged merged) {
+  if (merged.hasMore) hasMore_ = *merged.hasMore;
+  reads_.noteOthersMessages(merged.messages, userId());
+  setChatMessages(std::move(merged.messages));
   emit loadingChanged();
-  markRead(lastSeq);
+  markRead(merged.lastSeq);
   if (resync_) resync_->markSynced();
 }
 
@@ -657,12 +643,7 @@ QCoro::Task<void> MessagesController::loadOlderMessages() {
     co_return;
   }
   if (loadingOlder_) co_return;
-  std::optional<qint64> anchor;
-  for (const auto& m : messages_)
-    if (m.seq) {
-      anchor = m.seq;
-      break;
-    }
+  const std::optional<qint64> anchor = MessagePages::olderAnchor(messages_);
   if (!hasMore_ || !anchor || isLoading_) co_return;
   loadingOlder_ = true;
   const QString id = conversationId_;
@@ -674,26 +655,13 @@ QCoro::Task<void> MessagesController::loadOlderMessages() {
   if (!self) co_return;
   loadingOlder_ = false;
   if (isClosed() || conversationId_ != id || !page) co_return;
-  QSet<QString> loaded;
-  for (const auto& m : messages_) loaded.insert(m.id);
-  QList<MessageEntity> fresh;
-  for (const auto& m : page->messages)
-    if (!loaded.contains(m.id)) fresh << m;
-  sortBySeq(fresh);
+  QList<MessageEntity> fresh = MessagePages::olderFresh(messages_, *page);
   hasMore_ = page->hasMore && !fresh.isEmpty();
   emit loadingChanged();
   if (fresh.isEmpty()) co_return;
   QList<ChatRow> rows;
   for (const auto& m : fresh) rows += rowsOf(m);
-  // Joined into one block of the exact size, the messages moved, not copied: a list grown at its
-  // front keeps as much room again as it holds, and with a long history paged in that spare room
-  // was the largest part of the page's memory. The old block, the largest yet, is handed back at
-  // once.
-  QList<MessageEntity> joined;
-  joined.reserve(fresh.size() + messages_.size());
-  for (auto& m : fresh) joined.append(std::move(m));
-  for (auto& m : messages_) joined.append(std::move(m));
-  messages_ = std::move(joined);
+  MessagePages::prepend(messages_, std::move(fresh));
   chat_->insert(rows, 0);
   emit messagesChanged();
 }
@@ -711,35 +679,10 @@ QCoro::Task<void> MessagesController::reloadLatest() {
 }
 
 void MessagesController::mergeLatest(const MessagesPageEntity& page) {
-  QList<MessageEntity> sorted = page.messages;
-  sortBySeq(sorted);
-  const std::optional<qint64> firstSeq =
-      sorted.isEmpty() ? std::nullopt : std::optional<qint64>(seqOr0(sorted.first()));
-  const qint64 lastSeq = sorted.isEmpty() ? 0 : seqOr0(sorted.last());
-  bool overlap = !page.hasMore;
-  if (firstSeq)
-    for (const auto& m : messages_) overlap |= m.seq && *m.seq >= *firstSeq;
-  QList<MessageEntity> older;
-  if (overlap && firstSeq)
-    for (const auto& m : messages_)
-      if (m.seq && *m.seq < *firstSeq) older << m;
-  if (!overlap) hasMore_ = page.hasMore;
-  QSet<QString> ids;
-  for (const auto& m : sorted) {
-    ids.insert(m.id);
-    if (m.clientMsgId) ids.insert(*m.clientMsgId);
-  }
-  QList<MessageEntity> newer;
-  for (const auto& m : messages_)
-    if (!ids.contains(m.id) && (!m.seq || *m.seq > lastSeq)) newer << m;
+  MessagePages::Merged merged = MessagePages::latestPage(messages_, page);
   // A provisional message whose stored copy came with the page is confirmed: it no longer sends.
-  for (const auto& id : ids) sends_.finished(id);
-  const QList<MessageEntity> next = older + sorted + newer;
-  reads_.noteOthersMessages(next, userId());
-  setChatMessages(next);
-  emit loadingChanged();
-  markRead(lastSeq);
-  if (resync_) resync_->markSynced();
+  for (const auto& id : std::as_const(merged.pageIds)) sends_.finished(id);
+  applyMerged(std::move(merged));
 }
 
 void MessagesController::loadConversation(const QString& id) {

@@ -12,6 +12,7 @@
 #include "conversation/composer/mention_composer.h"
 #include "conversation/module/copied_media.h"
 #include "conversation/pages/messages/message_action_rules.h"
+#include "conversation/pages/messages/message_pages.h"
 #include "conversation/pages/messages/pending_sends.h"
 #include "conversation/pages/messages/read_marks.h"
 #include "conversation/pages/messages/typing_marks.h"
@@ -423,6 +424,8 @@ private:
   void setChatMessages(QList<MessageEntity> list);
   void mergeFirstPage(const MessagesPageEntity& page);
   void mergeLatest(const MessagesPageEntity& page);
+  // A merged page becomes what the page shows; the member's mark follows its newest message.
+  void applyMerged(MessagePages::Merged merged);
   QCoro::Task<void> showCachedMessages(QString id, std::shared_ptr<bool> firstPageArrived);
   void loadConversation(const QString& id);
   QCoro::Task<void> loadPins(QString id);
