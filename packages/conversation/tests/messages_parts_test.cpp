@@ -1,10 +1,12 @@
 // The parts the messages controller hands its rules to: which actions a row offers, when the
 // member's read mark goes out and who read a message, and the bookkeeping of sends in flight or
-// failed with their provisional rows, and how the service's pages join what is loaded.
+// failed with their provisional rows, how the service's pages join what is loaded, and the
+// replies under channel posts.
 #include "chat_kit/chat_kit.h"
 #include "conversation/pages/messages/message_action_rules.h"
 #include "conversation/pages/messages/message_pages.h"
 #include "conversation/pages/messages/pending_sends.h"
+#include "conversation/pages/messages/post_replies.h"
 #include "conversation/pages/messages/read_marks.h"
 
 #include <gtest/gtest.h>
@@ -515,4 +517,38 @@ TEST(MessagePages, AnOlderPageAddsOnlyWhatIsNotLoadedBeforeTheLoadedOnes) {
   MessagePages::prepend(loaded, std::move(fresh));
   EXPECT_EQ(idsIn(loaded), (QStringList{"m2", "m4", "local", "m5", "m6"}));
   EXPECT_EQ(loaded.capacity(), loaded.size());
+}
+
+TEST(PostReplies, APostsRepliesAreAskedOnceAndTheMembersOwnEchoIsNotShownAgain) {
+  PostReplies replies;
+  EXPECT_TRUE(replies.startLoading(3));
+  EXPECT_FALSE(replies.startLoading(3)) << "asked again while loading";
+  replies.finishLoading(3);
+  EXPECT_TRUE(replies.startLoading(3)) << "after a failure it can be asked again";
+  replies.finishLoading(3);
+  replies.store(3, {pageMessage("r1", 4)});
+  EXPECT_FALSE(replies.startLoading(3)) << "asked again once loaded";
+
+  replies.add(3, pageMessage("r1", 4));
+  replies.add(3, pageMessage("r2", 6));
+  replies.add(8, pageMessage("r9", 9));
+  EXPECT_EQ(idsIn(replies.loaded().value(3)), (QStringList{"r1", "r2"}));
+  EXPECT_FALSE(replies.isLoaded(8));
+  MessageEntity post = pageMessage("p8", 8);
+  EXPECT_EQ(replies.newestSeq(3, pageMessage("p3", 3)), 6);
+  EXPECT_EQ(replies.newestSeq(8, post), std::nullopt);
+  post.latestReply = pageMessage("r9", 9);
+  EXPECT_EQ(replies.newestSeq(8, post), 9);
+
+  replies.noteSent("client-1");
+  EXPECT_TRUE(replies.isOwnEcho(pageMessage("s1", 10, "client-1")));
+  replies.sendFailed("client-1");
+  EXPECT_FALSE(replies.isOwnEcho(pageMessage("s1", 10, "client-1")));
+  replies.noteSent("s2");
+  EXPECT_TRUE(replies.isOwnEcho(pageMessage("s2", 11)));
+
+  replies.reset();
+  EXPECT_TRUE(replies.isEmpty());
+  EXPECT_TRUE(replies.startLoading(3));
+  EXPECT_TRUE(replies.isOwnEcho(pageMessage("s2", 11))) << "sent replies outlive a reset";
 }

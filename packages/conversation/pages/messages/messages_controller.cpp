@@ -181,7 +181,7 @@ ChatRowContext MessagesController::context() const {
   c.conversation = conversation_;
   c.openedReadSeq = reads_.opened();
   c.seenReplySeqs = reads_.seenReplies();
-  c.replies = postReplies_;
+  c.replies = replies_.loaded();
   c.messages = messages_;
   c.members = members_;
   c.memberPhotos = memberPhotos_;
@@ -353,8 +353,7 @@ QCoro::Task<void> MessagesController::initMessages(QString id, std::optional<qin
     unsubscribeChatChannel();
     typing_->clear();
     reads_.reset();
-    postReplies_.clear();
-    loadingReplies_.clear();
+    replies_.reset();
     members_.clear();
     mentionComposer_->setMembers({}, false, {});
     mentionComposer_->reset();
@@ -479,8 +478,7 @@ void MessagesController::loadReplies(const QString& rowId) {
 
 QCoro::Task<void> MessagesController::loadPostReplies(QString rowId) {
   const std::optional<qint64> postSeq = postSeqOf(rowId);
-  if (!postSeq || postReplies_.contains(*postSeq) || loadingReplies_.contains(*postSeq)) co_return;
-  loadingReplies_.insert(*postSeq);
+  if (!postSeq || !replies_.startLoading(*postSeq)) co_return;
   const QString id = conversationId_;
   QPointer<MessagesController> self(this);
   GetThreadUseCaseParams params;
@@ -489,10 +487,10 @@ QCoro::Task<void> MessagesController::loadPostReplies(QString rowId) {
   auto pending = useCase<GetThreadUseCase>()->call(params);
   const Either<ThreadPageEntity> page = co_await std::move(pending);
   if (!self) co_return;
-  loadingReplies_.remove(*postSeq);
+  replies_.finishLoading(*postSeq);
   // A failure is dropped: the card asks again at its next update.
   if (isClosed() || conversationId_ != id || !page) co_return;
-  postReplies_.insert(*postSeq, page->replies);
+  replies_.store(*postSeq, page->replies);
   for (const auto& m : std::as_const(messages_))
     if (m.seq == postSeq) redrawMessage(m.id);
 }
@@ -500,9 +498,7 @@ QCoro::Task<void> MessagesController::loadPostReplies(QString rowId) {
 void MessagesController::markThreadSeen(qint64 postSeq) {
   for (const auto& post : std::as_const(messages_)) {
     if (post.seq != postSeq) continue;
-    const auto& loaded = postReplies_.value(postSeq);
-    std::optional<qint64> newest = !loaded.isEmpty() ? loaded.constLast().seq : std::nullopt;
-    if (!newest && post.latestReply) newest = post.latestReply->seq;
+    const std::optional<qint64> newest = replies_.newestSeq(postSeq, post);
     if (!newest) return;
     reads_.noteReplySeen(postSeq, *newest);
     redrawMessage(post.id);
@@ -536,7 +532,7 @@ QCoro::Task<bool> MessagesController::sendThreadReply(qint64 postSeq, QString te
   const QString body = text.trimmed();
   if (body.isEmpty()) co_return false;
   const QString clientId = newClientId();
-  sentReplyIds_.insert(clientId);
+  replies_.noteSent(clientId);
   QPointer<MessagesController> self(this);
   SendMessageUseCaseParams params;
   params.conversationId = conversationId_;
@@ -547,11 +543,11 @@ QCoro::Task<bool> MessagesController::sendThreadReply(qint64 postSeq, QString te
   const Either<MessageEntity> answer = co_await std::move(pending);
   if (!self || isClosed()) co_return false;
   if (!answer) {
-    sentReplyIds_.remove(clientId);
+    replies_.sendFailed(clientId);
     handleResponse(answer.error());
     co_return false;
   }
-  sentReplyIds_.insert(answer->id);
+  replies_.noteSent(answer->id);
   if (answer->seq) reads_.noteReplySeen(postSeq, *answer->seq);
   addReply(postSeq, *answer);
   co_return true;
@@ -848,9 +844,7 @@ void MessagesController::onNewMessage(const MessageEntity& message) {
     return;
   }
   if (!threadSeq_ && agent_->replacePendingMessage(message)) return;
-  if (sentReplyIds_.contains(message.id) ||
-      (message.clientMsgId && sentReplyIds_.contains(*message.clientMsgId)))
-    return;
+  if (replies_.isOwnEcho(message)) return;
   if (message.threadSeq == threadSeq_) {
     typing_->remove(message.senderId);
     messages_ << message;
@@ -874,12 +868,7 @@ void MessagesController::insertAboveTyping(const QList<ChatRow>& rows) {
 void MessagesController::addReply(qint64 postSeq, const MessageEntity& reply) {
   for (auto& post : messages_) {
     if (post.seq != postSeq) continue;
-    if (postReplies_.contains(postSeq)) {
-      auto& replies = postReplies_[postSeq];
-      const bool known = std::any_of(replies.begin(), replies.end(),
-                                     [&](const MessageEntity& r) { return r.id == reply.id; });
-      if (!known) replies << reply;
-    }
+    replies_.add(postSeq, reply);
     post.replyCount += 1;
     if (reply.seq) post.lastReplySeq = reply.seq;
     post.latestReply = reply;
@@ -1446,10 +1435,10 @@ void MessagesController::noteMemberPhotos(const QList<ConversationMemberEntity>&
     memberPhotos_[member.ssoId] = photo;
     changed = true;
   }
-  if (!changed || postReplies_.isEmpty()) return;
+  if (!changed || replies_.isEmpty()) return;
   // Reply previews under posts show the repliers' photos.
   for (const auto& message : std::as_const(messages_))
-    if (message.seq && postReplies_.contains(*message.seq)) redrawMessage(message.id);
+    if (message.seq && replies_.isLoaded(*message.seq)) redrawMessage(message.id);
 }
 
 void MessagesController::onTextChanged(const QString& text) {

@@ -2,8 +2,9 @@
 // The controller behind one messages page: it shows the cached rows and then the service's pages,
 // follows the realtime stream, sends with provisional rows and reconciles them with the stored
 // messages, and runs the member's actions on messages. Read marks (`ReadMarks`), which actions a
-// message offers (`MessageActionRules`) and the sends in flight or failed (`PendingSends`) are
-// parts of their own. One per page; the page owns it through the controller registry under the
+// message offers (`MessageActionRules`), the sends in flight or failed (`PendingSends`), how the
+// service's pages join the loaded messages (`MessagePages`) and the replies under channel posts
+// (`PostReplies`) are parts of their own. One per page; the page owns it through the controller registry under the
 // conversation id and the page's identity.
 #include "chat_kit/composer/composer_text_controller.h"
 #include "chat_kit/model/chat_row_model.h"
@@ -14,6 +15,7 @@
 #include "conversation/pages/messages/message_action_rules.h"
 #include "conversation/pages/messages/message_pages.h"
 #include "conversation/pages/messages/pending_sends.h"
+#include "conversation/pages/messages/post_replies.h"
 #include "conversation/pages/messages/read_marks.h"
 #include "conversation/pages/messages/typing_marks.h"
 #include "conversation/resync/realtime_resync.h"
@@ -489,9 +491,7 @@ private:
   std::optional<MessageEntity> editingMessage_;
   TypingMarks* typing_;
   ReadMarks reads_;
-  QHash<qint64, QList<MessageEntity>> postReplies_;
-  QSet<qint64> loadingReplies_;
-  QSet<QString> sentReplyIds_;
+  PostReplies replies_;
   Subscription realtime_;
   Subscription conversationWatch_;
   std::optional<QString> watchedConversationId_;
