@@ -422,7 +422,8 @@ TEST(PendingSends, TheLocalEchoShowsTheSendAsTheMemberMadeIt) {
 namespace {
 
 // A message "id" at `seq` (none: not stored yet), sent under `clientId` when given.
-MessageEntity pageMessage(const QString& id, std::optional<qint64> seq, const QString& clientId = {}) {
+MessageEntity pageMessage(const QString& id, std::optional<qint64> seq,
+                          const QString& clientId = {}) {
   MessageEntity m;
   m.id = id;
   m.seq = seq;
@@ -510,8 +511,8 @@ TEST(MessagePages, AnOlderPageAddsOnlyWhatIsNotLoadedBeforeTheLoadedOnes) {
                               pageMessage("m6", 6)};
   EXPECT_EQ(MessagePages::olderAnchor(loaded), 5);
   EXPECT_EQ(MessagePages::olderAnchor({pageMessage("local", std::nullopt)}), std::nullopt);
-  const MessagesPageEntity page{{pageMessage("m4", 4), pageMessage("m5", 5), pageMessage("m2", 2)},
-                                true, 0};
+  const MessagesPageEntity page{
+      {pageMessage("m4", 4), pageMessage("m5", 5), pageMessage("m2", 2)}, true, 0};
   QList<MessageEntity> fresh = MessagePages::olderFresh(loaded, page);
   EXPECT_EQ(idsIn(fresh), (QStringList{"m2", "m4"}));
   MessagePages::prepend(loaded, std::move(fresh));

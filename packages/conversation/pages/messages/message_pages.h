@@ -38,8 +38,7 @@ Merged latestPage(const QList<MessageEntity>& loaded, const MessagesPageEntity& 
 // The seq an older page is asked before: the oldest loaded message's that has one.
 std::optional<qint64> olderAnchor(const QList<MessageEntity>& loaded);
 // An older page's messages not loaded yet, in seq order.
-QList<MessageEntity> olderFresh(const QList<MessageEntity>& loaded,
-                                const MessagesPageEntity& page);
+QList<MessageEntity> olderFresh(const QList<MessageEntity>& loaded, const MessagesPageEntity& page);
 // `fresh` before `loaded`, both moved into one block of the exact size: a list grown at its front
 // keeps as much room again as it holds, and with a long history paged in that spare room was the
 // largest part of the page's memory. The old block, the largest yet, is handed back at once.

@@ -4,8 +4,8 @@
 // messages, and runs the member's actions on messages. Read marks (`ReadMarks`), which actions a
 // message offers (`MessageActionRules`), the sends in flight or failed (`PendingSends`), how the
 // service's pages join the loaded messages (`MessagePages`) and the replies under channel posts
-// (`PostReplies`) are parts of their own. One per page; the page owns it through the controller registry under the
-// conversation id and the page's identity.
+// (`PostReplies`) are parts of their own. One per page; the page owns it through the controller
+// registry under the conversation id and the page's identity.
 #include "chat_kit/composer/composer_text_controller.h"
 #include "chat_kit/model/chat_row_model.h"
 #include "conversation/agent/agent_chat.h"

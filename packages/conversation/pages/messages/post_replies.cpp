@@ -13,8 +13,8 @@ bool PostReplies::startLoading(qint64 postSeq) {
   return true;
 }
 
-void PostReplies::store(qint64 postSeq, QList<MessageEntity> replies) {
-  replies_.insert(postSeq, std::move(replies));
+void PostReplies::store(qint64 postSeq, const QList<MessageEntity>& replies) {
+  replies_.insert(postSeq, replies);
 }
 
 void PostReplies::add(qint64 postSeq, const MessageEntity& reply) {
@@ -34,5 +34,6 @@ std::optional<qint64> PostReplies::newestSeq(qint64 postSeq, const MessageEntity
 }
 
 bool PostReplies::isOwnEcho(const MessageEntity& message) const {
-  return sent_.contains(message.id) || (message.clientMsgId && sent_.contains(*message.clientMsgId));
+  return sent_.contains(message.id) ||
+         (message.clientMsgId && sent_.contains(*message.clientMsgId));
 }

@@ -20,7 +20,7 @@ public:
   bool startLoading(qint64 postSeq);
   // The request ended, answered or not.
   void finishLoading(qint64 postSeq) { loading_.remove(postSeq); }
-  void store(qint64 postSeq, QList<MessageEntity> replies);
+  void store(qint64 postSeq, const QList<MessageEntity>& replies);
   bool isLoaded(qint64 postSeq) const { return replies_.contains(postSeq); }
   bool isEmpty() const { return replies_.isEmpty(); }
   // Per post seq, the loaded replies (what the post cards draw).
