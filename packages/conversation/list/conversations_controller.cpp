@@ -37,10 +37,6 @@ QList<ConversationViewItem> rowsOf(const QList<ConversationEntity>& list, bool l
   return rows;
 }
 
-std::optional<QString> cursorOf(const std::optional<QString>& next) {
-  return next && !next->isEmpty() ? next : std::nullopt;
-}
-
 std::optional<ConversationKind> kindFromName(const QString& name) {
   if (name.isEmpty() || name == QLatin1String("all")) return std::nullopt;
   return conversationKindFromValue(name);
@@ -221,8 +217,7 @@ std::optional<ConversationViewItem> ConversationsController::listedItem(
 }
 
 bool ConversationsController::hasMoreFor(std::optional<ConversationKind> kind) const {
-  const auto it = cursors_.find(kind);
-  return it != cursors_.end() && it->second.has_value();
+  return paging_.hasMore(kind);
 }
 
 bool ConversationsController::isLoadingFor(std::optional<ConversationKind> kind) const {
@@ -302,7 +297,8 @@ QCoro::Task<void> ConversationsController::loadConversations(bool reset) {
 void ConversationsController::selectTab(std::optional<ConversationKind> kind) {
   if (kind == selectedKind_) return;
   const bool wasStale = staleKinds_.removeAll(kind) > 0;
-  const bool neverLoaded = kind ? !createdKinds_.contains(*kind) : !cursors_.contains(std::nullopt);
+  const bool neverLoaded =
+      kind ? !createdKinds_.contains(*kind) : !paging_.hadFirstPage(std::nullopt);
   if (wasStale || neverLoaded) detachLogged(fetch(kind), "loading a conversation tab");
   selectedKind_ = kind;
   emit selectedKindChanged();
@@ -347,8 +343,7 @@ QCoro::Task<void> ConversationsController::fetch(ListKey key) {
     QList<ConversationViewItem> rows = rowsOf((*page)->conversations, true);
     for (auto& r : rows) r.isSelected = ticked.contains(r.id);
     list->setItems(std::move(rows));
-    cursors_[key] = cursorOf((*page)->nextCursor);
-    ++firstPages_[key];
+    paging_.firstPageShown(key, (*page)->nextCursor);
     staleKinds_.removeAll(key);
     if (resync_) resync_->markSynced();
   } else {
@@ -373,11 +368,10 @@ QCoro::Task<void> ConversationsController::showCached(ListKey key, quint64 gener
 }
 
 QCoro::Task<bool> ConversationsController::loadMore(std::optional<ConversationKind> kind) {
-  const auto it = cursors_.find(kind);
-  if (it == cursors_.end() || !it->second) co_return false;
+  const std::optional<ConversationPaging::NextPage> next = paging_.nextPage(kind);
+  if (!next) co_return false;
   if (kind && !createdKinds_.contains(*kind)) co_return false;
-  const QString cursor = *it->second;
-  const quint64 firstPage = firstPages_[kind];
+  const QString cursor = next->cursor;
   QPointer<ConversationsController> self(this);
   const quint64 generation = generation_;
   std::optional<Either<ConversationsPageEntity>> page;
@@ -400,17 +394,14 @@ QCoro::Task<bool> ConversationsController::loadMore(std::optional<ConversationKi
   if (!self || stale(generation)) co_return false;
   if (!page->has_value()) co_return hasMoreFor(kind);
   // A reload in between changed the cursor: this page belongs to the old list.
-  const auto now = cursors_.find(kind);
-  if (now == cursors_.end() || now->second != std::optional<QString>(cursor) ||
-      firstPages_[kind] != firstPage)
-    co_return hasMoreFor(kind);
+  if (!paging_.stillCurrent(kind, *next)) co_return hasMoreFor(kind);
   ConversationListModel* list = listFor(kind);
   remember((*page)->conversations);
   QList<ConversationViewItem> fresh;
   for (const auto& c : (*page)->conversations)
     if (isListed(c) && !list->contains(c.id)) fresh << ConversationViewItem::fromEntity(c);
   list->append(std::move(fresh));
-  cursors_[kind] = cursorOf((*page)->nextCursor);
+  paging_.nextPageShown(kind, (*page)->nextCursor);
   co_return hasMoreFor(kind);
 }
 
@@ -429,7 +420,7 @@ QCoro::Task<void> ConversationsController::loadMeetingConversations() {
   meetingsLoading_ = false;
   if (page) {
     meetings_->setItems(rowsOf(page->conversations, true));
-    meetingsCursor_ = cursorOf(page->nextCursor);
+    meetingsCursor_ = ConversationPaging::cursorOf(page->nextCursor);
     meetingsLoaded_ = true;
   }
   emit meetingsChanged();
@@ -452,7 +443,7 @@ QCoro::Task<bool> ConversationsController::loadMoreMeetingConversations() {
   for (const auto& c : page->conversations)
     if (isListed(c) && !meetings_->contains(c.id)) fresh << ConversationViewItem::fromEntity(c);
   meetings_->append(std::move(fresh));
-  meetingsCursor_ = cursorOf(page->nextCursor);
+  meetingsCursor_ = ConversationPaging::cursorOf(page->nextCursor);
   co_return meetingsCursor_.has_value();
 }
 
@@ -905,8 +896,7 @@ void ConversationsController::onOrganizationChanged() {
   meetingsLoaded_ = false;
   meetingsLoading_ = false;
   meetingsCursor_.reset();
-  cursors_.clear();
-  firstPages_.clear();
+  paging_.clear();
   staleKinds_.clear();
   loadingKinds_.clear();
   isLoadingAll_ = false;
@@ -923,7 +913,7 @@ void ConversationsController::onOrganizationChanged() {
 }
 
 void ConversationsController::onResync() {
-  if (cursors_.contains(std::nullopt) && selectedKind_ && !staleKinds_.contains(std::nullopt))
+  if (paging_.hadFirstPage(std::nullopt) && selectedKind_ && !staleKinds_.contains(std::nullopt))
     staleKinds_ << std::nullopt;
   for (ConversationKind kind : createdKinds_)
     if (selectedKind_ != kind && !staleKinds_.contains(kind)) staleKinds_ << kind;

@@ -10,6 +10,7 @@
 // dropped, and a deleted controller is never touched.
 #include "conversation/list/chat_tab_order.h"
 #include "conversation/list/conversation_list_model.h"
+#include "conversation/list/conversation_paging.h"
 #include "conversation/resync/realtime_resync.h"
 #include "conversation_domain/usecases/conversation_usecases.h"
 #include "ui_kit/controllers/base/base_getx_controller.h"
@@ -203,11 +204,7 @@ private:
   QList<ConversationKind> createdKinds_;
   std::optional<ConversationKind> selectedKind_;
   QStringList tabOrder_ = ChatTabOrder::defaults();
-  // The next page's cursor of each list that had a first page (absent value: no more pages).
-  std::map<ListKey, std::optional<QString>> cursors_;
-  // Counts each list's first pages: a next page asked before a reload is dropped even when the
-  // reload's cursor reads the same.
-  std::map<ListKey, quint64> firstPages_;
+  ConversationPaging paging_;
   QSet<int> loadingKinds_;
   bool isLoadingAll_ = false;
   QList<ListKey> staleKinds_;

@@ -1,7 +1,8 @@
 // The conversation list's rules as tables: titles of rows, tab order completion, the unread
-// summary's local arithmetic in 64 bits.
+// summary's local arithmetic in 64 bits, where each list is in its pages.
 #include "conversation/list/chat_list_lookups.h"
 #include "conversation/list/chat_tab_order.h"
+#include "conversation/list/conversation_paging.h"
 #include "conversation/list/conversation_view_item.h"
 #include "conversation/module/chat_lookups.h"
 #include "conversation_domain/unread/unread_summary.h"
@@ -197,3 +198,40 @@ TEST(ConversationUnreadSummary, MovesByOneConversationWithinItsBounds) {
 }
 
 }  // namespace
+
+TEST(ConversationPaging, ANextPageFollowsItsFirstPageAndIsDroppedAfterAReload) {
+  ConversationPaging paging;
+  const ConversationPaging::ListKey groups = ConversationKind::group;
+  EXPECT_FALSE(paging.hadFirstPage(groups));
+  EXPECT_FALSE(paging.nextPage(groups));
+
+  paging.firstPageShown(groups, QString("c1"));
+  EXPECT_TRUE(paging.hadFirstPage(groups));
+  EXPECT_FALSE(paging.hadFirstPage(std::nullopt));
+  EXPECT_TRUE(paging.hasMore(groups));
+  const auto asked = paging.nextPage(groups);
+  ASSERT_TRUE(asked);
+  EXPECT_EQ(asked->cursor, "c1");
+  EXPECT_TRUE(paging.stillCurrent(groups, *asked));
+
+  // A reload whose cursor reads the same still makes the page asked before it stale.
+  paging.firstPageShown(groups, QString("c1"));
+  EXPECT_FALSE(paging.stillCurrent(groups, *asked));
+  const auto again = paging.nextPage(groups);
+  ASSERT_TRUE(again);
+  EXPECT_TRUE(paging.stillCurrent(groups, *again));
+  paging.nextPageShown(groups, QString("c2"));
+  EXPECT_FALSE(paging.stillCurrent(groups, *again)) << "the cursor moved on";
+
+  // An empty or missing cursor is the last page.
+  paging.nextPageShown(groups, QString());
+  EXPECT_FALSE(paging.hasMore(groups));
+  EXPECT_FALSE(paging.nextPage(groups));
+  paging.firstPageShown(std::nullopt, std::nullopt);
+  EXPECT_TRUE(paging.hadFirstPage(std::nullopt));
+  EXPECT_FALSE(paging.hasMore(std::nullopt));
+
+  paging.clear();
+  EXPECT_FALSE(paging.hadFirstPage(groups));
+  EXPECT_FALSE(paging.hadFirstPage(std::nullopt));
+}

@@ -1,9 +1,12 @@
 // The parts the messages controller hands its rules to: which actions a row offers, when the
 // member's read mark goes out and who read a message, and the bookkeeping of sends in flight or
-// failed with their provisional rows.
+// failed with their provisional rows, how the service's pages join what is loaded, and the
+// replies under channel posts.
 #include "chat_kit/chat_kit.h"
 #include "conversation/pages/messages/message_action_rules.h"
+#include "conversation/pages/messages/message_pages.h"
 #include "conversation/pages/messages/pending_sends.h"
+#include "conversation/pages/messages/post_replies.h"
 #include "conversation/pages/messages/read_marks.h"
 
 #include <gtest/gtest.h>
@@ -414,4 +417,139 @@ TEST(PendingSends, TheLocalEchoShowsTheSendAsTheMemberMadeIt) {
   PendingSends::keepLocalFiles(stored, out);
   EXPECT_EQ(stored[0].source, "/data/a.png");
   EXPECT_EQ(stored[0].metadata.value(ChatRowKeys::imageSources).toStringList(), out.imagePaths);
+}
+
+namespace {
+
+// A message "id" at `seq` (none: not stored yet), sent under `clientId` when given.
+MessageEntity pageMessage(const QString& id, std::optional<qint64> seq,
+                          const QString& clientId = {}) {
+  MessageEntity m;
+  m.id = id;
+  m.seq = seq;
+  if (!clientId.isEmpty()) m.clientMsgId = clientId;
+  return m;
+}
+
+QStringList idsIn(const QList<MessageEntity>& list) {
+  QStringList ids;
+  for (const auto& m : list) ids << m.id;
+  return ids;
+}
+
+struct PageMergeCase {
+  const char* name;
+  bool latest;  // the newest page after a reconnect, else the first page
+  QList<MessageEntity> loaded;
+  MessagesPageEntity page;
+  QStringList shown;
+  qint64 lastSeq;
+  std::optional<bool> hasMore;
+};
+
+}  // namespace
+
+TEST(MessagePages, APageJoinsWhatIsLoadedByItsSeqs) {
+  const auto m = [](const auto&... fields) { return pageMessage(fields...); };
+  const PageMergeCase cases[] = {
+      {"the first page replaces cached rows and keeps newer and unsent ones",
+       false,
+       {m("c1", 1), m("c4", 4), m("live", 9), m("local", std::nullopt)},
+       {{m("p5", 5), m("p3", 3), m("c4", 4)}, true, 0},
+       {"p3", "c4", "p5", "live", "local"},
+       5,
+       true},
+      {"a provisional message whose stored copy came with the page goes",
+       false,
+       {m("client-1", std::nullopt)},
+       {{m("s7", 7, "client-1")}, false, 0},
+       {"s7"},
+       7,
+       false},
+      {"an empty first page keeps everything loaded",
+       false,
+       {m("a", 2), m("b", std::nullopt)},
+       {{}, false, 0},
+       {"a", "b"},
+       0,
+       false},
+      {"the newest page reaching into the history keeps what is older",
+       true,
+       {m("o1", 1), m("o2", 2), m("o3", 3)},
+       {{m("n4", 4), m("o3", 3)}, true, 0},
+       {"o1", "o2", "o3", "n4"},
+       4,
+       std::nullopt},
+      {"the newest page past the history starts it again",
+       true,
+       {m("o1", 1), m("o2", 2), m("local", std::nullopt)},
+       {{m("n9", 9), m("n8", 8)}, true, 0},
+       {"n8", "n9", "local"},
+       9,
+       true},
+      {"the newest page with nothing older keeps the history",
+       true,
+       {m("o1", 1), m("o2", 2)},
+       {{m("n9", 9)}, false, 0},
+       {"o1", "o2", "n9"},
+       9,
+       std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const MessagePages::Merged merged = c.latest ? MessagePages::latestPage(c.loaded, c.page)
+                                                 : MessagePages::firstPage(c.loaded, c.page);
+    EXPECT_EQ(idsIn(merged.messages), c.shown);
+    EXPECT_EQ(merged.lastSeq, c.lastSeq);
+    EXPECT_EQ(merged.hasMore, c.hasMore);
+    EXPECT_EQ(merged.pageIds, MessagePages::idsOf(c.page.messages));
+  }
+}
+
+TEST(MessagePages, AnOlderPageAddsOnlyWhatIsNotLoadedBeforeTheLoadedOnes) {
+  QList<MessageEntity> loaded{pageMessage("local", std::nullopt), pageMessage("m5", 5),
+                              pageMessage("m6", 6)};
+  EXPECT_EQ(MessagePages::olderAnchor(loaded), 5);
+  EXPECT_EQ(MessagePages::olderAnchor({pageMessage("local", std::nullopt)}), std::nullopt);
+  const MessagesPageEntity page{
+      {pageMessage("m4", 4), pageMessage("m5", 5), pageMessage("m2", 2)}, true, 0};
+  QList<MessageEntity> fresh = MessagePages::olderFresh(loaded, page);
+  EXPECT_EQ(idsIn(fresh), (QStringList{"m2", "m4"}));
+  MessagePages::prepend(loaded, std::move(fresh));
+  EXPECT_EQ(idsIn(loaded), (QStringList{"m2", "m4", "local", "m5", "m6"}));
+  EXPECT_EQ(loaded.capacity(), loaded.size());
+}
+
+TEST(PostReplies, APostsRepliesAreAskedOnceAndTheMembersOwnEchoIsNotShownAgain) {
+  PostReplies replies;
+  EXPECT_TRUE(replies.startLoading(3));
+  EXPECT_FALSE(replies.startLoading(3)) << "asked again while loading";
+  replies.finishLoading(3);
+  EXPECT_TRUE(replies.startLoading(3)) << "after a failure it can be asked again";
+  replies.finishLoading(3);
+  replies.store(3, {pageMessage("r1", 4)});
+  EXPECT_FALSE(replies.startLoading(3)) << "asked again once loaded";
+
+  replies.add(3, pageMessage("r1", 4));
+  replies.add(3, pageMessage("r2", 6));
+  replies.add(8, pageMessage("r9", 9));
+  EXPECT_EQ(idsIn(replies.loaded().value(3)), (QStringList{"r1", "r2"}));
+  EXPECT_FALSE(replies.isLoaded(8));
+  MessageEntity post = pageMessage("p8", 8);
+  EXPECT_EQ(replies.newestSeq(3, pageMessage("p3", 3)), 6);
+  EXPECT_EQ(replies.newestSeq(8, post), std::nullopt);
+  post.latestReply = pageMessage("r9", 9);
+  EXPECT_EQ(replies.newestSeq(8, post), 9);
+
+  replies.noteSent("client-1");
+  EXPECT_TRUE(replies.isOwnEcho(pageMessage("s1", 10, "client-1")));
+  replies.sendFailed("client-1");
+  EXPECT_FALSE(replies.isOwnEcho(pageMessage("s1", 10, "client-1")));
+  replies.noteSent("s2");
+  EXPECT_TRUE(replies.isOwnEcho(pageMessage("s2", 11)));
+
+  replies.reset();
+  EXPECT_TRUE(replies.isEmpty());
+  EXPECT_TRUE(replies.startLoading(3));
+  EXPECT_TRUE(replies.isOwnEcho(pageMessage("s2", 11))) << "sent replies outlive a reset";
 }

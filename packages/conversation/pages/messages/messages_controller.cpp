@@ -10,6 +10,7 @@
 #include "conversation/module/copied_media.h"
 #include "conversation/module/support_controller.h"
 #include "conversation/pages/messages/chat_temp_files.h"
+#include "conversation/pages/messages/message_pages.h"
 #include "conversation/presence/presence_changes.h"
 #include "conversation/router/conversation_app_router.h"
 #include "desktop/app_router.h"
@@ -61,14 +62,6 @@ RealtimeResync::Now& resyncClock() {
 template <class T>
 std::shared_ptr<T> useCase() {
   return getIt().get<T>();
-}
-
-qint64 seqOr0(const MessageEntity& m) { return m.seq.value_or(0); }
-
-void sortBySeq(QList<MessageEntity>& list) {
-  std::stable_sort(list.begin(), list.end(), [](const MessageEntity& a, const MessageEntity& b) {
-    return seqOr0(a) < seqOr0(b);
-  });
 }
 
 QString newClientId() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
@@ -188,7 +181,7 @@ ChatRowContext MessagesController::context() const {
   c.conversation = conversation_;
   c.openedReadSeq = reads_.opened();
   c.seenReplySeqs = reads_.seenReplies();
-  c.replies = postReplies_;
+  c.replies = replies_.loaded();
   c.messages = messages_;
   c.members = members_;
   c.memberPhotos = memberPhotos_;
@@ -360,8 +353,7 @@ QCoro::Task<void> MessagesController::initMessages(QString id, std::optional<qin
     unsubscribeChatChannel();
     typing_->clear();
     reads_.reset();
-    postReplies_.clear();
-    loadingReplies_.clear();
+    replies_.reset();
     members_.clear();
     mentionComposer_->setMembers({}, false, {});
     mentionComposer_->reset();
@@ -486,8 +478,7 @@ void MessagesController::loadReplies(const QString& rowId) {
 
 QCoro::Task<void> MessagesController::loadPostReplies(QString rowId) {
   const std::optional<qint64> postSeq = postSeqOf(rowId);
-  if (!postSeq || postReplies_.contains(*postSeq) || loadingReplies_.contains(*postSeq)) co_return;
-  loadingReplies_.insert(*postSeq);
+  if (!postSeq || !replies_.startLoading(*postSeq)) co_return;
   const QString id = conversationId_;
   QPointer<MessagesController> self(this);
   GetThreadUseCaseParams params;
@@ -496,10 +487,10 @@ QCoro::Task<void> MessagesController::loadPostReplies(QString rowId) {
   auto pending = useCase<GetThreadUseCase>()->call(params);
   const Either<ThreadPageEntity> page = co_await std::move(pending);
   if (!self) co_return;
-  loadingReplies_.remove(*postSeq);
+  replies_.finishLoading(*postSeq);
   // A failure is dropped: the card asks again at its next update.
   if (isClosed() || conversationId_ != id || !page) co_return;
-  postReplies_.insert(*postSeq, page->replies);
+  replies_.store(*postSeq, page->replies);
   for (const auto& m : std::as_const(messages_))
     if (m.seq == postSeq) redrawMessage(m.id);
 }
@@ -507,9 +498,7 @@ QCoro::Task<void> MessagesController::loadPostReplies(QString rowId) {
 void MessagesController::markThreadSeen(qint64 postSeq) {
   for (const auto& post : std::as_const(messages_)) {
     if (post.seq != postSeq) continue;
-    const auto& loaded = postReplies_.value(postSeq);
-    std::optional<qint64> newest = !loaded.isEmpty() ? loaded.constLast().seq : std::nullopt;
-    if (!newest && post.latestReply) newest = post.latestReply->seq;
+    const std::optional<qint64> newest = replies_.newestSeq(postSeq, post);
     if (!newest) return;
     reads_.noteReplySeen(postSeq, *newest);
     redrawMessage(post.id);
@@ -543,7 +532,7 @@ QCoro::Task<bool> MessagesController::sendThreadReply(qint64 postSeq, QString te
   const QString body = text.trimmed();
   if (body.isEmpty()) co_return false;
   const QString clientId = newClientId();
-  sentReplyIds_.insert(clientId);
+  replies_.noteSent(clientId);
   QPointer<MessagesController> self(this);
   SendMessageUseCaseParams params;
   params.conversationId = conversationId_;
@@ -554,11 +543,11 @@ QCoro::Task<bool> MessagesController::sendThreadReply(qint64 postSeq, QString te
   const Either<MessageEntity> answer = co_await std::move(pending);
   if (!self || isClosed()) co_return false;
   if (!answer) {
-    sentReplyIds_.remove(clientId);
+    replies_.sendFailed(clientId);
     handleResponse(answer.error());
     co_return false;
   }
-  sentReplyIds_.insert(answer->id);
+  replies_.noteSent(answer->id);
   if (answer->seq) reads_.noteReplySeen(postSeq, *answer->seq);
   addReply(postSeq, *answer);
   co_return true;
@@ -630,22 +619,15 @@ QCoro::Task<void> MessagesController::showCachedMessages(QString id,
 }
 
 void MessagesController::mergeFirstPage(const MessagesPageEntity& page) {
-  QList<MessageEntity> sorted = page.messages;
-  sortBySeq(sorted);
-  hasMore_ = page.hasMore;
-  QSet<QString> ids;
-  for (const auto& m : sorted) {
-    ids.insert(m.id);
-    if (m.clientMsgId) ids.insert(*m.clientMsgId);
-  }
-  const qint64 lastSeq = sorted.isEmpty() ? 0 : seqOr0(sorted.last());
-  QList<MessageEntity> next = sorted;
-  for (const auto& m : messages_)
-    if (!ids.contains(m.id) && (!m.seq || *m.seq > lastSeq)) next << m;
-  reads_.noteOthersMessages(next, userId());
-  setChatMessages(next);
+  applyMerged(MessagePages::firstPage(messages_, page));
+}
+
+void MessagesController::applyMerged(MessagePages::Merged merged) {
+  if (merged.hasMore) hasMore_ = *merged.hasMore;
+  reads_.noteOthersMessages(merged.messages, userId());
+  setChatMessages(std::move(merged.messages));
   emit loadingChanged();
-  markRead(lastSeq);
+  markRead(merged.lastSeq);
   if (resync_) resync_->markSynced();
 }
 
@@ -657,12 +639,7 @@ QCoro::Task<void> MessagesController::loadOlderMessages() {
     co_return;
   }
   if (loadingOlder_) co_return;
-  std::optional<qint64> anchor;
-  for (const auto& m : messages_)
-    if (m.seq) {
-      anchor = m.seq;
-      break;
-    }
+  const std::optional<qint64> anchor = MessagePages::olderAnchor(messages_);
   if (!hasMore_ || !anchor || isLoading_) co_return;
   loadingOlder_ = true;
   const QString id = conversationId_;
@@ -674,26 +651,13 @@ QCoro::Task<void> MessagesController::loadOlderMessages() {
   if (!self) co_return;
   loadingOlder_ = false;
   if (isClosed() || conversationId_ != id || !page) co_return;
-  QSet<QString> loaded;
-  for (const auto& m : messages_) loaded.insert(m.id);
-  QList<MessageEntity> fresh;
-  for (const auto& m : page->messages)
-    if (!loaded.contains(m.id)) fresh << m;
-  sortBySeq(fresh);
+  QList<MessageEntity> fresh = MessagePages::olderFresh(messages_, *page);
   hasMore_ = page->hasMore && !fresh.isEmpty();
   emit loadingChanged();
   if (fresh.isEmpty()) co_return;
   QList<ChatRow> rows;
   for (const auto& m : fresh) rows += rowsOf(m);
-  // Joined into one block of the exact size, the messages moved, not copied: a list grown at its
-  // front keeps as much room again as it holds, and with a long history paged in that spare room
-  // was the largest part of the page's memory. The old block, the largest yet, is handed back at
-  // once.
-  QList<MessageEntity> joined;
-  joined.reserve(fresh.size() + messages_.size());
-  for (auto& m : fresh) joined.append(std::move(m));
-  for (auto& m : messages_) joined.append(std::move(m));
-  messages_ = std::move(joined);
+  MessagePages::prepend(messages_, std::move(fresh));
   chat_->insert(rows, 0);
   emit messagesChanged();
 }
@@ -711,35 +675,10 @@ QCoro::Task<void> MessagesController::reloadLatest() {
 }
 
 void MessagesController::mergeLatest(const MessagesPageEntity& page) {
-  QList<MessageEntity> sorted = page.messages;
-  sortBySeq(sorted);
-  const std::optional<qint64> firstSeq =
-      sorted.isEmpty() ? std::nullopt : std::optional<qint64>(seqOr0(sorted.first()));
-  const qint64 lastSeq = sorted.isEmpty() ? 0 : seqOr0(sorted.last());
-  bool overlap = !page.hasMore;
-  if (firstSeq)
-    for (const auto& m : messages_) overlap |= m.seq && *m.seq >= *firstSeq;
-  QList<MessageEntity> older;
-  if (overlap && firstSeq)
-    for (const auto& m : messages_)
-      if (m.seq && *m.seq < *firstSeq) older << m;
-  if (!overlap) hasMore_ = page.hasMore;
-  QSet<QString> ids;
-  for (const auto& m : sorted) {
-    ids.insert(m.id);
-    if (m.clientMsgId) ids.insert(*m.clientMsgId);
-  }
-  QList<MessageEntity> newer;
-  for (const auto& m : messages_)
-    if (!ids.contains(m.id) && (!m.seq || *m.seq > lastSeq)) newer << m;
+  MessagePages::Merged merged = MessagePages::latestPage(messages_, page);
   // A provisional message whose stored copy came with the page is confirmed: it no longer sends.
-  for (const auto& id : ids) sends_.finished(id);
-  const QList<MessageEntity> next = older + sorted + newer;
-  reads_.noteOthersMessages(next, userId());
-  setChatMessages(next);
-  emit loadingChanged();
-  markRead(lastSeq);
-  if (resync_) resync_->markSynced();
+  for (const auto& id : std::as_const(merged.pageIds)) sends_.finished(id);
+  applyMerged(std::move(merged));
 }
 
 void MessagesController::loadConversation(const QString& id) {
@@ -905,9 +844,7 @@ void MessagesController::onNewMessage(const MessageEntity& message) {
     return;
   }
   if (!threadSeq_ && agent_->replacePendingMessage(message)) return;
-  if (sentReplyIds_.contains(message.id) ||
-      (message.clientMsgId && sentReplyIds_.contains(*message.clientMsgId)))
-    return;
+  if (replies_.isOwnEcho(message)) return;
   if (message.threadSeq == threadSeq_) {
     typing_->remove(message.senderId);
     messages_ << message;
@@ -931,12 +868,7 @@ void MessagesController::insertAboveTyping(const QList<ChatRow>& rows) {
 void MessagesController::addReply(qint64 postSeq, const MessageEntity& reply) {
   for (auto& post : messages_) {
     if (post.seq != postSeq) continue;
-    if (postReplies_.contains(postSeq)) {
-      auto& replies = postReplies_[postSeq];
-      const bool known = std::any_of(replies.begin(), replies.end(),
-                                     [&](const MessageEntity& r) { return r.id == reply.id; });
-      if (!known) replies << reply;
-    }
+    replies_.add(postSeq, reply);
     post.replyCount += 1;
     if (reply.seq) post.lastReplySeq = reply.seq;
     post.latestReply = reply;
@@ -1503,10 +1435,10 @@ void MessagesController::noteMemberPhotos(const QList<ConversationMemberEntity>&
     memberPhotos_[member.ssoId] = photo;
     changed = true;
   }
-  if (!changed || postReplies_.isEmpty()) return;
+  if (!changed || replies_.isEmpty()) return;
   // Reply previews under posts show the repliers' photos.
   for (const auto& message : std::as_const(messages_))
-    if (message.seq && postReplies_.contains(*message.seq)) redrawMessage(message.id);
+    if (message.seq && replies_.isLoaded(*message.seq)) redrawMessage(message.id);
 }
 
 void MessagesController::onTextChanged(const QString& text) {

@@ -2,9 +2,10 @@
 // The controller behind one messages page: it shows the cached rows and then the service's pages,
 // follows the realtime stream, sends with provisional rows and reconciles them with the stored
 // messages, and runs the member's actions on messages. Read marks (`ReadMarks`), which actions a
-// message offers (`MessageActionRules`) and the sends in flight or failed (`PendingSends`) are
-// parts of their own. One per page; the page owns it through the controller registry under the
-// conversation id and the page's identity.
+// message offers (`MessageActionRules`), the sends in flight or failed (`PendingSends`), how the
+// service's pages join the loaded messages (`MessagePages`) and the replies under channel posts
+// (`PostReplies`) are parts of their own. One per page; the page owns it through the controller
+// registry under the conversation id and the page's identity.
 #include "chat_kit/composer/composer_text_controller.h"
 #include "chat_kit/model/chat_row_model.h"
 #include "conversation/agent/agent_chat.h"
@@ -12,7 +13,9 @@
 #include "conversation/composer/mention_composer.h"
 #include "conversation/module/copied_media.h"
 #include "conversation/pages/messages/message_action_rules.h"
+#include "conversation/pages/messages/message_pages.h"
 #include "conversation/pages/messages/pending_sends.h"
+#include "conversation/pages/messages/post_replies.h"
 #include "conversation/pages/messages/read_marks.h"
 #include "conversation/pages/messages/typing_marks.h"
 #include "conversation/resync/realtime_resync.h"
@@ -423,6 +426,8 @@ private:
   void setChatMessages(QList<MessageEntity> list);
   void mergeFirstPage(const MessagesPageEntity& page);
   void mergeLatest(const MessagesPageEntity& page);
+  // A merged page becomes what the page shows; the member's mark follows its newest message.
+  void applyMerged(MessagePages::Merged merged);
   QCoro::Task<void> showCachedMessages(QString id, std::shared_ptr<bool> firstPageArrived);
   void loadConversation(const QString& id);
   QCoro::Task<void> loadPins(QString id);
@@ -486,9 +491,7 @@ private:
   std::optional<MessageEntity> editingMessage_;
   TypingMarks* typing_;
   ReadMarks reads_;
-  QHash<qint64, QList<MessageEntity>> postReplies_;
-  QSet<qint64> loadingReplies_;
-  QSet<QString> sentReplyIds_;
+  PostReplies replies_;
   Subscription realtime_;
   Subscription conversationWatch_;
   std::optional<QString> watchedConversationId_;
