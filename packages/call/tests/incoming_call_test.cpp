@@ -29,6 +29,7 @@
 #include "support/fake_chat_service.h"
 #include "support/manual_clock.h"
 #include "support/qml_view.h"
+#include "support/realtime_as_me.h"
 #include "support/test_certificates.h"
 
 using namespace calls;
@@ -44,22 +45,9 @@ protected:
     settings.extraCaCertificates = {TestCertificates::get().caCertificate};
     DeploymentSettings::setCurrent(settings);
     installProcessTls({TestCertificates::get().caCertificate});
-    chat.realtimeToken = QStringLiteral("rt-token");
-    chat.linkRealtime(&realtime);
+    linkRealtimeAsMe(chat, realtime);
     realtime.setPingInterval(0);
-    realtime.setConnectHandler([](const QString& token) {
-      CentrifugoTestServer::ConnectDecision decision;
-      decision.accept = token == QLatin1String("rt-token");
-      decision.user = QStringLiteral("me");
-      return decision;
-    });
-    repository = std::make_shared<RealtimeRepository>(
-        realtime.url().toString(),
-        []() -> QCoro::Task<std::optional<QString>> { co_return QStringLiteral("rt-token"); });
-    runTask(repository->connect(QStringLiteral("me")));
-    EXPECT_TRUE(realtime.waitFor([&] {
-      return realtime.connectionCount() == 1 && realtime.subscriptions(0).contains("user:me");
-    }));
+    repository = realtimeAsMe(realtime);
     auto client = NetworkUtil().buildDio(
         [](HttpClient&) { return QList<std::shared_ptr<Interceptor>>{}; }, chat.baseUrl());
     locator.registerLazy<CallRepository>([client] {
