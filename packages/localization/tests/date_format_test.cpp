@@ -11,12 +11,8 @@ namespace {
 
 class LocalizedDates : public ::testing::Test {
 protected:
-  void SetUp() override {
-    savedTable_ = Translations::instance().table();
-  }
-  void TearDown() override {
-    Translations::instance().setTable(savedTable_);
-  }
+  void SetUp() override { savedTable_ = Translations::instance().table(); }
+  void TearDown() override { Translations::instance().setTable(savedTable_); }
   static QDateTime local(int y, int mo, int d, int h = 0, int mi = 0) {
     return QDateTime(QDate(y, mo, d), QTime(h, mi), Qt::LocalTime);
   }
