@@ -6,11 +6,11 @@
 // opening and after. The service answers from a thread of its own, as another process would.
 // Not a test: the figures depend on the machine, and nothing here passes or fails on them.
 #include "app_shell/modules.h"
+#include "app_shell/tests/conversation_view_engine.h"
 #include "app_shell/tests/conversation_view_fixture.h"
 #include "desktop/desktop_windows.h"
 #include "localization/translations.h"
 #include "scene_graph.h"
-#include "ui_kit/controllers/i_current_user_provider.h"
 #include "ui_kit/ui_kit_qml.h"
 
 #include "machine_context.h"
@@ -29,30 +29,17 @@
 #include <thread>
 
 #include "support/qml_view.h"
+#include "support/signed_in_member.h"
 
 namespace {
 
 constexpr int kMessages = 10000;
 
-class SignedInAsMe : public ICurrentUserProvider {
-public:
-  std::optional<CurrentUserModel> coreUserModel() const override {
-    CurrentUserModel user;
-    user.ssoId = QStringLiteral("me");
-    user.firstName = QStringLiteral("Mia");
-    return user;
-  }
-};
-
 class ConversationScroll : public ConversationViewFixture {
 protected:
   void SetUp() override {
     ConversationViewFixture::SetUp();
-    engine = std::make_unique<QQmlEngine>();
-    engine->addImportPath("qrc:/");
-    registerUiKitQml(*engine);
-    Translations::instance().changeLanguage("en");
-    wireConversationView(user);
+    engine = conversationViewEngine(user);
     DesktopWindows::instance().setEngine(engine.get());
   }
   void TearDown() override {
