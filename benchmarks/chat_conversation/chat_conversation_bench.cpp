@@ -79,8 +79,9 @@ TEST_F(ConversationScroll, TenThousandMessagesToTheFirstAndBack) {
       "_Quick_ question: can we ship ~~Friday~~ Monday?",
       "See [the doc](https://example.com/doc) and __sign__ it",
       "ok",
-      "A longer message that wraps over more than one line of the bubble, so the list holds rows "
-      "of different heights, as a real conversation does on any ordinary working day.",
+      QStringLiteral("A longer message that wraps over more than one line of the bubble, so the "
+                     "list holds rows of different heights, as a real conversation does on any "
+                     "ordinary working day."),
       "👍"};
   const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(-qint64(kMessages) * 90);
   for (int i = 0; i < kMessages; ++i)

@@ -20,7 +20,7 @@ protected:
   void SetUp() override {
     world = &NetworkingWorld::get();
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
-    AddressBook::instance().forget();
+    networking::AddressBook::instance().forget();
     saved = Translations::instance().table();
     Translations::instance().changeLanguage("en");
     engine = std::make_unique<QQmlEngine>();
