@@ -19,7 +19,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <chrono>
-#include <cstdio>
 #include <cstring>
 
 #include "machine_context.h"
@@ -216,10 +215,5 @@ int main(int argc, char** argv) {
     else
       registered->MinTime(2.0);
   }
-  benchmark::Initialize(&argc, argv);
-  addMachineContext();
-  benchmark::RunSpecifiedBenchmarks();
-  std::printf("loadavg after: %s\n", loadAverage().c_str());
-  benchmark::Shutdown();
-  return 0;
+  return runBenchmarks(&argc, argv);
 }

@@ -58,3 +58,14 @@ inline void addMachineContext() {
                                            " usable by this run");
   benchmark::AddCustomContext("loadavg before", loadAverage());
 }
+
+// Runs the benchmarks the program registered, with the machine's context beside their figures and
+// the load after them; what `main` returns.
+inline int runBenchmarks(int* argc, char** argv) {
+  benchmark::Initialize(argc, argv);
+  addMachineContext();
+  benchmark::RunSpecifiedBenchmarks();
+  std::printf("loadavg after: %s\n", loadAverage().c_str());
+  benchmark::Shutdown();
+  return 0;
+}

@@ -7,7 +7,6 @@
 
 #include <benchmark/benchmark.h>
 #include <QCoreApplication>
-#include <cstdio>
 
 namespace {
 
@@ -63,10 +62,5 @@ BENCHMARK(redraw)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  addMachineContext();
-  benchmark::RunSpecifiedBenchmarks();
-  std::printf("loadavg after: %s\n", loadAverage().c_str());
-  benchmark::Shutdown();
-  return 0;
+  return runBenchmarks(&argc, argv);
 }

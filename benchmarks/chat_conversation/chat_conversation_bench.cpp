@@ -6,11 +6,11 @@
 // opening and after. The service answers from a thread of its own, as another process would.
 // Not a test: the figures depend on the machine, and nothing here passes or fails on them.
 #include "app_shell/modules.h"
+#include "app_shell/tests/conversation_view_engine.h"
 #include "app_shell/tests/conversation_view_fixture.h"
 #include "desktop/desktop_windows.h"
 #include "localization/translations.h"
 #include "scene_graph.h"
-#include "ui_kit/controllers/i_current_user_provider.h"
 #include "ui_kit/ui_kit_qml.h"
 
 #include "machine_context.h"
@@ -29,30 +29,17 @@
 #include <thread>
 
 #include "support/qml_view.h"
+#include "support/signed_in_member.h"
 
 namespace {
 
 constexpr int kMessages = 10000;
 
-class SignedInAsMe : public ICurrentUserProvider {
-public:
-  std::optional<CurrentUserModel> coreUserModel() const override {
-    CurrentUserModel user;
-    user.ssoId = QStringLiteral("me");
-    user.firstName = QStringLiteral("Mia");
-    return user;
-  }
-};
-
 class ConversationScroll : public ConversationViewFixture {
 protected:
   void SetUp() override {
     ConversationViewFixture::SetUp();
-    engine = std::make_unique<QQmlEngine>();
-    engine->addImportPath("qrc:/");
-    registerUiKitQml(*engine);
-    Translations::instance().changeLanguage("en");
-    wireConversationView(user);
+    engine = conversationViewEngine(user);
     DesktopWindows::instance().setEngine(engine.get());
   }
   void TearDown() override {
@@ -87,16 +74,15 @@ protected:
 };
 
 TEST_F(ConversationScroll, TenThousandMessagesToTheFirstAndBack) {
-  const QString wrapping =
-      QStringLiteral("A longer message that wraps over more than one line of the bubble, ") +
-      QStringLiteral("so the list holds rows of different heights, as a real conversation ") +
-      QStringLiteral("does on any ordinary working day.");
-  const QStringList texts{"Morning **team**, the plan is at https://example.com/plan",
-                          "_Quick_ question: can we ship ~~Friday~~ Monday?",
-                          "See [the doc](https://example.com/doc) and __sign__ it",
-                          "ok",
-                          wrapping,
-                          "👍"};
+  const QStringList texts{
+      "Morning **team**, the plan is at https://example.com/plan",
+      "_Quick_ question: can we ship ~~Friday~~ Monday?",
+      "See [the doc](https://example.com/doc) and __sign__ it",
+      "ok",
+      QStringLiteral("A longer message that wraps over more than one line of the bubble, so the "
+                     "list holds rows of different heights, as a real conversation does on any "
+                     "ordinary working day."),
+      "👍"};
   const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(-qint64(kMessages) * 90);
   for (int i = 0; i < kMessages; ++i)
     chat->addMessage(

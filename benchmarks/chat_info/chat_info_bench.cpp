@@ -6,7 +6,6 @@
 
 #include <benchmark/benchmark.h>
 #include <QCoreApplication>
-#include <cstdio>
 
 namespace {
 
@@ -45,10 +44,5 @@ BENCHMARK(keystroke)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  addMachineContext();
-  benchmark::RunSpecifiedBenchmarks();
-  std::printf("loadavg after: %s\n", loadAverage().c_str());
-  benchmark::Shutdown();
-  return 0;
+  return runBenchmarks(&argc, argv);
 }

@@ -6,7 +6,6 @@
 
 #include <benchmark/benchmark.h>
 #include <QCoreApplication>
-#include <cstdio>
 #include <random>
 
 namespace {
@@ -30,10 +29,5 @@ BENCHMARK(layOut)->Args({300, 600})->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  addMachineContext();
-  benchmark::RunSpecifiedBenchmarks();
-  std::printf("loadavg after: %s\n", loadAverage().c_str());
-  benchmark::Shutdown();
-  return 0;
+  return runBenchmarks(&argc, argv);
 }

@@ -8,7 +8,6 @@
 #include <benchmark/benchmark.h>
 #include <QCoreApplication>
 
-#include <cstdio>
 #include <string>
 
 #include "machine_context.h"
@@ -61,10 +60,5 @@ BENCHMARK(decodePublications)->Arg(1)->Arg(10)->Arg(100);
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  addMachineContext();
-  benchmark::RunSpecifiedBenchmarks();
-  std::printf("loadavg after: %s\n", loadAverage().c_str());
-  benchmark::Shutdown();
-  return 0;
+  return runBenchmarks(&argc, argv);
 }

@@ -1,7 +1,5 @@
 #include "support/fake_crm_service.h"
 
-#include "support/test_certificates.h"
-
 #include <QRegularExpression>
 
 namespace {
@@ -42,10 +40,7 @@ QString crmDay(const Json& value) {
 }
 }  // namespace
 
-FakeCrmService::FakeCrmService()
-    : server_(std::make_unique<StubHttpServer>(TestCertificates::get().serverConfiguration())) {
-  server_->on(QString(), QRegularExpression(QStringLiteral(".*")),
-              [this](const RecordedRequest& r) { return handle(r); });
+FakeCrmService::FakeCrmService() {
   members_.keep(domains, Json::array());
   members_.keep(options);
   members_.keep(countries);
@@ -74,8 +69,6 @@ FakeCrmService::FakeCrmService()
   members_.keep(nextId, qint64(1000));
   members_.keep(applicationToken);
 }
-
-QString FakeCrmService::host() const { return QStringLiteral("127.0.0.1:%1").arg(server_->port()); }
 
 void FakeCrmService::reset() {
   useMember(QString());
@@ -112,27 +105,6 @@ void FakeCrmService::reset() {
 }
 
 void FakeCrmService::useMember(const QString& member) { members_.use(member); }
-
-QList<RecordedRequest> FakeCrmService::requestsTo(const QString& path) const {
-  QList<RecordedRequest> out;
-  for (const auto& r : server_->requests())
-    if (r.path == '/' + path) out << r;
-  return out;
-}
-
-void FakeCrmService::script(const QString& method, const QString& path, const StubResponse& answer,
-                            int times) {
-  scripts_.prepend(Script{method, path, answer, times});
-}
-
-std::optional<StubResponse> FakeCrmService::scripted(const RecordedRequest& r) {
-  for (auto& s : scripts_) {
-    if (s.method != r.method || '/' + s.path != r.path || s.times == 0) continue;
-    if (s.times > 0) --s.times;
-    return s.answer;
-  }
-  return std::nullopt;
-}
 
 Json FakeCrmService::page(const QList<Json>& items, const RecordedRequest& r, int defaultSize,
                           const QString& path) const {

@@ -14,24 +14,12 @@
 
 #include "common/json.h"
 #include "support/member_states.h"
-#include "support/stub_http_server.h"
+#include "support/scripted_service.h"
 
-class FakeCrmService {
+class FakeCrmService : public ScriptedService {
 public:
   FakeCrmService();
 
-  // "127.0.0.1:<port>", as deployment settings take a host.
-  QString host() const;
-  StubHttpServer& server() { return *server_; }
-  QList<RecordedRequest> requests() const { return server_->requests(); }
-  // The requests to one path (without the query), in order.
-  QList<RecordedRequest> requestsTo(const QString& path) const;
-
-  // Answers `method` `path` (no leading "/", no query) with `answer` instead of the state, every
-  // time until cleared; `times` limits it to that many requests.
-  void script(const QString& method, const QString& path, const StubResponse& answer,
-              int times = -1);
-  void clearScripts() { scripts_.clear(); }
   // Back to the state it started with: no scripts, no recorded requests, every list and record
   // empty, so that one test's seed never shows in the next.
   void reset();
@@ -78,10 +66,9 @@ public:
   qint64 nextId = 1000;
 
 private:
-  StubResponse handle(const RecordedRequest& request);
+  StubResponse handle(const RecordedRequest& request) override;
   // Fills in a task's status, priority and owner given by id alone, as the service answers them.
   void expandTaskReferences(Json& task) const;
-  std::optional<StubResponse> scripted(const RecordedRequest& request);
   Json page(const QList<Json>& items, const RecordedRequest& request, int defaultSize,
             const QString& path) const;
   // A record's change applied as the service stores it: identifiers become the objects they name.
@@ -89,12 +76,4 @@ private:
   std::optional<StubResponse> records(const RecordedRequest& request);
 
   MemberStates members_;
-
-  struct Script {
-    QString method, path;
-    StubResponse answer;
-    int times;
-  };
-  QList<Script> scripts_;
-  std::unique_ptr<StubHttpServer> server_;
 };

@@ -11,24 +11,11 @@
 #include <optional>
 
 #include "common/json.h"
-#include "support/stub_http_server.h"
+#include "support/scripted_service.h"
 
-class FakeHrmService {
+class FakeHrmService : public ScriptedService {
 public:
   FakeHrmService();
-
-  // "127.0.0.1:<port>", as deployment settings take a host.
-  QString host() const;
-  StubHttpServer& server() { return *server_; }
-  QList<RecordedRequest> requests() const { return server_->requests(); }
-  // The requests to one path (no leading "/", no query), in order.
-  QList<RecordedRequest> requestsTo(const QString& path) const;
-
-  // Answers `method` `path` with `answer` instead of the state, every time until cleared;
-  // `times` limits it to that many requests.
-  void script(const QString& method, const QString& path, const StubResponse& answer,
-              int times = -1);
-  void clearScripts() { scripts_.clear(); }
 
   // When set, a request without exactly this "SAAS-APP-TOKEN", or this "Authorization", is
   // refused (403, 401 "token_not_valid").
@@ -52,15 +39,6 @@ public:
   Json* candidateWithApplication(qint64 id);
 
 private:
-  StubResponse handle(const RecordedRequest& request);
-  std::optional<StubResponse> scripted(const RecordedRequest& request);
+  StubResponse handle(const RecordedRequest& request) override;
   QList<Json> filteredTasks(const RecordedRequest& request) const;
-
-  struct Script {
-    QString method, path;
-    StubResponse answer;
-    int times;
-  };
-  QList<Script> scripts_;
-  std::unique_ptr<StubHttpServer> server_;
 };

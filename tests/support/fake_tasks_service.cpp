@@ -1,13 +1,8 @@
 #include "support/fake_tasks_service.h"
 
-#include "support/test_certificates.h"
-
 #include <QRegularExpression>
 
-FakeTasksService::FakeTasksService()
-    : server_(std::make_unique<StubHttpServer>(TestCertificates::get().serverConfiguration())) {
-  server_->on(QString(), QRegularExpression(QStringLiteral(".*")),
-              [this](const RecordedRequest& r) { return handle(r); });
+FakeTasksService::FakeTasksService() {
   members_.keep(tasks);
   members_.keep(statuses);
   members_.keep(projects);
@@ -17,32 +12,7 @@ FakeTasksService::FakeTasksService()
   members_.keep(applicationToken);
 }
 
-QString FakeTasksService::host() const {
-  return QStringLiteral("127.0.0.1:%1").arg(server_->port());
-}
-
 void FakeTasksService::useMember(const QString& member) { members_.use(member); }
-
-QList<RecordedRequest> FakeTasksService::requestsTo(const QString& path) const {
-  QList<RecordedRequest> out;
-  for (const auto& r : server_->requests())
-    if (r.path == '/' + path) out << r;
-  return out;
-}
-
-void FakeTasksService::script(const QString& method, const QString& path,
-                              const StubResponse& answer, int times) {
-  scripts_.prepend(Script{method, path, answer, times});
-}
-
-std::optional<StubResponse> FakeTasksService::scripted(const RecordedRequest& r) {
-  for (auto& s : scripts_) {
-    if (s.method != r.method || '/' + s.path != r.path || s.times == 0) continue;
-    if (s.times > 0) --s.times;
-    return s.answer;
-  }
-  return std::nullopt;
-}
 
 Json FakeTasksService::page(const QList<Json>& items, const RecordedRequest& r) const {
   const int number = r.hasQuery("page") ? r.queryValue("page").toInt() : 1;

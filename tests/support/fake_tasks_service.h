@@ -12,24 +12,11 @@
 
 #include "common/json.h"
 #include "support/member_states.h"
-#include "support/stub_http_server.h"
+#include "support/scripted_service.h"
 
-class FakeTasksService {
+class FakeTasksService : public ScriptedService {
 public:
   FakeTasksService();
-
-  // "127.0.0.1:<port>", as deployment settings take a host.
-  QString host() const;
-  StubHttpServer& server() { return *server_; }
-  QList<RecordedRequest> requests() const { return server_->requests(); }
-  // The requests to one path (no leading "/", no query), in order.
-  QList<RecordedRequest> requestsTo(const QString& path) const;
-
-  // Answers `method` `path` with `answer` instead of the state, every time until cleared;
-  // `times` limits it to that many requests.
-  void script(const QString& method, const QString& path, const StubResponse& answer,
-              int times = -1);
-  void clearScripts() { scripts_.clear(); }
 
   // When set, a request without exactly this "SAAS-APP-TOKEN", or this "Authorization", is
   // refused (403, 401 "token_not_valid").
@@ -53,18 +40,9 @@ public:
   qint64 nextId = 5000;
 
 private:
-  StubResponse handle(const RecordedRequest& request);
-  std::optional<StubResponse> scripted(const RecordedRequest& request);
+  StubResponse handle(const RecordedRequest& request) override;
   Json page(const QList<Json>& items, const RecordedRequest& request) const;
 
   // The state of a member whose requests are not being answered now.
   MemberStates members_;
-
-  struct Script {
-    QString method, path;
-    StubResponse answer;
-    int times;
-  };
-  QList<Script> scripts_;
-  std::unique_ptr<StubHttpServer> server_;
 };

@@ -150,11 +150,7 @@ class AgentsAndMenus : public ConversationListFixture {
 protected:
   void SetUp() override {
     ConversationListFixture::SetUp();
-    engine = std::make_unique<QQmlEngine>();
-    engine->addImportPath("qrc:/");
-    registerUiKitQml(*engine);
-    Translations::instance().changeLanguage("en");
-    wireConversationView(user);
+    engine = conversationViewEngine(user);
     registerConversationPages();
     chat->conversations << conversation("g1", "group", "Design review")
                         << conversation("a1", "agent", "Research helper");
@@ -196,7 +192,7 @@ protected:
     return out;
   }
 
-  PageUserMe user;
+  SignedInAsMe user;
   std::unique_ptr<QQmlEngine> engine;
   std::unique_ptr<QmlView> view;
   std::unique_ptr<QmlView> sheet;

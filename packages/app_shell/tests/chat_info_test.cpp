@@ -4,6 +4,7 @@
 // exactly one event after the service agreed and nothing after a refusal.
 #include "app_shell/modules.h"
 #include "app_shell/tests/conversation_list_fixture.h"
+#include "app_shell/tests/conversation_view_engine.h"
 #include "chat_kit/chat_kit.h"
 #include "common/tls_defaults.h"
 #include "conversation/chat_info/chat_info_controller.h"
@@ -13,7 +14,6 @@
 #include "desktop/desktop_windows.h"
 #include "desktop/navigator.h"
 #include "localization/translations.h"
-#include "ui_kit/controllers/i_current_user_provider.h"
 #include "ui_kit/ui_kit_qml.h"
 
 #include <QPointer>
@@ -24,6 +24,7 @@
 
 #include "support/manual_clock.h"
 #include "support/qml_view.h"
+#include "support/signed_in_member.h"
 #include "support/test_certificates.h"
 
 namespace {
@@ -474,16 +475,6 @@ TEST_F(ChatInfo, AConversationUpdateReloadsTheConversationAndLoadedMembers) {
 
 // ---- Drawn offscreen ----
 
-class InfoSignedInAsMe : public ICurrentUserProvider {
-public:
-  std::optional<CurrentUserModel> coreUserModel() const override {
-    CurrentUserModel user;
-    user.ssoId = QStringLiteral("me");
-    user.firstName = QStringLiteral("Mia");
-    return user;
-  }
-};
-
 // The pages and sheets in a window with the main navigator, opened through the router as the
 // program opens them; the sheets close by going back.
 class ChatInfoView : public ChatInfo {
@@ -491,11 +482,7 @@ protected:
   void SetUp() override {
     ChatInfo::SetUp();
     ChatSettingsController::setCloser({});
-    engine = std::make_unique<QQmlEngine>();
-    engine->addImportPath("qrc:/");
-    registerUiKitQml(*engine);
-    Translations::instance().changeLanguage("en");
-    wireConversationView(user);
+    engine = conversationViewEngine(user);
     registerConversationPages();
     auto& windows = DesktopWindows::instance();
     windows.setEngine(engine.get());
@@ -537,7 +524,7 @@ Window {
     view->snapshot(name);
   }
 
-  InfoSignedInAsMe user;
+  SignedInAsMe user;
   std::unique_ptr<QQmlEngine> engine;
   std::unique_ptr<QmlView> view;
 };

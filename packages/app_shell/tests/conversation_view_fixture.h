@@ -19,6 +19,7 @@
 
 #include "support/centrifugo_server.h"
 #include "support/fake_chat_service.h"
+#include "support/realtime_as_me.h"
 
 class ConversationViewFixture : public AuthFixture {
 public:
@@ -52,15 +53,7 @@ protected:
     realtime =
         std::make_unique<CentrifugoTestServer>(TestCertificates::get().serverConfiguration());
     chat->me = me;
-    chat->realtimeToken = QStringLiteral("rt-token");
-    chat->linkRealtime(realtime.get());
-    realtime->setConnectHandler([](const QString& token) {
-      CentrifugoTestServer::ConnectDecision decision;
-      decision.accept = token == QLatin1String("rt-token");
-      decision.user = QStringLiteral("me");
-      if (!decision.accept) decision.errorCode = 101;
-      return decision;
-    });
+    linkRealtimeAsMe(*chat, *realtime);
     session->setApps({App{QStringLiteral("chat"), QStringLiteral("chat-app-token")}});
     storeTokens(QStringLiteral("access-1"), QStringLiteral("refresh-1"));
 

@@ -2,6 +2,7 @@
 // the search states and the selection header; a row opens its chat through the router.
 #include "app_shell/modules.h"
 #include "app_shell/tests/conversation_list_fixture.h"
+#include "app_shell/tests/conversation_view_engine.h"
 #include "call_data/call_dtos.h"
 #include "conversation/calls/live_calls.h"
 #include "conversation/pages/messages/messages_page_state.h"
@@ -9,7 +10,6 @@
 #include "desktop/app_router.h"
 #include "desktop/desktop_windows.h"
 #include "localization/translations.h"
-#include "ui_kit/controllers/i_current_user_provider.h"
 #include "ui_kit/ui_kit_qml.h"
 
 #include <QQmlEngine>
@@ -18,6 +18,7 @@
 
 #include "support/qml_view.h"
 #include "support/registered_page.h"
+#include "support/signed_in_member.h"
 
 namespace {
 
@@ -28,25 +29,11 @@ int visibleRows(QQuickItem* item) {
   return n;
 }
 
-class ListSignedInAsMe : public ICurrentUserProvider {
-public:
-  std::optional<CurrentUserModel> coreUserModel() const override {
-    CurrentUserModel user;
-    user.ssoId = QStringLiteral("me");
-    user.firstName = QStringLiteral("Mia");
-    return user;
-  }
-};
-
 class ConversationsPageView : public ConversationListFixture {
 protected:
   void SetUp() override {
     ConversationListFixture::SetUp();
-    engine = std::make_unique<QQmlEngine>();
-    engine->addImportPath("qrc:/");
-    registerUiKitQml(*engine);
-    Translations::instance().changeLanguage("en");
-    wireConversationView(user);
+    engine = conversationViewEngine(user);
     registerConversationPages();
     Json bob{{"sso_id", "bob"}, {"first_name", "Bob"}, {"last_name", "Brown"}};
     Json dm = conversation("d1", "dm", "", 2, 5);
@@ -96,7 +83,7 @@ protected:
     return tab ? tab->property("count").toString() : QString("missing");
   }
 
-  ListSignedInAsMe user;
+  SignedInAsMe user;
   std::unique_ptr<QQmlEngine> engine;
   std::unique_ptr<QmlView> view;
 };

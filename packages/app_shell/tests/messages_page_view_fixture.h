@@ -3,11 +3,11 @@
 // router opens it, signed in as "me", with the pages its buttons open registered; for the tests of
 // the page and of its agent chats.
 #include "app_shell/modules.h"
+#include "app_shell/tests/conversation_view_engine.h"
 #include "app_shell/tests/conversation_view_fixture.h"
 #include "conversation/pages/messages/messages_page_state.h"
 #include "desktop/desktop_windows.h"
 #include "localization/translations.h"
-#include "ui_kit/controllers/i_current_user_provider.h"
 #include "ui_kit/ui_kit_qml.h"
 
 #include <QQmlEngine>
@@ -16,26 +16,13 @@
 
 #include "support/qml_view.h"
 #include "support/registered_page.h"
-
-class PageUserMe : public ICurrentUserProvider {
-public:
-  std::optional<CurrentUserModel> coreUserModel() const override {
-    CurrentUserModel user;
-    user.ssoId = QStringLiteral("me");
-    user.firstName = QStringLiteral("Mia");
-    return user;
-  }
-};
+#include "support/signed_in_member.h"
 
 class MessagesPageView : public ConversationViewFixture {
 protected:
   void SetUp() override {
     ConversationViewFixture::SetUp();
-    engine = std::make_unique<QQmlEngine>();
-    engine->addImportPath("qrc:/");
-    registerUiKitQml(*engine);
-    Translations::instance().changeLanguage("en");
-    wireConversationView(user);
+    engine = conversationViewEngine(user);
     // The pages and sheets the page's own buttons open through the routers.
     registerConversationPages();
     MessagesController::setCurrentUserLookup([] {
@@ -71,7 +58,7 @@ protected:
     return qvariant_cast<MessagesController*>(view->root()->property("controller"));
   }
 
-  PageUserMe user;
+  SignedInAsMe user;
   std::unique_ptr<QQmlEngine> engine;
   std::unique_ptr<QmlView> view;
 };

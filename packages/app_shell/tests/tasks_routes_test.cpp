@@ -54,10 +54,7 @@ TEST(TasksRoutes, TheMoreMenuOpensTheChatsActionSheetWithTheTaskServicesActionsO
     tms::taskServiceProbe() = [hasService] { return hasService; };
     auto view = openRegisteredPage("TaskPage", {}, &engine);
     ASSERT_TRUE(view && view->root());
-    view->window()->resize(420, 860);
-    qobject_cast<QQuickItem*>(view->root())->setSize(QSizeF(420, 860));
-    view->show();
-    view->settle();
+    view->showAt(420, 860);
     // The web application's address comes with the lists: the menu is asked again until then.
     const QStringList expected = hasService ? withService : QStringList{"task_new"};
     EXPECT_TRUE(waitUntil([&] {

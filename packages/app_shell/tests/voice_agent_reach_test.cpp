@@ -21,16 +21,11 @@
 
 #include "support/async.h"
 #include "support/qml_view.h"
+#include "support/signed_in_member.h"
 #include "support/test_certificates.h"
 #include "support/voice_agent_server.h"
 
 namespace {
-
-class VoiceMember : public ICurrentUserProvider {
-public:
-  std::optional<CurrentUserModel> user;
-  std::optional<CurrentUserModel> coreUserModel() const override { return user; }
-};
 
 EntryController::Services signedInServices() {
   EntryController::Services s;
@@ -80,7 +75,7 @@ protected:
 };
 
 TEST_F(VoiceAgentReach, TheRailOpensTheAgentPageWhoseTurnsCarryTheMembersId) {
-  VoiceMember member;
+  SignedInMember member;
   wireVoiceAgentMember(member);
   EXPECT_EQ(ElevenAgentController::currentMemberId(), "0") << "nobody is signed in yet";
   member.user = CurrentUserModel{};

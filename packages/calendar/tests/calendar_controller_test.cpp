@@ -30,7 +30,7 @@ protected:
 };
 
 TEST_F(CalendarControllerTest, AsksForTheSixWeeksAroundTheMonthInUtcAcrossDaylightSaving) {
-  const ZoneOverride zone("Europe/Bucharest");
+  const LocalZone zone("Europe/Bucharest");
   const ManualClock clock(QDateTime(QDate(2025, 3, 12), QTime(10, 0)));
   started();
   ASSERT_TRUE(waitUntil([&] { return meetingReads().size() == 1; }));
@@ -82,7 +82,7 @@ TEST_F(CalendarControllerTest, AMeetingWithAnUnreadableStartIsDroppedTheRestShow
 }
 
 TEST_F(CalendarControllerTest, CreatingSendsTheFormsFieldsInOrderAndAddsTheMeeting) {
-  const ZoneOverride zone("Europe/Bucharest");
+  const LocalZone zone("Europe/Bucharest");
   const ManualClock clock(QDateTime(QDate(2025, 3, 12), QTime(10, 0)));
   started();
   ASSERT_TRUE(settled());

@@ -10,34 +10,11 @@
 #include "conversation_data/repositories/conversation_repository_impl.h"
 #include "desktop/app_router.h"
 
-#include <cstdlib>
-#include <ctime>
 #include <string>
 
 #include "support/fake_chat_service.h"
+#include "support/local_zone.h"
 #include "test_signals.h"
-
-class ZoneOverride {
-public:
-  explicit ZoneOverride(const char* zone) {
-    const char* old = std::getenv("TZ");
-    had_ = old != nullptr;
-    if (old) old_ = old;
-    setenv("TZ", zone, 1);
-    tzset();
-  }
-  ~ZoneOverride() {
-    if (had_)
-      setenv("TZ", old_.c_str(), 1);
-    else
-      unsetenv("TZ");
-    tzset();
-  }
-
-private:
-  std::string old_;
-  bool had_ = false;
-};
 
 class CalendarFixture : public AuthFixture {
 protected:

@@ -106,7 +106,7 @@ protected:
 };
 
 TEST_F(NewMeetingFormTest, GuestsAreAddedOnceExactlyAndAPendingAddressIsCommittedOnCreate) {
-  const ZoneOverride zone("Europe/Bucharest");
+  const LocalZone zone("Europe/Bucharest");
   const ManualClock clock(QDateTime(QDate(2025, 3, 12), QTime(14, 20)));
   NewMeetingForm form;
   form.setCalendarController(calendarNow());

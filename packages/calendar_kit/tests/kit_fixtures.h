@@ -5,11 +5,10 @@
 #include "localization/translations.h"
 
 #include <QObject>
-#include <cstdlib>
-#include <ctime>
-#include <string>
 
 #include <qcoro/qcorosignal.h>
+
+#include "support/local_zone.h"
 
 inline CalendarEntry timedEntry(const QString& id, const QDateTime& start, const QDateTime& end,
                                 CalendarSource source = CalendarSource::work) {
@@ -61,28 +60,6 @@ protected:
     if (!pending->answered) co_await qCoro(pending.get(), &PendingFetch::done);
     co_return pending->answer;
   }
-};
-
-class LocalZone {
-public:
-  explicit LocalZone(const char* zone) {
-    const char* old = std::getenv("TZ");
-    had_ = old != nullptr;
-    if (old) old_ = old;
-    setenv("TZ", zone, 1);
-    tzset();
-  }
-  ~LocalZone() {
-    if (had_)
-      setenv("TZ", old_.c_str(), 1);
-    else
-      unsetenv("TZ");
-    tzset();
-  }
-
-private:
-  std::string old_;
-  bool had_ = false;
 };
 
 inline QDateTime at(int y, int m, int d, int h = 0, int min = 0) {

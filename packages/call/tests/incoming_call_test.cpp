@@ -29,6 +29,7 @@
 #include "support/fake_chat_service.h"
 #include "support/manual_clock.h"
 #include "support/qml_view.h"
+#include "support/realtime_as_me.h"
 #include "support/test_certificates.h"
 
 using namespace calls;
@@ -44,22 +45,9 @@ protected:
     settings.extraCaCertificates = {TestCertificates::get().caCertificate};
     DeploymentSettings::setCurrent(settings);
     installProcessTls({TestCertificates::get().caCertificate});
-    chat.realtimeToken = QStringLiteral("rt-token");
-    chat.linkRealtime(&realtime);
+    linkRealtimeAsMe(chat, realtime);
     realtime.setPingInterval(0);
-    realtime.setConnectHandler([](const QString& token) {
-      CentrifugoTestServer::ConnectDecision decision;
-      decision.accept = token == QLatin1String("rt-token");
-      decision.user = QStringLiteral("me");
-      return decision;
-    });
-    repository = std::make_shared<RealtimeRepository>(
-        realtime.url().toString(),
-        []() -> QCoro::Task<std::optional<QString>> { co_return QStringLiteral("rt-token"); });
-    runTask(repository->connect(QStringLiteral("me")));
-    EXPECT_TRUE(realtime.waitFor([&] {
-      return realtime.connectionCount() == 1 && realtime.subscriptions(0).contains("user:me");
-    }));
+    repository = realtimeAsMe(realtime);
     auto client = NetworkUtil().buildDio(
         [](HttpClient&) { return QList<std::shared_ptr<Interceptor>>{}; }, chat.baseUrl());
     locator.registerLazy<CallRepository>([client] {
@@ -71,7 +59,7 @@ protected:
     // The host's popup: what it was asked to show and hide.
     HostMessenger::instance().setHandler(HostMessenger::Side::Host, kPopup,
                                          [this](const QString& method, const QVariant& arguments,
-                                                std::function<void(HostReply)> reply) {
+                                                const std::function<void(HostReply)>& reply) {
                                            popupCalls.append({method, arguments.toMap()});
                                            reply(HostReply::success());
                                          });
@@ -107,7 +95,7 @@ protected:
                 {"participants", participants}};
   }
   void ringing(const QString& id, const char* status = "ringing", const char* kind = "dm",
-               Json caller = Json{{"sso_id", "ana"}, {"display_name", "Ana Maria Pop"}}) {
+               const Json& caller = Json{{"sso_id", "ana"}, {"display_name", "Ana Maria Pop"}}) {
     Json data{
         {"call", callJson(id, status)},
         {"conversation", {{"id", "conv-" + id.toStdString()}, {"kind", kind}, {"name", "Design"}}}};

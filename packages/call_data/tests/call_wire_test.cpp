@@ -8,14 +8,14 @@ using CallWire = CallsFixture;
 
 TEST_F(CallWire, TheCallListAsksMissedThenCursorOnlyWhenGiven) {
   chat.calls = {callObject("c1", {{"my_state", "missed"}}), callObject("c2")};
-  const CallsPageEntity all = value(repository->getCalls(std::nullopt, false));
+  const CallsPageEntity all = valueOf(repository->getCalls(std::nullopt, false));
   EXPECT_EQ(all.calls.size(), 2);
   EXPECT_EQ(chat.requests.last().target, QByteArray("/api/calls/"));
 
-  value(repository->getCalls(QStringLiteral("x"), true));
+  valueOf(repository->getCalls(QStringLiteral("x"), true));
   EXPECT_EQ(chat.requests.last().target, QByteArray("/api/calls/?missed=true&cursor=x"));
 
-  value(repository->getCalls(QStringLiteral("0"), false));
+  valueOf(repository->getCalls(QStringLiteral("0"), false));
   EXPECT_EQ(chat.requests.last().target, QByteArray("/api/calls/?cursor=0"));
 }
 
@@ -23,11 +23,11 @@ TEST_F(CallWire, PagesFollowTheCursorOfTheNextAddress) {
   chat.callsPageSize = 1;
   chat.calls = {callObject("c1", {{"my_state", "missed"}}), callObject("c2"),
                 callObject("c3", {{"my_state", "missed"}})};
-  const CallsPageEntity first = value(repository->getCalls(std::nullopt, true));
+  const CallsPageEntity first = valueOf(repository->getCalls(std::nullopt, true));
   ASSERT_EQ(first.calls.size(), 1);
   EXPECT_EQ(first.calls[0].id, QStringLiteral("c1"));
   ASSERT_TRUE(first.nextCursor);
-  const CallsPageEntity second = value(repository->getCalls(first.nextCursor, true));
+  const CallsPageEntity second = valueOf(repository->getCalls(first.nextCursor, true));
   ASSERT_EQ(second.calls.size(), 1);
   EXPECT_EQ(second.calls[0].id, QStringLiteral("c3"));
   EXPECT_FALSE(second.nextCursor);
@@ -35,17 +35,17 @@ TEST_F(CallWire, PagesFollowTheCursorOfTheNextAddress) {
 
 TEST_F(CallWire, JoinPostsTheEmptyObjectOrTheCompanionFlagAndLeaveSendsNoBody) {
   chat.calls = {callObject("c1", {{"status", "ringing"}})};
-  const CallSessionEntity joined = value(repository->joinCall("c1", std::nullopt, false));
+  const CallSessionEntity joined = valueOf(repository->joinCall("c1", std::nullopt, false));
   EXPECT_EQ(joined.call.status, CallStatus::active);
   EXPECT_EQ(joined.livekit.url, chat.roomUrl);
   EXPECT_EQ(joined.livekit.e2eeKey, chat.roomKey);
   EXPECT_EQ(chat.last("POST", "/api/calls/c1/join/")->text(), QStringLiteral("{}"));
 
-  value(repository->joinCall("c1", std::nullopt, true));
+  valueOf(repository->joinCall("c1", std::nullopt, true));
   EXPECT_EQ(chat.last("POST", "/api/calls/c1/join/")->text(),
             QStringLiteral("{\"companion\":true}"));
 
-  value(repository->leaveCall("c1"));
+  valueOf(repository->leaveCall("c1"));
   const RecordedRequest* leave = chat.last("POST", "/api/calls/c1/leave/");
   ASSERT_TRUE(leave);
   EXPECT_TRUE(leave->body.isEmpty());
@@ -54,18 +54,18 @@ TEST_F(CallWire, JoinPostsTheEmptyObjectOrTheCompanionFlagAndLeaveSendsNoBody) {
 
 TEST_F(CallWire, StartInviteAndTranscriptionSendTheirBodies) {
   chat.busyPeople = {"u2"};
-  const CallSessionEntity started = value(repository->startCall("conv1", true));
+  const CallSessionEntity started = valueOf(repository->startCall("conv1", true));
   EXPECT_EQ(chat.last("POST", "/api/conversations/conv1/calls/")->json(), (Json{{"video", true}}));
   EXPECT_TRUE(started.call.startedWithVideo);
   const QString id = started.call.id;
 
-  const CallInviteEntity invite = value(repository->inviteToCall(id, {"u1", "u2"}));
+  const CallInviteEntity invite = valueOf(repository->inviteToCall(id, {"u1", "u2"}));
   EXPECT_EQ(chat.last("POST", "/api/calls/" + id + "/invite/")->json(),
             (Json{{"sso_ids", {"u1", "u2"}}}));
   EXPECT_EQ(invite.busy, QStringList{"u2"});
   EXPECT_EQ(invite.call.id, id);
 
-  value(repository->setTranscription(id, true));
+  valueOf(repository->setTranscription(id, true));
   EXPECT_EQ(chat.last("POST", "/api/calls/" + id + "/transcription/")->json(),
             (Json{{"enabled", true}}));
   EXPECT_TRUE(chat.transcription.value(id));
@@ -83,42 +83,42 @@ Json liveCall(const char* id) {
 
 TEST_F(CallWire, ACallsOwnApplicationTokenTravelsOnThatCallsRequestsOnly) {
   chat.calls = {liveCall("c1"), liveCall("c2")};
-  value(repository->joinCall("c1", QStringLiteral("t1"), false));
+  valueOf(repository->joinCall("c1", QStringLiteral("t1"), false));
   EXPECT_EQ(appTokenOf("POST", "/api/calls/c1/join/"), QByteArray("t1"));
-  value(repository->leaveCall("c1"));
+  valueOf(repository->leaveCall("c1"));
   EXPECT_EQ(appTokenOf("POST", "/api/calls/c1/leave/"), QByteArray("t1"));
 
-  value(repository->declineCall("c1", QStringLiteral("t2")));
+  valueOf(repository->declineCall("c1", QStringLiteral("t2")));
   EXPECT_EQ(appTokenOf("POST", "/api/calls/c1/decline/"), QByteArray("t2"));
-  value(repository->setTranscription("c1", false));
+  valueOf(repository->setTranscription("c1", false));
   EXPECT_EQ(appTokenOf("POST", "/api/calls/c1/transcription/"), QByteArray("t2"));
 
   // Another call, the list and a start keep the chat application's token.
-  value(repository->leaveCall("c2"));
+  valueOf(repository->leaveCall("c2"));
   EXPECT_EQ(appTokenOf("POST", "/api/calls/c2/leave/"), QByteArray("chat-app-token"));
-  value(repository->getCalls(std::nullopt, false));
+  valueOf(repository->getCalls(std::nullopt, false));
   EXPECT_EQ(appTokenOf("GET", "/api/calls/"), QByteArray("chat-app-token"));
-  value(repository->startCall("conv9", false));
+  valueOf(repository->startCall("conv9", false));
   EXPECT_EQ(appTokenOf("POST", "/api/conversations/conv9/calls/"), QByteArray("chat-app-token"));
 }
 
 TEST_F(CallWire, AnEmptyOrMissingTokenRecordsNothing) {
   chat.calls = {liveCall("c1")};
-  value(repository->declineCall("c1", QString()));
+  valueOf(repository->declineCall("c1", QString()));
   EXPECT_EQ(appTokenOf("POST", "/api/calls/c1/decline/"), QByteArray("chat-app-token"));
-  value(repository->joinCall("c1", QStringLiteral("t1"), false));
-  value(repository->declineCall("c1", std::nullopt));
+  valueOf(repository->joinCall("c1", QStringLiteral("t1"), false));
+  valueOf(repository->declineCall("c1", std::nullopt));
   EXPECT_EQ(appTokenOf("POST", "/api/calls/c1/decline/"), QByteArray("t1"));
 }
 
 TEST_F(CallWire, EveryRequestCarriesTheAccessToken) {
-  value(repository->getCalls(std::nullopt, false));
+  valueOf(repository->getCalls(std::nullopt, false));
   EXPECT_EQ(chat.requests.last().header("Authorization"), QByteArray("Bearer access-1"));
 }
 
 TEST_F(CallWire, ARunningCallRefusalCarriesThatCall) {
   chat.calls = {callObject("c9", {{"conversation_id", "conv1"}, {"status", "active"}})};
-  const Failure f = failure(repository->startCall("conv1", false));
+  const Failure f = failureOf(repository->startCall("conv1", false));
   const auto* active = f.as<CallAlreadyActiveFailure>();
   ASSERT_TRUE(active) << f.toString().toStdString();
   EXPECT_EQ(active->call.id, QStringLiteral("c9"));
@@ -139,7 +139,7 @@ TEST_F(CallWire, RefusalsKeepTheServicesBodyAndStatus) {
                   [body = body, status = status](const RecordedRequest&) {
                     return StubResponse::json(body, status);
                   });
-    const Failure f = failure(repository->joinCall("c1", std::nullopt, false));
+    const Failure f = failureOf(repository->joinCall("c1", std::nullopt, false));
     EXPECT_TRUE(f.isExactly<ServerFailure>()) << f.toString().toStdString();
     EXPECT_EQ(f, Failure(ServerFailure(body, status)));
   }
@@ -152,25 +152,25 @@ TEST_F(CallWire, AnswersThatDoNotReadAreOtherFailures) {
   for (const Json& answer : answers) {
     chat.override("POST", QRegularExpression("^/api/calls/c1/join/$"),
                   [answer](const RecordedRequest&) { return StubResponse::json(answer); });
-    const Failure f = failure(repository->joinCall("c1", std::nullopt, false));
+    const Failure f = failureOf(repository->joinCall("c1", std::nullopt, false));
     EXPECT_TRUE(f.is<OtherFailure>()) << f.toString().toStdString();
   }
   chat.override("POST", QRegularExpression("^/api/calls/c1/join/$"),
                 [](const RecordedRequest&) { return StubResponse::text(QString()); });
-  EXPECT_TRUE(failure(repository->joinCall("c1", std::nullopt, false)).is<OtherFailure>());
+  EXPECT_TRUE(failureOf(repository->joinCall("c1", std::nullopt, false)).is<OtherFailure>());
 }
 
 TEST_F(CallWire, NoAnswerIsAServerFailureWithoutBodyAndStatusMinusOne) {
   auto closed = std::make_shared<CallRepositoryImpl>(std::make_shared<CallApiService>(
       CallDataModule().callsDio(headers, refresher, session, "http://127.0.0.1:1/")));
-  const Failure f = failure(closed->leaveCall("c1"));
+  const Failure f = failureOf(closed->leaveCall("c1"));
   EXPECT_EQ(f, Failure(ServerFailure(nullptr, -1)));
 }
 
 TEST_F(CallWire, TheLobbyListsAndAnswersGuests) {
   chat.lobbies["m1"] = {Json{{"id", "g1"}, {"name", "Ann"}, {"knocked_at", "2026-01-02T10:00:00Z"}},
                         Json{{"id", "g2"}}};
-  const QList<LobbyGuestEntity> waiting = value(repository->getMeetingLobby("m1"));
+  const QList<LobbyGuestEntity> waiting = valueOf(repository->getMeetingLobby("m1"));
   ASSERT_EQ(waiting.size(), 2);
   EXPECT_EQ(waiting[0].name, QStringLiteral("Ann"));
   EXPECT_TRUE(waiting[0].knockedAt);
@@ -231,12 +231,12 @@ TEST_F(CallWire, IdsTravelAsOneEncodedSegmentAndDotSegmentsAreRefused) {
       EXPECT_EQ(chat.requests.last().target, QByteArray(k.target));
       EXPECT_EQ(chat.requests.last().header("SAAS-APP-TOKEN"), QByteArray("own-token"));
     } else {
-      failure(repository->leaveCall(QString::fromUtf8(k.id)));
+      failureOf(repository->leaveCall(QString::fromUtf8(k.id)));
       EXPECT_EQ(chat.requests.size(), before) << "nothing was sent";
     }
   }
   const qsizetype before = chat.requests.size();
-  failure(repository->getMeetingLobby(QStringLiteral("..")));
-  failure(repository->startCall(QStringLiteral(".."), false));
+  failureOf(repository->getMeetingLobby(QStringLiteral("..")));
+  failureOf(repository->startCall(QStringLiteral(".."), false));
   EXPECT_EQ(chat.requests.size(), before);
 }

@@ -12,6 +12,7 @@
 #include <QHash>
 
 #include "support/async.h"
+#include "support/either_result.h"
 #include "support/fake_chat_service.h"
 #include "support/stub_http_server.h"
 
@@ -50,21 +51,6 @@ public:
   }
   void TearDown() override { CallAppTokenInterceptor::forgetAll(); }
 
-  template <class T>
-  T value(QCoro::Task<Either<T>> task) {
-    auto result = runTask(std::move(task), 20000);
-    if (!result) {
-      ADD_FAILURE() << "failed: " << result.error().toString().toStdString();
-      throw std::runtime_error("operation failed");
-    }
-    if constexpr (!std::is_void_v<T>) return std::move(*result);
-  }
-  template <class T>
-  Failure failure(QCoro::Task<Either<T>> task) {
-    auto result = runTask(std::move(task), 20000);
-    if (result) throw std::runtime_error("expected a failure");
-    return result.error();
-  }
   // The "SAAS-APP-TOKEN" of the last request to that path.
   QByteArray appTokenOf(const QString& method, const QString& path) const {
     const RecordedRequest* r = chat.last(method, path);

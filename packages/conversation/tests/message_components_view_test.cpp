@@ -1,5 +1,6 @@
 // The message components on screen (offscreen): the poll card, the create-poll sheet, the forward
 // sheet, the reactions and readers sheets, the pinned bar, the hover toolbar and the emoji picker.
+#include "chat_kit/tests/chat_view_fixture.h"
 #include "conversation/components/message_components.h"
 #include "conversation/rows/chat_rows.h"
 #include "localization/translations.h"
@@ -18,21 +19,8 @@
 
 namespace {
 
-class Components : public ::testing::Test {
+class Components : public ChatViewFixture {
 protected:
-  void SetUp() override {
-    engine = std::make_unique<QQmlEngine>();
-    engine->addImportPath("qrc:/");
-    registerUiKitQml(*engine);
-    saved = Translations::instance().table();
-    Translations::instance().changeLanguage("en");
-    Theme::instance().setDark(false);
-  }
-  void TearDown() override {
-    view.reset();
-    engine.reset();
-    Translations::instance().setTable(saved);
-  }
   // `body` is placed in an Item of the given size that the test reads as `root`.
   void show(const QByteArray& body, const QVariantMap& properties = {}, int width = 460,
             int height = 640) {
@@ -51,10 +39,6 @@ protected:
     view->settle();
     return view->click(objectName);
   }
-
-  std::unique_ptr<QQmlEngine> engine;
-  std::unique_ptr<QmlView> view;
-  Json saved;
 };
 
 PollEntity lunchPoll(bool multiple, const QList<qint64>& mine,

@@ -21,14 +21,14 @@ protected:
 TEST_F(ChatCache, FirstPagesReplaceTheirListAndReadBackInOrder) {
   chat.conversations = {conversationJson("b", "channel"), conversationJson("a", "group"),
                         conversationJson("c", "channel")};
-  value(repository->getConversations(std::nullopt, {}, std::nullopt, true, std::nullopt));
+  valueOf(repository->getConversations(std::nullopt, {}, std::nullopt, true, std::nullopt));
   EXPECT_EQ(cachedIds(std::nullopt), (QStringList{"b", "a", "c"}));
-  value(repository->getConversations(std::nullopt, {ConversationKind::channel}, std::nullopt, false,
-                                     std::nullopt));
+  valueOf(repository->getConversations(std::nullopt, {ConversationKind::channel}, std::nullopt,
+                                       false, std::nullopt));
   EXPECT_EQ(cachedIds(ConversationKind::channel), (QStringList{"b", "c"}));
   // A newer first page replaces the list; a smaller one leaves no stale rows behind.
   chat.conversations = {conversationJson("c", "channel")};
-  value(repository->getConversations(std::nullopt, {}, std::nullopt, true, std::nullopt));
+  valueOf(repository->getConversations(std::nullopt, {}, std::nullopt, true, std::nullopt));
   EXPECT_EQ(cachedIds(std::nullopt), (QStringList{"c"}));
   EXPECT_EQ(cachedIds(ConversationKind::channel), (QStringList{"b", "c"}));
   EXPECT_TRUE(cachedIds(ConversationKind::dm).isEmpty());
@@ -54,7 +54,7 @@ TEST_F(ChatCache, OnlyPlainFirstPagesWriteAListButEveryPageWritesDetails) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    value(repository->getConversations(c.search, c.kinds, c.meeting, false, c.cursor));
+    valueOf(repository->getConversations(c.search, c.kinds, c.meeting, false, c.cursor));
     EXPECT_TRUE(cachedIds(std::nullopt).isEmpty());
     EXPECT_TRUE(cachedIds(ConversationKind::channel).isEmpty());
   }
@@ -64,8 +64,8 @@ TEST_F(ChatCache, OnlyPlainFirstPagesWriteAListButEveryPageWritesDetails) {
 TEST_F(ChatCache, RowsAreScopedToTheMember) {
   chat.conversations = {conversationJson("a")};
   chat.addMessage("a", Json{{"body", "x"}});
-  value(repository->getConversations(std::nullopt, {}, std::nullopt, true, std::nullopt));
-  value(repository->getMessages("a", std::nullopt));
+  valueOf(repository->getConversations(std::nullopt, {}, std::nullopt, true, std::nullopt));
+  valueOf(repository->getMessages("a", std::nullopt));
   EXPECT_EQ(cachedIds(std::nullopt), (QStringList{"a"}));
   EXPECT_EQ(cachedMessageIds("a").size(), 1);
   // The scope is a digest of the token, never the token itself.
@@ -81,10 +81,11 @@ TEST_F(ChatCache, RowsAreScopedToTheMember) {
   session->setApps({});
   const int rows = detailRows();
   chat.conversations.append(conversationJson("z"));
-  EXPECT_EQ(value(repository->getConversations(std::nullopt, {}, std::nullopt, true, std::nullopt))
-                .conversations.size(),
-            2);
-  value(repository->getConversation("z"));
+  EXPECT_EQ(
+      valueOf(repository->getConversations(std::nullopt, {}, std::nullopt, true, std::nullopt))
+          .conversations.size(),
+      2);
+  valueOf(repository->getConversation("z"));
   EXPECT_EQ(detailRows(), rows);
   EXPECT_TRUE(cachedIds(std::nullopt).isEmpty());
 }
@@ -92,10 +93,10 @@ TEST_F(ChatCache, RowsAreScopedToTheMember) {
 TEST_F(ChatCache, TheNewestMessagePageIsCachedAscendingAndOlderPagesNever) {
   for (int i = 0; i < 5; ++i) chat.addMessage("c", Json{{"body", toStd(QString::number(i))}});
   chat.messagesNewestFirst = true;
-  const auto page = value(repository->getMessages("c", std::nullopt));
+  const auto page = valueOf(repository->getMessages("c", std::nullopt));
   EXPECT_EQ(page.messages.first().seq, 5);  // the answer's order is kept
   EXPECT_EQ(cachedMessageIds("c"), (QStringList{"m1", "m2", "m3", "m4", "m5"}));
-  value(repository->getMessages("c", qint64(3)));
+  valueOf(repository->getMessages("c", qint64(3)));
   EXPECT_EQ(cachedMessageIds("c").size(), 5);
   // Cached messages read back equal to the ones the service sent.
   const auto cached = runTask(repository->getCachedMessages("c"));
@@ -118,7 +119,7 @@ TEST_F(ChatCache, ASendRacingARefetchNeverLeavesTwoRowsForOneMessage) {
   auto refetch = repository->getMessages("c", std::nullopt);
   ASSERT_TRUE(runTask(std::move(send)).has_value());
   ASSERT_TRUE(runTask(std::move(refetch)).has_value());
-  value(repository->getMessages("c", std::nullopt));
+  valueOf(repository->getMessages("c", std::nullopt));
   const QStringList ids = cachedMessageIds("c");
   EXPECT_EQ(ids, (QStringList{"m1", "m2"}));
 }
@@ -137,19 +138,19 @@ TEST_F(ChatCache, AWatchFiresOncePerChange) {
   QList<ConversationEntity> seen;
   auto stream = repository->watchConversation("c");
   Subscription sub = stream.listen([&](const ConversationEntity& e) { seen << e; });
-  value(repository->getConversation("c"));
+  valueOf(repository->getConversation("c"));
   ASSERT_TRUE(waitUntil([&] { return seen.size() == 1; }));
   EXPECT_EQ(seen[0].title, "First");
   // The same text again delivers nothing; a change delivers once.
-  value(repository->getConversation("c"));
+  valueOf(repository->getConversation("c"));
   QCoreApplication::processEvents();
   chat.conversations[0]["name"] = "Second";
-  value(repository->getConversation("c"));
+  valueOf(repository->getConversation("c"));
   ASSERT_TRUE(waitUntil([&] { return seen.size() == 2; }));
   EXPECT_EQ(seen[1].title, "Second");
   // A detail of another conversation does not reach this watcher.
   chat.conversations.append(conversationJson("d"));
-  value(repository->getConversation("d"));
+  valueOf(repository->getConversation("d"));
   waitUntil([] { return false; }, 100);
   EXPECT_EQ(seen.size(), 2);
   // A conversation in no cached list gets a detail row but joins no list.
@@ -158,11 +159,11 @@ TEST_F(ChatCache, AWatchFiresOncePerChange) {
 
 TEST_F(ChatCache, ReadingAConversationRefreshesItInEveryCachedList) {
   chat.conversations = {conversationJson("c", "channel", "Old")};
-  value(repository->getConversations(std::nullopt, {}, std::nullopt, true, std::nullopt));
-  value(repository->getConversations(std::nullopt, {ConversationKind::channel}, std::nullopt, false,
-                                     std::nullopt));
+  valueOf(repository->getConversations(std::nullopt, {}, std::nullopt, true, std::nullopt));
+  valueOf(repository->getConversations(std::nullopt, {ConversationKind::channel}, std::nullopt,
+                                       false, std::nullopt));
   chat.conversations[0]["name"] = "New";
-  value(repository->getConversation("c"));
+  valueOf(repository->getConversation("c"));
   EXPECT_EQ(runTask(repository->getCachedConversations(std::nullopt))[0].title, "New");
   EXPECT_EQ(runTask(repository->getCachedConversations(ConversationKind::channel))[0].title, "New");
   runTask(repository->clearCachedConversations());
@@ -180,7 +181,7 @@ TEST_F(ChatCache, MembersPageOnPastTwentyPagesAndAnEndlessListIsReported) {
   }
   chat.members["c"] = members;
   chat.membersPageSize = 1;
-  const auto all = value(repository->getMembers("c"));
+  const auto all = valueOf(repository->getMembers("c"));
   ASSERT_EQ(all.size(), 23);
   EXPECT_EQ(all[0].displayName, "Flat");
   EXPECT_EQ(all[22].ssoId, "u22");
@@ -193,7 +194,7 @@ TEST_F(ChatCache, MembersPageOnPastTwentyPagesAndAnEndlessListIsReported) {
         return StubResponse::json(Json{{"results", Json::array()},
                                        {"next_cursor", r.hasQuery("cursor") ? "same" : "first"}});
       });
-  const Failure f = failure(repository->getMembers("c"));
+  const Failure f = failureOf(repository->getMembers("c"));
   ASSERT_TRUE(f.is<OtherFailure>());
   EXPECT_TRUE(f.toString().contains("partial"));
 }

@@ -403,8 +403,8 @@ TEST_F(ChatEndpoints, IdentifiersArePercentEncodedInPaths) {
   EXPECT_EQ(chat.requests.last().path, "/api/conversations/x%2F..%2Fy/");
   // An identifier that cannot stand in a path fails before anything is sent.
   const int before = int(chat.requests.size());
-  EXPECT_TRUE(failure(repository->getConversation("..")).is<OtherFailure>());
-  EXPECT_TRUE(failure(repository->deleteMessage("")).is<OtherFailure>());
+  EXPECT_TRUE(failureOf(repository->getConversation("..")).is<OtherFailure>());
+  EXPECT_TRUE(failureOf(repository->deleteMessage("")).is<OtherFailure>());
   EXPECT_EQ(chat.requests.size(), before);
 }
 
@@ -412,20 +412,20 @@ TEST_F(ChatEndpoints, ErrorsBecomeServerOrOtherFailures) {
   chat.override("GET", QRegularExpression("/api/conversations/c1/"), [](const RecordedRequest&) {
     return StubResponse::json(Json{{"detail", "gone"}}, 410);
   });
-  const Failure gone = failure(repository->getConversation("c1"));
+  const Failure gone = failureOf(repository->getConversation("c1"));
   ASSERT_TRUE(gone.is<ServerFailure>());
   EXPECT_EQ(gone.as<ServerFailure>()->statusCode, 410);
   EXPECT_EQ(gone.as<ServerFailure>()->errorObject, (Json{{"detail", "gone"}}));
   // An answer of the wrong shape is no server failure.
   chat.override("GET", QRegularExpression("/api/conversations/c2/"),
                 [](const RecordedRequest&) { return StubResponse::json(Json::array()); });
-  EXPECT_TRUE(failure(repository->getConversation("c2")).is<OtherFailure>());
+  EXPECT_TRUE(failureOf(repository->getConversation("c2")).is<OtherFailure>());
   // No answer at all: status -1 and no body.
   auto offline = std::make_shared<ConversationApiService>(
       ConversationDataModule().getSquadDio(headers, session, refresher, "http://127.0.0.1:1/"));
   ConversationRepositoryImpl unreachable(offline, offline->client(), uploadClient, preferences,
                                          conversationsSource, messagesSource, session);
-  const Failure none = failure(unreachable.getUnreadSummary());
+  const Failure none = failureOf(unreachable.getUnreadSummary());
   ASSERT_TRUE(none.is<ServerFailure>());
   EXPECT_EQ(none.as<ServerFailure>()->statusCode, -1);
   EXPECT_TRUE(none.as<ServerFailure>()->errorObject.is_null());
@@ -433,13 +433,13 @@ TEST_F(ChatEndpoints, ErrorsBecomeServerOrOtherFailures) {
 
 TEST_F(ChatEndpoints, MyStatusAnswers) {
   // 404: no status, no failure.
-  EXPECT_FALSE(value(repository->getMyStatus()).has_value());
+  EXPECT_FALSE(valueOf(repository->getMyStatus()).has_value());
   chat.myStatus = Json{{"status", {{"emoji", " 🌴 "}, {"text", "Away"}, {"expires_at", nullptr}}}};
-  EXPECT_EQ(value(repository->getMyStatus()), (MemberStatusEntity{"🌴", "Away", std::nullopt}));
+  EXPECT_EQ(valueOf(repository->getMyStatus()), (MemberStatusEntity{"🌴", "Away", std::nullopt}));
   chat.myStatus = Json{{"emoji", "x"}, {"text", "old"}, {"expires_at", "2001-01-01T00:00:00Z"}};
-  EXPECT_FALSE(value(repository->getMyStatus()).has_value());
+  EXPECT_FALSE(valueOf(repository->getMyStatus()).has_value());
   chat.myStatus = Json{{"emoji", "  "}, {"text", ""}};
-  EXPECT_FALSE(value(repository->getMyStatus()).has_value());
+  EXPECT_FALSE(valueOf(repository->getMyStatus()).has_value());
 }
 
 // What the program sends is what it reads back: reads lower the conversations' counts and the
@@ -458,7 +458,7 @@ TEST_F(ChatEndpoints, ReadsAndTheStatusAreKeptByTheService) {
   chat.conversations[0]["last_seq"] = 3;
   chat.conversations[0]["unread_count"] = 2;
   const auto counts = [&] {
-    const UnreadSummaryEntity s = value(repository->getUnreadSummary());
+    const UnreadSummaryEntity s = valueOf(repository->getUnreadSummary());
     return std::tuple{s.total.unreadConversations, s.total.totalUnread,
                       s.meetings.unreadConversations};
   };
@@ -481,16 +481,16 @@ TEST_F(ChatEndpoints, ReadsAndTheStatusAreKeptByTheService) {
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
-    value(step.read());
+    valueOf(step.read());
     EXPECT_EQ(counts(), step.summary);
-    EXPECT_EQ(value(repository->getConversation("a")).unreadCount, step.unreadOfA);
+    EXPECT_EQ(valueOf(repository->getConversation("a")).unreadCount, step.unreadOfA);
   }
 
   const MemberStatusEntity away{"🌴", "Away", std::nullopt};
-  value(repository->setMyStatus(away));
-  EXPECT_EQ(value(repository->getMyStatus()), away);
-  value(repository->setMyStatus(std::nullopt));
-  EXPECT_FALSE(value(repository->getMyStatus()).has_value());
+  valueOf(repository->setMyStatus(away));
+  EXPECT_EQ(valueOf(repository->getMyStatus()), away);
+  valueOf(repository->setMyStatus(std::nullopt));
+  EXPECT_FALSE(valueOf(repository->getMyStatus()).has_value());
 }
 
 TEST_F(ChatEndpoints, PollAndPinAnswers) {
@@ -498,27 +498,27 @@ TEST_F(ChatEndpoints, PollAndPinAnswers) {
       "PUT", QRegularExpression("/api/messages/m2/poll/vote/"), [](const RecordedRequest&) {
         return StubResponse::json(Json{{"poll", {{"question", "Q"}, {"options", Json::array()}}}});
       });
-  auto voted = value(repository->votePoll("m2", {1}));
+  auto voted = valueOf(repository->votePoll("m2", {1}));
   ASSERT_TRUE(voted.has_value());
   EXPECT_EQ(voted->question, "Q");
   chat.override("POST", QRegularExpression("/api/messages/m2/poll/close/"),
                 [](const RecordedRequest&) {
                   return StubResponse::json(Json{{"ok", true}});
                 });
-  EXPECT_FALSE(value(repository->closePoll("m2")).has_value());
+  EXPECT_FALSE(valueOf(repository->closePoll("m2")).has_value());
   chat.override("GET", QRegularExpression("/api/conversations/c1/pins/"),
                 [](const RecordedRequest&) {
                   return StubResponse::json(
                       Json{{"results", {Json{{"id", "p1"}, {"body", "pinned"}}, 5, "text"}}});
                 });
-  const auto pins = value(repository->getPinnedMessages("c1"));
+  const auto pins = valueOf(repository->getPinnedMessages("c1"));
   ASSERT_EQ(pins.size(), 1);
   EXPECT_EQ(pins[0].id, "p1");
   EXPECT_EQ(pins[0].conversationId, "c1");
   chat.preferences = Json{{"auto_notes", "all"}};
-  EXPECT_EQ(value(repository->getAutoNotes()), AutoNotesMode::all);
+  EXPECT_EQ(valueOf(repository->getAutoNotes()), AutoNotesMode::all);
   chat.preferences = Json{{"auto_notes", "sometimes"}};
-  EXPECT_EQ(value(repository->getAutoNotes()), AutoNotesMode::never);
+  EXPECT_EQ(valueOf(repository->getAutoNotes()), AutoNotesMode::never);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <QUuid>
 
 #include "support/async.h"
+#include "support/either_result.h"
 #include "support/fake_chat_service.h"
 #include "support/memory_keyring.h"
 #include "support/stub_http_server.h"
@@ -54,22 +55,6 @@ public:
   }
 
   QString scope() const { return conversation_store::cacheScope("chat-app-token"); }
-
-  template <class T>
-  T value(QCoro::Task<Either<T>> task) {
-    auto result = runTask(std::move(task), 20000);
-    if (!result) {
-      ADD_FAILURE() << "failed: " << result.error().toString().toStdString();
-      throw std::runtime_error("operation failed");
-    }
-    if constexpr (!std::is_void_v<T>) return std::move(*result);
-  }
-  template <class T>
-  Failure failure(QCoro::Task<Either<T>> task) {
-    auto result = runTask(std::move(task), 20000);
-    if (result) throw std::runtime_error("expected a failure");
-    return result.error();
-  }
 
   FakeChatService chat;
   StubHttpServer core;

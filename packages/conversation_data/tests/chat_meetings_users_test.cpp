@@ -28,8 +28,8 @@ protected:
 TEST_F(MeetingsAndUsers, CreateSendsEveryKeyInOrder) {
   const QDateTime start(QDate(2025, 3, 5), QTime(9, 0), Qt::UTC);
   const MeetingEntity m =
-      value(meetings->createMeeting("Sync", start.toLocalTime(), 45, "Europe/Chisinau", "weekly",
-                                    10, true, {"u1"}, {"g@x"}, std::nullopt));
+      valueOf(meetings->createMeeting("Sync", start.toLocalTime(), 45, "Europe/Chisinau", "weekly",
+                                      10, true, {"u1"}, {"g@x"}, std::nullopt));
   const RecordedRequest* r = chat.last("POST", "/api/meetings/");
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(
@@ -42,36 +42,37 @@ TEST_F(MeetingsAndUsers, CreateSendsEveryKeyInOrder) {
 }
 
 TEST_F(MeetingsAndUsers, ListsDropMeetingsWithoutAStartAndSingleReadsFail) {
-  const auto list = value(meetings->getMeetings(std::nullopt, std::nullopt, false));
+  const auto list = valueOf(meetings->getMeetings(std::nullopt, std::nullopt, false));
   ASSERT_EQ(list.size(), 2);
   EXPECT_EQ(list[1].id, "mt3");
   EXPECT_TRUE(chat.requests.last().query.isEmpty());
-  value(meetings->getMeetings(std::nullopt, std::nullopt, true));
+  valueOf(meetings->getMeetings(std::nullopt, std::nullopt, true));
   EXPECT_EQ(chat.requests.last().query, (QList<std::pair<QString, QString>>{{"unread", "true"}}));
   const QDateTime from(QDate(2025, 3, 1), QTime(0, 0), Qt::UTC);
-  value(meetings->getMeetings(from, from.addDays(7), false));
+  valueOf(meetings->getMeetings(from, from.addDays(7), false));
   EXPECT_EQ(chat.requests.last().query,
             (QList<std::pair<QString, QString>>{{"from", "2025-03-01T00:00:00.000Z"},
                                                 {"to", "2025-03-08T00:00:00.000Z"}}));
-  EXPECT_EQ(value(meetings->getMeeting("mt3")).code, "plain");
+  EXPECT_EQ(valueOf(meetings->getMeeting("mt3")).code, "plain");
   EXPECT_EQ(chat.requests.last().method, "GET");
   EXPECT_EQ(chat.requests.last().path, "/api/meetings/mt3/");
   EXPECT_TRUE(chat.requests.last().body.isEmpty());
-  const Failure noStart = failure(meetings->getMeeting("mt2"));
+  const Failure noStart = failureOf(meetings->getMeeting("mt2"));
   ASSERT_TRUE(noStart.is<OtherFailure>());
   EXPECT_EQ(noStart.as<OtherFailure>()->error, "The meeting has no start");
   chat.override("GET", QRegularExpression("/api/meetings/"),
                 [](const RecordedRequest&) { return StubResponse::json(Json::object()); });
-  EXPECT_TRUE(failure(meetings->getMeetings(std::nullopt, std::nullopt, false)).is<OtherFailure>());
+  EXPECT_TRUE(
+      failureOf(meetings->getMeetings(std::nullopt, std::nullopt, false)).is<OtherFailure>());
 }
 
 TEST_F(MeetingsAndUsers, AMeetingCodeFromAnOutsideLinkIsEncodedInThePath) {
-  const MeetingEntity m = value(meetings->enterMeeting("a/b?c#d"));
+  const MeetingEntity m = valueOf(meetings->enterMeeting("a/b?c#d"));
   EXPECT_EQ(m.id, "mt1");
   EXPECT_EQ(chat.requests.last().path, "/api/meetings/by-code/a%2Fb%3Fc%23d/enter/");
-  EXPECT_TRUE(failure(meetings->enterMeeting("..")).is<OtherFailure>());
+  EXPECT_TRUE(failureOf(meetings->enterMeeting("..")).is<OtherFailure>());
   EXPECT_EQ(chat.requests.last().path, "/api/meetings/by-code/a%2Fb%3Fc%23d/enter/");
-  value(meetings->rsvp("mt3", "accepted"));
+  valueOf(meetings->rsvp("mt3", "accepted"));
   EXPECT_EQ(chat.requests.last().path, "/api/meetings/mt3/rsvp/");
   EXPECT_EQ(chat.requests.last().json(), (Json{{"response", "accepted"}}));
 }
@@ -79,14 +80,14 @@ TEST_F(MeetingsAndUsers, AMeetingCodeFromAnOutsideLinkIsEncodedInThePath) {
 TEST_F(MeetingsAndUsers, UsersCarryTheStoredOrganisation) {
   chat.users = {Json{{"id", 1}, {"first_name", "Ana"}, {"last_name", "Pop"}},
                 Json{{"id", 2}, {"first_name", "Ion"}}, Json{{"id", 3}, {"first_name", "Anatol"}}};
-  const UsersPageEntity first = value(users->getUsers(std::nullopt, std::nullopt));
+  const UsersPageEntity first = valueOf(users->getUsers(std::nullopt, std::nullopt));
   EXPECT_EQ(chat.requests.last().target, "/users/");
   EXPECT_EQ(first.count, 3);
   EXPECT_EQ(first.next, 2);
   ASSERT_EQ(first.users.size(), 2);
   EXPECT_EQ(first.users[0].fullName(), "Ana Pop");
   storage->entries.insert("organization_id", "42");
-  value(users->getUsers(2, QString("Ana")));
+  valueOf(users->getUsers(2, QString("Ana")));
   EXPECT_EQ(chat.requests.last().query,
             (QList<std::pair<QString, QString>>{
                 {"page", "2"}, {"search", "Ana"}, {"organization", "42"}}));
@@ -94,10 +95,10 @@ TEST_F(MeetingsAndUsers, UsersCarryTheStoredOrganisation) {
   EXPECT_FALSE(chat.requests.last().hasHeader("SAAS-APP-TOKEN"));
   EXPECT_EQ(chat.requests.last().header("Authorization"), "Bearer access-1");
   storage->entries.insert("organization_id", "acme");
-  value(users->getUsers(std::nullopt, std::nullopt));
+  valueOf(users->getUsers(std::nullopt, std::nullopt));
   EXPECT_FALSE(chat.requests.last().hasQuery("organization"));
   storage->failReads = true;
-  EXPECT_TRUE(failure(users->getUsers(std::nullopt, std::nullopt)).is<OtherFailure>());
+  EXPECT_TRUE(failureOf(users->getUsers(std::nullopt, std::nullopt)).is<OtherFailure>());
 }
 
 }  // namespace

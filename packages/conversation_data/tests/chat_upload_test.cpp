@@ -40,7 +40,7 @@ TEST_F(ChatUpload, AFiftyMegabyteFileStreamsToAForeignHostWithoutTokens) {
   chat.uploadBase = storage.baseUrl() + "upload/";
   resetPeak();
   const qint64 before = peakResidentKb();
-  const AttachmentEntity a = value(repository->uploadAttachment(path, std::nullopt, false));
+  const AttachmentEntity a = valueOf(repository->uploadAttachment(path, std::nullopt, false));
   const qint64 grownKb = peakResidentKb() - before;
   RecordProperty("peak_growth_kb", std::to_string(grownKb));
   ASSERT_GT(before, 0);
@@ -91,7 +91,7 @@ TEST_F(ChatUpload, OnTheChatHostARepeatAfterATokenRefreshSendsTheWholeFileAgain)
   constexpr qint64 size = 8LL * 1024 * 1024;
   const QString path = makeFile("clip.mp4", size);
   chat.tokenRejectionsForUploads = 1;
-  const AttachmentEntity a = value(repository->uploadAttachment(path, std::nullopt, false));
+  const AttachmentEntity a = valueOf(repository->uploadAttachment(path, std::nullopt, false));
   ASSERT_EQ(chat.uploads.size(), 2);
   EXPECT_EQ(chat.uploads[0].bytes, size);
   EXPECT_EQ(chat.uploads[1].bytes, size);
@@ -109,7 +109,7 @@ TEST_F(ChatUpload, AVoiceRecordingWithoutExtension) {
   const QString path = makeFile("recording", 1000);
   // 2,999,999 microseconds, kept in whole milliseconds.
   const AttachmentEntity a =
-      value(repository->uploadAttachment(path, Duration{2999999 / 1000}, true));
+      valueOf(repository->uploadAttachment(path, Duration{2999999 / 1000}, true));
   EXPECT_EQ(chat.last("POST", "/api/attachments/")->json(),
             (Json{{"filename", "recording"},
                   {"content_type", "application/octet-stream"},
@@ -136,7 +136,7 @@ TEST_F(ChatUpload, TheAnnouncedNameIsTheOneGivenElseTheFilesOwn) {
   };
   for (const Case& c : cases) {
     const AttachmentEntity a =
-        value(repository->uploadAttachment(path, std::nullopt, false, c.given));
+        valueOf(repository->uploadAttachment(path, std::nullopt, false, c.given));
     EXPECT_EQ(a.filename, QString::fromStdString(c.announced)) << c.given.toStdString();
     const RecordedRequest* announce = chat.last("POST", "/api/attachments/");
     ASSERT_NE(announce, nullptr);
@@ -150,7 +150,7 @@ TEST_F(ChatUpload, FailuresStopTheLaterSteps) {
   const QString path = makeFile("a.png", 2000);
   chat.uploadBase = storage.baseUrl() + "upload/";
   storage.uploadStatus = 403;
-  const Failure refused = failure(repository->uploadAttachment(path, std::nullopt, false));
+  const Failure refused = failureOf(repository->uploadAttachment(path, std::nullopt, false));
   ASSERT_TRUE(refused.is<ServerFailure>());
   EXPECT_EQ(refused.as<ServerFailure>()->statusCode, 403);
   EXPECT_TRUE(chat.confirmedAttachments.isEmpty());
@@ -160,21 +160,22 @@ TEST_F(ChatUpload, FailuresStopTheLaterSteps) {
                 [](const RecordedRequest&) {
                   return StubResponse::json(Json{{"detail", "no"}}, 400);
                 });
-  const Failure unconfirmed = failure(repository->uploadAttachment(path, std::nullopt, false));
+  const Failure unconfirmed = failureOf(repository->uploadAttachment(path, std::nullopt, false));
   ASSERT_TRUE(unconfirmed.is<ServerFailure>());
   EXPECT_EQ(unconfirmed.as<ServerFailure>()->statusCode, 400);
   EXPECT_EQ(storage.uploads.size(), 2);  // the bytes were stored all the same
 
   const int sent = int(chat.requests.size());
   EXPECT_TRUE(
-      failure(repository->uploadAttachment(dir.path() + "/missing.png", std::nullopt, false))
+      failureOf(repository->uploadAttachment(dir.path() + "/missing.png", std::nullopt, false))
           .is<OtherFailure>());
   EXPECT_EQ(chat.requests.size(), sent);
 
   chat.override("POST", QRegularExpression("/api/attachments/"), [](const RecordedRequest&) {
     return StubResponse::json(Json{{"attachment_id", "a"}});
   });
-  EXPECT_TRUE(failure(repository->uploadAttachment(path, std::nullopt, false)).is<OtherFailure>());
+  EXPECT_TRUE(
+      failureOf(repository->uploadAttachment(path, std::nullopt, false)).is<OtherFailure>());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "agents_domain/usecases/agent_use_cases.h"
 #include "auth_data/interceptors/interceptors.h"
 #include "di/auth.h"
+#include "di/tests/di_fixture.h"
 #include "object_store/object_store.h"
 
 #include <gtest/gtest.h>
@@ -14,21 +15,7 @@
 namespace {
 
 // The agents store opens under a private documents folder.
-class SquadDi : public ::testing::Test {
-protected:
-  void SetUp() override {
-    previous_ = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", dir_.path().toUtf8());
-  }
-  void TearDown() override { qputenv("XDG_DATA_HOME", previous_); }
-  QTemporaryDir dir_;
-  QByteArray previous_;
-};
-
-template <class T>
-bool is(const std::shared_ptr<Interceptor>& step) {
-  return std::dynamic_pointer_cast<T>(step) != nullptr;
-}
+class SquadDi : public PrivateDataHome {};
 
 TEST_F(SquadDi, RegistersTheStoreClientsAndUseCases) {
   ServiceLocator locator;
@@ -47,16 +34,16 @@ TEST_F(SquadDi, RegistersTheStoreClientsAndUseCases) {
   const auto& chain = squad->interceptors();
   ASSERT_EQ(chain.size(), 4);
   EXPECT_EQ(chain[0], std::static_pointer_cast<Interceptor>(locator.get<HeadersInterceptor>()));
-  EXPECT_TRUE(is<AppInterceptor>(chain[1]));
-  EXPECT_TRUE(is<AuthInterceptor>(chain[2]));
-  EXPECT_TRUE(is<LogInterceptor>(chain[3]));
+  EXPECT_TRUE(isStep<AppInterceptor>(chain[1]));
+  EXPECT_TRUE(isStep<AuthInterceptor>(chain[2]));
+  EXPECT_TRUE(isStep<LogInterceptor>(chain[3]));
   EXPECT_EQ(squad->options().connectTimeout, std::chrono::seconds(60));
   EXPECT_EQ(squad->options().receiveTimeout, std::chrono::seconds(120));
   EXPECT_EQ(squad->options().sendTimeout, std::chrono::seconds(60));
   const auto common = locator.get<HttpClient>("common_squad_dio")->interceptors();
   ASSERT_EQ(common.size(), 3);
-  EXPECT_TRUE(is<HeadersInterceptor>(common[0]));
-  EXPECT_TRUE(is<AuthInterceptor>(common[1]));
+  EXPECT_TRUE(isStep<HeadersInterceptor>(common[0]));
+  EXPECT_TRUE(isStep<AuthInterceptor>(common[1]));
 
   // Every service gets its own client; use cases are single instances.
   EXPECT_NE(locator.get<AgentsApiService>()->client(), locator.get<ChatApiService>()->client());

@@ -4,16 +4,9 @@
 #include "crm_data/crm_data_module.h"
 #include "crm_domain/usecases/crm_usecases.h"
 #include "di/auth.h"
+#include "di/tests/di_fixture.h"
 
 #include <gtest/gtest.h>
-
-namespace {
-template <class T>
-bool isStep(const std::shared_ptr<Interceptor>& step) {
-  return std::dynamic_pointer_cast<T>(step) != nullptr;
-}
-
-}  // namespace
 
 TEST(CrmDi, RegistersItsOwnClientsOverTheSharedStepsAndEveryUseCaseOnce) {
   ServiceLocator locator;

@@ -2,17 +2,11 @@
 
 #include "auth_data/interceptors/interceptors.h"
 #include "di/auth.h"
+#include "di/tests/di_fixture.h"
 #include "hrm_data/hrm_data_module.h"
 #include "hrm_domain/usecases.h"
 
 #include <gtest/gtest.h>
-
-namespace {
-template <class T>
-bool isHrmStep(const std::shared_ptr<Interceptor>& step) {
-  return std::dynamic_pointer_cast<T>(step) != nullptr;
-}
-}  // namespace
 
 TEST(HrmDi, RegistersItsOwnClientAndEveryUseCaseOnce) {
   ServiceLocator locator;
@@ -25,9 +19,9 @@ TEST(HrmDi, RegistersItsOwnClientAndEveryUseCaseOnce) {
   const auto& chain = client->interceptors();
   ASSERT_EQ(chain.size(), 4);
   EXPECT_EQ(chain[0], std::static_pointer_cast<Interceptor>(locator.get<HeadersInterceptor>()));
-  EXPECT_TRUE(isHrmStep<AppInterceptor>(chain[1]));
-  EXPECT_TRUE(isHrmStep<AuthInterceptor>(chain[2]));
-  EXPECT_TRUE(isHrmStep<LogInterceptor>(chain[3]));
+  EXPECT_TRUE(isStep<AppInterceptor>(chain[1]));
+  EXPECT_TRUE(isStep<AuthInterceptor>(chain[2]));
+  EXPECT_TRUE(isStep<LogInterceptor>(chain[3]));
   EXPECT_EQ(client->options().connectTimeout, std::chrono::seconds(60));
   EXPECT_EQ(client->options().receiveTimeout, std::chrono::seconds(120));
   EXPECT_EQ(client->options().sendTimeout, std::chrono::seconds(60));

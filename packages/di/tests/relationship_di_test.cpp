@@ -1,6 +1,7 @@
 #include "auth_data/interceptors/interceptors.h"
 #include "di/auth.h"
 #include "di/relationship.h"
+#include "di/tests/di_fixture.h"
 #include "object_store/object_store.h"
 #include "relationship_data/remote/api_services.h"
 #include "relationship_domain/usecases/usecases.h"
@@ -13,21 +14,7 @@
 namespace {
 
 // The relationship store opens under a private documents folder.
-class RelationshipDi : public ::testing::Test {
-protected:
-  void SetUp() override {
-    previous_ = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", dir_.path().toUtf8());
-  }
-  void TearDown() override { qputenv("XDG_DATA_HOME", previous_); }
-  QTemporaryDir dir_;
-  QByteArray previous_;
-};
-
-template <class T>
-bool isRelationshipStep(const std::shared_ptr<Interceptor>& step) {
-  return std::dynamic_pointer_cast<T>(step) != nullptr;
-}
+class RelationshipDi : public PrivateDataHome {};
 
 TEST_F(RelationshipDi, RegistersTheStoreClientsRepositoriesAndUseCases) {
   ServiceLocator locator;
@@ -46,18 +33,18 @@ TEST_F(RelationshipDi, RegistersTheStoreClientsRepositoriesAndUseCases) {
   EXPECT_NE(relationship, locator.get<HttpClient>("relationship_client"));
   const auto& chain = relationship->interceptors();
   ASSERT_EQ(chain.size(), 4);
-  EXPECT_TRUE(isRelationshipStep<HeadersInterceptor>(chain[0]));
-  EXPECT_TRUE(isRelationshipStep<AppInterceptor>(chain[1]));
-  EXPECT_TRUE(isRelationshipStep<AuthInterceptor>(chain[2]));
+  EXPECT_TRUE(isStep<HeadersInterceptor>(chain[0]));
+  EXPECT_TRUE(isStep<AppInterceptor>(chain[1]));
+  EXPECT_TRUE(isStep<AuthInterceptor>(chain[2]));
   EXPECT_EQ(relationship->options().connectTimeout, std::chrono::seconds(60));
   EXPECT_EQ(relationship->options().receiveTimeout, std::chrono::seconds(120));
   EXPECT_EQ(relationship->options().sendTimeout, std::chrono::seconds(60));
   const auto media = locator.get<HttpClient>("media_client")->interceptors();
   ASSERT_EQ(media.size(), 2);
-  EXPECT_TRUE(isRelationshipStep<HeadersInterceptor>(media[0]));
+  EXPECT_TRUE(isStep<HeadersInterceptor>(media[0]));
   const auto main = locator.get<HttpClient>("main_client")->interceptors();
   ASSERT_EQ(main.size(), 3);
-  EXPECT_TRUE(isRelationshipStep<AuthInterceptor>(main[1]));
+  EXPECT_TRUE(isStep<AuthInterceptor>(main[1]));
 
   // One service client each, each with a client of its own.
   auto contacts = locator.get<networking::ContactsApiService>();

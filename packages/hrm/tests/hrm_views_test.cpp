@@ -39,10 +39,7 @@ protected:
     registerHrmPages();
     view = openRegisteredPage(QLatin1String(page), properties, engine.get());
     EXPECT_TRUE(view && view->root());
-    view->window()->resize(width, height);
-    qobject_cast<QQuickItem*>(view->root())->setSize(QSizeF(width, height));
-    view->show();
-    view->settle();
+    view->showAt(width, height);
     return *view;
   }
   static void walk(QQuickItem* item, QList<QQuickItem*>& out) {

@@ -2,38 +2,24 @@
 #include "localization/date_time_l10n.h"
 #include "localization/translations.h"
 
+#include "support/local_zone.h"
 #include "support/printers.h"
 
 #include <gtest/gtest.h>
-#include <ctime>
 
 namespace {
 
 class LocalizedDates : public ::testing::Test {
 protected:
-  void SetUp() override {
-    hadTz_ = qEnvironmentVariableIsSet("TZ");
-    savedTz_ = qgetenv("TZ");
-    qputenv("TZ", "Europe/Bucharest");
-    tzset();
-    savedTable_ = Translations::instance().table();
-  }
-  void TearDown() override {
-    Translations::instance().setTable(savedTable_);
-    if (hadTz_)
-      qputenv("TZ", savedTz_);
-    else
-      qunsetenv("TZ");
-    tzset();
-  }
+  void SetUp() override { savedTable_ = Translations::instance().table(); }
+  void TearDown() override { Translations::instance().setTable(savedTable_); }
   static QDateTime local(int y, int mo, int d, int h = 0, int mi = 0) {
     return QDateTime(QDate(y, mo, d), QTime(h, mi), Qt::LocalTime);
   }
   const QLocale english{QLocale::English, QLocale::UnitedKingdom};
 
 private:
-  bool hadTz_ = false;
-  QByteArray savedTz_;
+  const LocalZone zone_{"Europe/Bucharest"};
   Json savedTable_;
 };
 

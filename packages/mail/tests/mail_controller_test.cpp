@@ -8,6 +8,7 @@
 
 #include "mail_fakes.h"
 #include "support/async.h"
+#include "support/signed_in_member.h"
 
 namespace {
 using namespace mailtest;
@@ -327,22 +328,16 @@ TEST(MailDraftQuotation, RepliesQuoteAndForwardsCarryAHeader) {
 
 namespace {
 
-class SignedInMember : public ICurrentUserProvider {
-public:
-  std::optional<CurrentUserModel> coreUserModel() const override { return model; }
-  std::optional<CurrentUserModel> model;
-};
-
 TEST_F(MailControllerTest, MeIsTheSignedInMemberElseTheMailboxsOwnAddress) {
   SignedInMember member;
   CurrentUserModel user;
   user.email = QStringLiteral(" ann@example.com ");
   user.firstName = QStringLiteral("Ann");
-  member.model = user;
+  member.user = user;
   MailController withMember(locator, [&member] { return &member; });
   EXPECT_EQ(withMember.me()->email, "ann@example.com");
   EXPECT_EQ(withMember.me()->name, "Ann");  // "Ann " trimmed
-  member.model->email = QStringLiteral("  ");
+  member.user->email = QStringLiteral("  ");
   EXPECT_EQ(withMember.me(), std::nullopt);  // no profile e-mail and no mailbox yet
   runTask(withMember.loadMailbox());
   EXPECT_EQ(withMember.me()->email, "me@example.com");

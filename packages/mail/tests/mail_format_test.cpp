@@ -6,9 +6,8 @@
 #include <QLocale>
 #include <QSvgRenderer>
 #include <QTimeZone>
-#include <cstdlib>
-#include <ctime>
 
+#include "support/local_zone.h"
 #include "support/printers.h"
 
 namespace {
@@ -22,29 +21,6 @@ TEST(MailFormat, SizesUseDecimalUnits) {
                {1000000, "1.0 MB"}, {1240000, "1.2 MB"}, {1250000, "1.3 MB"}};
   for (const auto& row : table) EXPECT_EQ(mailFileSize(row.bytes), row.text) << row.bytes;
 }
-
-// Runs the body with the process's local time zone set to `zone`.
-class LocalZone {
-public:
-  explicit LocalZone(const char* zone) {
-    const char* old = std::getenv("TZ");
-    if (old) old_ = old;
-    had_ = old != nullptr;
-    setenv("TZ", zone, 1);
-    tzset();
-  }
-  ~LocalZone() {
-    if (had_)
-      setenv("TZ", old_.c_str(), 1);
-    else
-      unsetenv("TZ");
-    tzset();
-  }
-
-private:
-  std::string old_;
-  bool had_ = false;
-};
 
 TEST(MailFormat, DateGroupsCountCalendarDays) {
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));

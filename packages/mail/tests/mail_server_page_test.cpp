@@ -36,9 +36,7 @@ protected:
     registerMailPages();
     view = openRegisteredPage("MailMainPage", {}, engine.get());
     ASSERT_TRUE(view && view->root());
-    view->window()->resize(1280, 820);
-    qobject_cast<QQuickItem*>(view->root())->setSize(QSizeF(1280, 820));
-    view->show();
+    view->showAt(1280, 820);
   }
   void TearDown() override {
     view.reset();

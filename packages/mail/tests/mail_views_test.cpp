@@ -86,10 +86,7 @@ protected:
     registerMailPages();
     view = openRegisteredPage("MailMainPage", {{"embedded", embedded}}, engine.get());
     EXPECT_TRUE(view && view->root());
-    view->window()->resize(width, height);
-    qobject_cast<QQuickItem*>(view->root())->setSize(QSizeF(width, height));
-    view->show();
-    view->settle();
+    view->showAt(width, height);
     return *view;
   }
   bool shown(const QString& name) {

@@ -23,6 +23,7 @@
 #include "support/centrifugo_server.h"
 #include "support/fake_chat_service.h"
 #include "support/manual_clock.h"
+#include "support/realtime_as_me.h"
 #include "support/test_certificates.h"
 
 class OfficeScreenTest : public ::testing::Test {
@@ -33,20 +34,9 @@ protected:
     DeploymentSettings::setCurrent(settings);
     installProcessTls({TestCertificates::get().caCertificate});
     seedOfficeWorkspace(chat);
-    chat.realtimeToken = QStringLiteral("rt-token");
-    chat.linkRealtime(&realtime);
+    linkRealtimeAsMe(chat, realtime);
     realtime.setPingInterval(0);
-    realtime.setConnectHandler([](const QString& token) {
-      CentrifugoTestServer::ConnectDecision decision;
-      decision.accept = token == QLatin1String("rt-token");
-      decision.user = QStringLiteral("me");
-      return decision;
-    });
-    realtimeRepository = std::make_shared<RealtimeRepository>(
-        realtime.url().toString(),
-        []() -> QCoro::Task<std::optional<QString>> { co_return QStringLiteral("rt-token"); });
-    runTask(realtimeRepository->connect(QStringLiteral("me")));
-    EXPECT_TRUE(realtime.waitForConnections(1));
+    realtimeRepository = realtimeAsMe(realtime);
     auto client = NetworkUtil().buildDio(
         [](HttpClient&) { return QList<std::shared_ptr<Interceptor>>{}; }, chat.baseUrl());
     repository = std::make_shared<OfficeRepositoryImpl>(std::make_shared<OfficeApiService>(client));

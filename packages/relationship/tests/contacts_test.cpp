@@ -4,7 +4,7 @@
 #include "common/detached_task.h"
 #include "desktop/app_router.h"
 #include "localization/translations.h"
-#include "networking_world.h"
+#include "networking_screen_fixture.h"
 #include "relationship/address_book.h"
 #include "relationship/contacts/add_contact_controller.h"
 #include "relationship/contacts/contacts_page_controller.h"
@@ -39,17 +39,10 @@ using namespace networking;
 
 namespace {
 
-class ContactsScreens : public ::testing::Test {
+class ContactsScreens : public NetworkingScreenTest {
 protected:
   void SetUp() override {
-    world = &NetworkingWorld::get();
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
-    AddressBook::instance().forget();
-    saved = Translations::instance().table();
-    Translations::instance().changeLanguage("en");
-    engine = std::make_unique<QQmlEngine>();
-    engine->addImportPath("qrc:/");
-    registerUiKitQml(*engine);
+    NetworkingScreenTest::SetUp();
     world->fake->failStatus.reset();
     world->fake->failBody = Json{{"detail", "refused"}};
     AppPopup::setPresenter([this](const SheetRequest& r) { shown.append(r); });
@@ -71,10 +64,8 @@ protected:
     QCoreApplication::processEvents();
     runTask(getIt().get<SetTutorialsPassedUseCase>()->call(OnboardingStateEntity{"17"}));
     nomenclatureController().getTutorialState();
-    view.reset();
-    engine.reset();
     world->fake->failStatus.reset();
-    Translations::instance().setTable(saved);
+    NetworkingScreenTest::TearDown();
   }
   QmlView& load(const QString& page, const QVariantMap& properties = {}) {
     view = QmlView::fromUrl(QUrl(AppPopup::contentUrl(page)), properties, engine.get());
@@ -141,12 +132,7 @@ protected:
     return QStringLiteral("<missing>");
   }
 
-  NetworkingWorld* world = nullptr;
-  QTemporaryDir settingsDir;
-  std::unique_ptr<QQmlEngine> engine;
-  std::unique_ptr<QmlView> view;
   QList<SheetRequest> shown;
-  Json saved;
   Json member;
 };
 

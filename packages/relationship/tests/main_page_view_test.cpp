@@ -2,7 +2,7 @@
 // field of the bottom bar, the refocus rule, and a snapshot.
 #include "desktop/app_router.h"
 #include "localization/translations.h"
-#include "networking_world.h"
+#include "networking_screen_fixture.h"
 #include "relationship/address_book.h"
 #include "relationship/networking_module.h"
 #include "ui_kit/ui_kit_qml.h"
@@ -22,23 +22,8 @@ using namespace networking;
 
 namespace {
 
-class MainPageView : public ::testing::Test {
+class MainPageView : public NetworkingScreenTest {
 protected:
-  void SetUp() override {
-    world = &NetworkingWorld::get();
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
-    AddressBook::instance().forget();
-    saved = Translations::instance().table();
-    Translations::instance().changeLanguage("en");
-    engine = std::make_unique<QQmlEngine>();
-    engine->addImportPath("qrc:/");
-    registerUiKitQml(*engine);
-  }
-  void TearDown() override {
-    view.reset();
-    engine.reset();
-    Translations::instance().setTable(saved);
-  }
   // Loads the page and records the steps its start runs.
   MainPageController* load() {
     registerNetworkingQml();
@@ -49,12 +34,6 @@ protected:
     view->root()->setProperty("height", 700);
     return view->root()->property("controller").value<MainPageController*>();
   }
-
-  NetworkingWorld* world = nullptr;
-  QTemporaryDir settingsDir;
-  std::unique_ptr<QQmlEngine> engine;
-  std::unique_ptr<QmlView> view;
-  Json saved;
 };
 
 TEST_F(MainPageView, StartsInOrderAndFillsTheLists) {

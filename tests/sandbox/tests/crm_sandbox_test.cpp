@@ -1,65 +1,23 @@
 // The sandbox's CRM as the program's CRM data layer reads it: over TLS with A's CRM application
 // token, the seeded domains, opportunities, tasks, inbox and meetings come back as entities.
-#include "auth_data/data_module.h"
-#include "auth_data/local/auth_local_source.h"
-#include "auth_data/remote/auth_api_service.h"
-#include "common/deployment_settings.h"
 #include "crm_data/injector.h"
 #include "crm_domain/injector.h"
 #include "crm_domain/usecases/crm_usecases.h"
-#include "sandbox/sandbox.h"
+#include "sandbox_service_fixture.h"
 #include "support/async.h"
 #include "support/fake_crm_service.h"
 
 #include <gtest/gtest.h>
-#include <QHash>
-#include <QTemporaryDir>
 
 namespace {
 
-class SandboxKeyring : public SecureStorage {
-public:
-  QCoro::Task<std::optional<QString>> read(QString key) override {
-    co_return entries.contains(key) ? std::optional<QString>(entries.value(key)) : std::nullopt;
-  }
-  QCoro::Task<void> write(QString key, QString value) override {
-    entries.insert(key, value);
-    co_return;
-  }
-  QCoro::Task<void> remove(QString key) override {
-    entries.remove(key);
-    co_return;
-  }
-  QHash<QString, QString> entries;
-};
-
-class CrmSandboxTest : public ::testing::Test {
+class CrmSandboxTest : public SandboxServiceTest {
 protected:
-  void SetUp() override {
-    sandbox = std::make_unique<Sandbox>(dir.filePath(QStringLiteral("sandbox")));
-    auto settings = DeploymentSettings::fromFile(sandbox->settingsPath());
-    ASSERT_TRUE(settings.has_value()) << settings.error().toStdString();
-    DeploymentSettings::setCurrent(*settings);
-    // The container as start-up fills it for the CRM: session, shared steps, then the CRM.
-    auto session = std::make_shared<AuthSession>();
-    session->setApps({App{QStringLiteral("crm"), QStringLiteral("sandbox-app-crm")}});
-    auto local = std::make_shared<AuthLocalSourceImpl>(std::make_shared<SandboxKeyring>());
-    runTask(local->setTokens(QStringLiteral("access-a"), QStringLiteral("refresh-a")));
-    auto headers = std::make_shared<HeadersInterceptor>([] { return PackageInfo{"1.0.0", "1"}; });
-    auto authApi = std::make_shared<AuthApiServiceImpl>(DataModule().getAuthDio(headers));
-    locator.registerLazy<AuthSession>([session] { return session; });
-    locator.registerLazy<HeadersInterceptor>([headers] { return headers; });
-    locator.registerLazy<RefreshInterceptor>([authApi, local, session] {
-      return std::make_shared<RefreshInterceptor>(authApi, local, session);
-    });
-    initCrmData(locator);
-    initCrmDomain(locator);
+  CrmSandboxTest() : SandboxServiceTest(QStringLiteral("crm"), QStringLiteral("sandbox-app-crm")) {}
+  void registerService(ServiceLocator& l) override {
+    initCrmData(l);
+    initCrmDomain(l);
   }
-  void TearDown() override { DeploymentSettings::setCurrent(DeploymentSettings{}); }
-
-  QTemporaryDir dir;
-  std::unique_ptr<Sandbox> sandbox;
-  ServiceLocator locator;
 };
 
 }  // namespace

@@ -1,0 +1,37 @@
+#include "support/scripted_service.h"
+
+#include "support/test_certificates.h"
+
+#include <QRegularExpression>
+
+ScriptedService::ScriptedService()
+    : server_(std::make_unique<StubHttpServer>(TestCertificates::get().serverConfiguration())) {
+  // Requests arrive from the event loop, once the fake is whole.
+  server_->on(QString(), QRegularExpression(QStringLiteral(".*")),
+              [this](const RecordedRequest& r) { return handle(r); });
+}
+
+QString ScriptedService::host() const {
+  return QStringLiteral("127.0.0.1:%1").arg(server_->port());
+}
+
+QList<RecordedRequest> ScriptedService::requestsTo(const QString& path) const {
+  QList<RecordedRequest> out;
+  for (const auto& r : server_->requests())
+    if (r.path == '/' + path) out << r;
+  return out;
+}
+
+void ScriptedService::script(const QString& method, const QString& path, const StubResponse& answer,
+                             int times) {
+  scripts_.prepend(Script{method, path, answer, times});
+}
+
+std::optional<StubResponse> ScriptedService::scripted(const RecordedRequest& r) {
+  for (auto& s : scripts_) {
+    if (s.method != r.method || '/' + s.path != r.path || s.times == 0) continue;
+    if (s.times > 0) --s.times;
+    return s.answer;
+  }
+  return std::nullopt;
+}
