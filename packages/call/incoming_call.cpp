@@ -37,9 +37,9 @@ void listenToHost() {
 
 QCoro::Task<void> invokePopup(QString method, QVariantMap arguments) {
   listenToHost();
-  auto task = invokeHostPopup(packageLogCategory(), kChannel, method, std::move(arguments),
-                              QStringLiteral("Call: incoming call popup ") + method +
-                                  QStringLiteral(" failed "));
+  auto task = invokeHostPopup(
+      packageLogCategory(), kChannel, method, std::move(arguments),
+      QStringLiteral("Call: incoming call popup ") + method + QStringLiteral(" failed "));
   co_await std::move(task);
 }
 
