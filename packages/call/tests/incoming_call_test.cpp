@@ -71,7 +71,7 @@ protected:
     // The host's popup: what it was asked to show and hide.
     HostMessenger::instance().setHandler(HostMessenger::Side::Host, kPopup,
                                          [this](const QString& method, const QVariant& arguments,
-                                                std::function<void(HostReply)> reply) {
+                                                const std::function<void(HostReply)>& reply) {
                                            popupCalls.append({method, arguments.toMap()});
                                            reply(HostReply::success());
                                          });
@@ -107,7 +107,7 @@ protected:
                 {"participants", participants}};
   }
   void ringing(const QString& id, const char* status = "ringing", const char* kind = "dm",
-               Json caller = Json{{"sso_id", "ana"}, {"display_name", "Ana Maria Pop"}}) {
+               const Json& caller = Json{{"sso_id", "ana"}, {"display_name", "Ana Maria Pop"}}) {
     Json data{
         {"call", callJson(id, status)},
         {"conversation", {{"id", "conv-" + id.toStdString()}, {"kind", kind}, {"name", "Design"}}}};
