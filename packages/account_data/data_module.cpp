@@ -19,24 +19,27 @@ QCoro::Task<std::shared_ptr<objectstore::Store>> DataModule::asyncCreateStore() 
       objectstore::storeDirectory(QString::fromLatin1(account_store::kStoreDirectoryName)));
 }
 
-std::shared_ptr<HttpClient> DataModule::getCrmMainDio(
+std::shared_ptr<HttpClient> DataModule::signedInDio(
     const std::shared_ptr<HeadersInterceptor>& headers,
-    const std::shared_ptr<RefreshInterceptor>& refresh) const {
+    const std::shared_ptr<RefreshInterceptor>& refresh, const QString& baseUrl,
+    Milliseconds sendTimeout) const {
   return networkUtil_.buildDio(
       [headers, refresh](HttpClient& client) {
         return Steps{headers, std::make_shared<AuthInterceptor>(client, refresh)};
       },
-      ApiUrl::hosts().crmApi, seconds(60), seconds(120), seconds(120));
+      baseUrl, seconds(60), seconds(120), sendTimeout);
+}
+
+std::shared_ptr<HttpClient> DataModule::getCrmMainDio(
+    const std::shared_ptr<HeadersInterceptor>& headers,
+    const std::shared_ptr<RefreshInterceptor>& refresh) const {
+  return signedInDio(headers, refresh, ApiUrl::hosts().crmApi, seconds(120));
 }
 
 std::shared_ptr<HttpClient> DataModule::getUsersDio(
     const std::shared_ptr<HeadersInterceptor>& headers,
     const std::shared_ptr<RefreshInterceptor>& refresh) const {
-  return networkUtil_.buildDio(
-      [headers, refresh](HttpClient& client) {
-        return Steps{headers, std::make_shared<AuthInterceptor>(client, refresh)};
-      },
-      ApiUrl::hosts().coreApi, seconds(60), seconds(120), seconds(60));
+  return signedInDio(headers, refresh, ApiUrl::hosts().coreApi, seconds(60));
 }
 
 std::shared_ptr<HttpClient> DataModule::getPlatformMainDio(
@@ -48,11 +51,7 @@ std::shared_ptr<HttpClient> DataModule::getPlatformMainDio(
 std::shared_ptr<HttpClient> DataModule::getPlatformUsersDio(
     const std::shared_ptr<HeadersInterceptor>& headers,
     const std::shared_ptr<RefreshInterceptor>& refresh) const {
-  return networkUtil_.buildDio(
-      [headers, refresh](HttpClient& client) {
-        return Steps{headers, std::make_shared<AuthInterceptor>(client, refresh)};
-      },
-      ApiUrl::hosts().coreApi, seconds(60), seconds(120), seconds(60));
+  return signedInDio(headers, refresh, ApiUrl::hosts().coreApi, seconds(60));
 }
 
 }  // namespace account_data

@@ -33,6 +33,11 @@ public:
       const std::shared_ptr<RefreshInterceptor>& refresh) const;
 
 private:
+  // Headers and access token, 60 s to connect and 120 s to receive.
+  std::shared_ptr<HttpClient> signedInDio(const std::shared_ptr<HeadersInterceptor>& headers,
+                                          const std::shared_ptr<RefreshInterceptor>& refresh,
+                                          const QString& baseUrl, Milliseconds sendTimeout) const;
+
   NetworkUtil networkUtil_;
 };
 

@@ -3,11 +3,11 @@
 #include <QPainter>
 #include <QPainterPath>
 
-CalendarStripesPainter::CalendarStripesPainter(QQuickItem* parent) : QQuickPaintedItem(parent) {
+CalendarColourPainter::CalendarColourPainter(QQuickItem* parent) : QQuickPaintedItem(parent) {
   setAntialiasing(true);
 }
 
-void CalendarStripesPainter::setColor(const QColor& color) {
+void CalendarColourPainter::setColor(const QColor& color) {
   if (color_ == color) return;
   color_ = color;
   emit colorChanged();
@@ -19,25 +19,14 @@ void CalendarStripesPainter::paint(QPainter* painter) {
   painter->fillRect(QRectF(0, 0, w, h), Qt::white);
   painter->setClipRect(QRectF(0, 0, w, h));
   painter->setRenderHint(QPainter::Antialiasing);
-  painter->setPen(QPen(color_, 6));
+  painter->setPen(QPen(color(), 6));
   // Parallel stripes rising to the right at 45 degrees, 12 apart.
   for (double x = -h; x < w + h; x += 12) painter->drawLine(QPointF(x, h), QPointF(x + h, 0));
 }
 
-CalendarRingPainter::CalendarRingPainter(QQuickItem* parent) : QQuickPaintedItem(parent) {
-  setAntialiasing(true);
-}
-
-void CalendarRingPainter::setColor(const QColor& color) {
-  if (color_ == color) return;
-  color_ = color;
-  emit colorChanged();
-  update();
-}
-
 void CalendarRingPainter::paint(QPainter* painter) {
   painter->setRenderHint(QPainter::Antialiasing);
-  painter->setPen(QPen(color_, 1.5));
+  painter->setPen(QPen(color(), 1.5));
   painter->setBrush(Qt::NoBrush);
   painter->drawRoundedRect(QRectF(0, 0, width(), height()).adjusted(0.75, 0.75, -0.75, -0.75), 5,
                            5);

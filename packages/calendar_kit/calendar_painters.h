@@ -1,19 +1,19 @@
 #pragma once
 // The two painters calendar entries share: white with diagonal stripes (an invitation that waits
-// for the member's answer) and the thin outline of a chip that needs a reply.
+// for the member's answer) and the thin outline of a chip that needs a reply. Both draw in one
+// colour, held by their common base.
 #include <QtQml/qqmlregistration.h>
 #include <QColor>
 #include <QQuickPaintedItem>
 
-class CalendarStripesPainter : public QQuickPaintedItem {
+class CalendarColourPainter : public QQuickPaintedItem {
   Q_OBJECT
-  QML_ELEMENT
+  QML_ANONYMOUS
   Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
 public:
-  explicit CalendarStripesPainter(QQuickItem* parent = nullptr);
+  explicit CalendarColourPainter(QQuickItem* parent = nullptr);
   QColor color() const { return color_; }
   void setColor(const QColor& color);
-  void paint(QPainter* painter) override;
 
 signals:
   void colorChanged();
@@ -22,19 +22,18 @@ private:
   QColor color_;
 };
 
-class CalendarRingPainter : public QQuickPaintedItem {
+class CalendarStripesPainter : public CalendarColourPainter {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
 public:
-  explicit CalendarRingPainter(QQuickItem* parent = nullptr);
-  QColor color() const { return color_; }
-  void setColor(const QColor& color);
+  using CalendarColourPainter::CalendarColourPainter;
   void paint(QPainter* painter) override;
+};
 
-signals:
-  void colorChanged();
-
-private:
-  QColor color_;
+class CalendarRingPainter : public CalendarColourPainter {
+  Q_OBJECT
+  QML_ELEMENT
+public:
+  using CalendarColourPainter::CalendarColourPainter;
+  void paint(QPainter* painter) override;
 };

@@ -7,7 +7,7 @@
 #include "call_domain/usecases/call_usecases.h"
 #include "common/detached_task.h"
 #include "common/domain_resources/injector.h"
-#include "common/host/host_channel.h"
+#include "common/host/host_popup.h"
 #include "common/logger.h"
 #include "desktop/desktop_windows.h"
 #include "localization/translations.h"
@@ -28,31 +28,19 @@ StreamController<DesktopCallActionRecord>& actionController() {
 }
 
 void listenToHost() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
-  HostMessenger::instance().setHandler(
-      HostMessenger::Side::Library, kChannel,
-      [](const QString& method, const QVariant& arguments,
-         const std::function<void(HostReply)>& reply) {
-        if (method == QLatin1String("action")) {
-          const QVariantMap map = arguments.toMap();
-          const auto action = desktopCallActionFrom(map.value(QStringLiteral("action")).toString());
-          const QVariant callId = map.value(QStringLiteral("callId"));
-          if (action && callId.typeId() == QMetaType::QString)
-            actionController().add({*action, callId.toString()});
-        }
-        reply(HostReply::success());
-      });
+  listenToHostPopup(kChannel, QStringLiteral("callId"),
+                    [](const QString& name, const QString& callId) {
+                      if (const auto action = desktopCallActionFrom(name))
+                        actionController().add({*action, callId});
+                    });
 }
 
 QCoro::Task<void> invokePopup(QString method, QVariantMap arguments) {
   listenToHost();
-  const QVariant carried(arguments);
-  const HostReply reply = co_await HostMessenger::instance().invokeHost(kChannel, method, carried);
-  if (!reply.isValue())
-    consoleLog(QStringLiteral("Call: incoming call popup ") + method + QStringLiteral(" failed ") +
-               reply.describe());
+  auto task = invokeHostPopup(
+      packageLogCategory(), kChannel, method, std::move(arguments),
+      QStringLiteral("Call: incoming call popup ") + method + QStringLiteral(" failed "));
+  co_await std::move(task);
 }
 
 std::optional<CallParticipantState> stateOf(const CallEntity& call, const QString& ssoId) {
@@ -62,9 +50,8 @@ std::optional<CallParticipantState> stateOf(const CallEntity& call, const QStrin
 }  // namespace
 
 std::optional<DesktopCallAction> desktopCallActionFrom(const QString& name) {
-  for (size_t i = 0; i < kActionNames.size(); ++i)
-    if (name == QLatin1String(kActionNames[i])) return DesktopCallAction(i);
-  return std::nullopt;
+  const auto index = hostPopupActionIndex(kActionNames, name);
+  return index ? std::optional(DesktopCallAction(*index)) : std::nullopt;
 }
 
 QString enumText(DesktopCallAction action) {

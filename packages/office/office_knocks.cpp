@@ -2,7 +2,7 @@
 
 #include "common/detached_task.h"
 #include "common/domain_resources/injector.h"
-#include "common/host/host_channel.h"
+#include "common/host/host_popup.h"
 #include "common/logger.h"
 #include "desktop/app_lifecycle.h"
 #include "desktop/app_router.h"
@@ -30,35 +30,16 @@ StreamController<DesktopKnockActionRecord>& actionController() {
 }
 
 void listenToHost() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
-  HostMessenger::instance().setHandler(
-      HostMessenger::Side::Library, kChannel,
-      [](const QString& method, const QVariant& arguments,
-         const std::function<void(HostReply)>& reply) {
-        if (method == QLatin1String("action")) {
-          if (arguments.typeId() != QMetaType::QVariantMap &&
-              arguments.typeId() != QMetaType::QVariantHash) {
-            reply(HostReply::failure(QStringLiteral("bad_arguments"),
-                                     QStringLiteral("the arguments are not a map")));
-            return;
-          }
-          const QVariantMap map = arguments.toMap();
-          const auto action =
-              desktopKnockActionFrom(map.value(QStringLiteral("action")).toString());
-          const QVariant knockId = map.value(QStringLiteral("knockId"));
-          if (action && knockId.typeId() == QMetaType::QString)
-            actionController().add({*action, knockId.toString()});
-        }
-        reply(HostReply::success());
-      });
+  listenToHostPopup(kChannel, QStringLiteral("knockId"),
+                    [](const QString& name, const QString& knockId) {
+                      if (const auto action = desktopKnockActionFrom(name))
+                        actionController().add({*action, knockId});
+                    });
 }
 
 QCoro::Task<void> invokeHost(QString method, QVariantMap arguments, QString failureLine) {
-  const QVariant carried(arguments);
-  const HostReply reply = co_await HostMessenger::instance().invokeHost(kChannel, method, carried);
-  if (!reply.isValue()) consoleLog(failureLine + reply.describe());
+  return invokeHostPopup(packageLogCategory(), kChannel, std::move(method), std::move(arguments),
+                         std::move(failureLine));
 }
 
 ServiceLocator& locatorOr(ServiceLocator* locator) { return locator ? *locator : getIt(); }
@@ -69,9 +50,8 @@ QString enumText(DesktopKnockAction action) {
 }
 
 std::optional<DesktopKnockAction> desktopKnockActionFrom(const QString& name) {
-  for (size_t i = 0; i < kActionNames.size(); ++i)
-    if (name == QLatin1String(kActionNames[i])) return DesktopKnockAction(i);
-  return std::nullopt;
+  const auto index = hostPopupActionIndex(kActionNames, name);
+  return index ? std::optional(DesktopKnockAction(*index)) : std::nullopt;
 }
 
 QVariantMap DesktopKnockAlert::showArguments(const Popup& p) {

@@ -62,6 +62,10 @@ public:
 private:
   QCoro::Task<HttpResponse> call(QByteArray method, QString path, std::optional<Json> body,
                                  std::optional<QString> authorization = std::nullopt);
+  // A POST whose answer is read as `Answer` (Json: the body as it came).
+  template <typename Answer>
+  QCoro::Task<Answer> post(QString path, Json body,
+                           std::optional<QString> authorization = std::nullopt);
 
   ServiceCaller caller_;
 };

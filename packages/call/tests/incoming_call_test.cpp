@@ -115,9 +115,12 @@ protected:
       out << method + ":" + args.value("callId").toString();
     return out;
   }
+  HostReply hostSends(const QVariant& arguments) {
+    return runTask(
+        HostMessenger::instance().call(HostMessenger::Side::Library, kPopup, "action", arguments));
+  }
   void hostPresses(const QString& action, const QString& callId) {
-    runTask(HostMessenger::instance().call(HostMessenger::Side::Library, kPopup, "action",
-                                           QVariantMap{{"action", action}, {"callId", callId}}));
+    hostSends(QVariantMap{{"action", action}, {"callId", callId}});
   }
   int declines(const QString& id) const {
     return int(chat.requestsTo("POST", "/api/calls/" + id + "/decline/").size());
@@ -193,6 +196,10 @@ TEST_F(IncomingCalls, TheMembersAnswerIsCarriedOut) {
     ringing("k1");
     ASSERT_TRUE(waitUntil([&] { return popupCalls.size() == 1; }, 5000)) << c.action;
     hostPresses(c.action, "other");  // another call's answer is not this one's
+    // A made-up action and an id that is no text are ignored; arguments that are no map fail.
+    EXPECT_TRUE(hostSends(QVariantMap{{"action", "dance"}, {"callId", "k1"}}).isValue());
+    EXPECT_TRUE(hostSends(QVariantMap{{"action", c.action}, {"callId", 1}}).isValue());
+    EXPECT_FALSE(hostSends(QVariant(QString::fromLatin1(c.action))).isValue());
     hostPresses(c.action, "k1");
     waitUntil([&] { return declines("k1") == c.declines && accepted == c.accepted; }, 5000);
     EXPECT_EQ(accepted, c.accepted) << c.action;

@@ -42,12 +42,10 @@ QCoro::Task<void> RelationshipApiBase::noAnswer(QByteArray method, QString path)
 }
 
 QCoro::Task<ResponseContactsEntity> ContactsApiService::getContacts(QueryList query) {
-  const Json answer = co_await json("GET", QStringLiteral("contacts/"), std::move(query));
-  co_return contactsPageFromJson(answer);
+  return fetch(contactsPageFromJson, "GET", QStringLiteral("contacts/"), std::move(query));
 }
 QCoro::Task<ResponseContactsEntity> ContactsApiService::getRecentContacts(QueryList query) {
-  const Json answer = co_await json("GET", QStringLiteral("contacts/recent/"), std::move(query));
-  co_return contactsPageFromJson(answer);
+  return fetch(contactsPageFromJson, "GET", QStringLiteral("contacts/recent/"), std::move(query));
 }
 QCoro::Task<ResponseContactsEntity> ContactsApiService::getGroupContacts(qint64 groupId,
                                                                          qint64 offset) {
@@ -57,12 +55,10 @@ QCoro::Task<ResponseContactsEntity> ContactsApiService::getGroupContacts(qint64 
   co_return contactsPageFromJson(answer);
 }
 QCoro::Task<ContactEntity> ContactsApiService::createContact(Json body) {
-  const Json answer = co_await json("POST", QStringLiteral("contacts/"), {}, std::move(body));
-  co_return contactFromJson(answer);
+  return fetch(contactFromJson, "POST", QStringLiteral("contacts/"), {}, std::move(body));
 }
 QCoro::Task<ContactEntity> ContactsApiService::updateContact(qint64 id, Json body) {
-  const Json answer = co_await json("PATCH", idPath("contacts/", id), {}, std::move(body));
-  co_return contactFromJson(answer);
+  return fetch(contactFromJson, "PATCH", idPath("contacts/", id), {}, std::move(body));
 }
 QCoro::Task<void> ContactsApiService::deleteContact(qint64 id) {
   co_await noAnswer("DELETE", idPath("contacts/", id));
@@ -72,12 +68,10 @@ QCoro::Task<QByteArray> ContactsApiService::getContactShareLink(qint64 id) {
 }
 
 QCoro::Task<ContactEntity> CrmContactsApiService::getContactDetails(qint64 id) {
-  const Json answer = co_await json("GET", idPath("contacts/", id));
-  co_return contactFromJson(answer);
+  return fetch(contactFromJson, "GET", idPath("contacts/", id));
 }
 QCoro::Task<ContactEntity> CrmContactsApiService::getCrmContactDetails(qint64 crmId) {
-  const Json answer = co_await json("GET", idPath("contacts/crm/", crmId));
-  co_return contactFromJson(answer);
+  return fetch(contactFromJson, "GET", idPath("contacts/crm/", crmId));
 }
 QCoro::Task<QList<ConnectionEntity>> CrmContactsApiService::getContactConnections(qint64 id) {
   const Json answer = co_await json("GET", idPath("contacts/", id, "connections/"));
@@ -98,16 +92,13 @@ QCoro::Task<QList<GroupEntity>> GroupApiService::getGroups(QueryList query) {
                                          [](const Json& g) { return groupFromJson(g); });
 }
 QCoro::Task<GroupEntity> GroupApiService::addGroup(Json body) {
-  const Json answer = co_await json("POST", QStringLiteral("groups/"), {}, std::move(body));
-  co_return groupFromJson(answer);
+  return fetch(groupFromJson, "POST", QStringLiteral("groups/"), {}, std::move(body));
 }
 QCoro::Task<GroupEntity> GroupApiService::updateGroup(qint64 id, Json body) {
-  const Json answer = co_await json("PATCH", idPath("groups/", id), {}, std::move(body));
-  co_return groupFromJson(answer);
+  return fetch(groupFromJson, "PATCH", idPath("groups/", id), {}, std::move(body));
 }
 QCoro::Task<GroupEntity> GroupApiService::getGroupDetails(qint64 id) {
-  const Json answer = co_await json("GET", idPath("groups/", id));
-  co_return groupFromJson(answer);
+  return fetch(groupFromJson, "GET", idPath("groups/", id));
 }
 QCoro::Task<void> GroupApiService::removeGroup(qint64 id) {
   co_await noAnswer("DELETE", idPath("groups/", id));
@@ -120,12 +111,10 @@ QCoro::Task<QList<TagEntity>> TagApiService::getTags(QueryList query) {
   co_return resultsFromJson<TagEntity>(answer, "tags", tagFromJson);
 }
 QCoro::Task<TagEntity> TagApiService::addTag(Json body) {
-  const Json answer = co_await json("POST", QStringLiteral("tags/"), {}, std::move(body));
-  co_return tagFromJson(answer);
+  return fetch(tagFromJson, "POST", QStringLiteral("tags/"), {}, std::move(body));
 }
 QCoro::Task<TagEntity> TagApiService::editTag(qint64 id, Json body) {
-  const Json answer = co_await json("PATCH", idPath("tags/", id), {}, std::move(body));
-  co_return tagFromJson(answer);
+  return fetch(tagFromJson, "PATCH", idPath("tags/", id), {}, std::move(body));
 }
 QCoro::Task<void> TagApiService::removeTag(qint64 id) {
   co_await noAnswer("DELETE", idPath("tags/", id));
@@ -138,12 +127,10 @@ QCoro::Task<QList<ReminderEntity>> ReminderApiService::getReminders(QueryList qu
   co_return resultsFromJson<ReminderEntity>(answer, "reminders", reminderFromJson);
 }
 QCoro::Task<ReminderEntity> ReminderApiService::addReminder(Json body) {
-  const Json answer = co_await json("POST", QStringLiteral("reminders/"), {}, std::move(body));
-  co_return reminderFromJson(answer);
+  return fetch(reminderFromJson, "POST", QStringLiteral("reminders/"), {}, std::move(body));
 }
 QCoro::Task<ReminderEntity> ReminderApiService::updateReminder(qint64 id, Json body) {
-  const Json answer = co_await json("PATCH", idPath("reminders/", id), {}, std::move(body));
-  co_return reminderFromJson(answer);
+  return fetch(reminderFromJson, "PATCH", idPath("reminders/", id), {}, std::move(body));
 }
 QCoro::Task<ReminderEntity> ReminderApiService::updateRecurrence(qint64 id, Json body) {
   return updateReminder(id, std::move(body));
@@ -153,12 +140,10 @@ QCoro::Task<void> ReminderApiService::dismissReminder(qint64 id) {
 }
 
 QCoro::Task<InteractionEntity> InteractionsApiService::addInteraction(Json body) {
-  const Json answer = co_await json("POST", QStringLiteral("interactions/"), {}, std::move(body));
-  co_return interactionFromJson(answer);
+  return fetch(interactionFromJson, "POST", QStringLiteral("interactions/"), {}, std::move(body));
 }
 QCoro::Task<InteractionEntity> InteractionsApiService::updateInteraction(qint64 id, Json body) {
-  const Json answer = co_await json("PATCH", idPath("interactions/", id), {}, std::move(body));
-  co_return interactionFromJson(answer);
+  return fetch(interactionFromJson, "PATCH", idPath("interactions/", id), {}, std::move(body));
 }
 
 QCoro::Task<QList<NotificationEntity>> NotificationApiService::getNotifications() {
@@ -169,25 +154,21 @@ QCoro::Task<QList<NotificationEntity>> NotificationApiService::getNotifications(
 }
 
 QCoro::Task<AppUserEntity> AppUserApiService::getAppUser() {
-  const Json answer = co_await json("GET", QStringLiteral("users/current"));
-  co_return appUserFromJson(answer);
+  return fetch(appUserFromJson, "GET", QStringLiteral("users/current"));
 }
 QCoro::Task<AppUserEntity> AppUserApiService::updateAppUser(qint64 id, Json body) {
-  const Json answer = co_await json("PATCH", idPath("users/", id), {}, std::move(body));
-  co_return appUserFromJson(answer);
+  return fetch(appUserFromJson, "PATCH", idPath("users/", id), {}, std::move(body));
 }
 QCoro::Task<QByteArray> AppUserApiService::getShareLink() {
   co_return co_await bytes(QStringLiteral("users/qr-code-link/"));
 }
 
 QCoro::Task<::SummaryEntity> UserSettingApiService::getSummary() {
-  const Json answer = co_await json("GET", QStringLiteral("statistics/home-summary/"));
-  co_return summaryFromJson(answer);
+  return fetch(summaryFromJson, "GET", QStringLiteral("statistics/home-summary/"));
 }
 
 QCoro::Task<AttachmentEntity> MediaApiService::uploadFile(Json body) {
-  const Json answer = co_await json("POST", QStringLiteral("attachments/"), {}, std::move(body));
-  co_return attachmentFromJson(answer);
+  return fetch(attachmentFromJson, "POST", QStringLiteral("attachments/"), {}, std::move(body));
 }
 
 QCoro::Task<void> UnAuthMediaApiService::updateAttachment(QString contentType,

@@ -6,6 +6,7 @@
 #include "relationship_data/remote/wire.h"
 
 #include <memory>
+#include <type_traits>
 
 namespace networking {
 
@@ -21,6 +22,15 @@ protected:
   // The answer's bytes exactly as received.
   QCoro::Task<QByteArray> bytes(QString path);
   QCoro::Task<void> noAnswer(QByteArray method, QString path);
+  // The decoded answer as `reader` reads it.
+  template <class Reader>
+  QCoro::Task<std::invoke_result_t<Reader, const Json&>> fetch(
+      Reader reader, QByteArray method, QString path, QueryList query = {},
+      std::optional<Json> body = std::nullopt) {
+    auto task = json(std::move(method), std::move(path), std::move(query), std::move(body));
+    const Json answer = co_await std::move(task);
+    co_return reader(answer);
+  }
   ServiceCaller caller_;
 };
 

@@ -1,0 +1,58 @@
+// The entry painters as a person sees them: the stripes fill their box white and draw in the
+// entry's colour, the ring draws only its outline, and a new colour repaints both.
+#include <gtest/gtest.h>
+#include <QImage>
+#include <QQuickWindow>
+
+#include "support/qml_view.h"
+
+namespace {
+
+const QByteArray kPainters = R"(
+import QtQuick
+import Tarvo.CalendarKit
+Item {
+  width: 120; height: 40
+  property color tint: "#ff0000"
+  CalendarStripesPainter { objectName: "stripes"; x: 0; width: 60; height: 40; color: tint }
+  CalendarRingPainter { objectName: "ring"; x: 60; width: 60; height: 40; color: tint }
+}
+)";
+
+// How many pixels of the region are that colour (within a little for anti-aliasing).
+int countNear(const QImage& image, const QRect& region, const QColor& colour) {
+  int count = 0;
+  for (int y = region.top(); y <= region.bottom(); ++y)
+    for (int x = region.left(); x <= region.right(); ++x) {
+      const QColor p = image.pixelColor(x, y);
+      if (std::abs(p.red() - colour.red()) < 24 && std::abs(p.green() - colour.green()) < 24 &&
+          std::abs(p.blue() - colour.blue()) < 24)
+        ++count;
+    }
+  return count;
+}
+
+TEST(CalendarPainters, DrawInTheGivenColourAndRepaintWhenItChanges) {
+  auto view = QmlView::fromText(kPainters);
+  ASSERT_TRUE(view && view->root());
+  view->settle();
+  const QRect stripes(2, 2, 56, 36), ringInside(66, 6, 48, 28), ringEdge(60, 0, 60, 2);
+  for (const QColor tint : {QColor(0xFF0000), QColor(0x0000FF)}) {
+    view->root()->setProperty("tint", tint);
+    EXPECT_EQ(view->property(QStringLiteral("stripes"), "color").value<QColor>(), tint);
+    EXPECT_EQ(view->property(QStringLiteral("ring"), "color").value<QColor>(), tint);
+    view->settle();
+    const QImage image = view->window()->grabWindow().scaled(120, 40);
+    ASSERT_FALSE(image.isNull());
+    const std::string label = tint.name().toStdString();
+    // Stripes: both white ground and the colour's stripes show.
+    EXPECT_GT(countNear(image, stripes, tint), 200) << label;
+    EXPECT_GT(countNear(image, stripes, Qt::white), 200) << label;
+    // Ring: its edge is the colour, its inside is not painted.
+    EXPECT_GT(countNear(image, ringEdge, tint), 30) << label;
+    EXPECT_EQ(countNear(image, ringInside, tint), 0) << label;
+  }
+  EXPECT_TRUE(view->warnings().isEmpty()) << view->warnings().join("\n").toStdString();
+}
+
+}  // namespace
