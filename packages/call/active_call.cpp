@@ -162,6 +162,12 @@ void ActiveCalls::publish() {
     apply();
   });
   window->requestUpdate();
+  // A window with nothing new to draw may swap no frame at all (the page had already gone down
+  // by the last one): the panel then shows without waiting for one.
+  QTimer::singleShot(250, this, [once, apply] {
+    if (!QObject::disconnect(*once)) return;
+    apply();
+  });
 }
 
 }  // namespace calls
