@@ -549,8 +549,12 @@ struct ReplyOwner {
 QCoro::Task<HttpResult> HttpClient::send(HttpRequestOptions options) {
   // The first requests of a start can come while the process's authorities are still being read;
   // they wait for them here rather than in requestSslConfiguration, which would hold the thread.
+  const std::weak_ptr<const int> alive = alive_;
   auto installed = processTlsInstalled();
   co_await std::move(installed);
+  if (alive.expired())
+    co_return std::unexpected(HttpError{
+        HttpErrorKind::cancel, QStringLiteral("the client was closed"), std::nullopt, options});
   QNetworkRequest request(options.uri());
   request.setSslConfiguration(requestSslConfiguration());
   request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);

@@ -202,6 +202,9 @@ private:
   HttpClientOptions options_;
   QList<std::shared_ptr<Interceptor>> interceptors_;
   std::unique_ptr<QNetworkAccessManager> network_;
+  // Gone with the client: a request that waited for the process's authorities checks it before
+  // it uses the client again.
+  std::shared_ptr<const int> alive_ = std::make_shared<const int>(0);
 };
 
 // The address as it may appear in a log: no user information, no fragment, every query value
