@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Dialogs
 import Tarvo.UiKit
 import Tarvo.Localization
 import Tarvo.Desktop
@@ -587,44 +586,40 @@ Rectangle {
         picker.active = true
         picker.item.dialog.open()
     }
-    // Each dialog is made the first time it opens: Qt's dialogs bring their own QML and styles,
-    // which a chat nobody attaches to never needs.
+    // Each dialog is made the first time it opens, from a file of its own loaded by address: Qt's
+    // dialogs bring their own QML and styles, which a chat nobody attaches to never needs.
     Loader {
         id: documentsDialog
         active: false
-        sourceComponent: Item {
-            readonly property alias dialog: documentsFileDialog
-            FileDialog {
-                id: documentsFileDialog
-                objectName: "documentsDialog"
-                // The page is made before it is put in a window, so the dialog would find none
-                // itself and refuse to open.
-                parentWindow: page.Window.window
-                title: I18n.t("send_document") + I18n.refresh
-                fileMode: FileDialog.OpenFiles
-                onAccepted: {
-                    page.controller.pickedDocuments(selectedFiles)
-                    page.focusComposer()
-                }
+        source: "MessagesFileDialog.qml"
+        onLoaded: {
+            item.dialogName = "documentsDialog"
+            item.parentWindow = Qt.binding(() => page.Window.window)
+            item.title = Qt.binding(() => I18n.t("send_document") + I18n.refresh)
+        }
+        Connections {
+            target: documentsDialog.item
+            function onPicked(files) {
+                page.controller.pickedDocuments(files)
+                page.focusComposer()
             }
         }
     }
     Loader {
         id: mediaDialog
         active: false
-        sourceComponent: Item {
-            readonly property alias dialog: mediaFileDialog
-            FileDialog {
-                id: mediaFileDialog
-                objectName: "mediaDialog"
-                parentWindow: page.Window.window
-                title: I18n.t("send_media") + I18n.refresh
-                fileMode: FileDialog.OpenFiles
-                nameFilters: [I18n.t("send_media") + " (*.jpg *.jpeg *.png *.gif *.webp *.heic *.heif *.mp4 *.mov *.m4v *.webm *.mkv *.avi *.3gp)"]
-                onAccepted: {
-                    page.controller.pickedMedia(selectedFiles)
-                    page.focusComposer()
-                }
+        source: "MessagesFileDialog.qml"
+        onLoaded: {
+            item.dialogName = "mediaDialog"
+            item.parentWindow = Qt.binding(() => page.Window.window)
+            item.title = Qt.binding(() => I18n.t("send_media") + I18n.refresh)
+            item.nameFilters = Qt.binding(() => [I18n.t("send_media") + " (*.jpg *.jpeg *.png *.gif *.webp *.heic *.heif *.mp4 *.mov *.m4v *.webm *.mkv *.avi *.3gp)"])
+        }
+        Connections {
+            target: mediaDialog.item
+            function onPicked(files) {
+                page.controller.pickedMedia(files)
+                page.focusComposer()
             }
         }
     }

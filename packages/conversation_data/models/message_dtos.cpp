@@ -2,9 +2,38 @@
 
 #include "common/parser.h"
 
+#include <QSet>
 #include <algorithm>
 
 namespace {
+
+// Every message of a page is read on its own, so the texts most of them repeat (the
+// conversation's id, the senders' ids, names and photos) arrive as one copy per message. A page
+// keeps one copy of each and hands it to every message that says the same, so a long history
+// holds a sender's texts once per page rather than once per message.
+class RepeatedTexts {
+public:
+  void share(QString& text) {
+    if (text.isEmpty()) return;
+    const auto kept = kept_.constFind(text);
+    if (kept == kept_.cend())
+      kept_.insert(text);
+    else
+      text = *kept;
+  }
+  void share(std::optional<QString>& text) {
+    if (text) share(*text);
+  }
+  void share(MessageEntity& message) {
+    share(message.conversationId);
+    share(message.senderId);
+    share(message.senderName);
+    share(message.senderPhotoUrl);
+  }
+
+private:
+  QSet<QString> kept_;
+};
 
 QList<AttachmentEntity> attachmentsOf(const std::optional<QList<AttachmentApiDto>>& list) {
   QList<AttachmentEntity> out;
@@ -217,8 +246,14 @@ MessageEntity ConversationMessageApiDto::toEntity(const QString& conversationId)
 
 MessagesPageEntity MessagesPageApiDto::toEntity(const QString& conversationId) const {
   MessagesPageEntity e;
-  if (results)
-    for (const auto& m : *results) e.messages << m.toEntity(conversationId);
+  RepeatedTexts repeated;
+  if (results) {
+    e.messages.reserve(results->size());
+    for (const auto& m : *results) {
+      e.messages << m.toEntity(conversationId);
+      repeated.share(e.messages.last());
+    }
+  }
   e.hasMore = hasMore.value_or(false);
   e.conversationLastSeq = conversationLastSeq.value_or(0);
   return e;
@@ -227,8 +262,15 @@ MessagesPageEntity MessagesPageApiDto::toEntity(const QString& conversationId) c
 ThreadPageEntity ThreadPageApiDto::toEntity(const QString& conversationId) const {
   ThreadPageEntity e;
   e.post = post.toEntity(conversationId);
-  if (results)
-    for (const auto& m : *results) e.replies << m.toEntity(conversationId);
+  RepeatedTexts repeated;
+  repeated.share(e.post);
+  if (results) {
+    e.replies.reserve(results->size());
+    for (const auto& m : *results) {
+      e.replies << m.toEntity(conversationId);
+      repeated.share(e.replies.last());
+    }
+  }
   std::stable_sort(e.replies.begin(), e.replies.end(), [](const auto& a, const auto& b) {
     return a.seq.value_or(0) < b.seq.value_or(0);
   });

@@ -272,6 +272,56 @@ TEST(MessageModel, PagesAndThreads) {
   EXPECT_THROW(MessagesPageApiDto::fromJson(parse(R"({"results": {}})")), JsonTypeError);
 }
 
+// The texts a page's messages repeat are held once for the page; each message keeps its own
+// value.
+TEST(MessageModel, APageHoldsTheTextsItsMessagesRepeatOnce) {
+  const char* kPage = R"({"results": [
+    {"id": "a", "seq": 1, "conversation_id": "c9", "body": "one",
+     "sender": {"sso_id": "u1", "display_name": "Bob", "photo": {"url": "bob.png"}}},
+    {"id": "b", "seq": 2, "conversation_id": "c9", "body": "two",
+     "sender": {"sso_id": "u2", "display_name": "Ann"}},
+    {"id": "c", "seq": 3, "conversation_id": "c9", "body": "one",
+     "sender": {"sso_id": "u1", "display_name": "Bob", "photo": {"url": "bob.png"}}}]})";
+  const auto page = MessagesPageApiDto::fromJson(parse(kPage)).toEntity("asked");
+  const auto thread = ThreadPageApiDto::fromJson(parse(
+      R"({"post": {"id": "p", "seq": 1, "conversation_id": "c9", "sender": {"sso_id": "u1"}},
+          "results": [{"id": "r1", "seq": 2, "conversation_id": "c9", "sender": {"sso_id": "u1"}},
+                      {"id": "r2", "seq": 3, "conversation_id": "c9", "sender": {"sso_id": "u2"}}]})"))
+                          .toEntity("asked");
+  ASSERT_EQ(page.messages.size(), 3);
+  ASSERT_EQ(thread.replies.size(), 2);
+  const MessageEntity& a = page.messages[0];
+  const MessageEntity& b = page.messages[1];
+  const MessageEntity& c = page.messages[2];
+  const struct {
+    const char* what;
+    QString first, again, other;
+  } cases[] = {
+      {"conversation", a.conversationId, c.conversationId, {}},
+      {"sender", a.senderId, c.senderId, b.senderId},
+      {"name", a.senderName.value_or(""), c.senderName.value_or(""), b.senderName.value_or("")},
+      {"photo", a.senderPhotoUrl.value_or(""), c.senderPhotoUrl.value_or(""), {}},
+      {"thread's conversation", thread.post.conversationId, thread.replies[0].conversationId, {}},
+      {"thread's sender", thread.post.senderId, thread.replies[0].senderId,
+       thread.replies[1].senderId},
+  };
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.what);
+    EXPECT_FALSE(t.first.isEmpty());
+    EXPECT_EQ(t.first, t.again);
+    EXPECT_TRUE(t.first.isSharedWith(t.again));
+    if (!t.other.isEmpty()) {
+      EXPECT_NE(t.other, t.first);
+      EXPECT_FALSE(t.other.isSharedWith(t.first));
+    }
+  }
+  EXPECT_EQ(a.conversationId, "c9");
+  EXPECT_EQ(b.senderName, "Ann");
+  EXPECT_EQ(c.senderPhotoUrl, "bob.png");
+  EXPECT_FALSE(b.senderPhotoUrl.has_value());
+  EXPECT_EQ(c.text, "one");
+}
+
 TEST(MessageModel, NamesAndKinds) {
   EXPECT_EQ(personName(MessageSenderApiDto{{}, QString("e@x"), QString(" "), {}, QString("  ")}),
             "e@x");
