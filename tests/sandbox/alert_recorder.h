@@ -9,7 +9,6 @@
 // them on a thread of its own, asking each new alert its name at once, whatever the test's own
 // thread is doing meanwhile.
 #include <QMutex>
-#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QThread>

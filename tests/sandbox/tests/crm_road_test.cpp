@@ -757,6 +757,9 @@ TEST_F(CrmRoadTest, TheChatsBadgeCountsTheUnreadAndAConversationOpensWithItsHist
   ASSERT_TRUE(tree->waitForAlert(QStringLiteral("Coming soon"), alertsBefore, kPatienceMs))
       << "the composer's send said nothing\n"
       << context();
+  // Said once, as the one snack bar it is: not by each element that carries its words.
+  EXPECT_EQ(tree->alerts().sliced(alertsBefore), QStringList{QStringLiteral("Coming soon")})
+      << context();
   QTest::qWait(300);
   desktop->saveScreenshot(QStringLiteral("crm-c4-taken-over"));
   EXPECT_EQ(changes(), before) << "the conversation's screen-only controls reached a service";
