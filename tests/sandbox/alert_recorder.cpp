@@ -90,7 +90,7 @@ private:
   // Records the element's name when it is an alert. An element keeps its role, so the role is
   // asked once per element; an alert heard twice (named, then shown) is recorded once.
   void consider(const QString& service, const QString& path) {
-    if (service.isEmpty() || !path.startsWith(QLatin1Char('/'))) return;
+    if (service.isEmpty()) return;
     const QString key = service + path;
     auto role = roles_.constFind(key);
     if (role == roles_.cend()) {
