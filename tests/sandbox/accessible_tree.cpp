@@ -9,6 +9,7 @@
 #include <QUuid>
 #include <utility>
 
+#include "sandbox/alert_recorder.h"
 #include "support/async.h"
 
 namespace {
@@ -67,7 +68,14 @@ bool AccessibleTree::connectAccessibilityBus() {
   const QString address = reply.arguments().constFirst().toString();
   if (address.isEmpty()) return false;
   QDBusConnection::disconnectFromBus(accessibilityConnection_);
-  return QDBusConnection::connectToBus(address, accessibilityConnection_).isConnected();
+  if (!QDBusConnection::connectToBus(address, accessibilityConnection_).isConnected()) return false;
+  // Listening from the first reach on, before the program has shown anything worth an alert; a
+  // connection made again keeps what was heard.
+  if (!alerts_) {
+    alerts_ = std::make_unique<AlertRecorder>(address);
+    if (!alerts_->isListening()) qWarning("no alerts will be heard: the registry took no listener");
+  }
+  return true;
 }
 
 QList<AccessibleTree::Node> AccessibleTree::children(const Node& node) {
@@ -208,6 +216,20 @@ std::optional<AccessibleTree::Element> AccessibleTree::waitFor(const QString& ro
       timeoutMs);
   if (!settled) return std::nullopt;
   return found;
+}
+
+QStringList AccessibleTree::alerts() {
+  if (!connectAccessibilityBus() || !alerts_) return {};
+  return alerts_->alerts();
+}
+
+bool AccessibleTree::waitForAlert(const QString& name, qsizetype since, int timeoutMs) {
+  return waitUntil(
+      [&] {
+        const QStringList heard = alerts();
+        return heard.sliced(qMin(since, heard.size())).contains(name);
+      },
+      timeoutMs);
 }
 
 QString AccessibleTree::text(const Element& element) {

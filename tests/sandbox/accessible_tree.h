@@ -11,7 +11,10 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
+
+class AlertRecorder;
 
 // The AT-SPI role names the roads look for, as AccessibleTree reports them.
 namespace atspi_role {
@@ -72,6 +75,15 @@ public:
   // time-out.
   std::optional<Element> waitFor(const QString& role, const QString& name, int timeoutMs = 30000);
 
+  // The names of the alerts the program announced (its snack bars), oldest first, from the tree's
+  // first reach of the accessibility bus on. An alert stays a few seconds only, which one look at
+  // a busy program can miss; its announcement is recorded whatever the test does meanwhile. A road
+  // takes the count before what should announce one and waits past it.
+  QStringList alerts();
+  // Spins the event loop until an alert named `name` is announced after the first `since` of
+  // alerts(); false on time-out.
+  bool waitForAlert(const QString& name, qsizetype since, int timeoutMs = 30000);
+
   // The text an element holds now (a field's content, a password field's dots); empty when it
   // holds none.
   QString text(const Element& element);
@@ -102,4 +114,5 @@ private:
   QElapsedTimer sinceLastLook_;
   QString sessionConnection_;
   QString accessibilityConnection_;
+  std::unique_ptr<AlertRecorder> alerts_;
 };

@@ -27,10 +27,12 @@ protected:
     desktop = std::make_unique<DesktopSession>(std::move(options));
   }
 
-  // What a failure should show: the program's state and output, the requests served, the tree.
+  // What a failure should show: the program's state and output, the requests served, the alerts
+  // announced and the tree.
   std::string context() {
     return ("program: " + desktop->state() + "\noutput:\n" + desktop->output() + "\nrequests:\n" +
-            sandbox->served().join('\n') + "\naccessibility tree:\n" +
+            sandbox->served().join('\n') + "\nalerts announced:\n" +
+            (tree ? tree->alerts().join('\n') : QString()) + "\naccessibility tree:\n" +
             (tree ? tree->dump() : QStringLiteral("(none)")))
         .toStdString();
   }

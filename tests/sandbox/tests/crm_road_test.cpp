@@ -555,9 +555,8 @@ TEST_F(CrmRoadTest, TheBoardsAddProposesTheColumnOnShowAndAnnouncesTheDeal) {
       << context();
   QTest::qWait(500);
   desktop->saveScreenshot(QStringLiteral("crm-n3-new-deal"));
+  const qsizetype alertsBefore = tree->alerts().size();
   ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Create deal"))) << context();
-  // The snack bar stays a few seconds only, and a look at a loaded board can take one of them: it
-  // is looked for from the click on, and seen once is enough.
   const auto createdName = [&] {
     for (const Json& o : sandbox->crm().opportunities)
       if (o.value("status", Json::object()).value("id", Json()) ==
@@ -567,18 +566,19 @@ TEST_F(CrmRoadTest, TheBoardsAddProposesTheColumnOnShowAndAnnouncesTheDeal) {
     return QString();
   };
   QString name;
-  const bool announced = waitUntil(
+  waitUntil(
       [&] {
         name = createdName();
-        return !name.isEmpty() &&
-               tree->find(QStringLiteral("label"), QStringLiteral("Created ") + name).has_value();
+        return !name.isEmpty();
       },
       kPatienceMs);
   ASSERT_EQ(bodiesTo("POST", QStringLiteral("opportunities")).size(), 1) << context();
   const Json created = bodiesTo("POST", QStringLiteral("opportunities"))[0];
   EXPECT_EQ(created.value("status", Json()), Json(Sandbox::kCrmStageProposal)) << created.dump();
   ASSERT_FALSE(name.isEmpty()) << context();
-  ASSERT_TRUE(announced) << "no snack bar for the created deal\n" << context();
+  ASSERT_TRUE(tree->waitForAlert(QStringLiteral("Created ") + name, alertsBefore, kPatienceMs))
+      << "no snack bar for the created deal\n"
+      << context();
   desktop->saveScreenshot(QStringLiteral("crm-n4-created"));
 }
 
@@ -648,9 +648,10 @@ TEST_F(CrmRoadTest, TheTaskBoardMovesATaskAndItsDetailChangesItsPriority) {
                         StubResponse::json(Json{{"detail", "refused"}}, 500), 1);
   const auto card = tree->waitFor(atspi_role::button, quote, kPatienceMs);
   ASSERT_TRUE(card) << context();
+  const qsizetype alertsBefore = tree->alerts().size();
   ASSERT_TRUE(dragToNextColumn(*card)) << context();
-  ASSERT_TRUE(tree->waitFor(QStringLiteral("label"),
-                            QStringLiteral("Couldn't move “Prepare the Acme quote”"), kPatienceMs))
+  ASSERT_TRUE(tree->waitForAlert(QStringLiteral("Couldn't move “Prepare the Acme quote”"),
+                                 alertsBefore, kPatienceMs))
       << "a refused move said nothing\n"
       << context();
   desktop->saveScreenshot(QStringLiteral("crm-t4-refused"));
@@ -751,9 +752,13 @@ TEST_F(CrmRoadTest, TheChatsBadgeCountsTheUnreadAndAConversationOpensWithItsHist
   ASSERT_TRUE(input) << context();
   ASSERT_TRUE(desktop->click(input->centre())) << context();
   ASSERT_TRUE(desktop->type(QStringLiteral("Offer resent"))) << context();
+  const qsizetype alertsBefore = tree->alerts().size();
   ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Send"))) << context();
-  ASSERT_TRUE(tree->waitFor(QStringLiteral("label"), QStringLiteral("Coming soon"), kPatienceMs))
+  ASSERT_TRUE(tree->waitForAlert(QStringLiteral("Coming soon"), alertsBefore, kPatienceMs))
       << "the composer's send said nothing\n"
+      << context();
+  // Said once, as the one snack bar it is: not by each element that carries its words.
+  EXPECT_EQ(tree->alerts().sliced(alertsBefore), QStringList{QStringLiteral("Coming soon")})
       << context();
   QTest::qWait(300);
   desktop->saveScreenshot(QStringLiteral("crm-c4-taken-over"));

@@ -558,12 +558,13 @@ TEST_F(RelationshipRoadTest, TheSettingsChangeThePasswordTheNextSignInTakes) {
   // ---- The old password is refused: the sign-in page stays.
   const qsizetype before = tokenRequests();
   ASSERT_TRUE(fill(en("password"), oldPassword)) << context();
+  const qsizetype alertsBefore = tree->alerts().size();
   ASSERT_TRUE(desktop->key(QStringLiteral("Return")));
   ASSERT_TRUE(waitUntil([&] { return tokenRequests() == before + 1; }, kPatienceMs)) << context();
-  // The service's refusal is said on the page.
-  EXPECT_TRUE(tree->waitFor(QStringLiteral("label"),
-                            QStringLiteral("No active account found with the given credentials"),
-                            kPatienceMs))
+  // The service's refusal is said over the page.
+  EXPECT_TRUE(
+      tree->waitForAlert(QStringLiteral("No active account found with the given credentials"),
+                         alertsBefore, kPatienceMs))
       << context();
   EXPECT_FALSE(tree->find(button, en("account_settings"))) << "the old password signed in";
   EXPECT_TRUE(tree->find(atspi_role::textField, en("password"))) << context();
@@ -772,20 +773,17 @@ TEST_F(RelationshipRoadTest, TheVisitCardsEmailReachesTheMailProgramWithTheCardA
   ASSERT_TRUE(email) << "no e-mail field\n" << context();
   ASSERT_TRUE(desktop->click(email->centre()) && desktop->type(QStringLiteral("ion@example.org")));
   desktop->saveScreenshot(QStringLiteral("visit-card-4-mail-form"));
+  const qsizetype alertsBefore = tree->alerts().size();
   ASSERT_TRUE(press(button, en("send"))) << context();
 
-  // ---- What the mail program was given. The card's snack bar stays a few seconds only: it is
-  // looked for from the press on, and seen once is enough.
+  // ---- What the mail program was given, and the card's snack bar.
   QStringList arguments;
-  bool announced = false;
   waitUntil(
       [&] {
-        announced =
-            announced || tree->find(QStringLiteral("label"), en("shared_visit_card")).has_value();
         QFile in(handed);
         if (arguments.isEmpty() && in.open(QIODevice::ReadOnly))
           arguments = QString::fromUtf8(in.readAll()).split(QChar(0));
-        return announced && arguments.size() > 1;
+        return arguments.size() > 1;
       },
       kPatienceMs);
   ASSERT_GT(arguments.size(), 1) << "the mail program was not started\n" << context();
@@ -808,7 +806,9 @@ TEST_F(RelationshipRoadTest, TheVisitCardsEmailReachesTheMailProgramWithTheCardA
               picture.readAll() == sandbox->relationship().shareCode)
       << "the attachment is not the member's code";
   EXPECT_TRUE(arguments.contains(QStringLiteral("ion@example.org"))) << "no recipient";
-  EXPECT_TRUE(announced) << "the card says nothing of the hand-over\n" << context();
+  EXPECT_TRUE(tree->waitForAlert(en("shared_visit_card"), alertsBefore, kPatienceMs))
+      << "the card says nothing of the hand-over\n"
+      << context();
   desktop->saveScreenshot(QStringLiteral("visit-card-5-handed-over"));
 }
 
