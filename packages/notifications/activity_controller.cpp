@@ -1,32 +1,7 @@
 #include "notifications/activity_controller.h"
 
 #include "account/main_app_router.h"
-#include "common/domain_resources/member_lifetime.h"
 #include "desktop/app_router.h"
-
-#include <QJSEngine>
-
-ActivityUnread& ActivityUnread::instance() {
-  static auto* unread = [] {
-    auto* made = new ActivityUnread;
-    // The rail's count is the member's: the next member's starts from nothing.
-    MemberLifetime::instance().addForProcess(QStringLiteral("activity count"),
-                                             [made](MemberEnd) { made->setTotal(0); });
-    return made;
-  }();
-  return *unread;
-}
-
-ActivityUnread* ActivityUnread::create(QQmlEngine*, QJSEngine*) {
-  QJSEngine::setObjectOwnership(&instance(), QJSEngine::CppOwnership);
-  return &instance();
-}
-
-void ActivityUnread::setTotal(int total) {
-  if (total == total_) return;
-  total_ = total;
-  emit totalChanged();
-}
 
 ActivityController::ActivityController(QObject* parent)
     : BaseGetXController(parent), items_(sampleActivity()) {}

@@ -1,8 +1,9 @@
 #pragma once
 // The activity feed's state: its entries, the filter tab, the unread-only switch, the selected
 // entry and the read marks made on this device (lost when the controller closes). The number of
-// unread entries is published process-wide for the desktop shell's rail.
+// unread entries is published process-wide (ActivityUnread) for the desktop shell's rail.
 #include "notifications/activity_items.h"
+#include "notifications_domain/unread/activity_unread.h"
 #include "ui_kit/controllers/base/base_getx_controller.h"
 
 #include <QtQml/qqmlparserstatus.h>
@@ -11,28 +12,6 @@
 #include <QVariantList>
 #include <QVariantMap>
 #include <memory>
-
-// The unread entries of the feed over every filter, for whoever shows a badge. It keeps its last
-// value when the feed closes.
-class ActivityUnread : public QObject {
-  Q_OBJECT
-  QML_ELEMENT
-  QML_SINGLETON
-  Q_PROPERTY(int total READ total NOTIFY totalChanged)
-
-public:
-  static ActivityUnread& instance();
-  static ActivityUnread* create(QQmlEngine*, QJSEngine*);
-  int total() const { return total_; }
-  void setTotal(int total);
-
-signals:
-  void totalChanged();
-
-private:
-  ActivityUnread() = default;
-  int total_ = 0;
-};
 
 class ActivityController : public BaseGetXController {
   Q_OBJECT

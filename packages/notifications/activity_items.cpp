@@ -2,6 +2,8 @@
 
 #include "localization/translations.h"
 
+#include <algorithm>
+
 bool ActivityViewItem::matches(ActivityFilter filter) const {
   switch (filter) {
     case ActivityFilter::all:
@@ -222,4 +224,8 @@ QList<ActivityViewItem> sampleActivity() {
                                      {A::openOpportunity}};
   all << o2;
   return all;
+}
+
+int unreadEntries(const QList<ActivityViewItem>& entries) {
+  return int(std::ranges::count_if(entries, &ActivityViewItem::unread));
 }

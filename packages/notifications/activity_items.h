@@ -98,3 +98,5 @@ QColor activityKindColor(ActivityKind kind);
 
 // The eleven entries in their order.
 QList<ActivityViewItem> sampleActivity();
+// How many of the entries came unread.
+int unreadEntries(const QList<ActivityViewItem>& entries);

@@ -9,6 +9,7 @@
 #include "desktop/navigator.h"
 #include "desktop/today_feed.h"
 #include "localization/translations.h"
+#include "notifications_domain/unread/activity_unread.h"
 #include "ui_kit/theme/theme.h"
 #include "ui_kit/ui_kit_qml.h"
 #include "unread_summary_values.h"
@@ -105,30 +106,47 @@ TEST_F(DesktopShellView, RailSwitchesSectionsThatAllStayAlive) {
 
 TEST_F(DesktopShellView, ASectionsPageIsBuiltWhenFirstOpenedAndKeptFromThen) {
   // A section the member never opens costs nothing; one opened once keeps its page (and state).
-  QQmlComponent mail(engine_.get());
-  mail.setData("import QtQuick\nItem { objectName: \"mailStub\" }", QUrl());
-  QQmlComponent activity(engine_.get());
-  activity.setData("import QtQuick\nItem { objectName: \"activityStub\" }", QUrl());
+  // The rail's activity count needs no page: it reads the feed's count.
+  const auto stub = [this](const char* name) {
+    auto* component = new QQmlComponent(engine_.get(), engine_.get());
+    component->setData(QByteArray("import QtQuick\nItem { objectName: \"") + name + "\" }", QUrl());
+    return component;
+  };
+  ActivityUnread::instance().setEntriesTotal(6);
   view_ = QmlView::fromUrl(shellUrl,
                            {{"chatAvailable", true},
-                            {"mailPage", QVariant::fromValue(&mail)},
-                            {"activityPage", QVariant::fromValue(&activity)}},
+                            {"mailPage", QVariant::fromValue(stub("mailStub"))},
+                            {"activityPage", QVariant::fromValue(stub("activityStub"))}},
                            engine_.get());
   ASSERT_TRUE(view_ && view_->root());
   view_->show();
   view_->settle();
-  EXPECT_EQ(view_->find("mailStub"), nullptr) << "built before the mail section was opened";
-  EXPECT_NE(view_->find("activityStub"), nullptr) << "the rail's counts need the activity page";
+  const auto railBadge = [this] {
+    for (QQuickItem* child : view_->item("railActivity")->childItems())
+      if (child->objectName() == "railBadge") return child->isVisible() ? child->property("text").toString() : QString();
+    return QStringLiteral("(no badge)");
+  };
+  EXPECT_EQ(railBadge(), "6") << "the rail's activity count waits for no page";
+  ActivityUnread::instance().setTotal(2);
+  view_->settle();
+  EXPECT_EQ(railBadge(), "2");
+  ActivityUnread::instance().setTotal(0);
+  view_->settle();
+  EXPECT_EQ(railBadge(), "");
 
-  ASSERT_TRUE(view_->click("railMail"));
-  view_->settle();
-  QObject* built = view_->find("mailStub");
-  ASSERT_NE(built, nullptr);
-  ASSERT_TRUE(view_->click("railOffice"));
-  view_->settle();
-  ASSERT_TRUE(view_->click("railMail"));
-  view_->settle();
-  EXPECT_EQ(view_->find("mailStub"), built) << "switching rebuilt the page";
+  for (const auto& [tile, name] : {std::pair{"railMail", "mailStub"}, {"railActivity", "activityStub"}}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(view_->find(name), nullptr) << "built before its section was opened";
+    ASSERT_TRUE(view_->click(tile));
+    view_->settle();
+    QObject* built = view_->find(name);
+    ASSERT_NE(built, nullptr);
+    ASSERT_TRUE(view_->click("railOffice"));
+    view_->settle();
+    ASSERT_TRUE(view_->click(tile));
+    view_->settle();
+    EXPECT_EQ(view_->find(name), built) << "switching rebuilt the page";
+  }
 }
 
 TEST_F(DesktopShellView, ChatBadgeAndTheChatPane) {

@@ -181,8 +181,16 @@ QCoro::Task<void> ConversationApiService::confirmAttachment(QString attachmentId
   co_await caller_.call("POST", "api/attachments/" + seg(attachmentId) + "/confirm/");
 }
 
-QCoro::Task<Json> ConversationApiService::getMyStatus() {
-  co_return co_await caller_.call("GET", "api/me/status/");
+QCoro::Task<std::optional<Json>> ConversationApiService::getMyStatus() {
+  // A member who never set a status gets 404, an ordinary answer at every start: it is read as
+  // "no status" here rather than thrown and caught, since unwinding costs far more than the check.
+  HttpRequestOptions options = caller_.client()->request("GET", "api/me/status/");
+  options.sameOriginRedirectsOnly = true;
+  auto answer = co_await caller_.client()->fetch(std::move(options));
+  if (answer) co_return std::move(answer->data);
+  if (answer.error().response && answer.error().response->statusCode == 404)
+    co_return std::nullopt;
+  throw ApiRequestError(std::move(answer.error()));
 }
 
 QCoro::Task<void> ConversationApiService::setMyStatus(Json body) {

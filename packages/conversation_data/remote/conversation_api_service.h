@@ -57,7 +57,8 @@ public:
   QCoro::Task<Json> closePoll(QString messageId);
   QCoro::Task<CreateAttachmentApiDto> createAttachment(Json body);
   QCoro::Task<void> confirmAttachment(QString attachmentId);
-  QCoro::Task<Json> getMyStatus();
+  // No value: the member has no status (the service answered 404).
+  QCoro::Task<std::optional<Json>> getMyStatus();
   QCoro::Task<void> setMyStatus(Json body);
   QCoro::Task<void> clearMyStatus();
   QCoro::Task<void> sendActivity(Json body);

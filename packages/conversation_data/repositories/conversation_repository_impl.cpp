@@ -398,19 +398,17 @@ QCoro::Task<Either<void>> ConversationRepositoryImpl::sendActivity(bool active){
 
 QCoro::Task<Either<std::optional<MemberStatusEntity>>> ConversationRepositoryImpl::getMyStatus() {
   try {
-    const Json answer = co_await service_->getMyStatus();
-    const Json* value = &answer;
-    if (answer.is_object()) {
-      auto it = answer.find("status");
-      if (it != answer.end() && it->is_object()) value = &*it;
+    const std::optional<Json> answer = co_await service_->getMyStatus();
+    if (!answer) co_return std::optional<MemberStatusEntity>();
+    const Json* value = &*answer;
+    if (answer->is_object()) {
+      auto it = answer->find("status");
+      if (it != answer->end() && it->is_object()) value = &*it;
     }
     if (!value->is_object()) co_return std::optional<MemberStatusEntity>();
     auto status = MemberStatusApiDto::fromJson(*value).toEntity();
     if (status && !status->isActive()) status.reset();
     co_return status;
-  } catch (const ApiRequestError& e) {
-    if (e.status() == 404) co_return std::optional<MemberStatusEntity>();
-    co_return left(failureFromHttpError(e.error));
   } catch (...) {
     co_return left(failureFromApiCall(std::current_exception()));
   }

@@ -442,6 +442,37 @@ TEST_F(ChatEndpoints, MyStatusAnswers) {
   EXPECT_FALSE(valueOf(repository->getMyStatus()).has_value());
 }
 
+// The status endpoint itself: a member without a status is an ordinary answer, not an error
+// thrown through the start; every other error still throws, and reaches the caller as a failure.
+TEST_F(ChatEndpoints, MyStatusNotFoundIsNoValueOtherErrorsThrow) {
+  std::optional<Json> none = Json{{"unread", true}};
+  EXPECT_NO_THROW(none = runTask(service->getMyStatus()));
+  EXPECT_FALSE(none.has_value());
+  chat.myStatus = Json{{"emoji", "x"}, {"text", "Busy"}};
+  const std::optional<Json> set = runTask(service->getMyStatus());
+  ASSERT_TRUE(set.has_value());
+  EXPECT_EQ(*set, chat.myStatus);
+
+  const std::pair<int, Json> errors[] = {{500, Json{{"detail", "down"}}},
+                                         {403, Json{{"detail", "not yours"}}},
+                                         {410, Json{{"detail", "gone"}}}};
+  for (const auto& [code, body] : errors) {
+    SCOPED_TRACE(code);
+    chat.override("GET", QRegularExpression("/api/me/status/"),
+                  [code, body](const RecordedRequest&) { return StubResponse::json(body, code); });
+    try {
+      runTask(service->getMyStatus());
+      ADD_FAILURE() << "no error thrown";
+    } catch (const ApiRequestError& e) {
+      EXPECT_EQ(e.status(), code);
+    }
+    const Failure failure = failureOf(repository->getMyStatus());
+    ASSERT_TRUE(failure.is<ServerFailure>());
+    EXPECT_EQ(failure.as<ServerFailure>()->statusCode, code);
+    EXPECT_EQ(failure.as<ServerFailure>()->errorObject, body);
+  }
+}
+
 // What the program sends is what it reads back: reads lower the conversations' counts and the
 // summary, and a status set is the status read.
 TEST_F(ChatEndpoints, ReadsAndTheStatusAreKeptByTheService) {

@@ -12,8 +12,8 @@ Rectangle {
     objectName: "activityPage"
     property string routeName
     readonly property ActivityController controller: pageState.controller
-    // The rail's badge.
-    readonly property int unreadTotal: ActivityUnread.total
+    // The unread entries over every filter, as the rail's badge counts them.
+    readonly property int unreadTotal: { page.controller.revision; return page.controller.unreadCountFor(0) }
     readonly property var tabKeys: ["all_key", "activity_calls", "activity_mentions", "activity_apps"]
     readonly property var periodKeys: ["today", "yesterday", "notifications_this_week"]
     color: Theme.surface

@@ -1,6 +1,7 @@
 #include "notifications/activity_controller.h"
 
 #include "common/domain_resources/member_lifetime.h"
+#include "notifications/notifications_pages.h"
 
 #include <gtest/gtest.h>
 
@@ -99,13 +100,48 @@ TEST_F(ActivityControllerTest, TheTotalOutlivesTheFeed) {
   another.start();
   EXPECT_EQ(ActivityController::unreadTotal(), 6) << "a new feed starts from its own entries";
   another.close();
-  // But not the member: every member end drops it.
+  // But not the member: every member end drops the marks, and the next member's count is the
+  // feed's own entries again.
+  ActivityUnread::instance().setEntriesTotal(unreadEntries(sampleActivity()));
   for (const MemberEnd why :
        {MemberEnd::signOut, MemberEnd::sessionExpired, MemberEnd::organizationSwitch}) {
     ActivityUnread::instance().setTotal(4);
+    EXPECT_EQ(ActivityController::unreadTotal(), 4);
     MemberLifetime::instance().end(why);
-    EXPECT_EQ(ActivityController::unreadTotal(), 0) << memberEndName(why).toStdString();
+    EXPECT_EQ(ActivityController::unreadTotal(), 6) << memberEndName(why).toStdString();
   }
+}
+
+// The rail counts the feed's unread entries before any feed was opened: the package gives the
+// count of its own entries at start-up, and only a change of the count is told.
+TEST(ActivityUnreadCount, TheFeedsOwnEntriesCountBeforeAnyFeedOpens) {
+  MemberLifetime::instance().end(MemberEnd::signOut);
+  ActivityUnread::instance().setEntriesTotal(0);
+  ASSERT_EQ(ActivityUnread::instance().total(), 0);
+  int told = 0;
+  const QMetaObject::Connection telling =
+      QObject::connect(&ActivityUnread::instance(), &ActivityUnread::totalChanged,
+                       &ActivityUnread::instance(), [&told] { ++told; });
+  registerNotificationsPages();
+  EXPECT_EQ(ActivityUnread::instance().total(), 6);
+  EXPECT_EQ(unreadEntries(sampleActivity()), 6);
+  EXPECT_EQ(told, 1);
+  registerNotificationsPages();
+  EXPECT_EQ(told, 1) << "the same count again is no change";
+  // An open feed's marks win over the entries; the count is the feed's from then on.
+  ActivityController feed;
+  feed.start();
+  feed.markAllAsRead();
+  EXPECT_EQ(ActivityUnread::instance().total(), 0);
+  EXPECT_EQ(told, 2);
+  feed.close();
+  ActivityUnread::instance().setEntriesTotal(9);
+  EXPECT_EQ(ActivityUnread::instance().total(), 0) << "the member's marks outlive the feed";
+  EXPECT_EQ(told, 2);
+  MemberLifetime::instance().end(MemberEnd::signOut);
+  EXPECT_EQ(ActivityUnread::instance().total(), 9);
+  EXPECT_EQ(told, 3);
+  QObject::disconnect(telling);
 }
 
 TEST_F(ActivityControllerTest, TheSelectedEntryCarriesItsDetail) {

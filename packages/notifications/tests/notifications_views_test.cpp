@@ -319,6 +319,7 @@ TEST_F(ActivityPageView, EachEntryOpensItsDetailForm) {
     EXPECT_TRUE(shown(view->item(c.form)));
     EXPECT_FALSE(shown(view->item("activityPick")));
     EXPECT_EQ(view->root()->property("unreadTotal").toInt(), c.total);
+    EXPECT_EQ(ActivityUnread::instance().total(), c.total) << "the rail's count follows the page";
     EXPECT_TRUE(view->item(QStringLiteral("activityRow_") + c.id)->property("selected").toBool());
     EXPECT_FALSE(
         shown(inside(view->item(QStringLiteral("activityRow_") + c.id), "activityRowDot")));

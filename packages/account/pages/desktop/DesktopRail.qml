@@ -10,7 +10,6 @@ Rectangle {
     id: rail
     objectName: "desktopRail"
     required property DesktopShellController controller
-    property int activityBadge: 0
     width: ScreenUtil.w(72)
     color: Theme.surface
 
@@ -34,7 +33,7 @@ Rectangle {
         DesktopRailTile { objectName: "railCalendar"; controller: rail.controller; section: DesktopShellController.Calendar; icon: "calendar"; labelKey: "calendar" }
         DesktopRailTile {
             objectName: "railActivity"; controller: rail.controller; section: DesktopShellController.Activity
-            icon: "notification"; labelKey: "activity"; badge: rail.activityBadge
+            icon: "notification"; labelKey: "activity"; badge: rail.controller.activityBadge
         }
         DesktopRailTile { objectName: "railMail"; controller: rail.controller; section: DesktopShellController.Mail; icon: "mailIcon"; labelKey: "mail" }
         // The launcher with the today panel: the only way to it from the shell.

@@ -6,8 +6,8 @@ import Tarvo.Localization
 // placeholder with the section's icon and name. `empty` shows nothing at all (a section whose
 // application the member lacks).
 // The page is built the first time its section shows and kept from then on, so switching keeps
-// its state while sections the member never opens cost no memory. `eager` builds it at once, for
-// a page whose counts the rail shows.
+// its state while sections the member never opens cost no memory. `eager` builds it as soon as it
+// is given, for a slot whose owner decides itself when to give its page.
 Item {
     id: slot
     property Component page

@@ -25,8 +25,6 @@ Rectangle {
     property Component mailPage
     property Component crmPage
     property Component launcherPage
-    // The activity section's unread entries, shown on its rail tile (its page sets it).
-    property int activityBadge: 0
 
     readonly property alias controller: shellState
     color: Theme.surface
@@ -42,7 +40,6 @@ Rectangle {
         id: rail
         anchors { left: parent.left; top: parent.top; bottom: parent.bottom }
         controller: shellState
-        activityBadge: shell.activityBadge
     }
 
     StackLayout {
@@ -59,7 +56,7 @@ Rectangle {
             conversationPage: shell.conversationPage
             agentChatPage: shell.agentChatPage
         }
-        DesktopSectionSlot { objectName: "activitySection"; eager: true; page: shell.activityPage; titleKey: "activity"; icon: "notification" }
+        DesktopSectionSlot { objectName: "activitySection"; shown: shellState.shown === DesktopShellController.Activity; page: shell.activityPage; titleKey: "activity"; icon: "notification" }
         DesktopSectionSlot {
             objectName: "tasksSection"
             shown: shellState.shown === DesktopShellController.Tasks

@@ -11,6 +11,7 @@
 #include "desktop/desktop_windows.h"
 #include "desktop/url_launcher_utils.h"
 #include "localization/translations.h"
+#include "notifications_domain/unread/activity_unread.h"
 #include "ui_kit/controllers/base/root_persistent_controller.h"
 
 DesktopShellController::DesktopShellController(QObject* parent)
@@ -76,6 +77,8 @@ bool DesktopShellController::inLiveCall() const { return MemberCallPresence::ins
 int DesktopShellController::chatBadge() const {
   return chatAvailable_ ? UnreadSummary::instance().conversations() : 0;
 }
+
+int DesktopShellController::activityBadge() const { return ActivityUnread::instance().total(); }
 
 QString DesktopShellController::helpAddress() const {
   return QStringLiteral("https://") + DeploymentSettings::current().websiteHost;
@@ -159,6 +162,8 @@ void DesktopShellController::start() {
     updateDockBadge();
   });
   updateDockBadge();
+  connections_ << connect(&ActivityUnread::instance(), &ActivityUnread::totalChanged, this,
+                          &DesktopShellController::badgesChanged);
   connections_ << connect(&MessageNotificationTaps::instance(), &MessageNotificationTaps::tapped,
                           this, &DesktopShellController::notificationTapped);
   if (const auto& attach = DesktopShellAgentHooks::attach()) attach(*this);

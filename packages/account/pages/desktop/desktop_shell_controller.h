@@ -2,7 +2,8 @@
 // The desktop shell's state: which of the eight kept-alive sections is selected and which one is
 // shown, the chat pane's selection, the agent chats it starts, the rail's chat badge and the Dock
 // badge. The shell's QML makes one and hands it the member's applications; every request to open a
-// conversation, a task or an agent chat from the other desktop pages lands here.
+// conversation, a task or an agent chat from the other desktop pages lands here. The rail's
+// activity badge reads the feed's process-wide count, so the activity page waits for its section.
 #include "common/stream.h"
 
 #include <QtQml/qqml.h>
@@ -31,6 +32,7 @@ class DesktopShellController : public QObject, public QQmlParserStatus {
   Q_PROPERTY(QString agentChatKey READ agentChatKey NOTIFY chatPaneChanged)
   Q_PROPERTY(QString selectedTaskId READ selectedTaskId WRITE selectTask NOTIFY taskChanged)
   Q_PROPERTY(int chatBadge READ chatBadge NOTIFY badgesChanged)
+  Q_PROPERTY(int activityBadge READ activityBadge NOTIFY badgesChanged)
   Q_PROPERTY(QString helpAddress READ helpAddress CONSTANT)
   Q_PROPERTY(QString accountTooltip READ accountTooltip NOTIFY accountChanged)
   // The member is in a live call on some device: the presence dot turns red.
@@ -69,6 +71,8 @@ public:
   QString agentChatKey() const;
   QString selectedTaskId() const { return selectedTaskId_; }
   int chatBadge() const;
+  // The activity feed's unread entries, whether or not its page was built.
+  int activityBadge() const;
   QString helpAddress() const;
   // The account button's tooltip: "settings", with the workspace's name on a second line when
   // there is one.

@@ -62,20 +62,14 @@ Item {
             officePage: Router.pageUrl("OfficePage").length > 0 ? officeSection : null
             // The mail section: the mail page embedded, once the mail package registered it.
             mailPage: Router.pageUrl("MailMainPage").length > 0 ? mailSection : null
-            // The activity section: the feed's page once its package registered it; its unread
-            // count goes to the rail's tile.
+            // The activity section: the feed's page once its package registered it (the rail's
+            // tile counts the feed's unread entries without it).
             activityPage: Router.pageUrl("ActivityPage").length > 0 ? activitySection : null
             Component {
                 id: activitySection
                 Loader {
-                    id: activityLoader
                     objectName: "activitySectionPage"
                     Component.onCompleted: setSource(Router.pageUrl("ActivityPage"))
-                    Binding {
-                        target: shell; property: "activityBadge"
-                        when: activityLoader.item !== null
-                        value: activityLoader.item ? activityLoader.item.unreadTotal : 0
-                    }
                 }
             }
             // The calendar section: the calendar's desktop page, once its package registered it.
