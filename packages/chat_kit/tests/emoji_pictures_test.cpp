@@ -1,0 +1,146 @@
+#include "chat_kit/text/emoji_pictures.h"
+
+#include "chat_view_fixture.h"
+
+#include <QAccessible>
+#include <cmath>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSGTexture>
+#include <QSGTextureProvider>
+
+namespace {
+
+int opaquePixels(const QImage& image) {
+  int count = 0;
+  const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < argb.height(); ++y)
+    for (int x = 0; x < argb.width(); ++x) count += qAlpha(argb.pixel(x, y)) > 128;
+  return count;
+}
+
+using EmojiPictureCache = ChatViewFixture;
+
+TEST_F(EmojiPictureCache, DrawsEachTextSizeAndDensityOnceAndSharesIt) {
+  const QString fox = QString::fromUtf8("🦊");
+  const int before = EmojiPictures::drawnCount();
+  const QImage first = EmojiPictures::picture(fox, 56, {});
+  const QImage again = EmojiPictures::picture(fox, 56, {});
+  EXPECT_EQ(EmojiPictures::drawnCount(), before + 1);
+  EXPECT_EQ(first.cacheKey(), again.cacheKey());
+  EXPECT_EQ(first.size(), EmojiPictures::pictureSize(fox, 56));
+  // The emoji is drawn in it: a good part of the picture is covered.
+  EXPECT_GT(opaquePixels(first), first.width() * first.height() / 4);
+
+  const QSize logical = EmojiPictures::pictureSize(fox, 56);
+  struct Other {
+    const char* name;
+    QImage image;
+  };
+  const Other others[] = {
+      {"another size", EmojiPictures::picture(fox, 46, {})},
+      {"another emoji", EmojiPictures::picture(QString::fromUtf8("🦉"), 56, {})},
+      {"twice the density", EmojiPictures::picture(fox, 56, logical * 2)},
+  };
+  for (const Other& o : others) {
+    EXPECT_NE(o.image.cacheKey(), first.cacheKey()) << o.name;
+    EXPECT_FALSE(o.image.isNull()) << o.name;
+  }
+  EXPECT_EQ(others[2].image.size(), logical * 2);
+  EXPECT_EQ(EmojiPictures::drawnCount(), before + 4);
+}
+
+TEST_F(EmojiPictureCache, TakesTheSizeAPlainTextTakes) {
+  const struct {
+    const char* text;
+    int pixelSize;
+  } cases[] = {{"👍", 56}, {"🎉 🎉", 46}, {"👍🏽🇷🇴❤️", 38}, {"👨‍👩‍👧", 56}};
+  for (const auto& c : cases) {
+    const QString text = QString::fromUtf8(c.text);
+    view = QmlView::fromText(
+        "import QtQuick\nText { textFormat: Text.PlainText; required property string t;"
+        " required property int px; text: t; font.pixelSize: px }\n",
+        {{"t", text}, {"px", c.pixelSize}}, engine.get());
+    ASSERT_TRUE(view->root());
+    const QSizeF size = EmojiPictures::textSize(text, c.pixelSize);
+    EXPECT_DOUBLE_EQ(size.width(), view->root()->property("implicitWidth").toReal()) << c.text;
+    EXPECT_DOUBLE_EQ(size.height(), view->root()->property("implicitHeight").toReal()) << c.text;
+    EXPECT_EQ(EmojiPictures::pictureSize(text, c.pixelSize),
+              QSize(int(std::ceil(size.width())), int(std::ceil(size.height()))))
+        << c.text;
+  }
+}
+
+class EmojiOnlyRows : public ChatViewFixture {
+protected:
+  void show(const QList<ChatRow>& rows) {
+    model = std::make_unique<ChatRowModel>();
+    model->replaceAll(rows);
+    view = QmlView::fromText(
+        "import QtQuick\nimport Tarvo.ChatKit\n"
+        "Item {\n  id: root\n  required property ChatRowModel rows\n"
+        "  ChatWidget {\n    anchors.fill: parent\n    chatController: root.rows\n"
+        "    currentUserId: 'me'\n    peopleChat: true\n    isDesktop: true\n    reversed: true\n"
+        "    senderNameOf: (row) => row.authorId === 'ana' ? 'Ana Ionescu' : ''\n"
+        "  }\n}\n",
+        {{"rows", QVariant::fromValue(model.get())}}, engine.get());
+    ASSERT_TRUE(view->root());
+    view->window()->resize(1280, 820);
+    view->root()->setProperty("width", 1280);
+    view->root()->setProperty("height", 820);
+    view->settle();
+  }
+  static ChatRow text(const QString& id, const QString& author, int minute, const char* body) {
+    return row(ChatRowKind::text, id, author, QDateTime(QDate(2026, 12, 1), QTime(9, minute)),
+               QString::fromUtf8(body));
+  }
+  std::unique_ptr<ChatRowModel> model;
+};
+
+TEST_F(EmojiOnlyRows, ShareOnePicturePerEmojiAndSizeAndKeepTheirText) {
+  const int before = EmojiPictures::drawnCount();
+  show({text("a", "ana", 0, "🦜"), text("b", "me", 1, "Fine 🦜 by me"), text("c", "me", 2, "🦜"),
+        text("d", "ana", 3, "🦜 🦜"), text("e", "ana", 4, "🐢"), text("f", "me", 5, "plain")});
+  QList<QQuickItem*> jumbo = itemsNamed(view->window()->contentItem(), "jumboText");
+  // Reversed: the newest row first.
+  ASSERT_EQ(jumbo.size(), 4);
+  std::reverse(jumbo.begin(), jumbo.end());
+  const QStringList texts{jumbo[0]->property("text").toString(),
+                          jumbo[1]->property("text").toString(),
+                          jumbo[2]->property("text").toString(),
+                          jumbo[3]->property("text").toString()};
+  ASSERT_EQ(texts, (QStringList{"🦜", "🦜", "🦜 🦜", "🐢"}));
+  // Three pictures drawn: one parrot at 56, two parrots at 46, one turtle.
+  EXPECT_EQ(EmojiPictures::drawnCount(), before + 3);
+
+  const int sizes[] = {56, 56, 46, 56};
+  std::vector<QSGTexture*> textures;
+  for (int i = 0; i < 4; ++i) {
+    QQuickItem* item = jumbo[i];
+    // As large as the same text at the jumbo size would be.
+    EXPECT_EQ(item->size(), EmojiPictures::textSize(texts[i], sizes[i])) << i;
+    EXPECT_EQ(item->property("status").toInt(), 1) << "loaded";  // Image.Ready
+    ASSERT_TRUE(item->isTextureProvider());
+    QSGTextureProvider* provider = item->textureProvider();
+    ASSERT_TRUE(provider);
+    textures.push_back(provider->texture());
+    // Read by assistive technology as the text itself.
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(item);
+    ASSERT_TRUE(accessible);
+    EXPECT_EQ(accessible->text(QAccessible::Name), item->property("text").toString());
+    EXPECT_EQ(accessible->role(), QAccessible::StaticText);
+  }
+  ASSERT_TRUE(textures[0]);
+  EXPECT_EQ(textures[0], textures[1]) << "two rows of one emoji share the texture";
+  EXPECT_NE(textures[0], textures[2]) << "another size";
+  EXPECT_NE(textures[0], textures[3]) << "another emoji";
+
+  // Texts that are not emoji alone stay in their bubble's rich text, drawn by the font.
+  const QStringList shown = view->shownTexts();
+  EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
+                          [](const QString& t) { return t.contains("Fine 🦜 by me"); }));
+  EXPECT_TRUE(
+      std::any_of(shown.begin(), shown.end(), [](const QString& t) { return t.contains("plain"); }));
+}
+
+}  // namespace
