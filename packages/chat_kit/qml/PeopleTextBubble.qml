@@ -33,24 +33,7 @@ Item {
       Column {
         spacing: 4
         Text { textFormat: Text.PlainText; visible: people.senderName.length > 0; text: people.senderName; font.pixelSize: 13; font.weight: Font.DemiBold; color: FormKit.colorForString(people.senderName) }
-        // Drawn once per emoji text and size into a picture every row of it shares: a colour
-        // emoji font decodes its bitmaps again at every layout of a text.
-        Image {
-            objectName: "jumboText"
-            readonly property string text: people.row.text.trim()
-            readonly property size textSize: ChatKit.emojiTextSize(text, people.row.jumboSize)
-            // As large as the text would be; the picture, in whole pixels, overhangs by less
-            // than one instead of being stretched.
-            width: textSize.width
-            height: textSize.height
-            sourceSize: ChatKit.emojiPictureSize(text, people.row.jumboSize)
-            fillMode: Image.Pad
-            horizontalAlignment: Image.AlignLeft
-            verticalAlignment: Image.AlignTop
-            source: ChatKit.emojiPicture(text, people.row.jumboSize)
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
-        }
+        EmojiText { objectName: "jumboText"; text: people.row.text.trim(); pixelSize: people.row.jumboSize }
         Rectangle {
             anchors.right: people.mine ? parent.right : undefined
             width: jumboMeta.implicitWidth + 12; height: jumboMeta.implicitHeight + 4; radius: height / 2

@@ -4,6 +4,8 @@
 
 #include <QAccessible>
 #include <cmath>
+#include <map>
+#include <set>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSGTexture>
@@ -99,8 +101,12 @@ protected:
 
 TEST_F(EmojiOnlyRows, ShareOnePicturePerEmojiAndSizeAndKeepTheirText) {
   const int before = EmojiPictures::drawnCount();
-  show({text("a", "ana", 0, "🦜"), text("b", "me", 1, "Fine 🦜 by me"), text("c", "me", 2, "🦜"),
-        text("d", "ana", 3, "🦜 🦜"), text("e", "ana", 4, "🐢"), text("f", "me", 5, "plain")});
+  const QVariant parrotAndTurtle = reactionsValue({{"🦜", 2, true}, {"🐢", 1, false}});
+  const QVariant parrot = reactionsValue({{"🦜", 1, false}});
+  show({text("a", "ana", 0, "🦜"),
+        text("b", "me", 1, "Fine 🦜 by me").withMetadata({{"reactions", parrotAndTurtle}}),
+        text("c", "me", 2, "🦜"), text("d", "ana", 3, "🦜 🦜"), text("e", "ana", 4, "🐢"),
+        text("f", "me", 5, "plain").withMetadata({{"reactions", parrot}})});
   QList<QQuickItem*> jumbo = itemsNamed(view->window()->contentItem(), "jumboText");
   // Reversed: the newest row first.
   ASSERT_EQ(jumbo.size(), 4);
@@ -110,8 +116,9 @@ TEST_F(EmojiOnlyRows, ShareOnePicturePerEmojiAndSizeAndKeepTheirText) {
                           jumbo[2]->property("text").toString(),
                           jumbo[3]->property("text").toString()};
   ASSERT_EQ(texts, (QStringList{"🦜", "🦜", "🦜 🦜", "🐢"}));
-  // Three pictures drawn: one parrot at 56, two parrots at 46, one turtle.
-  EXPECT_EQ(EmojiPictures::drawnCount(), before + 3);
+  // Five pictures drawn: one parrot at 56, two parrots at 46, one turtle, and the parrot and the
+  // turtle of the reactions.
+  EXPECT_EQ(EmojiPictures::drawnCount(), before + 5);
 
   const int sizes[] = {56, 56, 46, 56};
   std::vector<QSGTexture*> textures;
@@ -134,6 +141,23 @@ TEST_F(EmojiOnlyRows, ShareOnePicturePerEmojiAndSizeAndKeepTheirText) {
   EXPECT_EQ(textures[0], textures[1]) << "two rows of one emoji share the texture";
   EXPECT_NE(textures[0], textures[2]) << "another size";
   EXPECT_NE(textures[0], textures[3]) << "another emoji";
+
+  // Reactions: one picture per emoji, whichever message it is under.
+  QList<QQuickItem*> chips = itemsNamed(view->window()->contentItem(), "reactionEmoji");
+  ASSERT_EQ(chips.size(), 3);
+  std::map<QString, std::set<QSGTexture*>> chipTextures;
+  for (QQuickItem* chip : chips) {
+    EXPECT_EQ(chip->size(), EmojiPictures::textSize(chip->property("text").toString(), 14));
+    ASSERT_TRUE(chip->textureProvider());
+    chipTextures[chip->property("text").toString()].insert(chip->textureProvider()->texture());
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(chip)->text(QAccessible::Name),
+              chip->property("text").toString());
+  }
+  ASSERT_EQ(chipTextures.size(), 2u);
+  EXPECT_EQ(chipTextures[QString::fromUtf8("🦜")].size(), 1u) << "two parrots, one texture";
+  EXPECT_NE(*chipTextures[QString::fromUtf8("🦜")].begin(),
+            *chipTextures[QString::fromUtf8("🐢")].begin());
+  EXPECT_NE(*chipTextures[QString::fromUtf8("🦜")].begin(), textures[0]) << "another size";
 
   // Texts that are not emoji alone stay in their bubble's rich text, drawn by the font.
   const QStringList shown = view->shownTexts();
