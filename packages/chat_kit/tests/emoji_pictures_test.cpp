@@ -73,6 +73,57 @@ TEST_F(EmojiPictureCache, TakesTheSizeAPlainTextTakes) {
   }
 }
 
+// Mean difference per channel (0 to 255) of two pictures of one size.
+double meanDifference(const QImage& a, const QImage& b) {
+  const QImage x = a.convertToFormat(QImage::Format_ARGB32);
+  const QImage y = b.convertToFormat(QImage::Format_ARGB32);
+  double sum = 0;
+  for (int row = 0; row < x.height(); ++row)
+    for (int col = 0; col < x.width(); ++col) {
+      const QRgb p = x.pixel(col, row);
+      const QRgb q = y.pixel(col, row);
+      sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+             std::abs(qBlue(p) - qBlue(q));
+    }
+  return sum / (3.0 * x.width() * x.height());
+}
+
+TEST_F(EmojiPictureCache, LooksLikeThePlainTextInBothThemes) {
+  const struct {
+    const char* text;
+    int pixelSize;
+  } cases[] = {{"👍", 56}, {"🎉 🎉", 46}, {"😂", 14}};
+  for (bool dark : {false, true}) {
+    Theme::instance().setDark(dark);
+    for (const auto& c : cases) {
+      view = QmlView::fromText(
+          "import QtQuick\nimport Tarvo.UiKit\nimport Tarvo.ChatKit\n"
+          "Rectangle {\n  required property string t\n  required property int px\n"
+          "  width: 400; height: 200; color: Theme.background\n"
+          "  Text { objectName: 'asText'; x: 10; y: 10; textFormat: Text.PlainText; text: t;"
+          " font.pixelSize: px }\n"
+          "  EmojiText { objectName: 'asPicture'; x: 10; y: 100; text: t; pixelSize: px }\n}\n",
+          {{"t", QString::fromUtf8(c.text)}, {"px", c.pixelSize}}, engine.get());
+      ASSERT_TRUE(view->root());
+      view->settle();
+      const QImage shot = view->window()->grabWindow();
+      QQuickItem* text = view->item("asText");
+      QQuickItem* picture = view->item("asPicture");
+      ASSERT_TRUE(text && picture);
+      const QSize size = picture->size().toSize();
+      const QImage asText = shot.copy(QRect(QPoint(10, 10), size));
+      const QImage asPicture = shot.copy(QRect(QPoint(10, 100), size));
+      const QImage blank = shot.copy(QRect(QPoint(200, 10), size));
+      // The same glyph where the text has it: the two differ far less than the text differs
+      // from the empty background.
+      const double apart = meanDifference(asText, asPicture);
+      const double fromBlank = meanDifference(asText, blank);
+      EXPECT_GT(fromBlank, 4.0) << c.text;
+      EXPECT_LT(apart, fromBlank / 5) << c.text << (dark ? " dark " : " light ") << apart;
+    }
+  }
+}
+
 class EmojiOnlyRows : public ChatViewFixture {
 protected:
   void show(const QList<ChatRow>& rows) {
