@@ -14,7 +14,7 @@ Image {
     width: textSize.width
     height: textSize.height
     sourceSize: ChatKit.emojiPictureSize(text, pixelSize)
-    source: ChatKit.emojiPicture(text, pixelSize)
+    source: text.length > 0 ? ChatKit.emojiPicture(text, pixelSize) : ""
     fillMode: Image.Pad
     horizontalAlignment: Image.AlignLeft
     verticalAlignment: Image.AlignTop
