@@ -1,6 +1,7 @@
 #include "chat_kit/chat_kit.h"
 
 #include "chat_kit/text/chat_format.h"
+#include "chat_kit/text/emoji_pictures.h"
 #include "chat_kit/text/message_markup.h"
 #include "common/detached_task.h"
 #include "common/logger.h"
@@ -103,8 +104,10 @@ ChatKit& ChatKit::instance() {
   return *kit;
 }
 
-ChatKit* ChatKit::create(QQmlEngine*, QJSEngine*) {
+ChatKit* ChatKit::create(QQmlEngine* engine, QJSEngine*) {
   ChatKit* kit = &instance();
+  // The emoji pictures come from the engine that reads their address from this singleton.
+  if (engine) EmojiPictures::registerProvider(*engine);
   QQmlEngine::setObjectOwnership(kit, QQmlEngine::CppOwnership);
   return kit;
 }
@@ -174,6 +177,18 @@ QString ChatKit::fileSize(double bytes) const {
 
 int ChatKit::jumboSize(const QString& text) const {
   return ChatFormat::jumboEmojiSize(text).value_or(0);
+}
+
+QString ChatKit::emojiPicture(const QString& text, int pixelSize) const {
+  return pixelSize > 0 ? EmojiPictures::source(text, pixelSize) : QString();
+}
+
+QSizeF ChatKit::emojiTextSize(const QString& text, int pixelSize) const {
+  return pixelSize > 0 ? EmojiPictures::textSize(text, pixelSize) : QSizeF();
+}
+
+QSize ChatKit::emojiPictureSize(const QString& text, int pixelSize) const {
+  return pixelSize > 0 ? EmojiPictures::pictureSize(text, pixelSize) : QSize();
 }
 
 QVariantMap ChatKit::emptyRow() const {

@@ -9,6 +9,8 @@
 #include <QObject>
 #include <QPointer>
 #include <QRectF>
+#include <QSize>
+#include <QSizeF>
 #include <QString>
 #include <QUrl>
 #include <functional>
@@ -42,6 +44,12 @@ public:
   Q_INVOKABLE QString pictureSource(const QString& address) const;
   Q_INVOKABLE QString fileSize(double bytes) const;
   Q_INVOKABLE int jumboSize(const QString& text) const;
+  // A text of emoji alone at a jumbo size, shown from one shared picture: the address of that
+  // picture for an Image, the size the text takes (the Image's size) and the picture's size in
+  // whole pixels (its source size).
+  Q_INVOKABLE QString emojiPicture(const QString& text, int pixelSize) const;
+  Q_INVOKABLE QSizeF emojiTextSize(const QString& text, int pixelSize) const;
+  Q_INVOKABLE QSize emojiPictureSize(const QString& text, int pixelSize) const;
   QVariantMap emptyRow() const;
 
   // The hook that copies a picture by address to the clipboard (set by the chat module); none:

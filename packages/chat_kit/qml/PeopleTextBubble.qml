@@ -33,7 +33,7 @@ Item {
       Column {
         spacing: 4
         Text { textFormat: Text.PlainText; visible: people.senderName.length > 0; text: people.senderName; font.pixelSize: 13; font.weight: Font.DemiBold; color: FormKit.colorForString(people.senderName) }
-        Text { textFormat: Text.PlainText; objectName: "jumboText"; text: people.row.text.trim(); font.pixelSize: people.row.jumboSize }
+        EmojiText { objectName: "jumboText"; text: people.row.text.trim(); pixelSize: people.row.jumboSize }
         Rectangle {
             anchors.right: people.mine ? parent.right : undefined
             width: jumboMeta.implicitWidth + 12; height: jumboMeta.implicitHeight + 4; radius: height / 2

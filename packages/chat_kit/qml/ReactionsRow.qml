@@ -48,7 +48,7 @@ Item {
                     id: chipRow
                     anchors.centerIn: parent
                     spacing: 3
-                    Text { textFormat: Text.PlainText; text: chip.modelData.emoji; font.pixelSize: 14 }
+                    EmojiText { objectName: "reactionEmoji"; text: chip.modelData.emoji; pixelSize: 14 }
                     Text {
                         textFormat: Text.PlainText
                         visible: chip.modelData.count > 1

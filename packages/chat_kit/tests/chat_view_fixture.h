@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <memory>
 
 #include "support/qml_view.h"
@@ -23,6 +24,13 @@ public:
     r.createdAt = at;
     r.text = text;
     return r;
+  }
+  // Every item under `root` (itself included) named `name`, in the order of the scene.
+  static QList<QQuickItem*> itemsNamed(QQuickItem* root, const QString& name) {
+    QList<QQuickItem*> found;
+    if (root->objectName() == name) found << root;
+    for (QQuickItem* child : root->childItems()) found << itemsNamed(child, name);
+    return found;
   }
 
 protected:

@@ -58,14 +58,6 @@ QList<ChatRow> everyKind() {
   return rows;
 }
 
-// Every item under `root` (itself included) named `name`.
-QList<QQuickItem*> itemsNamed(QQuickItem* root, const QString& name) {
-  QList<QQuickItem*> found;
-  if (root->objectName() == name) found << root;
-  for (QQuickItem* child : root->childItems()) found << itemsNamed(child, name);
-  return found;
-}
-
 class ChatWidgetView : public ChatViewFixture {
 protected:
   void show(bool people, bool desktop, int width, const QList<ChatRow>& rows, bool posts = false) {

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import Tarvo.UiKit
 import Tarvo.Localization
 import Tarvo.Conversation
+import Tarvo.ChatKit
 // The desktop toolbar over a hovered message: four quick reactions and the emoji picker (when the
 // member may react), reply and forward (when offered) and the message's menu. A menu or picker it
 // opens is handed to the row's `hold`, which keeps the toolbar on screen until it has closed.
@@ -104,7 +105,7 @@ Rectangle {
         Accessible.role: Accessible.Button
         Accessible.name: tip.length > 0 ? I18n.t(tip) + I18n.refresh : emoji
         Accessible.onPressAction: button.tapped()
-        Text { textFormat: Text.PlainText; visible: button.emoji.length > 0; anchors.centerIn: parent; text: button.emoji; font.pixelSize: 16; font.family: "Noto Color Emoji" }
+        EmojiText { visible: button.emoji.length > 0; anchors.centerIn: parent; text: button.emoji; pixelSize: 16 }
         AppIcon { visible: button.icon.length > 0; anchors.centerIn: parent; width: 16; height: 16; name: button.icon; color: Theme.textSecondary }
         MouseArea { id: area; anchors.fill: parent; hoverEnabled: true; onClicked: button.tapped() }
         ToolTip.visible: area.containsMouse && button.tip.length > 0
