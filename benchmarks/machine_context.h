@@ -11,9 +11,11 @@
 #include <thread>
 #include <vector>
 
-// The process's resident memory, in megabytes; -1 when it cannot be read.
-inline double residentMegabytes() {
-  QFile status(QStringLiteral("/proc/self/status"));
+// The resident memory of this process (or of the process `pid`), in megabytes; -1 when it cannot
+// be read.
+inline double residentMegabytes(qint64 pid = 0) {
+  QFile status(pid > 0 ? QStringLiteral("/proc/%1/status").arg(pid)
+                       : QStringLiteral("/proc/self/status"));
   if (!status.open(QIODevice::ReadOnly)) return -1;
   for (const QByteArray& line : status.readAll().split('\n'))
     if (line.startsWith("VmRSS:"))

@@ -3,7 +3,9 @@
 // renderer the program would pick, and scrolled from the newest to the first message, the page
 // fetching older pages of 50 as the list reaches its top, and back. Prints the median and
 // 99th-percentile frame times of the frames that moved the list, and the resident memory before
-// opening and after. The service answers from a thread of its own, as another process would.
+// opening and after. The service keeps the history and answers from a process of its own (this
+// executable run again, see serving_process.h), as the real service does, so the figures are the
+// program's alone; the service's own resident memory is printed beside them.
 // Not a test: the figures depend on the machine, and nothing here passes or fails on them.
 #include "app_shell/modules.h"
 #include "app_shell/tests/conversation_view_engine.h"
@@ -14,6 +16,7 @@
 #include "ui_kit/ui_kit_qml.h"
 
 #include "machine_context.h"
+#include "serving_process.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -22,11 +25,10 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
-#include <thread>
+#include <memory>
 
 #include "support/qml_view.h"
 #include "support/signed_in_member.h"
@@ -34,6 +36,48 @@
 namespace {
 
 constexpr int kMessages = 10000;
+constexpr char kServeHistory[] = "chat-history";
+// The fixture's conversations, members and member, handed to the serving run as JSON.
+constexpr char kChatStateVariable[] = "TARVO_BENCH_CHAT_STATE";
+
+// The history the service holds: kMessages messages of mixed texts, a third of them the
+// member's, 90 s apart up to now.
+void addHistory(FakeChatService& chat) {
+  const QStringList texts{
+      "Morning **team**, the plan is at https://example.com/plan",
+      "_Quick_ question: can we ship ~~Friday~~ Monday?",
+      "See [the doc](https://example.com/doc) and __sign__ it",
+      "ok",
+      QStringLiteral("A longer message that wraps over more than one line of the bubble, so the "
+                     "list holds rows of different heights, as a real conversation does on any "
+                     "ordinary working day."),
+      "👍"};
+  const Json& me = ConversationViewFixture::me;
+  const Json& bob = ConversationViewFixture::bob;
+  const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(-qint64(kMessages) * 90);
+  for (int i = 0; i < kMessages; ++i)
+    chat.addMessage(
+        ConversationViewFixture::chatId,
+        Json{{"sender", i % 3 == 0 ? me : bob},
+             {"kind", "text"},
+             {"body", toStd(texts[i % texts.size()])},
+             {"created_at", toStd(start.addSecs(qint64(i) * 90).toString(Qt::ISODateWithMs))}});
+}
+
+// The serving run: the chat service with the measuring run's conversations and members and the
+// history, until the measuring run ends.
+int serveHistory(int argc, char** argv) {
+  if (!endWithParent()) return 1;
+  QCoreApplication app(argc, argv);
+  FakeChatService chat(servingTls());
+  const Json state = Json::parse(qgetenv(kChatStateVariable).toStdString());
+  chat.me = state.at("me");
+  for (const Json& conversation : state.at("conversations")) chat.conversations << conversation;
+  for (const auto& [id, members] : state.at("members").items())
+    for (const Json& member : members) chat.members[QString::fromStdString(id)] << member;
+  addHistory(chat);
+  return serveForParent(app, chat.port());
+}
 
 class ConversationScroll : public ConversationViewFixture {
 protected:
@@ -44,57 +88,55 @@ protected:
   }
   void TearDown() override {
     view.reset();
-    serveHere();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     DesktopWindows::instance().setEngine(nullptr);
     engine.reset();
+    service.reset();
     ConversationViewFixture::TearDown();
   }
 
-  // The service's history and its serving live in the service's process, not the program's: on
-  // a thread of its own here, so that serving a page costs the program no frame. Its
-  // publications reach the realtime server on this thread.
-  void serveElsewhere() {
-    serving.start();
-    chat->moveToThread(&serving);
-  }
-  void serveHere() {
-    if (!serving.isRunning()) return;
-    QThread* here = QThread::currentThread();
-    QMetaObject::invokeMethod(
-        chat.get(), [this, here] { chat->moveToThread(here); }, Qt::BlockingQueuedConnection);
-    serving.quit();
-    serving.wait();
+  // The chat service's history lives in a process of its own, as the real service's does, and
+  // the program's chat client talks to that one. The realtime server and the token the in-process
+  // service hands out stay here: they hold next to nothing. False when the service did not start.
+  bool serveFromOtherProcess() {
+    Json members = Json::object();
+    for (auto it = chat->members.cbegin(); it != chat->members.cend(); ++it) {
+      Json list = Json::array();
+      for (const Json& member : it.value()) list.push_back(member);
+      members[toStd(it.key())] = list;
+    }
+    Json conversations = Json::array();
+    for (const Json& conversation : chat->conversations) conversations.push_back(conversation);
+    QProcessEnvironment added = testCertificatesForServing();
+    added.insert(kChatStateVariable,
+                 QString::fromStdString(
+                     Json{{"me", chat->me}, {"conversations", conversations}, {"members", members}}
+                         .dump()));
+    service = std::make_unique<ServingProcess>(kServeHistory, added);
+    if (service->port() == 0) return false;
+    const QString baseUrl = QStringLiteral("https://127.0.0.1:%1/").arg(service->port());
+    chatClient = ConversationDataModule().getSquadDio(headers, session, refresher, baseUrl);
+    repository = std::make_shared<ConversationRepositoryImpl>(
+        std::make_shared<ConversationApiService>(chatClient), chatClient,
+        ConversationDataModule().getUploadDio(),
+        std::make_shared<ConversationPreferencesSourceImpl>(storage),
+        std::make_shared<ConversationsLocalSourceImpl>(store),
+        std::make_shared<MessagesLocalSourceImpl>(store), session);
+    current = Services{repository, chatClient, storage, realtimeRepository};
+    return true;
   }
 
   SignedInAsMe user;
-  QThread serving;
+  std::unique_ptr<ServingProcess> service;
   std::unique_ptr<QQmlEngine> engine;
   std::unique_ptr<QmlView> view;
 };
 
 TEST_F(ConversationScroll, TenThousandMessagesToTheFirstAndBack) {
-  const QStringList texts{
-      "Morning **team**, the plan is at https://example.com/plan",
-      "_Quick_ question: can we ship ~~Friday~~ Monday?",
-      "See [the doc](https://example.com/doc) and __sign__ it",
-      "ok",
-      QStringLiteral("A longer message that wraps over more than one line of the bubble, so the "
-                     "list holds rows of different heights, as a real conversation does on any "
-                     "ordinary working day."),
-      "👍"};
-  const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(-qint64(kMessages) * 90);
-  for (int i = 0; i < kMessages; ++i)
-    chat->addMessage(
-        chatId,
-        Json{{"sender", i % 3 == 0 ? me : bob},
-             {"kind", "text"},
-             {"body", toStd(texts[i % texts.size()])},
-             {"created_at", toStd(start.addSecs(qint64(i) * 90).toString(Qt::ISODateWithMs))}});
+  ASSERT_TRUE(serveFromOtherProcess()) << "the chat service's process did not start";
   const int pace = qEnvironmentVariableIntValue("TARVO_BENCH_SCROLL_PX") > 0
                        ? qEnvironmentVariableIntValue("TARVO_BENCH_SCROLL_PX")
                        : 240;  // pixels per frame
-  serveElsewhere();
   const double before = residentMegabytes();
 
   view = QmlView::fromUrl(
@@ -155,14 +197,15 @@ TEST_F(ConversationScroll, TenThousandMessagesToTheFirstAndBack) {
   std::printf("frame time: median %.1f ms (target 16.7), 99th percentile %.1f ms (target 25)\n",
               percentileOf(frames, 0.5), percentileOf(frames, 0.99));
   std::printf(
-      "resident memory: %.0f MB before opening, %.0f MB after (target at most 150; the "
-      "fake service's messages are in both)\n",
-      before, residentMegabytes());
+      "resident memory: %.0f MB before opening, %.0f MB after (target at most 120); the chat "
+      "service's process, not counted: %.0f MB\n",
+      before, residentMegabytes(), residentMegabytes(service->processId()));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (servingRole() == QLatin1String(kServeHistory)) return serveHistory(argc, argv);
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   // As the program starts: without a graphics processor Qt Quick's software renderer, not OpenGL
   // emulated on the CPU, so the figures are the program's own.

@@ -151,6 +151,11 @@ QSslConfiguration TestCertificates::selfSignedServerConfiguration() const {
   return serverConfigurationFor(selfSignedCertificate, selfSignedKey);
 }
 
+QSslConfiguration TestCertificates::serverConfigurationFrom(const QString& certificatePath,
+                                                            const QString& keyPath) {
+  return serverConfigurationFor(loadCertificate(certificatePath), loadKey(keyPath));
+}
+
 QSslConfiguration TestCertificates::clientConfiguration() const {
   QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
   configuration.addCaCertificate(caCertificate);

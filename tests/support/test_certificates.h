@@ -38,6 +38,11 @@ public:
   QSslConfiguration serverConfiguration() const;
   // For a server that a client trusting the CA must refuse.
   QSslConfiguration selfSignedServerConfiguration() const;
+  // For a server in a helper process of the test program: the server certificate and key read
+  // from the files `get()` made in the test program (serverCertificatePath, serverKeyPath), so
+  // that clients trusting that program's CA accept the helper too.
+  static QSslConfiguration serverConfigurationFrom(const QString& certificatePath,
+                                                   const QString& keyPath);
   // For a client: the default configuration with the test CA added to the trusted ones.
   QSslConfiguration clientConfiguration() const;
 };

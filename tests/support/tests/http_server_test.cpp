@@ -257,6 +257,15 @@ TEST(StubHttpServer, ServesTlsToClientsTrustingTheTestCaOnly) {
   } cases[] = {
       {"CA-signed", certificates.serverConfiguration(), true},
       {"self-signed", certificates.selfSignedServerConfiguration(), false},
+      // As a helper process of the test program serves: from the files the set was made in.
+      {"CA-signed, from its files",
+       TestCertificates::serverConfigurationFrom(certificates.serverCertificatePath,
+                                                 certificates.serverKeyPath),
+       true},
+      {"self-signed, from its files",
+       TestCertificates::serverConfigurationFrom(certificates.selfSignedCertPath,
+                                                 certificates.selfSignedKeyPath),
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
