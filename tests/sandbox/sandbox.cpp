@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <algorithm>
 #include <stdexcept>
 
 #include "support/async.h"
@@ -169,22 +171,76 @@ QStringList Sandbox::secrets() const {
   return all;
 }
 
+QList<Json*> Sandbox::profilesOf(const QString& email) {
+  QList<Json*> found;
+  const auto own = core_->memberProfiles.find(email);
+  const bool hasOwn = own != core_->memberProfiles.end();
+  for (auto it = core_->profiles.begin(); it != core_->profiles.end(); ++it)
+    if (!hasOwn || !own->contains(it.key())) found << &it.value();
+  if (hasOwn)
+    for (Json& profile : *own) found << &profile;
+  return found;
+}
+
 void Sandbox::refuseTokensOf(const QString& email) {
   QStringList tokens;
   for (auto it = core_->tokenOwners.cbegin(); it != core_->tokenOwners.cend(); ++it)
     if (it.value() == email) tokens << it.key();
-  // A's applications carry the seeded tokens.
-  if (email == QLatin1String(kMemberA.email))
-    for (const char* type : {"chat", "crm", "tms", "mail", "squad", "networking", "hrm"})
-      tokens << QStringLiteral("sandbox-app-") + QLatin1String(type);
+  const QList<Json*> profiles = profilesOf(email);
+  for (const Json* profile : profiles)
+    for (const Json& app : profile->value("pinned_applications", Json::array()))
+      tokens << fromStd(app.value("token", std::string()));
   refuse(tokens);
+  for (Json* profile : profiles) reissueApplicationTokens(*profile);
 }
 
-void Sandbox::refuseApplicationTokensOf(const Json& leftProfile) {
+void Sandbox::refuseApplicationTokensOf(const QString& email, const Json& leftProfile) {
   QStringList tokens;
   for (const Json& app : leftProfile.value("pinned_applications", Json::array()))
     tokens << fromStd(app.value("token", std::string()));
   refuse(tokens);
+  const std::string domain =
+      leftProfile.value("organization", Json::object()).value("domain_name", std::string());
+  for (Json* profile : profilesOf(email))
+    if (profile->value("organization", Json::object()).value("domain_name", std::string()) ==
+        domain)
+      reissueApplicationTokens(*profile);
+}
+
+void Sandbox::reissueApplicationTokens(Json& profile) {
+  if (!profile.contains("pinned_applications")) return;
+  for (Json& app : profile["pinned_applications"]) {
+    const QString old = fromStd(app.value("token", std::string()));
+    // An issue number after the seeded token's first word ("sandbox-s3-app-chat"): the services
+    // refuse a request whose header holds a refused token anywhere, so no new token may hold an
+    // earlier one.
+    QString renewed = old;
+    renewed.replace(QRegularExpression(QStringLiteral("^([^-]*)-s\\d+-")), QStringLiteral("\\1-"));
+    renewed.insert(std::max(qsizetype(0), renewed.indexOf(QLatin1Char('-'))),
+                   QStringLiteral("-s%1").arg(++applicationTokenIssues_));
+    app["token"] = toStd(renewed);
+    replaceApplicationToken(old, renewed);
+  }
+}
+
+void Sandbox::replaceApplicationToken(const QString& old, const QString& renewed) {
+  const auto renew = [&](std::optional<QString>& token) {
+    if (token == old) token = renewed;
+  };
+  renew(notifications_->applicationToken);
+  renew(hrm_->applicationToken);
+  // The services that keep each member's state keep each member's token with it.
+  const auto renewForEveryMember = [&](auto& service) {
+    const QString answering = service.member();
+    for (const QString& member : {QString(), QString::fromLatin1(kMemberB.email)}) {
+      service.useMember(member);
+      renew(service.applicationToken);
+    }
+    service.useMember(answering);
+  };
+  renewForEveryMember(*crm_);
+  renewForEveryMember(*tasks_);
+  renewForEveryMember(*relationship_);
 }
 
 void Sandbox::refuse(const QStringList& tokens) {
@@ -233,8 +289,8 @@ void Sandbox::seed() {
                       {QLatin1String(kPasswordB), QLatin1String(kDomain), kOrganizationId});
   core.organizationsByEmail[QLatin1String(kMemberB.email)] = {organization};
   core.onLogout = [this](const QString& email) { refuseTokensOf(email); };
-  core.onOrganizationLeft = [this](const QString&, const Json& left) {
-    refuseApplicationTokensOf(left);
+  core.onOrganizationLeft = [this](const QString& member, const Json& left) {
+    refuseApplicationTokensOf(member, left);
   };
   core.authMethods[QLatin1String(kDomain)] =
       Json::array({Json{{"method", "password"}, {"enabled", true}},

@@ -203,11 +203,19 @@ private:
   void seedOffice(const QDateTime& now);
   void record(const QString& service, const RecordedRequest& request);
   void writeSettings(const QString& folder);
-  // The member signed out: from now on no service takes that member's tokens.
+  // The member signed out: from now on no service takes that member's tokens, and the member's
+  // next sign-in gets application tokens of its own, as the real service issues them.
   void refuseTokensOf(const QString& email);
-  // The member left an organisation: from now on no service takes its application tokens.
-  void refuseApplicationTokensOf(const Json& leftProfile);
+  // The member left an organisation: from now on no service takes its application tokens; coming
+  // back gets new ones.
+  void refuseApplicationTokensOf(const QString& email, const Json& leftProfile);
   void refuse(const QStringList& tokens);
+  // The core service's profiles that answer for the member, one per organisation domain.
+  QList<Json*> profilesOf(const QString& email);
+  // Gives every application of the profile a token never issued before, and has the services that
+  // check it expect the new one where they expected the old.
+  void reissueApplicationTokens(Json& profile);
+  void replaceApplicationToken(const QString& old, const QString& renewed);
 
   std::unique_ptr<FakeCoreService> core_;
   std::unique_ptr<FakeChatService> chat_;
@@ -224,6 +232,7 @@ private:
   std::unique_ptr<LiveKitTestMedia> roomMedia_;
   QString settingsPath_;
   qint64 threadPostSeq_ = 0;
+  int applicationTokenIssues_ = 0;
   QString folder_;
   QStringList served_;
 };

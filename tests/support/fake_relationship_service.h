@@ -32,6 +32,7 @@ public:
   // request of theirs does; a test seeds a second member between two calls of it.
   std::function<QString(const RecordedRequest&)> memberOf;
   void useMember(const QString& member);
+  QString member() const { return members_.current(); }
   // When set, a request whose "SAAS-APP-TOKEN" is not the requesting member's own is answered
   // 403 and kept in `foreignTokens`: a member's request that carries another member's token.
   std::optional<QString> applicationToken;

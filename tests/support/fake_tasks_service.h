@@ -29,6 +29,7 @@ public:
   // request of theirs does; a test seeds a second member between two calls of it.
   std::function<QString(const RecordedRequest&)> memberOf;
   void useMember(const QString& member);
+  QString member() const { return members_.current(); }
 
   // ---- State ----
   int pageSize = 20;

@@ -149,6 +149,38 @@ TEST_F(DesktopShellView, ASectionsPageIsBuiltWhenFirstOpenedAndKeptFromThen) {
   }
 }
 
+TEST_F(DesktopShellView, TheChatListIsBuiltWhenChatOrAppsFirstShowsAndKeptFromThen) {
+  // The list fetches what the today panel beside the launcher shows, so either section builds it;
+  // the office alone never does. Once built it is the same list wherever the member goes.
+  for (const char* opening : {"railChat", "railApps"}) {
+    SCOPED_TRACE(opening);
+    auto* list = new QQmlComponent(engine_.get(), engine_.get());
+    list->setData("import QtQuick\nItem { objectName: \"chatListStub\"; property var shell }",
+                  QUrl());
+    view_ = QmlView::fromUrl(
+        shellUrl, {{"chatAvailable", true}, {"chatListPage", QVariant::fromValue(list)}},
+        engine_.get());
+    ASSERT_TRUE(view_ && view_->root());
+    view_->show();
+    view_->settle();
+    for (const char* elsewhere : {"railTasks", "railMail", "railOffice"}) {
+      ASSERT_TRUE(view_->click(elsewhere));
+      view_->settle();
+      EXPECT_EQ(view_->find("chatListStub"), nullptr) << "built in " << elsewhere;
+    }
+    ASSERT_TRUE(view_->click(opening));
+    view_->settle();
+    QObject* built = view_->find("chatListStub");
+    ASSERT_NE(built, nullptr);
+    EXPECT_EQ(built->property("shell").value<QObject*>(), &shell()) << "given the shell";
+    for (const char* next : {"railOffice", "railChat", "railApps", "railOffice", opening}) {
+      ASSERT_TRUE(view_->click(next));
+      view_->settle();
+      EXPECT_EQ(view_->find("chatListStub"), built) << "rebuilt after " << next;
+    }
+  }
+}
+
 TEST_F(DesktopShellView, ChatBadgeAndTheChatPane) {
   QmlView& view = load(true);
   struct Case {

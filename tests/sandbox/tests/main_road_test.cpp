@@ -122,14 +122,14 @@ TEST_F(MainRoadTest, OnboardingSignInBadgesAndASecondStartStraightIntoTheShell) 
   EXPECT_TRUE(sandbox->hasServed(QStringLiteral("core"), QStringLiteral("POST"),
                                  QStringLiteral("/authorization/token/")))
       << context();
-  // The rail's badge and the conversation list in the chat pane each read it once at start; the
-  // list's read may come after the badges are drawn, on a busy machine well after.
-  EXPECT_TRUE(waitUntil([&] { return unreadSummaryRequests(*sandbox) >= 2; }, 15000)) << context();
+  // The main page reads it once at start for the badges; the conversation list, which would read
+  // it too, is not built while the office shows.
+  EXPECT_TRUE(waitUntil([&] { return unreadSummaryRequests(*sandbox) >= 1; }, 15000)) << context();
   const qsizetype summariesBefore = unreadSummaryRequests(*sandbox);
-  EXPECT_EQ(summariesBefore, 2) << context();
+  EXPECT_EQ(summariesBefore, 1) << context();
 
-  // ---- B posts in the read conversation: both badges rise by one, moved by the list from the
-  // conversation it reloads, with no summary asked of the service again.
+  // ---- B posts in the read conversation: both badges rise by one. With no list to move them, the
+  // main page reads the summary again once the unread events have settled: once for the burst.
   ASSERT_TRUE(sandbox->realtime().waitFor([&] {
     return sandbox->realtime().subscribers(Sandbox::personalChannelOfA()).size() == 1;
   })) << context();
@@ -139,11 +139,11 @@ TEST_F(MainRoadTest, OnboardingSignInBadgesAndASecondStartStraightIntoTheShell) 
   EXPECT_EQ(waitForRailCount(3), 3) << context();
   ASSERT_TRUE(waitUntil([&] { return launcher.updates().last().count == 4; }, 15000)) << context();
   desktop->saveScreenshot(QStringLiteral("road-3-after-post"));
-  // A summary reload would follow the events after a quiet moment: none may come.
+  // No further reload follows the settled events.
   QElapsedTimer quiet;
   quiet.start();
   waitUntil([&] { return quiet.elapsed() > 2000; }, 3000);
-  EXPECT_EQ(unreadSummaryRequests(*sandbox), summariesBefore) << context();
+  EXPECT_EQ(unreadSummaryRequests(*sandbox), summariesBefore + 1) << context();
   EXPECT_TRUE(launcher.updates().last().visible);
 
   // ---- Ctrl+Q quits.

@@ -16,9 +16,11 @@ TEST_F(MeetingLinkRoadTest, AMeetingLinkHandedOverByASecondLaunchOpensTheMeeting
       sign_in_road::signIn(*desktop, QLatin1String(Sandbox::kMemberA.email),
                            QLatin1String(Sandbox::kPasswordA), QStringLiteral("meet-1-"));
   ASSERT_TRUE(failed.isEmpty()) << failed.toStdString() << "\n" << context();
-  // The chat is ready once the list has loaded.
+  // The chat is ready once the main page has read the unread summary (the shell opens on the
+  // office, where no conversation list is built).
   ASSERT_TRUE(sandbox->waitForServed(QStringLiteral("chat"), QStringLiteral("GET"),
-                                     QStringLiteral("/api/conversations/"), kPatienceMs))
+                                     QStringLiteral("/api/conversations/unread-summary/"),
+                                     kPatienceMs))
       << context();
 
   EXPECT_EQ(desktop->launchAgain({QStringLiteral("tarvo://meet/nwd-stnd-up")}), 0) << context();

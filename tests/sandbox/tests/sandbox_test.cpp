@@ -23,6 +23,7 @@
 #include "support/voice_agent_server.h"
 
 #include <gtest/gtest.h>
+#include <QSet>
 #include <QTemporaryDir>
 
 namespace {
@@ -98,6 +99,68 @@ TEST_F(SandboxTest, PasswordSignInIssuesTokensThatRefreshRotates) {
   ASSERT_TRUE(log.contains(QStringLiteral("authorization/token/refresh/")));
   for (const QString& secret : sandbox->secrets())
     EXPECT_FALSE(log.contains(secret)) << log.text().toStdString();
+}
+
+TEST_F(SandboxTest, EachSignInGetsApplicationTokensOfItsOwnAndASignOutEndsThem) {
+  const QString core = QStringLiteral("https://") + sandbox->core().host() + '/';
+  const QString notifications = QStringLiteral("https://") + sandbox->notifications().host() + '/';
+  const auto send = [](const QString& base, QByteArray method, const QString& path,
+                       const QList<std::pair<QByteArray, QByteArray>>& headers, Json body,
+                       QList<std::pair<QString, QString>> query = {}) {
+    auto client = NetworkUtil().buildDio({}, base);
+    HttpRequestOptions options = client->request(std::move(method), path);
+    for (const auto& [name, value] : headers) options.headers.set(name, value);
+    options.queryParameters = std::move(query);
+    if (!body.is_null()) options.body = std::move(body);
+    return runTask(client->fetch(std::move(options)));
+  };
+  const auto status = [](const HttpResult& answer) {
+    return answer ? answer->statusCode : answer.error().response->statusCode;
+  };
+  // The chat application's token reaches the notification settings: the service checks it.
+  const auto catalogueWith = [&](const QByteArray& token) {
+    return status(send(notifications, "GET", QStringLiteral("template/"),
+                       {{"SAAS-APP-TOKEN", token}}, Json(), {{"page", "1"}}));
+  };
+
+  QSet<QString> earlier;
+  QByteArray lastChatToken;
+  for (int signIn = 1; signIn <= 3; ++signIn) {
+    SCOPED_TRACE(signIn);
+    const auto tokens = send(core, "POST", QStringLiteral("authorization/token/"), {},
+                             Json{{"username", Sandbox::kMemberA.email},
+                                  {"password", Sandbox::kPasswordA},
+                                  {"domain_name", Sandbox::kDomain}});
+    ASSERT_TRUE(tokens.has_value());
+    const QByteArray bearer = "Bearer " + QByteArray::fromStdString(
+                                              tokens->data.value("access", std::string()));
+    const auto profile = send(core, "POST", QStringLiteral("users/login/user/"),
+                              {{"Authorization", bearer}}, Json{{"domain_name", Sandbox::kDomain}});
+    ASSERT_TRUE(profile.has_value());
+    QByteArray chatToken;
+    int applications = 0;
+    for (const Json& app : profile->data.value("pinned_applications", Json::array())) {
+      const QString token = fromStd(app.value("token", std::string()));
+      ++applications;
+      EXPECT_FALSE(token.isEmpty());
+      EXPECT_FALSE(earlier.contains(token)) << token.toStdString();
+      earlier.insert(token);
+      if (app["instance_type"].value("type", std::string()) == "chat") chatToken = token.toUtf8();
+    }
+    EXPECT_EQ(applications, 7);
+    ASSERT_FALSE(chatToken.isEmpty());
+    EXPECT_EQ(catalogueWith(chatToken), 200);
+    // What the last sign-in was given is refused since its sign-out.
+    if (!lastChatToken.isEmpty()) {
+      EXPECT_EQ(catalogueWith(lastChatToken), 401);
+    }
+    lastChatToken = chatToken;
+    EXPECT_EQ(status(send(core, "GET", QStringLiteral("authorization/token/logout/"),
+                          {{"Authorization", bearer}}, Json())),
+              200);
+    EXPECT_EQ(catalogueWith(chatToken), 401);
+  }
+  EXPECT_EQ(sandbox->staleRequests().count(QStringLiteral("notifications GET /template/")), 5);
 }
 
 TEST_F(SandboxTest, NotificationSettingsOfTheChatApplicationAreStoredAndReadBack) {

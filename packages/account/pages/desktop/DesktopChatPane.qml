@@ -12,6 +12,13 @@ Item {
     property Component listPage
     property Component conversationPage
     property Component agentChatPage
+    // The conversation list is built the first time it is wanted (the chat section shows, or the
+    // apps section, whose today panel lists the unread chats the list fetches) and kept from then
+    // on; a member who stays in the office never pays for it.
+    property bool listWanted: false
+    property bool listBuilt: false
+    onListWantedChanged: if (listWanted) listBuilt = true
+    Component.onCompleted: if (listWanted) listBuilt = true
 
     readonly property bool agentChat: controller.agentsAvailable && controller.agentId !== ""
 
@@ -26,6 +33,7 @@ Item {
         Loader {
             objectName: "chatListSlot"
             anchors { fill: parent; rightMargin: 1 }
+            active: pane.listBuilt
             sourceComponent: pane.listPage
             onLoaded: item.shell = pane.controller
         }

@@ -52,6 +52,8 @@ Rectangle {
         DesktopChatPane {
             objectName: "chatSection"
             controller: shellState
+            listWanted: shellState.shown === DesktopShellController.Chat
+                        || shellState.shown === DesktopShellController.Apps
             listPage: shell.chatListPage
             conversationPage: shell.conversationPage
             agentChatPage: shell.agentChatPage
