@@ -108,10 +108,10 @@ protected:
     Json conversations = Json::array();
     for (const Json& conversation : chat->conversations) conversations.push_back(conversation);
     QProcessEnvironment added = testCertificatesForServing();
-    added.insert(kChatStateVariable,
-                 QString::fromStdString(
-                     Json{{"me", chat->me}, {"conversations", conversations}, {"members", members}}
-                         .dump()));
+    added.insert(
+        kChatStateVariable,
+        QString::fromStdString(
+            Json{{"me", chat->me}, {"conversations", conversations}, {"members", members}}.dump()));
     service = std::make_unique<ServingProcess>(kServeHistory, added);
     if (service->port() == 0) return false;
     const QString baseUrl = QStringLiteral("https://127.0.0.1:%1/").arg(service->port());

@@ -52,7 +52,7 @@ QSslCertificate loadCertificate(const QString& path) {
 }
 
 QSslKey loadKey(const QString& path) {
-  const QSslKey key(readFile(path), QSsl::Ec, QSsl::Pem, QSsl::PrivateKey);
+  QSslKey key(readFile(path), QSsl::Ec, QSsl::Pem, QSsl::PrivateKey);
   if (key.isNull())
     throw std::runtime_error("TestCertificates: not an EC private key: " + path.toStdString());
   return key;

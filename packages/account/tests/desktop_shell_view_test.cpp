@@ -123,7 +123,8 @@ TEST_F(DesktopShellView, ASectionsPageIsBuiltWhenFirstOpenedAndKeptFromThen) {
   view_->settle();
   const auto railBadge = [this] {
     for (QQuickItem* child : view_->item("railActivity")->childItems())
-      if (child->objectName() == "railBadge") return child->isVisible() ? child->property("text").toString() : QString();
+      if (child->objectName() == "railBadge")
+        return child->isVisible() ? child->property("text").toString() : QString();
     return QStringLiteral("(no badge)");
   };
   EXPECT_EQ(railBadge(), "6") << "the rail's activity count waits for no page";
@@ -134,7 +135,8 @@ TEST_F(DesktopShellView, ASectionsPageIsBuiltWhenFirstOpenedAndKeptFromThen) {
   view_->settle();
   EXPECT_EQ(railBadge(), "");
 
-  for (const auto& [tile, name] : {std::pair{"railMail", "mailStub"}, {"railActivity", "activityStub"}}) {
+  for (const auto& [tile, name] :
+       {std::pair{"railMail", "mailStub"}, {"railActivity", "activityStub"}}) {
     SCOPED_TRACE(name);
     EXPECT_EQ(view_->find(name), nullptr) << "built before its section was opened";
     ASSERT_TRUE(view_->click(tile));
@@ -157,9 +159,9 @@ TEST_F(DesktopShellView, TheChatListIsBuiltWhenChatOrAppsFirstShowsAndKeptFromTh
     auto* list = new QQmlComponent(engine_.get(), engine_.get());
     list->setData("import QtQuick\nItem { objectName: \"chatListStub\"; property var shell }",
                   QUrl());
-    view_ = QmlView::fromUrl(
-        shellUrl, {{"chatAvailable", true}, {"chatListPage", QVariant::fromValue(list)}},
-        engine_.get());
+    view_ = QmlView::fromUrl(shellUrl,
+                             {{"chatAvailable", true}, {"chatListPage", QVariant::fromValue(list)}},
+                             engine_.get());
     ASSERT_TRUE(view_ && view_->root());
     view_->show();
     view_->settle();

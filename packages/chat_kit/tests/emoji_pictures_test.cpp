@@ -3,13 +3,13 @@
 #include "chat_view_fixture.h"
 
 #include <QAccessible>
-#include <cmath>
-#include <map>
-#include <set>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSGTexture>
 #include <QSGTextureProvider>
+#include <cmath>
+#include <map>
+#include <set>
 
 namespace {
 
@@ -162,10 +162,9 @@ TEST_F(EmojiOnlyRows, ShareOnePicturePerEmojiAndSizeAndKeepTheirText) {
   // Reversed: the newest row first.
   ASSERT_EQ(jumbo.size(), 4);
   std::reverse(jumbo.begin(), jumbo.end());
-  const QStringList texts{jumbo[0]->property("text").toString(),
-                          jumbo[1]->property("text").toString(),
-                          jumbo[2]->property("text").toString(),
-                          jumbo[3]->property("text").toString()};
+  const QStringList texts{
+      jumbo[0]->property("text").toString(), jumbo[1]->property("text").toString(),
+      jumbo[2]->property("text").toString(), jumbo[3]->property("text").toString()};
   ASSERT_EQ(texts, (QStringList{"🦜", "🦜", "🦜 🦜", "🐢"}));
   // Five pictures drawn: one parrot at 56, two parrots at 46, one turtle, and the parrot and the
   // turtle of the reactions.
@@ -214,8 +213,8 @@ TEST_F(EmojiOnlyRows, ShareOnePicturePerEmojiAndSizeAndKeepTheirText) {
   const QStringList shown = view->shownTexts();
   EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
                           [](const QString& t) { return t.contains("Fine 🦜 by me"); }));
-  EXPECT_TRUE(
-      std::any_of(shown.begin(), shown.end(), [](const QString& t) { return t.contains("plain"); }));
+  EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
+                          [](const QString& t) { return t.contains("plain"); }));
 }
 
 }  // namespace

@@ -188,8 +188,7 @@ QCoro::Task<std::optional<Json>> ConversationApiService::getMyStatus() {
   options.sameOriginRedirectsOnly = true;
   auto answer = co_await caller_.client()->fetch(std::move(options));
   if (answer) co_return std::move(answer->data);
-  if (answer.error().response && answer.error().response->statusCode == 404)
-    co_return std::nullopt;
+  if (answer.error().response && answer.error().response->statusCode == 404) co_return std::nullopt;
   throw ApiRequestError(std::move(answer.error()));
 }
 

@@ -283,11 +283,13 @@ TEST(MessageModel, APageHoldsTheTextsItsMessagesRepeatOnce) {
     {"id": "c", "seq": 3, "conversation_id": "c9", "body": "one",
      "sender": {"sso_id": "u1", "display_name": "Bob", "photo": {"url": "bob.png"}}}]})";
   const auto page = MessagesPageApiDto::fromJson(parse(kPage)).toEntity("asked");
-  const auto thread = ThreadPageApiDto::fromJson(parse(
-      R"({"post": {"id": "p", "seq": 1, "conversation_id": "c9", "sender": {"sso_id": "u1"}},
+  const auto thread =
+      ThreadPageApiDto::fromJson(
+          parse(
+              R"({"post": {"id": "p", "seq": 1, "conversation_id": "c9", "sender": {"sso_id": "u1"}},
           "results": [{"id": "r1", "seq": 2, "conversation_id": "c9", "sender": {"sso_id": "u1"}},
                       {"id": "r2", "seq": 3, "conversation_id": "c9", "sender": {"sso_id": "u2"}}]})"))
-                          .toEntity("asked");
+          .toEntity("asked");
   ASSERT_EQ(page.messages.size(), 3);
   ASSERT_EQ(thread.replies.size(), 2);
   const MessageEntity& a = page.messages[0];
