@@ -11,6 +11,7 @@
 #include "localization/translations.h"
 #include "machine_context.h"
 #include "scene_graph.h"
+#include "ui_kit/tests/kit_engine.h"
 #include "ui_kit/ui_kit_qml.h"
 
 #include <QElapsedTimer>
@@ -104,8 +105,7 @@ int main(int argc, char** argv) {
   ChatRowModel model;
   model.replaceAll(rows);
   QQmlEngine engine;
-  engine.addImportPath("qrc:/");
-  registerUiKitQml(engine);
+  setUpKitEngine(engine);
   QQmlComponent component(&engine);
   component.setData(
       "import QtQuick\nimport Tarvo.ChatKit\n"

@@ -9,6 +9,7 @@
 #include "crm/inbox/crm_conversation_controller.h"
 #include "crm_fixture.h"
 #include "localization/translations.h"
+#include "ui_kit/tests/kit_engine.h"
 #include "ui_kit/ui_kit_qml.h"
 
 #include "machine_context.h"
@@ -45,8 +46,7 @@ TEST_F(InboxPaging, FiveThousandMessagesPagedUpward) {
   crm.messages[QStringLiteral("bench")] = messages;
   Translations::instance().changeLanguage("en");
   QQmlEngine engine;
-  engine.addImportPath("qrc:/");
-  registerUiKitQml(engine);
+  setUpKitEngine(engine);
   const double before = residentMegabytes();
 
   CrmConversationEntity conversation;

@@ -17,6 +17,7 @@
 #include "crm_fixture.h"
 #include "machine_context.h"
 #include "ui_kit/controllers/base/base_getx_controller.h"
+#include "ui_kit/tests/kit_engine.h"
 #include "ui_kit/ui_kit_qml.h"
 
 #include <time.h>
@@ -84,8 +85,7 @@ TEST_F(CrmRecordsBench, ThePeopleListPagedTo2000Contacts) {
         {"company", Json{{"id", 31}, {"name", "Acme"}}}};
 
   QQmlEngine engine;
-  engine.addImportPath(QStringLiteral("qrc:/"));
-  registerUiKitQml(engine);
+  setUpKitEngine(engine);
   registerCrmPages();
   const double before = residentMegabytes();
   auto view = QmlView::fromUrl(QUrl(CrmAppRouter::pageUrl("CrmContactsPage")), {{"recordType", 0}},
@@ -258,8 +258,7 @@ class CrmPipelineBench : public CrmScreensTest {};
 TEST_F(CrmPipelineBench, TheBoardPagedTo1000OpportunitiesAndSlidThroughItsColumns) {
   seedBoard(crm);
   QQmlEngine engine;
-  engine.addImportPath(QStringLiteral("qrc:/"));
-  registerUiKitQml(engine);
+  setUpKitEngine(engine);
   registerCrmPages();
   const double before = residentMegabytes();
   auto view = QmlView::fromUrl(QUrl(CrmAppRouter::pageUrl("CrmPipelinePage")), {{"asList", false}},

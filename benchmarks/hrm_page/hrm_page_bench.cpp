@@ -8,6 +8,7 @@
 #include "hrm/hrm_tasks_controller.h"
 #include "hrm_domain/injector.h"
 #include "hrm_domain/repositories.h"
+#include "ui_kit/tests/kit_engine.h"
 #include "ui_kit/ui_kit_qml.h"
 
 #include <QElapsedTimer>
@@ -86,8 +87,7 @@ std::optional<double> stepFrom(double y, double end, bool everyRow, bool& goingU
 int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
   QQmlEngine engine;
-  engine.addImportPath("qrc:/");
-  registerUiKitQml(engine);
+  setUpKitEngine(engine);
   auto repository = std::make_shared<MemoryTasks>();
   getIt().registerLazy<TasksRepository>([repository] { return repository; });
   initHrmDomain(getIt());

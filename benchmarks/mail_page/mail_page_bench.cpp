@@ -10,6 +10,7 @@
 #include "mail_data/mail_content.h"
 #include "mail_domain/injector.h"
 #include "scene_graph.h"
+#include "ui_kit/tests/kit_engine.h"
 #include "ui_kit/ui_kit_qml.h"
 
 #include <QElapsedTimer>
@@ -148,8 +149,7 @@ int main(int argc, char** argv) {
   const double plainMs = medianMs(7, [&] { kept += plainFromHtml(big).size(); });
 
   QQmlEngine engine;
-  engine.addImportPath("qrc:/");
-  registerUiKitQml(engine);
+  setUpKitEngine(engine);
 
   // A 200 KB HTML body: from creation to its first frame.
   const QString body = mailCleanHtml(bodyOf(200 * 1024));

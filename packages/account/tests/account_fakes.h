@@ -88,3 +88,27 @@ inline CurrentUserEntity member(qint64 id, std::optional<QString> ssoId,
   m.email = email;
   return m;
 }
+
+// The fakes registered and a fresh world in which member 7 (`member(7, "sso-1")`) has signed in
+// to the organisation "acme" (id 1); what else the world holds stays each test's.
+inline void memberInAcme() {
+  registerAccountFakes();
+  world().reset();
+  world().organization = {QStringLiteral("acme"), 1};
+  world().storedMember = member(7, "sso-1");
+}
+// The same, with "Acme Inc" the one organisation the member's list holds.
+inline void memberInListedAcme() {
+  memberInAcme();
+  world().organizations = {{1, "Acme Inc", "acme", std::nullopt}};
+}
+
+// A session of the member's as the service lists it, signed in with `authMethod`.
+inline AccountSessionEntity session(std::optional<QString> id, std::optional<QString> authMethod,
+                                    bool isCurrent = false) {
+  AccountSessionEntity s;
+  s.id = std::move(id);
+  s.authMethod = std::move(authMethod);
+  s.isCurrent = isCurrent;
+  return s;
+}

@@ -8,6 +8,7 @@
 #include "common/detached_task.h"
 #include "desktop/desktop_windows.h"
 #include "localization/translations.h"
+#include "ui_kit/tests/kit_engine.h"
 #include "ui_kit/ui_kit_qml.h"
 
 #include "support/async.h"
@@ -58,19 +59,13 @@ QStringList texts(const QList<QQuickItem*>& items) {
 class AccountPagesTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    registerAccountFakes();
-    world().reset();
-    world().organization = {QStringLiteral("acme"), 1};
-    CurrentUserEntity m = member(7, "sso-1");
-    m.jobTitle = QStringLiteral("Product lead");
-    world().storedMember = m;
+    memberInAcme();
+    world().storedMember->jobTitle = QStringLiteral("Product lead");
     world().storedApps["acme"] = {app(1, ApplicationType::chat, "t")};
     world().organizations = {{1, "Acme Inc", "acme", std::nullopt},
                              {2, "Beta Ltd", "beta.io", std::nullopt},
                              {3, "Gamma Studio", "gamma", std::nullopt}};
-    engine = std::make_unique<QQmlEngine>();
-    engine->addImportPath("qrc:/");
-    registerUiKitQml(*engine);
+    engine = kitEngine();
     Translations::instance().changeLanguage("en");
     currentUserController().streamCurrentUser();
     ASSERT_TRUE(waitUntil([] { return currentUserController().isCurrentUserLoggedIn(); }));
@@ -185,22 +180,14 @@ TEST_F(AccountPagesTest, SettingsPageInTheDarkTheme) {
 }
 
 TEST_F(AccountPagesTest, DeviceManagerListsTheOtherDevicesAndOffersTheScanner) {
-  AccountSessionEntity phone;
-  phone.id = "s2";
+  AccountSessionEntity phone = session("s2", "qr_login");
   phone.userAgent = "Tarvo/3.1.0 (42; iOS 17.2)";
   phone.ipAddress = "10.0.0.9";
-  phone.authMethod = "qr_login";
   phone.createdAt = "2026-03-01T10:15:00Z";
-  AccountSessionEntity laptop;
-  laptop.id = "s3";
+  AccountSessionEntity laptop = session("s3", "password");
   laptop.deviceName = "Firefox on Linux";
   laptop.ipAddress = "192.168.1.4";
-  laptop.authMethod = "password";
-  AccountSessionEntity mine;
-  mine.id = "s1";
-  mine.isCurrent = true;
-  mine.authMethod = "password";
-  world().sessions = {mine, phone, laptop};
+  world().sessions = {session("s1", "password", true), phone, laptop};
   view = openThrough(&MainAppRouter::openDeviceManagerPage, {480, 760}, {480, 760});
   ASSERT_TRUE(view && view->root());
   ASSERT_TRUE(waitUntil([&] { return named(*view, "sessionTitle").size() == 2; }));

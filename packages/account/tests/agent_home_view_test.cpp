@@ -6,6 +6,7 @@
 #include "account_fakes.h"
 #include "agent_fakes.h"
 #include "localization/translations.h"
+#include "ui_kit/tests/kit_engine.h"
 #include "ui_kit/ui_kit_qml.h"
 
 #include "support/async.h"
@@ -22,16 +23,11 @@ namespace {
 class AgentAndHomeView : public ::testing::Test {
 protected:
   void SetUp() override {
-    registerAccountFakes();
+    memberInAcme();
     registerAgentFakes();
-    world().reset();
-    world().organization = {QStringLiteral("acme"), 1};
-    world().storedMember = ::member(7, "sso-1");
     agentsWorld().reset();
     AgentMessages::reset();
-    engine_ = std::make_unique<QQmlEngine>();
-    engine_->addImportPath("qrc:/");
-    registerUiKitQml(*engine_);
+    engine_ = kitEngine();
     Translations::instance().changeLanguage("en");
     currentUserController().streamCurrentUser();
     ASSERT_TRUE(waitUntil([] { return currentUserController().firstName() == "Ana"; }));
@@ -45,10 +41,7 @@ protected:
     MainAppRouter::registerPages();
     view_ = openRegisteredPage(QLatin1String(page), properties, engine_.get());
     EXPECT_TRUE(view_ && view_->root());
-    view_->window()->resize(size);
-    qobject_cast<QQuickItem*>(view_->root())->setSize(size);
-    view_->show();
-    view_->settle();
+    view_->showAt(size.width(), size.height());
     return *view_;
   }
   bool shown(const char* name) {

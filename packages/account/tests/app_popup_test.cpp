@@ -161,10 +161,7 @@ TEST_F(AccountPopups, ThePairingQuestionRunsTheChosenActionAfterClosingAndNoneWh
 class DeviceManagerScan : public AccountPopups {
 protected:
   void SetUp() override {
-    registerAccountFakes();
-    world().reset();
-    world().organization = {QStringLiteral("acme"), 1};
-    world().storedMember = member(7, "sso-1");
+    memberInAcme();
     AccountPopups::SetUp();
     engine_->addImportPath("qrc:/");
   }

@@ -10,6 +10,7 @@
 #include "desktop/today_feed.h"
 #include "localization/translations.h"
 #include "notifications_domain/unread/activity_unread.h"
+#include "ui_kit/tests/kit_engine.h"
 #include "ui_kit/theme/theme.h"
 #include "ui_kit/ui_kit_qml.h"
 #include "unread_summary_values.h"
@@ -30,17 +31,11 @@ const QUrl shellUrl(QStringLiteral("qrc:/Tarvo/Account/pages/desktop/DesktopShel
 class DesktopShellView : public ::testing::Test {
 protected:
   void SetUp() override {
-    registerAccountFakes();
-    world().reset();
-    world().organization = {QStringLiteral("acme"), 1};
-    world().organizations = {{1, "Acme Inc", "acme", std::nullopt}};
-    world().storedMember = ::member(7, "sso-1");
+    memberInListedAcme();
     world().storedApps["acme"] = {app(1, ApplicationType::chat, "t"),
                                   app(2, ApplicationType::tms, "t"),
                                   app(3, ApplicationType::crm, "t")};
-    engine_ = std::make_unique<QQmlEngine>();
-    engine_->addImportPath("qrc:/");
-    registerUiKitQml(*engine_);
+    engine_ = kitEngine();
     Translations::instance().changeLanguage("en");
     UnreadSummary::instance().set(std::nullopt);
     currentUserController().streamCurrentUser();
@@ -56,10 +51,7 @@ protected:
   QmlView& load(bool chat, QSize size = {1280, 800}) {
     view_ = QmlView::fromUrl(shellUrl, {{"chatAvailable", chat}}, engine_.get());
     EXPECT_TRUE(view_ && view_->root());
-    view_->window()->resize(size);
-    qobject_cast<QQuickItem*>(view_->root())->setSize(size);
-    view_->show();
-    view_->settle();
+    view_->showAt(size.width(), size.height());
     return *view_;
   }
   DesktopShellController& shell() {

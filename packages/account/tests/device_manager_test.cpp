@@ -61,23 +61,15 @@ TEST(DeviceManagerPlatformTest, PlatformTitleAndMobileFromUserAgentOrDeviceName)
 }
 
 TEST_F(DeviceManagerTest, RowsLeaveOutTheCurrentSessionAndThoseWithoutSignInMethod) {
-  AccountSessionEntity mine;
-  mine.id = "s0";
-  mine.isCurrent = true;
-  mine.authMethod = "password";
-  AccountSessionEntity noMethod;
-  noMethod.id = "s1";
-  AccountSessionEntity phone;
-  phone.id = "s2";
+  const AccountSessionEntity mine = session("s0", "password", true);
+  AccountSessionEntity phone = session("s2", "qr_login");
   phone.deviceName = "Unknown Browser on Android";
   phone.ipAddress = "10.0.0.9";
-  phone.authMethod = "qr_login";
   phone.createdAt = "2026-03-01T10:15:00Z";
-  AccountSessionEntity laptop;
+  AccountSessionEntity laptop = session(std::nullopt, "google");
   laptop.deviceName = "Firefox";
-  laptop.authMethod = "google";
   laptop.createdAt = "not a date";
-  world().sessions = {mine, noMethod, phone, laptop};
+  world().sessions = {mine, session("s1", std::nullopt), phone, laptop};
   controller->getSessions();
   ASSERT_TRUE(waitUntil([&] { return controller->sessions().size() == 2; }));
   const auto rows = controller->sessions();

@@ -201,10 +201,7 @@ TEST(HomeApps, OnlyTheOpenableMainApps) {
 class HomeData : public ::testing::Test {
 protected:
   void SetUp() override {
-    registerAccountFakes();
-    world().reset();
-    world().organization = {QStringLiteral("acme"), 1};
-    world().storedMember = ::member(7, "sso-1");
+    memberInAcme();
     world().storedApps["acme"] = {app(1, ApplicationType::chat, "t")};
     currentUserController().streamCurrentUser();
     ASSERT_TRUE(waitUntil([] { return currentUserController().hasChatApp(); }));

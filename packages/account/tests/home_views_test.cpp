@@ -13,6 +13,7 @@
 #include "desktop/navigator.h"
 #include "localization/translations.h"
 #include "ui_kit/reduced_motion.h"
+#include "ui_kit/tests/kit_engine.h"
 #include "ui_kit/ui_kit_qml.h"
 
 #include "support/async.h"
@@ -36,11 +37,7 @@ ApplicationEntity tile(qint64 id, ApplicationType type, const QString& name) {
 class HomeViews : public ::testing::Test {
 protected:
   void SetUp() override {
-    registerAccountFakes();
-    world().reset();
-    world().organization = {QStringLiteral("acme"), 1};
-    world().organizations = {{1, "Acme Inc", "acme", std::nullopt}};
-    world().storedMember = ::member(7, "sso-1");
+    memberInListedAcme();
     world().storedApps["acme"] = {tile(1, ApplicationType::chat, "chat"),
                                   tile(2, ApplicationType::crm, "Sales CRM"),
                                   tile(3, ApplicationType::crmFinance, "Finance"),
@@ -50,9 +47,7 @@ protected:
                                   tile(7, ApplicationType::calendar, "Calendar"),
                                   tile(8, ApplicationType::tms, "Tasks"),
                                   tile(9, ApplicationType::drive, "Drive")};
-    engine_ = std::make_unique<QQmlEngine>();
-    engine_->addImportPath("qrc:/");
-    registerUiKitQml(*engine_);
+    engine_ = kitEngine();
     Translations::instance().changeLanguage("en");
     ReducedMotion::instance().setReduced(true);  // still pictures: every animation at rest
     currentUserController().streamCurrentUser();
@@ -76,10 +71,7 @@ protected:
     MainAppRouter::registerPages();
     view_ = openRegisteredPage(QLatin1String(page), properties, engine_.get());
     EXPECT_TRUE(view_ && view_->root());
-    view_->window()->resize(size);
-    qobject_cast<QQuickItem*>(view_->root())->setSize(size);
-    view_->show();
-    view_->settle();
+    view_->showAt(size.width(), size.height());
     return *view_;
   }
   QList<QQuickItem*> all(const QString& name) {

@@ -86,10 +86,7 @@ TEST(AppTiles, GridColumnsClampBetweenOneAndSix) {
 class Launcher : public ::testing::Test {
 protected:
   void SetUp() override {
-    registerAccountFakes();
-    world().reset();
-    world().organization = {QStringLiteral("acme"), 1};
-    world().storedMember = ::member(7, "sso-1");
+    memberInAcme();
     currentUserController().streamCurrentUser();
     ASSERT_TRUE(waitUntil([] { return currentUserController().isCurrentUserLoggedIn(); }));
     Translations::instance().changeLanguage("en");

@@ -5,6 +5,7 @@
 #include "conversation_domain/unread/unread_summary.h"
 #include "localization/translations.h"
 #include "ui_kit/controllers/base/root_persistent_controller.h"
+#include "ui_kit/tests/kit_engine.h"
 #include "ui_kit/ui_kit_qml.h"
 
 #include "support/async.h"
@@ -449,8 +450,7 @@ TEST_P(MainIncludedView, ShowsTheShellOrTheTabsByWidth) {
   const int width = GetParam();
   Translations::instance().initialise();
   QQmlEngine engine;
-  engine.addImportPath("qrc:/");
-  registerUiKitQml(engine);
+  setUpKitEngine(engine);
   auto view = QmlView::fromText(QString(R"(import QtQuick
 import Tarvo.Account
 Item { width: %1; height: 700

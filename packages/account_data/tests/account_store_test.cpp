@@ -1,10 +1,9 @@
 #include "account_data/store/store_schema.h"
 
 #include "object_store/testing/schema_checks.h"
-#include "support/async.h"
+#include "object_store/testing/store_fixture.h"
 
 #include <gtest/gtest.h>
-#include <QTemporaryDir>
 
 using namespace account_store;
 using namespace objectstore;
@@ -12,20 +11,12 @@ using namespace objectstore::testing;
 
 namespace {
 
-class AccountStoreTest : public ::testing::Test {
-protected:
-  void SetUp() override {
-    store_ = runTask(openStore(dir_.path() + "/" + kStoreDirectoryName, "group.test"));
-  }
-  QTemporaryDir dir_;
-  std::shared_ptr<Store> store_;
-};
+using AccountStoreTest = SchemaStoreTest<schema, kStoreDirectoryName>;
 
 TEST_F(AccountStoreTest, ModelHasTheStoresIds) {
   const auto model = getObjectBoxModel();
-  EXPECT_EQ(model.info.lastEntityId, (IdUid{9, 1234204603312269428ULL}));
-  EXPECT_EQ(model.info.lastIndexId, (IdUid{6, 7041763245706851787ULL}));
-  EXPECT_EQ(model.info.lastRelationId, (IdUid{1, 4790143276251224176ULL}));
+  expectLastIds(model, IdUid{9, 1234204603312269428ULL}, IdUid{6, 7041763245706851787ULL},
+                IdUid{1, 4790143276251224176ULL});
   std::vector<quint32> ids;
   for (const auto& e : _entities()) {
     ids.push_back(e.id.id);

@@ -1,10 +1,9 @@
 #include "agents_data/store/store_schema.h"
 
 #include "object_store/testing/schema_checks.h"
-#include "support/async.h"
+#include "object_store/testing/store_fixture.h"
 
 #include <gtest/gtest.h>
-#include <QTemporaryDir>
 
 using namespace agents_store;
 using namespace objectstore;
@@ -12,20 +11,12 @@ using namespace objectstore::testing;
 
 namespace {
 
-class AgentsStoreTest : public ::testing::Test {
-protected:
-  void SetUp() override {
-    store_ = runTask(openStore(dir_.path() + "/" + kStoreDirectoryName, "group.test"));
-  }
-  QTemporaryDir dir_;
-  std::shared_ptr<Store> store_;
-};
+using AgentsStoreTest = SchemaStoreTest<schema, kStoreDirectoryName>;
 
 TEST_F(AgentsStoreTest, ModelHasTheStoresIdsAndEntitiesInOrder) {
   const auto model = getObjectBoxModel();
-  EXPECT_EQ(model.info.lastEntityId, (IdUid{5, 8966872241110830387ULL}));
-  EXPECT_EQ(model.info.lastIndexId, (IdUid{1, 8857531522648805459ULL}));
-  EXPECT_EQ(model.info.lastRelationId, (IdUid{1, 2315519808686157812ULL}));
+  expectLastIds(model, IdUid{5, 8966872241110830387ULL}, IdUid{1, 8857531522648805459ULL},
+                IdUid{1, 2315519808686157812ULL});
   std::vector<std::string> names;
   for (const auto& e : _entities()) names.push_back(e.name);
   EXPECT_EQ(names, (std::vector<std::string>{"AgentBox", "AiModelBox", "ProviderBox", "ThreadBox",

@@ -20,6 +20,7 @@
 #include "desktop/app_lifecycle.h"
 #include "desktop/desktop_notifications.h"
 #include "localization/translations.h"
+#include "ui_kit/tests/kit_engine.h"
 #include "ui_kit/ui_kit_qml.h"
 
 #include "chat_services_fixture.h"
@@ -563,9 +564,7 @@ class ChatServicesView : public ChatServicesTest {
 protected:
   void SetUp() override {
     ChatServicesTest::SetUp();
-    engine = std::make_unique<QQmlEngine>();
-    engine->addImportPath("qrc:/");
-    registerUiKitQml(*engine);
+    engine = kitEngine();
     Translations::instance().changeLanguage("en");
   }
   void TearDown() override {

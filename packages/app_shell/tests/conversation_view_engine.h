@@ -3,15 +3,14 @@
 // kit's types, English texts, and the chat's views reading the signed-in member from `user`.
 #include "app_shell/modules.h"
 #include "localization/translations.h"
+#include "ui_kit/tests/kit_engine.h"
 #include "ui_kit/ui_kit_qml.h"
 
 #include <QQmlEngine>
 #include <memory>
 
 inline std::unique_ptr<QQmlEngine> conversationViewEngine(const ICurrentUserProvider& user) {
-  auto engine = std::make_unique<QQmlEngine>();
-  engine->addImportPath("qrc:/");
-  registerUiKitQml(*engine);
+  auto engine = kitEngine();
   Translations::instance().changeLanguage("en");
   wireConversationView(user);
   return engine;

@@ -6,6 +6,7 @@
 #include "desktop/navigator.h"
 #include "localization/translations.h"
 #include "ui_kit/constants/pending_ids_constants.h"
+#include "ui_kit/tests/kit_engine.h"
 #include "ui_kit/ui_kit_qml.h"
 
 #include <gtest/gtest.h>
@@ -225,8 +226,7 @@ TEST(EntryFirstPage, OnboardingWithoutAMemberTheMainPageWithOne) {
   EntryController::registerPages();
   Translations::instance().initialise();
   QQmlEngine engine;
-  engine.addImportPath("qrc:/");
-  registerUiKitQml(engine);
+  setUpKitEngine(engine);
   for (const bool signedIn : {false, true}) {
     auto& windows = DesktopWindows::instance();
     auto view =
@@ -263,8 +263,7 @@ Window { id: window; width: 1280; height: 820; visible: true
 TEST(EntryPopups, LogoutCanBeCancelledTheExpiredSessionCannot) {
   Translations::instance().initialise();
   QQmlEngine engine;
-  engine.addImportPath("qrc:/");
-  registerUiKitQml(engine);
+  setUpKitEngine(engine);
   for (const char* name : {"LogoutConfirmPopup", "SessionExpiredPopup"}) {
     const bool expired = QString(name) == "SessionExpiredPopup";
     auto view = QmlView::fromText(QString(R"(import QtQuick

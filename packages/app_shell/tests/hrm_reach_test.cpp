@@ -8,6 +8,7 @@
 #include "desktop/navigator.h"
 #include "localization/translations.h"
 #include "ui_kit/controllers/base/root_persistent_controller.h"
+#include "ui_kit/tests/kit_engine.h"
 #include "ui_kit/ui_kit_qml.h"
 
 #include <gtest/gtest.h>
@@ -27,8 +28,7 @@ protected:
   void SetUp() override {
     Translations::instance().initialise();
     Translations::instance().changeLanguage("en");
-    engine.addImportPath("qrc:/");
-    registerUiKitQml(engine);
+    setUpKitEngine(engine);
     navigator = DesktopWindows::instance().mainNavigator();
     view = QmlView::fromText(kMainWindow, {{"navigator", QVariant::fromValue(navigator)}}, &engine);
     ASSERT_TRUE(view && view->window());

@@ -20,15 +20,15 @@
 #include <memory>
 
 #include "support/async.h"
+#include "support/route_catcher.h"
 
 namespace {
 
-struct OpenedRoute {
-  QString how;  // "push", "replace all", "dialog" or "sheet"
-  QString name;
-  QString url;
-  QVariantMap properties;
-};
+// How a route opened, as the cases below name it: a push that replaced every route before it is
+// "replace all".
+QString howOpened(const CaughtRoute& route) {
+  return route.replaceAll ? QStringLiteral("replace all") : route.how;
+}
 
 void drainQueued() {
   for (int i = 0; i < 5; ++i) {
@@ -40,38 +40,18 @@ void drainQueued() {
 class MainAppRoutes : public ::testing::Test {
 protected:
   void SetUp() override {
-    window.resize(1200, 900);
-    DesktopWindows::instance().setMainWindow(&window);
-    navigator = DesktopWindows::instance().mainNavigator();
-    QObject::connect(
-        navigator, &Navigator::pushRequested, &guard,
-        [this](const QString& name, const QString& url, const QVariantMap& p, bool replaceAll) {
-          opened << OpenedRoute{replaceAll ? "replace all" : "push", name, url, p};
-        });
-    QObject::connect(
-        navigator, &Navigator::dialogRequested, &guard,
-        [this](const QString& name, const QString& url, const QVariantMap& p, bool, const QColor&) {
-          opened << OpenedRoute{"dialog", name, url, p};
-        });
-    QObject::connect(navigator, &Navigator::sheetRequested, &guard,
-                     [this](const QString& name, const QString& url, const QVariantMap& p, bool,
-                            bool, const QColor&, qreal) {
-                       opened << OpenedRoute{"sheet", name, url, p};
-                     });
-    AppRouter::setPresenter([this](const AppRouter::SnackBar& bar) { snackBars << bar.title; });
+    catcher.catchSnackBars();
     EntryController::registerPages();
     engine.addImportPath(QStringLiteral("qrc:/"));
   }
   void TearDown() override {
     while (!navigator->routes().isEmpty()) navigator->pop();
     drainQueued();
-    AppRouter::setPresenter({});
-    DesktopWindows::instance().setMainWindow(nullptr);
   }
 
   // The page's module file is there and compiles; its root declares every property the route
   // sets (an Item's size aside). Not created: a page's start-up would need the whole program.
-  void expectRealPage(const OpenedRoute& route, const QString& label) {
+  void expectRealPage(const CaughtRoute& route, const QString& label) {
     SCOPED_TRACE(label.toStdString() + " -> " + route.url.toStdString());
     ASSERT_TRUE(route.url.startsWith(QLatin1String("qrc:/")));
     QFile file(route.url.mid(3));
@@ -89,12 +69,12 @@ protected:
     }
   }
 
-  QQuickWindow window;
-  Navigator* navigator = nullptr;
-  QObject guard;
+  RouteCatcher catcher{QSize(1200, 900)};
+  QQuickWindow& window = catcher.window;
+  Navigator* const navigator = catcher.navigator;
+  QList<CaughtRoute>& opened = catcher.routes;
+  QStringList& snackBars = catcher.snackBars;
   QQmlEngine engine;
-  QList<OpenedRoute> opened;
-  QStringList snackBars;
 };
 
 // What a route opens: a real page of a form and a route name (none: any), or, for a feature
@@ -315,8 +295,8 @@ TEST_F(MainAppRoutes, EveryRouteOpensARealPageOrSaysTheFeatureIsNotAvailable) {
       continue;
     }
     ASSERT_EQ(opened.size(), 1);
-    const OpenedRoute& route = opened.first();
-    EXPECT_EQ(route.how, c.how);
+    const CaughtRoute& route = opened.first();
+    EXPECT_EQ(howOpened(route), c.how);
     EXPECT_EQ(route.url, c.url);
     if (!c.routeName.isEmpty()) {
       EXPECT_EQ(route.name, c.routeName);
@@ -352,7 +332,7 @@ TEST_F(MainAppRoutes, DialogRoutesFollowTheWindowSize) {
     c.run();
     drainQueued();
     ASSERT_EQ(opened.size(), 1);
-    EXPECT_EQ(opened.first().how, c.how) << c.window.width() << "x" << c.window.height();
+    EXPECT_EQ(howOpened(opened.first()), c.how) << c.window.width() << "x" << c.window.height();
     EXPECT_EQ(opened.first().properties.value("asDialog").toBool(), c.how == "dialog");
     if (c.how == "dialog") {
       EXPECT_EQ(opened.first().properties.value("width").toInt(), c.width);

@@ -16,6 +16,7 @@
 #include "relationship_data/injector.h"
 #include "relationship_data/repositories/repositories_impl.h"
 #include "ui_kit/controllers/base/root_persistent_controller.h"
+#include "ui_kit/tests/kit_engine.h"
 #include "ui_kit/ui_kit_qml.h"
 
 #include <gtest/gtest.h>
@@ -61,8 +62,7 @@ protected:
     DeploymentSettings::setCurrent(settings);
     Translations::instance().initialise();
     Translations::instance().changeLanguage("en");
-    engine.addImportPath("qrc:/");
-    registerUiKitQml(engine);
+    setUpKitEngine(engine);
     networking::AppCurrentUserController::setCoreUserLookup([] {
       CurrentUserModel member;
       member.userId = 17;

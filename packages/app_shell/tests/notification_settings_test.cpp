@@ -12,6 +12,7 @@
 #include "localization/translations.h"
 #include "notifications_data/injector.h"
 #include "notifications_domain/injector.h"
+#include "ui_kit/tests/kit_engine.h"
 #include "ui_kit/ui_kit_qml.h"
 
 #include <gtest/gtest.h>
@@ -253,8 +254,7 @@ TEST_F(NotificationSettingsTest, TheSheetShowsARowPerTemplateAndItsSwitchSaves) 
   NotificationSettingsController::Services::current() = services();
   Translations::instance().initialise();
   QQmlEngine engine;
-  engine.addImportPath("qrc:/");
-  registerUiKitQml(engine);
+  setUpKitEngine(engine);
   auto& windows = DesktopWindows::instance();
   for (const int width : {1280, 600}) {
     const bool desktop = width == 1280;

@@ -12,6 +12,7 @@
 #include "ui_kit/constants/pending_ids_constants.h"
 #include "ui_kit/controllers/base/root_persistent_controller.h"
 #include "ui_kit/controllers/i_current_user_provider.h"
+#include "ui_kit/tests/kit_engine.h"
 #include "ui_kit/ui_kit_qml.h"
 #include "voice_agent/controllers/voice_agent_controller.h"
 
@@ -60,8 +61,7 @@ protected:
     DeploymentSettings::setCurrent(settings);
     Translations::instance().initialise();
     Translations::instance().changeLanguage("en");
-    engine.addImportPath("qrc:/");
-    registerUiKitQml(engine);
+    setUpKitEngine(engine);
     AppLauncher::biometricGate() = {};
   }
   void TearDown() override {

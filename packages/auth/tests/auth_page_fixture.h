@@ -17,6 +17,7 @@
 #include "common/deployment_settings.h"
 #include "desktop/app_router.h"
 #include "localization/translations.h"
+#include "ui_kit/tests/kit_engine.h"
 #include "ui_kit/ui_kit_qml.h"
 
 #include <gtest/gtest.h>
@@ -111,9 +112,7 @@ protected:
     world().termsAccepted = false;
     runTask(mainEntryAppController().getOnboarding());
 
-    engine = std::make_unique<QQmlEngine>();
-    engine->addImportPath(QStringLiteral("qrc:/"));
-    registerUiKitQml(*engine);
+    engine = kitEngine();
     registerAuthQml(*engine);
   }
 

@@ -5,6 +5,7 @@
 #include "calendar/calendar_pages.h"
 #include "calendar_kit/mobile_event_sheet.h"
 #include "localization/translations.h"
+#include "ui_kit/tests/kit_engine.h"
 
 #include <gtest/gtest.h>
 #include <QQmlEngine>
@@ -58,9 +59,7 @@ protected:
   }
   QQmlEngine* qmlEngine() {
     if (!engine) {
-      engine = std::make_unique<QQmlEngine>();
-      engine->addImportPath(QStringLiteral("qrc:/"));
-      registerUiKitQml(*engine);
+      engine = kitEngine();
     }
     return engine.get();
   }

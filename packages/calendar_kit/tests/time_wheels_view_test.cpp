@@ -8,6 +8,7 @@
 
 #include "kit_fixtures.h"
 #include "support/qml_view.h"
+#include "ui_kit/tests/kit_engine.h"
 #include "ui_kit/ui_kit_qml.h"
 
 namespace {
@@ -65,8 +66,7 @@ TEST(TimeWheels, OpenOnTheGivenTime) {
   };
   const EnglishTexts english;
   QQmlEngine engine;
-  engine.addImportPath(QStringLiteral("qrc:/"));
-  registerUiKitQml(engine);
+  setUpKitEngine(engine);
   for (const auto& row : table) {
     const std::string label =
         std::string(row.url) + " " + std::to_string(row.hour) + ":" + std::to_string(row.minute);

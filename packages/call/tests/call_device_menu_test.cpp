@@ -5,6 +5,7 @@
 #include "call/call_live_kit_controller.h"
 #include "localization/translations.h"
 #include "media_bridge/webrtc_native.h"
+#include "ui_kit/tests/kit_engine.h"
 #include "ui_kit/ui_kit_qml.h"
 
 #include <QQmlEngine>
@@ -29,8 +30,7 @@ protected:
   void SetUp() override {
     WebRTC::reset();
     Translations::instance().changeLanguage("en");
-    engine.addImportPath("qrc:/");
-    registerUiKitQml(engine);
+    setUpKitEngine(engine);
   }
   void report(const QVariantList& sources) {
     host.reply("getSources", HostReply::success(QVariantMap{{"sources", sources}}));

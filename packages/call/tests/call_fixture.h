@@ -15,6 +15,7 @@
 #include "localization/translations.h"
 #include "media_bridge/host/flutter_webrtc_plugin.h"
 #include "media_bridge/host/peer_connection.h"
+#include "ui_kit/tests/kit_engine.h"
 #include "ui_kit/ui_kit_qml.h"
 
 #include <QQmlEngine>
@@ -37,8 +38,7 @@ protected:
   // load.
   static std::unique_ptr<QmlView> openCallPage(QQmlEngine& engine, const QVariantMap& properties) {
     Translations::instance().changeLanguage("en");
-    engine.addImportPath("qrc:/");
-    registerUiKitQml(engine);
+    setUpKitEngine(engine);
     registerCallPages();
     auto view = openRegisteredPage("CallPage", properties, &engine);
     if (!view || !view->root()) return nullptr;

@@ -6,6 +6,7 @@
 #include "desktop/desktop_windows.h"
 #include "desktop/navigator.h"
 #include "localization/translations.h"
+#include "ui_kit/tests/kit_engine.h"
 #include "ui_kit/ui_kit_qml.h"
 
 #include <QQmlEngine>
@@ -167,8 +168,7 @@ TEST_F(CallPageView, AMinimisedCallGoesOnInThePanelInTheWindowsCorner) {
   ActiveCalls::instance().setMinimized(true);
   ASSERT_TRUE(waitUntil([&] { return ActiveCalls::instance().panel() == call; }, 5000))
       << "the panel follows a turn later";
-  engine.addImportPath("qrc:/");
-  registerUiKitQml(engine);
+  setUpKitEngine(engine);
   Translations::instance().changeLanguage("en");
   view = QmlView::fromText(
       "import QtQuick\nimport Tarvo.Call\n"
@@ -216,8 +216,7 @@ void drag(QQuickWindow* window, QQuickItem* item, QPoint by) {
 // minimises to the panel, which is dragged and then opens the page again.
 TEST_F(CallPageView, OverTheMainWindowTheCallMinimisesToAPanelThatIsDraggedAndOpensItAgain) {
   auto call = connectedCall();
-  engine.addImportPath("qrc:/");
-  registerUiKitQml(engine);
+  setUpKitEngine(engine);
   Translations::instance().changeLanguage("en");
   DesktopWindows& windows = DesktopWindows::instance();
   Navigator* navigator = windows.mainNavigator();
@@ -368,8 +367,7 @@ TEST(CallLeaveDialog, EachButtonClosesTheQuestionWithItsAnswer) {
   Translations::instance().changeLanguage("en");
   for (const bool leave : {false, true}) {
     QQmlEngine engine;
-    engine.addImportPath("qrc:/");
-    registerUiKitQml(engine);
+    setUpKitEngine(engine);
     auto view = QmlView::fromUrl(QUrl("qrc:/Tarvo/Call/LeaveCallDialog.qml"), {}, &engine);
     ASSERT_TRUE(view && view->root());
     EXPECT_TRUE(view->warnings().isEmpty()) << view->warnings().join('\n').toStdString();
@@ -397,8 +395,7 @@ TEST(CallLeaveDialog, EachButtonClosesTheQuestionWithItsAnswer) {
 TEST(CallShareView, TheEndOfTheShareLeavesOnceAndEscapeAfterItDoesNothingMore) {
   Translations::instance().changeLanguage("en");
   QQmlEngine engine;
-  engine.addImportPath("qrc:/");
-  registerUiKitQml(engine);
+  setUpKitEngine(engine);
   auto view = QmlView::fromText(
       "import QtQuick\nimport Tarvo.Call\n"
       "Item { width: 640; height: 360; property int exits: 0\n"

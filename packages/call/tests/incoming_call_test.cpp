@@ -16,6 +16,7 @@
 #include "localization/translations.h"
 #include "realtime/realtime_repository.h"
 #include "realtime/realtime_usecases.h"
+#include "ui_kit/tests/kit_engine.h"
 #include "ui_kit/ui_kit_qml.h"
 
 #include <QQmlEngine>
@@ -248,8 +249,7 @@ protected:
   void SetUp() override {
     IncomingCalls::SetUp();
     Translations::instance().changeLanguage("en");
-    engine.addImportPath("qrc:/");
-    registerUiKitQml(engine);
+    setUpKitEngine(engine);
     navigator = DesktopWindows::instance().mainNavigator();
     pushed = QObject::connect(
         navigator, &Navigator::pushRequested,

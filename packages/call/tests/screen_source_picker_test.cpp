@@ -2,6 +2,7 @@
 // lists, what stays chosen, the source events, the refresh, and the dialog drawn offscreen.
 #include "call/screen_share.h"
 #include "localization/translations.h"
+#include "ui_kit/tests/kit_engine.h"
 #include "ui_kit/ui_kit_qml.h"
 
 #include <QBuffer>
@@ -139,8 +140,7 @@ TEST_F(ScreenSourcePickerTest, EventsRefreshAndAFailedLoadKeepThePickerUsable) {
 TEST_F(ScreenSourcePickerTest, TheDialogShowsTheTabsGridAndAShareButtonThatFollowsTheChoice) {
   Translations::instance().changeLanguage("en");
   QQmlEngine engine;
-  engine.addImportPath("qrc:/");
-  registerUiKitQml(engine);
+  setUpKitEngine(engine);
   auto view = QmlView::fromUrl(QUrl("qrc:/Tarvo/Call/ScreenSourceDialog.qml"), {}, &engine);
   ASSERT_TRUE(view && view->root());
   view->window()->resize(960, 680);

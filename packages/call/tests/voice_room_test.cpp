@@ -6,6 +6,7 @@
 #include "call/init_calls.h"
 #include "call/room_page_state.h"
 #include "localization/translations.h"
+#include "ui_kit/tests/kit_engine.h"
 #include "ui_kit/ui_kit_qml.h"
 
 #include <QJsonDocument>
@@ -71,9 +72,7 @@ protected:
   std::unique_ptr<QmlView> showRoomPage() {
     calls::RoomPageState::useLocator(&locator);
     Translations::instance().changeLanguage("en");
-    engine = std::make_unique<QQmlEngine>();
-    engine->addImportPath("qrc:/");
-    registerUiKitQml(*engine);
+    engine = kitEngine();
     registerCallPages();
     auto view =
         openRegisteredPage("RoomPage", {{"agentId", "agent-1"}, {"title", "Echo"}}, engine.get());

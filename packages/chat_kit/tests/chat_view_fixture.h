@@ -3,6 +3,7 @@
 // theme) and rows to show in them.
 #include "chat_kit/model/chat_row_model.h"
 #include "localization/translations.h"
+#include "ui_kit/tests/kit_engine.h"
 #include "ui_kit/theme/theme.h"
 #include "ui_kit/ui_kit_qml.h"
 
@@ -35,9 +36,7 @@ public:
 
 protected:
   void SetUp() override {
-    engine = std::make_unique<QQmlEngine>();
-    engine->addImportPath("qrc:/");
-    registerUiKitQml(*engine);
+    engine = kitEngine();
     saved = Translations::instance().table();
     Translations::instance().changeLanguage("en");
     Theme::instance().setDark(false);

@@ -3,6 +3,7 @@
 // on screen (offscreen).
 #include "conversation/list/list_sheets.h"
 #include "localization/translations.h"
+#include "ui_kit/tests/kit_engine.h"
 #include "ui_kit/theme/theme.h"
 #include "ui_kit/ui_kit_qml.h"
 
@@ -142,9 +143,7 @@ class ListSheetsView : public StatusSheetRules {
 protected:
   void SetUp() override {
     StatusSheetRules::SetUp();
-    engine = std::make_unique<QQmlEngine>();
-    engine->addImportPath("qrc:/");
-    registerUiKitQml(*engine);
+    engine = kitEngine();
     Theme::instance().setDark(false);
   }
   void TearDown() override {

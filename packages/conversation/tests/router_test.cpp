@@ -18,15 +18,9 @@
 
 #include "support/async.h"
 #include "support/printers.h"
+#include "support/route_catcher.h"
 
 namespace {
-
-struct ChatRoute {
-  QString how;  // "push", "dialog" or "sheet"
-  QString name;
-  QString url;
-  QVariantMap properties;
-};
 
 void drainRouterQueue() {
   for (int i = 0; i < 5; ++i) {
@@ -65,24 +59,7 @@ const QList<const char*> kRouterPages{ConversationAppRouter::conversationsPage,
 class ChatRouter : public ::testing::Test {
 protected:
   void SetUp() override {
-    window.resize(1200, 900);
-    DesktopWindows::instance().setMainWindow(&window);
-    navigator = DesktopWindows::instance().mainNavigator();
-    QObject::connect(navigator, &Navigator::pushRequested, &guard,
-                     [this](const QString& name, const QString& url, const QVariantMap& p, bool) {
-                       opened << ChatRoute{"push", name, url, p};
-                     });
-    QObject::connect(
-        navigator, &Navigator::dialogRequested, &guard,
-        [this](const QString& name, const QString& url, const QVariantMap& p, bool, const QColor&) {
-          opened << ChatRoute{"dialog", name, url, p};
-        });
-    QObject::connect(navigator, &Navigator::sheetRequested, &guard,
-                     [this](const QString& name, const QString& url, const QVariantMap& p, bool,
-                            bool, const QColor&, qreal) {
-                       opened << ChatRoute{"sheet", name, url, p};
-                     });
-    AppRouter::setPresenter([this](const AppRouter::SnackBar& bar) { snackBars << bar.title; });
+    catcher.catchSnackBars();
     // The registrations the program's start-up runs for the chat, and nothing of the test's own.
     registerConversationPages();
     registerCallsPage();
@@ -90,15 +67,13 @@ protected:
   void TearDown() override {
     while (!navigator->routes().isEmpty()) navigator->pop();
     drainRouterQueue();
-    AppRouter::setPresenter({});
-    DesktopWindows::instance().setMainWindow(nullptr);
   }
 
-  QQuickWindow window;
-  Navigator* navigator = nullptr;
-  QObject guard;
-  QList<ChatRoute> opened;
-  QStringList snackBars;
+  RouteCatcher catcher{QSize(1200, 900)};
+  QQuickWindow& window = catcher.window;
+  Navigator* const navigator = catcher.navigator;
+  QList<CaughtRoute>& opened = catcher.routes;
+  QStringList& snackBars = catcher.snackBars;
 };
 
 struct OpenerCase {
@@ -312,7 +287,7 @@ TEST_F(ChatRouter, EachOpenerShowsItsPageTheWayItsLayoutAsks) {
     c.run();
     drainRouterQueue();
     ASSERT_EQ(opened.size(), 1);
-    const ChatRoute& route = opened.first();
+    const CaughtRoute& route = opened.first();
     EXPECT_EQ(route.how, c.how);
     EXPECT_EQ(route.url, c.url);
     if (!c.routeName.isEmpty()) {

@@ -8,6 +8,7 @@
 #include "conversation/video/inline_video.h"
 #include "conversation/video/video_player_controller.h"
 #include "localization/translations.h"
+#include "ui_kit/tests/kit_engine.h"
 #include "ui_kit/ui_kit_qml.h"
 
 #include <gtest/gtest.h>
@@ -161,8 +162,7 @@ TEST_F(VideoPage, AWebVideoComesThroughTheAppsClientAndOnlyHttpsOpensElsewhere) 
 
 TEST_F(VideoPage, ThePageShowsTheVideoWithItsBarsAndTakesTheKeys) {
   QQmlEngine engine;
-  engine.addImportPath("qrc:/");
-  registerUiKitQml(engine);
+  setUpKitEngine(engine);
   Translations::instance().changeLanguage("en");
   registerConversationPages();
   auto view = openRegisteredPage(

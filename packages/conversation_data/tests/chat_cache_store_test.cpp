@@ -2,10 +2,9 @@
 #include "conversation_data/store/store_schema.h"
 
 #include "object_store/testing/schema_checks.h"
-#include "support/async.h"
+#include "object_store/testing/store_fixture.h"
 
 #include <gtest/gtest.h>
-#include <QTemporaryDir>
 
 using namespace conversation_store;
 using namespace objectstore;
@@ -13,11 +12,8 @@ using namespace objectstore::testing;
 
 namespace {
 
-class ChatCacheStoreTest : public ::testing::Test {
+class ChatCacheStoreTest : public SchemaStoreTest<schema, kStoreDirectoryName> {
 protected:
-  void SetUp() override {
-    store_ = runTask(openStore(dir_.path() + "/" + kStoreDirectoryName, "group.test"));
-  }
   ConversationBox row(const QString& scope, const QString& listKey, qint64 position,
                       const QString& id) {
     ConversationBox r;
@@ -28,15 +24,12 @@ protected:
     r.json = "{\"id\":\"" + id + "\"}";
     return r;
   }
-  QTemporaryDir dir_;
-  std::shared_ptr<Store> store_;
 };
 
 TEST_F(ChatCacheStoreTest, ModelHasHashIndexesOnTheKeys) {
   const auto model = getObjectBoxModel();
-  EXPECT_EQ(model.info.lastEntityId, (IdUid{3, 7855357253669198134ULL}));
-  EXPECT_EQ(model.info.lastIndexId, (IdUid{7, 7201704972839888366ULL}));
-  EXPECT_EQ(model.info.lastRelationId, (IdUid{0, 0}));
+  expectLastIds(model, IdUid{3, 7855357253669198134ULL}, IdUid{7, 7201704972839888366ULL},
+                IdUid{0, 0});
   std::vector<quint32> indexIds;
   for (const auto& e : _entities()) {
     EXPECT_EQ(e.idProperty().flags, 1u);

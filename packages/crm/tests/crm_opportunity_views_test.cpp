@@ -7,6 +7,7 @@
 #include "crm_domain/usecases/crm_usecases.h"
 #include "crm_fixture.h"
 #include "desktop/app_router.h"
+#include "ui_kit/tests/kit_engine.h"
 #include "ui_kit/ui_kit_qml.h"
 
 #include <QQmlEngine>
@@ -22,9 +23,7 @@ protected:
   void SetUp() override {
     CrmScreensTest::SetUp();
     AppRouter::setPresenter([this](const AppRouter::SnackBar& bar) { snacks << bar.title; });
-    engine = std::make_unique<QQmlEngine>();
-    engine->addImportPath("qrc:/");
-    registerUiKitQml(*engine);
+    engine = kitEngine();
     seedCrmDomains(crm);
   }
   void TearDown() override {

@@ -5,6 +5,7 @@
 #include "crm/crm_overview_controller.h"
 #include "crm_fixture.h"
 #include "desktop/app_router.h"
+#include "ui_kit/tests/kit_engine.h"
 #include "ui_kit/ui_kit_qml.h"
 
 #include <QQmlEngine>
@@ -20,9 +21,7 @@ protected:
     CrmScreensTest::SetUp();
     AppRouter::setPresenter([this](const AppRouter::SnackBar& bar) { snacks << bar.title; });
     CrmMember::instance().ssoIdLookup = [] { return std::optional<QString>("sso-ana"); };
-    engine = std::make_unique<QQmlEngine>();
-    engine->addImportPath("qrc:/");
-    registerUiKitQml(*engine);
+    engine = kitEngine();
   }
   void TearDown() override {
     view.reset();

@@ -4,6 +4,7 @@
 #include "hrm/hrm_app_router.h"
 #include "hrm/hrm_qml.h"
 #include "hrm_fixture.h"
+#include "ui_kit/tests/kit_engine.h"
 #include "ui_kit/ui_kit_qml.h"
 
 #include <QPointer>
@@ -24,9 +25,7 @@ protected:
   void SetUp() override {
     HrmScreensTest::SetUp();
     AppRouter::setPresenter([this](const AppRouter::SnackBar& bar) { snacks << bar.title; });
-    engine = std::make_unique<QQmlEngine>();
-    engine->addImportPath("qrc:/");
-    registerUiKitQml(*engine);
+    engine = kitEngine();
   }
   void TearDown() override {
     view.reset();

@@ -6,6 +6,7 @@
 #include "mail/mail_page_model.h"
 #include "mail/mail_theme.h"
 #include "mail_domain/injector.h"
+#include "ui_kit/tests/kit_engine.h"
 
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -30,9 +31,7 @@ protected:
     initMailDomain(locator);
     AppRouter::setPresenter([this](const AppRouter::SnackBar& bar) { snacks << bar.title; });
     ControllerRegistry::instance().put(controller, QString::fromLatin1(MailController::kTag));
-    engine = std::make_unique<QQmlEngine>();
-    engine->addImportPath("qrc:/");
-    registerUiKitQml(*engine);
+    engine = kitEngine();
     registerMailPages();
     view = openRegisteredPage("MailMainPage", {}, engine.get());
     ASSERT_TRUE(view && view->root());

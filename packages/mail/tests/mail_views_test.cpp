@@ -3,6 +3,7 @@
 // folder. Snapshots go to TARVO_SNAPSHOT_DIR.
 #include "mail/mail_page_model.h"
 #include "mail/mail_theme.h"
+#include "ui_kit/tests/kit_engine.h"
 
 #include <gtest/gtest.h>
 #include <QBuffer>
@@ -66,9 +67,7 @@ protected:
     second.isStarred = true;
     repository->pages["in"] = {first, second};
     AppRouter::setPresenter([this](const AppRouter::SnackBar& bar) { snacks << bar.title; });
-    engine = std::make_unique<QQmlEngine>();
-    engine->addImportPath("qrc:/");
-    registerUiKitQml(*engine);
+    engine = kitEngine();
   }
   void TearDown() override {
     view.reset();

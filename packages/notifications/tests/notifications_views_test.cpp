@@ -4,6 +4,7 @@
 #include "notifications/notifications_controller.h"
 #include "notifications/notifications_pages.h"
 #include "ui_kit/reduced_motion.h"
+#include "ui_kit/tests/kit_engine.h"
 #include "ui_kit/ui_kit_qml.h"
 
 #include <gtest/gtest.h>
@@ -39,9 +40,7 @@ protected:
     FeedServiceTest::SetUp();
     Translations::instance().changeLanguage("en");
     ReducedMotion::instance().setReduced(true);  // still pictures: every animation at rest
-    engine = std::make_unique<QQmlEngine>();
-    engine->addImportPath("qrc:/");
-    registerUiKitQml(*engine);
+    engine = kitEngine();
     registerNotificationsPages();
     AppRouter::setPresenter([this](const AppRouter::SnackBar& bar) { snackBars << bar.title; });
   }

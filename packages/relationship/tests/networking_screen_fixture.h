@@ -5,6 +5,7 @@
 #include "localization/translations.h"
 #include "networking_world.h"
 #include "relationship/address_book.h"
+#include "ui_kit/tests/kit_engine.h"
 #include "ui_kit/ui_kit_qml.h"
 
 #include <gtest/gtest.h>
@@ -23,9 +24,7 @@ protected:
     networking::AddressBook::instance().forget();
     saved = Translations::instance().table();
     Translations::instance().changeLanguage("en");
-    engine = std::make_unique<QQmlEngine>();
-    engine->addImportPath("qrc:/");
-    registerUiKitQml(*engine);
+    engine = kitEngine();
   }
   void TearDown() override {
     view.reset();

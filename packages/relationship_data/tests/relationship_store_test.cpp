@@ -1,10 +1,9 @@
 #include "relationship_data/store/store_schema.h"
 
 #include "object_store/testing/schema_checks.h"
-#include "support/async.h"
+#include "object_store/testing/store_fixture.h"
 
 #include <gtest/gtest.h>
-#include <QTemporaryDir>
 
 using namespace networking_store;
 using namespace objectstore;
@@ -12,20 +11,12 @@ using namespace objectstore::testing;
 
 namespace {
 
-class RelationshipStoreTest : public ::testing::Test {
-protected:
-  void SetUp() override {
-    store_ = runTask(openStore(dir_.path() + "/" + kStoreDirectoryName, "group.test"));
-  }
-  QTemporaryDir dir_;
-  std::shared_ptr<Store> store_;
-};
+using RelationshipStoreTest = SchemaStoreTest<schema, kStoreDirectoryName>;
 
 TEST_F(RelationshipStoreTest, ModelHasFifteenEntitiesAndFourRelations) {
   const auto model = getObjectBoxModel();
-  EXPECT_EQ(model.info.lastEntityId, (IdUid{20, 8489801467257261382ULL}));
-  EXPECT_EQ(model.info.lastIndexId, (IdUid{6, 1957246711377487678ULL}));
-  EXPECT_EQ(model.info.lastRelationId, (IdUid{4, 789081457284016871ULL}));
+  expectLastIds(model, IdUid{20, 8489801467257261382ULL}, IdUid{6, 1957246711377487678ULL},
+                IdUid{4, 789081457284016871ULL});
   std::vector<quint32> ids;
   std::vector<std::pair<quint32, quint32>> relations;  // relation id, target entity id
   for (const auto& e : _entities()) {

@@ -6,6 +6,7 @@
 #include "tasks/task_list_controller.h"
 #include "tasks/tasks_models.h"
 #include "tasks_fakes.h"
+#include "ui_kit/tests/kit_engine.h"
 #include "ui_kit/ui_kit_qml.h"
 
 #include <gtest/gtest.h>
@@ -66,9 +67,7 @@ protected:
         QList<TaskStatusEntity>{status(1, "To do", "to_do"), status(2, "In progress", "started"),
                                 status(3, "Done", "done", true)};
     AppRouter::setPresenter([this](const AppRouter::SnackBar& bar) { snacks << bar.title; });
-    engine = std::make_unique<QQmlEngine>();
-    engine->addImportPath("qrc:/");
-    registerUiKitQml(*engine);
+    engine = kitEngine();
   }
   void TearDown() override {
     view.reset();

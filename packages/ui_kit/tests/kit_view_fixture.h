@@ -3,6 +3,7 @@
 // English texts, and a view loaded from QML text written in the test.
 #include "desktop/app_router.h"
 #include "desktop/desktop_windows.h"
+#include "kit_engine.h"
 #include "localization/translations.h"
 #include "ui_kit/controllers/base/root_persistent_controller.h"
 #include "ui_kit/ui_kit_qml.h"
@@ -25,9 +26,7 @@ protected:
       "import QtQuick\nimport Tarvo.UiKit\nimport Tarvo.Localization\nimport Tarvo.Desktop\n";
 
   void SetUp() override {
-    engine_ = std::make_unique<QQmlEngine>();
-    engine_->addImportPath("qrc:/");
-    registerUiKitQml(*engine_);
+    engine_ = kitEngine();
     Translations::instance().changeLanguage("en");
   }
   void TearDown() override { view_.reset(); }

@@ -1,4 +1,5 @@
 // Pictures by address: cache keys, the disk cache, and the placeholder for every bad answer.
+#include "kit_engine.h"
 #include "ui_kit/ui_kit_qml.h"
 #include "ui_kit/widgets/custom_network_image.h"
 
@@ -54,8 +55,7 @@ protected:
     s.retries = 1;
     s.retryDelay = std::chrono::milliseconds(50);
     s.cacheFolder = dir_.path();
-    engine_.addImportPath("qrc:/");
-    registerUiKitQml(engine_);
+    setUpKitEngine(engine_);
   }
   void TearDown() override { NetworkImageProvider::settings() = saved_; }
 

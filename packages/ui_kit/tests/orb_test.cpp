@@ -1,5 +1,6 @@
 // The assistant orb: its envelope frame by frame, and its shader's picture on a real GL surface
 // (Xvfb with Mesa's software GL, started by the test itself).
+#include "kit_engine.h"
 #include "ui_kit/ui_kit_qml.h"
 #include "ui_kit/widgets/tarvo_orb.h"
 #include "ui_kit/widgets/tarvo_orb_picture.h"
@@ -89,8 +90,7 @@ TEST(OrbEnvelope, DriveAboveOneIsLimitedAndGainIsClampedAtOne) {
 // corners untouched white, round (left and right, top and bottom of the centre alike), and moving.
 void expectARoundMovingOrb(const char* snapshotName, bool drawnOnTheCpu) {
   QQmlEngine engine;
-  engine.addImportPath("qrc:/");
-  registerUiKitQml(engine);
+  setUpKitEngine(engine);
   auto view = QmlView::fromText(R"(
 import QtQuick
 import Tarvo.UiKit

@@ -1,5 +1,6 @@
 // The catalogue's five raster pictures: read from the package's assets, sized like the icons, and
 // shown through the same image provider.
+#include "kit_engine.h"
 #include "ui_kit/constants/resources/app_icons.h"
 #include "ui_kit/ui_kit_qml.h"
 
@@ -41,8 +42,7 @@ TEST(RasterPictures, EachIsReadAndSizedByTheIconRules) {
 
 TEST(RasterPictures, ShownThroughTheIconProvider) {
   QQmlEngine engine;
-  engine.addImportPath("qrc:/");
-  registerUiKitQml(engine);
+  setUpKitEngine(engine);
   auto view = QmlView::fromText(R"(
 import QtQuick
 import Tarvo.UiKit

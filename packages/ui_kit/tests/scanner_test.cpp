@@ -1,6 +1,7 @@
 // The scanner sheet: codes read from pictures (QR codes drawn here with libqrencode), the
 // controller's hand-over, and the sheet on a machine without a camera, driven offscreen.
 #include "common/logger.h"
+#include "kit_engine.h"
 #include "ui_kit/controllers/base/root_persistent_controller.h"
 #include "ui_kit/scanner/code_reader.h"
 #include "ui_kit/scanner/scanner_controller.h"
@@ -107,8 +108,7 @@ struct PictureBox {
   QVideoSink* sink = nullptr;
 
   PictureBox() {
-    engine.addImportPath("qrc:/");
-    registerUiKitQml(engine);
+    setUpKitEngine(engine);
     view = QmlView::fromText(R"(
 import QtQuick
 import QtMultimedia

@@ -1,4 +1,5 @@
 #include "localization/translations.h"
+#include "ui_kit/tests/kit_engine.h"
 #include "ui_kit/ui_kit_qml.h"
 #include "voice_agent/controllers/voice_agent_controller.h"
 #include "voice_agent/controllers/voice_agent_orb_state.h"
@@ -21,9 +22,7 @@ protected:
     VoiceFixture::SetUp();
     voice::resetRecorderForTests();
     voice::setCaptureFactory([] { return std::make_unique<FileCapture>(QByteArray()); });
-    engine = std::make_unique<QQmlEngine>();
-    engine->addImportPath("qrc:/");
-    registerUiKitQml(*engine);
+    engine = kitEngine();
     saved = Translations::instance().table();
     Translations::instance().changeLanguage("en");
     ServiceLocator locator;
