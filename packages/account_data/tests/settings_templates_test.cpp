@@ -14,13 +14,12 @@ class SettingsTest : public ::testing::Test {
 protected:
   void SetUp() override {
     store = runTask(openStore(dir.path() + "/obx-super_app2", "group.test"));
-    settings = std::make_shared<UserSettingsRepositoryImpl>(
-        std::make_shared<SettingsLocaleSourceImpl>(store));
+    settings = std::make_shared<SettingsLocaleSource>(store);
   }
   std::vector<SettingsBox> rows() { return store->box<SettingsBox>().getAll(); }
   QTemporaryDir dir;
   std::shared_ptr<objectstore::Store> store;
-  std::shared_ptr<UserSettingsRepositoryImpl> settings;
+  std::shared_ptr<UserSettingsRepository> settings;
 };
 }  // namespace
 
