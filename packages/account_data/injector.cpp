@@ -45,8 +45,8 @@ QCoro::Task<void> initSuperData(ServiceLocator& locator) {
                                            l->get<RefreshInterceptor>());
       },
       QStringLiteral("super_platform_user_dio"));
-  locator.registerLazy<SettingsLocaleSource>([l, store] {
-    return std::make_shared<SettingsLocaleSourceImpl>(l->get<objectstore::Store>(store));
+  locator.registerLazy<UserSettingsRepository>([l, store] {
+    return std::make_shared<SettingsLocaleSource>(l->get<objectstore::Store>(store));
   });
   // Besides the store, the keyring: the applications' tokens are kept there, not in the store file.
   locator.registerLazy<CurrentUserLocalSource>([l, store, publicStorage] {
@@ -67,8 +67,6 @@ QCoro::Task<void> initSuperData(ServiceLocator& locator) {
   locator.registerLazy<OrganizationsApiService>([client] {
     return std::make_shared<OrganizationsApiService>(client("super_platform_main_dio"));
   });
-  locator.registerLazy<UserSettingsRepository>(
-      [l] { return std::make_shared<UserSettingsRepositoryImpl>(l->get<SettingsLocaleSource>()); });
   locator.registerLazy<DeviceManagerRepository>([l] {
     return std::make_shared<DeviceManagerRepositoryImpl>(l->get<DeviceManagerApiService>(),
                                                          l->get<DeviceManagerLocaleSource>());

@@ -12,18 +12,18 @@ QString flagText(const std::optional<bool>& v) {
 }
 }  // namespace
 
-objectstore::Box<SettingsBox> SettingsLocaleSourceImpl::box() {
+objectstore::Box<SettingsBox> SettingsLocaleSource::box() {
   if (!box_) box_ = store_->box<SettingsBox>();
   return *box_;
 }
 
-std::optional<SettingsBox> SettingsLocaleSourceImpl::memberRow(const QString& memberId) {
+std::optional<SettingsBox> SettingsLocaleSource::memberRow(const QString& memberId) {
   for (const auto& row : box().getAll())
     if (row.userId == memberId) return row;
   return std::nullopt;
 }
 
-SettingsBox SettingsLocaleSourceImpl::defaultRow(const QString& memberId) {
+SettingsBox SettingsLocaleSource::defaultRow(const QString& memberId) {
   SettingsBox row;
   row.userId = memberId;
   row.darkMode = false;
@@ -32,12 +32,12 @@ SettingsBox SettingsLocaleSourceImpl::defaultRow(const QString& memberId) {
   return row;
 }
 
-QCoro::Task<QString> SettingsLocaleSourceImpl::getLanguage() {
+QCoro::Task<QString> SettingsLocaleSource::getLanguage() {
   const auto rows = box().getAll();
   co_return rows.empty() ? QStringLiteral("en") : rows.front().isoCode;
 }
 
-QCoro::Task<void> SettingsLocaleSourceImpl::setLanguage(QString isoCode, QString memberId) {
+QCoro::Task<void> SettingsLocaleSource::setLanguage(QString isoCode, QString memberId) {
   auto rows = box().getAll();
   if (rows.empty()) {
     SettingsBox row = defaultRow(memberId);
@@ -49,12 +49,12 @@ QCoro::Task<void> SettingsLocaleSourceImpl::setLanguage(QString isoCode, QString
   box().putMany(rows);
 }
 
-QCoro::Task<bool> SettingsLocaleSourceImpl::getTermsAccepted() {
+QCoro::Task<bool> SettingsLocaleSource::getAcceptedTerms() {
   const auto rows = box().getAll();
   co_return !rows.empty() && rows.front().termsAccepted;
 }
 
-QCoro::Task<void> SettingsLocaleSourceImpl::setTermsAccepted() {
+QCoro::Task<void> SettingsLocaleSource::setAcceptedTerms() {
   const auto rows = box().getAll();
   SettingsBox row;
   row.darkMode = false;
@@ -69,14 +69,14 @@ QCoro::Task<void> SettingsLocaleSourceImpl::setTermsAccepted() {
   co_return;
 }
 
-QCoro::Task<bool> SettingsLocaleSourceImpl::getBiometricEnabled(QString memberId) {
+QCoro::Task<bool> SettingsLocaleSource::getBiometricEnabled(QString memberId) {
   const auto row = memberRow(memberId);
   consoleLog(QStringLiteral("get getBiometricEnabled ") + memberId + ' ' +
              flagText(row ? std::optional<bool>(row->biometricEnabled) : std::nullopt));
   co_return row && row->biometricEnabled;
 }
 
-QCoro::Task<void> SettingsLocaleSourceImpl::setBiometricEnabled(bool enabled, QString memberId) {
+QCoro::Task<void> SettingsLocaleSource::setBiometricEnabled(bool enabled, QString memberId) {
   auto row = memberRow(memberId);
   consoleLog(QStringLiteral("setBiometricEnabled ") + flagText(enabled));
   if (!row) row = defaultRow(memberId);
@@ -88,7 +88,7 @@ QCoro::Task<void> SettingsLocaleSourceImpl::setBiometricEnabled(bool enabled, QS
   co_return;
 }
 
-QCoro::Task<bool> SettingsLocaleSourceImpl::getTutorialPassed(std::optional<QString> memberId) {
+QCoro::Task<bool> SettingsLocaleSource::getTutorialPassed(std::optional<QString> memberId) {
   if (!memberId) {
     const auto rows = box().getAll();
     co_return !rows.empty() && rows.back().tutorialPassed;
@@ -97,12 +97,12 @@ QCoro::Task<bool> SettingsLocaleSourceImpl::getTutorialPassed(std::optional<QStr
   co_return row && row->tutorialPassed;
 }
 
-QCoro::Task<bool> SettingsLocaleSourceImpl::getPasskeyRegistered(QString memberId) {
+QCoro::Task<bool> SettingsLocaleSource::getPasskeyRegistered(QString memberId) {
   const auto row = memberRow(memberId);
   co_return row && row->passkeyRegistered;
 }
 
-QCoro::Task<void> SettingsLocaleSourceImpl::setPasskeyRegistered(QString memberId) {
+QCoro::Task<void> SettingsLocaleSource::setPasskeyRegistered(QString memberId) {
   auto row = memberRow(memberId);
   if (!row) row = defaultRow(memberId);
   row->passkeyRegistered = true;
@@ -110,14 +110,14 @@ QCoro::Task<void> SettingsLocaleSourceImpl::setPasskeyRegistered(QString memberI
   co_return;
 }
 
-QCoro::Task<bool> SettingsLocaleSourceImpl::getPasskeyDismissed(QString memberId) {
+QCoro::Task<bool> SettingsLocaleSource::getPasskeyDismissed(QString memberId) {
   const auto row = memberRow(memberId);
   const auto flag = row ? row->passkeyDismissed : std::nullopt;
   consoleLog(QStringLiteral("get getPasskeyDismissed ") + memberId + ' ' + flagText(flag));
   co_return flag.value_or(false);
 }
 
-QCoro::Task<void> SettingsLocaleSourceImpl::setPasskeyDismissed(QString memberId) {
+QCoro::Task<void> SettingsLocaleSource::setPasskeyDismissed(QString memberId) {
   auto row = memberRow(memberId);
   consoleLog(QStringLiteral("setPasskeyDismissed ") + memberId + QStringLiteral(" to ") +
              flagText(row ? row->passkeyDismissed : std::nullopt));

@@ -1,40 +1,26 @@
 #pragma once
-// The member's local settings rows, the cached device sessions and the shipped templates.
+// The member's settings rows, the cached device sessions and the shipped templates.
 #include "account_data/remote/device_manager_dtos.h"
 #include "account_data/store/store_schema.h"
+#include "account_domain/repositories/user_settings_repository.h"
 #include "common/stream.h"
 
 #include <memory>
 
-class SettingsLocaleSource {
+// The member's settings rows, read in storage order; the language and the introduction flag come
+// from the first row, every per-member value from the first row of that member. A store error is
+// thrown.
+class SettingsLocaleSource final : public UserSettingsRepository {
 public:
-  virtual ~SettingsLocaleSource() = default;
-  virtual QCoro::Task<QString> getLanguage() = 0;
-  virtual QCoro::Task<void> setLanguage(QString isoCode, QString memberId) = 0;
-  virtual QCoro::Task<bool> getTermsAccepted() = 0;
-  virtual QCoro::Task<void> setTermsAccepted() = 0;
-  virtual QCoro::Task<bool> getBiometricEnabled(QString memberId) = 0;
-  virtual QCoro::Task<void> setBiometricEnabled(bool enabled, QString memberId) = 0;
-  virtual QCoro::Task<bool> getTutorialPassed(std::optional<QString> memberId) = 0;
-  virtual QCoro::Task<bool> getPasskeyRegistered(QString memberId) = 0;
-  virtual QCoro::Task<void> setPasskeyRegistered(QString memberId) = 0;
-  virtual QCoro::Task<bool> getPasskeyDismissed(QString memberId) = 0;
-  virtual QCoro::Task<void> setPasskeyDismissed(QString memberId) = 0;
-};
-
-// Rows are read in storage order; the language and the introduction flag come from the first row,
-// every per-member value from the first row of that member. A store error is thrown.
-class SettingsLocaleSourceImpl : public SettingsLocaleSource {
-public:
-  explicit SettingsLocaleSourceImpl(std::shared_ptr<objectstore::Store> store)
+  explicit SettingsLocaleSource(std::shared_ptr<objectstore::Store> store)
       : store_(std::move(store)) {}
 
   QCoro::Task<QString> getLanguage() override;
   // The language belongs to the application, not to one member: every row takes the code and
   // keeps its member and flags. With no row yet, one row is added for the member.
   QCoro::Task<void> setLanguage(QString isoCode, QString memberId) override;
-  QCoro::Task<bool> getTermsAccepted() override;
-  QCoro::Task<void> setTermsAccepted() override;
+  QCoro::Task<bool> getAcceptedTerms() override;
+  QCoro::Task<void> setAcceptedTerms() override;
   QCoro::Task<bool> getBiometricEnabled(QString memberId) override;
   QCoro::Task<void> setBiometricEnabled(bool enabled, QString memberId) override;
   QCoro::Task<bool> getTutorialPassed(std::optional<QString> memberId) override;

@@ -7,7 +7,6 @@
 #include "account_domain/repositories/device_manager_repository.h"
 #include "account_domain/repositories/organizations_repository.h"
 #include "account_domain/repositories/templates_repository.h"
-#include "account_domain/repositories/user_settings_repository.h"
 #include "auth_data/local/auth_local_source.h"
 #include "common/domain_resources/auth_session.h"
 
@@ -95,42 +94,6 @@ public:
 private:
   std::shared_ptr<DeviceManagerApiService> api_;
   std::shared_ptr<DeviceManagerLocaleSource> local_;
-};
-
-class UserSettingsRepositoryImpl : public UserSettingsRepository {
-public:
-  explicit UserSettingsRepositoryImpl(std::shared_ptr<SettingsLocaleSource> local)
-      : local_(std::move(local)) {}
-  QCoro::Task<QString> getLanguage() override { return local_->getLanguage(); }
-  QCoro::Task<void> setLanguage(QString isoCode, QString memberId) override {
-    return local_->setLanguage(isoCode, memberId);
-  }
-  QCoro::Task<bool> getAcceptedTerms() override { return local_->getTermsAccepted(); }
-  QCoro::Task<void> setAcceptedTerms() override { return local_->setTermsAccepted(); }
-  QCoro::Task<bool> getBiometricEnabled(QString memberId) override {
-    return local_->getBiometricEnabled(memberId);
-  }
-  QCoro::Task<void> setBiometricEnabled(bool enabled, QString memberId) override {
-    return local_->setBiometricEnabled(enabled, memberId);
-  }
-  QCoro::Task<bool> getTutorialPassed(std::optional<QString> memberId) override {
-    return local_->getTutorialPassed(memberId);
-  }
-  QCoro::Task<bool> getPasskeyRegistered(QString memberId) override {
-    return local_->getPasskeyRegistered(memberId);
-  }
-  QCoro::Task<void> setPasskeyRegistered(QString memberId) override {
-    return local_->setPasskeyRegistered(memberId);
-  }
-  QCoro::Task<bool> getPasskeyDismissed(QString memberId) override {
-    return local_->getPasskeyDismissed(memberId);
-  }
-  QCoro::Task<void> setPasskeyDismissed(QString memberId) override {
-    return local_->setPasskeyDismissed(memberId);
-  }
-
-private:
-  std::shared_ptr<SettingsLocaleSource> local_;
 };
 
 class TemplatesRepositoryImpl : public TemplatesRepository {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <QTemporaryDir>
 
+#include "object_store/testing/schema_checks.h"
 #include "support/async.h"
 
 using namespace account_store;
@@ -13,13 +14,12 @@ class SettingsTest : public ::testing::Test {
 protected:
   void SetUp() override {
     store = runTask(openStore(dir.path() + "/obx-super_app2", "group.test"));
-    settings = std::make_shared<UserSettingsRepositoryImpl>(
-        std::make_shared<SettingsLocaleSourceImpl>(store));
+    settings = std::make_shared<SettingsLocaleSource>(store);
   }
   std::vector<SettingsBox> rows() { return store->box<SettingsBox>().getAll(); }
   QTemporaryDir dir;
   std::shared_ptr<objectstore::Store> store;
-  std::shared_ptr<UserSettingsRepositoryImpl> settings;
+  std::shared_ptr<UserSettingsRepository> settings;
 };
 }  // namespace
 
@@ -93,6 +93,43 @@ TEST_F(SettingsTest, CompletingTheIntroductionAddsARowAndTheFirstRowStillRules) 
   store->box<SettingsBox>().put(last);
   EXPECT_TRUE(runTask(settings->getTutorialPassed(std::nullopt)));
   EXPECT_FALSE(runTask(settings->getTutorialPassed(QStringLiteral("7"))));
+}
+
+// The records a member's settings leave in the store file, byte for byte: a store written by an
+// earlier build must read the same, and a later build must write what the earlier one read.
+TEST_F(SettingsTest, TheStoredRecordsKeepTheirBytes) {
+  runTask(settings->setLanguage("ro", "7"));
+  runTask(settings->setBiometricEnabled(true, "7"));
+  runTask(settings->setPasskeyRegistered("8"));
+  runTask(settings->setPasskeyDismissed("8"));
+  runTask(settings->setAcceptedTerms());
+  runTask(settings->setLanguage("ru", "8"));
+  const std::vector<std::string> golden = {
+      "18000000140020001800170010000f000e00080007000600140000000000000018000000"
+      "000001011800000000000000010000000000000001000000370000000200000072750000",
+      "20000000000000000000160020001800170010000f000e0008000700060005001600000000010100"
+      "18000000000000011800000000000000020000000000000001000000380000000200000072750000",
+      "180000001400180010000f0008000700060000000500040014000000"
+      "00000101100000000000000003000000000000000200000072750000",
+  };
+  const auto entity = store->box<SettingsBox>().entity().id.id;
+  const auto stored = rows();
+  ASSERT_EQ(stored.size(), golden.size());
+  for (std::size_t i = 0; i < golden.size(); ++i) {
+    const auto bytes = objectstore::testing::storedRecord(*store, entity, stored[i].id);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()))
+                  .toHex()
+                  .toStdString(),
+              golden[i])
+        << "record " << stored[i].id;
+  }
+  EXPECT_EQ(runTask(settings->getLanguage()), "ru");
+  EXPECT_TRUE(runTask(settings->getAcceptedTerms()));
+  EXPECT_TRUE(runTask(settings->getBiometricEnabled("7")));
+  EXPECT_FALSE(runTask(settings->getBiometricEnabled("8")));
+  EXPECT_TRUE(runTask(settings->getPasskeyRegistered("8")));
+  EXPECT_TRUE(runTask(settings->getPasskeyDismissed("8")));
+  EXPECT_FALSE(runTask(settings->getPasskeyDismissed("7")));
 }
 
 TEST(SupportedTemplates, TheShippedAssetAndItsFailures) {
