@@ -358,7 +358,7 @@ QCoro::Task<void> MessagesController::initMessages(QString id, std::optional<qin
     mentionComposer_->setMembers({}, false, {});
     mentionComposer_->reset();
     replyingTo_.reset();
-    editingMessage_.reset();
+    edits_.end();
     emit composerModeChanged();
   }
   conversationId_ = id;
@@ -1061,8 +1061,8 @@ void MessagesController::send(const QString& text) {
 }
 
 QCoro::Task<void> MessagesController::sendMessage(QString text, std::optional<QString> subject) {
-  if (editingMessage_) {
-    const MessageEntity message = *editingMessage_;
+  if (edits_.editing()) {
+    const MessageEntity message = *edits_.editing();
     co_await saveEdit(message, text);
     co_return;
   }
@@ -1285,7 +1285,7 @@ void MessagesController::startEdit(const QString& rowId) {
   const auto message = entityFor(rowId);
   if (!message) return;
   replyingTo_.reset();
-  editingMessage_ = message;
+  edits_.start(*message);
   const QString text = mentionComposer_->load(*message);
   ComposerTextController* field = composer();
   const int end = int(text.size());
@@ -1295,30 +1295,24 @@ void MessagesController::startEdit(const QString& rowId) {
 }
 
 void MessagesController::cancelEdit() {
-  editingMessage_.reset();
+  edits_.end();
   composer()->clear();
   mentionComposer_->reset();
   emit composerModeChanged();
 }
 
 QCoro::Task<void> MessagesController::saveEdit(MessageEntity message, QString text) {
-  const MentionEncoding encoded = mentionComposer_->encode(text);
-  const QString trimmed = encoded.text.trimmed();
-  if (trimmed.isEmpty()) co_return;
-  editingMessage_.reset();
+  const MessageEdits::Save save =
+      MessageEdits::save(message, mentionComposer_->encode(text), QDateTime::currentDateTime());
+  if (save.keepsOpen) co_return;
+  edits_.end();
   mentionComposer_->reset();
   emit composerModeChanged();
-  if (trimmed == message.text) co_return;
-  MessageEntity edited = message;
-  edited.text = trimmed;
-  edited.editedAt = QDateTime::currentDateTime();
-  edited.mentionsAll = encoded.mentionsAll;
-  for (const auto& [ssoId, name] : encoded.mentionedUsers)
-    edited.mentionedUsers.insert(ssoId, name);
-  onEditedMessage(edited);
+  if (!save.shown) co_return;
+  onEditedMessage(*save.shown);
   QPointer<MessagesController> self(this);
   auto edit = useCase<EditMessageUseCase>();
-  EditMessageUseCaseParams params{conversationId_, message.id, trimmed};
+  EditMessageUseCaseParams params{conversationId_, message.id, save.shown->text};
   auto pending = edit->call(params);
   const Either<MessageEntity> answer = co_await std::move(pending);
   if (!self || isClosed()) co_return;
@@ -1335,7 +1329,7 @@ bool MessagesController::canReply(const QString& rowId) const {
 }
 
 void MessagesController::startReply(const QString& rowId) {
-  if (editingMessage_) cancelEdit();
+  if (edits_.editing()) cancelEdit();
   replyingTo_ = entityFor(rowId);
   emit composerModeChanged();
 }
@@ -1444,7 +1438,7 @@ void MessagesController::noteMemberPhotos(const QList<ConversationMemberEntity>&
 void MessagesController::onTextChanged(const QString& text) {
   if (text == lastComposerText_) return;
   lastComposerText_ = text;
-  if (!text.trimmed().isEmpty() && !conversationId_.isEmpty() && !editingMessage_) {
+  if (!text.trimmed().isEmpty() && !conversationId_.isEmpty() && !edits_.editing()) {
     if (!typingPacer_.due(QDateTime::currentDateTime())) return;
     auto typing = useCase<SendTypingUseCase>();
     detachLogged(
@@ -1607,25 +1601,18 @@ void MessagesController::call(bool video) {
 QCoro::Task<void> MessagesController::toggleReaction(QString rowId, QString emoji) {
   const auto message = entityFor(rowId);
   if (!message) co_return;
-  bool mine = false;
-  for (const auto& r : message->reactions) mine |= r.emoji == emoji && r.me;
   const MessageEntity& before = *message;
-  ReactionChange change{conversationId_, message->id, emoji, 0, !mine, userId(), {}};
-  qint64 count = 0;
-  for (const auto& r : message->reactions)
-    if (r.emoji == emoji) count = r.count;
-  change.count = std::max<qint64>(0, count + (mine ? -1 : 1));
+  const ReactionChange change =
+      MessageEdits::toggledReaction(before, emoji, conversationId_, userId());
   onReactionChanged(change);
   QPointer<MessagesController> self(this);
   auto react = useCase<SetReactionUseCase>();
-  SetReactionUseCaseParams params{before.id, emoji, !mine};
+  SetReactionUseCaseParams params{before.id, emoji, change.added};
   auto pending = react->call(params);
   const Either<void> answer = co_await std::move(pending);
   // Refused: the reactions go back to what they were before this toggle, without a word.
   if (!self || isClosed() || answer || !findMessage(before.id)) co_return;
-  auto current = findMessage(before.id);
-  current->reactions = before.reactions;
-  replaceMessage(*current);
+  replaceMessage(MessageEdits::reactionsRestored(*findMessage(before.id), before));
   redrawMessage(before.id);
 }
 
@@ -1634,9 +1621,7 @@ QCoro::Task<void> MessagesController::togglePin(QString rowId) {
   if (!message) co_return;
   const MessageEntity& before = *message;
   const bool pin = !before.pin;
-  onMessagePinned(MessagePinChange{conversationId_, before.id,
-                                   pin ? std::optional(MessagePinEntity{}) : std::nullopt,
-                                   before.seq});
+  onMessagePinned(MessageEdits::toggledPin(before, conversationId_));
   QPointer<MessagesController> self(this);
   auto setPinned = useCase<SetMessagePinnedUseCase>();
   SetMessagePinnedUseCaseParams params{before.id, pin};
@@ -1645,15 +1630,14 @@ QCoro::Task<void> MessagesController::togglePin(QString rowId) {
   if (!self || isClosed() || answer) co_return;
   AppRouter::showSnackBar(pin ? QStringLiteral("pin_failed") : QStringLiteral("unpin_failed"),
                           true);
-  onMessagePinned(MessagePinChange{conversationId_, before.id, before.pin, before.seq});
+  onMessagePinned(MessageEdits::pinRestored(before, conversationId_));
 }
 
 QCoro::Task<void> MessagesController::votePoll(QString rowId, QList<qint64> optionIds) {
   const auto message = entityFor(rowId);
   if (!message || !message->poll) co_return;
   const MessageEntity& before = *message;
-  MessageEntity voted = before;
-  voted.poll = before.poll->withMyVotes(optionIds);
+  const MessageEntity voted = MessageEdits::voted(before, optionIds);
   replaceMessage(voted);
   redrawMessage(voted.id);
   QPointer<MessagesController> self(this);
