@@ -10,6 +10,7 @@
 #include "conversation/module/copied_media.h"
 #include "conversation/module/support_controller.h"
 #include "conversation/pages/messages/chat_temp_files.h"
+#include "conversation/pages/messages/message_live_changes.h"
 #include "conversation/pages/messages/message_pages.h"
 #include "conversation/presence/presence_changes.h"
 #include "conversation/router/conversation_app_router.h"
@@ -933,85 +934,36 @@ void MessagesController::onTyping(const TypingEventEntity& typing) {
 }
 
 void MessagesController::markDeleted(const QString& messageId) {
-  auto message = findMessage(messageId);
+  const auto message = findMessage(messageId);
   if (!message) return;
-  message->deletedAt = QDateTime::currentDateTime();
-  replaceMessage(*message);
+  replaceMessage(MessageLiveChanges::deleted(*message, QDateTime::currentDateTime()));
   redrawMessage(messageId);
 }
 
 void MessagesController::onEditedMessage(const MessageEntity& edited) {
-  auto message = findMessage(edited.id);
+  const auto message = findMessage(edited.id);
   if (!message) return;
-  message->text = edited.text;
-  message->editedAt = edited.editedAt;
-  message->mentionedUsers = edited.mentionedUsers;
-  message->mentionsAll = edited.mentionsAll;
-  if (!edited.attachments.isEmpty()) message->attachments = edited.attachments;
-  replaceMessage(*message);
+  replaceMessage(MessageLiveChanges::edited(*message, edited));
   redrawMessage(edited.id);
 }
 
 void MessagesController::onReactionChanged(const ReactionChange& change) {
-  auto message = findMessage(change.messageId);
+  const auto message = findMessage(change.messageId);
   if (!message) return;
-  QList<MessageReactionEntity> reactions;
-  bool found = false;
-  for (auto r : message->reactions) {
-    if (r.emoji == change.emoji) {
-      found = true;
-      r.count = change.count;
-      if (change.userId == userId()) r.me = change.added;
-      if (change.added) {
-        r.users.insert(change.userId, change.userName);
-      } else {
-        NameMap kept;
-        for (const auto& [id, name] : r.users)
-          if (id != change.userId) kept.insert(id, name);
-        r.users = kept;
-      }
-    }
-    if (r.count > 0) reactions << r;
-  }
-  if (!found && change.count > 0) {
-    MessageReactionEntity r;
-    r.emoji = change.emoji;
-    r.count = change.count;
-    r.me = change.added && change.userId == userId();
-    if (change.added) r.users.insert(change.userId, change.userName);
-    reactions << r;
-  }
-  message->reactions = reactions;
-  replaceMessage(*message);
+  replaceMessage(MessageLiveChanges::reacted(*message, change, userId()));
   redrawMessage(message->id);
 }
 
 void MessagesController::onPollChanged(const PollChange& change) {
-  auto message = findMessage(change.messageId);
+  const auto message = findMessage(change.messageId);
   if (!message) return;
-  PollEntity poll = change.poll;
-  // Another member's vote carries no "my_votes": an anonymous poll keeps mine as shown; otherwise
-  // mine are the options that name me among their voters (a vote from another device, too).
-  if (!change.hasMyVotes) {
-    if (poll.anonymous) {
-      poll.myVotes = message->poll ? message->poll->myVotes : QList<qint64>{};
-    } else {
-      poll.myVotes.clear();
-      for (const auto& option : poll.options)
-        if (option.voterIds.contains(userId())) poll.myVotes << option.id;
-    }
-  }
-  message->poll = poll;
-  replaceMessage(*message);
+  replaceMessage(MessageLiveChanges::pollChanged(*message, change, userId()));
   redrawMessage(message->id);
 }
 
 void MessagesController::onMessagePinned(const MessagePinChange& change) {
   auto message = findMessage(change.messageId);
-  const bool knownPin = std::any_of(
-      pins_.begin(), pins_.end(), [&](const MessageEntity& m) { return m.id == change.messageId; });
-  // A pin of a message this view never saw: the pins are asked for again.
-  if (change.pin && !message && !knownPin) {
+  if (MessageLiveChanges::asksPins(pins_, message.has_value(), change)) {
     detachLogged(loadPins(conversationId_), "the pinned messages");
     return;
   }
@@ -1020,37 +972,16 @@ void MessagesController::onMessagePinned(const MessagePinChange& change) {
     replaceMessage(*message);
     redrawMessage(message->id);
   }
-  std::optional<MessageEntity> pinned = message;
-  for (const auto& m : std::as_const(pins_))
-    if (!pinned && m.id == change.messageId) pinned = m;
-  pins_.erase(std::remove_if(pins_.begin(), pins_.end(),
-                             [&](const MessageEntity& m) { return m.id == change.messageId; }),
-              pins_.end());
-  if (change.pin && pinned) {
-    pinned->pin = change.pin;
-    pins_.prepend(*pinned);
-  }
+  pins_ = MessageLiveChanges::pinsAfter(std::move(pins_), message, change);
   emit pinsChanged();
 }
 
 void MessagesController::onAttachmentUpdated(const AttachmentUpdate& update) {
-  auto message = findMessage(update.messageId);
+  const auto message = findMessage(update.messageId);
   if (!message) return;
-  bool changed = false;
-  for (auto& a : message->attachments) {
-    if (a.id != update.attachment.id) continue;
-    const AttachmentEntity& u = update.attachment;
-    if (u.url) a.url = u.url;
-    if (u.thumbnailUrl) a.thumbnailUrl = u.thumbnailUrl;
-    if (u.status) a.status = u.status;
-    if (u.width) a.width = u.width;
-    if (u.height) a.height = u.height;
-    if (u.duration) a.duration = u.duration;
-    if (!u.waveform.isEmpty()) a.waveform = u.waveform;
-    changed = true;
-  }
-  if (!changed) return;
-  replaceMessage(*message);
+  const auto updated = MessageLiveChanges::attachmentUpdated(*message, update);
+  if (!updated) return;
+  replaceMessage(*updated);
   redrawMessage(message->id);
 }
 
