@@ -88,7 +88,7 @@ ConversationsController::ConversationsController(QObject* parent)
   summaryTimer_.setInterval(summaryDelayMs);
   connect(&summaryTimer_, &QTimer::timeout, this, [this] { loadUnreadSummary(); });
   connect(&searchTimer_, &QTimer::timeout, this,
-          [this] { detachLogged(runSearch(searchQuery_.trimmed()), "a conversation search"); });
+          [this] { detachLogged(runSearch(searchState_.asked()), "a conversation search"); });
   connect(&UnreadSummary::instance(), &UnreadSummary::changed, this, [this] { notifyChanged(); });
 }
 
@@ -482,15 +482,11 @@ void ConversationsController::saveTabOrder(const QStringList& order) {
 // ---- Search and selection ----
 
 void ConversationsController::setSearchQuery(const QString& text) {
-  searchQuery_ = text;
   searchTimer_.stop();
-  if (!text.trimmed().isEmpty()) {
-    isSearching_ = true;
+  if (searchState_.type(text))
     searchTimer_.start();
-  } else {
+  else
     search_->clear();
-    isSearching_ = false;
-  }
   emit searchChanged();
 }
 
@@ -505,24 +501,22 @@ QCoro::Task<void> ConversationsController::runSearch(QString text) {
   const Either<ConversationsPageEntity> page = co_await std::move(task);
   if (!self || stale(generation)) co_return;
   // An answer for an older text: dropped.
-  if (searchQuery_.trimmed() != text) co_return;
+  if (!searchState_.wants(text)) co_return;
   search_->setItems(page ? rowsOf(page->conversations, false) : QList<ConversationViewItem>{});
-  isSearching_ = false;
+  searchState_.settled();
   emit searchChanged();
 }
 
 void ConversationsController::openSearch() {
   setSelectionMode(false);
-  searchOpen_ = true;
+  searchState_.open();
   emit searchChanged();
 }
 
 void ConversationsController::closeSearch() {
   searchTimer_.stop();
-  searchOpen_ = false;
-  searchQuery_.clear();
+  searchState_.close();
   search_->clear();
-  isSearching_ = false;
   emit searchChanged();
 }
 
@@ -901,7 +895,7 @@ void ConversationsController::onOrganizationChanged() {
   loadingKinds_.clear();
   isLoadingAll_ = false;
   searchTimer_.stop();
-  isSearching_ = false;
+  searchState_.settled();
   summaryTimer_.stop();
   setUnreadSummary(std::nullopt);
   search_->clear();

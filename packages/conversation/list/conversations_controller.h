@@ -3,7 +3,9 @@
 // the controller registry under "conversations": the all list, one list per kind, the meetings
 // list and the search results; cache-first first pages, cursor paging, the tab order, search,
 // selection; and everything that keeps the lists current afterwards (realtime events, the app's
-// events, reloads, moves and removals) with the unread counts the badges show.
+// events, reloads, moves and removals) with the unread counts the badges show. Where each list
+// is in its pages (`ConversationPaging`) and the search's text and what it awaits
+// (`ConversationSearch`) are parts of their own.
 //
 // Every answer is checked against the controller's generation before it touches a list: an
 // organisation change starts a new generation, so a late answer for the old organisation is
@@ -11,6 +13,7 @@
 #include "conversation/list/chat_tab_order.h"
 #include "conversation/list/conversation_list_model.h"
 #include "conversation/list/conversation_paging.h"
+#include "conversation/list/conversation_search.h"
 #include "conversation/resync/realtime_resync.h"
 #include "conversation_domain/usecases/conversation_usecases.h"
 #include "ui_kit/controllers/base/base_getx_controller.h"
@@ -68,9 +71,9 @@ public:
   QString selectedKindName() const;
   const QStringList& tabOrder() const { return tabOrder_; }
   bool selectionMode() const { return selectionMode_; }
-  bool searchOpen() const { return searchOpen_; }
-  const QString& searchQuery() const { return searchQuery_; }
-  bool isSearching() const { return isSearching_; }
+  bool searchOpen() const { return searchState_.isOpen(); }
+  const QString& searchQuery() const { return searchState_.query(); }
+  bool isSearching() const { return searchState_.isSearching(); }
   bool meetingsTabOpen() const { return meetingsTabOpen_; }
   void setMeetingsTabOpen(bool open);
   bool meetingsLoading() const { return meetingsLoading_; }
@@ -215,9 +218,7 @@ private:
   bool agentsTabOpen_ = false;
   bool openAgentsTab_ = false;
   bool selectionMode_ = false;
-  bool searchOpen_ = false;
-  QString searchQuery_;
-  bool isSearching_ = false;
+  ConversationSearch searchState_;
   QTimer searchTimer_;
   QTimer summaryTimer_;
   Subscription realtime_;

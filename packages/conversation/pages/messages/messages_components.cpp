@@ -82,9 +82,7 @@ QCoro::Task<void> MessagesController::closePoll(QString rowId) {
   const auto message = entityFor(rowId);
   if (!message || !message->poll || message->poll->isClosed()) co_return;
   const MessageEntity& before = *message;
-  MessageEntity closed = before;
-  closed.poll =
-      before.poll->copyWith(&PollEntity::closedAt, std::optional(QDateTime::currentDateTimeUtc()));
+  const MessageEntity closed = MessageEdits::pollClosed(before, QDateTime::currentDateTimeUtc());
   replaceMessage(closed);
   redrawMessage(closed.id);
   QPointer<MessagesController> self(this);

@@ -10,6 +10,7 @@
 #include "conversation/module/copied_media.h"
 #include "conversation/module/support_controller.h"
 #include "conversation/pages/messages/chat_temp_files.h"
+#include "conversation/pages/messages/message_live_changes.h"
 #include "conversation/pages/messages/message_pages.h"
 #include "conversation/presence/presence_changes.h"
 #include "conversation/router/conversation_app_router.h"
@@ -358,7 +359,7 @@ QCoro::Task<void> MessagesController::initMessages(QString id, std::optional<qin
     mentionComposer_->setMembers({}, false, {});
     mentionComposer_->reset();
     replyingTo_.reset();
-    editingMessage_.reset();
+    edits_.end();
     emit composerModeChanged();
   }
   conversationId_ = id;
@@ -933,85 +934,36 @@ void MessagesController::onTyping(const TypingEventEntity& typing) {
 }
 
 void MessagesController::markDeleted(const QString& messageId) {
-  auto message = findMessage(messageId);
+  const auto message = findMessage(messageId);
   if (!message) return;
-  message->deletedAt = QDateTime::currentDateTime();
-  replaceMessage(*message);
+  replaceMessage(MessageLiveChanges::deleted(*message, QDateTime::currentDateTime()));
   redrawMessage(messageId);
 }
 
 void MessagesController::onEditedMessage(const MessageEntity& edited) {
-  auto message = findMessage(edited.id);
+  const auto message = findMessage(edited.id);
   if (!message) return;
-  message->text = edited.text;
-  message->editedAt = edited.editedAt;
-  message->mentionedUsers = edited.mentionedUsers;
-  message->mentionsAll = edited.mentionsAll;
-  if (!edited.attachments.isEmpty()) message->attachments = edited.attachments;
-  replaceMessage(*message);
+  replaceMessage(MessageLiveChanges::edited(*message, edited));
   redrawMessage(edited.id);
 }
 
 void MessagesController::onReactionChanged(const ReactionChange& change) {
-  auto message = findMessage(change.messageId);
+  const auto message = findMessage(change.messageId);
   if (!message) return;
-  QList<MessageReactionEntity> reactions;
-  bool found = false;
-  for (auto r : message->reactions) {
-    if (r.emoji == change.emoji) {
-      found = true;
-      r.count = change.count;
-      if (change.userId == userId()) r.me = change.added;
-      if (change.added) {
-        r.users.insert(change.userId, change.userName);
-      } else {
-        NameMap kept;
-        for (const auto& [id, name] : r.users)
-          if (id != change.userId) kept.insert(id, name);
-        r.users = kept;
-      }
-    }
-    if (r.count > 0) reactions << r;
-  }
-  if (!found && change.count > 0) {
-    MessageReactionEntity r;
-    r.emoji = change.emoji;
-    r.count = change.count;
-    r.me = change.added && change.userId == userId();
-    if (change.added) r.users.insert(change.userId, change.userName);
-    reactions << r;
-  }
-  message->reactions = reactions;
-  replaceMessage(*message);
+  replaceMessage(MessageLiveChanges::reacted(*message, change, userId()));
   redrawMessage(message->id);
 }
 
 void MessagesController::onPollChanged(const PollChange& change) {
-  auto message = findMessage(change.messageId);
+  const auto message = findMessage(change.messageId);
   if (!message) return;
-  PollEntity poll = change.poll;
-  // Another member's vote carries no "my_votes": an anonymous poll keeps mine as shown; otherwise
-  // mine are the options that name me among their voters (a vote from another device, too).
-  if (!change.hasMyVotes) {
-    if (poll.anonymous) {
-      poll.myVotes = message->poll ? message->poll->myVotes : QList<qint64>{};
-    } else {
-      poll.myVotes.clear();
-      for (const auto& option : poll.options)
-        if (option.voterIds.contains(userId())) poll.myVotes << option.id;
-    }
-  }
-  message->poll = poll;
-  replaceMessage(*message);
+  replaceMessage(MessageLiveChanges::pollChanged(*message, change, userId()));
   redrawMessage(message->id);
 }
 
 void MessagesController::onMessagePinned(const MessagePinChange& change) {
   auto message = findMessage(change.messageId);
-  const bool knownPin = std::any_of(
-      pins_.begin(), pins_.end(), [&](const MessageEntity& m) { return m.id == change.messageId; });
-  // A pin of a message this view never saw: the pins are asked for again.
-  if (change.pin && !message && !knownPin) {
+  if (MessageLiveChanges::asksPins(pins_, message.has_value(), change)) {
     detachLogged(loadPins(conversationId_), "the pinned messages");
     return;
   }
@@ -1020,37 +972,16 @@ void MessagesController::onMessagePinned(const MessagePinChange& change) {
     replaceMessage(*message);
     redrawMessage(message->id);
   }
-  std::optional<MessageEntity> pinned = message;
-  for (const auto& m : std::as_const(pins_))
-    if (!pinned && m.id == change.messageId) pinned = m;
-  pins_.erase(std::remove_if(pins_.begin(), pins_.end(),
-                             [&](const MessageEntity& m) { return m.id == change.messageId; }),
-              pins_.end());
-  if (change.pin && pinned) {
-    pinned->pin = change.pin;
-    pins_.prepend(*pinned);
-  }
+  pins_ = MessageLiveChanges::pinsAfter(std::move(pins_), message, change);
   emit pinsChanged();
 }
 
 void MessagesController::onAttachmentUpdated(const AttachmentUpdate& update) {
-  auto message = findMessage(update.messageId);
+  const auto message = findMessage(update.messageId);
   if (!message) return;
-  bool changed = false;
-  for (auto& a : message->attachments) {
-    if (a.id != update.attachment.id) continue;
-    const AttachmentEntity& u = update.attachment;
-    if (u.url) a.url = u.url;
-    if (u.thumbnailUrl) a.thumbnailUrl = u.thumbnailUrl;
-    if (u.status) a.status = u.status;
-    if (u.width) a.width = u.width;
-    if (u.height) a.height = u.height;
-    if (u.duration) a.duration = u.duration;
-    if (!u.waveform.isEmpty()) a.waveform = u.waveform;
-    changed = true;
-  }
-  if (!changed) return;
-  replaceMessage(*message);
+  const auto updated = MessageLiveChanges::attachmentUpdated(*message, update);
+  if (!updated) return;
+  replaceMessage(*updated);
   redrawMessage(message->id);
 }
 
@@ -1061,8 +992,8 @@ void MessagesController::send(const QString& text) {
 }
 
 QCoro::Task<void> MessagesController::sendMessage(QString text, std::optional<QString> subject) {
-  if (editingMessage_) {
-    const MessageEntity message = *editingMessage_;
+  if (edits_.editing()) {
+    const MessageEntity message = *edits_.editing();
     co_await saveEdit(message, text);
     co_return;
   }
@@ -1285,7 +1216,7 @@ void MessagesController::startEdit(const QString& rowId) {
   const auto message = entityFor(rowId);
   if (!message) return;
   replyingTo_.reset();
-  editingMessage_ = message;
+  edits_.start(*message);
   const QString text = mentionComposer_->load(*message);
   ComposerTextController* field = composer();
   const int end = int(text.size());
@@ -1295,30 +1226,24 @@ void MessagesController::startEdit(const QString& rowId) {
 }
 
 void MessagesController::cancelEdit() {
-  editingMessage_.reset();
+  edits_.end();
   composer()->clear();
   mentionComposer_->reset();
   emit composerModeChanged();
 }
 
 QCoro::Task<void> MessagesController::saveEdit(MessageEntity message, QString text) {
-  const MentionEncoding encoded = mentionComposer_->encode(text);
-  const QString trimmed = encoded.text.trimmed();
-  if (trimmed.isEmpty()) co_return;
-  editingMessage_.reset();
+  const MessageEdits::Save save =
+      MessageEdits::save(message, mentionComposer_->encode(text), QDateTime::currentDateTime());
+  if (save.keepsOpen) co_return;
+  edits_.end();
   mentionComposer_->reset();
   emit composerModeChanged();
-  if (trimmed == message.text) co_return;
-  MessageEntity edited = message;
-  edited.text = trimmed;
-  edited.editedAt = QDateTime::currentDateTime();
-  edited.mentionsAll = encoded.mentionsAll;
-  for (const auto& [ssoId, name] : encoded.mentionedUsers)
-    edited.mentionedUsers.insert(ssoId, name);
-  onEditedMessage(edited);
+  if (!save.shown) co_return;
+  onEditedMessage(*save.shown);
   QPointer<MessagesController> self(this);
   auto edit = useCase<EditMessageUseCase>();
-  EditMessageUseCaseParams params{conversationId_, message.id, trimmed};
+  EditMessageUseCaseParams params{conversationId_, message.id, save.shown->text};
   auto pending = edit->call(params);
   const Either<MessageEntity> answer = co_await std::move(pending);
   if (!self || isClosed()) co_return;
@@ -1335,7 +1260,7 @@ bool MessagesController::canReply(const QString& rowId) const {
 }
 
 void MessagesController::startReply(const QString& rowId) {
-  if (editingMessage_) cancelEdit();
+  if (edits_.editing()) cancelEdit();
   replyingTo_ = entityFor(rowId);
   emit composerModeChanged();
 }
@@ -1444,7 +1369,7 @@ void MessagesController::noteMemberPhotos(const QList<ConversationMemberEntity>&
 void MessagesController::onTextChanged(const QString& text) {
   if (text == lastComposerText_) return;
   lastComposerText_ = text;
-  if (!text.trimmed().isEmpty() && !conversationId_.isEmpty() && !editingMessage_) {
+  if (!text.trimmed().isEmpty() && !conversationId_.isEmpty() && !edits_.editing()) {
     if (!typingPacer_.due(QDateTime::currentDateTime())) return;
     auto typing = useCase<SendTypingUseCase>();
     detachLogged(
@@ -1607,25 +1532,18 @@ void MessagesController::call(bool video) {
 QCoro::Task<void> MessagesController::toggleReaction(QString rowId, QString emoji) {
   const auto message = entityFor(rowId);
   if (!message) co_return;
-  bool mine = false;
-  for (const auto& r : message->reactions) mine |= r.emoji == emoji && r.me;
   const MessageEntity& before = *message;
-  ReactionChange change{conversationId_, message->id, emoji, 0, !mine, userId(), {}};
-  qint64 count = 0;
-  for (const auto& r : message->reactions)
-    if (r.emoji == emoji) count = r.count;
-  change.count = std::max<qint64>(0, count + (mine ? -1 : 1));
+  const ReactionChange change =
+      MessageEdits::toggledReaction(before, emoji, conversationId_, userId());
   onReactionChanged(change);
   QPointer<MessagesController> self(this);
   auto react = useCase<SetReactionUseCase>();
-  SetReactionUseCaseParams params{before.id, emoji, !mine};
+  SetReactionUseCaseParams params{before.id, emoji, change.added};
   auto pending = react->call(params);
   const Either<void> answer = co_await std::move(pending);
   // Refused: the reactions go back to what they were before this toggle, without a word.
   if (!self || isClosed() || answer || !findMessage(before.id)) co_return;
-  auto current = findMessage(before.id);
-  current->reactions = before.reactions;
-  replaceMessage(*current);
+  replaceMessage(MessageEdits::reactionsRestored(*findMessage(before.id), before));
   redrawMessage(before.id);
 }
 
@@ -1634,9 +1552,7 @@ QCoro::Task<void> MessagesController::togglePin(QString rowId) {
   if (!message) co_return;
   const MessageEntity& before = *message;
   const bool pin = !before.pin;
-  onMessagePinned(MessagePinChange{conversationId_, before.id,
-                                   pin ? std::optional(MessagePinEntity{}) : std::nullopt,
-                                   before.seq});
+  onMessagePinned(MessageEdits::toggledPin(before, conversationId_));
   QPointer<MessagesController> self(this);
   auto setPinned = useCase<SetMessagePinnedUseCase>();
   SetMessagePinnedUseCaseParams params{before.id, pin};
@@ -1645,15 +1561,14 @@ QCoro::Task<void> MessagesController::togglePin(QString rowId) {
   if (!self || isClosed() || answer) co_return;
   AppRouter::showSnackBar(pin ? QStringLiteral("pin_failed") : QStringLiteral("unpin_failed"),
                           true);
-  onMessagePinned(MessagePinChange{conversationId_, before.id, before.pin, before.seq});
+  onMessagePinned(MessageEdits::pinRestored(before, conversationId_));
 }
 
 QCoro::Task<void> MessagesController::votePoll(QString rowId, QList<qint64> optionIds) {
   const auto message = entityFor(rowId);
   if (!message || !message->poll) co_return;
   const MessageEntity& before = *message;
-  MessageEntity voted = before;
-  voted.poll = before.poll->withMyVotes(optionIds);
+  const MessageEntity voted = MessageEdits::voted(before, optionIds);
   replaceMessage(voted);
   redrawMessage(voted.id);
   QPointer<MessagesController> self(this);

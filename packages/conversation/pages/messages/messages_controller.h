@@ -3,8 +3,10 @@
 // follows the realtime stream, sends with provisional rows and reconciles them with the stored
 // messages, and runs the member's actions on messages. Read marks (`ReadMarks`), which actions a
 // message offers (`MessageActionRules`), the sends in flight or failed (`PendingSends`), how the
-// service's pages join the loaded messages (`MessagePages`) and the replies under channel posts
-// (`PostReplies`) are parts of their own. One per page; the page owns it through the controller
+// service's pages join the loaded messages (`MessagePages`), the replies under channel posts
+// (`PostReplies`), the member's edit and changes shown before the service answers, with what
+// takes them back (`MessageEdits`), and what the realtime stream's changes do to a loaded message
+// (`MessageLiveChanges`) are parts of their own. One per page; the page owns it through the controller
 // registry under the conversation id and the page's identity.
 #include "chat_kit/composer/composer_text_controller.h"
 #include "chat_kit/model/chat_row_model.h"
@@ -13,6 +15,7 @@
 #include "conversation/composer/mention_composer.h"
 #include "conversation/module/copied_media.h"
 #include "conversation/pages/messages/message_action_rules.h"
+#include "conversation/pages/messages/message_edits.h"
 #include "conversation/pages/messages/message_pages.h"
 #include "conversation/pages/messages/pending_sends.h"
 #include "conversation/pages/messages/post_replies.h"
@@ -141,7 +144,7 @@ public:
   bool hasMore() const { return hasMore_; }
   QStringList typingNames() const;
   QString replyingToText() const;
-  bool editing() const { return editingMessage_.has_value(); }
+  bool editing() const { return edits_.editing().has_value(); }
   bool isThread() const { return threadSeq_.has_value(); }
   QString highlightedMessageId() const { return highlighted_.value_or(QString()); }
   const QList<MessageEntity>& messages() const { return messages_; }
@@ -151,7 +154,7 @@ public:
   std::optional<qint64> pendingReadSeq() const { return reads_.waiting(); }
   const QList<MessageEntity>& pins() const { return pins_; }
   const std::optional<MessageEntity>& replyingTo() const { return replyingTo_; }
-  const std::optional<MessageEntity>& editingMessage() const { return editingMessage_; }
+  const std::optional<MessageEntity>& editingMessage() const { return edits_.editing(); }
 
   // ---- Attachments waiting in the composer; sent with the next message ----
   struct PendingImage {
@@ -488,7 +491,7 @@ private:
   bool hasMore_ = false;
   bool loadingOlder_ = false;
   std::optional<MessageEntity> replyingTo_;
-  std::optional<MessageEntity> editingMessage_;
+  MessageEdits edits_;
   TypingMarks* typing_;
   ReadMarks reads_;
   PostReplies replies_;

@@ -110,7 +110,8 @@ QString MessagesController::typingText() const {
 }
 
 QString MessagesController::editingText() const {
-  return editingMessage_ ? MessageDisplay::previewText(*editingMessage_, userId()) : QString();
+  const auto& editing = edits_.editing();
+  return editing ? MessageDisplay::previewText(*editing, userId()) : QString();
 }
 
 QString MessagesController::replyTitle() const {
