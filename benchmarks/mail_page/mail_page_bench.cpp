@@ -23,6 +23,7 @@
 #include <QQuickWindow>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -38,7 +39,7 @@ qint64 residentKilobytes() {
 double percentile(std::vector<double> values, double p) {
   if (values.empty()) return 0;
   std::sort(values.begin(), values.end());
-  return values[std::min(values.size() - 1, size_t(p * double(values.size() - 1) + 0.5))];
+  return values[std::min(values.size() - 1, size_t(std::llround(p * double(values.size() - 1))))];
 }
 
 // A newsletter-like body: tables, spacer cells, inline styles, a comment and a style sheet.

@@ -132,8 +132,8 @@ TEST_F(SandboxTest, EachSignInGetsApplicationTokensOfItsOwnAndASignOutEndsThem) 
                                   {"password", Sandbox::kPasswordA},
                                   {"domain_name", Sandbox::kDomain}});
     ASSERT_TRUE(tokens.has_value());
-    const QByteArray bearer = "Bearer " + QByteArray::fromStdString(
-                                              tokens->data.value("access", std::string()));
+    const QByteArray bearer =
+        "Bearer " + QByteArray::fromStdString(tokens->data.value("access", std::string()));
     const auto profile = send(core, "POST", QStringLiteral("users/login/user/"),
                               {{"Authorization", bearer}}, Json{{"domain_name", Sandbox::kDomain}});
     ASSERT_TRUE(profile.has_value());

@@ -85,9 +85,8 @@ std::optional<MessageEntity> attachmentUpdated(MessageEntity message,
 
 bool asksPins(const QList<MessageEntity>& pins, bool messageLoaded,
               const MessagePinChange& change) {
-  const bool knownPin = std::any_of(pins.begin(), pins.end(), [&](const MessageEntity& m) {
-    return m.id == change.messageId;
-  });
+  const bool knownPin = std::any_of(
+      pins.begin(), pins.end(), [&](const MessageEntity& m) { return m.id == change.messageId; });
   return change.pin && !messageLoaded && !knownPin;
 }
 

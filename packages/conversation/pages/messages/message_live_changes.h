@@ -27,8 +27,7 @@ std::optional<MessageEntity> attachmentUpdated(MessageEntity message,
                                                const AttachmentUpdate& update);
 
 // A pin of a message neither loaded nor in the pin bar: the pins are asked for again.
-bool asksPins(const QList<MessageEntity>& pins, bool messageLoaded,
-              const MessagePinChange& change);
+bool asksPins(const QList<MessageEntity>& pins, bool messageLoaded, const MessagePinChange& change);
 // The pin bar after the change, the latest pin first. `message` is the loaded message with the
 // change applied (none when it is not loaded).
 QList<MessageEntity> pinsAfter(QList<MessageEntity> pins,

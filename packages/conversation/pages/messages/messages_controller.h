@@ -6,8 +6,8 @@
 // service's pages join the loaded messages (`MessagePages`), the replies under channel posts
 // (`PostReplies`), the member's edit and changes shown before the service answers, with what
 // takes them back (`MessageEdits`), and what the realtime stream's changes do to a loaded message
-// (`MessageLiveChanges`) are parts of their own. One per page; the page owns it through the controller
-// registry under the conversation id and the page's identity.
+// (`MessageLiveChanges`) are parts of their own. One per page; the page owns it through the
+// controller registry under the conversation id and the page's identity.
 #include "chat_kit/composer/composer_text_controller.h"
 #include "chat_kit/model/chat_row_model.h"
 #include "conversation/agent/agent_chat.h"
