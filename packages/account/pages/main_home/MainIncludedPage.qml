@@ -157,14 +157,15 @@ Item {
     }
 
     // The compact layout is its own file, read when a narrow window first shows it: its home
-    // page, tab bar and tabs are not read with the desktop layout. The loader is given the
-    // controller again at every showing, since it keeps no initial properties once it made its
-    // item.
+    // page, tab bar and tabs are not read with the desktop layout. Nor before the page has a
+    // width: a page is made before its window sizes it, and a width of 0 is no narrow window.
+    // The loader is given the controller again at every showing, since it keeps no initial
+    // properties once it made its item.
     Loader {
         id: compactLayout
         objectName: "compactLayout"
         anchors.fill: parent
-        readonly property bool shown: !page.controller.desktopLayout
+        readonly property bool shown: page.controller.width > 0 && !page.controller.desktopLayout
         function show() {
             if (shown)
                 setSource(Qt.resolvedUrl("MainCompactLayout.qml"), { "controller": page.controller })
