@@ -12,6 +12,8 @@
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 
+#include <malloc.h>
+
 namespace {
 
 // Start-up that cannot go on says why, on screen and in the log, and the program ends with a
@@ -53,6 +55,10 @@ QCoro::Task<void> run(QQmlApplicationEngine& engine, HostStartup& host, QElapsed
 int main(int argc, char* argv[]) {
   QElapsedTimer clock;
   clock.start();
+  // Two malloc arenas for every thread, not one a thread (up to eight a core): the QML loader,
+  // each network manager's thread and the thread pool otherwise keep an arena of their own,
+  // whose freed pages no other thread reuses. Set before any thread starts.
+  mallopt(M_ARENA_MAX, 2);
   const SceneGraph sceneGraph =
       chooseSceneGraph(QProcessEnvironment::systemEnvironment(), QStringLiteral("/dev/dri"));
   applySceneGraph(sceneGraph);
