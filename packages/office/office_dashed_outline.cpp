@@ -6,6 +6,8 @@
 #include <QQuickWindow>
 #include <QSGImageNode>
 
+#include <cmath>
+
 QList<std::pair<double, double>> officeDashes(double length) {
   QList<std::pair<double, double>> dashes;
   for (double start = 0; start < length; start += 6)
@@ -44,35 +46,63 @@ void OfficeDashedOutline::geometryChange(const QRectF& newGeometry, const QRectF
   }
 }
 
+QList<QRectF> OfficeDashedOutline::bands() const {
+  // As thick as a corner's arc reaches in from either edge, and a pixel more for its smoothing.
+  const double thick = std::ceil(std::max(radius_, 1.0)) + 1;
+  const double w = width();
+  const double h = height();
+  if (2 * thick >= w || 2 * thick >= h) return {QRectF(0, 0, w, h)};
+  return {QRectF(0, 0, w, thick), QRectF(0, h - thick, w, thick),
+          QRectF(0, thick, thick, h - 2 * thick), QRectF(w - thick, thick, thick, h - 2 * thick)};
+}
+
 QSGNode* OfficeDashedOutline::updatePaintNode(QSGNode* node, UpdatePaintNodeData*) {
-  auto* image = static_cast<QSGImageNode*>(node);
   const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1;
-  const QSize pixels = (size() * ratio).toSize();
-  if (pixels.isEmpty() || !window()) {
-    delete image;
+  if ((size() * ratio).toSize().isEmpty() || !window()) {
+    delete node;
     return nullptr;
   }
-  if (!image) {
-    image = window()->createImageNode();
-    image->setOwnsTexture(true);
-    image->setFiltering(QSGTexture::Linear);
+  if (!node) {
+    node = new QSGNode;
     stale_ = true;
   }
   if (stale_) {
-    QImage picture(pixels, QImage::Format_ARGB32_Premultiplied);
-    picture.setDevicePixelRatio(ratio);
-    picture.fill(Qt::transparent);
-    {
-      QPainter painter(&picture);
-      paint(&painter);
+    ++paints_;
+    emit painted();
+    const QList<QRectF> parts = bands();
+    // The bands' nodes are kept, each given its new texture: a node taken out and another put
+    // in its place in one update left the software renderer drawing nothing there.
+    while (node->childCount() > parts.size()) {
+      QSGNode* extra = node->lastChild();
+      node->removeChildNode(extra);
+      delete extra;
     }
-    // The window's texture takes its own copy; this picture and its painter go now.
-    image->setTexture(
-        window()->createTextureFromImage(picture, QQuickWindow::TextureHasAlphaChannel));
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+      const QRectF& band = parts[i];
+      QImage picture((band.size() * ratio).toSize().expandedTo(QSize(1, 1)),
+                     QImage::Format_ARGB32_Premultiplied);
+      picture.setDevicePixelRatio(ratio);
+      picture.fill(Qt::transparent);
+      {
+        QPainter painter(&picture);
+        painter.translate(-band.topLeft());
+        paint(&painter);
+      }
+      auto* image = static_cast<QSGImageNode*>(node->childAtIndex(int(i)));
+      if (!image) {
+        image = window()->createImageNode();
+        image->setOwnsTexture(true);
+        image->setFiltering(QSGTexture::Linear);
+        node->appendChildNode(image);
+      }
+      // The window's texture takes its own copy; this picture and its painter go now.
+      image->setTexture(
+          window()->createTextureFromImage(picture, QQuickWindow::TextureHasAlphaChannel));
+      image->setRect(band);
+    }
     stale_ = false;
   }
-  image->setRect(boundingRect());
-  return image;
+  return node;
 }
 
 void OfficeDashedOutline::setColor(const QColor& color) {
@@ -100,8 +130,6 @@ void OfficeDashedOutline::setSolid(bool solid) {
 }
 
 void OfficeDashedOutline::paint(QPainter* painter) {
-  ++paints_;
-  emit painted();
   const QRectF box = QRectF(0, 0, width(), height()).adjusted(0.5, 0.5, -0.5, -0.5);
   if (box.width() <= 0 || box.height() <= 0) return;
   const double r = std::max(0.0, std::min(radius_ - 0.5, std::min(box.width(), box.height()) / 2));

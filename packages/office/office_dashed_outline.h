@@ -3,9 +3,10 @@
 // with the corner radius less 0.5; whole when solid, else dashes 3 long starting every 6 along
 // each contour from its start, the last one cut at the contour's end. Free seats, empty places and
 // empty blocks draw their edges with it. It repaints only when its colour, radius or solid flag
-// changes (or its size), into a picture that becomes the outline's texture and is then let go: a
-// painted item would keep that picture twice over, with a paint engine, for each of the many
-// seats (the software renderer keeps its textures in memory).
+// changes (or its size), into pictures that become the outline's textures and are then let go: a
+// painted item would keep a picture twice over, with a paint engine, for each of the many seats
+// (the software renderer keeps its textures in memory). The pictures are the four bands along the
+// edges, as thick as a corner reaches, not the whole area, most of which a stroke leaves empty.
 #include <QtQml/qqmlregistration.h>
 #include <QColor>
 #include <QList>
@@ -45,6 +46,9 @@ signals:
   void painted();
 
 private:
+  // The parts of the item's area the stroke crosses, each drawn into a texture of its own.
+  QList<QRectF> bands() const;
+
   QColor color_ = Qt::black;
   double radius_ = 0;
   bool solid_ = false;

@@ -261,6 +261,32 @@ TEST_F(OfficePageViewTest, FreeSeatsAreDashedAndTheirLookMovesOverAFifthOfASecon
 }
 
 // The spaces popup opens with its left edge at its button's, kept 8 from the window's edges.
+// The outline is drawn in bands along its edges once it is large enough for them, in one picture
+// while it is small: each of its four edges stays drawn as it grows past that and shrinks back.
+TEST_F(OfficePageViewTest, AnOutlineKeepsEveryEdgeAsItGrowsAndShrinks) {
+  view = QmlView::fromText(
+      "import QtQuick\nimport Tarvo.Office\n"
+      "Rectangle { width: 200; height: 100; color: \"white\"\n"
+      "  OfficeDashedOutline { objectName: \"outline\"; x: 10; y: 10; width: 16; height: 60;"
+      " radius: 6; solid: true } }");
+  ASSERT_TRUE(view && view->root());
+  QQuickItem* outline = view->item("outline");
+  ASSERT_NE(outline, nullptr);
+  for (const int width : {16, 120, 60, 16}) {
+    SCOPED_TRACE(width);
+    outline->setWidth(width);
+    view->settle();
+    const QImage image = view->window()->grabWindow();
+    const auto dark = [&](int x, int y) { return qGray(image.pixel(x, y)) < 200; };
+    const int right = 10 + width - 1;
+    EXPECT_TRUE(dark(10 + width / 2, 10)) << "top";
+    EXPECT_TRUE(dark(10 + width / 2, 69)) << "bottom";
+    EXPECT_TRUE(dark(10, 40)) << "left";
+    EXPECT_TRUE(dark(right, 40)) << "right";
+    EXPECT_FALSE(dark(10 + width / 2, 40)) << "inside";
+  }
+}
+
 TEST_F(OfficePageViewTest, TheSpacesPopupOpensFromItsButtonsLeftEdgeAndStaysOnScreen) {
   // (window width, button left, popup left)
   const std::vector<std::tuple<int, int, double>> cases{
