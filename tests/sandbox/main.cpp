@@ -1,7 +1,8 @@
 // tarvo-sandbox [folder]: serves the sandbox's fake services on 127.0.0.1 until "quit" or the end
 // of standard input. It writes the program's deployment settings into `folder` (a fresh temporary
 // folder when none is given), prints "sandbox ready <settings path>", then one line per request
-// served ("served <service> <METHOD> <path>") and the answer to each control line.
+// served ("served <service> <METHOD> <path>"), one per realtime subscription ("subscribed
+// realtime <channel>") and the answer to each control line.
 #include <fcntl.h>
 #include <unistd.h>
 #include <QCoreApplication>
@@ -46,6 +47,9 @@ int main(int argc, char** argv) {
   }
   QObject::connect(sandbox.get(), &Sandbox::requestServed,
                    [](const QString& line) { say(QStringLiteral("served ") + line); });
+  QObject::connect(sandbox.get(), &Sandbox::realtimeSubscribed, [](const QString& channel) {
+    say(QStringLiteral("subscribed realtime ") + channel);
+  });
 
   std::unique_ptr<QSocketNotifier> stopped;
   if (::pipe2(stopPipe, O_CLOEXEC) == 0) {

@@ -73,6 +73,7 @@ Sandbox::Sandbox(const QString& folder) {
   tasks_ = std::make_unique<FakeTasksService>();
   hrm_ = std::make_unique<FakeHrmService>();
   realtime_ = std::make_unique<CentrifugoTestServer>(tls);
+  connect(realtime_.get(), &CentrifugoTestServer::subscribed, this, &Sandbox::realtimeSubscribed);
   voice_ = std::make_unique<VoiceAgentServer>(tls);
   // Calls: the room server with a webrtcbin end in this process (test sources, loopback only);
   // each call A starts or joins hands out a room in which B waits with camera and microphone.

@@ -188,6 +188,8 @@ public:
 
 signals:
   void requestServed(const QString& line);
+  // The program's realtime connection was subscribed to the channel.
+  void realtimeSubscribed(const QString& channel);
 
 private:
   void seed();

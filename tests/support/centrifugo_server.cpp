@@ -170,6 +170,7 @@ std::optional<Json> CentrifugoTestServer::handle(int index, const Json& command)
       for (const QString& name : subsIt->second) {
         subs[toStd(name)] = subscribeResult(channel(name), member(wanted, toStd(name).c_str()));
         conn.channels.insert(name);
+        emit subscribed(name);
       }
       result["subs"] = subs;
     }
@@ -185,6 +186,7 @@ std::optional<Json> CentrifugoTestServer::handle(int index, const Json& command)
     if (conn.channels.contains(name)) return errorReply(105, QStringLiteral("already subscribed"));
     Json result = subscribeResult(channel(name), params);
     conn.channels.insert(name);
+    emit subscribed(name);
     return Json{{"subscribe", result}};
   }
   if (method == "unsubscribe") {

@@ -99,6 +99,10 @@ public:
   // Spins until `predicate` holds; false on time-out.
   bool waitFor(const std::function<bool()>& predicate, int timeoutMs = 5000);
 
+signals:
+  // A connection was subscribed to the channel: by its own command, or by the server at connect.
+  void subscribed(const QString& channel);
+
 private:
   struct Publication {
     qint64 offset;
