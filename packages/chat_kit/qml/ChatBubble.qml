@@ -42,29 +42,20 @@ Item {
             PathLine { x: 0; y: outline.tl }
             PathArc { x: outline.tl; y: 0; radiusX: outline.tl; radiusY: outline.tl }
         }
-    }
-    // The tail, only where a bubble has one (the last of a group on a phone): the software
-    // renderer fills every path of a shape at every frame.
-    Loader {
-        active: bubble.showTail
-        anchors.fill: parent
-        sourceComponent: Shape {
-            objectName: "bubbleTail"
-            ShapePath {
-                id: tail
-                // The tail: it rises 16 along the sender's side and hangs 7 outside it.
-                strokeWidth: -1
-                fillColor: bubble.fill
-                readonly property real x0: bubble.isSentByMe ? bubble.width : 0
-                readonly property real s: bubble.isSentByMe ? 1 : -1
-                startX: x0; startY: bubble.height - 16
-                PathCubic {
-                    control1X: tail.x0; control1Y: bubble.height - 6
-                    control2X: tail.x0 + 2 * tail.s; control2Y: bubble.height - 1.5
-                    x: tail.x0 + 7 * tail.s; y: bubble.height
-                }
-                PathLine { x: tail.x0; y: bubble.height }
+        ShapePath {
+            id: tail
+            // The tail: it rises 16 along the sender's side and hangs 7 outside it.
+            strokeWidth: -1
+            fillColor: bubble.showTail ? bubble.fill : Theme.transparent
+            readonly property real x0: bubble.isSentByMe ? bubble.width : 0
+            readonly property real s: bubble.isSentByMe ? 1 : -1
+            startX: x0; startY: bubble.height - 16
+            PathCubic {
+                control1X: tail.x0; control1Y: bubble.height - 6
+                control2X: tail.x0 + 2 * tail.s; control2Y: bubble.height - 1.5
+                x: tail.x0 + 7 * tail.s; y: bubble.height
             }
+            PathLine { x: tail.x0; y: bubble.height }
         }
     }
     Item {
