@@ -36,6 +36,8 @@ Rectangle {
         holding(closed).then(() => { toolbar.menuOpen = false })
     }
     function openPicker(button) {
+        pickerSlot.active = true
+        const picker = pickerSlot.item.popup
         const chosen = new Promise((resolve) => picker.ask(button, resolve))
         holding(chosen).then((emoji) => { if (emoji && toolbar.reactAction) toolbar.reactAction(emoji) })
     }
@@ -113,5 +115,13 @@ Rectangle {
         ToolTip.delay: 500
     }
 
-    EmojiPickerPopup { id: picker }
+    // Made at the first ask: the list makes a toolbar for every row the pointer passes over.
+    Loader {
+        id: pickerSlot
+        active: false
+        sourceComponent: Item {
+            readonly property alias popup: picker
+            EmojiPickerPopup { id: picker }
+        }
+    }
 }
