@@ -13,7 +13,6 @@
 #include "desktop/desktop_windows.h"
 #include "localization/translations.h"
 #include "scene_graph.h"
-#include "ui_kit/ui_kit_qml.h"
 
 #include "machine_context.h"
 #include "serving_process.h"
@@ -114,15 +113,7 @@ protected:
             Json{{"me", chat->me}, {"conversations", conversations}, {"members", members}}.dump()));
     service = std::make_unique<ServingProcess>(kServeHistory, added);
     if (service->port() == 0) return false;
-    const QString baseUrl = QStringLiteral("https://127.0.0.1:%1/").arg(service->port());
-    chatClient = ConversationDataModule().getSquadDio(headers, session, refresher, baseUrl);
-    repository = std::make_shared<ConversationRepositoryImpl>(
-        std::make_shared<ConversationApiService>(chatClient), chatClient,
-        ConversationDataModule().getUploadDio(),
-        std::make_shared<ConversationPreferencesSourceImpl>(storage),
-        std::make_shared<ConversationsLocalSourceImpl>(store),
-        std::make_shared<MessagesLocalSourceImpl>(store), session);
-    current = Services{repository, chatClient, storage, realtimeRepository};
+    useChatService(QStringLiteral("https://127.0.0.1:%1/").arg(service->port()));
     return true;
   }
 

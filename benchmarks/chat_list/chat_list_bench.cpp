@@ -12,7 +12,6 @@
 #include "machine_context.h"
 #include "scene_graph.h"
 #include "ui_kit/tests/kit_engine.h"
-#include "ui_kit/ui_kit_qml.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>

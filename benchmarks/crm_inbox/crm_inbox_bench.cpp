@@ -10,7 +10,6 @@
 #include "crm_fixture.h"
 #include "localization/translations.h"
 #include "ui_kit/tests/kit_engine.h"
-#include "ui_kit/ui_kit_qml.h"
 
 #include "machine_context.h"
 

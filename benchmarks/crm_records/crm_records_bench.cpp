@@ -18,7 +18,6 @@
 #include "machine_context.h"
 #include "ui_kit/controllers/base/base_getx_controller.h"
 #include "ui_kit/tests/kit_engine.h"
-#include "ui_kit/ui_kit_qml.h"
 
 #include <time.h>
 #include <QElapsedTimer>

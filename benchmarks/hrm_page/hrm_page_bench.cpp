@@ -9,7 +9,6 @@
 #include "hrm_domain/injector.h"
 #include "hrm_domain/repositories.h"
 #include "ui_kit/tests/kit_engine.h"
-#include "ui_kit/ui_kit_qml.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>

@@ -11,7 +11,6 @@
 #include "mail_domain/injector.h"
 #include "scene_graph.h"
 #include "ui_kit/tests/kit_engine.h"
-#include "ui_kit/ui_kit_qml.h"
 
 #include <QElapsedTimer>
 #include <QFile>

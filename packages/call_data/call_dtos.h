@@ -22,10 +22,9 @@ struct CallUserApiDto {
   std::optional<QString> lastName;
   std::optional<QString> displayName;
   std::optional<QString> photoUrl;  // a non-empty text, or an object's non-empty "url"
-  TARVO_VALUE(CallUserApiDto, ssoId, firstName, lastName, displayName, photoUrl)
-  TARVO_WIRE(CallUserApiDto, "call user", (ssoId, "sso_id"), (firstName, "first_name"),
-             (lastName, "last_name"), (displayName, "display_name"),
-             (photoUrl, "photo", call_wire::photo))
+  TARVO_WIRE_VALUE(CallUserApiDto, "call user", (ssoId, "sso_id"), (firstName, "first_name"),
+                   (lastName, "last_name"), (displayName, "display_name"),
+                   (photoUrl, "photo", call_wire::photo))
   CallUserEntity toEntity() const;
 };
 
@@ -34,15 +33,13 @@ struct CallParticipantApiDto {
   std::optional<QString> state;
   std::optional<QString> joinedAt;
   std::optional<QString> leftAt;
-  TARVO_VALUE(CallParticipantApiDto, user, state, joinedAt, leftAt)
-  TARVO_WIRE(CallParticipantApiDto, "call participant", (user, "user"), (state, "state"),
-             (joinedAt, "joined_at"), (leftAt, "left_at"))
+  TARVO_WIRE_VALUE(CallParticipantApiDto, "call participant", (user, "user"), (state, "state"),
+                   (joinedAt, "joined_at"), (leftAt, "left_at"))
 };
 
 struct CallMeetingApiDto {
   QString id;
-  TARVO_VALUE(CallMeetingApiDto, id)
-  TARVO_WIRE(CallMeetingApiDto, "call meeting", (id, "id"))
+  TARVO_WIRE_VALUE(CallMeetingApiDto, "call meeting", (id, "id"))
 };
 
 struct CallApiDto {
@@ -60,16 +57,13 @@ struct CallApiDto {
   std::optional<QString> myState;
   std::optional<qint64> mySeconds;
   std::optional<CallMeetingApiDto> meeting;
-  TARVO_VALUE(CallApiDto, id, conversationId, mode, status, startedBy, startedWithVideo,
-              participantCount, createdAt, answeredAt, endedAt, participants, myState, mySeconds,
-              meeting)
-  TARVO_WIRE(CallApiDto, "call", (id, "id"), (conversationId, "conversation_id"), (mode, "mode"),
-             (status, "status"), (startedBy, "started_by"),
-             (startedWithVideo, "started_with_video"),
-             (participantCount, "participant_count", wire::truncated), (createdAt, "created_at"),
-             (answeredAt, "answered_at"), (endedAt, "ended_at"), (participants, "participants"),
-             (myState, "my_state"), (mySeconds, "my_seconds", wire::truncated),
-             (meeting, "meeting"))
+  TARVO_WIRE_VALUE(CallApiDto, "call", (id, "id"), (conversationId, "conversation_id"),
+                   (mode, "mode"), (status, "status"), (startedBy, "started_by"),
+                   (startedWithVideo, "started_with_video"),
+                   (participantCount, "participant_count", wire::truncated),
+                   (createdAt, "created_at"), (answeredAt, "answered_at"), (endedAt, "ended_at"),
+                   (participants, "participants"), (myState, "my_state"),
+                   (mySeconds, "my_seconds", wire::truncated), (meeting, "meeting"))
   CallEntity toEntity() const;
 };
 
@@ -94,8 +88,7 @@ struct CallSessionApiDto {
 struct CallsPageApiDto {
   std::optional<QString> next;
   std::optional<QList<CallApiDto>> results;
-  TARVO_VALUE(CallsPageApiDto, next, results)
-  TARVO_WIRE(CallsPageApiDto, "calls page", (next, "next"), (results, "results"))
+  TARVO_WIRE_VALUE(CallsPageApiDto, "calls page", (next, "next"), (results, "results"))
   CallsPageEntity toEntity() const;
 };
 
@@ -105,9 +98,8 @@ struct CallInviteApiDto {
   std::optional<QStringList> busy;
   std::optional<QStringList> added;
   std::optional<bool> convertedToGroup;
-  TARVO_VALUE(CallInviteApiDto, callDto, rung, busy, added, convertedToGroup)
-  TARVO_WIRE(CallInviteApiDto, "call invite", (callDto, "call"), (rung, "rung"), (busy, "busy"),
-             (added, "added"), (convertedToGroup, "converted_to_group"))
+  TARVO_WIRE_VALUE(CallInviteApiDto, "call invite", (callDto, "call"), (rung, "rung"),
+                   (busy, "busy"), (added, "added"), (convertedToGroup, "converted_to_group"))
   CallInviteEntity toEntity() const;
 };
 
@@ -115,15 +107,14 @@ struct LobbyGuestApiDto {
   QString id;
   std::optional<QString> name;
   std::optional<QString> knockedAt;
-  TARVO_VALUE(LobbyGuestApiDto, id, name, knockedAt)
-  TARVO_WIRE(LobbyGuestApiDto, "lobby guest", (id, "id"), (name, "name"), (knockedAt, "knocked_at"))
+  TARVO_WIRE_VALUE(LobbyGuestApiDto, "lobby guest", (id, "id"), (name, "name"),
+                   (knockedAt, "knocked_at"))
   LobbyGuestEntity toEntity() const;
 };
 
 struct MeetingLobbyApiDto {
   std::optional<QList<LobbyGuestApiDto>> waiting;
-  TARVO_VALUE(MeetingLobbyApiDto, waiting)
-  TARVO_WIRE(MeetingLobbyApiDto, "meeting lobby", (waiting, "waiting"))
+  TARVO_WIRE_VALUE(MeetingLobbyApiDto, "meeting lobby", (waiting, "waiting"))
   QList<LobbyGuestEntity> toEntity() const;
 };
 

@@ -6,14 +6,16 @@
 //     QString id;
 //     std::optional<QString> name;
 //     std::optional<qint64> position;
-//     TARVO_STRICT_VALUE(OfficeApiDto, id, name, position)
-//     TARVO_WIRE(OfficeApiDto, "office",
-//                (id, "id"), (name, "name"), (position, "position", wire::truncated))
+//     TARVO_WIRE_STRICT_VALUE(OfficeApiDto, "office",
+//                             (id, "id"), (name, "name"), (position, "position", wire::truncated))
 //   };
 //   TARVO_WIRE_IO(OfficeApiDto)  // in the package's .cpp: fromJson and toJson
 //
-// An object whose first rows are another's (the same fields, wire keys and rules) derives from
-// it and says TARVO_WIRE_EXTENDS(Class, Base, context, own rows...) instead.
+// TARVO_WIRE_VALUE and TARVO_WIRE_STRICT_VALUE make the object a value type (TARVO_VALUE,
+// TARVO_STRICT_VALUE) of the table's members, so equality, hashing and the text form can never
+// miss a field the wire carries. TARVO_WIRE alone gives the table for an object that is a value
+// type of other fields too. An object whose first rows are another's (the same fields, wire keys
+// and rules) derives from it and says TARVO_WIRE_EXTENDS(Class, Base, context, own rows...).
 //
 // Adding a field is one member and one row. Reading is strict by default: a present value of
 // another type throws JsonTypeError naming the object and the field, a required member (not an
@@ -376,6 +378,21 @@ Json write(const T& value) {
   }                                                                 \
   static Class fromJson(const Json& json);                          \
   Json toJson() const;
+
+// The members the rows name, in the table's order: `id, name, position`.
+#define TARVO_WIRE_ROW_MEMBER(member, ...) member
+#define TARVO_WIRE_MEMBERS(...) __VA_OPT__(TARVO_EXPAND(TARVO_WIRE_MEMBERS_HELPER(__VA_ARGS__)))
+#define TARVO_WIRE_MEMBERS_HELPER(row, ...) \
+  TARVO_WIRE_ROW_MEMBER row __VA_OPT__(, TARVO_WIRE_MEMBERS_AGAIN TARVO_PARENS(__VA_ARGS__))
+#define TARVO_WIRE_MEMBERS_AGAIN() TARVO_WIRE_MEMBERS_HELPER
+
+// The table, and the value type of its members.
+#define TARVO_WIRE_VALUE(Class, context, ...)         \
+  TARVO_VALUE(Class, TARVO_WIRE_MEMBERS(__VA_ARGS__)) \
+  TARVO_WIRE(Class, context, __VA_ARGS__)
+#define TARVO_WIRE_STRICT_VALUE(Class, context, ...)         \
+  TARVO_STRICT_VALUE(Class, TARVO_WIRE_MEMBERS(__VA_ARGS__)) \
+  TARVO_WIRE(Class, context, __VA_ARGS__)
 
 // The table of an object that extends a described base: the base's rows first, in its order,
 // then the object's own. Its reader and writer are the object's own (its context names errors).

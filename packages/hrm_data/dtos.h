@@ -16,26 +16,24 @@ inline constexpr auto hrmPhoto = wire::photo({.addressKey = "file", .strict = tr
 struct TaskTypeApiDto {
   qint64 id = 0;
   std::optional<QString> name;
-  TARVO_STRICT_VALUE(TaskTypeApiDto, id, name)
-  TARVO_WIRE(TaskTypeApiDto, "TaskTypeApiDto", (id, "id", wire::truncated), (name, "name"))
+  TARVO_WIRE_STRICT_VALUE(TaskTypeApiDto, "TaskTypeApiDto", (id, "id", wire::truncated),
+                          (name, "name"))
   TaskTypeEntity toEntity() const;
 };
 
 struct TaskCandidateApiDto {
   qint64 id = 0;
   std::optional<QString> name;
-  TARVO_STRICT_VALUE(TaskCandidateApiDto, id, name)
-  TARVO_WIRE(TaskCandidateApiDto, "TaskCandidateApiDto", (id, "id", wire::truncated),
-             (name, "name"))
+  TARVO_WIRE_STRICT_VALUE(TaskCandidateApiDto, "TaskCandidateApiDto", (id, "id", wire::truncated),
+                          (name, "name"))
   TaskCandidateEntity toEntity() const;
 };
 
 struct TaskPriorityApiDto {
   qint64 id = 0;
   std::optional<QString> name, color;
-  TARVO_STRICT_VALUE(TaskPriorityApiDto, id, name, color)
-  TARVO_WIRE(TaskPriorityApiDto, "TaskPriorityApiDto", (id, "id", wire::truncated), (name, "name"),
-             (color, "color"))
+  TARVO_WIRE_STRICT_VALUE(TaskPriorityApiDto, "TaskPriorityApiDto", (id, "id", wire::truncated),
+                          (name, "name"), (color, "color"))
   TaskPriorityEntity toEntity() const;
 };
 
@@ -43,9 +41,8 @@ struct TaskOwnerApiDto {
   QString id;  // a text; a number is a reading error
   std::optional<QString> name;
   std::optional<QString> photo;  // an object's "file", else the value itself
-  TARVO_STRICT_VALUE(TaskOwnerApiDto, id, name, photo)
-  TARVO_WIRE(TaskOwnerApiDto, "TaskOwnerApiDto", (id, "id"), (name, "name"),
-             (photo, "photo", hrmPhoto))
+  TARVO_WIRE_STRICT_VALUE(TaskOwnerApiDto, "TaskOwnerApiDto", (id, "id"), (name, "name"),
+                          (photo, "photo", hrmPhoto))
   TaskOwnerEntity toEntity() const;
 };
 
@@ -65,41 +62,35 @@ struct TaskApiDto {
   std::optional<qint64> calendarTaskId;
   std::optional<TaskOwnerApiDto> createdBy;
   std::optional<QString> createdAt, modifiedAt;
-  TARVO_STRICT_VALUE(TaskApiDto, id, account, title, repeated, description, comment, type, status,
-                     owner, candidate, priority, deadline, completedAt, emailRecipient,
-                     waitingCount, remind, calendarTaskId, createdBy, createdAt, modifiedAt)
-  TARVO_WIRE(TaskApiDto, "TaskApiDto", (id, "id", wire::truncated), (account, "account"),
-             (title, "title"), (repeated, "repeated", wire::truncated),
-             (description, "description"), (comment, "comment"), (type, "type"), (status, "status"),
-             (owner, "owner"), (candidate, "candidate"), (priority, "priority"),
-             (deadline, "deadline"), (completedAt, "completed_at"),
-             (emailRecipient, "email_recipient"), (waitingCount, "waiting_count", wire::truncated),
-             (remind, "remind"), (calendarTaskId, "calendar_task_id", wire::truncated),
-             (createdBy, "created_by"), (createdAt, "created_at"), (modifiedAt, "modified_at"))
+  TARVO_WIRE_STRICT_VALUE(
+      TaskApiDto, "TaskApiDto", (id, "id", wire::truncated), (account, "account"), (title, "title"),
+      (repeated, "repeated", wire::truncated), (description, "description"), (comment, "comment"),
+      (type, "type"), (status, "status"), (owner, "owner"), (candidate, "candidate"),
+      (priority, "priority"), (deadline, "deadline"), (completedAt, "completed_at"),
+      (emailRecipient, "email_recipient"), (waitingCount, "waiting_count", wire::truncated),
+      (remind, "remind"), (calendarTaskId, "calendar_task_id", wire::truncated),
+      (createdBy, "created_by"), (createdAt, "created_at"), (modifiedAt, "modified_at"))
   TaskEntity toEntity() const;
 };
 
 struct TasksPageApiDto {
   std::optional<qint64> count, next, previous;
   std::optional<ReadOnlyList<TaskApiDto>> results;
-  TARVO_STRICT_VALUE(TasksPageApiDto, count, next, previous, results)
-  TARVO_WIRE(TasksPageApiDto, "TasksPageApiDto", (count, "count", wire::truncated),
-             (next, "next", wire::truncated), (previous, "previous", wire::truncated),
-             (results, "results"))
+  TARVO_WIRE_STRICT_VALUE(TasksPageApiDto, "TasksPageApiDto", (count, "count", wire::truncated),
+                          (next, "next", wire::truncated), (previous, "previous", wire::truncated),
+                          (results, "results"))
   TasksPageEntity toEntity() const;
 };
 
 struct DropdownApiDto {
   std::optional<Json> key;  // any JSON value, kept as it came
   std::optional<QString> label;
-  TARVO_STRICT_VALUE(DropdownApiDto, key, label)
-  TARVO_WIRE(DropdownApiDto, "DropdownApiDto", (key, "key"), (label, "label"))
+  TARVO_WIRE_STRICT_VALUE(DropdownApiDto, "DropdownApiDto", (key, "key"), (label, "label"))
 };
 
 struct DropdownPageApiDto {
   std::optional<ReadOnlyList<DropdownApiDto>> results;
-  TARVO_STRICT_VALUE(DropdownPageApiDto, results)
-  TARVO_WIRE(DropdownPageApiDto, "DropdownPageApiDto", (results, "results"))
+  TARVO_WIRE_STRICT_VALUE(DropdownPageApiDto, "DropdownPageApiDto", (results, "results"))
   // The entries with a label and a key, in order: labels trimmed, keys as text.
   QList<HrmOptionEntity> toEntity() const;
 };

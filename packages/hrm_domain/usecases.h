@@ -8,45 +8,32 @@
 
 namespace hrm {
 
-#define TARVO_HRM_UNPAREN(...) __VA_ARGS__
-#define TARVO_HRM_USECASE(Name, Repository, Base, Signature, ...)                                 \
-  class Name : public TARVO_HRM_UNPAREN Base {                                                    \
-  public:                                                                                         \
-    using RepositoryType = Repository;                                                            \
-    explicit Name(std::shared_ptr<Repository> repository) : repository_(std::move(repository)) {} \
-    Signature override { return repository_->__VA_ARGS__; }                                       \
-                                                                                                  \
-  private:                                                                                        \
-    std::shared_ptr<Repository> repository_;                                                      \
-  };
+TARVO_FORWARDING_USECASE(GetCandidateUseCase, CandidatesRepository,
+                         (UseCase<HrmCandidateEntity, qint64>),
+                         HrmResult<HrmCandidateEntity> call(qint64 id), getCandidate(id))
 
-TARVO_HRM_USECASE(GetCandidateUseCase, CandidatesRepository, (UseCase<HrmCandidateEntity, qint64>),
-                  HrmResult<HrmCandidateEntity> call(qint64 id), getCandidate(id))
+TARVO_FORWARDING_USECASE(AdvanceApplicationUseCase, CandidatesRepository, (UseCaseNoReturn<qint64>),
+                         HrmResult<void> call(qint64 id), advanceApplication(id))
 
-TARVO_HRM_USECASE(AdvanceApplicationUseCase, CandidatesRepository, (UseCaseNoReturn<qint64>),
-                  HrmResult<void> call(qint64 id), advanceApplication(id))
+TARVO_FORWARDING_USECASE(RefuseApplicationUseCase, CandidatesRepository,
+                         (UseCaseNoReturn<RefuseApplicationUseCaseParams>),
+                         HrmResult<void> call(RefuseApplicationUseCaseParams params),
+                         refuseApplication(params.applicationId, std::move(params.comment),
+                                           params.reasonId))
 
-TARVO_HRM_USECASE(RefuseApplicationUseCase, CandidatesRepository,
-                  (UseCaseNoReturn<RefuseApplicationUseCaseParams>),
-                  HrmResult<void> call(RefuseApplicationUseCaseParams params),
-                  refuseApplication(params.applicationId, std::move(params.comment),
-                                    params.reasonId))
+TARVO_FORWARDING_USECASE(GetTasksUseCase, TasksRepository,
+                         (UseCase<TasksPageEntity, GetTasksUseCaseParams>),
+                         HrmResult<TasksPageEntity> call(GetTasksUseCaseParams params),
+                         getTasks(std::move(params.filter), params.page))
 
-TARVO_HRM_USECASE(GetTasksUseCase, TasksRepository,
-                  (UseCase<TasksPageEntity, GetTasksUseCaseParams>),
-                  HrmResult<TasksPageEntity> call(GetTasksUseCaseParams params),
-                  getTasks(std::move(params.filter), params.page))
+TARVO_FORWARDING_USECASE(GetTaskFilterOptionsUseCase, TasksRepository,
+                         (UseCase<QList<HrmOptionEntity>, HrmOptionKind>),
+                         HrmResult<QList<HrmOptionEntity>> call(HrmOptionKind kind),
+                         getOptions(kind))
 
-TARVO_HRM_USECASE(GetTaskFilterOptionsUseCase, TasksRepository,
-                  (UseCase<QList<HrmOptionEntity>, HrmOptionKind>),
-                  HrmResult<QList<HrmOptionEntity>> call(HrmOptionKind kind), getOptions(kind))
-
-TARVO_HRM_USECASE(CreateTaskUseCase, TasksRepository,
-                  (UseCase<std::optional<TaskEntity>, HrmNewTask>),
-                  HrmResult<std::optional<TaskEntity>> call(HrmNewTask task),
-                  createTask(std::move(task)))
-
-#undef TARVO_HRM_USECASE
-#undef TARVO_HRM_UNPAREN
+TARVO_FORWARDING_USECASE(CreateTaskUseCase, TasksRepository,
+                         (UseCase<std::optional<TaskEntity>, HrmNewTask>),
+                         HrmResult<std::optional<TaskEntity>> call(HrmNewTask task),
+                         createTask(std::move(task)))
 
 }  // namespace hrm

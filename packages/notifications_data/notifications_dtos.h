@@ -35,13 +35,11 @@ struct NotificationApiDto {
   std::optional<QString> messageSubject;
   std::optional<QString> messageBody;
   std::optional<QString> redirectUrl;
-  TARVO_VALUE(NotificationApiDto, id, createdAt, distributionDate, isRead, isSeen, messageCategory,
-              messageSubject, messageBody, redirectUrl)
-  TARVO_WIRE(NotificationApiDto, "notification", (id, "id", wire::truncated),
-             (createdAt, "created_at"), (distributionDate, "distribution_date"),
-             (isRead, "is_read"), (isSeen, "is_seen"), (messageCategory, "message_category"),
-             (messageSubject, "message_subject"), (messageBody, "message_body"),
-             (redirectUrl, "redirect_url"))
+  TARVO_WIRE_VALUE(NotificationApiDto, "notification", (id, "id", wire::truncated),
+                   (createdAt, "created_at"), (distributionDate, "distribution_date"),
+                   (isRead, "is_read"), (isSeen, "is_seen"), (messageCategory, "message_category"),
+                   (messageSubject, "message_subject"), (messageBody, "message_body"),
+                   (redirectUrl, "redirect_url"))
   NotificationEntity toEntity() const;
 };
 
@@ -49,10 +47,9 @@ struct NotificationsPageApiDto {
   std::optional<qint64> count;
   std::optional<qint64> next;
   QList<NotificationApiDto> results;
-  TARVO_VALUE(NotificationsPageApiDto, count, next, results)
-  TARVO_WIRE(NotificationsPageApiDto, "notifications page", (count, "count", wire::truncated),
-             (next, "next", wire::truncated),
-             (results, "results", notifications_wire::results<NotificationApiDto>))
+  TARVO_WIRE_VALUE(NotificationsPageApiDto, "notifications page", (count, "count", wire::truncated),
+                   (next, "next", wire::truncated),
+                   (results, "results", notifications_wire::results<NotificationApiDto>))
   NotificationsPageEntity toEntity() const;
 };
 
@@ -63,11 +60,9 @@ struct NotificationTemplateApiDto {
   std::optional<QString> category;
   std::optional<bool> enabled;
   std::optional<QStringList> channelsAvailable;
-  TARVO_VALUE(NotificationTemplateApiDto, id, name, description, category, enabled,
-              channelsAvailable)
-  TARVO_WIRE(NotificationTemplateApiDto, "template", (id, "id", wire::truncated), (name, "name"),
-             (description, "description"), (category, "category"), (enabled, "enabled"),
-             (channelsAvailable, "channels_available"))
+  TARVO_WIRE_VALUE(NotificationTemplateApiDto, "template", (id, "id", wire::truncated),
+                   (name, "name"), (description, "description"), (category, "category"),
+                   (enabled, "enabled"), (channelsAvailable, "channels_available"))
   NotificationTemplateEntity toEntity() const;
 };
 
@@ -75,10 +70,9 @@ struct NotificationTemplatesPageApiDto {
   std::optional<qint64> count;
   std::optional<qint64> next;
   QList<NotificationTemplateApiDto> results;
-  TARVO_VALUE(NotificationTemplatesPageApiDto, count, next, results)
-  TARVO_WIRE(NotificationTemplatesPageApiDto, "templates page", (count, "count", wire::truncated),
-             (next, "next", wire::truncated),
-             (results, "results", notifications_wire::results<NotificationTemplateApiDto>))
+  TARVO_WIRE_VALUE(NotificationTemplatesPageApiDto, "templates page",
+                   (count, "count", wire::truncated), (next, "next", wire::truncated),
+                   (results, "results", notifications_wire::results<NotificationTemplateApiDto>))
 };
 
 // A service date-time text as local time; none when it does not parse.

@@ -1,7 +1,8 @@
 #include "office_layout.h"
 
+#include "ui_kit/widgets/form_kit.h"
+
 #include <QEasingCurve>
-#include <QRegularExpression>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -89,12 +90,7 @@ double easeOut(double x) {
 }
 
 QString initials(const QString& name) {
-  static const QRegularExpression blanks(QStringLiteral("\\s+"));
-  const QStringList parts = name.trimmed().split(blanks);
-  QString out;
-  for (qsizetype i = 0; i < parts.size() && i < 2; ++i)
-    if (!parts[i].isEmpty()) out += parts[i].left(parts[i].front().isHighSurrogate() ? 2 : 1);
-  out = out.toUpper();
+  const QString out = FormKit::initials(name);
   return out.isEmpty() ? QStringLiteral("?") : out;
 }
 

@@ -13,8 +13,7 @@
 
 struct OfficePhotoApiDto {
   std::optional<QString> url;
-  TARVO_STRICT_VALUE(OfficePhotoApiDto, url)
-  TARVO_WIRE(OfficePhotoApiDto, "office photo", (url, "url"))
+  TARVO_WIRE_STRICT_VALUE(OfficePhotoApiDto, "office photo", (url, "url"))
 };
 
 struct OfficeUserApiDto {
@@ -23,17 +22,16 @@ struct OfficeUserApiDto {
   std::optional<QString> lastName;
   std::optional<QString> displayName;
   std::optional<OfficePhotoApiDto> photo;
-  TARVO_STRICT_VALUE(OfficeUserApiDto, ssoId, firstName, lastName, displayName, photo)
-  TARVO_WIRE(OfficeUserApiDto, "office user", (ssoId, "sso_id"), (firstName, "first_name"),
-             (lastName, "last_name"), (displayName, "display_name"), (photo, "photo"))
+  TARVO_WIRE_STRICT_VALUE(OfficeUserApiDto, "office user", (ssoId, "sso_id"),
+                          (firstName, "first_name"), (lastName, "last_name"),
+                          (displayName, "display_name"), (photo, "photo"))
   // The trimmed display name when not blank, else the trimmed "first last"; may be empty.
   QString name() const;
 };
 
 struct OfficeMeApiDto {
   std::optional<OfficeUserApiDto> user;
-  TARVO_STRICT_VALUE(OfficeMeApiDto, user)
-  TARVO_WIRE(OfficeMeApiDto, "office me", (user, "user"))
+  TARVO_WIRE_STRICT_VALUE(OfficeMeApiDto, "office me", (user, "user"))
 };
 
 struct OfficeApiDto {
@@ -41,15 +39,13 @@ struct OfficeApiDto {
   std::optional<QString> name;
   std::optional<bool> isMain;
   std::optional<qint64> position;
-  TARVO_STRICT_VALUE(OfficeApiDto, id, name, isMain, position)
-  TARVO_WIRE(OfficeApiDto, "office", (id, "id"), (name, "name"), (isMain, "is_main"),
-             (position, "position", wire::truncated))
+  TARVO_WIRE_STRICT_VALUE(OfficeApiDto, "office", (id, "id"), (name, "name"), (isMain, "is_main"),
+                          (position, "position", wire::truncated))
 };
 
 struct OfficeListApiDto {
   std::optional<ReadOnlyList<OfficeApiDto>> results;
-  TARVO_STRICT_VALUE(OfficeListApiDto, results)
-  TARVO_WIRE(OfficeListApiDto, "office list", (results, "results"))
+  TARVO_WIRE_STRICT_VALUE(OfficeListApiDto, "office list", (results, "results"))
 };
 
 struct OfficeRoomApiDto {
@@ -62,13 +58,12 @@ struct OfficeRoomApiDto {
   std::optional<qint64> position;
   std::optional<qint64> layoutCols;
   std::optional<qint64> layoutRows;
-  TARVO_STRICT_VALUE(OfficeRoomApiDto, id, name, roomType, ownerSsoId, doorMode, capacity, position,
-                     layoutCols, layoutRows)
-  TARVO_WIRE(OfficeRoomApiDto, "office room", (id, "id"), (name, "name"), (roomType, "room_type"),
-             (ownerSsoId, "owner_sso_id"), (doorMode, "door_mode"),
-             (capacity, "capacity", wire::truncated), (position, "position", wire::truncated),
-             (layoutCols, "layout_cols", wire::truncated),
-             (layoutRows, "layout_rows", wire::truncated))
+  TARVO_WIRE_STRICT_VALUE(OfficeRoomApiDto, "office room", (id, "id"), (name, "name"),
+                          (roomType, "room_type"), (ownerSsoId, "owner_sso_id"),
+                          (doorMode, "door_mode"), (capacity, "capacity", wire::truncated),
+                          (position, "position", wire::truncated),
+                          (layoutCols, "layout_cols", wire::truncated),
+                          (layoutRows, "layout_rows", wire::truncated))
 };
 
 struct OfficeFloorApiDto {
@@ -77,24 +72,23 @@ struct OfficeFloorApiDto {
   std::optional<bool> isDefault;
   std::optional<qint64> position;
   std::optional<ReadOnlyList<OfficeRoomApiDto>> rooms;
-  TARVO_STRICT_VALUE(OfficeFloorApiDto, id, name, isDefault, position, rooms)
-  TARVO_WIRE(OfficeFloorApiDto, "office floor", (id, "id"), (name, "name"),
-             (isDefault, "is_default"), (position, "position", wire::truncated), (rooms, "rooms"))
+  TARVO_WIRE_STRICT_VALUE(OfficeFloorApiDto, "office floor", (id, "id"), (name, "name"),
+                          (isDefault, "is_default"), (position, "position", wire::truncated),
+                          (rooms, "rooms"))
 };
 
 struct OfficeDetailApiDto {
   QString id;
   std::optional<QString> name;
   std::optional<ReadOnlyList<OfficeFloorApiDto>> floors;
-  TARVO_STRICT_VALUE(OfficeDetailApiDto, id, name, floors)
-  TARVO_WIRE(OfficeDetailApiDto, "office detail", (id, "id"), (name, "name"), (floors, "floors"))
+  TARVO_WIRE_STRICT_VALUE(OfficeDetailApiDto, "office detail", (id, "id"), (name, "name"),
+                          (floors, "floors"))
 };
 
 struct OfficeStatusApiDto {
   std::optional<QString> text;
   std::optional<QString> emoji;
-  TARVO_STRICT_VALUE(OfficeStatusApiDto, text, emoji)
-  TARVO_WIRE(OfficeStatusApiDto, "office status", (text, "text"), (emoji, "emoji"))
+  TARVO_WIRE_STRICT_VALUE(OfficeStatusApiDto, "office status", (text, "text"), (emoji, "emoji"))
 };
 
 struct OfficeMemberApiDto {
@@ -104,31 +98,29 @@ struct OfficeMemberApiDto {
   std::optional<QString> level;
   std::optional<bool> dnd;
   std::optional<OfficeStatusApiDto> status;
-  TARVO_STRICT_VALUE(OfficeMemberApiDto, ssoId, user, online, level, dnd, status)
-  TARVO_WIRE(OfficeMemberApiDto, "office member", (ssoId, "sso_id"), (user, "user"),
-             (online, "online"), (level, "level"), (dnd, "dnd"), (status, "status"))
+  TARVO_WIRE_STRICT_VALUE(OfficeMemberApiDto, "office member", (ssoId, "sso_id"), (user, "user"),
+                          (online, "online"), (level, "level"), (dnd, "dnd"), (status, "status"))
 };
 
 struct OfficeOccupantApiDto {
   QString ssoId;
   std::optional<bool> inCall;
-  TARVO_STRICT_VALUE(OfficeOccupantApiDto, ssoId, inCall)
-  TARVO_WIRE(OfficeOccupantApiDto, "office occupant", (ssoId, "sso_id"), (inCall, "in_call"))
+  TARVO_WIRE_STRICT_VALUE(OfficeOccupantApiDto, "office occupant", (ssoId, "sso_id"),
+                          (inCall, "in_call"))
 };
 
 struct OfficeStageListenerApiDto {
   QString ssoId;
   std::optional<QString> handRaisedAt;
-  TARVO_STRICT_VALUE(OfficeStageListenerApiDto, ssoId, handRaisedAt)
-  TARVO_WIRE(OfficeStageListenerApiDto, "office stage listener", (ssoId, "sso_id"),
-             (handRaisedAt, "hand_raised_at"))
+  TARVO_WIRE_STRICT_VALUE(OfficeStageListenerApiDto, "office stage listener", (ssoId, "sso_id"),
+                          (handRaisedAt, "hand_raised_at"))
 };
 
 struct OfficeStageApiDto {
   std::optional<ReadOnlyList<QString>> speakers;
   std::optional<ReadOnlyList<OfficeStageListenerApiDto>> listeners;
-  TARVO_STRICT_VALUE(OfficeStageApiDto, speakers, listeners)
-  TARVO_WIRE(OfficeStageApiDto, "office stage", (speakers, "speakers"), (listeners, "listeners"))
+  TARVO_WIRE_STRICT_VALUE(OfficeStageApiDto, "office stage", (speakers, "speakers"),
+                          (listeners, "listeners"))
 };
 
 struct OfficePresenceApiDto {
@@ -136,9 +128,9 @@ struct OfficePresenceApiDto {
   std::optional<ReadOnlyMap<QString, ReadOnlyList<OfficeOccupantApiDto>>> occupancy;
   std::optional<ReadOnlyMap<QString, OfficeStageApiDto>> stages;
   std::optional<ReadOnlyMap<QString, QString>> callStartedAt;
-  TARVO_STRICT_VALUE(OfficePresenceApiDto, members, occupancy, stages, callStartedAt)
-  TARVO_WIRE(OfficePresenceApiDto, "office presence", (members, "members"),
-             (occupancy, "occupancy"), (stages, "stages"), (callStartedAt, "call_started_at"))
+  TARVO_WIRE_STRICT_VALUE(OfficePresenceApiDto, "office presence", (members, "members"),
+                          (occupancy, "occupancy"), (stages, "stages"),
+                          (callStartedAt, "call_started_at"))
 };
 
 struct OfficeKnockApiDto {
@@ -147,13 +139,11 @@ struct OfficeKnockApiDto {
   std::optional<OfficeUserApiDto> knocker;
   std::optional<QString> state;
   std::optional<QString> direction;
-  TARVO_STRICT_VALUE(OfficeKnockApiDto, id, roomId, knocker, state, direction)
-  TARVO_WIRE(OfficeKnockApiDto, "office knock", (id, "id"), (roomId, "room_id"),
-             (knocker, "knocker"), (state, "state"), (direction, "direction"))
+  TARVO_WIRE_STRICT_VALUE(OfficeKnockApiDto, "office knock", (id, "id"), (roomId, "room_id"),
+                          (knocker, "knocker"), (state, "state"), (direction, "direction"))
 };
 
 struct OfficeKnockListApiDto {
   std::optional<ReadOnlyList<OfficeKnockApiDto>> results;
-  TARVO_STRICT_VALUE(OfficeKnockListApiDto, results)
-  TARVO_WIRE(OfficeKnockListApiDto, "office knock list", (results, "results"))
+  TARVO_WIRE_STRICT_VALUE(OfficeKnockListApiDto, "office knock list", (results, "results"))
 };

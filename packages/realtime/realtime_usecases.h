@@ -8,86 +8,56 @@ struct ConnectRealtimeUseCaseParams {
   TARVO_VALUE(ConnectRealtimeUseCaseParams, userId)
 };
 
-class ConnectRealtimeUseCase : public UseCaseNoEitherNoReturn<ConnectRealtimeUseCaseParams> {
+class ConnectRealtimeUseCase : public UseCaseNoEitherNoReturn<ConnectRealtimeUseCaseParams>,
+                               RepositoryUseCase<RealtimeRepository> {
 public:
-  explicit ConnectRealtimeUseCase(std::shared_ptr<RealtimeRepository> repository)
-      : repository_(std::move(repository)) {}
+  using RepositoryUseCase::RepositoryUseCase;
   QCoro::Task<void> call(ConnectRealtimeUseCaseParams params) override;
-
-private:
-  std::shared_ptr<RealtimeRepository> repository_;
 };
 
-class DisconnectRealtimeUseCase : public UseCaseNoEitherNoParamsNoReturn {
+class DisconnectRealtimeUseCase : public UseCaseNoEitherNoParamsNoReturn,
+                                  RepositoryUseCase<RealtimeRepository> {
 public:
-  explicit DisconnectRealtimeUseCase(std::shared_ptr<RealtimeRepository> repository)
-      : repository_(std::move(repository)) {}
+  using RepositoryUseCase::RepositoryUseCase;
   QCoro::Task<void> call() override;
-
-private:
-  std::shared_ptr<RealtimeRepository> repository_;
 };
 
-class StreamRealtimeEventsUseCase {
+class StreamRealtimeEventsUseCase : RepositoryUseCase<RealtimeRepository> {
 public:
-  explicit StreamRealtimeEventsUseCase(std::shared_ptr<RealtimeRepository> repository)
-      : repository_(std::move(repository)) {}
+  using RepositoryUseCase::RepositoryUseCase;
   Stream<RealtimeEvent> call() const { return repository_->events(); }
-
-private:
-  std::shared_ptr<RealtimeRepository> repository_;
 };
 
-class StreamRealtimeReconnectedUseCase {
+class StreamRealtimeReconnectedUseCase : RepositoryUseCase<RealtimeRepository> {
 public:
-  explicit StreamRealtimeReconnectedUseCase(std::shared_ptr<RealtimeRepository> repository)
-      : repository_(std::move(repository)) {}
+  using RepositoryUseCase::RepositoryUseCase;
   Stream<RealtimeReconnected> call() const { return repository_->reconnected(); }
-
-private:
-  std::shared_ptr<RealtimeRepository> repository_;
 };
 
-class SubscribeConversationUseCase {
+class SubscribeConversationUseCase : RepositoryUseCase<RealtimeRepository> {
 public:
-  explicit SubscribeConversationUseCase(std::shared_ptr<RealtimeRepository> repository)
-      : repository_(std::move(repository)) {}
+  using RepositoryUseCase::RepositoryUseCase;
   void call(const QString& conversationId) const {
     repository_->subscribeChatChannel(conversationId);
   }
-
-private:
-  std::shared_ptr<RealtimeRepository> repository_;
 };
 
-class UnsubscribeConversationUseCase {
+class UnsubscribeConversationUseCase : RepositoryUseCase<RealtimeRepository> {
 public:
-  explicit UnsubscribeConversationUseCase(std::shared_ptr<RealtimeRepository> repository)
-      : repository_(std::move(repository)) {}
+  using RepositoryUseCase::RepositoryUseCase;
   QCoro::Task<void> call(QString conversationId) const;
-
-private:
-  std::shared_ptr<RealtimeRepository> repository_;
 };
 
-class SubscribeOfficeUseCase {
+class SubscribeOfficeUseCase : RepositoryUseCase<RealtimeRepository> {
 public:
-  explicit SubscribeOfficeUseCase(std::shared_ptr<RealtimeRepository> repository)
-      : repository_(std::move(repository)) {}
+  using RepositoryUseCase::RepositoryUseCase;
   void call(const QString& officeId) const {
     repository_->subscribeChannel(QStringLiteral("office:") + officeId);
   }
-
-private:
-  std::shared_ptr<RealtimeRepository> repository_;
 };
 
-class UnsubscribeOfficeUseCase {
+class UnsubscribeOfficeUseCase : RepositoryUseCase<RealtimeRepository> {
 public:
-  explicit UnsubscribeOfficeUseCase(std::shared_ptr<RealtimeRepository> repository)
-      : repository_(std::move(repository)) {}
+  using RepositoryUseCase::RepositoryUseCase;
   QCoro::Task<void> call(QString officeId) const;
-
-private:
-  std::shared_ptr<RealtimeRepository> repository_;
 };

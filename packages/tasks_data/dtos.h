@@ -12,16 +12,15 @@ namespace tms {
 struct TmsUserApiDto {
   qint64 id = 0;
   std::optional<QString> ssoId, fullName, email, photo;
-  TARVO_STRICT_VALUE(TmsUserApiDto, id, ssoId, fullName, email, photo)
-  TARVO_WIRE(TmsUserApiDto, "TmsUserApiDto", (id, "id", wire::truncated), (ssoId, "sso_id"),
-             (fullName, "full_name"), (email, "email"), (photo, "photo"))
+  TARVO_WIRE_STRICT_VALUE(TmsUserApiDto, "TmsUserApiDto", (id, "id", wire::truncated),
+                          (ssoId, "sso_id"), (fullName, "full_name"), (email, "email"),
+                          (photo, "photo"))
   TmsUserEntity toEntity() const;
 };
 
 struct ProjectIconApiDto {
   std::optional<QString> name, color;
-  TARVO_STRICT_VALUE(ProjectIconApiDto, name, color)
-  TARVO_WIRE(ProjectIconApiDto, "ProjectIconApiDto", (name, "name"), (color, "color"))
+  TARVO_WIRE_STRICT_VALUE(ProjectIconApiDto, "ProjectIconApiDto", (name, "name"), (color, "color"))
   ProjectIconEntity toEntity() const;
 };
 
@@ -30,12 +29,10 @@ struct TaskStatusApiDto {
   std::optional<QString> name, state, stateGroup, color;
   std::optional<qint64> position;
   std::optional<bool> isClosed, isDefault;
-  TARVO_STRICT_VALUE(TaskStatusApiDto, id, name, state, stateGroup, color, position, isClosed,
-                     isDefault)
-  TARVO_WIRE(TaskStatusApiDto, "TaskStatusApiDto", (id, "id", wire::truncated), (name, "name"),
-             (state, "state"), (stateGroup, "state_group"), (color, "color"),
-             (position, "position", wire::truncated), (isClosed, "is_closed"),
-             (isDefault, "is_default"))
+  TARVO_WIRE_STRICT_VALUE(TaskStatusApiDto, "TaskStatusApiDto", (id, "id", wire::truncated),
+                          (name, "name"), (state, "state"), (stateGroup, "state_group"),
+                          (color, "color"), (position, "position", wire::truncated),
+                          (isClosed, "is_closed"), (isDefault, "is_default"))
   TaskStatusEntity toEntity() const;
 };
 
@@ -43,18 +40,16 @@ struct TaskTypeApiDto {
   qint64 id = 0;
   std::optional<QString> name;
   std::optional<ProjectIconApiDto> icon;
-  TARVO_STRICT_VALUE(TaskTypeApiDto, id, name, icon)
-  TARVO_WIRE(TaskTypeApiDto, "TaskTypeApiDto", (id, "id", wire::truncated), (name, "name"),
-             (icon, "icon"))
+  TARVO_WIRE_STRICT_VALUE(TaskTypeApiDto, "TaskTypeApiDto", (id, "id", wire::truncated),
+                          (name, "name"), (icon, "icon"))
   TaskTypeEntity toEntity() const;
 };
 
 struct TaskProjectApiDto {
   qint64 id = 0;
   std::optional<QString> key, name;
-  TARVO_STRICT_VALUE(TaskProjectApiDto, id, key, name)
-  TARVO_WIRE(TaskProjectApiDto, "TaskProjectApiDto", (id, "id", wire::truncated), (key, "key"),
-             (name, "name"))
+  TARVO_WIRE_STRICT_VALUE(TaskProjectApiDto, "TaskProjectApiDto", (id, "id", wire::truncated),
+                          (key, "key"), (name, "name"))
   TaskProjectEntity toEntity() const;
 };
 
@@ -72,21 +67,19 @@ struct TaskApiDto {
   std::optional<bool> hasCompleted, isBlocked;
   std::optional<qint64> subtaskCount, subtaskDoneCount, commentCount, trackedMinutes;
   std::optional<QString> created, modified, webUrl;
-  TARVO_STRICT_VALUE(TaskApiDto, id, key, subject, description, status, type, priority, assignees,
-                     author, modifier, project, projectInfo, startDate, dueDate, completed,
-                     hasCompleted, isBlocked, subtaskCount, subtaskDoneCount, commentCount,
-                     trackedMinutes, created, modified, webUrl)
-  TARVO_WIRE(TaskApiDto, "TaskApiDto", (id, "id", wire::truncated), (key, "key"),
-             (subject, "subject"), (description, "description"), (status, "status"), (type, "type"),
-             (priority, "priority"), (assignees, "assignees"), (author, "author"),
-             (modifier, "modifier"), (project, "project", wire::truncated),
-             (projectInfo, "project_info"), (startDate, "start_date"), (dueDate, "due_date"),
-             (completed, "completed"), (hasCompleted, "has_completed"), (isBlocked, "is_blocked"),
-             (subtaskCount, "subtask_count", wire::truncated),
-             (subtaskDoneCount, "subtask_done_count", wire::truncated),
-             (commentCount, "comment_count", wire::truncated),
-             (trackedMinutes, "tracked_minutes", wire::truncated), (created, "created"),
-             (modified, "modified"), (webUrl, "web_url"))
+  TARVO_WIRE_STRICT_VALUE(TaskApiDto, "TaskApiDto", (id, "id", wire::truncated), (key, "key"),
+                          (subject, "subject"), (description, "description"), (status, "status"),
+                          (type, "type"), (priority, "priority"), (assignees, "assignees"),
+                          (author, "author"), (modifier, "modifier"),
+                          (project, "project", wire::truncated), (projectInfo, "project_info"),
+                          (startDate, "start_date"), (dueDate, "due_date"),
+                          (completed, "completed"), (hasCompleted, "has_completed"),
+                          (isBlocked, "is_blocked"),
+                          (subtaskCount, "subtask_count", wire::truncated),
+                          (subtaskDoneCount, "subtask_done_count", wire::truncated),
+                          (commentCount, "comment_count", wire::truncated),
+                          (trackedMinutes, "tracked_minutes", wire::truncated),
+                          (created, "created"), (modified, "modified"), (webUrl, "web_url"))
   TaskEntity toEntity() const;
 };
 
@@ -100,17 +93,15 @@ struct ProjectApiDto {
   std::optional<double> progressPct;
   std::optional<qint64> overdue, peopleCount;
   std::optional<QString> webUrl;
-  TARVO_STRICT_VALUE(ProjectApiDto, id, name, key, description, status, color, icon, owner,
-                     startDate, dueDate, completedAt, archivedAt, tasksTotal, tasksDone,
-                     progressPct, overdue, peopleCount, webUrl)
-  TARVO_WIRE(ProjectApiDto, "ProjectApiDto", (id, "id", wire::truncated), (name, "name"),
-             (key, "key"), (description, "description"), (status, "status"), (color, "color"),
-             (icon, "icon"), (owner, "owner"), (startDate, "start_date"), (dueDate, "due_date"),
-             (completedAt, "completed_at"), (archivedAt, "archived_at"),
-             (tasksTotal, "tasks_total", wire::truncated),
-             (tasksDone, "tasks_done", wire::truncated), (progressPct, "progress_pct"),
-             (overdue, "overdue", wire::truncated), (peopleCount, "people_count", wire::truncated),
-             (webUrl, "web_url"))
+  TARVO_WIRE_STRICT_VALUE(ProjectApiDto, "ProjectApiDto", (id, "id", wire::truncated),
+                          (name, "name"), (key, "key"), (description, "description"),
+                          (status, "status"), (color, "color"), (icon, "icon"), (owner, "owner"),
+                          (startDate, "start_date"), (dueDate, "due_date"),
+                          (completedAt, "completed_at"), (archivedAt, "archived_at"),
+                          (tasksTotal, "tasks_total", wire::truncated),
+                          (tasksDone, "tasks_done", wire::truncated), (progressPct, "progress_pct"),
+                          (overdue, "overdue", wire::truncated),
+                          (peopleCount, "people_count", wire::truncated), (webUrl, "web_url"))
   ProjectEntity toEntity() const;
 };
 
@@ -120,9 +111,8 @@ struct TmsPageApiDto {
   std::optional<qint64> count;
   std::optional<Json> next;
   std::optional<ReadOnlyList<Item>> results;
-  TARVO_STRICT_VALUE(TmsPageApiDto, count, next, results)
-  TARVO_WIRE(TmsPageApiDto, "page", (count, "count", wire::truncated), (next, "next"),
-             (results, "results"))
+  TARVO_WIRE_STRICT_VALUE(TmsPageApiDto, "page", (count, "count", wire::truncated), (next, "next"),
+                          (results, "results"))
   bool hasMore() const { return next.has_value(); }
   QList<Item> items() const { return results ? results->toList() : QList<Item>{}; }
 };
@@ -137,22 +127,21 @@ UsersPageEntity toEntity(const UsersPageApiDto& page);
 
 struct MyTasksTabsApiDto {
   std::optional<qint64> assigned, created, watching, done;
-  TARVO_STRICT_VALUE(MyTasksTabsApiDto, assigned, created, watching, done)
-  TARVO_WIRE(MyTasksTabsApiDto, "MyTasksTabsApiDto", (assigned, "assigned", wire::truncated),
-             (created, "created", wire::truncated), (watching, "watching", wire::truncated),
-             (done, "done", wire::truncated))
+  TARVO_WIRE_STRICT_VALUE(MyTasksTabsApiDto, "MyTasksTabsApiDto",
+                          (assigned, "assigned", wire::truncated),
+                          (created, "created", wire::truncated),
+                          (watching, "watching", wire::truncated), (done, "done", wire::truncated))
 };
 
 struct MyTasksCountApiDto {
   std::optional<qint64> count, oldestDays, runningTimers;
   std::optional<QString> from, to;
   std::optional<qint64> deltaVsLastWeek;
-  TARVO_STRICT_VALUE(MyTasksCountApiDto, count, oldestDays, runningTimers, from, to,
-                     deltaVsLastWeek)
-  TARVO_WIRE(MyTasksCountApiDto, "MyTasksCountApiDto", (count, "count", wire::truncated),
-             (oldestDays, "oldest_days", wire::truncated),
-             (runningTimers, "running_timers", wire::truncated), (from, "from"), (to, "to"),
-             (deltaVsLastWeek, "delta_vs_last_week", wire::truncated))
+  TARVO_WIRE_STRICT_VALUE(MyTasksCountApiDto, "MyTasksCountApiDto",
+                          (count, "count", wire::truncated),
+                          (oldestDays, "oldest_days", wire::truncated),
+                          (runningTimers, "running_timers", wire::truncated), (from, "from"),
+                          (to, "to"), (deltaVsLastWeek, "delta_vs_last_week", wire::truncated))
 };
 
 struct MyTasksSummaryApiDto {
@@ -160,12 +149,11 @@ struct MyTasksSummaryApiDto {
   std::optional<MyTasksTabsApiDto> tabs;
   std::optional<MyTasksCountApiDto> overdue, dueToday, dueThisWeek, doneThisWeek, scheduled,
       highPriority, noDate;
-  TARVO_STRICT_VALUE(MyTasksSummaryApiDto, webUrl, today, tabs, overdue, dueToday, dueThisWeek,
-                     doneThisWeek, scheduled, highPriority, noDate)
-  TARVO_WIRE(MyTasksSummaryApiDto, "MyTasksSummaryApiDto", (webUrl, "web_url"), (today, "today"),
-             (tabs, "tabs"), (overdue, "overdue"), (dueToday, "due_today"),
-             (dueThisWeek, "due_this_week"), (doneThisWeek, "done_this_week"),
-             (scheduled, "scheduled"), (highPriority, "high_priority"), (noDate, "no_date"))
+  TARVO_WIRE_STRICT_VALUE(MyTasksSummaryApiDto, "MyTasksSummaryApiDto", (webUrl, "web_url"),
+                          (today, "today"), (tabs, "tabs"), (overdue, "overdue"),
+                          (dueToday, "due_today"), (dueThisWeek, "due_this_week"),
+                          (doneThisWeek, "done_this_week"), (scheduled, "scheduled"),
+                          (highPriority, "high_priority"), (noDate, "no_date"))
   MyTasksSummaryEntity toEntity() const;
 };
 

@@ -9,7 +9,6 @@
 #include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QThread>
 #include <QUrl>
 #include <QUrlQuery>
 #include <algorithm>
@@ -263,17 +262,7 @@ Json FakeChatService::addMessage(const QString& conversationId, Json message) {
 
 void FakeChatService::publish(const QString& channel, const QString& event, const Json& data) {
   if (!realtime_) return;
-  Json publication{{"event", toStd(event)}, {"data", data}};
-  if (realtime_->thread() == QThread::currentThread()) {
-    realtime_->publish(channel, publication);
-    return;
-  }
-  // Served from a thread of its own: the realtime server publishes on its thread, in the order
-  // the writes were made.
-  QMetaObject::invokeMethod(realtime_,
-                            [server = realtime_, channel, publication = std::move(publication)] {
-                              server->publish(channel, publication);
-                            });
+  realtime_->publish(channel, Json{{"event", toStd(event)}, {"data", data}});
 }
 
 void FakeChatService::announce(const QString& conversationId, const QString& event,

@@ -175,8 +175,6 @@ public:
   // and "member.read". Null unlinks.
   void linkRealtime(CentrifugoTestServer* server) { realtime_ = server; }
   // Publishes {"event": event, "data": data} on the conversation's channel (nothing unlinked).
-  // A service moved to a thread of its own (a benchmark serving as another process would) hands
-  // its publications to the realtime server's thread.
   void announce(const QString& conversationId, const QString& event, const Json& data);
   // Publishes on the member's personal channel ("user:" + sso id) as the service does for
   // "conversation.added", "unread.changed", "read.all", presence and "user.status".

@@ -9,7 +9,6 @@
 #include "desktop/desktop_windows.h"
 #include "localization/translations.h"
 #include "ui_kit/tests/kit_engine.h"
-#include "ui_kit/ui_kit_qml.h"
 
 #include "support/async.h"
 #include "support/dark_theme.h"

@@ -7,7 +7,6 @@
 #include "agent_fakes.h"
 #include "localization/translations.h"
 #include "ui_kit/tests/kit_engine.h"
-#include "ui_kit/ui_kit_qml.h"
 
 #include "support/async.h"
 #include "support/qml_view.h"

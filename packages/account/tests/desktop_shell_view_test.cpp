@@ -12,7 +12,6 @@
 #include "notifications_domain/unread/activity_unread.h"
 #include "ui_kit/tests/kit_engine.h"
 #include "ui_kit/theme/theme.h"
-#include "ui_kit/ui_kit_qml.h"
 #include "unread_summary_values.h"
 
 #include "support/async.h"

@@ -14,7 +14,6 @@
 #include "localization/translations.h"
 #include "ui_kit/reduced_motion.h"
 #include "ui_kit/tests/kit_engine.h"
-#include "ui_kit/ui_kit_qml.h"
 
 #include "support/async.h"
 #include "support/dark_theme.h"

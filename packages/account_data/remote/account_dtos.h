@@ -14,8 +14,7 @@
 struct PhotoApiDto {
   qint64 id = 0;
   QString file;
-  TARVO_VALUE(PhotoApiDto, id, file)
-  TARVO_WIRE(PhotoApiDto, "photo", (id, "id", wire::truncated), (file, "file"))
+  TARVO_WIRE_VALUE(PhotoApiDto, "photo", (id, "id", wire::truncated), (file, "file"))
 };
 
 // Rules of the account's tables that the common ones lack.
@@ -31,9 +30,8 @@ struct OrganizationApiDto {
   QString domainName;
   std::optional<PhotoApiDto> logo;
   std::optional<PhotoApiDto> photo;
-  TARVO_VALUE(OrganizationApiDto, id, name, domainName, logo, photo)
-  TARVO_WIRE(OrganizationApiDto, "organization", (id, "id", wire::truncated), (name, "name"),
-             (domainName, "domain_name"), (logo, "logo"), (photo, "photo"))
+  TARVO_WIRE_VALUE(OrganizationApiDto, "organization", (id, "id", wire::truncated), (name, "name"),
+                   (domainName, "domain_name"), (logo, "logo"), (photo, "photo"))
   OrganizationEntity toEntity() const;
 };
 
@@ -46,18 +44,17 @@ struct CurrentUserApiDto {
   std::optional<QString> phone;
   std::optional<PhotoApiDto> photo;
   std::optional<QString> position;
-  TARVO_VALUE(CurrentUserApiDto, id, ssoId, firstName, lastName, email, phone, photo, position)
-  TARVO_WIRE(CurrentUserApiDto, "user", (id, "id", wire::truncated), (ssoId, "sso_id"),
-             (firstName, "first_name"), (lastName, "last_name"), (email, "email"), (phone, "phone"),
-             (photo, "photo", wire::reading(account_wire::readPhoto)), (position, "position"))
+  TARVO_WIRE_VALUE(CurrentUserApiDto, "user", (id, "id", wire::truncated), (ssoId, "sso_id"),
+                   (firstName, "first_name"), (lastName, "last_name"), (email, "email"),
+                   (phone, "phone"), (photo, "photo", wire::reading(account_wire::readPhoto)),
+                   (position, "position"))
   // The member record; `organizationPhoto` is the file of the answer organisation's photo.
   account_store::CurrentUserBox toBox(const std::optional<QString>& organizationPhoto) const;
 };
 
 struct ApplicationInstanceTypeApiDto {
   QString type;
-  TARVO_VALUE(ApplicationInstanceTypeApiDto, type)
-  TARVO_WIRE(ApplicationInstanceTypeApiDto, "instance_type", (type, "type"))
+  TARVO_WIRE_VALUE(ApplicationInstanceTypeApiDto, "instance_type", (type, "type"))
 };
 
 struct ApplicationApiDto {
@@ -66,10 +63,9 @@ struct ApplicationApiDto {
   ApplicationInstanceTypeApiDto type;
   QString token;
   bool showOnMobile = true;
-  TARVO_VALUE(ApplicationApiDto, id, name, type, token, showOnMobile)
-  TARVO_WIRE(ApplicationApiDto, "application", (id, "id", wire::truncated), (name, "name"),
-             (type, "instance_type"), (token, "token"),
-             (showOnMobile, "show_on_mobile", wire::orDefault(true)))
+  TARVO_WIRE_VALUE(ApplicationApiDto, "application", (id, "id", wire::truncated), (name, "name"),
+                   (type, "instance_type"), (token, "token"),
+                   (showOnMobile, "show_on_mobile", wire::orDefault(true)))
   account_store::ApplicationBox toBox(const std::optional<QString>& organizationDomain) const;
 };
 
@@ -77,9 +73,8 @@ struct CurrentUserResponseApiDtoDto {
   CurrentUserApiDto user;
   QList<ApplicationApiDto> apps;
   std::optional<OrganizationApiDto> organization;
-  TARVO_VALUE(CurrentUserResponseApiDtoDto, user, apps, organization)
-  TARVO_WIRE(CurrentUserResponseApiDtoDto, "profile", (user, "user"), (apps, "pinned_applications"),
-             (organization, "organization"))
+  TARVO_WIRE_VALUE(CurrentUserResponseApiDtoDto, "profile", (user, "user"),
+                   (apps, "pinned_applications"), (organization, "organization"))
 };
 
 // The stored member as the domain sees it.
@@ -98,9 +93,8 @@ struct PasskeyRegisterApiDto {
 struct VerifyRegisterResponseApiDto {
   qint64 id = 0;
   std::optional<QString> name;
-  TARVO_VALUE(VerifyRegisterResponseApiDto, id, name)
-  TARVO_WIRE(VerifyRegisterResponseApiDto, "passkey verification", (id, "id", wire::truncated),
-             (name, "name"))
+  TARVO_WIRE_VALUE(VerifyRegisterResponseApiDto, "passkey verification",
+                   (id, "id", wire::truncated), (name, "name"))
 };
 
 // Organisations lookup, sign-in methods and the CRM integration.
@@ -114,9 +108,8 @@ struct OrganizationResponseApiDto {
 struct AuthMethodApiDto {
   QString method;
   bool enabled = false;
-  TARVO_VALUE(AuthMethodApiDto, method, enabled)
-  TARVO_WIRE(AuthMethodApiDto, "auth_methods", (method, "method"),
-             (enabled, "enabled", wire::orDefault(false)))
+  TARVO_WIRE_VALUE(AuthMethodApiDto, "auth_methods", (method, "method"),
+                   (enabled, "enabled", wire::orDefault(false)))
 };
 
 struct OrganizationInfoApiDto {
@@ -129,10 +122,9 @@ struct MobileAppDto {
   std::optional<qint64> versionCode;
   std::optional<qint64> size;
   std::optional<QString> downloadUrl;
-  TARVO_VALUE(MobileAppDto, versionName, versionCode, size, downloadUrl)
-  TARVO_WIRE(MobileAppDto, "mobile_app", (versionName, "version_name"),
-             (versionCode, "version_code", wire::truncated), (size, "size", wire::truncated),
-             (downloadUrl, "download_url"))
+  TARVO_WIRE_VALUE(MobileAppDto, "mobile_app", (versionName, "version_name"),
+                   (versionCode, "version_code", wire::truncated), (size, "size", wire::truncated),
+                   (downloadUrl, "download_url"))
 };
 
 struct IntegrationConfigDto {
@@ -140,9 +132,8 @@ struct IntegrationConfigDto {
   bool isActive = false;
   std::optional<QString> pipelineKind;
   std::optional<MobileAppDto> mobileApp;
-  TARVO_VALUE(IntegrationConfigDto, id, isActive, pipelineKind, mobileApp)
-  TARVO_WIRE(IntegrationConfigDto, "integration", (id, "id", wire::truncated),
-             (isActive, "is_active", wire::orDefault(false)), (pipelineKind, "pipeline_kind"),
-             (mobileApp, "mobile_app"))
+  TARVO_WIRE_VALUE(IntegrationConfigDto, "integration", (id, "id", wire::truncated),
+                   (isActive, "is_active", wire::orDefault(false)), (pipelineKind, "pipeline_kind"),
+                   (mobileApp, "mobile_app"))
   CrmIntegrationEntity toEntity() const;
 };

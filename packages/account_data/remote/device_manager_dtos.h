@@ -24,15 +24,13 @@ struct AccountSessionApiDto {
   std::optional<QString> kind;
   std::optional<ApplicationApiDto> application;
   std::optional<QString> authMethod;
-  TARVO_VALUE(AccountSessionApiDto, id, deviceName, userAgent, ipAddress, city, countryCode,
-              createdAt, lastUsedAt, expiresAt, isCurrent, trustedDeviceId, organization, kind,
-              application, authMethod)
-  TARVO_WIRE(AccountSessionApiDto, "session", (id, "id"), (deviceName, "device_name"),
-             (userAgent, "user_agent"), (ipAddress, "ip_address"), (city, "city"),
-             (countryCode, "country_code"), (createdAt, "created_at"), (lastUsedAt, "last_used_at"),
-             (expiresAt, "expires_at"), (isCurrent, "is_current"),
-             (trustedDeviceId, "trusted_device_id"), (organization, "organization"), (kind, "kind"),
-             (application, "application"), (authMethod, "auth_method"))
+  TARVO_WIRE_VALUE(AccountSessionApiDto, "session", (id, "id"), (deviceName, "device_name"),
+                   (userAgent, "user_agent"), (ipAddress, "ip_address"), (city, "city"),
+                   (countryCode, "country_code"), (createdAt, "created_at"),
+                   (lastUsedAt, "last_used_at"), (expiresAt, "expires_at"),
+                   (isCurrent, "is_current"), (trustedDeviceId, "trusted_device_id"),
+                   (organization, "organization"), (kind, "kind"), (application, "application"),
+                   (authMethod, "auth_method"))
   account_store::AccountSessionBox toBox() const;
 };
 
@@ -47,10 +45,9 @@ struct WebDeviceApiDto {
   std::optional<QString> city;
   std::optional<QString> countryCode;
   std::optional<QString> userAgentSummary;
-  TARVO_VALUE(WebDeviceApiDto, deviceName, ipAddress, city, countryCode, userAgentSummary)
-  TARVO_WIRE(WebDeviceApiDto, "web_device", (deviceName, "device_name"), (ipAddress, "ip_address"),
-             (city, "city"), (countryCode, "country_code"),
-             (userAgentSummary, "user_agent_summary"))
+  TARVO_WIRE_VALUE(WebDeviceApiDto, "web_device", (deviceName, "device_name"),
+                   (ipAddress, "ip_address"), (city, "city"), (countryCode, "country_code"),
+                   (userAgentSummary, "user_agent_summary"))
 };
 
 struct ScanQrAuthResponseApiDto {
@@ -58,9 +55,9 @@ struct ScanQrAuthResponseApiDto {
   std::optional<WebDeviceApiDto> webDevice;
   std::optional<QString> organizationName;
   std::optional<QString> expiresAt;
-  TARVO_VALUE(ScanQrAuthResponseApiDto, status, webDevice, organizationName, expiresAt)
-  TARVO_WIRE(ScanQrAuthResponseApiDto, "qr scan", (status, "status"), (webDevice, "web_device"),
-             (organizationName, "organization_name"), (expiresAt, "expires_at"))
+  TARVO_WIRE_VALUE(ScanQrAuthResponseApiDto, "qr scan", (status, "status"),
+                   (webDevice, "web_device"), (organizationName, "organization_name"),
+                   (expiresAt, "expires_at"))
   ScanQrAuthResultEntity toEntity() const;
 };
 
@@ -73,7 +70,7 @@ struct TemplateApiDto {
   std::optional<QString> templateType;
   std::optional<QString> subject;
   std::optional<QString> body;
-  TARVO_VALUE(TemplateApiDto, idTemplate, titleKey, templateType, subject, body)
-  TARVO_WIRE(TemplateApiDto, "template", (idTemplate, "id", wire::truncated), (titleKey, "title"),
-             (templateType, "type"), (subject, "subject"), (body, "body"))
+  TARVO_WIRE_VALUE(TemplateApiDto, "template", (idTemplate, "id", wire::truncated),
+                   (titleKey, "title"), (templateType, "type"), (subject, "subject"),
+                   (body, "body"))
 };

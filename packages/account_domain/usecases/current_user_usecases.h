@@ -42,14 +42,7 @@ struct VerifyRegisterPasskeyUseCaseParams {
 };
 
 // Holds the current-user repository.
-class CurrentUserUseCaseBase {
-public:
-  explicit CurrentUserUseCaseBase(std::shared_ptr<CurrentUserRepository> repository)
-      : repository_(std::move(repository)) {}
-
-protected:
-  std::shared_ptr<CurrentUserRepository> repository_;
-};
+using CurrentUserUseCaseBase = RepositoryUseCase<CurrentUserRepository>;
 
 class SyncCurrentUserUseCase : public UseCaseNoReturn<SyncCurrentUserParams>,
                                CurrentUserUseCaseBase {

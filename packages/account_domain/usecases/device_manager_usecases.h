@@ -20,14 +20,7 @@ struct RevokeSessionParams {
   QString sessionId;
 };
 
-class DeviceManagerUseCaseBase {
-public:
-  explicit DeviceManagerUseCaseBase(std::shared_ptr<DeviceManagerRepository> repository)
-      : repository_(std::move(repository)) {}
-
-protected:
-  std::shared_ptr<DeviceManagerRepository> repository_;
-};
+using DeviceManagerUseCaseBase = RepositoryUseCase<DeviceManagerRepository>;
 
 class StreamAccountSessionUseCase
     : public UseCaseStreamNoEitherNoParams<QList<AccountSessionEntity>>,

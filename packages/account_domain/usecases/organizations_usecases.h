@@ -20,14 +20,7 @@ struct ValidateCrmIntegrationParams {
   std::optional<QString> applicationToken;
 };
 
-class OrganizationsUseCaseBase {
-public:
-  explicit OrganizationsUseCaseBase(std::shared_ptr<OrganizationsRepository> repository)
-      : repository_(std::move(repository)) {}
-
-protected:
-  std::shared_ptr<OrganizationsRepository> repository_;
-};
+using OrganizationsUseCaseBase = RepositoryUseCase<OrganizationsRepository>;
 
 class GetCurrentOrganizationUseCase : public UseCaseNoEitherNoParams<CurrentOrganization>,
                                       OrganizationsUseCaseBase {

@@ -30,14 +30,7 @@ struct SetPasskeyDismissedUseCaseParams {
   QString memberId;
 };
 
-class SettingsUseCaseBase {
-public:
-  explicit SettingsUseCaseBase(std::shared_ptr<UserSettingsRepository> repository)
-      : repository_(std::move(repository)) {}
-
-protected:
-  std::shared_ptr<UserSettingsRepository> repository_;
-};
+using SettingsUseCaseBase = RepositoryUseCase<UserSettingsRepository>;
 
 class GetLanguageUseCase : public UseCaseNoEither<QString, GetLanguageParams>, SettingsUseCaseBase {
 public:

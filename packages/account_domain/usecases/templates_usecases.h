@@ -4,14 +4,11 @@
 
 #include <memory>
 
-class GetSupportedTemplatesUseCase : public UseCaseNoParams<QList<TemplateEntity>> {
+class GetSupportedTemplatesUseCase : public UseCaseNoParams<QList<TemplateEntity>>,
+                                     RepositoryUseCase<TemplatesRepository> {
 public:
-  explicit GetSupportedTemplatesUseCase(std::shared_ptr<TemplatesRepository> repository)
-      : repository_(std::move(repository)) {}
+  using RepositoryUseCase::RepositoryUseCase;
   QCoro::Task<Either<QList<TemplateEntity>>> call() override {
     return repository_->getSupportedTemplates();
   }
-
-private:
-  std::shared_ptr<TemplatesRepository> repository_;
 };

@@ -12,17 +12,15 @@ struct VoiceSettingsApiDto {
   bool enabled = false;
   bool autoplay = false;
   bool inputEnabled = false;
-  TARVO_VALUE(VoiceSettingsApiDto, enabled, autoplay, inputEnabled)
-  TARVO_WIRE(VoiceSettingsApiDto, "VoiceSettingsApiDto",
-             (enabled, "enabled", wire::orDefault(false)),
-             (autoplay, "autoplay", wire::orDefault(false)),
-             (inputEnabled, "input_enabled", wire::orDefault(false)))
+  TARVO_WIRE_VALUE(VoiceSettingsApiDto, "VoiceSettingsApiDto",
+                   (enabled, "enabled", wire::orDefault(false)),
+                   (autoplay, "autoplay", wire::orDefault(false)),
+                   (inputEnabled, "input_enabled", wire::orDefault(false)))
 };
 
 struct AgentSettingsApiDto {
   std::optional<VoiceSettingsApiDto> voice;
-  TARVO_VALUE(AgentSettingsApiDto, voice)
-  TARVO_WIRE(AgentSettingsApiDto, "AgentSettingsApiDto", (voice, "voice"))
+  TARVO_WIRE_VALUE(AgentSettingsApiDto, "AgentSettingsApiDto", (voice, "voice"))
 };
 
 struct AgentApiDto {
@@ -36,12 +34,11 @@ struct AgentApiDto {
   std::optional<qint64> skillCount;
   std::optional<AgentSettingsApiDto> settings;
   std::optional<QString> kind;
-  TARVO_VALUE(AgentApiDto, agentId, title, description, systemPrompt, avatarUrl, model, application,
-              skillCount, settings, kind)
-  TARVO_WIRE(AgentApiDto, "AgentApiDto", (agentId, "id"), (title, "name"),
-             (description, "description"), (systemPrompt, "system_prompt"),
-             (avatarUrl, "avatar_url"), (model, "model"), (application, "application"),
-             (skillCount, "skill_count", wire::truncated), (settings, "settings"), (kind, "kind"))
+  TARVO_WIRE_VALUE(AgentApiDto, "AgentApiDto", (agentId, "id"), (title, "name"),
+                   (description, "description"), (systemPrompt, "system_prompt"),
+                   (avatarUrl, "avatar_url"), (model, "model"), (application, "application"),
+                   (skillCount, "skill_count", wire::truncated), (settings, "settings"),
+                   (kind, "kind"))
 };
 
 struct DefaultAgentApiDto {
@@ -49,9 +46,8 @@ struct DefaultAgentApiDto {
   std::optional<QString> source;
   std::optional<QString> workspaceAgentId;
   std::optional<QString> personalAgentId;
-  TARVO_VALUE(DefaultAgentApiDto, agent, source, workspaceAgentId, personalAgentId)
-  TARVO_WIRE(DefaultAgentApiDto, "DefaultAgentApiDto", (agent, "agent"), (source, "source"),
-             (workspaceAgentId, "workspace_agent_id"), (personalAgentId, "personal_agent_id"))
+  TARVO_WIRE_VALUE(DefaultAgentApiDto, "DefaultAgentApiDto", (agent, "agent"), (source, "source"),
+                   (workspaceAgentId, "workspace_agent_id"), (personalAgentId, "personal_agent_id"))
 };
 
 struct ProviderApiDto {
@@ -59,29 +55,25 @@ struct ProviderApiDto {
   std::optional<QString> label;
   bool requiresKey = false;
   bool defaultValue = false;
-  TARVO_VALUE(ProviderApiDto, providerKey, label, requiresKey, defaultValue)
-  TARVO_WIRE(ProviderApiDto, "ProviderApiDto", (providerKey, "key"), (label, "label"),
-             (requiresKey, "requires_key", wire::orDefault(false)),
-             (defaultValue, "default", wire::orDefault(false)))
+  TARVO_WIRE_VALUE(ProviderApiDto, "ProviderApiDto", (providerKey, "key"), (label, "label"),
+                   (requiresKey, "requires_key", wire::orDefault(false)),
+                   (defaultValue, "default", wire::orDefault(false)))
 };
 
 struct AiModelApiDto {
   std::optional<QString> modelId;
   std::optional<QString> label;
-  TARVO_VALUE(AiModelApiDto, modelId, label)
-  TARVO_WIRE(AiModelApiDto, "AiModelApiDto", (modelId, "id"), (label, "label"))
+  TARVO_WIRE_VALUE(AiModelApiDto, "AiModelApiDto", (modelId, "id"), (label, "label"))
 };
 
 struct ResponseProviderApiDto {
   QList<ProviderApiDto> results;
-  TARVO_VALUE(ResponseProviderApiDto, results)
-  TARVO_WIRE(ResponseProviderApiDto, "ResponseProviderApiDto", (results, "results"))
+  TARVO_WIRE_VALUE(ResponseProviderApiDto, "ResponseProviderApiDto", (results, "results"))
 };
 
 struct ResponseAiModelApiDto {
   QList<AiModelApiDto> results;
-  TARVO_VALUE(ResponseAiModelApiDto, results)
-  TARVO_WIRE(ResponseAiModelApiDto, "ResponseAiModelApiDto", (results, "results"))
+  TARVO_WIRE_VALUE(ResponseAiModelApiDto, "ResponseAiModelApiDto", (results, "results"))
   std::vector<agents_store::AiModelBox> toBoxList() const;
 };
 
@@ -89,15 +81,13 @@ struct ApprovalsOptionsApiDto {
   std::optional<QString> question;
   bool allowMultiple = false;
   std::optional<QStringList> options;
-  TARVO_VALUE(ApprovalsOptionsApiDto, question, allowMultiple, options)
-  TARVO_WIRE(ApprovalsOptionsApiDto, "ApprovalsOptionsApiDto", (question, "question"),
-             (allowMultiple, "allow_multiple", wire::orDefault(false)), (options, "options"))
+  TARVO_WIRE_VALUE(ApprovalsOptionsApiDto, "ApprovalsOptionsApiDto", (question, "question"),
+                   (allowMultiple, "allow_multiple", wire::orDefault(false)), (options, "options"))
 };
 
 struct SelfAssessmentApiDto {
   std::optional<double> confidence;
-  TARVO_VALUE(SelfAssessmentApiDto, confidence)
-  TARVO_WIRE(SelfAssessmentApiDto, "SelfAssessmentApiDto", (confidence, "confidence"))
+  TARVO_WIRE_VALUE(SelfAssessmentApiDto, "SelfAssessmentApiDto", (confidence, "confidence"))
 };
 
 struct ApprovalRequestValueApiDto {
@@ -107,11 +97,9 @@ struct ApprovalRequestValueApiDto {
   std::optional<QString> severity;
   std::optional<QStringList> actionDescription;
   std::optional<SelfAssessmentApiDto> selfAssessment;
-  TARVO_VALUE(ApprovalRequestValueApiDto, type, preview, actionRequires, severity,
-              actionDescription, selfAssessment)
-  TARVO_WIRE(ApprovalRequestValueApiDto, "ApprovalRequestValueApiDto", (type, "type"),
-             (preview, "preview"), (actionRequires, "requires"), (severity, "severity"),
-             (actionDescription, "what_will_happen"), (selfAssessment, "self_assessment"))
+  TARVO_WIRE_VALUE(ApprovalRequestValueApiDto, "ApprovalRequestValueApiDto", (type, "type"),
+                   (preview, "preview"), (actionRequires, "requires"), (severity, "severity"),
+                   (actionDescription, "what_will_happen"), (selfAssessment, "self_assessment"))
 };
 
 struct ApprovalRequestApiDto {
@@ -120,9 +108,8 @@ struct ApprovalRequestApiDto {
   std::optional<ApprovalRequestValueApiDto> value;
   std::optional<QString> threadId;
   std::optional<QString> runId;
-  TARVO_VALUE(ApprovalRequestApiDto, approvalId, tool, value, threadId, runId)
-  TARVO_WIRE(ApprovalRequestApiDto, "ApprovalRequestApiDto", (approvalId, "approval_id"),
-             (tool, "tool"), (value, "value"), (threadId, "thread_id"), (runId, "run_id"))
+  TARVO_WIRE_VALUE(ApprovalRequestApiDto, "ApprovalRequestApiDto", (approvalId, "approval_id"),
+                   (tool, "tool"), (value, "value"), (threadId, "thread_id"), (runId, "run_id"))
 };
 
 struct CardPauseApiDto {
@@ -132,10 +119,9 @@ struct CardPauseApiDto {
   std::optional<QString> reason;
   std::optional<QString> pausedAt;
   std::optional<bool> hasAgent;
-  TARVO_VALUE(CardPauseApiDto, paused, source, pausedBySsoId, reason, pausedAt, hasAgent)
-  TARVO_WIRE(CardPauseApiDto, "CardPauseApiDto", (paused, "paused"), (source, "source"),
-             (pausedBySsoId, "paused_by_sso_id"), (reason, "reason"), (pausedAt, "paused_at"),
-             (hasAgent, "has_agent"))
+  TARVO_WIRE_VALUE(CardPauseApiDto, "CardPauseApiDto", (paused, "paused"), (source, "source"),
+                   (pausedBySsoId, "paused_by_sso_id"), (reason, "reason"), (pausedAt, "paused_at"),
+                   (hasAgent, "has_agent"))
   CardPauseEntity toEntity() const;
 };
 
@@ -144,9 +130,8 @@ struct VoiceSessionApiDto {
   QString token;
   QString room;
   QString runId;
-  TARVO_VALUE(VoiceSessionApiDto, livekitUrl, token, room, runId)
-  TARVO_WIRE(VoiceSessionApiDto, "VoiceSessionApiDto", (livekitUrl, "livekit_url"),
-             (token, "token"), (room, "room"), (runId, "run_id"))
+  TARVO_WIRE_VALUE(VoiceSessionApiDto, "VoiceSessionApiDto", (livekitUrl, "livekit_url"),
+                   (token, "token"), (room, "room"), (runId, "run_id"))
   VoiceSessionEntity toEntity() const;
 };
 

@@ -50,58 +50,43 @@ struct ResumeChatParams {
   TARVO_VALUE(ResumeChatParams, approvalId)
 };
 
-class GetAgentUseCase : public UseCase<AgentEntity, GetAgentParams> {
+class GetAgentUseCase : public UseCase<AgentEntity, GetAgentParams>,
+                        RepositoryUseCase<AgentsRepository> {
 public:
-  explicit GetAgentUseCase(std::shared_ptr<AgentsRepository> repository)
-      : repository_(std::move(repository)) {}
+  using RepositoryUseCase::RepositoryUseCase;
   QCoro::Task<Either<AgentEntity>> call(GetAgentParams params) override {
     return repository_->getAgent(params.agentId);
   }
-
-private:
-  std::shared_ptr<AgentsRepository> repository_;
 };
 
-class GetDefaultAgentUseCase : public UseCaseNoParams<std::optional<DefaultAgentEntity>> {
+class GetDefaultAgentUseCase : public UseCaseNoParams<std::optional<DefaultAgentEntity>>,
+                               RepositoryUseCase<AgentsRepository> {
 public:
-  explicit GetDefaultAgentUseCase(std::shared_ptr<AgentsRepository> repository)
-      : repository_(std::move(repository)) {}
+  using RepositoryUseCase::RepositoryUseCase;
   QCoro::Task<Either<std::optional<DefaultAgentEntity>>> call() override {
     return repository_->getDefaultAgent();
   }
-
-private:
-  std::shared_ptr<AgentsRepository> repository_;
 };
 
-class SyncAgentsUseCase : public UseCaseNoReturn<SyncAgentsParams> {
+class SyncAgentsUseCase : public UseCaseNoReturn<SyncAgentsParams>,
+                          RepositoryUseCase<AgentsRepository> {
 public:
-  explicit SyncAgentsUseCase(std::shared_ptr<AgentsRepository> repository)
-      : repository_(std::move(repository)) {}
+  using RepositoryUseCase::RepositoryUseCase;
   QCoro::Task<Either<void>> call(SyncAgentsParams) override { return repository_->syncAgents(); }
-
-private:
-  std::shared_ptr<AgentsRepository> repository_;
 };
 
-class StreamAgentsUseCase : public UseCaseStreamNoEitherNoParams<QList<AgentEntity>> {
+class StreamAgentsUseCase : public UseCaseStreamNoEitherNoParams<QList<AgentEntity>>,
+                            RepositoryUseCase<AgentsRepository> {
 public:
-  explicit StreamAgentsUseCase(std::shared_ptr<AgentsRepository> repository)
-      : repository_(std::move(repository)) {}
+  using RepositoryUseCase::RepositoryUseCase;
   Stream<QList<AgentEntity>> callStream() override { return repository_->streamAgents(); }
-
-private:
-  std::shared_ptr<AgentsRepository> repository_;
 };
 
-class SyncProvidersUseCase : public UseCaseNoParams<std::monostate> {
+class SyncProvidersUseCase : public UseCaseNoParams<std::monostate>,
+                             RepositoryUseCase<ProvidersRepository> {
 public:
-  explicit SyncProvidersUseCase(std::shared_ptr<ProvidersRepository> repository)
-      : repository_(std::move(repository)) {}
+  using RepositoryUseCase::RepositoryUseCase;
   QCoro::Task<Either<std::monostate>> call() override;
-
-private:
-  std::shared_ptr<ProvidersRepository> repository_;
 };
 
 // Declared over provider lists; nothing reads the stored providers, so it gives nothing.
@@ -112,78 +97,58 @@ public:
   }
 };
 
-class StartAgentRunUseCase : public UseCase<AgentRunEntity, StartAgentRunParams> {
+class StartAgentRunUseCase : public UseCase<AgentRunEntity, StartAgentRunParams>,
+                             RepositoryUseCase<ChatRepository> {
 public:
-  explicit StartAgentRunUseCase(std::shared_ptr<ChatRepository> repository)
-      : repository_(std::move(repository)) {}
+  using RepositoryUseCase::RepositoryUseCase;
   QCoro::Task<Either<AgentRunEntity>> call(StartAgentRunParams p) override {
     return repository_->startRun(p.agentId, p.fileIds, p.language, p.message, p.threadId,
                                  p.timezone);
   }
-
-private:
-  std::shared_ptr<ChatRepository> repository_;
 };
 
-class ResumeAgentRunUseCase : public UseCase<AgentRunEntity, ResumeAgentRunParams> {
+class ResumeAgentRunUseCase : public UseCase<AgentRunEntity, ResumeAgentRunParams>,
+                              RepositoryUseCase<ChatRepository> {
 public:
-  explicit ResumeAgentRunUseCase(std::shared_ptr<ChatRepository> repository)
-      : repository_(std::move(repository)) {}
+  using RepositoryUseCase::RepositoryUseCase;
   QCoro::Task<Either<AgentRunEntity>> call(ResumeAgentRunParams p) override {
     return repository_->resumeRun(p.action, p.approvalId, p.language, p.selected, p.timezone);
   }
-
-private:
-  std::shared_ptr<ChatRepository> repository_;
 };
 
-class CancelRunUseCase : public UseCase<bool, CancelRunParams> {
+class CancelRunUseCase : public UseCase<bool, CancelRunParams>, RepositoryUseCase<ChatRepository> {
 public:
-  explicit CancelRunUseCase(std::shared_ptr<ChatRepository> repository)
-      : repository_(std::move(repository)) {}
+  using RepositoryUseCase::RepositoryUseCase;
   QCoro::Task<Either<bool>> call(CancelRunParams p) override {
     return repository_->cancelRun(p.runId);
   }
-
-private:
-  std::shared_ptr<ChatRepository> repository_;
 };
 
 // Plain and synchronous: parsing needs no service.
-class ParseApprovalPayloadUseCase {
+class ParseApprovalPayloadUseCase : RepositoryUseCase<ChatRepository> {
 public:
-  explicit ParseApprovalPayloadUseCase(std::shared_ptr<ChatRepository> repository)
-      : repository_(std::move(repository)) {}
+  using RepositoryUseCase::RepositoryUseCase;
   std::optional<ApprovalsEntity> call(const Json& payload) {
     return repository_->parseApproval(payload);
   }
-
-private:
-  std::shared_ptr<ChatRepository> repository_;
 };
 
-class OpenVoiceSessionUseCase : public UseCase<VoiceSessionEntity, OpenVoiceSessionParams> {
+class OpenVoiceSessionUseCase : public UseCase<VoiceSessionEntity, OpenVoiceSessionParams>,
+                                RepositoryUseCase<ChatRepository> {
 public:
-  explicit OpenVoiceSessionUseCase(std::shared_ptr<ChatRepository> repository)
-      : repository_(std::move(repository)) {}
+  using RepositoryUseCase::RepositoryUseCase;
   QCoro::Task<Either<VoiceSessionEntity>> call(OpenVoiceSessionParams p) override {
     return repository_->openVoiceSession(p.agentId, p.language, p.timezone);
   }
-
-private:
-  std::shared_ptr<ChatRepository> repository_;
 };
 
-class GetCardPauseUseCase : public UseCase<CardPauseEntity, qint64> {
+class GetCardPauseUseCase : public UseCase<CardPauseEntity, qint64>,
+                            RepositoryUseCase<CardPauseRepository> {
 public:
-  explicit GetCardPauseUseCase(std::shared_ptr<CardPauseRepository> repository)
-      : repository_(std::move(repository)) {}
+  using RepositoryUseCase::RepositoryUseCase;
   QCoro::Task<Either<CardPauseEntity>> call(qint64 opportunityId) override {
     return repository_->getCardPause(opportunityId);
   }
-
-private:
-  std::shared_ptr<CardPauseRepository> repository_;
 };
 
 // Registered without behaviour: runs resume through ResumeAgentRunUseCase, and agent chats and

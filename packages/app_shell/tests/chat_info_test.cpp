@@ -14,7 +14,6 @@
 #include "desktop/desktop_windows.h"
 #include "desktop/navigator.h"
 #include "localization/translations.h"
-#include "ui_kit/ui_kit_qml.h"
 
 #include <QPointer>
 #include <QQmlEngine>

@@ -21,7 +21,6 @@
 #include "desktop/desktop_notifications.h"
 #include "localization/translations.h"
 #include "ui_kit/tests/kit_engine.h"
-#include "ui_kit/ui_kit_qml.h"
 
 #include "chat_services_fixture.h"
 #include "support/manual_clock.h"

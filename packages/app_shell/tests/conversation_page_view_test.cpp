@@ -12,7 +12,6 @@
 #include "desktop/navigator.h"
 #include "localization/translations.h"
 #include "ui_kit/controllers/i_current_user_provider.h"
-#include "ui_kit/ui_kit_qml.h"
 
 #include <QClipboard>
 #include <QDir>

@@ -47,6 +47,19 @@ public:
   static std::shared_ptr<MemorySecureStorage> currentStorage() { return current.storage; }
 
 protected:
+  // The chat client and repository for the chat service at `baseUrl`, over the fixture's store,
+  // session and tokens; the registrations made next serve them.
+  void useChatService(const QString& baseUrl) {
+    chatClient = ConversationDataModule().getSquadDio(headers, session, refresher, baseUrl);
+    repository = std::make_shared<ConversationRepositoryImpl>(
+        std::make_shared<ConversationApiService>(chatClient), chatClient,
+        ConversationDataModule().getUploadDio(),
+        std::make_shared<ConversationPreferencesSourceImpl>(storage),
+        std::make_shared<ConversationsLocalSourceImpl>(store),
+        std::make_shared<MessagesLocalSourceImpl>(store), session);
+    current = Services{repository, chatClient, storage, realtimeRepository};
+  }
+
   void SetUp() override {
     AuthFixture::SetUp();
     chat = std::make_unique<FakeChatService>(TestCertificates::get().serverConfiguration());
@@ -57,21 +70,15 @@ protected:
     session->setApps({App{QStringLiteral("chat"), QStringLiteral("chat-app-token")}});
     storeTokens(QStringLiteral("access-1"), QStringLiteral("refresh-1"));
 
-    chatClient = ConversationDataModule().getSquadDio(headers, session, refresher, chat->baseUrl());
     store = runTask(conversation_store::openStore(dir.path() + "/obx-conversation", "group.test"));
-    repository = std::make_shared<ConversationRepositoryImpl>(
-        std::make_shared<ConversationApiService>(chatClient), chatClient,
-        ConversationDataModule().getUploadDio(),
-        std::make_shared<ConversationPreferencesSourceImpl>(storage),
-        std::make_shared<ConversationsLocalSourceImpl>(store),
-        std::make_shared<MessagesLocalSourceImpl>(store), session);
+    useChatService(chat->baseUrl());
     CentrifugeConfig config = RealtimeRepository::defaultClientConfig();
     config.minReconnectDelay = Milliseconds(50);
     config.maxReconnectDelay = Milliseconds(200);
     realtimeRepository = std::make_shared<RealtimeRepository>(
         realtime->url().toString(),
         WebsocketModule::tokenProvider(NetworkUtil().buildDio({}, chat->baseUrl())), config);
-    current = Services{repository, chatClient, storage, realtimeRepository};
+    current.realtime = realtimeRepository;
     registerOnce();
     runTask(realtimeRepository->connect(QStringLiteral("me")));
     EXPECT_TRUE(realtime->waitFor([&] {

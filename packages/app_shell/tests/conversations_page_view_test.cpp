@@ -10,7 +10,6 @@
 #include "desktop/app_router.h"
 #include "desktop/desktop_windows.h"
 #include "localization/translations.h"
-#include "ui_kit/ui_kit_qml.h"
 
 #include <QQmlEngine>
 #include <QQuickItem>

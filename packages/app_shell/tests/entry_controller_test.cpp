@@ -7,7 +7,6 @@
 #include "localization/translations.h"
 #include "ui_kit/constants/pending_ids_constants.h"
 #include "ui_kit/tests/kit_engine.h"
-#include "ui_kit/ui_kit_qml.h"
 
 #include <gtest/gtest.h>
 #include <qcoro/qcorosignal.h>

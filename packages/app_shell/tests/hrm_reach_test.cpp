@@ -9,7 +9,6 @@
 #include "localization/translations.h"
 #include "ui_kit/controllers/base/root_persistent_controller.h"
 #include "ui_kit/tests/kit_engine.h"
-#include "ui_kit/ui_kit_qml.h"
 
 #include <gtest/gtest.h>
 #include <QEventLoop>

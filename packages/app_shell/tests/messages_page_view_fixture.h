@@ -8,7 +8,6 @@
 #include "conversation/pages/messages/messages_page_state.h"
 #include "desktop/desktop_windows.h"
 #include "localization/translations.h"
-#include "ui_kit/ui_kit_qml.h"
 
 #include <QQmlEngine>
 #include <QQuickItem>

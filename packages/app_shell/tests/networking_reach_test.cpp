@@ -17,7 +17,6 @@
 #include "relationship_data/repositories/repositories_impl.h"
 #include "ui_kit/controllers/base/root_persistent_controller.h"
 #include "ui_kit/tests/kit_engine.h"
-#include "ui_kit/ui_kit_qml.h"
 
 #include <gtest/gtest.h>
 #include <QEventLoop>

@@ -13,7 +13,6 @@
 #include "notifications_data/injector.h"
 #include "notifications_domain/injector.h"
 #include "ui_kit/tests/kit_engine.h"
-#include "ui_kit/ui_kit_qml.h"
 
 #include <gtest/gtest.h>
 #include <QQmlEngine>

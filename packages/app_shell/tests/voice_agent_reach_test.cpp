@@ -13,7 +13,6 @@
 #include "ui_kit/controllers/base/root_persistent_controller.h"
 #include "ui_kit/controllers/i_current_user_provider.h"
 #include "ui_kit/tests/kit_engine.h"
-#include "ui_kit/ui_kit_qml.h"
 #include "voice_agent/controllers/voice_agent_controller.h"
 
 #include <gtest/gtest.h>

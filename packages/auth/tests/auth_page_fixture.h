@@ -18,7 +18,6 @@
 #include "desktop/app_router.h"
 #include "localization/translations.h"
 #include "ui_kit/tests/kit_engine.h"
-#include "ui_kit/ui_kit_qml.h"
 
 #include <gtest/gtest.h>
 #include <QQmlEngine>

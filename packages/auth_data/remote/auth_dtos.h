@@ -20,9 +20,8 @@ struct AccessTokenApiDto {
   QString access;
   std::optional<QString> refresh;
   std::optional<qint64> organizationId;
-  TARVO_VALUE(AccessTokenApiDto, access, refresh, organizationId)
-  TARVO_WIRE(AccessTokenApiDto, "AccessTokenApiDto", (access, "access"), (refresh, "refresh"),
-             (organizationId, "organization_id", wire::truncated))
+  TARVO_WIRE_VALUE(AccessTokenApiDto, "AccessTokenApiDto", (access, "access"), (refresh, "refresh"),
+                   (organizationId, "organization_id", wire::truncated))
 };
 
 struct OtpRequestApiDto {
@@ -30,19 +29,17 @@ struct OtpRequestApiDto {
   std::optional<qint64> waitingTime;
   QString otpAccessToken;
   bool sent = false;
-  TARVO_VALUE(OtpRequestApiDto, maskedDestination, waitingTime, otpAccessToken, sent)
-  TARVO_WIRE(OtpRequestApiDto, "OtpRequestApiDto", (maskedDestination, "masked_destination"),
-             (waitingTime, "wait", wire::truncated), (otpAccessToken, "otp_access_token"),
-             (sent, "sent"))
+  TARVO_WIRE_VALUE(OtpRequestApiDto, "OtpRequestApiDto", (maskedDestination, "masked_destination"),
+                   (waitingTime, "wait", wire::truncated), (otpAccessToken, "otp_access_token"),
+                   (sent, "sent"))
 };
 
 struct SocialProviderApiDto {
   QString provider;
   std::optional<QString> authUrl;
   std::optional<QString> state;
-  TARVO_VALUE(SocialProviderApiDto, provider, authUrl, state)
-  TARVO_WIRE(SocialProviderApiDto, "SocialProviderApiDto", (provider, "provider"),
-             (authUrl, "auth_url"), (state, "state"))
+  TARVO_WIRE_VALUE(SocialProviderApiDto, "SocialProviderApiDto", (provider, "provider"),
+                   (authUrl, "auth_url"), (state, "state"))
 };
 
 struct PasskeyResponseApiDto {
@@ -51,11 +48,9 @@ struct PasskeyResponseApiDto {
   std::optional<QString> relyingPartyId;
   std::optional<QString> userVerification;
   std::optional<QStringList> allowCredentials;
-  TARVO_VALUE(PasskeyResponseApiDto, challenge, challengeId, relyingPartyId, userVerification,
-              allowCredentials)
-  TARVO_WIRE(PasskeyResponseApiDto, "PasskeyResponseApiDto", (challenge, "challenge"),
-             (challengeId, "challenge_id"), (relyingPartyId, "rpId"),
-             (userVerification, "userVerification"), (allowCredentials, "allowCredentials"))
+  TARVO_WIRE_VALUE(PasskeyResponseApiDto, "PasskeyResponseApiDto", (challenge, "challenge"),
+                   (challengeId, "challenge_id"), (relyingPartyId, "rpId"),
+                   (userVerification, "userVerification"), (allowCredentials, "allowCredentials"))
 };
 
 // The QR sign-in's answers. Their parts are taken when usable: a value of another type reads as
@@ -63,18 +58,17 @@ struct PasskeyResponseApiDto {
 struct QrLoginSessionApiDto {
   std::optional<QString> sessionId, webToken, qrPayload;
   std::optional<qint64> expiresIn, pollInterval;
-  TARVO_VALUE(QrLoginSessionApiDto, sessionId, webToken, qrPayload, expiresIn, pollInterval)
-  TARVO_WIRE(QrLoginSessionApiDto, "QrLoginSessionApiDto", (sessionId, "session_id", wire::lenient),
-             (webToken, "web_token", wire::lenient), (qrPayload, "qr_payload", wire::lenient),
-             (expiresIn, "expires_in", wire::lenient),
-             (pollInterval, "poll_interval", wire::lenient))
+  TARVO_WIRE_VALUE(QrLoginSessionApiDto, "QrLoginSessionApiDto",
+                   (sessionId, "session_id", wire::lenient), (webToken, "web_token", wire::lenient),
+                   (qrPayload, "qr_payload", wire::lenient),
+                   (expiresIn, "expires_in", wire::lenient),
+                   (pollInterval, "poll_interval", wire::lenient))
 };
 
 struct QrLoginWaitApiDto {
   std::optional<QString> status, access, refresh;
   std::optional<qint64> organizationId;
-  TARVO_VALUE(QrLoginWaitApiDto, status, access, refresh, organizationId)
-  TARVO_WIRE(QrLoginWaitApiDto, "QrLoginWaitApiDto", (status, "status", wire::lenient),
-             (access, "access", wire::lenient), (refresh, "refresh", wire::lenient),
-             (organizationId, "organization_id", wire::lenient))
+  TARVO_WIRE_VALUE(QrLoginWaitApiDto, "QrLoginWaitApiDto", (status, "status", wire::lenient),
+                   (access, "access", wire::lenient), (refresh, "refresh", wire::lenient),
+                   (organizationId, "organization_id", wire::lenient))
 };

@@ -70,14 +70,7 @@ struct VerifyPasskeyAuthUseCaseParams {
 };
 
 // Holds the repository for every sign-in use case.
-class AuthUseCaseBase {
-public:
-  explicit AuthUseCaseBase(std::shared_ptr<AuthRepository> repository)
-      : repository_(std::move(repository)) {}
-
-protected:
-  std::shared_ptr<AuthRepository> repository_;
-};
+using AuthUseCaseBase = RepositoryUseCase<AuthRepository>;
 
 class LoginUseCase : public UseCase<void, LoginParams>, AuthUseCaseBase {
 public:

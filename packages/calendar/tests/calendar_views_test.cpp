@@ -16,7 +16,6 @@
 #include "support/manual_clock.h"
 #include "support/qml_view.h"
 #include "support/registered_page.h"
-#include "ui_kit/ui_kit_qml.h"
 
 namespace {
 

@@ -9,7 +9,6 @@
 #include "kit_fixtures.h"
 #include "support/qml_view.h"
 #include "ui_kit/tests/kit_engine.h"
-#include "ui_kit/ui_kit_qml.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include "localization/translations.h"
 #include "media_bridge/webrtc_native.h"
 #include "ui_kit/tests/kit_engine.h"
-#include "ui_kit/ui_kit_qml.h"
 
 #include <QQmlEngine>
 #include <QQuickItem>

@@ -16,7 +16,6 @@
 #include "media_bridge/host/flutter_webrtc_plugin.h"
 #include "media_bridge/host/peer_connection.h"
 #include "ui_kit/tests/kit_engine.h"
-#include "ui_kit/ui_kit_qml.h"
 
 #include <QQmlEngine>
 #include <QQuickItem>

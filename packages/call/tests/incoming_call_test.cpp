@@ -17,7 +17,6 @@
 #include "realtime/realtime_repository.h"
 #include "realtime/realtime_usecases.h"
 #include "ui_kit/tests/kit_engine.h"
-#include "ui_kit/ui_kit_qml.h"
 
 #include <QQmlEngine>
 #include <QQuickItem>

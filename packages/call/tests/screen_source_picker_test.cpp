@@ -3,7 +3,6 @@
 #include "call/screen_share.h"
 #include "localization/translations.h"
 #include "ui_kit/tests/kit_engine.h"
-#include "ui_kit/ui_kit_qml.h"
 
 #include <QBuffer>
 #include <QImage>

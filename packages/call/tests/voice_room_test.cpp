@@ -7,7 +7,6 @@
 #include "call/room_page_state.h"
 #include "localization/translations.h"
 #include "ui_kit/tests/kit_engine.h"
-#include "ui_kit/ui_kit_qml.h"
 
 #include <QJsonDocument>
 #include <QQmlEngine>

@@ -49,14 +49,7 @@ struct AnswerLobbyGuestUseCaseParams {
   TARVO_VALUE(AnswerLobbyGuestUseCaseParams, meetingId, guestId, admit)
 };
 
-class CallUseCaseBase {
-public:
-  explicit CallUseCaseBase(std::shared_ptr<CallRepository> repository)
-      : repository_(std::move(repository)) {}
-
-protected:
-  std::shared_ptr<CallRepository> repository_;
-};
+using CallUseCaseBase = RepositoryUseCase<CallRepository>;
 
 class StartCallUseCase : public UseCase<CallSessionEntity, StartCallUseCaseParams>,
                          CallUseCaseBase {

@@ -5,7 +5,6 @@
 #include "localization/translations.h"
 #include "ui_kit/tests/kit_engine.h"
 #include "ui_kit/theme/theme.h"
-#include "ui_kit/ui_kit_qml.h"
 
 #include <gtest/gtest.h>
 #include <QQmlEngine>

@@ -281,3 +281,29 @@ TEST(Wire, AnObjectExtendingABaseReadsAndWritesTheBaseRowsFirst) {
   EXPECT_EQ(refusal(R"({"width": "w"})"),
             "framed photo: field \"width\" is a string, not a number");
 }
+
+namespace wire_test {
+
+// Its rows name its fields; equality, hash and text form take them from there.
+struct Tag {
+  QString id;
+  std::optional<double> weight;
+  TARVO_WIRE_STRICT_VALUE(Tag, "tag", (weight, "weight"),
+                          (id, "id", wire::orDefault(QStringLiteral("none"))))
+};
+TARVO_WIRE_IO(Tag)
+
+}  // namespace wire_test
+
+TEST(Wire, AWireValueIsTheValueTypeOfItsTablesMembers) {
+  using wire_test::Tag;
+  const Tag tag{QStringLiteral("t1"), 0.0};
+  // Strict rules: 0 equals -0, and the hash agrees.
+  EXPECT_EQ(tag, (Tag{QStringLiteral("t1"), -0.0}));
+  EXPECT_EQ(tag.hash(), (Tag{QStringLiteral("t1"), -0.0}).hash());
+  EXPECT_NE(tag, (Tag{QStringLiteral("t2"), 0.0}));
+  EXPECT_NE(tag, (Tag{QStringLiteral("t1"), std::nullopt}));
+  EXPECT_EQ(tag.toString(), "Tag(weight: 0.0, id: t1)");
+  EXPECT_EQ(Tag::fromJson(Json::parse(R"({"weight": 2})")), (Tag{QStringLiteral("none"), 2.0}));
+  EXPECT_EQ(tag.toJson().dump(), R"({"weight":0.0,"id":"t1"})");
+}

@@ -1,5 +1,7 @@
 #include "conversation/list/conversations_controller.h"
 
+#include "conversation/list/conversation_list_changes.h"
+
 #include "common/detached_task.h"
 #include "common/logger.h"
 #include "conversation/alerts/desktop_message_notifications.h"
@@ -749,28 +751,23 @@ void ConversationsController::handleRealtime(const Json& body) {
     onReadAll(*readAll);
     return;
   }
-  const auto showsAsNewest = [this](const QString& conversationId, const QString& messageId) {
-    for (ConversationListModel* list : allLists())
-      for (const auto& r : list->items())
-        if (r.id == conversationId && r.lastMessage && r.lastMessage->id == messageId) return true;
-    return false;
-  };
   if (auto deleted = chatUseCase<ParseDeletedMessageUseCase>()->call(body)) {
-    if (showsAsNewest(deleted->conversationId, deleted->messageId))
+    if (ConversationListChanges::showsAsNewest(allLists(), deleted->conversationId,
+                                               deleted->messageId))
       reloadConversation(deleted->conversationId);
     return;
   }
   if (auto edited = chatUseCase<ParseEditedMessageUseCase>()->call(body)) {
-    if (showsAsNewest(edited->conversationId, edited->id))
+    if (ConversationListChanges::showsAsNewest(allLists(), edited->conversationId, edited->id))
       reloadConversation(edited->conversationId);
     return;
   }
   if (auto presence = chatUseCase<ParsePresenceChangedUseCase>()->call(body)) {
-    applyPresence(*presence);
+    ConversationListChanges::applyPresence(allLists(), *presence);
     return;
   }
   if (auto inCall = chatUseCase<ParsePresenceInCallUseCase>()->call(body)) {
-    applyPresence(*inCall);
+    ConversationListChanges::applyPresence(allLists(), *inCall);
     return;
   }
   if (auto status = chatUseCase<ParseUserStatusUseCase>()->call(body)) onUserStatus(*status);
@@ -779,51 +776,17 @@ void ConversationsController::handleRealtime(const Json& body) {
 void ConversationsController::onUserStatus(const UserStatusChange& change) {
   // Set here or on another of the member's devices: the status line follows.
   if (change.ssoId == myId()) MyStatusSetting::instance().apply(change.status);
-  applyPresence(change);
-}
-
-template <class Change>
-void ConversationsController::applyPresence(const Change& change) {
-  for (ConversationListModel* list : allLists())
-    for (qsizetype i = 0; i < list->items().size(); ++i)
-      if (auto row = PresenceChanges::applied(list->items().at(i), change))
-        list->replaceAt(i, *row);
+  ConversationListChanges::applyPresence(allLists(), change);
 }
 
 void ConversationsController::onReadAll(const QList<ReadAllItem>& entries) {
-  QHash<QString, qint64> byId;
-  for (const auto& e : entries) byId.insert(e.conversationId, e.lastReadSeq);
-  QSet<QString> reload;
-  QSet<QString> caughtUp;
-  QSet<QString> adjusted;
-  QSet<QString> seen;
-  for (ConversationListModel* list : allLists()) {
-    bool cleared = false;
-    for (auto& r : list->mutableItems()) {
-      const auto it = byId.constFind(r.id);
-      if (it == byId.constEnd()) continue;
-      seen.insert(r.id);
-      if (*it < r.lastSeq) {
-        reload.insert(r.id);
-        continue;
-      }
-      caughtUp.insert(r.id);
-      if (r.unreadCount != 0) {
-        if (!adjusted.contains(r.id)) {
-          adjusted.insert(r.id);
-          adjustUnreadSummary(r.kind, r.unreadCount, 0);
-        }
-        r.unreadCount = 0;
-        cleared = true;
-      }
-    }
-    if (cleared) list->reemit();
-  }
-  for (const QString& id : reload) reloadConversation(id, true);
+  const auto read = ConversationListChanges::readElsewhere(allLists(), entries);
+  for (const auto& cleared : read.cleared) adjustUnreadSummary(cleared.kind, cleared.unread, 0);
+  for (const QString& id : read.reload) reloadConversation(id, true);
   // Read elsewhere: a conversation read to its end needs its notification no more.
   for (const auto& e : entries)
     detachLogged(
-        ChatNotifications::clear(e.conversationId, caughtUp.contains(e.conversationId)
+        ChatNotifications::clear(e.conversationId, read.caughtUp.contains(e.conversationId)
                                                        ? std::nullopt
                                                        : std::optional<qint64>(e.lastReadSeq)),
         "clearing the chat's notifications");
@@ -831,7 +794,7 @@ void ConversationsController::onReadAll(const QList<ReadAllItem>& entries) {
   const bool nothingUnread = summary && summary->total.unreadConversations <= 0;
   if (!nothingUnread)
     for (const auto& e : entries)
-      if (!seen.contains(e.conversationId)) {
+      if (!read.listed.contains(e.conversationId)) {
         scheduleUnreadSummary();
         break;
       }
@@ -843,37 +806,15 @@ void ConversationsController::onNewMessage(const MessageEntity& message) {
     reloadConversation(message.conversationId);
     return;
   }
-  for (ConversationListModel* list : allLists()) {
-    const qsizetype at = list->indexOf(message.conversationId);
-    if (at < 0) continue;
-    const ConversationViewItem& old = list->items().at(at);
-    // The same message from a second view: the row moved already.
-    if (old.lastMessage && old.lastMessage->id == message.id) continue;
-    ConversationViewItem row = old;
-    row.lastMessage = message;
-    row.lastSeq = message.seq.value_or(old.lastSeq);
-    row.updatedAt = message.sentAt.value_or(QDateTime::currentDateTime());
-    list->removeAt(at);
-    list->insertTop(row);
-  }
+  ConversationListChanges::moveToTop(allLists(), message, QDateTime::currentDateTime());
 }
 
 void ConversationsController::onConversationRead(const QString& conversationId) {
-  bool first = true;
-  for (ConversationListModel* list : allLists()) {
-    for (auto& r : list->mutableItems()) {
-      if (r.id != conversationId || r.unreadCount == 0) continue;
-      if (first) {
-        first = false;
-        if (r.isMeeting)
-          scheduleUnreadSummary();
-        else
-          adjustUnreadSummary(r.kind, r.unreadCount, 0);
-      }
-      r.unreadCount = 0;
-      list->reemit();
-      break;
-    }
+  if (const auto row = ConversationListChanges::readHere(allLists(), conversationId)) {
+    if (row->isMeeting)
+      scheduleUnreadSummary();
+    else
+      adjustUnreadSummary(row->kind, row->unreadCount, 0);
   }
   notifyChanged();
 }

@@ -194,8 +194,6 @@ private:
   void onOrganizationChanged();
   void onResync();
   // Every list's rows follow their direct chat's peer (`PresenceChanges`).
-  template <class Change>
-  void applyPresence(const Change& change);
   void onUserStatus(const UserStatusChange& change);
   void setSelectionMode(bool on);
 

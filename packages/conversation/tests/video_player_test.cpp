@@ -9,7 +9,6 @@
 #include "conversation/video/video_player_controller.h"
 #include "localization/translations.h"
 #include "ui_kit/tests/kit_engine.h"
-#include "ui_kit/ui_kit_qml.h"
 
 #include <gtest/gtest.h>
 #include <QDir>

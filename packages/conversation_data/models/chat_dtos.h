@@ -17,11 +17,10 @@ struct MessageSenderApiDto {
   std::optional<QString> displayName;
   std::optional<bool> isActive;
   std::optional<QString> photoUrl;
-  TARVO_VALUE(MessageSenderApiDto, ssoId, email, firstName, lastName, displayName, isActive,
-              photoUrl)
-  TARVO_WIRE(MessageSenderApiDto, "sender", (ssoId, "sso_id"), (email, "email"),
-             (firstName, "first_name"), (lastName, "last_name"), (displayName, "display_name"),
-             (isActive, "is_active"), (photoUrl, "photo", chatjson::photo))
+  TARVO_WIRE_VALUE(MessageSenderApiDto, "sender", (ssoId, "sso_id"), (email, "email"),
+                   (firstName, "first_name"), (lastName, "last_name"),
+                   (displayName, "display_name"), (isActive, "is_active"),
+                   (photoUrl, "photo", chatjson::photo))
 };
 using SendersById = OrderedMap<QString, MessageSenderApiDto>;
 
@@ -34,8 +33,7 @@ NameMap mentionNames(const std::optional<SendersById>& users);
 struct AttachmentLinkApiDto {
   std::optional<QString> url;
   std::optional<QString> expiresAt;
-  TARVO_VALUE(AttachmentLinkApiDto, url, expiresAt)
-  TARVO_WIRE(AttachmentLinkApiDto, "", (url, "url"), (expiresAt, "expires_at"))
+  TARVO_WIRE_VALUE(AttachmentLinkApiDto, "", (url, "url"), (expiresAt, "expires_at"))
 };
 
 // "waveform": numbers, each read as an integer (a fraction cut off); anything else is an error.
@@ -57,14 +55,13 @@ struct AttachmentApiDto {
   std::optional<qint64> height;
   std::optional<qint64> durationMs;
   std::optional<QList<qint64>> waveform;
-  TARVO_VALUE(AttachmentApiDto, id, filename, url, link, contentType, size, status, createdAt, kind,
-              thumbnail, width, height, durationMs, waveform)
-  TARVO_WIRE(AttachmentApiDto, "attachment", (id, "id"), (filename, "filename"), (url, "url"),
-             (link, "link"), (contentType, "content_type"), (size, "size", wire::truncated),
-             (status, "status"), (createdAt, "created_at"), (kind, "kind"),
-             (thumbnail, "thumbnail"), (width, "width", wire::truncated),
-             (height, "height", wire::truncated), (durationMs, "duration_ms", wire::truncated),
-             (waveform, "waveform", wire::custom(&readWaveform, &writeWaveform)))
+  TARVO_WIRE_VALUE(AttachmentApiDto, "attachment", (id, "id"), (filename, "filename"), (url, "url"),
+                   (link, "link"), (contentType, "content_type"), (size, "size", wire::truncated),
+                   (status, "status"), (createdAt, "created_at"), (kind, "kind"),
+                   (thumbnail, "thumbnail"), (width, "width", wire::truncated),
+                   (height, "height", wire::truncated),
+                   (durationMs, "duration_ms", wire::truncated),
+                   (waveform, "waveform", wire::custom(&readWaveform, &writeWaveform)))
   AttachmentEntity toEntity() const;
 };
 
@@ -73,10 +70,9 @@ struct CreateAttachmentApiDto {
   QString uploadUrl;
   std::optional<QString> objectKey;
   std::optional<qint64> expiresIn;
-  TARVO_VALUE(CreateAttachmentApiDto, attachmentId, uploadUrl, objectKey, expiresIn)
-  TARVO_WIRE(CreateAttachmentApiDto, "answer", (attachmentId, "attachment_id"),
-             (uploadUrl, "upload_url"), (objectKey, "object_key"),
-             (expiresIn, "expires_in", wire::truncated))
+  TARVO_WIRE_VALUE(CreateAttachmentApiDto, "answer", (attachmentId, "attachment_id"),
+                   (uploadUrl, "upload_url"), (objectKey, "object_key"),
+                   (expiresIn, "expires_in", wire::truncated))
 };
 
 struct SharedItemApiDto {
@@ -86,20 +82,19 @@ struct SharedItemApiDto {
   std::optional<QString> createdAt;
   std::optional<AttachmentApiDto> attachment;
   std::optional<QString> url;
-  TARVO_VALUE(SharedItemApiDto, messageId, seq, sender, createdAt, attachment, url)
-  TARVO_WIRE(SharedItemApiDto, "shared item", (messageId, "message_id"),
-             (seq, "seq", wire::truncated), (sender, "sender"), (createdAt, "created_at"),
-             (attachment, "attachment"), (url, "url"))
+  TARVO_WIRE_VALUE(SharedItemApiDto, "shared item", (messageId, "message_id"),
+                   (seq, "seq", wire::truncated), (sender, "sender"), (createdAt, "created_at"),
+                   (attachment, "attachment"), (url, "url"))
   SharedItemEntity toEntity() const;
 };
 
 struct SharedItemsPageApiDto {
   std::optional<QList<SharedItemApiDto>> results;
   std::optional<QString> nextCursor;
-  TARVO_VALUE(SharedItemsPageApiDto, results, nextCursor)
-  TARVO_WIRE(SharedItemsPageApiDto, "shared items page",
-             (results, "results", chatjson::lenientPage<SharedItemApiDto, chatjson::kSharedItem>),
-             (nextCursor, "next_cursor"))
+  TARVO_WIRE_VALUE(SharedItemsPageApiDto, "shared items page",
+                   (results, "results",
+                    chatjson::lenientPage<SharedItemApiDto, chatjson::kSharedItem>),
+                   (nextCursor, "next_cursor"))
   SharedItemsPageEntity toEntity() const;
 };
 
@@ -124,19 +119,17 @@ struct MeetingUserApiDto {
   std::optional<QString> position;
   std::optional<QString> photoUrl;
   std::optional<bool> isActive;
-  TARVO_VALUE(MeetingUserApiDto, ssoId, email, firstName, lastName, displayName, position, photoUrl,
-              isActive)
-  TARVO_WIRE(MeetingUserApiDto, "user", (ssoId, "sso_id"), (email, "email"),
-             (firstName, "first_name"), (lastName, "last_name"), (displayName, "display_name"),
-             (position, "position"), (photoUrl, "photo", chatjson::photo), (isActive, "is_active"))
+  TARVO_WIRE_VALUE(MeetingUserApiDto, "user", (ssoId, "sso_id"), (email, "email"),
+                   (firstName, "first_name"), (lastName, "last_name"),
+                   (displayName, "display_name"), (position, "position"),
+                   (photoUrl, "photo", chatjson::photo), (isActive, "is_active"))
   MeetingUserEntity toEntity() const;
 };
 
 struct MeetingOccurrenceApiDto {
   std::optional<QString> startsAt;
   std::optional<QString> endsAt;
-  TARVO_VALUE(MeetingOccurrenceApiDto, startsAt, endsAt)
-  TARVO_WIRE(MeetingOccurrenceApiDto, "", (startsAt, "starts_at"), (endsAt, "ends_at"))
+  TARVO_WIRE_VALUE(MeetingOccurrenceApiDto, "", (startsAt, "starts_at"), (endsAt, "ends_at"))
 };
 
 struct MeetingInvitationApiDto {
@@ -147,10 +140,9 @@ struct MeetingInvitationApiDto {
   std::optional<QString> delivery;
   std::optional<QString> response;
   std::optional<QString> respondedAt;
-  TARVO_VALUE(MeetingInvitationApiDto, id, user, email, channel, delivery, response, respondedAt)
-  TARVO_WIRE(MeetingInvitationApiDto, "invitation", (id, "id"), (user, "user"), (email, "email"),
-             (channel, "channel"), (delivery, "delivery"), (response, "response"),
-             (respondedAt, "responded_at"))
+  TARVO_WIRE_VALUE(MeetingInvitationApiDto, "invitation", (id, "id"), (user, "user"),
+                   (email, "email"), (channel, "channel"), (delivery, "delivery"),
+                   (response, "response"), (respondedAt, "responded_at"))
   MeetingInvitationEntity toEntity() const;
 };
 
@@ -175,19 +167,16 @@ struct MeetingApiDto {
   std::optional<QList<MeetingInvitationApiDto>> invitations;
   std::optional<QList<MeetingOccurrenceApiDto>> occurrences;
   std::optional<qint64> unreadCount;
-  TARVO_VALUE(MeetingApiDto, id, conversationId, code, path, title, startsAt, nextStartsAt,
-              durationMinutes, timezone, repeat, reminderMinutes, remindGuests, source,
-              calendarProvider, guestsAllowed, createdBy, createdAt, invitations, occurrences,
-              unreadCount)
-  TARVO_WIRE(MeetingApiDto, "meeting", (id, "id"), (conversationId, "conversation_id"),
-             (code, "code"), (path, "path"), (title, "title"), (startsAt, "starts_at"),
-             (nextStartsAt, "next_starts_at"),
-             (durationMinutes, "duration_minutes", wire::truncated), (timezone, "timezone"),
-             (repeat, "repeat"), (reminderMinutes, "reminder_minutes", wire::truncated),
-             (remindGuests, "remind_guests"), (source, "source"),
-             (calendarProvider, "calendar_provider"), (guestsAllowed, "guests_allowed"),
-             (createdBy, "created_by"), (createdAt, "created_at"), (invitations, "invitations"),
-             (occurrences, "occurrences"), (unreadCount, "unread_count", wire::truncated))
+  TARVO_WIRE_VALUE(MeetingApiDto, "meeting", (id, "id"), (conversationId, "conversation_id"),
+                   (code, "code"), (path, "path"), (title, "title"), (startsAt, "starts_at"),
+                   (nextStartsAt, "next_starts_at"),
+                   (durationMinutes, "duration_minutes", wire::truncated), (timezone, "timezone"),
+                   (repeat, "repeat"), (reminderMinutes, "reminder_minutes", wire::truncated),
+                   (remindGuests, "remind_guests"), (source, "source"),
+                   (calendarProvider, "calendar_provider"), (guestsAllowed, "guests_allowed"),
+                   (createdBy, "created_by"), (createdAt, "created_at"),
+                   (invitations, "invitations"), (occurrences, "occurrences"),
+                   (unreadCount, "unread_count", wire::truncated))
   // None when the meeting has no readable start.
   std::optional<MeetingEntity> toEntity() const;
 };
@@ -215,12 +204,10 @@ struct MessageReplyToApiDto : MessageCoreApiDto {
   std::optional<QString> id;
   std::optional<MessageSenderApiDto> sender;
   std::optional<QString> attachmentKind;
-  TARVO_VALUE(MessageReplyToApiDto, id, seq, sender, kind, body, attachments, attachmentKind,
-              deletedAt, mentionedUsers)
-  TARVO_WIRE(MessageReplyToApiDto, "reply_to", (id, "id"), (seq, "seq", wire::truncated),
-             (sender, "sender"), (kind, "kind"), (body, "body"), (attachments, "attachments"),
-             (attachmentKind, "attachment_kind"), (deletedAt, "deleted_at"),
-             (mentionedUsers, "mentioned_users", chatjson::objectMap<MessageSenderApiDto>))
+  TARVO_WIRE_VALUE(MessageReplyToApiDto, "reply_to", (id, "id"), (seq, "seq", wire::truncated),
+                   (sender, "sender"), (kind, "kind"), (body, "body"), (attachments, "attachments"),
+                   (attachmentKind, "attachment_kind"), (deletedAt, "deleted_at"),
+                   (mentionedUsers, "mentioned_users", chatjson::objectMap<MessageSenderApiDto>))
   MessageEntity toEntity(const QString& conversationId) const;
 };
 
@@ -233,13 +220,12 @@ struct MessageForwardedApiDto {
   std::optional<QString> createdAt;
   std::optional<QString> body;
   std::optional<SendersById> mentionedUsers;
-  TARVO_VALUE(MessageForwardedApiDto, messageId, conversationId, conversationName, conversationKind,
-              sender, createdAt, body, mentionedUsers)
-  TARVO_WIRE(MessageForwardedApiDto, "forwarded", (messageId, "message_id"),
-             (conversationId, "conversation_id"), (conversationName, "conversation_name"),
-             (conversationKind, "conversation_kind"), (sender, "sender"), (createdAt, "created_at"),
-             (body, "body"),
-             (mentionedUsers, "mentioned_users", chatjson::lenientObjectMap<MessageSenderApiDto>))
+  TARVO_WIRE_VALUE(MessageForwardedApiDto, "forwarded", (messageId, "message_id"),
+                   (conversationId, "conversation_id"), (conversationName, "conversation_name"),
+                   (conversationKind, "conversation_kind"), (sender, "sender"),
+                   (createdAt, "created_at"), (body, "body"),
+                   (mentionedUsers, "mentioned_users",
+                    chatjson::lenientObjectMap<MessageSenderApiDto>))
   ForwardedMessageEntity toEntity() const;
 };
 
@@ -248,9 +234,8 @@ struct MessageReactionApiDto {
   std::optional<qint64> count;
   std::optional<bool> me;
   std::optional<QList<MessageSenderApiDto>> users;
-  TARVO_VALUE(MessageReactionApiDto, emoji, count, me, users)
-  TARVO_WIRE(MessageReactionApiDto, "reaction", (emoji, "emoji"), (count, "count", wire::truncated),
-             (me, "me"), (users, "users"))
+  TARVO_WIRE_VALUE(MessageReactionApiDto, "reaction", (emoji, "emoji"),
+                   (count, "count", wire::truncated), (me, "me"), (users, "users"))
 };
 
 // A message's thread, held by pointer as it holds messages again.
@@ -277,22 +262,19 @@ struct MessageApiDto : MessageCoreApiDto {
   std::optional<MeetingApiDto> meeting;
   Json pinned;
   std::optional<Json> poll;
-  TARVO_VALUE(MessageApiDto, id, conversationId, seq, sender, kind, body, subject, systemEvent,
-              attachments, clientMsgId, createdAt, deletedAt, editedAt, mentionedUsers, mentionsAll,
-              threadSeq, thread, replyTo, reactions, payload, forwarded, meetingNotes, meeting,
-              pinned, poll)
-  TARVO_WIRE(MessageApiDto, "message", (id, "id"), (conversationId, "conversation_id"),
-             (seq, "seq", wire::truncated), (sender, "sender"), (kind, "kind"), (body, "body"),
-             (subject, "subject"), (systemEvent, "system_event", chatjson::rawObject),
-             (attachments, "attachments"), (clientMsgId, "client_msg_id"),
-             (createdAt, "created_at"), (deletedAt, "deleted_at"), (editedAt, "edited_at"),
-             (mentionedUsers, "mentioned_users", chatjson::objectMap<MessageSenderApiDto>),
-             (mentionsAll, "mentions_all"), (threadSeq, "thread_seq", wire::truncated),
-             (thread, "thread", wire::custom(&readThread, &writeThread)), (replyTo, "reply_to"),
-             (reactions, "reactions"), (payload, "payload", chatjson::rawObject),
-             (forwarded, "forwarded"), (meetingNotes, "meeting_notes", chatjson::rawObject),
-             (meeting, "meeting"), (pinned, "pinned", chatjson::anyValue),
-             (poll, "poll", chatjson::rawObject))
+  TARVO_WIRE_VALUE(MessageApiDto, "message", (id, "id"), (conversationId, "conversation_id"),
+                   (seq, "seq", wire::truncated), (sender, "sender"), (kind, "kind"),
+                   (body, "body"), (subject, "subject"),
+                   (systemEvent, "system_event", chatjson::rawObject), (attachments, "attachments"),
+                   (clientMsgId, "client_msg_id"), (createdAt, "created_at"),
+                   (deletedAt, "deleted_at"), (editedAt, "edited_at"),
+                   (mentionedUsers, "mentioned_users", chatjson::objectMap<MessageSenderApiDto>),
+                   (mentionsAll, "mentions_all"), (threadSeq, "thread_seq", wire::truncated),
+                   (thread, "thread", wire::custom(&readThread, &writeThread)),
+                   (replyTo, "reply_to"), (reactions, "reactions"),
+                   (payload, "payload", chatjson::rawObject), (forwarded, "forwarded"),
+                   (meetingNotes, "meeting_notes", chatjson::rawObject), (meeting, "meeting"),
+                   (pinned, "pinned", chatjson::anyValue), (poll, "poll", chatjson::rawObject))
   MessageEntity toEntity(const QString& conversationId) const;
 };
 
@@ -300,9 +282,9 @@ struct MessageThreadApiDto {
   std::optional<qint64> replyCount;
   std::optional<qint64> lastReplySeq;
   std::optional<QList<MessageApiDto>> latestReplies;
-  TARVO_VALUE(MessageThreadApiDto, replyCount, lastReplySeq, latestReplies)
-  TARVO_WIRE(MessageThreadApiDto, "thread", (replyCount, "reply_count", wire::truncated),
-             (lastReplySeq, "last_reply_seq", wire::truncated), (latestReplies, "latest_replies"))
+  TARVO_WIRE_VALUE(MessageThreadApiDto, "thread", (replyCount, "reply_count", wire::truncated),
+                   (lastReplySeq, "last_reply_seq", wire::truncated),
+                   (latestReplies, "latest_replies"))
 };
 
 struct ConversationMessageApiDto : MessageCoreApiDto {
@@ -313,15 +295,14 @@ struct ConversationMessageApiDto : MessageCoreApiDto {
   std::optional<Json> systemEvent;
   std::optional<QString> attachmentKind;
   std::optional<bool> mentionsAll;
-  TARVO_VALUE(ConversationMessageApiDto, id, seq, kind, body, senderSsoId, senderName, createdAt,
-              deletedAt, systemEvent, attachments, attachmentKind, mentionedUsers, mentionsAll)
-  TARVO_WIRE(ConversationMessageApiDto, "last_message", (id, "id"), (seq, "seq", wire::truncated),
-             (kind, "kind"), (body, "body"), (senderSsoId, "sender_sso_id"),
-             (senderName, "sender_name"), (createdAt, "created_at"), (deletedAt, "deleted_at"),
-             (systemEvent, "system_event", chatjson::rawObject), (attachments, "attachments"),
-             (attachmentKind, "attachment_kind"),
-             (mentionedUsers, "mentioned_users", chatjson::objectMap<MessageSenderApiDto>),
-             (mentionsAll, "mentions_all"))
+  TARVO_WIRE_VALUE(ConversationMessageApiDto, "last_message", (id, "id"),
+                   (seq, "seq", wire::truncated), (kind, "kind"), (body, "body"),
+                   (senderSsoId, "sender_sso_id"), (senderName, "sender_name"),
+                   (createdAt, "created_at"), (deletedAt, "deleted_at"),
+                   (systemEvent, "system_event", chatjson::rawObject), (attachments, "attachments"),
+                   (attachmentKind, "attachment_kind"),
+                   (mentionedUsers, "mentioned_users", chatjson::objectMap<MessageSenderApiDto>),
+                   (mentionsAll, "mentions_all"))
   MessageEntity toEntity(const QString& conversationId) const;
 };
 
@@ -331,10 +312,11 @@ struct MessagesPageApiDto {
   std::optional<QList<MessageApiDto>> results;
   std::optional<bool> hasMore;
   std::optional<qint64> conversationLastSeq;
-  TARVO_VALUE(MessagesPageApiDto, results, hasMore, conversationLastSeq)
-  TARVO_WIRE(MessagesPageApiDto, "messages page",
-             (results, "results", chatjson::lenientPage<MessageApiDto, chatjson::kMessageItem>),
-             (hasMore, "has_more"), (conversationLastSeq, "conversation_last_seq", wire::truncated))
+  TARVO_WIRE_VALUE(MessagesPageApiDto, "messages page",
+                   (results, "results",
+                    chatjson::lenientPage<MessageApiDto, chatjson::kMessageItem>),
+                   (hasMore, "has_more"),
+                   (conversationLastSeq, "conversation_last_seq", wire::truncated))
   MessagesPageEntity toEntity(const QString& conversationId) const;
 };
 
@@ -346,10 +328,11 @@ struct ThreadPageApiDto {
   MessageApiDto post;
   std::optional<QList<MessageApiDto>> results;
   std::optional<bool> hasMore;
-  TARVO_VALUE(ThreadPageApiDto, post, results, hasMore)
-  TARVO_WIRE(ThreadPageApiDto, "thread page", (post, "post", wire::custom(&readPost, &writePost)),
-             (results, "results", chatjson::lenientPage<MessageApiDto, chatjson::kThreadReplyItem>),
-             (hasMore, "has_more"))
+  TARVO_WIRE_VALUE(ThreadPageApiDto, "thread page",
+                   (post, "post", wire::custom(&readPost, &writePost)),
+                   (results, "results",
+                    chatjson::lenientPage<MessageApiDto, chatjson::kThreadReplyItem>),
+                   (hasMore, "has_more"))
   ThreadPageEntity toEntity(const QString& conversationId) const;
 };
 
@@ -359,9 +342,8 @@ struct MemberStatusApiDto {
   std::optional<QString> text;
   std::optional<QString> emoji;
   std::optional<QString> expiresAt;
-  TARVO_VALUE(MemberStatusApiDto, text, emoji, expiresAt)
-  TARVO_WIRE(MemberStatusApiDto, "status", (text, "text"), (emoji, "emoji"),
-             (expiresAt, "expires_at"))
+  TARVO_WIRE_VALUE(MemberStatusApiDto, "status", (text, "text"), (emoji, "emoji"),
+                   (expiresAt, "expires_at"))
   // None when emoji and text are both empty after trimming.
   std::optional<MemberStatusEntity> toEntity() const;
 };
@@ -384,10 +366,9 @@ struct ConversationMemberApiDto {
   std::optional<qint64> lastReadSeq;
   std::optional<QString> mutedAt;
   std::optional<MemberStatusApiDto> status;
-  TARVO_VALUE(ConversationMemberApiDto, user, role, joinedAt, lastReadSeq, mutedAt, status)
-  TARVO_WIRE(ConversationMemberApiDto, "member", (user, "user"), (role, "role"),
-             (joinedAt, "joined_at"), (lastReadSeq, "last_read_seq", wire::truncated),
-             (mutedAt, "muted_at"), (status, "status"))
+  TARVO_WIRE_VALUE(ConversationMemberApiDto, "member", (user, "user"), (role, "role"),
+                   (joinedAt, "joined_at"), (lastReadSeq, "last_read_seq", wire::truncated),
+                   (mutedAt, "muted_at"), (status, "status"))
   ConversationMemberEntity toEntity() const;
 };
 
@@ -397,19 +378,17 @@ struct ConversationPresenceApiDto {
   std::optional<bool> inCall;
   std::optional<qint64> version;
   std::optional<QString> lastSeenAt;
-  TARVO_VALUE(ConversationPresenceApiDto, online, level, inCall, version, lastSeenAt)
-  TARVO_WIRE(ConversationPresenceApiDto, "presence", (online, "online"), (level, "level"),
-             (inCall, "in_call"), (version, "version", wire::truncated),
-             (lastSeenAt, "last_seen_at"))
+  TARVO_WIRE_VALUE(ConversationPresenceApiDto, "presence", (online, "online"), (level, "level"),
+                   (inCall, "in_call"), (version, "version", wire::truncated),
+                   (lastSeenAt, "last_seen_at"))
 };
 
 struct ConversationAgentApiDto {
   std::optional<QString> id;
   std::optional<QString> name;
   std::optional<QString> avatarUrl;
-  TARVO_VALUE(ConversationAgentApiDto, id, name, avatarUrl)
-  TARVO_WIRE(ConversationAgentApiDto, "agent", (id, "id"), (name, "name"),
-             (avatarUrl, "avatar_url"))
+  TARVO_WIRE_VALUE(ConversationAgentApiDto, "agent", (id, "id"), (name, "name"),
+                   (avatarUrl, "avatar_url"))
   std::optional<ConversationAgentEntity> toEntity() const;
 };
 
@@ -417,17 +396,15 @@ struct SupportLineRefApiDto {
   std::optional<QString> id;
   std::optional<QString> key;
   std::optional<QString> name;
-  TARVO_VALUE(SupportLineRefApiDto, id, key, name)
-  TARVO_WIRE(SupportLineRefApiDto, "", (id, "id"), (key, "key"), (name, "name"))
+  TARVO_WIRE_VALUE(SupportLineRefApiDto, "", (id, "id"), (key, "key"), (name, "name"))
 };
 
 struct SupportProviderApiDto {
   std::optional<QString> id;
   std::optional<QString> displayName;
   std::optional<QString> avatarUrl;
-  TARVO_VALUE(SupportProviderApiDto, id, displayName, avatarUrl)
-  TARVO_WIRE(SupportProviderApiDto, "provider", (id, "id"), (displayName, "display_name"),
-             (avatarUrl, "avatar_url"))
+  TARVO_WIRE_VALUE(SupportProviderApiDto, "provider", (id, "id"), (displayName, "display_name"),
+                   (avatarUrl, "avatar_url"))
 };
 
 // The large photo: "photo_large_url"; only when that is absent or null, "large_url" of an
@@ -464,25 +441,22 @@ struct ConversationApiDto {
   std::optional<QString> threadMode;
   std::optional<SupportLineRefApiDto> line;
   std::optional<SupportProviderApiDto> provider;
-  TARVO_VALUE(ConversationApiDto, id, kind, name, topic, isPrivate, createdAt, archivedAt,
-              lastMessageAt, lastSeq, lastMessage, unreadCount, unreadMentions, myLastReadSeq,
-              myRole, myMuted, myMutedUntil, membersPreview, memberCount, presence, isMeeting,
-              photoUrl, photoLargeUrl, agentId, agent, threadMode, line, provider)
-  TARVO_WIRE(ConversationApiDto, "conversation", (id, "id"), (kind, "kind"), (name, "name"),
-             (topic, "topic"), (isPrivate, "is_private"), (createdAt, "created_at"),
-             (archivedAt, "archived_at"), (lastMessageAt, "last_message_at"),
-             (lastSeq, "last_seq", wire::truncated), (lastMessage, "last_message"),
-             (unreadCount, "unread_count", wire::truncated),
-             (unreadMentions, "unread_mentions", wire::truncated),
-             (myLastReadSeq, "my_last_read_seq", wire::truncated), (myRole, "my_role"),
-             (myMuted, "my_muted"), (myMutedUntil, "my_muted_until"),
-             (membersPreview, "members_preview"), (memberCount, "member_count", wire::truncated),
-             (presence, "presence"), (isMeeting, "is_meeting"),
-             (photoUrl, "photo", chatjson::photo),
-             (photoLargeUrl, "photo_large_url", wire::custom(&readLargePhoto, &chatjson::text)),
-             (agentId, "agent_id"), (agent, "agent"), (threadMode, "thread_mode"),
-             (line, "line", wire::custom(&readLine, &chatjson::object<SupportLineRefApiDto>)),
-             (provider, "provider"))
+  TARVO_WIRE_VALUE(ConversationApiDto, "conversation", (id, "id"), (kind, "kind"), (name, "name"),
+                   (topic, "topic"), (isPrivate, "is_private"), (createdAt, "created_at"),
+                   (archivedAt, "archived_at"), (lastMessageAt, "last_message_at"),
+                   (lastSeq, "last_seq", wire::truncated), (lastMessage, "last_message"),
+                   (unreadCount, "unread_count", wire::truncated),
+                   (unreadMentions, "unread_mentions", wire::truncated),
+                   (myLastReadSeq, "my_last_read_seq", wire::truncated), (myRole, "my_role"),
+                   (myMuted, "my_muted"), (myMutedUntil, "my_muted_until"),
+                   (membersPreview, "members_preview"),
+                   (memberCount, "member_count", wire::truncated), (presence, "presence"),
+                   (isMeeting, "is_meeting"), (photoUrl, "photo", chatjson::photo),
+                   (photoLargeUrl, "photo_large_url",
+                    wire::custom(&readLargePhoto, &chatjson::text)),
+                   (agentId, "agent_id"), (agent, "agent"), (threadMode, "thread_mode"),
+                   (line, "line", wire::custom(&readLine, &chatjson::object<SupportLineRefApiDto>)),
+                   (provider, "provider"))
   ConversationEntity toEntity(const std::optional<QDateTime>& now = std::nullopt) const;
 };
 
@@ -491,11 +465,10 @@ struct ConversationApiDto {
 struct ConversationsPageApiDto {
   std::optional<QList<ConversationApiDto>> results;
   std::optional<QString> nextCursor;
-  TARVO_VALUE(ConversationsPageApiDto, results, nextCursor)
-  TARVO_WIRE(ConversationsPageApiDto, "conversations page",
-             (results, "results",
-              chatjson::lenientPage<ConversationApiDto, chatjson::kConversationItem>),
-             (nextCursor, "next_cursor"))
+  TARVO_WIRE_VALUE(ConversationsPageApiDto, "conversations page",
+                   (results, "results",
+                    chatjson::lenientPage<ConversationApiDto, chatjson::kConversationItem>),
+                   (nextCursor, "next_cursor"))
   ConversationsPageEntity toEntity() const;
 };
 
@@ -503,11 +476,10 @@ struct UnreadCountsApiDto {
   std::optional<qint64> unreadConversations;
   std::optional<qint64> totalUnread;
   std::optional<qint64> totalUnreadMentions;
-  TARVO_VALUE(UnreadCountsApiDto, unreadConversations, totalUnread, totalUnreadMentions)
-  TARVO_WIRE(UnreadCountsApiDto, "counts",
-             (unreadConversations, "unread_conversations", wire::truncated),
-             (totalUnread, "total_unread", wire::truncated),
-             (totalUnreadMentions, "total_unread_mentions", wire::truncated))
+  TARVO_WIRE_VALUE(UnreadCountsApiDto, "counts",
+                   (unreadConversations, "unread_conversations", wire::truncated),
+                   (totalUnread, "total_unread", wire::truncated),
+                   (totalUnreadMentions, "total_unread_mentions", wire::truncated))
   UnreadCountsEntity toEntity() const;
 };
 
@@ -533,9 +505,9 @@ struct UserPhotoApiDto {
   std::optional<qint64> size;
   std::optional<QString> status;
   std::optional<QString> type;
-  TARVO_VALUE(UserPhotoApiDto, id, title, file, size, status, type)
-  TARVO_WIRE(UserPhotoApiDto, "", (id, "id", wire::truncated), (title, "title"), (file, "file"),
-             (size, "size", wire::truncated), (status, "status"), (type, "type"))
+  TARVO_WIRE_VALUE(UserPhotoApiDto, "", (id, "id", wire::truncated), (title, "title"),
+                   (file, "file"), (size, "size", wire::truncated), (status, "status"),
+                   (type, "type"))
 };
 
 // The user's id: a number that must be there, a fraction cut off.
@@ -560,15 +532,14 @@ struct UserApiDto {
   std::optional<QString> linkedinUrl;
   std::optional<QString> birthDate;
   std::optional<Json> settings;
-  TARVO_VALUE(UserApiDto, id, lastLogin, isActive, dateJoined, firstName, lastName, email, phone,
-              position, ssoId, language, archived, photo, aboutMe, linkedinUrl, birthDate, settings)
-  TARVO_WIRE(UserApiDto, "user", (id, "id", wire::custom(&readUserId, &writeUserId)),
-             (lastLogin, "last_login"), (isActive, "is_active"), (dateJoined, "date_joined"),
-             (firstName, "first_name"), (lastName, "last_name"), (email, "email"), (phone, "phone"),
-             (position, "position"), (ssoId, "sso_id"), (language, "language"),
-             (archived, "archived"), (photo, "photo", chatjson::lenientObject<UserPhotoApiDto>),
-             (aboutMe, "about_me"), (linkedinUrl, "linkedin_url"), (birthDate, "birth_date"),
-             (settings, "settings", chatjson::rawObject))
+  TARVO_WIRE_VALUE(UserApiDto, "user", (id, "id", wire::custom(&readUserId, &writeUserId)),
+                   (lastLogin, "last_login"), (isActive, "is_active"), (dateJoined, "date_joined"),
+                   (firstName, "first_name"), (lastName, "last_name"), (email, "email"),
+                   (phone, "phone"), (position, "position"), (ssoId, "sso_id"),
+                   (language, "language"), (archived, "archived"),
+                   (photo, "photo", chatjson::lenientObject<UserPhotoApiDto>),
+                   (aboutMe, "about_me"), (linkedinUrl, "linkedin_url"), (birthDate, "birth_date"),
+                   (settings, "settings", chatjson::rawObject))
   UserEntity toEntity() const;
 };
 
@@ -577,9 +548,8 @@ struct UsersPageApiDto {
   std::optional<qint64> next;
   std::optional<qint64> previous;
   std::optional<QList<UserApiDto>> results;
-  TARVO_VALUE(UsersPageApiDto, count, next, previous, results)
-  TARVO_WIRE(UsersPageApiDto, "users page", (count, "count", wire::truncated),
-             (next, "next", wire::truncated), (previous, "previous", wire::truncated),
-             (results, "results"))
+  TARVO_WIRE_VALUE(UsersPageApiDto, "users page", (count, "count", wire::truncated),
+                   (next, "next", wire::truncated), (previous, "previous", wire::truncated),
+                   (results, "results"))
   UsersPageEntity toEntity() const;
 };

@@ -187,23 +187,12 @@ struct UploadAttachmentUseCaseParams {
 
 // ---- Use cases ----
 
-#define TARVO_CHAT_USECASE(Name, Base, Repo, Signature, ...)                                \
-  class Name : public Base {                                                                \
-  public:                                                                                   \
-    explicit Name(std::shared_ptr<Repo> repository) : repository_(std::move(repository)) {} \
-    Signature override { co_return co_await repository_->__VA_ARGS__; }                     \
-                                                                                            \
-  private:                                                                                  \
-    std::shared_ptr<Repo> repository_;                                                      \
-  };
-
 template <class Result, class Params>
 using ChatUseCase = UseCase<Result, Params>;
 
-#define TARVO_CHAT_EITHER(Name, Result, Params, ...)                                       \
-  TARVO_CHAT_USECASE(Name, ChatUseCase<Result TARVO_COMMA Params>, ConversationRepository, \
-                     QCoro::Task<Either<Result>> call(Params p), __VA_ARGS__)
-#define TARVO_COMMA ,
+#define TARVO_CHAT_EITHER(Name, Result, Params, ...)                                    \
+  TARVO_FORWARDING_USECASE(Name, ConversationRepository, (ChatUseCase<Result, Params>), \
+                           QCoro::Task<Either<Result>> call(Params p), __VA_ARGS__)
 
 using OptionalPoll = std::optional<PollEntity>;
 using OptionalStatus = std::optional<MemberStatusEntity>;
@@ -221,19 +210,16 @@ TARVO_CHAT_EITHER(CreateConversationUseCase, ConversationEntity, CreateConversat
 TARVO_CHAT_EITHER(CreateDirectConversationUseCase, ConversationEntity,
                   CreateDirectConversationUseCaseParams, createDirectConversation(p.ssoId))
 // The draft is a named local: g++ 12 destroys a temporary inside a co_await expression twice.
-class CreatePollUseCase : public ChatUseCase<MessageEntity, CreatePollUseCaseParams> {
+class CreatePollUseCase : public ChatUseCase<MessageEntity, CreatePollUseCaseParams>,
+                          RepositoryUseCase<ConversationRepository> {
 public:
-  explicit CreatePollUseCase(std::shared_ptr<ConversationRepository> repository)
-      : repository_(std::move(repository)) {}
+  using RepositoryUseCase::RepositoryUseCase;
   QCoro::Task<Either<MessageEntity>> call(CreatePollUseCaseParams p) override {
     PollDraft draft{p.conversationId, p.clientMsgId, p.question, p.options,
                     p.anonymous,      p.multiple,    p.closesAt, p.threadSeq};
     auto pending = repository_->createPoll(std::move(draft));
     co_return co_await std::move(pending);
   }
-
-private:
-  std::shared_ptr<ConversationRepository> repository_;
 };
 TARVO_CHAT_EITHER(DeleteMessageUseCase, void, DeleteMessageUseCaseParams,
                   deleteMessage(p.messageId))
@@ -268,19 +254,16 @@ TARVO_CHAT_EITHER(RenameConversationUseCase, void, RenameConversationUseCasePara
                   renameConversation(p.conversationId, p.name))
 TARVO_CHAT_EITHER(SendActivityUseCase, void, SendActivityUseCaseParams, sendActivity(p.active))
 // The draft is a named local for the same reason as the poll's.
-class SendMessageUseCase : public ChatUseCase<MessageEntity, SendMessageUseCaseParams> {
+class SendMessageUseCase : public ChatUseCase<MessageEntity, SendMessageUseCaseParams>,
+                           RepositoryUseCase<ConversationRepository> {
 public:
-  explicit SendMessageUseCase(std::shared_ptr<ConversationRepository> repository)
-      : repository_(std::move(repository)) {}
+  using RepositoryUseCase::RepositoryUseCase;
   QCoro::Task<Either<MessageEntity>> call(SendMessageUseCaseParams p) override {
     MessageDraft draft{p.conversationId, p.body,      p.clientMsgId, p.attachmentIds,
                        p.subject,        p.threadSeq, p.replyToSeq,  p.pageContext};
     auto pending = repository_->sendMessage(std::move(draft));
     co_return co_await std::move(pending);
   }
-
-private:
-  std::shared_ptr<ConversationRepository> repository_;
 };
 TARVO_CHAT_EITHER(SendTypingUseCase, void, SendTypingUseCaseParams, sendTyping(p.conversationId))
 TARVO_CHAT_EITHER(SetAutoNotesUseCase, void, AutoNotesMode, setAutoNotes(p))
@@ -296,46 +279,45 @@ TARVO_CHAT_EITHER(VotePollUseCase, OptionalPoll, VotePollUseCaseParams,
 TARVO_CHAT_EITHER(UploadAttachmentUseCase, AttachmentEntity, UploadAttachmentUseCaseParams,
                   uploadAttachment(p.filePath, p.duration, p.voice, p.fileName))
 
-TARVO_CHAT_USECASE(GetAutoNotesUseCase, UseCaseNoParams<AutoNotesMode>, ConversationRepository,
-                   QCoro::Task<Either<AutoNotesMode>> call(), getAutoNotes())
-TARVO_CHAT_USECASE(GetMyStatusUseCase, UseCaseNoParams<OptionalStatus>, ConversationRepository,
-                   QCoro::Task<Either<OptionalStatus>> call(), getMyStatus())
-TARVO_CHAT_USECASE(GetUnreadSummaryUseCase, UseCaseNoParams<UnreadSummaryEntity>,
-                   ConversationRepository, QCoro::Task<Either<UnreadSummaryEntity>> call(),
-                   getUnreadSummary())
-TARVO_CHAT_USECASE(ClearCachedConversationsUseCase, UseCaseNoEitherNoParamsNoReturn,
-                   ConversationRepository, QCoro::Task<void> call(), clearCachedConversations())
-TARVO_CHAT_USECASE(
-    GetCachedConversationsUseCase,
-    UseCaseNoEither<ConversationList TARVO_COMMA GetCachedConversationsUseCaseParams>,
-    ConversationRepository,
-    QCoro::Task<ConversationList> call(GetCachedConversationsUseCaseParams p),
-    getCachedConversations(p.kind))
-TARVO_CHAT_USECASE(GetCachedMessagesUseCase,
-                   UseCaseNoEither<MessageList TARVO_COMMA GetCachedMessagesUseCaseParams>,
-                   ConversationRepository,
-                   QCoro::Task<MessageList> call(GetCachedMessagesUseCaseParams p),
-                   getCachedMessages(p.conversationId))
-TARVO_CHAT_USECASE(GetConversationTabOrderUseCase, UseCaseNoEitherNoParams<QStringList>,
-                   ConversationRepository, QCoro::Task<QStringList> call(), getTabOrder())
-TARVO_CHAT_USECASE(GetRecentSearchesUseCase, UseCaseNoEitherNoParams<QStringList>,
-                   ConversationRepository, QCoro::Task<QStringList> call(), getRecentSearches())
-TARVO_CHAT_USECASE(SaveConversationTabOrderUseCase, UseCaseNoEitherNoReturn<QStringList>,
-                   ConversationRepository, QCoro::Task<void> call(QStringList p), saveTabOrder(p))
-TARVO_CHAT_USECASE(SaveRecentSearchesUseCase, UseCaseNoEitherNoReturn<QStringList>,
-                   ConversationRepository, QCoro::Task<void> call(QStringList p),
-                   saveRecentSearches(p))
+TARVO_FORWARDING_USECASE(GetAutoNotesUseCase, ConversationRepository,
+                         (UseCaseNoParams<AutoNotesMode>),
+                         QCoro::Task<Either<AutoNotesMode>> call(), getAutoNotes())
+TARVO_FORWARDING_USECASE(GetMyStatusUseCase, ConversationRepository,
+                         (UseCaseNoParams<OptionalStatus>),
+                         QCoro::Task<Either<OptionalStatus>> call(), getMyStatus())
+TARVO_FORWARDING_USECASE(GetUnreadSummaryUseCase, ConversationRepository,
+                         (UseCaseNoParams<UnreadSummaryEntity>),
+                         QCoro::Task<Either<UnreadSummaryEntity>> call(), getUnreadSummary())
+TARVO_FORWARDING_USECASE(ClearCachedConversationsUseCase, ConversationRepository,
+                         (UseCaseNoEitherNoParamsNoReturn), QCoro::Task<void> call(),
+                         clearCachedConversations())
+TARVO_FORWARDING_USECASE(GetCachedConversationsUseCase, ConversationRepository,
+                         (UseCaseNoEither<ConversationList, GetCachedConversationsUseCaseParams>),
+                         QCoro::Task<ConversationList> call(GetCachedConversationsUseCaseParams p),
+                         getCachedConversations(p.kind))
+TARVO_FORWARDING_USECASE(GetCachedMessagesUseCase, ConversationRepository,
+                         (UseCaseNoEither<MessageList, GetCachedMessagesUseCaseParams>),
+                         QCoro::Task<MessageList> call(GetCachedMessagesUseCaseParams p),
+                         getCachedMessages(p.conversationId))
+TARVO_FORWARDING_USECASE(GetConversationTabOrderUseCase, ConversationRepository,
+                         (UseCaseNoEitherNoParams<QStringList>), QCoro::Task<QStringList> call(),
+                         getTabOrder())
+TARVO_FORWARDING_USECASE(GetRecentSearchesUseCase, ConversationRepository,
+                         (UseCaseNoEitherNoParams<QStringList>), QCoro::Task<QStringList> call(),
+                         getRecentSearches())
+TARVO_FORWARDING_USECASE(SaveConversationTabOrderUseCase, ConversationRepository,
+                         (UseCaseNoEitherNoReturn<QStringList>),
+                         QCoro::Task<void> call(QStringList p), saveTabOrder(p))
+TARVO_FORWARDING_USECASE(SaveRecentSearchesUseCase, ConversationRepository,
+                         (UseCaseNoEitherNoReturn<QStringList>),
+                         QCoro::Task<void> call(QStringList p), saveRecentSearches(p))
 
-class WatchConversationUseCase {
+class WatchConversationUseCase : RepositoryUseCase<ConversationRepository> {
 public:
-  explicit WatchConversationUseCase(std::shared_ptr<ConversationRepository> repository)
-      : repository_(std::move(repository)) {}
+  using RepositoryUseCase::RepositoryUseCase;
   Stream<ConversationEntity> call(const QString& conversationId) {
     return repository_->watchConversation(conversationId);
   }
-
-private:
-  std::shared_ptr<ConversationRepository> repository_;
 };
 
 // ---- Realtime events: one parse use case per kind of event ----
@@ -343,14 +325,10 @@ private:
 // The arguments are a class name, a type and a member name, none of which can be parenthesised.
 // NOLINTBEGIN(bugprone-macro-parentheses)
 #define TARVO_CHAT_PARSE(Name, Result, operation)                          \
-  class Name {                                                             \
+  class Name : RepositoryUseCase<ConversationRepository> {                 \
   public:                                                                  \
-    explicit Name(std::shared_ptr<ConversationRepository> repository)      \
-        : repository_(std::move(repository)) {}                            \
+    using RepositoryUseCase::RepositoryUseCase;                            \
     Result call(const Json& body) { return repository_->operation(body); } \
-                                                                           \
-  private:                                                                 \
-    std::shared_ptr<ConversationRepository> repository_;                   \
   };
 // NOLINTEND(bugprone-macro-parentheses)
 
@@ -405,24 +383,24 @@ struct RsvpMeetingUseCaseParams {
 };
 using MeetingList = QList<MeetingEntity>;
 
-TARVO_CHAT_USECASE(CreateMeetingUseCase,
-                   UseCase<MeetingEntity TARVO_COMMA CreateMeetingUseCaseParams>, MeetingRepository,
-                   QCoro::Task<Either<MeetingEntity>> call(CreateMeetingUseCaseParams p),
-                   createMeeting(p.title, p.startsAt, p.durationMinutes, p.timezone, p.repeat,
-                                 p.reminderMinutes, p.remindGuests, p.memberSsoIds, p.guestEmails,
-                                 p.conversationId))
-TARVO_CHAT_USECASE(GetMeetingsUseCase, UseCase<MeetingList TARVO_COMMA GetMeetingsUseCaseParams>,
-                   MeetingRepository,
-                   QCoro::Task<Either<MeetingList>> call(GetMeetingsUseCaseParams p),
-                   getMeetings(p.from, p.to, p.unread))
-TARVO_CHAT_USECASE(GetMeetingUseCase, UseCase<MeetingEntity TARVO_COMMA QString>, MeetingRepository,
-                   QCoro::Task<Either<MeetingEntity>> call(QString p), getMeeting(p))
-TARVO_CHAT_USECASE(EnterMeetingUseCase, UseCase<MeetingEntity TARVO_COMMA QString>,
-                   MeetingRepository, QCoro::Task<Either<MeetingEntity>> call(QString p),
-                   enterMeeting(p))
-TARVO_CHAT_USECASE(RsvpMeetingUseCase, UseCase<void TARVO_COMMA RsvpMeetingUseCaseParams>,
-                   MeetingRepository, QCoro::Task<Either<void>> call(RsvpMeetingUseCaseParams p),
-                   rsvp(p.meetingId, p.response))
+TARVO_FORWARDING_USECASE(CreateMeetingUseCase, MeetingRepository,
+                         (UseCase<MeetingEntity, CreateMeetingUseCaseParams>),
+                         QCoro::Task<Either<MeetingEntity>> call(CreateMeetingUseCaseParams p),
+                         createMeeting(p.title, p.startsAt, p.durationMinutes, p.timezone, p.repeat,
+                                       p.reminderMinutes, p.remindGuests, p.memberSsoIds,
+                                       p.guestEmails, p.conversationId))
+TARVO_FORWARDING_USECASE(GetMeetingsUseCase, MeetingRepository,
+                         (UseCase<MeetingList, GetMeetingsUseCaseParams>),
+                         QCoro::Task<Either<MeetingList>> call(GetMeetingsUseCaseParams p),
+                         getMeetings(p.from, p.to, p.unread))
+TARVO_FORWARDING_USECASE(GetMeetingUseCase, MeetingRepository, (UseCase<MeetingEntity, QString>),
+                         QCoro::Task<Either<MeetingEntity>> call(QString p), getMeeting(p))
+TARVO_FORWARDING_USECASE(EnterMeetingUseCase, MeetingRepository, (UseCase<MeetingEntity, QString>),
+                         QCoro::Task<Either<MeetingEntity>> call(QString p), enterMeeting(p))
+TARVO_FORWARDING_USECASE(RsvpMeetingUseCase, MeetingRepository,
+                         (UseCase<void, RsvpMeetingUseCaseParams>),
+                         QCoro::Task<Either<void>> call(RsvpMeetingUseCaseParams p),
+                         rsvp(p.meetingId, p.response))
 
 // ---- User directory ----
 
@@ -431,7 +409,7 @@ struct GetUsersUseCaseParams {
   std::optional<QString> search;
   TARVO_VALUE(GetUsersUseCaseParams, page, search)
 };
-TARVO_CHAT_USECASE(GetUsersUseCase, UseCase<UsersPageEntity TARVO_COMMA GetUsersUseCaseParams>,
-                   UserRepository,
-                   QCoro::Task<Either<UsersPageEntity>> call(GetUsersUseCaseParams p),
-                   getUsers(p.page, p.search))
+TARVO_FORWARDING_USECASE(GetUsersUseCase, UserRepository,
+                         (UseCase<UsersPageEntity, GetUsersUseCaseParams>),
+                         QCoro::Task<Either<UsersPageEntity>> call(GetUsersUseCaseParams p),
+                         getUsers(p.page, p.search))

@@ -6,7 +6,6 @@
 #include "crm_fixture.h"
 #include "desktop/app_router.h"
 #include "ui_kit/tests/kit_engine.h"
-#include "ui_kit/ui_kit_qml.h"
 
 #include <QQmlEngine>
 #include <QQuickItem>

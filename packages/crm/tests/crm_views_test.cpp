@@ -16,7 +16,6 @@
 #include "desktop/desktop_windows.h"
 #include "desktop/navigator.h"
 #include "localization/translations.h"
-#include "ui_kit/ui_kit_qml.h"
 
 #include <QFont>
 #include <QPointer>

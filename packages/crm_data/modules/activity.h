@@ -8,9 +8,8 @@ struct CrmActivityPersonApiDto {
   Json id;
   std::optional<QString> name;
   Json photo;
-  TARVO_STRICT_VALUE(CrmActivityPersonApiDto, id, name, photo)
-  TARVO_WIRE(CrmActivityPersonApiDto, "activity person", (id, "id", crmAnyValue), (name, "name"),
-             (photo, "photo", crmAnyValue))
+  TARVO_WIRE_STRICT_VALUE(CrmActivityPersonApiDto, "activity person", (id, "id", crmAnyValue),
+                          (name, "name"), (photo, "photo", crmAnyValue))
   CrmActivityPersonEntity toEntity() const;
 };
 
@@ -18,9 +17,8 @@ struct CrmActivityRecordApiDto {
   std::optional<QString> kind;
   qint64 id = 0;
   std::optional<QString> name;
-  TARVO_STRICT_VALUE(CrmActivityRecordApiDto, kind, id, name)
-  TARVO_WIRE(CrmActivityRecordApiDto, "activity record", (kind, "kind"),
-             (id, "id", wire::truncated), (name, "name"))
+  TARVO_WIRE_STRICT_VALUE(CrmActivityRecordApiDto, "activity record", (kind, "kind"),
+                          (id, "id", wire::truncated), (name, "name"))
   CrmActivityRecordEntity toEntity() const;
 };
 
@@ -32,16 +30,14 @@ struct CrmActivityApiDto {
   std::optional<QString> deletedAt, createdAt;
   std::optional<CrmActivityPersonApiDto> createdBy;
   std::optional<CrmActivityRecordApiDto> record;
-  TARVO_STRICT_VALUE(CrmActivityApiDto, id, category, type, action, channel, description,
-                     descriptionEn, descriptionRo, descriptionRu, descriptionIt, comment, isSystem,
-                     isHidden, deletedAt, createdAt, createdBy, record)
-  TARVO_WIRE(CrmActivityApiDto, "activity", (id, "id", wire::truncated), (category, "category"),
-             (type, "type"), (action, "action"), (channel, "channel"), (description, "description"),
-             (descriptionEn, "description_en"), (descriptionRo, "description_ro"),
-             (descriptionRu, "description_ru"), (descriptionIt, "description_it"),
-             (comment, "comment"), (isSystem, "is_system"), (isHidden, "is_hidden"),
-             (deletedAt, "deleted_at"), (createdAt, "created_at"), (createdBy, "created_by"),
-             (record, "record"))
+  TARVO_WIRE_STRICT_VALUE(CrmActivityApiDto, "activity", (id, "id", wire::truncated),
+                          (category, "category"), (type, "type"), (action, "action"),
+                          (channel, "channel"), (description, "description"),
+                          (descriptionEn, "description_en"), (descriptionRo, "description_ro"),
+                          (descriptionRu, "description_ru"), (descriptionIt, "description_it"),
+                          (comment, "comment"), (isSystem, "is_system"), (isHidden, "is_hidden"),
+                          (deletedAt, "deleted_at"), (createdAt, "created_at"),
+                          (createdBy, "created_by"), (record, "record"))
   // None for an entry that is hidden, deleted or without a readable creation time.
   std::optional<CrmActivityEntity> toEntity() const;
 };
@@ -49,9 +45,8 @@ struct CrmActivityApiDto {
 struct CrmActivityPageApiDto {
   std::optional<qint64> next;
   std::optional<ReadOnlyList<CrmActivityApiDto>> results;
-  TARVO_STRICT_VALUE(CrmActivityPageApiDto, next, results)
-  TARVO_WIRE(CrmActivityPageApiDto, "activity page", (next, "next", wire::truncated),
-             (results, "results"))
+  TARVO_WIRE_STRICT_VALUE(CrmActivityPageApiDto, "activity page", (next, "next", wire::truncated),
+                          (results, "results"))
   CrmActivityPageEntity toEntity() const;
 };
 

@@ -11,9 +11,8 @@ struct CrmConversationPersonApiDto {
   std::optional<QString> name, email;
   std::optional<TaskPhotoApiDto> photo;
   std::optional<bool> isMe;
-  TARVO_STRICT_VALUE(CrmConversationPersonApiDto, id, name, email, photo, isMe)
-  TARVO_WIRE(CrmConversationPersonApiDto, "conversation person", (id, "id"), (name, "name"),
-             (email, "email"), (photo, "photo"), (isMe, "is_me"))
+  TARVO_WIRE_STRICT_VALUE(CrmConversationPersonApiDto, "conversation person", (id, "id"),
+                          (name, "name"), (email, "email"), (photo, "photo"), (isMe, "is_me"))
 };
 
 struct CrmConversationApiDto {
@@ -26,40 +25,35 @@ struct CrmConversationApiDto {
   std::optional<bool> lastMessageIsDeleted, isUnassigned, canReply, isPrivate;
   std::optional<CrmConversationPersonApiDto> assignee;
   std::optional<QString> state;
-  TARVO_STRICT_VALUE(CrmConversationApiDto, id, channel, presentedChannel, title, avatarUrl, isRead,
-                     unreadCount, leadId, opportunityId, contactId, lastMessageAt, lastMessageText,
-                     lastMessageAttachmentsCount, lastMessageIsDeleted, isUnassigned, canReply,
-                     isPrivate, assignee, state)
-  TARVO_WIRE(CrmConversationApiDto, "conversation", (id, "conversation_id"), (channel, "channel"),
-             (presentedChannel, "presented_channel"), (title, "title"), (avatarUrl, "avatar_url"),
-             (isRead, "is_read"), (unreadCount, "unread_count", wire::truncated),
-             (leadId, "lead_id", wire::truncated),
-             (opportunityId, "opportunity_id", wire::truncated),
-             (contactId, "contact_id", wire::truncated), (lastMessageAt, "last_message_at"),
-             (lastMessageText, "last_message_text"),
-             (lastMessageAttachmentsCount, "last_message_attachments_count", wire::truncated),
-             (lastMessageIsDeleted, "last_message_is_deleted"), (isUnassigned, "is_unassigned"),
-             (canReply, "can_reply"), (isPrivate, "is_private"), (assignee, "assignee"),
-             (state, "state"))
+  TARVO_WIRE_STRICT_VALUE(
+      CrmConversationApiDto, "conversation", (id, "conversation_id"), (channel, "channel"),
+      (presentedChannel, "presented_channel"), (title, "title"), (avatarUrl, "avatar_url"),
+      (isRead, "is_read"), (unreadCount, "unread_count", wire::truncated),
+      (leadId, "lead_id", wire::truncated), (opportunityId, "opportunity_id", wire::truncated),
+      (contactId, "contact_id", wire::truncated), (lastMessageAt, "last_message_at"),
+      (lastMessageText, "last_message_text"),
+      (lastMessageAttachmentsCount, "last_message_attachments_count", wire::truncated),
+      (lastMessageIsDeleted, "last_message_is_deleted"), (isUnassigned, "is_unassigned"),
+      (canReply, "can_reply"), (isPrivate, "is_private"), (assignee, "assignee"), (state, "state"))
   CrmConversationEntity toEntity() const;
 };
 
 struct CrmConversationsPageApiDto {
   std::optional<qint64> next, previous;
   std::optional<ReadOnlyList<CrmConversationApiDto>> results;
-  TARVO_STRICT_VALUE(CrmConversationsPageApiDto, next, previous, results)
-  TARVO_WIRE(CrmConversationsPageApiDto, "conversations page", (next, "next", wire::truncated),
-             (previous, "previous", wire::truncated), (results, "results"))
+  TARVO_WIRE_STRICT_VALUE(CrmConversationsPageApiDto, "conversations page",
+                          (next, "next", wire::truncated), (previous, "previous", wire::truncated),
+                          (results, "results"))
   CrmConversationsPageEntity toEntity() const;
 };
 
 struct CrmAttachmentPreviewApiDto {
   std::optional<qint64> width, height;
   std::optional<QString> thumbUrl, displayUrl, fullUrl;
-  TARVO_STRICT_VALUE(CrmAttachmentPreviewApiDto, width, height, thumbUrl, displayUrl, fullUrl)
-  TARVO_WIRE(CrmAttachmentPreviewApiDto, "attachment preview", (width, "width", wire::truncated),
-             (height, "height", wire::truncated), (thumbUrl, "thumb_url"),
-             (displayUrl, "display_url"), (fullUrl, "full_url"))
+  TARVO_WIRE_STRICT_VALUE(CrmAttachmentPreviewApiDto, "attachment preview",
+                          (width, "width", wire::truncated), (height, "height", wire::truncated),
+                          (thumbUrl, "thumb_url"), (displayUrl, "display_url"),
+                          (fullUrl, "full_url"))
 };
 
 // An attachment's metadata: an object, kept whole, whose content type and size are checked as it
@@ -71,10 +65,9 @@ struct CrmMessageAttachmentApiDto {
   std::optional<QString> title, type, file, downloadUrl;
   std::optional<CrmAttachmentPreviewApiDto> preview;
   std::optional<Json> metadata;
-  TARVO_STRICT_VALUE(CrmMessageAttachmentApiDto, title, type, file, downloadUrl, preview, metadata)
-  TARVO_WIRE(CrmMessageAttachmentApiDto, "message attachment", (title, "title"), (type, "type"),
-             (file, "file"), (downloadUrl, "download_url"), (preview, "preview"),
-             (metadata, "metadata", crmAttachmentMetadataValue))
+  TARVO_WIRE_STRICT_VALUE(CrmMessageAttachmentApiDto, "message attachment", (title, "title"),
+                          (type, "type"), (file, "file"), (downloadUrl, "download_url"),
+                          (preview, "preview"), (metadata, "metadata", crmAttachmentMetadataValue))
   CrmMessageAttachmentEntity toEntity() const;
 };
 
@@ -87,14 +80,12 @@ struct CrmMessageApiDto {
   std::optional<QString> status, errorMessage;
   std::optional<bool> isDeleted;
   std::optional<QString> readAt, editedAt, createdAt;
-  TARVO_STRICT_VALUE(CrmMessageApiDto, id, direction, author, authorName, sentByAutomation, text,
-                     type, attachment, status, errorMessage, isDeleted, readAt, editedAt, createdAt)
-  TARVO_WIRE(CrmMessageApiDto, "message", (id, "id", wire::truncated), (direction, "direction"),
-             (author, "author"), (authorName, "author_name"),
-             (sentByAutomation, "sent_by_automation"), (text, "text"), (type, "type"),
-             (attachment, "attachment"), (status, "status"), (errorMessage, "error_message"),
-             (isDeleted, "is_deleted"), (readAt, "read_at"), (editedAt, "edited_at"),
-             (createdAt, "created_at"))
+  TARVO_WIRE_STRICT_VALUE(CrmMessageApiDto, "message", (id, "id", wire::truncated),
+                          (direction, "direction"), (author, "author"), (authorName, "author_name"),
+                          (sentByAutomation, "sent_by_automation"), (text, "text"), (type, "type"),
+                          (attachment, "attachment"), (status, "status"),
+                          (errorMessage, "error_message"), (isDeleted, "is_deleted"),
+                          (readAt, "read_at"), (editedAt, "edited_at"), (createdAt, "created_at"))
   CrmMessageEntity toEntity() const;
 };
 
@@ -108,9 +99,8 @@ inline constexpr auto crmMessagesNextPageValue = wire::reading(&crmMessagesNextP
 struct CrmMessagesPageApiDto {
   std::optional<qint64> next;
   std::optional<ReadOnlyList<CrmMessageApiDto>> results;
-  TARVO_STRICT_VALUE(CrmMessagesPageApiDto, next, results)
-  TARVO_WIRE(CrmMessagesPageApiDto, "messages page", (next, "next", crmMessagesNextPageValue),
-             (results, "results"))
+  TARVO_WIRE_STRICT_VALUE(CrmMessagesPageApiDto, "messages page",
+                          (next, "next", crmMessagesNextPageValue), (results, "results"))
   CrmMessagesPageEntity toEntity() const;
 };
 

@@ -8,17 +8,16 @@
 struct CrmFilterOptionApiDto {
   Json key;
   std::optional<QString> label;
-  TARVO_STRICT_VALUE(CrmFilterOptionApiDto, key, label)
-  TARVO_WIRE(CrmFilterOptionApiDto, "filter option", (key, "key", crmAnyValue), (label, "label"))
+  TARVO_WIRE_STRICT_VALUE(CrmFilterOptionApiDto, "filter option", (key, "key", crmAnyValue),
+                          (label, "label"))
   std::optional<CrmFilterOptionEntity> toEntity() const;
 };
 
 struct CrmFilterOptionsPageApiDto {
   std::optional<qint64> next;
   std::optional<ReadOnlyList<CrmFilterOptionApiDto>> results;
-  TARVO_STRICT_VALUE(CrmFilterOptionsPageApiDto, next, results)
-  TARVO_WIRE(CrmFilterOptionsPageApiDto, "filter options page", (next, "next", wire::truncated),
-             (results, "results"))
+  TARVO_WIRE_STRICT_VALUE(CrmFilterOptionsPageApiDto, "filter options page",
+                          (next, "next", wire::truncated), (results, "results"))
   QList<CrmFilterOptionEntity> toEntity() const;
 };
 
@@ -27,16 +26,14 @@ struct CrmSourceAssetApiDto {
   std::optional<QString> name;
   std::optional<QString> handle;
   Json platform;
-  TARVO_STRICT_VALUE(CrmSourceAssetApiDto, id, name, handle, platform)
-  TARVO_WIRE(CrmSourceAssetApiDto, "source asset", (id, "id", crmAnyValue), (name, "name"),
-             (handle, "handle"), (platform, "platform", crmAnyValue))
+  TARVO_WIRE_STRICT_VALUE(CrmSourceAssetApiDto, "source asset", (id, "id", crmAnyValue),
+                          (name, "name"), (handle, "handle"), (platform, "platform", crmAnyValue))
   std::optional<CrmSourceAssetEntity> toEntity() const;
 };
 
 struct CrmSourceAssetsPageApiDto {
   std::optional<ReadOnlyList<CrmSourceAssetApiDto>> results;
-  TARVO_STRICT_VALUE(CrmSourceAssetsPageApiDto, results)
-  TARVO_WIRE(CrmSourceAssetsPageApiDto, "source assets page", (results, "results"))
+  TARVO_WIRE_STRICT_VALUE(CrmSourceAssetsPageApiDto, "source assets page", (results, "results"))
   QList<CrmSourceAssetEntity> toEntity() const;
 };
 

@@ -14,17 +14,15 @@ struct CrmStageApiDto {
   std::optional<QString> probability;
   std::optional<QString> order;
   std::optional<bool> isDefault;
-  TARVO_STRICT_VALUE(CrmStageApiDto, id, name, code, color, kind, probability, order, isDefault)
-  TARVO_WIRE(CrmStageApiDto, "stage", (id, "id", wire::truncated), (name, "name"), (code, "code"),
-             (color, "color"), (kind, "kind"), (probability, "probability"), (order, "order"),
-             (isDefault, "is_default"))
+  TARVO_WIRE_STRICT_VALUE(CrmStageApiDto, "stage", (id, "id", wire::truncated), (name, "name"),
+                          (code, "code"), (color, "color"), (kind, "kind"),
+                          (probability, "probability"), (order, "order"), (isDefault, "is_default"))
   CrmStageEntity toEntity() const;
 };
 
 struct CrmEngagementTypeApiDto {
   std::optional<QString> systemKind;
-  TARVO_STRICT_VALUE(CrmEngagementTypeApiDto, systemKind)
-  TARVO_WIRE(CrmEngagementTypeApiDto, "engagement type", (systemKind, "system_kind"))
+  TARVO_WIRE_STRICT_VALUE(CrmEngagementTypeApiDto, "engagement type", (systemKind, "system_kind"))
 };
 
 struct CrmPipelineApiDto {
@@ -39,14 +37,12 @@ struct CrmPipelineApiDto {
   std::optional<qint64> handoffStage;
   std::optional<bool> requiresOutcomeReason;
   std::optional<ReadOnlyList<CrmStageApiDto>> stages;
-  TARVO_STRICT_VALUE(CrmPipelineApiDto, id, name, code, color, order, isDefault, isLeadPipeline,
-                     handoffPipeline, handoffStage, requiresOutcomeReason, stages)
-  TARVO_WIRE(CrmPipelineApiDto, "pipeline", (id, "id", wire::truncated), (name, "name"),
-             (code, "code"), (color, "color"), (order, "order"), (isDefault, "is_default"),
-             (isLeadPipeline, "is_lead_pipeline"),
-             (handoffPipeline, "handoff_pipeline", wire::truncated),
-             (handoffStage, "handoff_stage", wire::truncated),
-             (requiresOutcomeReason, "requires_outcome_reason"), (stages, "stages"))
+  TARVO_WIRE_STRICT_VALUE(CrmPipelineApiDto, "pipeline", (id, "id", wire::truncated),
+                          (name, "name"), (code, "code"), (color, "color"), (order, "order"),
+                          (isDefault, "is_default"), (isLeadPipeline, "is_lead_pipeline"),
+                          (handoffPipeline, "handoff_pipeline", wire::truncated),
+                          (handoffStage, "handoff_stage", wire::truncated),
+                          (requiresOutcomeReason, "requires_outcome_reason"), (stages, "stages"))
   CrmPipelineEntity toEntity() const;
 };
 
@@ -61,13 +57,11 @@ struct CrmLifecycleDomainApiDto {
   std::optional<QString> color;
   std::optional<ReadOnlyList<CrmPipelineApiDto>> pipelines;
   std::optional<ReadOnlyList<CrmEngagementTypeApiDto>> engagementTypes;
-  TARVO_STRICT_VALUE(CrmLifecycleDomainApiDto, id, key, label, recordName, recordNamePlural,
-                     enabled, position, color, pipelines, engagementTypes)
-  TARVO_WIRE(CrmLifecycleDomainApiDto, "lifecycle domain", (id, "id", wire::truncated),
-             (key, "key"), (label, "label"), (recordName, "record_name"),
-             (recordNamePlural, "record_name_plural"), (enabled, "enabled"),
-             (position, "position", wire::truncated), (color, "color"), (pipelines, "pipelines"),
-             (engagementTypes, "engagement_types"))
+  TARVO_WIRE_STRICT_VALUE(CrmLifecycleDomainApiDto, "lifecycle domain", (id, "id", wire::truncated),
+                          (key, "key"), (label, "label"), (recordName, "record_name"),
+                          (recordNamePlural, "record_name_plural"), (enabled, "enabled"),
+                          (position, "position", wire::truncated), (color, "color"),
+                          (pipelines, "pipelines"), (engagementTypes, "engagement_types"))
   CrmLifecycleDomainEntity toEntity() const;
 };
 

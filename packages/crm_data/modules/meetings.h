@@ -8,27 +8,25 @@
 struct CrmMeetingUserApiDto {
   Json id;
   std::optional<QString> name, email;
-  TARVO_STRICT_VALUE(CrmMeetingUserApiDto, id, name, email)
-  TARVO_WIRE(CrmMeetingUserApiDto, "meeting user", (id, "id", crmAnyValue), (name, "name"),
-             (email, "email"))
+  TARVO_WIRE_STRICT_VALUE(CrmMeetingUserApiDto, "meeting user", (id, "id", crmAnyValue),
+                          (name, "name"), (email, "email"))
   CrmMeetingUserEntity toEntity() const;
 };
 
 struct CrmMeetingParticipantApiDto {
   std::optional<CrmMeetingUserApiDto> user;
   std::optional<QString> response;
-  TARVO_STRICT_VALUE(CrmMeetingParticipantApiDto, user, response)
-  TARVO_WIRE(CrmMeetingParticipantApiDto, "meeting participant", (user, "user"),
-             (response, "response"))
+  TARVO_WIRE_STRICT_VALUE(CrmMeetingParticipantApiDto, "meeting participant", (user, "user"),
+                          (response, "response"))
 };
 
 struct CrmMeetingAttendeeApiDto {
   std::optional<QString> name, email, photo;
   std::optional<qint64> contact;
   std::optional<QString> response;
-  TARVO_STRICT_VALUE(CrmMeetingAttendeeApiDto, name, email, photo, contact, response)
-  TARVO_WIRE(CrmMeetingAttendeeApiDto, "meeting attendee", (name, "name"), (email, "email"),
-             (photo, "photo"), (contact, "contact", wire::truncated), (response, "response"))
+  TARVO_WIRE_STRICT_VALUE(CrmMeetingAttendeeApiDto, "meeting attendee", (name, "name"),
+                          (email, "email"), (photo, "photo"), (contact, "contact", wire::truncated),
+                          (response, "response"))
   CrmMeetingAttendeeEntity toEntity() const;
 };
 
@@ -44,15 +42,14 @@ struct CrmMeetingApiDto {
   std::optional<CrmMeetingUserApiDto> organizer, host;
   std::optional<QString> cancelComment;
   std::optional<bool> canEdit, canCancel;
-  TARVO_STRICT_VALUE(CrmMeetingApiDto, id, title, body, location, startsAt, endsAt, isAllDay,
-                     status, isOnlineMeeting, onlineMeetingUrl, attendees, participants, organizer,
-                     host, cancelComment, canEdit, canCancel)
-  TARVO_WIRE(CrmMeetingApiDto, "meeting", (id, "id", wire::truncated), (title, "title"),
-             (body, "body"), (location, "location"), (startsAt, "starts_at"), (endsAt, "ends_at"),
-             (isAllDay, "is_all_day"), (status, "status"), (isOnlineMeeting, "is_online_meeting"),
-             (onlineMeetingUrl, "online_meeting_url"), (attendees, "attendees"),
-             (participants, "participants"), (organizer, "organizer"), (host, "host"),
-             (cancelComment, "cancel_comment"), (canEdit, "can_edit"), (canCancel, "can_cancel"))
+  TARVO_WIRE_STRICT_VALUE(CrmMeetingApiDto, "meeting", (id, "id", wire::truncated),
+                          (title, "title"), (body, "body"), (location, "location"),
+                          (startsAt, "starts_at"), (endsAt, "ends_at"), (isAllDay, "is_all_day"),
+                          (status, "status"), (isOnlineMeeting, "is_online_meeting"),
+                          (onlineMeetingUrl, "online_meeting_url"), (attendees, "attendees"),
+                          (participants, "participants"), (organizer, "organizer"), (host, "host"),
+                          (cancelComment, "cancel_comment"), (canEdit, "can_edit"),
+                          (canCancel, "can_cancel"))
   // None for a meeting without a readable start.
   std::optional<CrmMeetingEntity> toEntity() const;
 };
@@ -60,10 +57,9 @@ struct CrmMeetingApiDto {
 struct CrmMeetingsPageApiDto {
   std::optional<qint64> count, next, previous;
   std::optional<ReadOnlyList<CrmMeetingApiDto>> results;
-  TARVO_STRICT_VALUE(CrmMeetingsPageApiDto, count, next, previous, results)
-  TARVO_WIRE(CrmMeetingsPageApiDto, "meetings page", (count, "count", wire::truncated),
-             (next, "next", wire::truncated), (previous, "previous", wire::truncated),
-             (results, "results"))
+  TARVO_WIRE_STRICT_VALUE(CrmMeetingsPageApiDto, "meetings page", (count, "count", wire::truncated),
+                          (next, "next", wire::truncated), (previous, "previous", wire::truncated),
+                          (results, "results"))
   CrmMeetingsPageEntity toEntity() const;
 };
 

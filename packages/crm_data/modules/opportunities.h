@@ -9,31 +9,29 @@
 // A person's photo: its "file" is the picture's address.
 struct TaskPhotoApiDto {
   std::optional<QString> file;
-  TARVO_STRICT_VALUE(TaskPhotoApiDto, file)
-  TARVO_WIRE(TaskPhotoApiDto, "photo", (file, "file"))
+  TARVO_WIRE_STRICT_VALUE(TaskPhotoApiDto, "photo", (file, "file"))
 };
 
 struct CrmOpportunityPipelineApiDto {
   qint64 id = 0;
-  TARVO_STRICT_VALUE(CrmOpportunityPipelineApiDto, id)
-  TARVO_WIRE(CrmOpportunityPipelineApiDto, "opportunity pipeline", (id, "id", wire::truncated))
+  TARVO_WIRE_STRICT_VALUE(CrmOpportunityPipelineApiDto, "opportunity pipeline",
+                          (id, "id", wire::truncated))
 };
 
 struct CrmOpportunityStatusApiDto {
   qint64 id = 0;
   std::optional<CrmOpportunityPipelineApiDto> pipeline;
-  TARVO_STRICT_VALUE(CrmOpportunityStatusApiDto, id, pipeline)
-  TARVO_WIRE(CrmOpportunityStatusApiDto, "opportunity status", (id, "id", wire::truncated),
-             (pipeline, "pipeline"))
+  TARVO_WIRE_STRICT_VALUE(CrmOpportunityStatusApiDto, "opportunity status",
+                          (id, "id", wire::truncated), (pipeline, "pipeline"))
 };
 
 struct CrmOpportunityPersonApiDto {
   QString id;
   std::optional<QString> name, firstName, lastName;
   std::optional<TaskPhotoApiDto> photo;
-  TARVO_STRICT_VALUE(CrmOpportunityPersonApiDto, id, name, firstName, lastName, photo)
-  TARVO_WIRE(CrmOpportunityPersonApiDto, "opportunity person", (id, "id"), (name, "name"),
-             (firstName, "first_name"), (lastName, "last_name"), (photo, "photo"))
+  TARVO_WIRE_STRICT_VALUE(CrmOpportunityPersonApiDto, "opportunity person", (id, "id"),
+                          (name, "name"), (firstName, "first_name"), (lastName, "last_name"),
+                          (photo, "photo"))
   CrmOpportunityPersonEntity toEntity() const;
 };
 
@@ -46,27 +44,24 @@ struct CrmOpportunityApiDto {
   Json probability;  // a number as the JSON held it, or null
   std::optional<QString> state, outcomeKey, stageEnteredAt, statusSince, closeDate, createdAt,
       modifiedAt;
-  TARVO_STRICT_VALUE(CrmOpportunityApiDto, id, name, number, value, currency, contact, company,
-                     lead, status, owner, probability, state, outcomeKey, stageEnteredAt,
-                     statusSince, closeDate, createdAt, modifiedAt)
-  TARVO_WIRE(CrmOpportunityApiDto, "opportunity", (id, "id", wire::truncated), (name, "name"),
-             (number, "opportunity_number"), (value, "value"), (currency, "currency", crmAnyValue),
-             (contact, "contact", crmAnyValue), (company, "company", crmAnyValue),
-             (lead, "lead", crmAnyValue), (status, "status"), (owner, "owner"),
-             (probability, "probability", crmNumberValue), (state, "state"),
-             (outcomeKey, "outcome_key"), (stageEnteredAt, "stage_entered_at"),
-             (statusSince, "status_since"), (closeDate, "close_date"), (createdAt, "created_at"),
-             (modifiedAt, "modified_at"))
+  TARVO_WIRE_STRICT_VALUE(CrmOpportunityApiDto, "opportunity", (id, "id", wire::truncated),
+                          (name, "name"), (number, "opportunity_number"), (value, "value"),
+                          (currency, "currency", crmAnyValue), (contact, "contact", crmAnyValue),
+                          (company, "company", crmAnyValue), (lead, "lead", crmAnyValue),
+                          (status, "status"), (owner, "owner"),
+                          (probability, "probability", crmNumberValue), (state, "state"),
+                          (outcomeKey, "outcome_key"), (stageEnteredAt, "stage_entered_at"),
+                          (statusSince, "status_since"), (closeDate, "close_date"),
+                          (createdAt, "created_at"), (modifiedAt, "modified_at"))
   CrmOpportunityEntity toEntity() const;
 };
 
 struct CrmOpportunitiesPageApiDto {
   std::optional<qint64> count, next, previous;
   std::optional<ReadOnlyList<CrmOpportunityApiDto>> results;
-  TARVO_STRICT_VALUE(CrmOpportunitiesPageApiDto, count, next, previous, results)
-  TARVO_WIRE(CrmOpportunitiesPageApiDto, "opportunities page", (count, "count", wire::truncated),
-             (next, "next", wire::truncated), (previous, "previous", wire::truncated),
-             (results, "results"))
+  TARVO_WIRE_STRICT_VALUE(CrmOpportunitiesPageApiDto, "opportunities page",
+                          (count, "count", wire::truncated), (next, "next", wire::truncated),
+                          (previous, "previous", wire::truncated), (results, "results"))
   CrmOpportunitiesPageEntity toEntity() const;
 };
 

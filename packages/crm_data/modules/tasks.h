@@ -11,89 +11,80 @@ namespace crm {
 struct TaskLinkApiDto {
   qint64 id = 0;
   std::optional<QString> name;
-  TARVO_STRICT_VALUE(TaskLinkApiDto, id, name)
-  TARVO_WIRE(TaskLinkApiDto, "task link", (id, "id", wire::truncated), (name, "name"))
+  TARVO_WIRE_STRICT_VALUE(TaskLinkApiDto, "task link", (id, "id", wire::truncated), (name, "name"))
   TaskLinkEntity toEntity() const;
 };
 
 struct TaskTypeIconApiDto {
   std::optional<QString> name, color;
-  TARVO_STRICT_VALUE(TaskTypeIconApiDto, name, color)
-  TARVO_WIRE(TaskTypeIconApiDto, "task type icon", (name, "name"), (color, "color"))
+  TARVO_WIRE_STRICT_VALUE(TaskTypeIconApiDto, "task type icon", (name, "name"), (color, "color"))
 };
 
 struct TaskTypeApiDto {
   qint64 id = 0;
   std::optional<QString> name;
   std::optional<TaskTypeIconApiDto> icon;
-  TARVO_STRICT_VALUE(TaskTypeApiDto, id, name, icon)
-  TARVO_WIRE(TaskTypeApiDto, "task type", (id, "id", wire::truncated), (name, "name"),
-             (icon, "icon"))
+  TARVO_WIRE_STRICT_VALUE(TaskTypeApiDto, "task type", (id, "id", wire::truncated), (name, "name"),
+                          (icon, "icon"))
 };
 
 struct TaskLabelApiDto {
   qint64 id = 0;
   std::optional<QString> name, code, color;
-  TARVO_STRICT_VALUE(TaskLabelApiDto, id, name, code, color)
-  TARVO_WIRE(TaskLabelApiDto, "task label", (id, "id", wire::truncated), (name, "name"),
-             (code, "code"), (color, "color"))
+  TARVO_WIRE_STRICT_VALUE(TaskLabelApiDto, "task label", (id, "id", wire::truncated),
+                          (name, "name"), (code, "code"), (color, "color"))
 };
 
 struct TaskPersonApiDto {
   QString id;
   std::optional<QString> name, firstName, lastName, email;
   std::optional<TaskPhotoApiDto> photo;
-  TARVO_STRICT_VALUE(TaskPersonApiDto, id, name, firstName, lastName, email, photo)
-  TARVO_WIRE(TaskPersonApiDto, "task person", (id, "id"), (name, "name"), (firstName, "first_name"),
-             (lastName, "last_name"), (email, "email"), (photo, "photo"))
+  TARVO_WIRE_STRICT_VALUE(TaskPersonApiDto, "task person", (id, "id"), (name, "name"),
+                          (firstName, "first_name"), (lastName, "last_name"), (email, "email"),
+                          (photo, "photo"))
 };
 
 struct TaskCurrencyApiDto {
   std::optional<QString> symbol;
-  TARVO_STRICT_VALUE(TaskCurrencyApiDto, symbol)
-  TARVO_WIRE(TaskCurrencyApiDto, "task currency", (symbol, "symbol"))
+  TARVO_WIRE_STRICT_VALUE(TaskCurrencyApiDto, "task currency", (symbol, "symbol"))
 };
 
 struct TaskOpportunityApiDto {
   qint64 id = 0;
   std::optional<QString> name, value;
   std::optional<TaskCurrencyApiDto> currency;
-  TARVO_STRICT_VALUE(TaskOpportunityApiDto, id, name, value, currency)
-  TARVO_WIRE(TaskOpportunityApiDto, "task opportunity", (id, "id", wire::truncated), (name, "name"),
-             (value, "value"), (currency, "currency"))
+  TARVO_WIRE_STRICT_VALUE(TaskOpportunityApiDto, "task opportunity", (id, "id", wire::truncated),
+                          (name, "name"), (value, "value"), (currency, "currency"))
 };
 
 struct TaskContactApiDto {
   qint64 id = 0;
   std::optional<QString> firstName, lastName, email, jobTitle;
-  TARVO_STRICT_VALUE(TaskContactApiDto, id, firstName, lastName, email, jobTitle)
-  TARVO_WIRE(TaskContactApiDto, "task contact", (id, "id", wire::truncated),
-             (firstName, "first_name"), (lastName, "last_name"), (email, "email"),
-             (jobTitle, "job_title"))
+  TARVO_WIRE_STRICT_VALUE(TaskContactApiDto, "task contact", (id, "id", wire::truncated),
+                          (firstName, "first_name"), (lastName, "last_name"), (email, "email"),
+                          (jobTitle, "job_title"))
 };
 
 struct TaskPipelineContextApiDto {
   std::optional<TaskLinkApiDto> pipeline, stage;
-  TARVO_STRICT_VALUE(TaskPipelineContextApiDto, pipeline, stage)
-  TARVO_WIRE(TaskPipelineContextApiDto, "task pipeline context", (pipeline, "pipeline"),
-             (stage, "stage"))
+  TARVO_WIRE_STRICT_VALUE(TaskPipelineContextApiDto, "task pipeline context",
+                          (pipeline, "pipeline"), (stage, "stage"))
 };
 
 struct TaskChecklistItemApiDto {
   qint64 id = 0;
   std::optional<QString> name;
   std::optional<bool> isCompleted;
-  TARVO_STRICT_VALUE(TaskChecklistItemApiDto, id, name, isCompleted)
-  TARVO_WIRE(TaskChecklistItemApiDto, "checklist item", (id, "id", wire::truncated), (name, "name"),
-             (isCompleted, "is_completed"))
+  TARVO_WIRE_STRICT_VALUE(TaskChecklistItemApiDto, "checklist item", (id, "id", wire::truncated),
+                          (name, "name"), (isCompleted, "is_completed"))
   TaskChecklistItemEntity toEntity() const;
 };
 
 struct TaskChecklistProgressApiDto {
   std::optional<qint64> completed, total;
-  TARVO_STRICT_VALUE(TaskChecklistProgressApiDto, completed, total)
-  TARVO_WIRE(TaskChecklistProgressApiDto, "checklist progress",
-             (completed, "completed", wire::truncated), (total, "total", wire::truncated))
+  TARVO_WIRE_STRICT_VALUE(TaskChecklistProgressApiDto, "checklist progress",
+                          (completed, "completed", wire::truncated),
+                          (total, "total", wire::truncated))
 };
 
 struct TaskApiDto {
@@ -113,33 +104,29 @@ struct TaskApiDto {
   std::optional<qint64> attachmentsCount, commentsCount;
   std::optional<bool> isReminder;
   std::optional<QString> createdAt, modifiedAt;
-  TARVO_STRICT_VALUE(TaskApiDto, id, title, description, comment, completionResult, startDate,
-                     deadline, completedAt, type, status, priority, owner, createdBy, modifiedBy,
-                     lead, opportunity, contact, company, pipelineContext, checklistItems,
-                     checklistProgress, attachmentsCount, commentsCount, isReminder, createdAt,
-                     modifiedAt)
-  TARVO_WIRE(TaskApiDto, "task", (id, "id", wire::truncated), (title, "title"),
-             (description, "description"), (comment, "comment"),
-             (completionResult, "completion_result"), (startDate, "start_date"),
-             (deadline, "deadline"), (completedAt, "completed_at"), (type, "type"),
-             (status, "status"), (priority, "priority"), (owner, "owner"),
-             (createdBy, "created_by"), (modifiedBy, "modified_by"), (lead, "lead"),
-             (opportunity, "opportunity"), (contact, "contact"), (company, "company"),
-             (pipelineContext, "pipeline_context"), (checklistItems, "checklist_items"),
-             (checklistProgress, "checklist_progress"),
-             (attachmentsCount, "attachments_count", wire::truncated),
-             (commentsCount, "comments_count", wire::truncated), (isReminder, "is_reminder"),
-             (createdAt, "created_at"), (modifiedAt, "modified_at"))
+  TARVO_WIRE_STRICT_VALUE(TaskApiDto, "task", (id, "id", wire::truncated), (title, "title"),
+                          (description, "description"), (comment, "comment"),
+                          (completionResult, "completion_result"), (startDate, "start_date"),
+                          (deadline, "deadline"), (completedAt, "completed_at"), (type, "type"),
+                          (status, "status"), (priority, "priority"), (owner, "owner"),
+                          (createdBy, "created_by"), (modifiedBy, "modified_by"), (lead, "lead"),
+                          (opportunity, "opportunity"), (contact, "contact"), (company, "company"),
+                          (pipelineContext, "pipeline_context"),
+                          (checklistItems, "checklist_items"),
+                          (checklistProgress, "checklist_progress"),
+                          (attachmentsCount, "attachments_count", wire::truncated),
+                          (commentsCount, "comments_count", wire::truncated),
+                          (isReminder, "is_reminder"), (createdAt, "created_at"),
+                          (modifiedAt, "modified_at"))
   TaskEntity toEntity() const;
 };
 
 struct TasksPageApiDto {
   std::optional<qint64> count, next, previous;
   std::optional<ReadOnlyList<TaskApiDto>> results;
-  TARVO_STRICT_VALUE(TasksPageApiDto, count, next, previous, results)
-  TARVO_WIRE(TasksPageApiDto, "tasks page", (count, "count", wire::truncated),
-             (next, "next", wire::truncated), (previous, "previous", wire::truncated),
-             (results, "results"))
+  TARVO_WIRE_STRICT_VALUE(TasksPageApiDto, "tasks page", (count, "count", wire::truncated),
+                          (next, "next", wire::truncated), (previous, "previous", wire::truncated),
+                          (results, "results"))
   TasksPageEntity toEntity() const;
 };
 
@@ -148,16 +135,15 @@ struct TaskBoardColumnApiDto {
   std::optional<QString> label, code, color;
   std::optional<ReadOnlyList<TaskApiDto>> cards;
   std::optional<bool> hasMore;
-  TARVO_STRICT_VALUE(TaskBoardColumnApiDto, key, label, code, color, cards, hasMore)
-  TARVO_WIRE(TaskBoardColumnApiDto, "board column", (key, "key", crmAnyValue), (label, "label"),
-             (code, "code"), (color, "color"), (cards, "cards"), (hasMore, "has_more"))
+  TARVO_WIRE_STRICT_VALUE(TaskBoardColumnApiDto, "board column", (key, "key", crmAnyValue),
+                          (label, "label"), (code, "code"), (color, "color"), (cards, "cards"),
+                          (hasMore, "has_more"))
   TaskBoardColumnEntity toEntity() const;
 };
 
 struct TaskBoardApiDto {
   std::optional<ReadOnlyList<TaskBoardColumnApiDto>> columns;
-  TARVO_STRICT_VALUE(TaskBoardApiDto, columns)
-  TARVO_WIRE(TaskBoardApiDto, "task board", (columns, "columns"))
+  TARVO_WIRE_STRICT_VALUE(TaskBoardApiDto, "task board", (columns, "columns"))
   QList<TaskBoardColumnEntity> toEntity() const;
 };
 

@@ -6,42 +6,30 @@
 
 #include <memory>
 
-#define TARVO_CRM_UNPAREN(...) __VA_ARGS__
-// Base is given in parentheses (it may hold a comma); the last arguments are the forwarded call.
-#define TARVO_CRM_USECASE(Name, Repository, Base, Signature, ...)                                 \
-  class Name : public TARVO_CRM_UNPAREN Base {                                                    \
-  public:                                                                                         \
-    explicit Name(std::shared_ptr<Repository> repository) : repository_(std::move(repository)) {} \
-    Signature override { return repository_->__VA_ARGS__; }                                       \
-                                                                                                  \
-  private:                                                                                        \
-    std::shared_ptr<Repository> repository_;                                                      \
-  };
-
 // ---- Lifecycle, filter options, custom fields, activity ----
 
-TARVO_CRM_USECASE(GetCrmLifecycleDomainsUseCase, CrmLifecycleRepository,
-                  (UseCaseNoParams<QList<CrmLifecycleDomainEntity>>),
-                  CrmResult<QList<CrmLifecycleDomainEntity>> call(), getDomains())
+TARVO_FORWARDING_USECASE(GetCrmLifecycleDomainsUseCase, CrmLifecycleRepository,
+                         (UseCaseNoParams<QList<CrmLifecycleDomainEntity>>),
+                         CrmResult<QList<CrmLifecycleDomainEntity>> call(), getDomains())
 
-TARVO_CRM_USECASE(GetCrmFilterOptionsUseCase, CrmFilterOptionsRepository,
-                  (UseCase<QList<CrmFilterOptionEntity>, CrmFilterOptionKind>),
-                  CrmResult<QList<CrmFilterOptionEntity>> call(CrmFilterOptionKind kind),
-                  getOptions(kind))
+TARVO_FORWARDING_USECASE(GetCrmFilterOptionsUseCase, CrmFilterOptionsRepository,
+                         (UseCase<QList<CrmFilterOptionEntity>, CrmFilterOptionKind>),
+                         CrmResult<QList<CrmFilterOptionEntity>> call(CrmFilterOptionKind kind),
+                         getOptions(kind))
 
-TARVO_CRM_USECASE(GetCrmSourceAssetsUseCase, CrmFilterOptionsRepository,
-                  (UseCaseNoParams<QList<CrmSourceAssetEntity>>),
-                  CrmResult<QList<CrmSourceAssetEntity>> call(), getSourceAssets())
+TARVO_FORWARDING_USECASE(GetCrmSourceAssetsUseCase, CrmFilterOptionsRepository,
+                         (UseCaseNoParams<QList<CrmSourceAssetEntity>>),
+                         CrmResult<QList<CrmSourceAssetEntity>> call(), getSourceAssets())
 
-TARVO_CRM_USECASE(GetCrmEntityCustomFieldsUseCase, CrmCustomFieldsRepository,
-                  (UseCase<QList<CrmCustomFieldEntity>, QString>),
-                  CrmResult<QList<CrmCustomFieldEntity>> call(QString entityType),
-                  getEntityFields(std::move(entityType)))
+TARVO_FORWARDING_USECASE(GetCrmEntityCustomFieldsUseCase, CrmCustomFieldsRepository,
+                         (UseCase<QList<CrmCustomFieldEntity>, QString>),
+                         CrmResult<QList<CrmCustomFieldEntity>> call(QString entityType),
+                         getEntityFields(std::move(entityType)))
 
-TARVO_CRM_USECASE(GetCrmPipelineCustomFieldsUseCase, CrmCustomFieldsRepository,
-                  (UseCase<QList<CrmCustomFieldEntity>, qint64>),
-                  CrmResult<QList<CrmCustomFieldEntity>> call(qint64 pipelineId),
-                  getPipelineFields(pipelineId))
+TARVO_FORWARDING_USECASE(GetCrmPipelineCustomFieldsUseCase, CrmCustomFieldsRepository,
+                         (UseCase<QList<CrmCustomFieldEntity>, qint64>),
+                         CrmResult<QList<CrmCustomFieldEntity>> call(qint64 pipelineId),
+                         getPipelineFields(pipelineId))
 
 struct GetCrmActivityFeedUseCaseParams {
   QStringList categories;
@@ -49,10 +37,11 @@ struct GetCrmActivityFeedUseCaseParams {
   TARVO_VALUE(GetCrmActivityFeedUseCaseParams, categories, page)
 };
 
-TARVO_CRM_USECASE(GetCrmActivityFeedUseCase, CrmActivityRepository,
-                  (UseCase<CrmActivityPageEntity, GetCrmActivityFeedUseCaseParams>),
-                  CrmResult<CrmActivityPageEntity> call(GetCrmActivityFeedUseCaseParams params),
-                  getFeed(params.categories, params.page))
+TARVO_FORWARDING_USECASE(
+    GetCrmActivityFeedUseCase, CrmActivityRepository,
+    (UseCase<CrmActivityPageEntity, GetCrmActivityFeedUseCaseParams>),
+    CrmResult<CrmActivityPageEntity> call(GetCrmActivityFeedUseCaseParams params),
+    getFeed(params.categories, params.page))
 
 // ---- Opportunities ----
 
@@ -76,71 +65,76 @@ struct UpdateCrmOpportunityCustomFieldsUseCaseParams {
   TARVO_VALUE(UpdateCrmOpportunityCustomFieldsUseCaseParams, opportunityId, values)
 };
 
-TARVO_CRM_USECASE(
+TARVO_FORWARDING_USECASE(
     GetCrmOpportunitiesUseCase, CrmOpportunitiesRepository,
     (UseCase<CrmOpportunitiesPageEntity, GetCrmOpportunitiesUseCaseParams>),
     CrmResult<CrmOpportunitiesPageEntity> call(GetCrmOpportunitiesUseCaseParams params),
     getOpportunities(std::move(params)))
 
-TARVO_CRM_USECASE(GetCrmOpportunityUseCase, CrmOpportunitiesRepository,
-                  (UseCase<CrmOpportunityDetailEntity, qint64>),
-                  CrmResult<CrmOpportunityDetailEntity> call(qint64 id), getOpportunity(id))
+TARVO_FORWARDING_USECASE(GetCrmOpportunityUseCase, CrmOpportunitiesRepository,
+                         (UseCase<CrmOpportunityDetailEntity, qint64>),
+                         CrmResult<CrmOpportunityDetailEntity> call(qint64 id), getOpportunity(id))
 
-TARVO_CRM_USECASE(GetCrmOpportunityStatusesUseCase, CrmOpportunitiesRepository,
-                  (UseCase<QList<CrmStageEntity>, qint64>),
-                  CrmResult<QList<CrmStageEntity>> call(qint64 pipelineId), getStatuses(pipelineId))
+TARVO_FORWARDING_USECASE(GetCrmOpportunityStatusesUseCase, CrmOpportunitiesRepository,
+                         (UseCase<QList<CrmStageEntity>, qint64>),
+                         CrmResult<QList<CrmStageEntity>> call(qint64 pipelineId),
+                         getStatuses(pipelineId))
 
-TARVO_CRM_USECASE(GetCrmOpportunityProductsUseCase, CrmOpportunitiesRepository,
-                  (UseCase<QList<CrmOpportunityProductEntity>, qint64>),
-                  CrmResult<QList<CrmOpportunityProductEntity>> call(qint64 id), getProducts(id))
+TARVO_FORWARDING_USECASE(GetCrmOpportunityProductsUseCase, CrmOpportunitiesRepository,
+                         (UseCase<QList<CrmOpportunityProductEntity>, qint64>),
+                         CrmResult<QList<CrmOpportunityProductEntity>> call(qint64 id),
+                         getProducts(id))
 
-TARVO_CRM_USECASE(CreateCrmOpportunityUseCase, CrmOpportunitiesRepository,
-                  (UseCase<CrmOpportunityEntity, CrmNewOpportunity>),
-                  CrmResult<CrmOpportunityEntity> call(CrmNewOpportunity opportunity),
-                  createOpportunity(std::move(opportunity)))
+TARVO_FORWARDING_USECASE(CreateCrmOpportunityUseCase, CrmOpportunitiesRepository,
+                         (UseCase<CrmOpportunityEntity, CrmNewOpportunity>),
+                         CrmResult<CrmOpportunityEntity> call(CrmNewOpportunity opportunity),
+                         createOpportunity(std::move(opportunity)))
 
-TARVO_CRM_USECASE(MoveCrmOpportunityUseCase, CrmOpportunitiesRepository,
-                  (UseCase<CrmOpportunitySaved, MoveCrmOpportunityUseCaseParams>),
-                  CrmResult<CrmOpportunitySaved> call(MoveCrmOpportunityUseCaseParams params),
-                  moveOpportunity(params.opportunityId, params.stageId, params.reasonId))
+TARVO_FORWARDING_USECASE(
+    MoveCrmOpportunityUseCase, CrmOpportunitiesRepository,
+    (UseCase<CrmOpportunitySaved, MoveCrmOpportunityUseCaseParams>),
+    CrmResult<CrmOpportunitySaved> call(MoveCrmOpportunityUseCaseParams params),
+    moveOpportunity(params.opportunityId, params.stageId, params.reasonId))
 
-TARVO_CRM_USECASE(UpdateCrmOpportunityUseCase, CrmOpportunitiesRepository,
-                  (UseCase<CrmOpportunitySaved, UpdateCrmOpportunityUseCaseParams>),
-                  CrmResult<CrmOpportunitySaved> call(UpdateCrmOpportunityUseCaseParams params),
-                  updateOpportunity(params.opportunityId, std::move(params.change)))
+TARVO_FORWARDING_USECASE(
+    UpdateCrmOpportunityUseCase, CrmOpportunitiesRepository,
+    (UseCase<CrmOpportunitySaved, UpdateCrmOpportunityUseCaseParams>),
+    CrmResult<CrmOpportunitySaved> call(UpdateCrmOpportunityUseCaseParams params),
+    updateOpportunity(params.opportunityId, std::move(params.change)))
 
-TARVO_CRM_USECASE(
+TARVO_FORWARDING_USECASE(
     UpdateCrmOpportunityCustomFieldsUseCase, CrmOpportunitiesRepository,
     (UseCase<CrmOpportunitySaved, UpdateCrmOpportunityCustomFieldsUseCaseParams>),
     CrmResult<CrmOpportunitySaved> call(UpdateCrmOpportunityCustomFieldsUseCaseParams params),
     updateCustomFields(params.opportunityId, std::move(params.values)))
 
-TARVO_CRM_USECASE(GetCrmOpportunityMeetingsUseCase, CrmMeetingsRepository,
-                  (UseCase<QList<CrmMeetingEntity>, qint64>),
-                  CrmResult<QList<CrmMeetingEntity>> call(qint64 opportunityId),
-                  getOpportunityMeetings(opportunityId))
+TARVO_FORWARDING_USECASE(GetCrmOpportunityMeetingsUseCase, CrmMeetingsRepository,
+                         (UseCase<QList<CrmMeetingEntity>, qint64>),
+                         CrmResult<QList<CrmMeetingEntity>> call(qint64 opportunityId),
+                         getOpportunityMeetings(opportunityId))
 
 // ---- Saved views ----
 
-TARVO_CRM_USECASE(GetCrmSavedViewsUseCase, CrmViewsRepository,
-                  (UseCase<QList<CrmSavedViewEntity>, QString>),
-                  CrmResult<QList<CrmSavedViewEntity>> call(QString entity),
-                  getViews(std::move(entity)))
+TARVO_FORWARDING_USECASE(GetCrmSavedViewsUseCase, CrmViewsRepository,
+                         (UseCase<QList<CrmSavedViewEntity>, QString>),
+                         CrmResult<QList<CrmSavedViewEntity>> call(QString entity),
+                         getViews(std::move(entity)))
 
-TARVO_CRM_USECASE(SaveCrmViewUseCase, CrmViewsRepository,
-                  (UseCase<CrmSavedViewEntity, SaveCrmViewUseCaseParams>),
-                  CrmResult<CrmSavedViewEntity> call(SaveCrmViewUseCaseParams params),
-                  saveView(params.entity, params.filters, params.layout, params.name, params.scope))
+TARVO_FORWARDING_USECASE(SaveCrmViewUseCase, CrmViewsRepository,
+                         (UseCase<CrmSavedViewEntity, SaveCrmViewUseCaseParams>),
+                         CrmResult<CrmSavedViewEntity> call(SaveCrmViewUseCaseParams params),
+                         saveView(params.entity, params.filters, params.layout, params.name,
+                                  params.scope))
 
 // ---- Inbox ----
 
-TARVO_CRM_USECASE(
+TARVO_FORWARDING_USECASE(
     GetCrmConversationsUseCase, CrmConversationsRepository,
     (UseCase<CrmConversationsPageEntity, GetCrmConversationsUseCaseParams>),
     CrmResult<CrmConversationsPageEntity> call(GetCrmConversationsUseCaseParams params),
     getConversations(std::move(params)))
 
-TARVO_CRM_USECASE(
+TARVO_FORWARDING_USECASE(
     GetCrmConversationMessagesUseCase, CrmConversationsRepository,
     (UseCase<CrmMessagesPageEntity, GetCrmConversationMessagesUseCaseParams>),
     CrmResult<CrmMessagesPageEntity> call(GetCrmConversationMessagesUseCaseParams params),
@@ -157,16 +151,13 @@ struct GetCrmMeetingsUseCaseParams {
 
 // Every meeting of the range, page after page (at most 10 pages of 200); a failed page fails the
 // whole call.
-class GetCrmMeetingsUseCase : public UseCase<QList<CrmMeetingEntity>, GetCrmMeetingsUseCaseParams> {
+class GetCrmMeetingsUseCase : public UseCase<QList<CrmMeetingEntity>, GetCrmMeetingsUseCaseParams>,
+                              RepositoryUseCase<CrmMeetingsRepository> {
 public:
   static constexpr int kMaxPages = 10;
   static constexpr qint64 kPageSize = 200;
-  explicit GetCrmMeetingsUseCase(std::shared_ptr<CrmMeetingsRepository> repository)
-      : repository_(std::move(repository)) {}
+  using RepositoryUseCase::RepositoryUseCase;
   CrmResult<QList<CrmMeetingEntity>> call(GetCrmMeetingsUseCaseParams params) override;
-
-private:
-  std::shared_ptr<CrmMeetingsRepository> repository_;
 };
 
 // ---- Tasks ----
@@ -198,39 +189,42 @@ struct AddTaskChecklistItemUseCaseParams {
   TARVO_VALUE(AddTaskChecklistItemUseCaseParams, id, name, order)
 };
 
-TARVO_CRM_USECASE(GetTasksUseCase, TasksRepository,
-                  (UseCase<TasksPageEntity, GetTasksUseCaseParams>),
-                  CrmResult<TasksPageEntity> call(GetTasksUseCaseParams params),
-                  getTasks(std::move(params)))
+TARVO_FORWARDING_USECASE(GetTasksUseCase, TasksRepository,
+                         (UseCase<TasksPageEntity, GetTasksUseCaseParams>),
+                         CrmResult<TasksPageEntity> call(GetTasksUseCaseParams params),
+                         getTasks(std::move(params)))
 
-TARVO_CRM_USECASE(GetTaskUseCase, TasksRepository, (UseCase<TaskEntity, qint64>),
-                  CrmResult<TaskEntity> call(qint64 id), getTask(id))
+TARVO_FORWARDING_USECASE(GetTaskUseCase, TasksRepository, (UseCase<TaskEntity, qint64>),
+                         CrmResult<TaskEntity> call(qint64 id), getTask(id))
 
-TARVO_CRM_USECASE(GetTaskBoardUseCase, TasksRepository,
-                  (UseCaseNoParams<QList<TaskBoardColumnEntity>>),
-                  CrmResult<QList<TaskBoardColumnEntity>> call(), getBoard())
+TARVO_FORWARDING_USECASE(GetTaskBoardUseCase, TasksRepository,
+                         (UseCaseNoParams<QList<TaskBoardColumnEntity>>),
+                         CrmResult<QList<TaskBoardColumnEntity>> call(), getBoard())
 
-TARVO_CRM_USECASE(CreateTaskUseCase, TasksRepository,
-                  (UseCase<std::optional<TaskEntity>, CrmNewTask>),
-                  CrmResult<std::optional<TaskEntity>> call(CrmNewTask task),
-                  createTask(std::move(task)))
+TARVO_FORWARDING_USECASE(CreateTaskUseCase, TasksRepository,
+                         (UseCase<std::optional<TaskEntity>, CrmNewTask>),
+                         CrmResult<std::optional<TaskEntity>> call(CrmNewTask task),
+                         createTask(std::move(task)))
 
-TARVO_CRM_USECASE(UpdateTaskStatusUseCase, TasksRepository,
-                  (UseCase<std::optional<TaskEntity>, UpdateTaskStatusUseCaseParams>),
-                  CrmResult<std::optional<TaskEntity>> call(UpdateTaskStatusUseCaseParams params),
-                  updateStatus(params.id, params.status))
+TARVO_FORWARDING_USECASE(
+    UpdateTaskStatusUseCase, TasksRepository,
+    (UseCase<std::optional<TaskEntity>, UpdateTaskStatusUseCaseParams>),
+    CrmResult<std::optional<TaskEntity>> call(UpdateTaskStatusUseCaseParams params),
+    updateStatus(params.id, params.status))
 
-TARVO_CRM_USECASE(UpdateTaskPriorityUseCase, TasksRepository,
-                  (UseCase<std::optional<TaskEntity>, UpdateTaskPriorityUseCaseParams>),
-                  CrmResult<std::optional<TaskEntity>> call(UpdateTaskPriorityUseCaseParams params),
-                  updatePriority(params.id, params.priority))
+TARVO_FORWARDING_USECASE(
+    UpdateTaskPriorityUseCase, TasksRepository,
+    (UseCase<std::optional<TaskEntity>, UpdateTaskPriorityUseCaseParams>),
+    CrmResult<std::optional<TaskEntity>> call(UpdateTaskPriorityUseCaseParams params),
+    updatePriority(params.id, params.priority))
 
-TARVO_CRM_USECASE(UpdateTaskOwnerUseCase, TasksRepository,
-                  (UseCase<std::optional<TaskEntity>, UpdateTaskOwnerUseCaseParams>),
-                  CrmResult<std::optional<TaskEntity>> call(UpdateTaskOwnerUseCaseParams params),
-                  updateOwner(params.id, params.owner))
+TARVO_FORWARDING_USECASE(
+    UpdateTaskOwnerUseCase, TasksRepository,
+    (UseCase<std::optional<TaskEntity>, UpdateTaskOwnerUseCaseParams>),
+    CrmResult<std::optional<TaskEntity>> call(UpdateTaskOwnerUseCaseParams params),
+    updateOwner(params.id, params.owner))
 
-TARVO_CRM_USECASE(
+TARVO_FORWARDING_USECASE(
     AddTaskChecklistItemUseCase, TasksRepository,
     (UseCase<std::optional<TaskChecklistItemEntity>, AddTaskChecklistItemUseCaseParams>),
     CrmResult<std::optional<TaskChecklistItemEntity>> call(

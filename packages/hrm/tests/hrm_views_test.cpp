@@ -5,7 +5,6 @@
 #include "hrm/hrm_qml.h"
 #include "hrm_fixture.h"
 #include "ui_kit/tests/kit_engine.h"
-#include "ui_kit/ui_kit_qml.h"
 
 #include <QPointer>
 #include <QQmlEngine>

@@ -18,7 +18,6 @@
 #include "support/printers.h"
 #include "support/qml_view.h"
 #include "support/registered_page.h"
-#include "ui_kit/ui_kit_qml.h"
 
 namespace {
 

@@ -23,7 +23,6 @@
 #include "support/qml_view.h"
 #include "support/registered_page.h"
 #include "support/stub_http_server.h"
-#include "ui_kit/ui_kit_qml.h"
 
 namespace {
 using namespace mailtest;

@@ -5,14 +5,7 @@
 
 #include <memory>
 
-class MailUseCaseBase {
-public:
-  explicit MailUseCaseBase(std::shared_ptr<MailRepository> repository)
-      : repository_(std::move(repository)) {}
-
-protected:
-  std::shared_ptr<MailRepository> repository_;
-};
+using MailUseCaseBase = RepositoryUseCase<MailRepository>;
 
 class GetMailboxUseCase : public UseCaseNoParams<MailboxEntity>, MailUseCaseBase {
 public:

@@ -5,7 +5,6 @@
 #include "notifications/notifications_pages.h"
 #include "ui_kit/reduced_motion.h"
 #include "ui_kit/tests/kit_engine.h"
-#include "ui_kit/ui_kit_qml.h"
 
 #include <gtest/gtest.h>
 #include <QQmlEngine>

@@ -27,14 +27,7 @@ struct DeleteDeviceTokenParams {
   QString token;
 };
 
-class NotificationsUseCaseBase {
-public:
-  explicit NotificationsUseCaseBase(std::shared_ptr<NotificationsRepository> repository)
-      : repository_(std::move(repository)) {}
-
-protected:
-  std::shared_ptr<NotificationsRepository> repository_;
-};
+using NotificationsUseCaseBase = RepositoryUseCase<NotificationsRepository>;
 
 class GetNotificationsUseCase : public UseCase<NotificationsPageEntity, GetNotificationsParams>,
                                 NotificationsUseCaseBase {

@@ -17,14 +17,7 @@ struct AnswerKnockUseCaseParams {
   std::optional<QString> knockId;
 };
 
-class OfficeUseCaseBase {
-public:
-  explicit OfficeUseCaseBase(std::shared_ptr<OfficeRepository> repository)
-      : repository_(std::move(repository)) {}
-
-protected:
-  std::shared_ptr<OfficeRepository> repository_;
-};
+using OfficeUseCaseBase = RepositoryUseCase<OfficeRepository>;
 
 class GetOfficeLobbyUseCase : public UseCase<OfficeLobbyEntity, std::optional<QString>>,
                               OfficeUseCaseBase {

@@ -5,7 +5,6 @@
 #include "networking_screen_fixture.h"
 #include "relationship/address_book.h"
 #include "relationship/networking_module.h"
-#include "ui_kit/ui_kit_qml.h"
 
 #include <gtest/gtest.h>
 #include <QQmlEngine>

@@ -6,7 +6,6 @@
 #include "networking_world.h"
 #include "relationship/address_book.h"
 #include "ui_kit/tests/kit_engine.h"
-#include "ui_kit/ui_kit_qml.h"
 
 #include <gtest/gtest.h>
 #include <QQmlEngine>

@@ -36,9 +36,8 @@ inline constexpr auto anyValue = wire::reading(readAnyValue);
 struct AttachmentApiDto {
   std::optional<qint64> id;
   std::optional<QString> file, uploadUrl, fileName;
-  TARVO_VALUE(AttachmentApiDto, id, file, uploadUrl, fileName)
-  TARVO_WIRE(AttachmentApiDto, "attachment", (id, "id", wire::truncated), (file, "file"),
-             (uploadUrl, "upload_url"), (fileName, "file_name"))
+  TARVO_WIRE_VALUE(AttachmentApiDto, "attachment", (id, "id", wire::truncated), (file, "file"),
+                   (uploadUrl, "upload_url"), (fileName, "file_name"))
   // The file's address, else the upload's.
   AttachmentEntity toEntity() const;
 };
@@ -48,19 +47,17 @@ struct AddressApiDto {
   QString addressType;
   QString street, country, state, city, zipCode;
   std::optional<qint64> contact;
-  TARVO_VALUE(AddressApiDto, id, addressType, street, country, state, city, zipCode, contact)
-  TARVO_WIRE(AddressApiDto, "address", (id, "id", wire::truncated),
-             (addressType, "address_type", wire::orDefault(QStringLiteral("home"))),
-             (street, "street"), (country, "country"), (state, "state"), (city, "city"),
-             (zipCode, "zip_code"), (contact, "contact", wire::truncated))
+  TARVO_WIRE_VALUE(AddressApiDto, "address", (id, "id", wire::truncated),
+                   (addressType, "address_type", wire::orDefault(QStringLiteral("home"))),
+                   (street, "street"), (country, "country"), (state, "state"), (city, "city"),
+                   (zipCode, "zip_code"), (contact, "contact", wire::truncated))
   AddressEntity toEntity() const;
 };
 
 struct TagApiDto {
   std::optional<qint64> id;
   QString name;
-  TARVO_VALUE(TagApiDto, id, name)
-  TARVO_WIRE(TagApiDto, "tag", (id, "id", wire::truncated), (name, "name", wire::orEmpty))
+  TARVO_WIRE_VALUE(TagApiDto, "tag", (id, "id", wire::truncated), (name, "name", wire::orEmpty))
   TagEntity toEntity() const { return TagEntity{id, name}; }
 };
 
@@ -69,9 +66,8 @@ struct OpportunityApiDto {
   std::optional<QString> name;
   QString owner;
   std::optional<QString> product, price;
-  TARVO_VALUE(OpportunityApiDto, id, name, owner, product, price)
-  TARVO_WIRE(OpportunityApiDto, "opportunity", (id, "id", wire::truncated), (name, "name"),
-             (owner, "owner", wire::orEmpty), (product, "product"), (price, "price"))
+  TARVO_WIRE_VALUE(OpportunityApiDto, "opportunity", (id, "id", wire::truncated), (name, "name"),
+                   (owner, "owner", wire::orEmpty), (product, "product"), (price, "price"))
   OpportunityEntity toEntity() const;
 };
 
@@ -80,9 +76,9 @@ struct LeadApiDto {
   std::optional<QString> name, owner;
   std::optional<qint64> phone;  // the digits; the entity's number is "+" and these
   QList<OpportunityApiDto> opportunities;
-  TARVO_VALUE(LeadApiDto, id, name, owner, phone, opportunities)
-  TARVO_WIRE(LeadApiDto, "lead", (id, "id", wire::truncated), (name, "name"), (owner, "owner"),
-             (phone, "phone", wire::truncated), (opportunities, "opportunities"))
+  TARVO_WIRE_VALUE(LeadApiDto, "lead", (id, "id", wire::truncated), (name, "name"),
+                   (owner, "owner"), (phone, "phone", wire::truncated),
+                   (opportunities, "opportunities"))
   LeadEntity toEntity() const;
 };
 
@@ -90,9 +86,8 @@ struct ConnectionApiDto {
   std::optional<qint64> id;
   std::optional<QString> name, phone, type;
   std::optional<QList<qint64>> links;
-  TARVO_VALUE(ConnectionApiDto, id, name, phone, type, links)
-  TARVO_WIRE(ConnectionApiDto, "connection", (id, "id", wire::truncated), (name, "name"),
-             (phone, "phone"), (type, "type"), (links, "links", relationship_wire::numbers))
+  TARVO_WIRE_VALUE(ConnectionApiDto, "connection", (id, "id", wire::truncated), (name, "name"),
+                   (phone, "phone"), (type, "type"), (links, "links", relationship_wire::numbers))
   // The type by its exact wire name; another one reads as a contact.
   ConnectionEntity toEntity() const;
 };
@@ -100,10 +95,9 @@ struct ConnectionApiDto {
 struct SmallContactApiDto {
   std::optional<qint64> id;
   QString phone, firstName, lastName, fullName;
-  TARVO_VALUE(SmallContactApiDto, id, phone, firstName, lastName, fullName)
-  TARVO_WIRE(SmallContactApiDto, "contact", (id, "id", wire::truncated),
-             (phone, "phone", wire::orEmpty), (firstName, "first_name", wire::orEmpty),
-             (lastName, "last_name", wire::orEmpty), (fullName, "full_name", wire::orEmpty))
+  TARVO_WIRE_VALUE(SmallContactApiDto, "contact", (id, "id", wire::truncated),
+                   (phone, "phone", wire::orEmpty), (firstName, "first_name", wire::orEmpty),
+                   (lastName, "last_name", wire::orEmpty), (fullName, "full_name", wire::orEmpty))
   // Synchronised now.
   SmallContactEntity toEntity() const;
 };
@@ -112,9 +106,8 @@ struct RepetitionRuleApiDto {
   std::optional<QString> freq, until;
   std::optional<qint64> interval;
   std::optional<QStringList> byDay;
-  TARVO_VALUE(RepetitionRuleApiDto, freq, until, interval, byDay)
-  TARVO_WIRE(RepetitionRuleApiDto, "repetition rule", (freq, "FREQ"), (until, "UNTIL"),
-             (interval, "INTERVAL", wire::truncated), (byDay, "BYDAY"))
+  TARVO_WIRE_VALUE(RepetitionRuleApiDto, "repetition rule", (freq, "FREQ"), (until, "UNTIL"),
+                   (interval, "INTERVAL", wire::truncated), (byDay, "BYDAY"))
 };
 
 struct ReminderApiDto {
@@ -125,13 +118,12 @@ struct ReminderApiDto {
   QString status;
   qint64 contact = 0;
   std::optional<qint64> parentReminder;
-  TARVO_VALUE(ReminderApiDto, id, datetimeStart, repetitionRule, name, message, status, contact,
-              parentReminder)
-  TARVO_WIRE(ReminderApiDto, "reminder", (id, "id", wire::truncated),
-             (datetimeStart, "datetime_start"), (repetitionRule, "repetition_rule"), (name, "name"),
-             (message, "message"), (status, "status", wire::orDefault(QStringLiteral("completed"))),
-             (contact, "contact", wire::truncated),
-             (parentReminder, "parent_reminder", wire::truncated))
+  TARVO_WIRE_VALUE(ReminderApiDto, "reminder", (id, "id", wire::truncated),
+                   (datetimeStart, "datetime_start"), (repetitionRule, "repetition_rule"),
+                   (name, "name"), (message, "message"),
+                   (status, "status", wire::orDefault(QStringLiteral("completed"))),
+                   (contact, "contact", wire::truncated),
+                   (parentReminder, "parent_reminder", wire::truncated))
   // A start that does not read is now.
   ReminderEntity toEntity() const;
 };
@@ -143,12 +135,10 @@ struct InteractionApiDto {
   std::optional<QString> interactionTypeDisplay;
   QString datetime;
   std::optional<QString> message, dateOption;
-  TARVO_VALUE(InteractionApiDto, id, contact, interactionType, interactionTypeDisplay, datetime,
-              message, dateOption)
-  TARVO_WIRE(InteractionApiDto, "interaction", (id, "id", wire::truncated),
-             (contact, "contact", wire::truncated), (interactionType, "interaction_type"),
-             (interactionTypeDisplay, "interaction_type_display"), (datetime, "datetime"),
-             (message, "message"), (dateOption, "date_option"))
+  TARVO_WIRE_VALUE(InteractionApiDto, "interaction", (id, "id", wire::truncated),
+                   (contact, "contact", wire::truncated), (interactionType, "interaction_type"),
+                   (interactionTypeDisplay, "interaction_type_display"), (datetime, "datetime"),
+                   (message, "message"), (dateOption, "date_option"))
   // The time must read as an ISO date-time (JsonTypeError otherwise); one inside a contact reads
   // any date form the service writes, and as now when it does not.
   InteractionEntity toEntity(bool insideContact = false) const;
@@ -158,9 +148,8 @@ struct NotificationDataApiDto {
   std::optional<QString> type;
   std::optional<bool> autosync;
   std::optional<QList<qint64>> contactIds;
-  TARVO_VALUE(NotificationDataApiDto, type, autosync, contactIds)
-  TARVO_WIRE(NotificationDataApiDto, "notification data", (type, "type"), (autosync, "autosync"),
-             (contactIds, "contact_ids", relationship_wire::numbers))
+  TARVO_WIRE_VALUE(NotificationDataApiDto, "notification data", (type, "type"),
+                   (autosync, "autosync"), (contactIds, "contact_ids", relationship_wire::numbers))
 };
 
 struct NotificationApiDto {
@@ -170,10 +159,10 @@ struct NotificationApiDto {
   bool read = false;
   QString user;
   std::optional<QString> updatedAt;
-  TARVO_VALUE(NotificationApiDto, id, title, body, data, read, user, updatedAt)
-  TARVO_WIRE(NotificationApiDto, "notification", (id, "id", wire::truncated), (title, "title"),
-             (body, "body"), (data, "data"), (read, "read", wire::orDefault(false)),
-             (user, "user", wire::orEmpty), (updatedAt, "updated_at", relationship_wire::isoTime))
+  TARVO_WIRE_VALUE(NotificationApiDto, "notification", (id, "id", wire::truncated),
+                   (title, "title"), (body, "body"), (data, "data"),
+                   (read, "read", wire::orDefault(false)), (user, "user", wire::orEmpty),
+                   (updatedAt, "updated_at", relationship_wire::isoTime))
   // Without a time, now.
   NotificationEntity toEntity() const;
 };
@@ -181,29 +170,27 @@ struct NotificationApiDto {
 struct ActivityOptionApiDto {
   QString label;
   qint64 value = 0;
-  TARVO_VALUE(ActivityOptionApiDto, label, value)
-  TARVO_WIRE(ActivityOptionApiDto, "activity option", (label, "label", wire::orEmpty),
-             (value, "value", wire::truncated))
+  TARVO_WIRE_VALUE(ActivityOptionApiDto, "activity option", (label, "label", wire::orEmpty),
+                   (value, "value", wire::truncated))
 };
 
 struct ActivitySummaryApiDto {
   std::optional<qint64> completedThisWeek, weekObjective, maxY;
   QList<ActivityOptionApiDto> data;
-  TARVO_VALUE(ActivitySummaryApiDto, completedThisWeek, weekObjective, maxY, data)
-  TARVO_WIRE(ActivitySummaryApiDto, "activity summary",
-             (completedThisWeek, "completed_this_week", wire::truncated),
-             (weekObjective, "week_objective", wire::truncated), (maxY, "maxY", wire::truncated),
-             (data, "data"))
+  TARVO_WIRE_VALUE(ActivitySummaryApiDto, "activity summary",
+                   (completedThisWeek, "completed_this_week", wire::truncated),
+                   (weekObjective, "week_objective", wire::truncated),
+                   (maxY, "maxY", wire::truncated), (data, "data"))
   ActivitySummaryEntity toEntity() const;
 };
 
 struct RelationshipsSummaryApiDto {
   std::optional<qint64> all, everyYear, everyMonth, everyWeek, everyDay;
-  TARVO_VALUE(RelationshipsSummaryApiDto, all, everyYear, everyMonth, everyWeek, everyDay)
-  TARVO_WIRE(RelationshipsSummaryApiDto, "relationships summary", (all, "all", wire::truncated),
-             (everyYear, "every_year", wire::truncated),
-             (everyMonth, "every_month", wire::truncated),
-             (everyWeek, "every_week", wire::truncated), (everyDay, "every_day", wire::truncated))
+  TARVO_WIRE_VALUE(RelationshipsSummaryApiDto, "relationships summary",
+                   (all, "all", wire::truncated), (everyYear, "every_year", wire::truncated),
+                   (everyMonth, "every_month", wire::truncated),
+                   (everyWeek, "every_week", wire::truncated),
+                   (everyDay, "every_day", wire::truncated))
 };
 
 struct SummaryApiDto {
@@ -211,17 +198,15 @@ struct SummaryApiDto {
       remindersDoneLastWeek, sumRemindersWeek, losingTouch;
   std::optional<RelationshipsSummaryApiDto> relationships;
   std::optional<ActivitySummaryApiDto> reminders, interactions;
-  TARVO_VALUE(SummaryApiDto, allRelationships, relationshipsLastWeek, markedAsContacted,
-              activeReminders, remindersDoneLastWeek, sumRemindersWeek, losingTouch, relationships,
-              reminders, interactions)
-  TARVO_WIRE(SummaryApiDto, "summary", (allRelationships, "all_relationships", wire::truncated),
-             (relationshipsLastWeek, "relationships_last_week", wire::truncated),
-             (markedAsContacted, "marked_as_contacted", wire::truncated),
-             (activeReminders, "active_reminders", wire::truncated),
-             (remindersDoneLastWeek, "reminders_done_last_week", wire::truncated),
-             (sumRemindersWeek, "sum_reminders_week", wire::truncated),
-             (losingTouch, "losing_touch", wire::truncated), (relationships, "relationships"),
-             (reminders, "reminders"), (interactions, "interactions"))
+  TARVO_WIRE_VALUE(SummaryApiDto, "summary",
+                   (allRelationships, "all_relationships", wire::truncated),
+                   (relationshipsLastWeek, "relationships_last_week", wire::truncated),
+                   (markedAsContacted, "marked_as_contacted", wire::truncated),
+                   (activeReminders, "active_reminders", wire::truncated),
+                   (remindersDoneLastWeek, "reminders_done_last_week", wire::truncated),
+                   (sumRemindersWeek, "sum_reminders_week", wire::truncated),
+                   (losingTouch, "losing_touch", wire::truncated), (relationships, "relationships"),
+                   (reminders, "reminders"), (interactions, "interactions"))
   // A missing count is 0.
   ::SummaryEntity toEntity() const;
 };
@@ -235,14 +220,12 @@ struct GroupApiDto {
   qint64 parent = 0;
   bool isPublic = false;
   std::optional<QString> user;
-  TARVO_VALUE(GroupApiDto, id, contactsCount, subgroups, contacts, title, description, parent,
-              isPublic, user)
-  TARVO_WIRE(GroupApiDto, "group", (id, "id", wire::truncated),
-             (contactsCount, "contacts_count", wire::truncated),
-             (subgroups, "subgroups", relationship_wire::subgroups),
-             (contacts, "contacts", relationship_wire::anyValue), (title, "title"),
-             (description, "description"), (parent, "parent", relationship_wire::parent),
-             (isPublic, "is_public", wire::orDefault(false)), (user, "user"))
+  TARVO_WIRE_VALUE(GroupApiDto, "group", (id, "id", wire::truncated),
+                   (contactsCount, "contacts_count", wire::truncated),
+                   (subgroups, "subgroups", relationship_wire::subgroups),
+                   (contacts, "contacts", relationship_wire::anyValue), (title, "title"),
+                   (description, "description"), (parent, "parent", relationship_wire::parent),
+                   (isPublic, "is_public", wire::orDefault(false)), (user, "user"))
   GroupEntity toEntity() const;
 };
 
@@ -266,23 +249,19 @@ struct ContactApiDto {
   std::optional<QList<qint64>> opportunityIds;
   std::optional<QString> lastSyncedAt;
   std::optional<qint64> lead;  // read for its type, not kept
-  TARVO_VALUE(ContactApiDto, id, user, photo, familyNotes, generalNotes, birthday, linkedin,
-              website, organization, jobTitle, email, phone, firstName, lastName, fullName,
-              addresses, crmContactId, reminders, interactions, tags, groups, createdAt, leadIds,
-              leads, opportunityIds, lastSyncedAt, lead)
-  TARVO_WIRE(ContactApiDto, "contact", (id, "id", wire::truncated), (user, "user"),
-             (photo, "photo"), (familyNotes, "family_notes"), (generalNotes, "general_notes"),
-             (birthday, "birthday"), (linkedin, "linkedin"), (website, "website"),
-             (organization, "organization"), (jobTitle, "job_title"), (email, "email"),
-             (phone, "phone"), (firstName, "first_name", wire::orEmpty),
-             (lastName, "last_name", wire::orEmpty), (fullName, "full_name"),
-             (addresses, "addresses"), (crmContactId, "crm_contact_id", wire::truncated),
-             (reminders, "reminders"), (interactions, "interactions"), (tags, "tags"),
-             (groups, "groups"), (createdAt, "created_at"),
-             (leadIds, "lead_ids", relationship_wire::numbers), (leads, "leads"),
-             (opportunityIds, "opportunity_ids", relationship_wire::numbers),
-             (lastSyncedAt, "last_synced_at", relationship_wire::isoTime),
-             (lead, "lead", wire::truncated))
+  TARVO_WIRE_VALUE(ContactApiDto, "contact", (id, "id", wire::truncated), (user, "user"),
+                   (photo, "photo"), (familyNotes, "family_notes"), (generalNotes, "general_notes"),
+                   (birthday, "birthday"), (linkedin, "linkedin"), (website, "website"),
+                   (organization, "organization"), (jobTitle, "job_title"), (email, "email"),
+                   (phone, "phone"), (firstName, "first_name", wire::orEmpty),
+                   (lastName, "last_name", wire::orEmpty), (fullName, "full_name"),
+                   (addresses, "addresses"), (crmContactId, "crm_contact_id", wire::truncated),
+                   (reminders, "reminders"), (interactions, "interactions"), (tags, "tags"),
+                   (groups, "groups"), (createdAt, "created_at"),
+                   (leadIds, "lead_ids", relationship_wire::numbers), (leads, "leads"),
+                   (opportunityIds, "opportunity_ids", relationship_wire::numbers),
+                   (lastSyncedAt, "last_synced_at", relationship_wire::isoTime),
+                   (lead, "lead", wire::truncated))
   // The first address; the reminders carry the contact's CRM id; interactions read any date form.
   ContactEntity toEntity() const;
 };
@@ -290,8 +269,8 @@ struct ContactApiDto {
 struct AppUserOrganizationApiDto {
   std::optional<qint64> id;
   std::optional<QString> name;
-  TARVO_VALUE(AppUserOrganizationApiDto, id, name)
-  TARVO_WIRE(AppUserOrganizationApiDto, "organization", (id, "id", wire::truncated), (name, "name"))
+  TARVO_WIRE_VALUE(AppUserOrganizationApiDto, "organization", (id, "id", wire::truncated),
+                   (name, "name"))
 };
 
 struct AppUserApiDto {
@@ -303,31 +282,27 @@ struct AppUserApiDto {
   std::optional<bool> isActive;
   std::optional<QString> dateJoined;
   std::optional<AddressApiDto> address;
-  TARVO_VALUE(AppUserApiDto, id, email, firstName, lastName, phone, jobTitle, organization, website,
-              linkedin, birthday, photo, isActive, dateJoined, address)
-  TARVO_WIRE(AppUserApiDto, "app user", (id, "id"), (email, "email"), (firstName, "first_name"),
-             (lastName, "last_name"), (phone, "phone"), (jobTitle, "job_title"),
-             (organization, "organization"), (website, "website"), (linkedin, "linkedin"),
-             (birthday, "birthday"), (photo, "photo"), (isActive, "is_active"),
-             (dateJoined, "date_joined"), (address, "address"))
+  TARVO_WIRE_VALUE(AppUserApiDto, "app user", (id, "id"), (email, "email"),
+                   (firstName, "first_name"), (lastName, "last_name"), (phone, "phone"),
+                   (jobTitle, "job_title"), (organization, "organization"), (website, "website"),
+                   (linkedin, "linkedin"), (birthday, "birthday"), (photo, "photo"),
+                   (isActive, "is_active"), (dateJoined, "date_joined"), (address, "address"))
   AppUserEntity toEntity() const;
 };
 
 struct TemplateApiDto {
   std::optional<qint64> id;
   std::optional<QString> title, type, subject, body;
-  TARVO_VALUE(TemplateApiDto, id, title, type, subject, body)
-  TARVO_WIRE(TemplateApiDto, "template", (id, "id", wire::truncated), (title, "title"),
-             (type, "type"), (subject, "subject"), (body, "body"))
+  TARVO_WIRE_VALUE(TemplateApiDto, "template", (id, "id", wire::truncated), (title, "title"),
+                   (type, "type"), (subject, "subject"), (body, "body"))
   TemplateEntity toEntity() const;
 };
 
 // The default templates asset: it must carry both lists.
 struct TemplatesAssetApiDto {
   QList<TemplateApiDto> defaultTemplates, supportTemplates;
-  TARVO_VALUE(TemplatesAssetApiDto, defaultTemplates, supportTemplates)
-  TARVO_WIRE(TemplatesAssetApiDto, "templates asset", (defaultTemplates, "default_templates"),
-             (supportTemplates, "support_templates"))
+  TARVO_WIRE_VALUE(TemplatesAssetApiDto, "templates asset", (defaultTemplates, "default_templates"),
+                   (supportTemplates, "support_templates"))
 };
 
 }  // namespace networking

@@ -13,16 +13,6 @@ namespace networking {
 // Reports a stream's progress: data arrived, the end was reached, the service has answered.
 using StatusCallback = std::function<void(bool, bool, bool)>;
 
-template <class Repository>
-class RepositoryUseCase {
-public:
-  explicit RepositoryUseCase(std::shared_ptr<Repository> repository)
-      : repository_(std::move(repository)) {}
-
-protected:
-  std::shared_ptr<Repository> repository_;
-};
-
 // ---- contacts ----
 
 struct GetContactsParams {

@@ -7,7 +7,6 @@
 #include "tasks/tasks_models.h"
 #include "tasks_fakes.h"
 #include "ui_kit/tests/kit_engine.h"
-#include "ui_kit/ui_kit_qml.h"
 
 #include <gtest/gtest.h>
 #include <QQmlEngine>

@@ -6,7 +6,6 @@
 #include "kit_engine.h"
 #include "localization/translations.h"
 #include "ui_kit/controllers/base/root_persistent_controller.h"
-#include "ui_kit/ui_kit_qml.h"
 
 #include <gtest/gtest.h>
 #include <QByteArray>

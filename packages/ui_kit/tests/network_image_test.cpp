@@ -1,6 +1,5 @@
 // Pictures by address: cache keys, the disk cache, and the placeholder for every bad answer.
 #include "kit_engine.h"
-#include "ui_kit/ui_kit_qml.h"
 #include "ui_kit/widgets/custom_network_image.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,6 @@
 // The assistant orb: its envelope frame by frame, and its shader's picture on a real GL surface
 // (Xvfb with Mesa's software GL, started by the test itself).
 #include "kit_engine.h"
-#include "ui_kit/ui_kit_qml.h"
 #include "ui_kit/widgets/tarvo_orb.h"
 #include "ui_kit/widgets/tarvo_orb_picture.h"
 

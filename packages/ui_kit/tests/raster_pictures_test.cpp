@@ -2,7 +2,6 @@
 // shown through the same image provider.
 #include "kit_engine.h"
 #include "ui_kit/constants/resources/app_icons.h"
-#include "ui_kit/ui_kit_qml.h"
 
 #include <gtest/gtest.h>
 #include <QQmlEngine>

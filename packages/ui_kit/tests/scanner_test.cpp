@@ -5,7 +5,6 @@
 #include "ui_kit/controllers/base/root_persistent_controller.h"
 #include "ui_kit/scanner/code_reader.h"
 #include "ui_kit/scanner/scanner_controller.h"
-#include "ui_kit/ui_kit_qml.h"
 
 #include <gtest/gtest.h>
 #include <qrencode.h>

@@ -1,6 +1,5 @@
 #include "localization/translations.h"
 #include "ui_kit/tests/kit_engine.h"
-#include "ui_kit/ui_kit_qml.h"
 #include "voice_agent/controllers/voice_agent_controller.h"
 #include "voice_agent/controllers/voice_agent_orb_state.h"
 #include "voice_agent/voice_agent_module.h"

@@ -2,8 +2,8 @@
 
 #include "common/parser.h"
 #include "localization/translations.h"
+#include "ui_kit/widgets/form_kit.h"
 
-#include <QRegularExpression>
 #include <QTimeZone>
 #include <QVariantMap>
 #include <algorithm>
@@ -49,13 +49,7 @@ QString TodayPanelModel::dueText(const TodayTask& task, Period period) {
   return text;
 }
 
-QString TodayPanelModel::initials(const QString& title) {
-  const QStringList words =
-      title.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
-  QString out;
-  for (const QString& word : words.mid(0, 2)) out += word.left(1).toUpper();
-  return out;
-}
+QString TodayPanelModel::initials(const QString& title) { return FormKit::initials(title); }
 
 void TodayPanelModel::rebuild(const QDateTime& now) {
   const TodayFeed& feed = TodayFeed::instance();

@@ -6,6 +6,38 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <memory>
+
+// What a use case that passes to one repository holds: its repository, shared with the other use
+// cases of the area. A use case inherits it beside its contract and its constructor:
+//
+//   class GetCallsUseCase : public UseCase<CallsPageEntity, GetCallsParams>,
+//                           RepositoryUseCase<CallRepository> {
+//     using RepositoryUseCase::RepositoryUseCase;
+//     ...
+template <class Repository>
+class RepositoryUseCase {
+public:
+  using RepositoryType = Repository;
+  explicit RepositoryUseCase(std::shared_ptr<Repository> repository)
+      : repository_(std::move(repository)) {}
+
+protected:
+  std::shared_ptr<Repository> repository_;
+};
+
+// A use case that forwards its call to one operation of its repository and returns the result
+// unchanged. `Base` is its contract in parentheses (it may hold a comma); the arguments after the
+// signature are the repository's operation, which takes its arguments by value.
+#define TARVO_UNPAREN(...) __VA_ARGS__
+#define TARVO_FORWARDING_USECASE(Name, Repository, Base, Signature, ...)  \
+  class Name : public TARVO_UNPAREN Base, RepositoryUseCase<Repository> { \
+  public:                                                                 \
+    using RepositoryUseCase::RepositoryType;                              \
+    using RepositoryUseCase::RepositoryUseCase;                           \
+    Signature override { return repository_->__VA_ARGS__; }               \
+  };
+
 template <class Result, class Params>
 class UseCase {
 public:
