@@ -1004,30 +1004,18 @@ QCoro::Task<void> MessagesController::sendMessage(QString text, std::optional<QS
   }
   const MentionEncoding encoded = mentionComposer_->encode(text);
   mentionComposer_->reset();
-  Outgoing out;
-  out.text = encoded.text.trimmed();
-  out.mentionedUsers = encoded.mentionedUsers;
-  out.mentionsAll = encoded.mentionsAll;
-  const QString trimmedSubject = subject.value_or(QString()).trimmed();
-  if (!trimmedSubject.isEmpty()) out.subject = trimmedSubject;
-  for (const auto& image : pendingImages) {
-    if (image.path.isEmpty()) continue;
-    out.imagePaths << image.path;
-    out.imageNames << image.uploadName;
-  }
-  out.documents = pendingDocuments;
-  if (out.text.isEmpty() && !out.subject && out.imagePaths.isEmpty() && out.documents.isEmpty())
-    co_return;
+  std::optional<Outgoing> out = PendingSends::outgoingOf(
+      {encoded, std::move(subject), pendingImages, pendingDocuments, replyingTo_});
+  if (!out) co_return;
   typingPacer_.reset();
-  out.replyTo = replyingTo_;
   replyingTo_.reset();
   emit composerModeChanged();
   pendingImages.clear();
   pendingDocuments.clear();
   emit pendingChanged();
-  out.clientId = newClientId();
-  out.now = QDateTime::currentDateTime();
-  co_await deliver(std::move(out));
+  out->clientId = newClientId();
+  out->now = QDateTime::currentDateTime();
+  co_await deliver(std::move(*out));
 }
 
 QCoro::Task<void> MessagesController::deliver(Outgoing out) {
@@ -1039,7 +1027,7 @@ QCoro::Task<void> MessagesController::deliver(Outgoing out) {
   if (!findMessage(clientId)) {
     messages_ << PendingSends::provisionalMessage(out, id, userId(), threadSeq_);
     for (const auto& row : sends_.provisionalRows(out, context())) {
-      if (out.voiceDurationMs && row.kind == ChatRowKind::file)
+      if (PendingSends::playsRecording(row, out))
         voicePlayer_->recordDuration(row.id, *out.voiceDurationMs);
       chat_->insert(row);
     }
@@ -1065,17 +1053,8 @@ QCoro::Task<void> MessagesController::deliver(Outgoing out) {
 
   std::optional<MessageEntity> stored;
   if (!failure) {
-    SendMessageUseCaseParams params;
-    params.conversationId = id;
-    params.body = out.text;
-    params.clientMsgId = clientId;
-    params.attachmentIds = attachmentIds;
-    params.subject = out.subject;
-    params.threadSeq = threadSeq_;
-    if (out.replyTo) params.replyToSeq = out.replyTo->seq;
-    // A support chat learns which program the member writes from.
-    if (conversation_ && conversation_->support)
-      params.pageContext = SupportController::pageContextJson();
+    const SendMessageUseCaseParams params = PendingSends::requestOf(
+        out, id, threadSeq_, attachmentIds, conversation_ && conversation_->support);
     auto sendUseCase = useCase<SendMessageUseCase>();
     auto pending = sendUseCase->call(params);
     const Either<MessageEntity> answer = co_await std::move(pending);
@@ -1094,45 +1073,33 @@ QCoro::Task<void> MessagesController::deliver(Outgoing out) {
     co_return;
   }
 
-  // A re-fetch may have brought the stored message already and dropped the provisional one:
-  // then the provisional rows go and nothing is added twice.
-  const bool alreadyShown = std::any_of(messages_.begin(), messages_.end(), [&](const auto& m) {
-    return m.id == stored->id && m.id != clientId;
-  });
-  if (alreadyShown) {
-    messages_.erase(std::remove_if(messages_.begin(), messages_.end(),
-                                   [&](const MessageEntity& m) { return m.id == clientId; }),
-                    messages_.end());
-    for (const auto& rowId : rowIdsOf(clientId)) chat_->remove(rowId);
-    emit messagesChanged();
+  if (PendingSends::alreadyShown(messages_, *stored, clientId)) {
+    removeProvisional(clientId);
     co_return;
   }
   replaceMessage(MessageEntity(*stored));
   for (auto& m : messages_)
     if (m.id == clientId) m = *stored;
-  QList<ChatRow> fresh = ChatRows::fromMessage(*stored, context());
-  const auto status = ChatRows::statusFor(*stored, context(), true);
-  PendingSends::keepLocalFiles(fresh, out);
-  for (auto& row : fresh) {
-    row.status = status;
-    // A voice message plays from the recording on this computer.
-    if (row.kind == ChatRowKind::file && out.voiceDurationMs && !out.documents.isEmpty())
+  const QList<ChatRow> fresh = PendingSends::storedRows(*stored, out, context());
+  // A voice message plays from the recording on this computer.
+  for (const auto& row : fresh)
+    if (PendingSends::playsRecording(row, out))
       voicePlayer_->recordDuration(row.id, *out.voiceDurationMs);
+  const auto replacement = PendingSends::replacementOf(rowIdsOf(clientId), fresh);
+  for (const auto& swap : replacement.inPlace) {
+    const int index = chat_->indexOfId(swap.provisional);
+    chat_->remove(swap.provisional);
+    if (swap.stored) chat_->insert(*swap.stored, index);
   }
-  const QStringList provisional = rowIdsOf(clientId);
-  int at = provisional.isEmpty() ? -1 : chat_->indexOfId(provisional.first());
-  for (int i = 0; i < provisional.size(); ++i) {
-    const int index = chat_->indexOfId(provisional[i]);
-    if (i < fresh.size()) {
-      chat_->remove(provisional[i]);
-      chat_->insert(fresh[i], index);
-      at = index + 1;
-    } else {
-      chat_->remove(provisional[i]);
-    }
-  }
-  for (qsizetype i = provisional.size(); i < fresh.size(); ++i) chat_->insert(fresh[i]);
-  Q_UNUSED(at);
+  for (const auto& row : replacement.added) chat_->insert(row);
+  emit messagesChanged();
+}
+
+void MessagesController::removeProvisional(const QString& clientId) {
+  messages_.erase(std::remove_if(messages_.begin(), messages_.end(),
+                                 [&](const MessageEntity& m) { return m.id == clientId; }),
+                  messages_.end());
+  for (const auto& rowId : rowIdsOf(clientId)) chat_->remove(rowId);
   emit messagesChanged();
 }
 
@@ -1166,11 +1133,7 @@ QCoro::Task<void> MessagesController::resend(QString rowId) {
 bool MessagesController::removeFailed(const QString& rowId) {
   const QString clientId = messagePartOf(rowId);
   if (!sends_.drop(clientId)) return false;
-  messages_.erase(std::remove_if(messages_.begin(), messages_.end(),
-                                 [&](const MessageEntity& m) { return m.id == clientId; }),
-                  messages_.end());
-  for (const auto& id : rowIdsOf(clientId)) chat_->remove(id);
-  emit messagesChanged();
+  removeProvisional(clientId);
   return true;
 }
 

@@ -2,7 +2,8 @@
 // The controller behind one messages page: it shows the cached rows and then the service's pages,
 // follows the realtime stream, sends with provisional rows and reconciles them with the stored
 // messages, and runs the member's actions on messages. Read marks (`ReadMarks`), which actions a
-// message offers (`MessageActionRules`), the sends in flight or failed (`PendingSends`), how the
+// message offers (`MessageActionRules`), the sends (`PendingSends`: what the composer sends, what
+// is asked, in flight or failed, how the stored rows replace the provisional ones), how the
 // service's pages join the loaded messages (`MessagePages`), the replies under channel posts
 // (`PostReplies`), the member's edit and changes shown before the service answers, with what
 // takes them back (`MessageEdits`), and what the realtime stream's changes do to a loaded message
@@ -157,12 +158,7 @@ public:
   const std::optional<MessageEntity>& editingMessage() const { return edits_.editing(); }
 
   // ---- Attachments waiting in the composer; sent with the next message ----
-  struct PendingImage {
-    qint64 id = 0;
-    QString path;
-    // The name the service is told (the picture's own, not its compressed copy's).
-    QString uploadName;
-  };
+  using PendingImage = ComposerPicture;
   QList<PendingImage> pendingImages;
   using PendingDocument = ComposerDocument;
   QList<PendingDocument> pendingDocuments;
@@ -466,6 +462,8 @@ private:
   MessageActionTarget actionTarget(const QString& rowId) const;
   QCoro::Task<void> deliver(Outgoing out);
   void setRowsStatus(const QStringList& rowIds, ChatRowStatus status);
+  // The provisional message and its rows go.
+  void removeProvisional(const QString& clientId);
   QStringList rowIdsOf(const QString& messageId) const;
   void onResync();
   void setLoading(bool loading);

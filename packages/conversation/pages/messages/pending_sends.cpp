@@ -1,7 +1,10 @@
 #include "conversation/pages/messages/pending_sends.h"
 
 #include "chat_kit/chat_kit.h"
+#include "conversation/module/support_controller.h"
 #include "conversation/pages/messages/chat_temp_files.h"
+
+#include <algorithm>
 
 void PendingSends::started(const QString& clientId) {
   failed_.remove(clientId);
@@ -23,6 +26,42 @@ std::optional<OutgoingMessage> PendingSends::failedSend(const QString& clientId)
   const auto it = failed_.constFind(clientId);
   if (it == failed_.constEnd()) return std::nullopt;
   return *it;
+}
+
+std::optional<OutgoingMessage> PendingSends::outgoingOf(const ComposerContents& composer) {
+  OutgoingMessage out;
+  out.text = composer.encoded.text.trimmed();
+  out.mentionedUsers = composer.encoded.mentionedUsers;
+  out.mentionsAll = composer.encoded.mentionsAll;
+  const QString trimmedSubject = composer.subject.value_or(QString()).trimmed();
+  if (!trimmedSubject.isEmpty()) out.subject = trimmedSubject;
+  for (const auto& picture : composer.pictures) {
+    if (picture.path.isEmpty()) continue;
+    out.imagePaths << picture.path;
+    out.imageNames << picture.uploadName;
+  }
+  out.documents = composer.documents;
+  if (out.text.isEmpty() && !out.subject && out.imagePaths.isEmpty() && out.documents.isEmpty())
+    return std::nullopt;
+  out.replyTo = composer.replyTo;
+  return out;
+}
+
+SendMessageUseCaseParams PendingSends::requestOf(const OutgoingMessage& out,
+                                                 const QString& conversationId,
+                                                 std::optional<qint64> threadSeq,
+                                                 const QStringList& attachmentIds,
+                                                 bool supportChat) {
+  SendMessageUseCaseParams params;
+  params.conversationId = conversationId;
+  params.body = out.text;
+  params.clientMsgId = out.clientId;
+  params.attachmentIds = attachmentIds;
+  params.subject = out.subject;
+  params.threadSeq = threadSeq;
+  if (out.replyTo) params.replyToSeq = out.replyTo->seq;
+  if (supportChat) params.pageContext = SupportController::pageContextJson();
+  return params;
 }
 
 MessageEntity PendingSends::provisionalMessage(const OutgoingMessage& out,
@@ -105,6 +144,10 @@ void PendingSends::keepLocalFiles(QList<ChatRow>& rows, const OutgoingMessage& o
   }
 }
 
+bool PendingSends::playsRecording(const ChatRow& row, const OutgoingMessage& out) {
+  return row.kind == ChatRowKind::file && out.voiceDurationMs && !out.documents.isEmpty();
+}
+
 QList<UploadAttachmentUseCaseParams> PendingSends::uploadsOf(const OutgoingMessage& out) {
   QList<UploadAttachmentUseCaseParams> uploads;
   for (int i = 0; i < out.imagePaths.size(); ++i) {
@@ -121,4 +164,30 @@ QList<UploadAttachmentUseCaseParams> PendingSends::uploadsOf(const OutgoingMessa
                                              ChatTempFiles::uploadNameOf(d.path)};
   }
   return uploads;
+}
+
+bool PendingSends::alreadyShown(const QList<MessageEntity>& messages, const MessageEntity& stored,
+                                const QString& clientId) {
+  return std::any_of(messages.begin(), messages.end(),
+                     [&](const MessageEntity& m) { return m.id == stored.id && m.id != clientId; });
+}
+
+QList<ChatRow> PendingSends::storedRows(const MessageEntity& stored, const OutgoingMessage& out,
+                                        const ChatRowContext& context) {
+  QList<ChatRow> rows = ChatRows::fromMessage(stored, context);
+  const auto status = ChatRows::statusFor(stored, context, true);
+  keepLocalFiles(rows, out);
+  for (auto& row : rows) row.status = status;
+  return rows;
+}
+
+PendingSends::Replacement PendingSends::replacementOf(const QStringList& provisionalRowIds,
+                                                      const QList<ChatRow>& storedRows) {
+  Replacement out;
+  for (qsizetype i = 0; i < provisionalRowIds.size(); ++i)
+    out.inPlace << RowSwap{provisionalRowIds[i],
+                           i < storedRows.size() ? std::optional(storedRows[i]) : std::nullopt};
+  for (qsizetype i = provisionalRowIds.size(); i < storedRows.size(); ++i)
+    out.added << storedRows[i];
+  return out;
 }

@@ -2,7 +2,10 @@
 // The member's sends between the composer and the stored message: each shows at once as a
 // provisional message and rows under its client id (the local echo), keeps "sending" through
 // every redraw while it is in flight, and when it fails keeps "error" and everything it needs to
-// be sent again. The messages controller owns one per page and runs the uploads and the send.
+// be sent again. It also decides what the composer's contents send, what the service is asked,
+// and how the stored answer's rows take the provisional rows' places. The messages controller
+// owns one per page, runs the uploads and the send and updates the rows.
+#include "conversation/composer/mention_composer.h"
 #include "conversation/rows/chat_rows.h"
 #include "conversation_domain/usecases/conversation_usecases.h"
 
@@ -19,6 +22,23 @@ struct ComposerDocument {
   QString fileName;
   std::optional<qint64> size;  // none when the file could not be read
   QString id;                  // the batch's time in ms, "_", the index in the batch
+};
+
+// A picture in the composer, sent with the next message.
+struct ComposerPicture {
+  qint64 id = 0;
+  QString path;
+  // The name the service is told (the picture's own, not its compressed copy's).
+  QString uploadName;
+};
+
+// What the composer holds when the member sends.
+struct ComposerContents {
+  MentionEncoding encoded;  // the typed text with its mentions encoded
+  std::optional<QString> subject;
+  QList<ComposerPicture> pictures;
+  QList<ComposerDocument> documents;
+  std::optional<MessageEntity> replyTo;
 };
 
 // One send as the composer made it.
@@ -55,6 +75,19 @@ public:
   // Forgets a failed send; false when there was none.
   bool drop(const QString& clientId) { return failed_.remove(clientId) > 0; }
 
+  // ---- What is sent ----
+  // The send the composer's contents make: the text trimmed, the subject only when not blank, the
+  // pictures that have a file; none when that leaves nothing to send. The caller gives it its
+  // client id and time.
+  static std::optional<OutgoingMessage> outgoingOf(const ComposerContents& composer);
+  // What the service is asked to store once the uploads answered with `attachmentIds`, in the
+  // page's conversation and thread; a support chat also learns which program the member writes
+  // from.
+  static SendMessageUseCaseParams requestOf(const OutgoingMessage& out,
+                                            const QString& conversationId,
+                                            std::optional<qint64> threadSeq,
+                                            const QStringList& attachmentIds, bool supportChat);
+
   // ---- The local echo ----
   // The provisional message standing for the send until the stored one replaces it.
   static MessageEntity provisionalMessage(const OutgoingMessage& out, const QString& conversationId,
@@ -65,8 +98,32 @@ public:
   // The stored message's rows keep showing the files on this computer: the pictures sent, and a
   // voice message's recording.
   static void keepLocalFiles(QList<ChatRow>& rows, const OutgoingMessage& out);
+  // A row of a voice send that plays the recording, known to last the recorded length.
+  static bool playsRecording(const ChatRow& row, const OutgoingMessage& out);
   // The uploads, pictures first, then documents; each announced under the name the member knows.
   static QList<UploadAttachmentUseCaseParams> uploadsOf(const OutgoingMessage& out);
+
+  // ---- The stored answer ----
+  // A re-fetch brought the stored message already, under its own id, and dropped the provisional
+  // one: the provisional message and rows only go, and nothing is added twice.
+  static bool alreadyShown(const QList<MessageEntity>& messages, const MessageEntity& stored,
+                           const QString& clientId);
+  // The stored message's rows, with its status and the files on this computer.
+  static QList<ChatRow> storedRows(const MessageEntity& stored, const OutgoingMessage& out,
+                                   const ChatRowContext& context);
+  // How the stored rows take the provisional rows' places: by position, each provisional row
+  // gives its place to the stored row of the same position or just goes; the stored rows left
+  // over are added after.
+  struct RowSwap {
+    QString provisional;
+    std::optional<ChatRow> stored;  // none: the provisional row goes
+  };
+  struct Replacement {
+    QList<RowSwap> inPlace;
+    QList<ChatRow> added;
+  };
+  static Replacement replacementOf(const QStringList& provisionalRowIds,
+                                   const QList<ChatRow>& storedRows);
 
 private:
   QSet<QString> sending_;
