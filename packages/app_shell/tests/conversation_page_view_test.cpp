@@ -212,6 +212,9 @@ TEST_F(PageView, TheMessageMenuOffersWhatTheMessageAllows) {
                                 {"created_at", "2025-03-05T09:31:00.000Z"}});
   auto c = openView();
   ASSERT_TRUE(loaded(c, 2));
+  // Who read a message is offered once the conversation's details are in; they are asked for
+  // beside its messages and may come after them.
+  ASSERT_TRUE(waitUntil([&] { return !c->kindName().isEmpty(); }, 20000));
   const QString mine = c->chatController()->rows()[0].id;
   const QString bobs = c->chatController()->rows()[1].id;
   auto values = [](const QVariantList& entries) {
