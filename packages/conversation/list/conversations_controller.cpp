@@ -8,7 +8,6 @@
 #include "conversation/list/chat_tab_order.h"
 #include "conversation/list/today_chats.h"
 #include "conversation/pages/messages/messages_controller.h"
-#include "conversation/presence/presence_changes.h"
 #include "conversation/router/conversation_app_router.h"
 #include "conversation/settings/chat_preferences.h"
 #include "conversation_domain/unread/unread_summary.h"
