@@ -1,6 +1,7 @@
 #pragma once
 // Modules of the program's own that hold code with heavy libraries no start needs (the media
-// bridge and GStreamer, the attachment codecs, the phone-number library, the barcode reader):
+// bridge and GStreamer, the attachment codecs, the phone-number library, the barcode reader, the
+// release unpacker with libarchive):
 // each sits beside the program in the build folder, and in ../lib beside the program once
 // installed, and is loaded the first time it is needed.
 #include <QFunctionPointer>
