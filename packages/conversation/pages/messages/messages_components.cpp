@@ -194,7 +194,7 @@ void MessagesController::showReactions(const QString& rowId, const QString& emoj
 MessagesController::Readers MessagesController::readersOf(const QString& messageId) const {
   const auto message = findMessage(messageId);
   if (!message) return {};
-  return reads_.readersOf(*message, members_, userId(), &MessagesController::memberName);
+  return reads_.readersOf(*message, members_.list(), userId(), &MessagesController::memberName);
 }
 
 bool MessagesController::canSeeReaders(const QString& rowId) const {

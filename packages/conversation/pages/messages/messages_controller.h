@@ -4,11 +4,17 @@
 // messages, and runs the member's actions on messages. Read marks (`ReadMarks`), which actions a
 // message offers (`MessageActionRules`), the sends (`PendingSends`: what the composer sends, what
 // is asked, in flight or failed, how the stored rows replace the provisional ones), how the
-// service's pages join the loaded messages (`MessagePages`), the replies under channel posts
-// (`PostReplies`), the member's edit and changes shown before the service answers, with what
-// takes them back (`MessageEdits`), and what the realtime stream's changes do to a loaded message
-// (`MessageLiveChanges`) are parts of their own. One per page; the page owns it through the
-// controller registry under the conversation id and the page's identity.
+// service's pages join the loaded messages (`MessagePages`), what a thread view shows of its post
+// and replies (`ThreadView`), the replies under channel posts (`PostReplies`), the member's edit
+// and changes shown before the service answers, with what takes them back (`MessageEdits`), what
+// the realtime stream's changes do to a loaded message (`MessageLiveChanges`), what a row copies
+// (`MessageCopies`) and the members the page knows (`PageMembers`) are parts of their own. The
+// controller's own work is one file per concern: loading and rows here, the thread view
+// (messages_thread.cpp), sending (messages_sending.cpp), the composer's modes
+// (messages_composer.cpp), the row actions (messages_actions.cpp), the realtime stream
+// (messages_realtime.cpp), the members (messages_members.cpp), attachments, voice, message
+// components and page texts. One per page; the page owns it through the controller registry under
+// the conversation id and the page's identity.
 #include "chat_kit/composer/composer_text_controller.h"
 #include "chat_kit/model/chat_row_model.h"
 #include "conversation/agent/agent_chat.h"
@@ -18,6 +24,7 @@
 #include "conversation/pages/messages/message_action_rules.h"
 #include "conversation/pages/messages/message_edits.h"
 #include "conversation/pages/messages/message_pages.h"
+#include "conversation/pages/messages/page_members.h"
 #include "conversation/pages/messages/pending_sends.h"
 #include "conversation/pages/messages/post_replies.h"
 #include "conversation/pages/messages/read_marks.h"
@@ -129,7 +136,7 @@ public:
   VoicePlayer* voicePlayer() const { return voicePlayer_; }
   ComposerTextController* textController() const { return text_; }
   MentionComposer* mentionComposer() const { return mentionComposer_; }
-  int membersVersion() const { return membersVersion_; }
+  int membersVersion() const { return members_.version(); }
   const QString& conversationId() const { return conversationId_; }
   QString userId() const;
   // The composer the page shows: its text is what edits load into and typing is read from.
@@ -342,7 +349,7 @@ public:
 
 public:
   // Changes with every read mark of another member and every new member list.
-  int readsRevision() const { return membersVersion_ + reads_.revision(); }
+  int readsRevision() const { return members_.version() + reads_.revision(); }
   // Keeps a meeting the member answered from its card in the message that carries it.
   Q_INVOKABLE void updateMeeting(const QString& rowId, const QVariant& meeting);
   // The member's own open poll.
@@ -417,12 +424,18 @@ protected:
 private:
   friend class AgentChat;
   QString routeName_;
+  // Rows and loading (messages_controller.cpp).
   ChatRowContext context() const;
   QList<ChatRow> rowsOf(const MessageEntity& message) const;
   std::optional<MessageEntity> entityFor(const QString& rowId) const;
   // The message with `id`, searched outwards from the index `hint`.
   std::optional<MessageEntity> findMessageNear(const QString& id, qsizetype hint) const;
+  QStringList rowIdsOf(const QString& messageId) const;
+  // The message part of a row id (before its first ":"): the message the row draws.
+  static QString messagePartOf(const QString& rowId);
   void setChatMessages(QList<MessageEntity> list);
+  void replaceMessage(const MessageEntity& message);
+  void redrawMessage(const QString& id);
   void mergeFirstPage(const MessagesPageEntity& page);
   void mergeLatest(const MessagesPageEntity& page);
   // A merged page becomes what the page shows; the member's mark follows its newest message.
@@ -430,13 +443,19 @@ private:
   QCoro::Task<void> showCachedMessages(QString id, std::shared_ptr<bool> firstPageArrived);
   void loadConversation(const QString& id);
   QCoro::Task<void> loadPins(QString id);
-  void listenRealtime();
-  void onNewMessage(const MessageEntity& message);
-  void insertAboveTyping(const QList<ChatRow>& rows);
-  void addReply(qint64 postSeq, const MessageEntity& reply);
   void applyReadSeq();
   void markRead(std::optional<qint64> seq);
   QCoro::Task<void> reportRead(QString conversationId, qint64 seq);
+  void onResync();
+  void setLoading(bool loading);
+  QCoro::Task<bool> scrollToCenter(QString rowId, int durationMs, QString conversationId);
+  // The thread view and post replies (messages_thread.cpp).
+  QCoro::Task<void> loadOlderReplies();
+  void addReply(qint64 postSeq, const MessageEntity& reply);
+  // The realtime stream (messages_realtime.cpp).
+  void listenRealtime();
+  void onNewMessage(const MessageEntity& message);
+  void insertAboveTyping(const QList<ChatRow>& rows);
   void onTyping(const TypingEventEntity& typing);
   void markDeleted(const QString& messageId);
   void onEditedMessage(const MessageEntity& edited);
@@ -444,31 +463,27 @@ private:
   void onPollChanged(const PollChange& change);
   void onMessagePinned(const MessagePinChange& change);
   void onAttachmentUpdated(const AttachmentUpdate& update);
-  void replaceMessage(const MessageEntity& message);
-  void redrawMessage(const QString& id);
-  QCoro::Task<void> saveEdit(MessageEntity message, QString text);
-  void onComposerChanged(ComposerTextController* composer);
   // The header follows the direct chat's peer (`PresenceChanges`).
   template <class Change>
   void applyPresence(const Change& change);
-  // The mention candidates and member tables: the conversation's preview of members at once,
-  // then its whole member list.
+  // The composer's modes (messages_composer.cpp).
+  QCoro::Task<void> saveEdit(MessageEntity message, QString text);
+  void onComposerChanged(ComposerTextController* composer);
+  // The members (messages_members.cpp): the mention candidates and member tables, the
+  // conversation's preview of members at once, then its whole member list.
   void loadMentionMembers(const ConversationEntity& conversation);
   void setMembers(const QList<ConversationMemberEntity>& members);
   void noteMemberPhotos(const QList<ConversationMemberEntity>& members);
-  using Outgoing = OutgoingMessage;
-  // What the action rules are told of this conversation and of one row.
+  // The row actions (messages_actions.cpp): what the action rules are told of this conversation
+  // and of one row.
   MessageActionRules actionRules() const;
   MessageActionTarget actionTarget(const QString& rowId) const;
+  // Sending (messages_sending.cpp).
+  using Outgoing = OutgoingMessage;
   QCoro::Task<void> deliver(Outgoing out);
   void setRowsStatus(const QStringList& rowIds, ChatRowStatus status);
   // The provisional message and its rows go.
   void removeProvisional(const QString& clientId);
-  QStringList rowIdsOf(const QString& messageId) const;
-  void onResync();
-  void setLoading(bool loading);
-  QCoro::Task<void> loadOlderReplies();
-  QCoro::Task<bool> scrollToCenter(QString rowId, int durationMs, QString conversationId);
 
   ChatRowModel* chat_;
   AgentChat* agent_;
@@ -477,11 +492,9 @@ private:
   ComposerTextController* text_;
   MentionComposer* mentionComposer_;
   EmoticonComposer emoticon_;
-  int membersVersion_ = 0;
-  QHash<QString, QString> memberPhotos_;
   QList<MessageEntity> messages_;
   std::optional<ConversationEntity> conversation_;
-  QList<ConversationMemberEntity> members_;
+  PageMembers members_;
   QList<MessageEntity> pins_;
   QString conversationId_;
   std::optional<qint64> threadSeq_;

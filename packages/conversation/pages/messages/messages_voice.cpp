@@ -4,7 +4,6 @@
 #include "conversation/pages/messages/messages_controller.h"
 
 #include <QFileInfo>
-#include <QUuid>
 
 QCoro::Task<bool> MessagesController::startRecording() {
   auto starting = recorder_->start();
@@ -53,7 +52,7 @@ QCoro::Task<void> MessagesController::sendVoiceMessage(VoiceRecording recording)
   out.replyTo = replyingTo_;
   replyingTo_.reset();
   emit composerModeChanged();
-  out.clientId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+  out.clientId = PendingSends::newClientId();
   out.now = QDateTime::currentDateTime();
   co_await deliver(std::move(out));
 }

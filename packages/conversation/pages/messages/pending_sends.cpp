@@ -4,7 +4,10 @@
 #include "conversation/module/support_controller.h"
 #include "conversation/pages/messages/chat_temp_files.h"
 
+#include <QUuid>
 #include <algorithm>
+
+QString PendingSends::newClientId() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
 
 void PendingSends::started(const QString& clientId) {
   failed_.remove(clientId);

@@ -59,6 +59,8 @@ struct OutgoingMessage {
 
 class PendingSends {
 public:
+  // A fresh client id for a send: the provisional message's id until the stored one replaces it.
+  static QString newClientId();
   // A send (or a send again) starts: it is no longer failed.
   void started(const QString& clientId);
   // It failed: kept, to be sent again or removed.
