@@ -34,6 +34,8 @@
 //
 // The reader and writer are templates instantiated only where TARVO_WIRE_IO stands, so a header
 // full of transfer objects costs its includers nothing.
+//
+// The pages of a listing take one of the page forms of common/wire_page.h instead of a table.
 #include "common/json.h"
 #include "common/value_type.h"
 
@@ -370,14 +372,18 @@ Json write(const T& value) {
 
 // The table of a transfer object's wire fields, and its reader and writer's declarations.
 // `context` names the object in error messages.
-#define TARVO_WIRE(Class, context, ...)                             \
-  static constexpr const char* wireContext = context;               \
+#define TARVO_WIRE(Class, context, ...)               \
+  static constexpr const char* wireContext = context; \
+  TARVO_WIRE_FIELDS(Class, __VA_ARGS__)               \
+  static Class fromJson(const Json& json);            \
+  Json toJson() const;
+
+// The table alone, for a form that others take their reader and writer from (common/wire_page.h).
+#define TARVO_WIRE_FIELDS(Class, ...)                               \
   template <class Self = Class>                                     \
   static constexpr auto wireFields() {                              \
     return std::tuple{TARVO_FOR_EACH(TARVO_WIRE_ROW, __VA_ARGS__)}; \
-  }                                                                 \
-  static Class fromJson(const Json& json);                          \
-  Json toJson() const;
+  }
 
 // The members the rows name, in the table's order: `id, name, position`.
 #define TARVO_WIRE_ROW_MEMBER(member, ...) member

@@ -9,9 +9,7 @@ TARVO_WIRE_IO(TaskCandidateApiDto)
 TARVO_WIRE_IO(TaskPriorityApiDto)
 TARVO_WIRE_IO(TaskOwnerApiDto)
 TARVO_WIRE_IO(TaskApiDto)
-TARVO_WIRE_IO(TasksPageApiDto)
 TARVO_WIRE_IO(DropdownApiDto)
-TARVO_WIRE_IO(DropdownPageApiDto)
 
 namespace {
 template <class Dto>

@@ -5,6 +5,7 @@
 #include "common/json.h"
 #include "common/value_type.h"
 #include "common/wire.h"
+#include "common/wire_page.h"
 #include "hrm_domain/entities.h"
 
 namespace hrm {
@@ -73,12 +74,8 @@ struct TaskApiDto {
   TaskEntity toEntity() const;
 };
 
-struct TasksPageApiDto {
-  std::optional<qint64> count, next, previous;
-  std::optional<ReadOnlyList<TaskApiDto>> results;
-  TARVO_WIRE_STRICT_VALUE(TasksPageApiDto, "TasksPageApiDto", (count, "count", wire::truncated),
-                          (next, "next", wire::truncated), (previous, "previous", wire::truncated),
-                          (results, "results"))
+struct TasksPageApiDto : wire::NumberedPage<TaskApiDto> {
+  TARVO_WIRE_PAGE(TasksPageApiDto, "TasksPageApiDto")
   TasksPageEntity toEntity() const;
 };
 
@@ -88,9 +85,8 @@ struct DropdownApiDto {
   TARVO_WIRE_STRICT_VALUE(DropdownApiDto, "DropdownApiDto", (key, "key"), (label, "label"))
 };
 
-struct DropdownPageApiDto {
-  std::optional<ReadOnlyList<DropdownApiDto>> results;
-  TARVO_WIRE_STRICT_VALUE(DropdownPageApiDto, "DropdownPageApiDto", (results, "results"))
+struct DropdownPageApiDto : wire::ResultList<DropdownApiDto> {
+  TARVO_WIRE_PAGE(DropdownPageApiDto, "DropdownPageApiDto")
   // The entries with a label and a key, in order: labels trimmed, keys as text.
   QList<HrmOptionEntity> toEntity() const;
 };

@@ -4,7 +4,6 @@ TARVO_WIRE_IO(OfficePhotoApiDto)
 TARVO_WIRE_IO(OfficeUserApiDto)
 TARVO_WIRE_IO(OfficeMeApiDto)
 TARVO_WIRE_IO(OfficeApiDto)
-TARVO_WIRE_IO(OfficeListApiDto)
 TARVO_WIRE_IO(OfficeRoomApiDto)
 TARVO_WIRE_IO(OfficeFloorApiDto)
 TARVO_WIRE_IO(OfficeDetailApiDto)
@@ -15,10 +14,9 @@ TARVO_WIRE_IO(OfficeStageListenerApiDto)
 TARVO_WIRE_IO(OfficeStageApiDto)
 TARVO_WIRE_IO(OfficePresenceApiDto)
 TARVO_WIRE_IO(OfficeKnockApiDto)
-TARVO_WIRE_IO(OfficeKnockListApiDto)
 
 QString OfficeUserApiDto::name() const {
-  const QString display = displayName.value_or(QString()).trimmed();
+  QString display = displayName.value_or(QString()).trimmed();
   if (!display.isEmpty()) return display;
   return (firstName.value_or(QString()) + ' ' + lastName.value_or(QString())).trimmed();
 }

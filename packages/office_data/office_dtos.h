@@ -7,6 +7,7 @@
 #include "common/json.h"
 #include "common/value_type.h"
 #include "common/wire.h"
+#include "common/wire_page.h"
 
 #include <QString>
 #include <optional>
@@ -43,9 +44,8 @@ struct OfficeApiDto {
                           (position, "position", wire::truncated))
 };
 
-struct OfficeListApiDto {
-  std::optional<ReadOnlyList<OfficeApiDto>> results;
-  TARVO_WIRE_STRICT_VALUE(OfficeListApiDto, "office list", (results, "results"))
+struct OfficeListApiDto : wire::ResultList<OfficeApiDto> {
+  TARVO_WIRE_PAGE(OfficeListApiDto, "office list")
 };
 
 struct OfficeRoomApiDto {
@@ -143,7 +143,6 @@ struct OfficeKnockApiDto {
                           (knocker, "knocker"), (state, "state"), (direction, "direction"))
 };
 
-struct OfficeKnockListApiDto {
-  std::optional<ReadOnlyList<OfficeKnockApiDto>> results;
-  TARVO_WIRE_STRICT_VALUE(OfficeKnockListApiDto, "office knock list", (results, "results"))
+struct OfficeKnockListApiDto : wire::ResultList<OfficeKnockApiDto> {
+  TARVO_WIRE_PAGE(OfficeKnockListApiDto, "office knock list")
 };

@@ -7,7 +7,6 @@ TARVO_WIRE_IO(AttachmentLinkApiDto)
 TARVO_WIRE_IO(AttachmentApiDto)
 TARVO_WIRE_IO(CreateAttachmentApiDto)
 TARVO_WIRE_IO(SharedItemApiDto)
-TARVO_WIRE_IO(SharedItemsPageApiDto)
 
 // ---- Sender ----
 

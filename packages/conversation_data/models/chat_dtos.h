@@ -3,6 +3,7 @@
 // conversion into the chat's entities. Readers are strict (JsonTypeError on a wrong type); the
 // free-form parts (polls, pins, system events, meeting notes, forwarded mentions) are kept as
 // they came or read leniently, by the chat's own rules in chat_json.h.
+#include "common/wire_page.h"
 #include "conversation_data/models/chat_json.h"
 #include "conversation_data/models/page_reading.h"
 #include "conversation_domain/entities/chat_entities.h"
@@ -88,13 +89,10 @@ struct SharedItemApiDto {
   SharedItemEntity toEntity() const;
 };
 
-struct SharedItemsPageApiDto {
-  std::optional<QList<SharedItemApiDto>> results;
-  std::optional<QString> nextCursor;
-  TARVO_WIRE_VALUE(SharedItemsPageApiDto, "shared items page",
-                   (results, "results",
-                    chatjson::lenientPage<SharedItemApiDto, chatjson::kSharedItem>),
-                   (nextCursor, "next_cursor"))
+struct SharedItemsPageApiDto
+    : wire::CursorPage<SharedItemApiDto,
+                       chatjson::lenientPage<SharedItemApiDto, chatjson::kSharedItem>> {
+  TARVO_WIRE_PAGE(SharedItemsPageApiDto, "shared items page")
   SharedItemsPageEntity toEntity() const;
 };
 
@@ -462,13 +460,10 @@ struct ConversationApiDto {
 
 // A page of conversations; like the message page, an item that does not read is skipped with a
 // log line.
-struct ConversationsPageApiDto {
-  std::optional<QList<ConversationApiDto>> results;
-  std::optional<QString> nextCursor;
-  TARVO_WIRE_VALUE(ConversationsPageApiDto, "conversations page",
-                   (results, "results",
-                    chatjson::lenientPage<ConversationApiDto, chatjson::kConversationItem>),
-                   (nextCursor, "next_cursor"))
+struct ConversationsPageApiDto
+    : wire::CursorPage<ConversationApiDto,
+                       chatjson::lenientPage<ConversationApiDto, chatjson::kConversationItem>> {
+  TARVO_WIRE_PAGE(ConversationsPageApiDto, "conversations page")
   ConversationsPageEntity toEntity() const;
 };
 
@@ -543,13 +538,7 @@ struct UserApiDto {
   UserEntity toEntity() const;
 };
 
-struct UsersPageApiDto {
-  std::optional<qint64> count;
-  std::optional<qint64> next;
-  std::optional<qint64> previous;
-  std::optional<QList<UserApiDto>> results;
-  TARVO_WIRE_VALUE(UsersPageApiDto, "users page", (count, "count", wire::truncated),
-                   (next, "next", wire::truncated), (previous, "previous", wire::truncated),
-                   (results, "results"))
+struct UsersPageApiDto : wire::NumberedPage<UserApiDto, QList<UserApiDto>> {
+  TARVO_WIRE_PAGE(UsersPageApiDto, "users page")
   UsersPageEntity toEntity() const;
 };

@@ -20,12 +20,10 @@ TARVO_WIRE_IO(ConversationAgentApiDto)
 TARVO_WIRE_IO(SupportLineRefApiDto)
 TARVO_WIRE_IO(SupportProviderApiDto)
 TARVO_WIRE_IO(ConversationApiDto)
-TARVO_WIRE_IO(ConversationsPageApiDto)
 TARVO_WIRE_IO(UnreadCountsApiDto)
 TARVO_WIRE_IO(UnreadSummaryApiDto)
 TARVO_WIRE_IO(UserPhotoApiDto)
 TARVO_WIRE_IO(UserApiDto)
-TARVO_WIRE_IO(UsersPageApiDto)
 
 std::optional<QString> readLargePhoto(JsonFields& f, const char* key) {
   const Json& large = f.value(key);

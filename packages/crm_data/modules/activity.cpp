@@ -5,7 +5,6 @@
 TARVO_WIRE_IO(CrmActivityPersonApiDto)
 TARVO_WIRE_IO(CrmActivityRecordApiDto)
 TARVO_WIRE_IO(CrmActivityApiDto)
-TARVO_WIRE_IO(CrmActivityPageApiDto)
 
 CrmActivityPersonEntity CrmActivityPersonApiDto::toEntity() const {
   CrmActivityPersonEntity e;

@@ -1,5 +1,6 @@
 #pragma once
 // The activity feed: GET "logs/inbox/feed", one page, read strictly.
+#include "common/wire_page.h"
 #include "crm_data/crm_data_module.h"
 #include "crm_data/models/crm_json.h"
 #include "crm_domain/repositories/crm_repositories.h"
@@ -42,11 +43,8 @@ struct CrmActivityApiDto {
   std::optional<CrmActivityEntity> toEntity() const;
 };
 
-struct CrmActivityPageApiDto {
-  std::optional<qint64> next;
-  std::optional<ReadOnlyList<CrmActivityApiDto>> results;
-  TARVO_WIRE_STRICT_VALUE(CrmActivityPageApiDto, "activity page", (next, "next", wire::truncated),
-                          (results, "results"))
+struct CrmActivityPageApiDto : wire::NextPage<CrmActivityApiDto> {
+  TARVO_WIRE_PAGE(CrmActivityPageApiDto, "activity page")
   CrmActivityPageEntity toEntity() const;
 };
 

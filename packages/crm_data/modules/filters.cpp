@@ -7,9 +7,7 @@
 #include <algorithm>
 
 TARVO_WIRE_IO(CrmFilterOptionApiDto)
-TARVO_WIRE_IO(CrmFilterOptionsPageApiDto)
 TARVO_WIRE_IO(CrmSourceAssetApiDto)
-TARVO_WIRE_IO(CrmSourceAssetsPageApiDto)
 
 std::optional<CrmFilterOptionEntity> CrmFilterOptionApiDto::toEntity() const {
   const auto id = lenientCrmInt(key);

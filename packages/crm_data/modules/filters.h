@@ -1,6 +1,7 @@
 #pragma once
 // Filter options (short (id, name) lists, one request each; countries page by page) and the
 // connected channel accounts ("source assets").
+#include "common/wire_page.h"
 #include "crm_data/crm_data_module.h"
 #include "crm_data/models/crm_json.h"
 #include "crm_domain/repositories/crm_repositories.h"
@@ -13,11 +14,8 @@ struct CrmFilterOptionApiDto {
   std::optional<CrmFilterOptionEntity> toEntity() const;
 };
 
-struct CrmFilterOptionsPageApiDto {
-  std::optional<qint64> next;
-  std::optional<ReadOnlyList<CrmFilterOptionApiDto>> results;
-  TARVO_WIRE_STRICT_VALUE(CrmFilterOptionsPageApiDto, "filter options page",
-                          (next, "next", wire::truncated), (results, "results"))
+struct CrmFilterOptionsPageApiDto : wire::NextPage<CrmFilterOptionApiDto> {
+  TARVO_WIRE_PAGE(CrmFilterOptionsPageApiDto, "filter options page")
   QList<CrmFilterOptionEntity> toEntity() const;
 };
 
@@ -31,9 +29,8 @@ struct CrmSourceAssetApiDto {
   std::optional<CrmSourceAssetEntity> toEntity() const;
 };
 
-struct CrmSourceAssetsPageApiDto {
-  std::optional<ReadOnlyList<CrmSourceAssetApiDto>> results;
-  TARVO_WIRE_STRICT_VALUE(CrmSourceAssetsPageApiDto, "source assets page", (results, "results"))
+struct CrmSourceAssetsPageApiDto : wire::ResultList<CrmSourceAssetApiDto> {
+  TARVO_WIRE_PAGE(CrmSourceAssetsPageApiDto, "source assets page")
   QList<CrmSourceAssetEntity> toEntity() const;
 };
 

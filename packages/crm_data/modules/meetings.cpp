@@ -6,7 +6,6 @@ TARVO_WIRE_IO(CrmMeetingUserApiDto)
 TARVO_WIRE_IO(CrmMeetingParticipantApiDto)
 TARVO_WIRE_IO(CrmMeetingAttendeeApiDto)
 TARVO_WIRE_IO(CrmMeetingApiDto)
-TARVO_WIRE_IO(CrmMeetingsPageApiDto)
 
 namespace {
 QList<CrmMeetingEntity> meetingsOf(const CrmMeetingsPageApiDto& page) {

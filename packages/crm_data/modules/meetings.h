@@ -1,6 +1,7 @@
 #pragma once
 // Meetings: a range of days page by page, or the first 100 of one company, contact or
 // opportunity. Meetings without a readable start are left out.
+#include "common/wire_page.h"
 #include "crm_data/crm_data_module.h"
 #include "crm_data/models/crm_json.h"
 #include "crm_domain/repositories/crm_repositories.h"
@@ -54,12 +55,8 @@ struct CrmMeetingApiDto {
   std::optional<CrmMeetingEntity> toEntity() const;
 };
 
-struct CrmMeetingsPageApiDto {
-  std::optional<qint64> count, next, previous;
-  std::optional<ReadOnlyList<CrmMeetingApiDto>> results;
-  TARVO_WIRE_STRICT_VALUE(CrmMeetingsPageApiDto, "meetings page", (count, "count", wire::truncated),
-                          (next, "next", wire::truncated), (previous, "previous", wire::truncated),
-                          (results, "results"))
+struct CrmMeetingsPageApiDto : wire::NumberedPage<CrmMeetingApiDto> {
+  TARVO_WIRE_PAGE(CrmMeetingsPageApiDto, "meetings page")
   CrmMeetingsPageEntity toEntity() const;
 };
 

@@ -8,7 +8,6 @@ TARVO_WIRE_IO(CrmOpportunityPipelineApiDto)
 TARVO_WIRE_IO(CrmOpportunityStatusApiDto)
 TARVO_WIRE_IO(CrmOpportunityPersonApiDto)
 TARVO_WIRE_IO(CrmOpportunityApiDto)
-TARVO_WIRE_IO(CrmOpportunitiesPageApiDto)
 
 namespace {
 // Linked contact or company: a non-blank "name", else first and last name, else none.

@@ -2,6 +2,7 @@
 // Opportunities: the list and the created opportunity read strictly through transfer objects,
 // the detail, products and stages through the forgiving parsers; every change is followed by a
 // fresh read of the detail.
+#include "common/wire_page.h"
 #include "crm_data/crm_data_module.h"
 #include "crm_data/models/crm_json.h"
 #include "crm_domain/repositories/crm_repositories.h"
@@ -56,12 +57,8 @@ struct CrmOpportunityApiDto {
   CrmOpportunityEntity toEntity() const;
 };
 
-struct CrmOpportunitiesPageApiDto {
-  std::optional<qint64> count, next, previous;
-  std::optional<ReadOnlyList<CrmOpportunityApiDto>> results;
-  TARVO_WIRE_STRICT_VALUE(CrmOpportunitiesPageApiDto, "opportunities page",
-                          (count, "count", wire::truncated), (next, "next", wire::truncated),
-                          (previous, "previous", wire::truncated), (results, "results"))
+struct CrmOpportunitiesPageApiDto : wire::NumberedPage<CrmOpportunityApiDto> {
+  TARVO_WIRE_PAGE(CrmOpportunitiesPageApiDto, "opportunities page")
   CrmOpportunitiesPageEntity toEntity() const;
 };
 

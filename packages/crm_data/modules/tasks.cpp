@@ -17,7 +17,6 @@ TARVO_WIRE_IO(TaskPipelineContextApiDto)
 TARVO_WIRE_IO(TaskChecklistItemApiDto)
 TARVO_WIRE_IO(TaskChecklistProgressApiDto)
 TARVO_WIRE_IO(TaskApiDto)
-TARVO_WIRE_IO(TasksPageApiDto)
 TARVO_WIRE_IO(TaskBoardColumnApiDto)
 TARVO_WIRE_IO(TaskBoardApiDto)
 

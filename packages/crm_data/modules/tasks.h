@@ -1,6 +1,7 @@
 #pragma once
 // CRM tasks: lists, one task, the board, creation and one-field changes, checklist items. The
 // classes live in the namespace `crm`, apart from the task and hiring namesakes.
+#include "common/wire_page.h"
 #include "crm_data/crm_data_module.h"
 #include "crm_data/models/crm_json.h"
 #include "crm_data/modules/opportunities.h"
@@ -121,12 +122,8 @@ struct TaskApiDto {
   TaskEntity toEntity() const;
 };
 
-struct TasksPageApiDto {
-  std::optional<qint64> count, next, previous;
-  std::optional<ReadOnlyList<TaskApiDto>> results;
-  TARVO_WIRE_STRICT_VALUE(TasksPageApiDto, "tasks page", (count, "count", wire::truncated),
-                          (next, "next", wire::truncated), (previous, "previous", wire::truncated),
-                          (results, "results"))
+struct TasksPageApiDto : wire::NumberedPage<TaskApiDto> {
+  TARVO_WIRE_PAGE(TasksPageApiDto, "tasks page")
   TasksPageEntity toEntity() const;
 };
 

@@ -259,6 +259,37 @@ TEST(CrmWireTest, BodiesReadAndWrittenAgainKeepTheirKeysAndOrder) {
        R"({"results":[{"id":11,"name":"Shop","handle":"@shop","platform":{"value":"IG","key":")"
        R"(ig"}},{"id":"a-2","name":null,"handle":null,"platform":"FB"},{"id":null,"name":null,)"
        R"("handle":null,"platform":null}]})"},
+      // The pages' own keys, in the service's order: numbers cut to integers, nulls kept.
+      {"activity page",
+       [] {
+         return jsonText(
+             CrmActivityPageApiDto::fromJson(Json{{"results", Json::array()}, {"next", 2.9}})
+                 .toJson());
+       },
+       R"({"next":2,"results":[]})"},
+      {"filter options page",
+       [] { return jsonText(CrmFilterOptionsPageApiDto::fromJson(Json::object()).toJson()); },
+       R"({"next":null,"results":null})"},
+      {"meetings page",
+       [] {
+         return jsonText(CrmMeetingsPageApiDto::fromJson(
+                             Json{{"results", Json::array()}, {"previous", 1}, {"count", 4.5}})
+                             .toJson());
+       },
+       R"({"count":4,"next":null,"previous":1,"results":[]})"},
+      {"opportunities page",
+       [] {
+         return jsonText(
+             CrmOpportunitiesPageApiDto::fromJson(Json{{"next", 3.0}, {"count", 0}}).toJson());
+       },
+       R"({"count":0,"next":3,"previous":null,"results":null})"},
+      {"tasks page",
+       [] {
+         return jsonText(
+             crm::TasksPageApiDto::fromJson(Json{{"results", Json::array()}, {"previous", 2.2}})
+                 .toJson());
+       },
+       R"({"count":null,"next":null,"previous":2,"results":[]})"},
       {"stage",
        [] {
          return jsonText(

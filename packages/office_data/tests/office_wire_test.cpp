@@ -89,6 +89,12 @@ TEST_F(OfficeDataTest, BodiesReadAndWrittenAgainKeepTheirKeysAndOrder) {
             R"(,"status":{"text":null,"emoji":"x"}}],"occupancy":{"r1":[{"sso_id":"a","in_call")"
             R"(:false}]},"stages":{"r1":{"speakers":["a"],"listeners":[{"sso_id":"b","hand_rais)"
             R"(ed_at":null}]}},"call_started_at":{"r1":"2024-05-01T10:00:00Z"}})");
+  const Json offices =
+      Json::parse(R"({"results": [{"position": 1.8, "id": "o1", "is_main": true}, {"id": "o2"}]})");
+  EXPECT_EQ(jsonText(OfficeListApiDto::fromJson(offices).toJson()),
+            R"({"results":[{"id":"o1","name":null,"is_main":true,"position":1},{"id":"o2","na)"
+            R"(me":null,"is_main":null,"position":null}]})");
+  EXPECT_EQ(jsonText(OfficeListApiDto::fromJson(Json::object()).toJson()), R"({"results":null})");
   const Json knocks = Json::parse(
       R"({"results": [{"room_id": "r1", "id": "k1", "knocker": {"display_name": "B"}}]})");
   EXPECT_EQ(jsonText(OfficeKnockListApiDto::fromJson(knocks).toJson()),
