@@ -1,12 +1,10 @@
 #include "conversation/pages/messages/messages_controller.h"
 
-#include "chat_kit/chat_kit.h"
 #include "common/detached_task.h"
 #include "common/logger.h"
 #include "conversation/alerts/desktop_message_notifications.h"
 #include "conversation/calls/calls_app_router.h"
 #include "conversation/extensions/message_display.h"
-#include "conversation/module/support_controller.h"
 #include "conversation/pages/messages/chat_temp_files.h"
 #include "conversation/pages/messages/message_pages.h"
 #include "conversation/router/conversation_app_router.h"
@@ -15,8 +13,6 @@
 
 #include <qcoro/qcorotimer.h>
 #include <QDesktopServices>
-#include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <algorithm>
 
