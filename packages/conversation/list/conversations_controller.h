@@ -4,8 +4,12 @@
 // list and the search results; cache-first first pages, cursor paging, the tab order, search,
 // selection; and everything that keeps the lists current afterwards (realtime events, the app's
 // events, reloads, moves and removals) with the unread counts the badges show. Where each list
-// is in its pages (`ConversationPaging`) and the search's text and what it awaits
-// (`ConversationSearch`) are parts of their own.
+// is in its pages (`ConversationPaging`), the search's text and what it awaits
+// (`ConversationSearch`), what live changes do to the rows (`ConversationListChanges`) and the
+// tabs' order (`ChatTabOrder`) are parts of their own. The controller's own work is one file per
+// concern: its life, reading and the QML side here, loading and search (conversations_loading.cpp),
+// the realtime stream and the app's events (conversations_realtime.cpp), the changes to rows
+// (conversations_actions.cpp) and the unread summary (conversations_unread.cpp).
 //
 // Every answer is checked against the controller's generation before it touches a list: an
 // organisation change starts a new generation, so a late answer for the old organisation is
@@ -162,6 +166,10 @@ protected:
 
 private:
   using ListKey = std::optional<ConversationKind>;
+  // A kind's wire value; empty for the all list.
+  static QString kindName(ListKey kind);
+  // The signed-in member's id, none while unknown.
+  static std::optional<QString> myId();
   bool stale(quint64 generation) const { return isClosed() || generation != generation_; }
   QList<ConversationListModel*> allLists() const;
   QList<ConversationListModel*> listsFor(const ConversationViewItem& row) const;
