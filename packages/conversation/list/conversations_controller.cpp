@@ -7,6 +7,7 @@
 #include "common/detached_task.h"
 #include "common/domain_resources/injector.h"
 #include "conversation/list/chat_tab_order.h"
+#include "conversation/list/tab_unread.h"
 #include "conversation/list/today_chats.h"
 #include "conversation/pages/messages/messages_controller.h"
 #include "conversation/router/conversation_app_router.h"
@@ -15,7 +16,6 @@
 #include "realtime/realtime_usecases.h"
 
 #include <QPointer>
-#include <algorithm>
 
 namespace {
 
@@ -239,27 +239,15 @@ bool ConversationsController::loadingFor(const QString& kind) const {
 }
 
 int ConversationsController::unreadCountFor(const QString& kind) const {
-  return int(std::min<qint64>(unreadFor(kindFromName(kind)), std::numeric_limits<int>::max()));
+  return TabUnread::forQml(unreadFor(kindFromName(kind)));
 }
 
 int ConversationsController::unreadMessagesFor(const QString& kind) const {
-  const auto& summary = unreadSummary();
-  if (!summary) return 0;
-  const auto k = kindFromName(kind);
-  qint64 n = 0;
-  if (!k) {
-    n = summary->total.totalUnread + summary->meetings.totalUnread;
-  } else if (const UnreadCountsEntity* entry = summary->byKind.find(*k)) {
-    n = entry->totalUnread;
-  }
-  return int(std::min<qint64>(n, std::numeric_limits<int>::max()));
+  return TabUnread::forQml(TabUnread::messages(unreadSummary(), kindFromName(kind)));
 }
 
 int ConversationsController::meetingsUnread() const {
-  const auto& summary = unreadSummary();
-  return summary ? int(std::min<qint64>(summary->meetings.unreadConversations,
-                                        std::numeric_limits<int>::max()))
-                 : 0;
+  return TabUnread::forQml(TabUnread::meetings(unreadSummary()));
 }
 
 void ConversationsController::select(const QString& kind) { selectTab(kindFromName(kind)); }

@@ -3,6 +3,7 @@
 // unread count, cleared by reading all; and the unread conversations a tab counts.
 #include "common/domain_resources/injector.h"
 #include "conversation/list/conversations_controller.h"
+#include "conversation/list/tab_unread.h"
 #include "conversation_domain/unread/unread_summary.h"
 
 #include <QPointer>
@@ -16,28 +17,11 @@ void ConversationsController::setUnreadSummary(std::optional<UnreadSummaryEntity
 }
 
 qint64 ConversationsController::unreadFor(std::optional<ConversationKind> kind) const {
-  const auto countUnread = [](const QList<ConversationViewItem>& rows, auto keep) {
-    qint64 n = 0;
-    for (const auto& r : rows)
-      if (keep(r)) n += r.unreadCount;
-    return n;
-  };
-  if (kind == ConversationKind::agent) {
-    qint64 n = 0;
-    const QList<ConversationViewItem>& rows = createdKinds_.contains(ConversationKind::agent)
-                                                  ? modelFor(ConversationKind::agent)->items()
-                                                  : all_->items();
-    for (const auto& r : rows)
-      if (r.kind == ConversationKind::agent && r.unreadCount != 0) ++n;
-    return n;
-  }
-  const auto& summary = unreadSummary();
-  if (!summary)
-    return countUnread(all_->items(),
-                       [&](const ConversationViewItem& r) { return !kind || r.kind == kind; });
-  if (!kind) return summary->total.unreadConversations + summary->meetings.unreadConversations;
-  const UnreadCountsEntity* entry = summary->byKind.find(*kind);
-  return entry ? entry->unreadConversations : 0;
+  const bool agentsListed =
+      kind == ConversationKind::agent && createdKinds_.contains(ConversationKind::agent);
+  return TabUnread::conversations(
+      unreadSummary(), kind,
+      agentsListed ? modelFor(ConversationKind::agent)->items() : all_->items());
 }
 
 std::optional<qint64> ConversationsController::unreadOf(const QString& conversationId) const {
