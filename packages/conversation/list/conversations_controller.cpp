@@ -246,9 +246,7 @@ int ConversationsController::unreadMessagesFor(const QString& kind) const {
   return TabUnread::forQml(TabUnread::messages(unreadSummary(), kindFromName(kind)));
 }
 
-int ConversationsController::meetingsUnread() const {
-  return TabUnread::forQml(TabUnread::meetings(unreadSummary()));
-}
+int ConversationsController::meetingsUnread() const { return UnreadSummary::instance().meetings(); }
 
 void ConversationsController::select(const QString& kind) { selectTab(kindFromName(kind)); }
 

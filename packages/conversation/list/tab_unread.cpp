@@ -29,10 +29,6 @@ qint64 messages(const Summary& summary, std::optional<ConversationKind> kind) {
   return entry ? entry->totalUnread : 0;
 }
 
-qint64 meetings(const Summary& summary) {
-  return summary ? summary->meetings.unreadConversations : 0;
-}
-
 int forQml(qint64 count) { return int(std::min<qint64>(count, std::numeric_limits<int>::max())); }
 
 }  // namespace TabUnread

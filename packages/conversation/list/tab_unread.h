@@ -20,8 +20,6 @@ qint64 conversations(const Summary& summary, std::optional<ConversationKind> kin
                      const Rows& rows);
 // The unread messages of `kind`'s tab (none: the all tab, meeting chats' included).
 qint64 messages(const Summary& summary, std::optional<ConversationKind> kind);
-// The unread meeting chats.
-qint64 meetings(const Summary& summary);
 // A count as QML reads it: at most the largest int.
 int forQml(qint64 count);
 

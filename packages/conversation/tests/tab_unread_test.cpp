@@ -81,8 +81,6 @@ TEST(TabUnread, CountsEachTabsUnreadMessagesFromTheSummaryAlone) {
         c.withSummary ? TabUnread::Summary(tabSummary()) : std::nullopt;
     EXPECT_EQ(TabUnread::messages(summary, c.kind), c.expected);
   }
-  EXPECT_EQ(TabUnread::meetings(tabSummary()), 2);
-  EXPECT_EQ(TabUnread::meetings(std::nullopt), 0);
 }
 
 TEST(TabUnread, ACountBeyondAnIntShowsAsTheLargestInt) {
