@@ -17,7 +17,8 @@ namespace {
 
 // Open addressing with a compare-and-swap per new entry: a function already seen costs a probe or
 // two and takes no lock, which keeps a traced start within a few times an untraced one.
-constexpr std::size_t kSlots = std::size_t{1} << 22;
+constexpr int kSlotBits = 22;
+constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
 std::atomic<std::uintptr_t> seen[kSlots];
 std::uintptr_t firstEntered[kSlots];
 std::atomic<std::size_t> entered{0};
@@ -59,7 +60,7 @@ extern "C" {
 
 __attribute__((no_instrument_function)) void __cyg_profile_func_enter(void* function, void*) {
   const auto address = reinterpret_cast<std::uintptr_t>(function);
-  std::size_t slot = (address * 0x9E3779B97F4A7C15ull) >> (64 - 22);
+  std::size_t slot = (address * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits);
   for (;;) {
     std::uintptr_t current = seen[slot].load(std::memory_order_relaxed);
     if (current == address) return;

@@ -588,6 +588,9 @@ StubResponse FakeChatService::route(const RecordedRequest& r) {
       }();
       for (const auto& c : conversations) {
         if (!kinds.isEmpty() && !kinds.contains(text(c, "kind"))) continue;
+        // "meeting=true" lists the meetings' own chats alone.
+        if (r.queryValue("meeting") == QLatin1String("true") && !c.value("is_meeting", false))
+          continue;
         if (r.hasQuery("q") && !text(c, "name").contains(r.queryValue("q"), Qt::CaseInsensitive))
           continue;
         matching << c;

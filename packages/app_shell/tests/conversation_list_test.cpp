@@ -77,6 +77,36 @@ TEST_F(ConversationList, PagesOnByCursorAndDropsAPageOlderThanAReload) {
   EXPECT_EQ(list->allConversations()->items().first().id, "fresh");
 }
 
+TEST_F(ConversationList, TheMeetingsTabListsTheMeetingsChatsAndPagesThemByCursor) {
+  seedConversations(3);
+  for (int i = 1; i <= 60; ++i) {
+    Json meeting =
+        conversation(QStringLiteral("m%1").arg(i), "group", QStringLiteral("Meeting %1").arg(i));
+    meeting["is_meeting"] = true;
+    chat->conversations << meeting;
+  }
+  auto list = startList();
+  list->setMeetingsTabOpen(true);
+  ASSERT_TRUE(waitUntil([&] { return list->meetingsLoaded(); }, 20000));
+  const QStringList first = ids(list->meetingConversations());
+  ASSERT_EQ(first.size(), 50);
+  EXPECT_EQ(first.first(), "m1");
+  EXPECT_FALSE(runTask(list->loadMoreMeetingConversations(), 20000)) << "the last page";
+  EXPECT_EQ(list->meetingConversations()->count(), 60);
+  EXPECT_EQ(ids(list->meetingConversations()).last(), "m60");
+
+  QList<RecordedRequest> asked;
+  for (const auto& r : chat->requestsTo("GET", kListPath))
+    if (r.hasQuery("meeting")) asked << r;
+  ASSERT_EQ(asked.size(), 2);
+  for (const auto& r : asked) {
+    EXPECT_EQ(r.queryValue("meeting"), "true");
+    EXPECT_EQ(r.queryValue("limit"), "50");
+  }
+  EXPECT_FALSE(asked[0].hasQuery("cursor"));
+  EXPECT_EQ(asked[1].queryValue("cursor"), "50");
+}
+
 TEST_F(ConversationList, ThreeKeysWithinTheDelaySendOneSearch) {
   seedConversations(3);
   chat->conversations << conversation("d1", "dm", "Design desk");

@@ -18,6 +18,24 @@ QList<ConversationViewItem> rowsOf(const QList<ConversationEntity>& list, bool l
   return rows;
 }
 
+// A later page's listed rows that `list` does not show yet, appended to it.
+void appendUnlisted(ConversationListModel* list, const QList<ConversationEntity>& page) {
+  QList<ConversationViewItem> fresh;
+  for (const auto& c : page)
+    if (isListed(c) && !list->contains(c.id)) fresh << ConversationViewItem::fromEntity(c);
+  list->append(std::move(fresh));
+}
+
+// A page of the meetings' conversations, from `cursor` on (none: the first).
+GetConversationsUseCaseParams meetingsPage(std::optional<QString> cursor) {
+  GetConversationsUseCaseParams params;
+  params.meeting = true;
+  params.agents = false;
+  params.limit = 50;
+  params.cursor = std::move(cursor);
+  return params;
+}
+
 }  // namespace
 
 GetConversationsUseCaseParams ConversationsController::paramsFor(ListKey key) const {
@@ -148,12 +166,8 @@ QCoro::Task<bool> ConversationsController::loadMore(std::optional<ConversationKi
   if (!page->has_value()) co_return hasMoreFor(kind);
   // A reload in between changed the cursor: this page belongs to the old list.
   if (!paging_.stillCurrent(kind, *next)) co_return hasMoreFor(kind);
-  ConversationListModel* list = listFor(kind);
   remember((*page)->conversations);
-  QList<ConversationViewItem> fresh;
-  for (const auto& c : (*page)->conversations)
-    if (isListed(c) && !list->contains(c.id)) fresh << ConversationViewItem::fromEntity(c);
-  list->append(std::move(fresh));
+  appendUnlisted(listFor(kind), (*page)->conversations);
   paging_.nextPageShown(kind, (*page)->nextCursor);
   co_return hasMoreFor(kind);
 }
@@ -163,11 +177,7 @@ QCoro::Task<void> ConversationsController::loadMeetingConversations() {
   const quint64 generation = generation_;
   meetingsLoading_ = true;
   emit meetingsChanged();
-  GetConversationsUseCaseParams params;
-  params.meeting = true;
-  params.agents = false;
-  params.limit = 50;
-  auto task = getIt().get<GetConversationsUseCase>()->call(params);
+  auto task = getIt().get<GetConversationsUseCase>()->call(meetingsPage(std::nullopt));
   const Either<ConversationsPageEntity> page = co_await std::move(task);
   if (!self || stale(generation)) co_return;
   meetingsLoading_ = false;
@@ -183,19 +193,11 @@ QCoro::Task<bool> ConversationsController::loadMoreMeetingConversations() {
   if (!meetingsCursor_ || meetingsLoading_) co_return false;
   QPointer<ConversationsController> self(this);
   const quint64 generation = generation_;
-  GetConversationsUseCaseParams params;
-  params.meeting = true;
-  params.agents = false;
-  params.limit = 50;
-  params.cursor = meetingsCursor_;
-  auto task = getIt().get<GetConversationsUseCase>()->call(params);
+  auto task = getIt().get<GetConversationsUseCase>()->call(meetingsPage(meetingsCursor_));
   const Either<ConversationsPageEntity> page = co_await std::move(task);
   if (!self || stale(generation)) co_return false;
   if (!page) co_return true;
-  QList<ConversationViewItem> fresh;
-  for (const auto& c : page->conversations)
-    if (isListed(c) && !meetings_->contains(c.id)) fresh << ConversationViewItem::fromEntity(c);
-  meetings_->append(std::move(fresh));
+  appendUnlisted(meetings_, page->conversations);
   meetingsCursor_ = ConversationPaging::cursorOf(page->nextCursor);
   co_return meetingsCursor_.has_value();
 }
