@@ -6,6 +6,13 @@
 // remote tracks; decoding what arrives and watching the transport are parts it owns. Every member
 // is touched on the Qt thread only: webrtcbin's signals arrive on its threads and are moved to the
 // Qt thread, in order, before they touch anything here.
+//
+// Its work is one file per job: its life, configuration, states and close and the post to the Qt
+// thread here (peer_connection.cpp); offers, answers, descriptions, candidates and statistics
+// (peer_connection_negotiation.cpp); webrtcbin's signals and the msids and fingerprint they read
+// (peer_connection_signals.cpp); data channels (peer_connection_data_channels.cpp); remote tracks
+// and what was decoded on them (peer_connection_remote_media.cpp); tracks, senders, encoders, DTMF
+// and parameters (peer_connection_senders.cpp); transceivers (peer_connection_transceivers.cpp).
 #include <QHash>
 #include <QList>
 #include <QMutex>

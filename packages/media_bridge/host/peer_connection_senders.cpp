@@ -1,0 +1,249 @@
+// Senders: a track's sender and its chain (appsrc, encoder, payloader) into webrtcbin, a video
+// encoder chosen once the answer names its codec, Opus DTX as the far side asks, replacing and
+// removing tracks, DTMF tones, and the parameters (active, bit rate) applied to the encoder.
+#include <gst/gst.h>
+#include <gst/webrtc/webrtc.h>
+
+#include "common/logger.h"
+#include "media_bridge/host/codec_parameters.h"
+#include "media_bridge/host/frame_transform_probe.h"
+#include "media_bridge/host/gst_runtime.h"
+#include "media_bridge/host/media_capture.h"
+#include "media_bridge/host/peer_connection.h"
+#include "media_bridge/host/sender_encodings.h"
+#include "media_bridge/host/webrtcbin_values.h"
+
+const RtpSenderModel* PeerConnection::addTrack(LocalMediaTrack& track, const QStringList& streamIds,
+                                               const QString& direction,
+                                               const QList<RtpEncoding>& sendEncodings) {
+  const bool video = track.kind() == QLatin1String("video");
+  GstPad* sinkPad = gst_element_request_pad_simple(webrtc_, "sink_%u");
+  if (!sinkPad) return nullptr;
+  if (!streamIds.isEmpty())
+    g_object_set(sinkPad, "msid", streamIds.first().toUtf8().constData(), nullptr);
+  GstWebRTCRTPTransceiver* transceiver = nullptr;
+  g_object_get(sinkPad, "transceiver", &transceiver, nullptr);
+  if (transceiver) {
+    g_object_set(transceiver, "direction", webrtcbin::directionValue(direction), nullptr);
+    gst_object_unref(transceiver);  // webrtcbin keeps it for the pipeline's life
+  }
+  RtpSenderModel model;
+  model.senderId = newUpperUuid();
+  model.trackId = track.id();
+  model.kind = track.kind();
+  model.streamIds = streamIds;
+  model.sinkPad = sinkPad;
+  model.transceiver = transceiver;
+  model.parameters.transactionId = newUpperUuid();
+  if (!sendEncodings.isEmpty()) model.parameters.encodings = sendEncodings;
+  senders_.append(model);
+  senderTracks_.insert(model.senderId, &track);
+  RtpSenderModel& sender = senders_.last();
+  if (video) {
+    // The encoder is chosen once a description names the codec: webrtcbin offers what the
+    // transceiver prefers, and a pad already fed would hold it to what it is fed.
+    sender.awaitingCodec = true;
+    if (transceiver) webrtcbin::setPreferenceCaps(transceiver, rtpCapsText({kDefaultVideoCodec}));
+    startPipeline();
+    return &sender;
+  }
+  if (!startSender(sender, audioEncoding(), FrameCodec::Audio)) {
+    gst_element_release_request_pad(webrtc_, sinkPad);
+    senderTracks_.remove(sender.senderId);
+    senders_.removeLast();
+    return nullptr;
+  }
+  return &senders_.last();
+}
+
+bool PeerConnection::startSender(RtpSenderModel& model, const QString& encoding, FrameCodec codec) {
+  LocalMediaTrack* track = senderTracks_.value(model.senderId);
+  const QString caps = track ? track->capsText() : QString();
+  const bool video = model.kind == QLatin1String("video");
+  const QString description = senderChain(caps, video, encoding);
+  GError* error = nullptr;
+  GstElement* bin = gst_parse_bin_from_description(description.toUtf8().constData(), TRUE, &error);
+  if (error) {
+    consoleLog(QStringLiteral("cannot send the track: ") + QString::fromUtf8(error->message));
+    g_error_free(error);
+    if (bin) gst_object_unref(bin);
+    return false;
+  }
+  gst_bin_add(GST_BIN(pipeline_), bin);
+  if (!video) model.dtmf = std::make_shared<DtmfSender>();
+  if (GstElement* encoder = gst_bin_get_by_name(GST_BIN(bin), "encoder")) {
+    GstPad* encoded = gst_element_get_static_pad(encoder, "src");
+    // Silence is left out before the cryptor would make it look like sound.
+    if (!video) addSilenceDropProbe(encoded, model.dtx, model.dtmf);
+    // The sent frames meet their cryptor between the encoder and the payloader.
+    addFrameTransformProbe(encoded, model.transform, codec);
+    gst_object_unref(encoded);
+    gst_object_unref(encoder);
+  }
+  // An audio sender's DTMF tones take the place of its sound's packets while they play.
+  if (GstElement* payloader = video ? nullptr : gst_bin_get_by_name(GST_BIN(bin), "pay")) {
+    GstPad* packets = gst_element_get_static_pad(payloader, "src");
+    DtmfSender::attach(packets, model.dtmf);
+    gst_object_unref(packets);
+    gst_object_unref(payloader);
+  }
+  GstPad* binSrc = gst_element_get_static_pad(bin, "src");
+  gst_pad_link(binSrc, model.sinkPad);
+  gst_object_unref(binSrc);
+  model.chain = {bin};
+  startPipeline();
+  gst_element_sync_state_with_parent(bin);
+  GstElement* src = gst_bin_get_by_name(GST_BIN(bin), "src");
+  if (track) track->addConsumer(src);
+  model.chain = {src, bin};
+  gst_object_unref(src);
+  model.awaitingCodec = false;
+  applySenderParameters(model);
+  return true;
+}
+
+void PeerConnection::preferOfferedVideoCodecs() {
+  const QString offer = remoteDescription().toMap().value(QStringLiteral("sdp")).toString();
+  QSet<QString> sending;  // the sections other senders already hold
+  for (const RtpSenderModel& s : std::as_const(senders_))
+    if (const QString mid = webrtcbin::transceiverMid(s.transceiver); !mid.isEmpty())
+      sending.insert(mid);
+  for (const RtpSenderModel& s : std::as_const(senders_)) {
+    if (!s.awaitingCodec || !s.transceiver || preferred_.contains(s.transceiver)) continue;
+    // A track added after the offer has no section yet: webrtcbin gives it the first video
+    // section no sender holds.
+    QString mid = webrtcbin::transceiverMid(s.transceiver);
+    for (const QString& m : std::as_const(remoteSectionOrder_)) {
+      if (!mid.isEmpty()) break;
+      if (remoteMsidByMid_.value(m).kind == QLatin1String("video") && !sending.contains(m)) mid = m;
+    }
+    sending.insert(mid);
+    // Answered as browsers answer: the offer's codecs this side can send, in the offer's order.
+    QList<SectionCodec> sendable;
+    for (const SectionCodec& codec : sectionCodecs(offer, mid))
+      if (!videoEncoding(codec.name, codec.payload).isEmpty()) sendable.append(codec);
+    if (!sendable.isEmpty())
+      webrtcbin::setPreferenceCaps(s.transceiver, rtpCapsText(QStringLiteral("video"), sendable));
+  }
+}
+
+void PeerConnection::startVideoSenders(const QString& answer) {
+  for (RtpSenderModel& s : senders_) {
+    if (!s.awaitingCodec) continue;
+    const QString mid = webrtcbin::transceiverMid(s.transceiver);
+    if (mid.isEmpty()) continue;
+    // The answer's first codec this side can encode is the one sent.
+    for (const SectionCodec& codec : sectionCodecs(answer, mid)) {
+      const QString encoding = videoEncoding(codec.name, codec.payload);
+      if (encoding.isEmpty()) continue;
+      if (!startSender(s, encoding, frameCodec(codec.name)))
+        consoleLog(QStringLiteral("the video sender cannot encode ") + codec.name);
+      break;
+    }
+  }
+}
+
+void PeerConnection::applyOpusDtx() {
+  const QString remote = remoteDescription().toMap().value(QStringLiteral("sdp")).toString();
+  for (RtpSenderModel& s : senders_) {
+    if (s.kind != QLatin1String("audio") || s.chain.size() < 2) continue;
+    const bool on = sectionAsksForOpusDtx(remote, webrtcbin::transceiverMid(s.transceiver));
+    if (s.dtx->exchange(on) == on) continue;
+    if (GstElement* encoder = gst_bin_get_by_name(GST_BIN(s.chain.at(1)), "encoder")) {
+      g_object_set(encoder, "dtx", gboolean(on), nullptr);
+      gst_object_unref(encoder);
+    }
+  }
+}
+
+RtpSenderModel* PeerConnection::sender(const QString& senderId) {
+  for (RtpSenderModel& s : senders_)
+    if (s.senderId == senderId) return &s;
+  return nullptr;
+}
+
+bool PeerConnection::replaceTrack(const QString& senderId, LocalMediaTrack* track) {
+  RtpSenderModel* s = sender(senderId);
+  if (!s || (s->chain.isEmpty() && !s->awaitingCodec)) return false;
+  // A sender still waiting for its codec is fed once its encoder exists.
+  GstElement* src = s->chain.value(0);
+  if (LocalMediaTrack* old = senderTracks_.take(senderId); old && src) old->removeConsumer(src);
+  s->trackId.clear();
+  if (track) {
+    if (src) track->addConsumer(src);
+    senderTracks_.insert(senderId, track);
+    s->trackId = track->id();
+  }
+  return true;
+}
+
+bool PeerConnection::removeTrack(const QString& senderId) {
+  RtpSenderModel* s = sender(senderId);
+  if (!s) return false;
+  replaceTrack(senderId, nullptr);
+  if (s->transceiver)
+    g_object_set(s->transceiver, "direction", GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_RECVONLY,
+                 nullptr);
+  return true;
+}
+
+void PeerConnection::insertDtmf(const QString& tones, int durationMs, int gapMs) {
+  RtpSenderModel* chosen = nullptr;
+  for (RtpSenderModel& s : senders_)
+    if (!s.trackId.isEmpty() && s.kind == QLatin1String("audio")) chosen = &s;
+  if (!chosen || !chosen->dtmf) return;
+  // Tones go only where the far side said it takes telephone events, at its payload type.
+  gchar* mid = nullptr;
+  if (chosen->transceiver) g_object_get(chosen->transceiver, "mid", &mid, nullptr);
+  const QString sectionMid = QString::fromUtf8(mid);
+  g_free(mid);
+  const std::optional<int> type = dtmf::telephoneEventPayload(
+      remoteDescription().toMap().value(QStringLiteral("sdp")).toString(), sectionMid);
+  if (sectionMid.isEmpty() || !type) {
+    consoleLog(QStringLiteral("DTMF: the far side takes no telephone events"));
+    return;
+  }
+  if (!dtmf::playable(tones)) {
+    consoleLog(QStringLiteral("DTMF: tones may only be 0-9, A-D, *, # and ,"));
+    return;
+  }
+  chosen->dtmfDurationMs = qBound(40, durationMs, 6000);
+  chosen->dtmfGapMs = qBound(30, gapMs, 6000);
+  chosen->dtmf->insert(tones, chosen->dtmfDurationMs, chosen->dtmfGapMs, *type);
+}
+
+int PeerConnection::encoderBitrate(const QString& senderId) {
+  const RtpSenderModel* s = sender(senderId);
+  if (!s || s->chain.size() < 2) return 0;
+  GstElement* encoder = gst_bin_get_by_name(GST_BIN(s->chain.at(1)), "encoder");
+  if (!encoder) return 0;
+  const bool vpx =
+      g_object_class_find_property(G_OBJECT_GET_CLASS(encoder), "target-bitrate") != nullptr;
+  gint bitrate = 0;
+  g_object_get(encoder, vpx ? "target-bitrate" : "bitrate", &bitrate, nullptr);
+  gst_object_unref(encoder);
+  return bitrate;
+}
+
+void PeerConnection::applySenderParameters(RtpSenderModel& s) {
+  if (s.chain.size() < 2 || s.parameters.encodings.isEmpty()) return;
+  const RtpEncoding& e = s.parameters.encodings.first();
+  GstBin* bin = GST_BIN(s.chain.at(1));
+  if (GstElement* valve = gst_bin_get_by_name(bin, "valve")) {
+    g_object_set(valve, "drop", !e.active, nullptr);
+    gst_object_unref(valve);
+  }
+  if (GstElement* encoder = gst_bin_get_by_name(bin, "encoder")) {
+    if (e.maxBitrate) {
+      // libvpx's bitrate property, or openh264's.
+      const bool vpx =
+          g_object_class_find_property(G_OBJECT_GET_CLASS(encoder), "target-bitrate") != nullptr;
+      if (s.kind == QLatin1String("video"))
+        g_object_set(encoder, vpx ? "target-bitrate" : "bitrate", int(*e.maxBitrate), nullptr);
+      else
+        g_object_set(encoder, "bitrate", int(qBound(qint64(4000), *e.maxBitrate, qint64(650000))),
+                     nullptr);
+    }
+    gst_object_unref(encoder);
+  }
+}
