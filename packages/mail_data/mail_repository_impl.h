@@ -3,6 +3,12 @@
 // operation runs in one guard that turns whatever went wrong into a Failure: the answers that
 // mean this member cannot use mail become a MailAccessFailure. Log lines name the operation and
 // the status, never an address, a subject or a body.
+//
+// Its work is one file per concern: construction, the member's end and the mailbox with its
+// folders and tags here (mail_repository_impl.cpp); lists, folder pages, previews, the scheduled
+// messages, threads, single messages and inline pictures (mail_repository_listing.cpp); changes
+// to messages and marking a folder read (mail_repository_changes.cpp); sending and the directory
+// (mail_repository_sending.cpp).
 #include "common/stream.h"
 #include "mail_data/jmap_client.h"
 #include "mail_data/mail_content.h"
