@@ -54,7 +54,33 @@ QString joinedParts(const Json& email, const char* listKey) {
   }
   return out.join(QStringLiteral("\n\n"));
 }
+
+// Where `html` next names `needle` ("cid:" and a reference) as a whole address, from `from` on;
+// -1 when nowhere.
+qsizetype wholeCidAt(const QString& html, const QString& needle, qsizetype from) {
+  for (qsizetype pos = html.indexOf(needle, from); pos >= 0; pos = html.indexOf(needle, pos + 1)) {
+    const qsizetype end = pos + needle.size();
+    if (end == html.size()) return pos;
+    const QChar next = html.at(end);
+    if (next.isSpace() || QStringView(u"\"')<>").contains(next)) return pos;
+  }
+  return -1;
+}
+
 }  // namespace
+
+bool htmlNamesCid(const QString& html, const QString& reference) {
+  return !reference.isEmpty() && wholeCidAt(html, QStringLiteral("cid:") + reference, 0) >= 0;
+}
+
+QString withCidReplaced(QString html, const QString& reference, const QString& address) {
+  if (reference.isEmpty()) return html;
+  const QString needle = QStringLiteral("cid:") + reference;
+  for (qsizetype pos = wholeCidAt(html, needle, 0); pos >= 0;
+       pos = wholeCidAt(html, needle, pos + address.size()))
+    html.replace(pos, needle.size(), address);
+  return html;
+}
 
 bool isEmbeddablePictureType(const QString& type) {
   static const QRegularExpression pattern(QStringLiteral("^image/[a-z0-9.+-]+$"));

@@ -38,3 +38,9 @@ QString mailPreviewFromBody(const Json& email);
 QString plainFromHtml(const QString& html);
 // Whether a media type may be embedded as a picture (image/ and a plain subtype).
 bool isEmbeddablePictureType(const QString& type);
+// Whether `html` names the part of Content-ID `reference`: "cid:" and the reference as a whole
+// address, ended by a quote, a bracket, a blank or the end (a longer reference that begins with
+// it names another part; an empty reference names none).
+bool htmlNamesCid(const QString& html, const QString& reference);
+// `html` with every address that names that part (as `htmlNamesCid` reads it) made `address`.
+QString withCidReplaced(QString html, const QString& reference, const QString& address);

@@ -261,8 +261,7 @@ QCoro::Task<QList<MailMessageEntity>> MailRepositoryImpl::inlinePictures(
       QString reference = text(at(part, "cid"));
       if (reference.startsWith(QLatin1Char('<'))) reference.remove(0, 1);
       if (reference.endsWith(QLatin1Char('>'))) reference.chop(1);
-      const QString needle = QStringLiteral("cid:") + reference;
-      if (!html.contains(needle) || tried.contains(reference)) continue;
+      if (!htmlNamesCid(html, reference) || tried.contains(reference)) continue;
       if (count(at(part, "size")) > kMaxPictureBytes) continue;
       tried.insert(reference);
       try {
@@ -273,8 +272,9 @@ QCoro::Task<QList<MailMessageEntity>> MailRepositoryImpl::inlinePictures(
         if (!isEmbeddablePictureType(type)) continue;
         const QString name = at(part, "name").is_string() ? text(at(part, "name")) : reference;
         const QByteArray bytes = co_await jmap_->download(text(at(part, "blobId")), name, type);
-        html.replace(needle, QStringLiteral("data:") + type + QStringLiteral(";base64,") +
-                                 QString::fromLatin1(bytes.toBase64()));
+        html = withCidReplaced(std::move(html), reference,
+                               QStringLiteral("data:") + type + QStringLiteral(";base64,") +
+                                   QString::fromLatin1(bytes.toBase64()));
       } catch (...) {
         logMail(QStringLiteral("an inline picture could not be fetched: ") +
                 errorKind(std::current_exception()));

@@ -124,6 +124,34 @@ TEST(MailPictures, OnlyPlainImageTypesAreEmbedded) {
     EXPECT_FALSE(isEmbeddablePictureType(no)) << no;
 }
 
+TEST(MailPictures, ACidAddressIsReplacedOnlyWhereItNamesThatPartAsAWhole) {
+  struct Case {
+    const char* html;
+    const char* reference;
+    const char* replaced;
+  };
+  const Case cases[] = {
+      {"<img src=\"cid:a\">", "a", "<img src=\"P\">"},
+      {"<img src='cid:a'><img src=cid:a >", "a", "<img src='P'><img src=P >"},
+      {"<img src=cid:a><div style=\"background:url(cid:a)\">cid:a", "a",
+       "<img src=P><div style=\"background:url(P)\">P"},
+      // A reference that begins with another is another part's, whichever comes first.
+      {"<img src=\"cid:logo2\"><img src=\"cid:logo\">", "logo",
+       "<img src=\"cid:logo2\"><img src=\"P\">"},
+      {"<img src=\"cid:logo2\">", "logo", "<img src=\"cid:logo2\">"},
+      {"<img src=\"cid:a.png@x\">", "a", "<img src=\"cid:a.png@x\">"},
+      // An empty Content-ID names no other part's address.
+      {"<img src=\"cid:a\">", "", "<img src=\"cid:a\">"},
+      {"<img src=\"cid:\">", "", "<img src=\"cid:\">"},
+  };
+  for (const auto& c : cases) {
+    const QString html = QString::fromUtf8(c.html);
+    const QString reference = QString::fromUtf8(c.reference);
+    EXPECT_EQ(withCidReplaced(html, reference, "P"), QString::fromUtf8(c.replaced)) << c.html;
+    EXPECT_EQ(htmlNamesCid(html, reference), html != QString::fromUtf8(c.replaced)) << c.html;
+  }
+}
+
 TEST(MailCoreAnswers, DefaultsAndRefusals) {
   const auto token = MailTokenDto::fromJson(
       Json{{"access_token", "a"}, {"expires_in", 120.9}, {"jmap_session_url", "https://j/"}});

@@ -418,6 +418,23 @@ TEST_F(InlinePictureTest, PicturesAreEmbeddedOnceWithinTheSizeLimitAndOnlyAsPict
   EXPECT_TRUE(message->attachments.isEmpty());
 }
 
+TEST_F(InlinePictureTest, APartIsFetchedForItsOwnAddressNotForALongerOneBeginningWithIt) {
+  const auto part = [](const char* cid, const char* blob) {
+    return Json{{"cid", cid}, {"blobId", blob}, {"type", "image/png"}, {"disposition", "inline"}};
+  };
+  serve("<img src=\"cid:logo2\"><img src=\"cid:logo10\">",
+        Json::array(
+            {part("logo", "L"), part("logo1", "L1"), part("logo10", "L10"), part("logo2", "L2")}));
+  const auto message = runTask(repository->getMessage("m1"));
+  ASSERT_TRUE(message.has_value());
+  EXPECT_EQ(*message->html,
+            "<img src=\"data:image/png;base64,SU1H\"><img src=\"data:image/png;base64,SU1H\">");
+  downloads.sort();
+  ASSERT_EQ(downloads.size(), 2) << downloads.join(' ').toStdString();
+  EXPECT_TRUE(downloads[0].contains("L10"));
+  EXPECT_TRUE(downloads[1].contains("L2"));
+}
+
 TEST_F(InlinePictureTest, MailWithoutCidReferencesFetchesNothing) {
   serve("<p>plain</p>", Json::array({{{"cid", "a"}, {"blobId", "A"}, {"disposition", "inline"}}}));
   const auto message = runTask(repository->getMessage("m1"));
