@@ -34,24 +34,18 @@ void PeerConnection::createOffer(const MediaConstraints& constraints,
     if (transceivers) g_array_unref(transceivers);
     return found;
   };
-  if (wants("OfferToReceiveAudio") && !hasKind(QStringLiteral("audio"))) {
-    GstCaps* caps = gst_caps_from_string(
-        "application/x-rtp,media=audio,encoding-name=OPUS,payload=111,clock-rate=48000");
+  const auto addReceiveOnly = [this](const char* capsText) {
+    GstCaps* caps = gst_caps_from_string(capsText);
     GstWebRTCRTPTransceiver* t = nullptr;
     g_signal_emit_by_name(webrtc_, "add-transceiver", GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_RECVONLY,
                           caps, &t);
     gst_caps_unref(caps);
     if (t) gst_object_unref(t);
-  }
-  if (wants("OfferToReceiveVideo") && !hasKind(QStringLiteral("video"))) {
-    GstCaps* caps = gst_caps_from_string(
-        "application/x-rtp,media=video,encoding-name=VP8,payload=96,clock-rate=90000");
-    GstWebRTCRTPTransceiver* t = nullptr;
-    g_signal_emit_by_name(webrtc_, "add-transceiver", GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_RECVONLY,
-                          caps, &t);
-    gst_caps_unref(caps);
-    if (t) gst_object_unref(t);
-  }
+  };
+  if (wants("OfferToReceiveAudio") && !hasKind(QStringLiteral("audio")))
+    addReceiveOnly("application/x-rtp,media=audio,encoding-name=OPUS,payload=111,clock-rate=48000");
+  if (wants("OfferToReceiveVideo") && !hasKind(QStringLiteral("video")))
+    addReceiveOnly("application/x-rtp,media=video,encoding-name=VP8,payload=96,clock-rate=90000");
   createDescription(true, result);
 }
 

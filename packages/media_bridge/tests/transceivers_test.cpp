@@ -28,8 +28,8 @@ protected:
     return reply.value.toMap();
   }
   // Each media section of the next offer: its kind, its payload types in order and its direction.
-  QStringList offeredSections() {
-    const HostReply offer = call("createOffer", {{"constraints", QVariantMap{}}});
+  QStringList offeredSections(const QVariantMap& constraints = {}) {
+    const HostReply offer = call("createOffer", {{"constraints", constraints}});
     EXPECT_TRUE(offer.isValue()) << offer.describe().toStdString();
     QStringList sections;
     static const QRegularExpression direction(
@@ -50,6 +50,30 @@ protected:
   FlutterWebRTCPlugin plugin_{messenger_, MediaBridgeSettings{true, {QStringLiteral("127.0.0.1")}}};
   QString pc_;
 };
+
+// What the offer's constraints ask to receive gets a receive-only section of its own, once: a
+// second offer, or a kind something already carries, adds none.
+TEST_F(Transceivers, AnOfferReceivesWhatItsConstraintsAskForOnce) {
+  const QVariantMap both{{"mandatory", QVariantMap{{"OfferToReceiveAudio", true}}},
+                         {"optional", QVariantList{QVariantMap{{"OfferToReceiveVideo", "true"}}}}};
+  QStringList sections = offeredSections(both);
+  ASSERT_EQ(sections.size(), 2) << sections.join(" | ").toStdString();
+  EXPECT_EQ(sections[0], "audio 111 126 recvonly") << "Opus and telephone events are received";
+  EXPECT_TRUE(sections[1].startsWith("video ")) << sections[1].toStdString();
+  EXPECT_TRUE(sections[1].contains(" 96")) << "VP8 is received: " << sections[1].toStdString();
+  EXPECT_TRUE(sections[1].endsWith(" recvonly")) << sections[1].toStdString();
+  sections = offeredSections(both);
+  EXPECT_EQ(sections.size(), 2) << sections.join(" | ").toStdString();
+}
+
+TEST_F(Transceivers, AnOfferWhoseConstraintsAskNothingAddsNoSection) {
+  add("video", "recvonly");
+  const QVariantMap none{{"mandatory", QVariantMap{{"OfferToReceiveAudio", false}}},
+                         {"optional", QVariantList{QVariantMap{{"OfferToReceiveVideo", "true"}}}}};
+  const QStringList sections = offeredSections(none);
+  ASSERT_EQ(sections.size(), 1) << sections.join(" | ").toStdString();
+  EXPECT_TRUE(sections[0].startsWith("video ")) << sections[0].toStdString();
+}
 
 TEST_F(Transceivers, AddedByKindAndDirectionTheyAreOfferedSo) {
   const QVariantMap video = add("video", "recvonly");
