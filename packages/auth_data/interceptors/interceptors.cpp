@@ -194,8 +194,11 @@ QCoro::Task<void> RefreshInterceptor::regenerate() {
       co_await std::move(storing);
     } catch (const SecureStorageError&) {
       // The keyring kept the old tokens, but the new ones hold for this session: the service has
-      // likely retired the old refresh token, so going on beats signing the member out now.
+      // likely retired the old refresh token, so going on beats signing the member out now. The
+      // member is told once, as when there is no keyring at all, that the next start asks for a
+      // sign-in again.
       consoleLog(QStringLiteral("the refreshed tokens are kept for this session only"));
+      KeychainSecureStorage::tellNotRemembered();
     }
     succeeded_ = true;
   } catch (const ApiRequestError& e) {
@@ -244,12 +247,13 @@ QCoro::Task<Interceptor::RequestStep> AuthInterceptor::onRequest(HttpRequestOpti
 }
 
 QCoro::Task<Interceptor::ErrorStep> AuthInterceptor::onError(HttpError error, HttpClient&) {
-  consoleLog(QStringLiteral("request failed, answer body: ") + bodyTypeName(error));
+  consoleLog(QStringLiteral("onError interceptor super app  ") + bodyTypeName(error));
   const bool repeat = error.requestOptions.extra.contains(QLatin1String(kRepeatedMark));
   const bool foreign = error.requestOptions.extra.contains(QLatin1String(kRetriedWithoutTokens));
   if (isTokenAnswer(error) && !repeat && !foreign) {
     try {
-      consoleLog(QStringLiteral("access token refused; refreshing it for ") +
+      // The address goes to the log without its query: it can carry codes and tokens.
+      consoleLog(QStringLiteral("ERROR AUTH refreshing token  super app ") +
                  redactedAddress(error.requestOptions.uri()));
       co_await refresher_->regenerateAccessToken();
       const bool ok = refresher_->lastRefreshSucceeded();
@@ -257,12 +261,12 @@ QCoro::Task<Interceptor::ErrorStep> AuthInterceptor::onError(HttpError error, Ht
                  (ok ? QStringLiteral("true") : QStringLiteral("false")));
       if (!ok) {
         refresher_->session()->sessionExpired.add(QLatin1String(kSessionExpired));
-        consoleLog(QStringLiteral("session expired: the token refresh failed"));
+        consoleLog(QStringLiteral("handler.reject Expire super app "));
         co_return rejection(error.requestOptions, false, Json{{"reason", "all_logged_out"}});
       }
       const std::optional<QString> access = co_await refresher_->localSource()->getAccessToken();
       if (!access) {
-        consoleLog(QStringLiteral("session expired: no access token after the refresh"));
+        consoleLog(QStringLiteral("handler.reject Expire1"));
         refresher_->session()->sessionExpired.add(QLatin1String(kSessionExpired));
         co_return rejection(error.requestOptions, true, Json{{"reason", "all_logged_out"}});
       }
@@ -271,13 +275,11 @@ QCoro::Task<Interceptor::ErrorStep> AuthInterceptor::onError(HttpError error, Ht
       again.extra[QLatin1String(kRepeatedMark)] = true;
       auto repeated = co_await client_.fetch(std::move(again));
       if (repeated) co_return std::move(*repeated);
-      consoleLog(QStringLiteral("the repeated request failed: ") +
-                 describeHttpError(repeated.error()));
+      consoleLog(QStringLiteral("Error console log ") + describeHttpError(repeated.error()));
     } catch (...) {
-      consoleLog(QStringLiteral("refreshing the token failed: ") +
-                 exceptionText(std::current_exception()));
+      consoleLog(QStringLiteral("Error console log ") + exceptionText(std::current_exception()));
     }
   }
-  consoleLog(QStringLiteral("request failed: ") + describeHttpError(error));
+  consoleLog(QStringLiteral("handler.reject super app  ") + describeHttpError(error));
   co_return error;
 }

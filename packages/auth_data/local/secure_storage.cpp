@@ -33,16 +33,20 @@ bool isMissingKeyring(QKeychain::Error error, const QString& message) {
          message.contains(QLatin1String("D-Bus")) || message.contains(QLatin1String("DBus"));
 }
 
+void tellOnce() {
+  auto& s = session();
+  if (s.noticeSent) return;
+  s.noticeSent = true;
+  s.notice.add(QStringLiteral("tokens_not_remembered"));
+}
+
 void switchToSessionOnly() {
   auto& s = session();
   if (s.sessionOnly) return;
   s.sessionOnly = true;
   consoleLog(QStringLiteral(
       "secure storage: no keyring available, entries are kept for this session only"));
-  if (!s.noticeSent) {
-    s.noticeSent = true;
-    s.notice.add(QStringLiteral("tokens_not_remembered"));
-  }
+  tellOnce();
 }
 
 template <class JobT>
@@ -63,6 +67,8 @@ QString KeychainSecureStorage::defaultService() {
 bool KeychainSecureStorage::isSessionOnly() { return session().sessionOnly; }
 
 Stream<QString> KeychainSecureStorage::notRememberedNotice() { return session().notice.stream(); }
+
+void KeychainSecureStorage::tellNotRemembered() { tellOnce(); }
 
 void KeychainSecureStorage::resetSessionState() {
   session().sessionOnly = false;

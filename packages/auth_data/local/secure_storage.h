@@ -40,8 +40,10 @@ public:
 
   // Whether this process has found no keyring and keeps entries in memory.
   static bool isSessionOnly();
-  // Fires once per process, when the keyring is first found missing.
+  // Fires once per process: when the keyring is first found missing, or when it first refused to
+  // keep something the session goes on with (`tellNotRemembered`).
   static Stream<QString> notRememberedNotice();
+  static void tellNotRemembered();
   // For tests: forget that the keyring was found missing and drop the session entries.
   static void resetSessionState();
 

@@ -137,7 +137,7 @@ TEST_F(InterceptorChainTest, WithoutStoredTokensTheRequestFailsBeforeSending) {
     EXPECT_EQ(result.error().cause, (Json{{"no_token", "no_token"}}));
     EXPECT_EQ(failureFromHttpError(result.error()), Failure(ServerFailure(nullptr, 401)));
     // Rejected on purpose: no error step ran, not even the logger's.
-    EXPECT_FALSE(log.contains(QStringLiteral("request failed, answer body")))
+    EXPECT_FALSE(log.contains(QStringLiteral("onError interceptor super app")))
         << log.text().toStdString();
     EXPECT_FALSE(log.contains(QStringLiteral("error:"))) << log.text().toStdString();
   }
@@ -408,7 +408,7 @@ TEST_F(InterceptorChainTest, NoTokenOrHeaderValueEverReachesTheLog) {
   auto failed = runTask(serviceClient()->get(QStringLiteral("items")));
   ASSERT_FALSE(failed.has_value());
   EXPECT_TRUE(log.contains(QStringLiteral("regenerateAccessToken")));
-  EXPECT_TRUE(log.contains(QStringLiteral("session expired: the token refresh failed")));
+  EXPECT_TRUE(log.contains(QStringLiteral("handler.reject Expire super app ")));
   for (const char* secret : {"secret", "Bearer", "SAAS-APP-TOKEN", "Authorization"})
     EXPECT_FALSE(log.contains(QString::fromLatin1(secret))) << secret << "\n"
                                                             << log.text().toStdString();
@@ -445,31 +445,46 @@ TEST_F(InterceptorChainTest, NoAccessTokenAfterASuccessfulRefreshExpiresTheSessi
   ASSERT_FALSE(result.has_value());
   EXPECT_EQ(result.error().cause, (Json{{"reason", "all_logged_out"}}));
   EXPECT_EQ(failureFromHttpError(result.error()), Failure(ServerFailure(nullptr, 401)));
-  EXPECT_TRUE(log.contains(QStringLiteral("session expired: no access token after the refresh")));
+  EXPECT_TRUE(log.contains(QStringLiteral("handler.reject Expire1")));
   EXPECT_EQ(requestsTo(kItems), 1);
   EXPECT_TRUE(waitUntil([&] { return expired.seen == QStringList{"sessionExpired_super_app"}; }));
   EXPECT_TRUE(storage->entries.isEmpty());
 }
 
-// The keyring refusing the refreshed tokens does not sign the member out: they hold in memory.
+// The keyring refusing the refreshed tokens does not sign the member out: they hold in memory,
+// and the member is told once, as without a keyring, that the next start asks for a sign-in.
 TEST_F(InterceptorChainTest, ARefreshTheKeyringRefusesToKeepStillRepeatsTheRequest) {
   storeTokens("old", "ref-old");
   serveItems(*server, "fresh-secret");
   server->on("POST", "/authorization/token/refresh/",
              StubResponse::json({{"access", "fresh-secret"}, {"refresh", "ref-secret"}}));
   storage->failWrites = true;
+  KeychainSecureStorage::resetSessionState();
+  QStringList notices;
+  Subscription listening =
+      KeychainSecureStorage::notRememberedNotice().listen([&](const QString& n) { notices << n; });
   ExpiredListener expired(*session);
   LogCapture log;
   auto client = serviceClient();
   auto result = runTask(client->get(QStringLiteral("items")));
   ASSERT_TRUE(result.has_value()) << result.error().message.toStdString();
   EXPECT_TRUE(log.contains(QStringLiteral("kept for this session only")));
+  EXPECT_TRUE(waitUntil([&] { return notices == QStringList{"tokens_not_remembered"}; }));
   EXPECT_FALSE(log.contains(QStringLiteral("secret"))) << log.text().toStdString();
   EXPECT_EQ(stored("access"), std::optional<QString>("old"));
   // The next request goes out with the refreshed token at once.
   server->clearRequests();
   ASSERT_TRUE(runTask(client->get(QStringLiteral("items"))).has_value());
   EXPECT_EQ(requestsTo("/authorization/token/refresh/"), 0);
+  // A second refused refresh tells nobody again.
+  serveItems(*server, "fresher-secret");
+  server->on("POST", "/authorization/token/refresh/",
+             StubResponse::json({{"access", "fresher-secret"}, {"refresh", "ref-secret"}}));
+  server->clearRequests();
+  ASSERT_TRUE(runTask(client->get(QStringLiteral("items"))).has_value());
+  EXPECT_EQ(requestsTo("/authorization/token/refresh/"), 1);
   QCoreApplication::processEvents();
+  EXPECT_EQ(notices, QStringList{"tokens_not_remembered"});
   EXPECT_TRUE(expired.seen.isEmpty());
+  KeychainSecureStorage::resetSessionState();
 }
