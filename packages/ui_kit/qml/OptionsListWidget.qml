@@ -16,7 +16,7 @@ Item {
 
     function select(index) {
         const r = rows[index]
-        console.log("gte option " + index + " " + (r.id === undefined ? "null" : r.id))
+        Console.log("gte option " + index + " " + (r.id === undefined ? "null" : r.id))
         if (onSelected) onSelected(r.id === undefined || r.id === null ? index : r.id)
     }
 

@@ -143,7 +143,9 @@ Item {
             id: tapArea
             objectName: "snackBarTapArea"
             anchors.fill: parent
-            onReleased: tapDelay.restart()
+            // A tap, not any release: a press that slides off the card before it lets go acts
+            // on nothing.
+            onClicked: tapDelay.restart()
         }
         Timer {
             id: tapDelay; interval: 200

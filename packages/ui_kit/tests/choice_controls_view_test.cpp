@@ -277,7 +277,9 @@ Rectangle {
     OptionsListWidget { objectName: "positions"; x: 16; y: 220; width: 348; list: parent.plain
         onSelected: function(i) { const p = parent.picked.slice(); p.push("p" + i); parent.picked = p } }
 })");
+  LogCapture log;
   ASSERT_TRUE(v.click(child("withIds", "optionRow0")));
+  EXPECT_TRUE(log.contains(QStringLiteral("gte option 0 7"))) << "through the program's log";
   QTest::qWait(450);
   ASSERT_TRUE(v.click(child("withIds", "optionRow2")));
   QTest::qWait(450);

@@ -121,6 +121,18 @@ TEST_F(SnackBar, ATapRunsTheActionTwoHundredMillisecondsAfterReleaseThenSlidesOu
   view_->snapshot("snack_bar_after_tap");
 }
 
+TEST_F(SnackBar, APressReleasedOffTheCardRunsNoAction) {
+  QQuickItem* bar = load(412, false);
+  QTest::qWait(1300);
+  const QPoint at = bar->mapToScene(QPointF(bar->width() / 2, bar->height() / 2)).toPoint();
+  const QPoint off = bar->mapToScene(QPointF(bar->width() / 2, -40)).toPoint();
+  QTest::mousePress(view_->window(), Qt::LeftButton, {}, at);
+  QTest::mouseMove(view_->window(), off);
+  QTest::mouseRelease(view_->window(), Qt::LeftButton, {}, off);
+  QTest::qWait(400);  // past the 200 ms after which a tap acts
+  EXPECT_EQ(view_->root()->property("taps").toInt(), 0);
+}
+
 TEST_F(SnackBar, ACardHeldPressedStillSlidesOutWhenItsTimeIsUp) {
   QQuickItem* bar = load(413, false);
   QTest::qWait(1250);
