@@ -385,10 +385,13 @@ QList<CrmFilterOptionEntity> crmLeadStatuses(const Json& answer) {
   QList<CrmFilterOptionEntity> out;
   if (!list.is_array()) return out;
   for (const Json& item : list) {
-    if (!item.is_object() || !at(item, "key").is_number()) continue;
+    if (!item.is_object()) continue;
+    // A number only (a key sent as text is no status); one out of range is left out rather than
+    // cast into a wrong key.
+    const std::optional<qint64> key = lenientInteger(at(item, "key"));
+    if (!key) continue;
     const Json& label = at(item, "label");
-    out << CrmFilterOptionEntity{qint64(at(item, "key").get<double>()),
-                                 label.is_null() ? QString() : textForm(label)};
+    out << CrmFilterOptionEntity{*key, label.is_null() ? QString() : textForm(label)};
   }
   return out;
 }

@@ -334,7 +334,9 @@ TEST_F(CrmRecordsTest, CustomFieldsAndStatusesUseTheirOwnEndpoints) {
   crm.leadStatusesByType[4] =
       Json{{"results",
             Json::array({Json{{"key", 1}, {"label", "New"}}, Json{{"key", "2"}, {"label", "Text"}},
-                         Json{{"key", 3.0}, {"label", nullptr}}})}};
+                         Json{{"key", 3.0}, {"label", nullptr}},
+                         // Beyond any key: left out, never cast into one.
+                         Json{{"key", 1e300}, {"label", "Huge"}}})}};
   const auto statuses = runTask(GetCrmLeadStatusesUseCase(repository).call(4));
   ASSERT_TRUE(statuses.has_value());
   EXPECT_EQ(*statuses, (QList<CrmFilterOptionEntity>{{1, "New"}, {3, ""}}));
