@@ -83,6 +83,17 @@ TEST_F(AgentDirectoryTest, ListAgentsShowsTheStoredAgentsWhenTheSyncFails) {
   EXPECT_EQ(AgentMessages::agents().value("c").title, "Cy 2") << "the later one stays";
 }
 
+TEST_F(AgentDirectoryTest, ListAgentsWithAnUnreadableStoreListsNoneAndKeepsTheCache) {
+  AgentMessages::rememberAgent(agentEntity("k", "Kept"));
+  agentsWorld().syncFails = true;
+  agentsWorld().storeFails = true;
+  LogCapture log;
+  EXPECT_TRUE(runTask(AgentMessages::listAgents()).isEmpty());
+  EXPECT_TRUE(log.contains("[AgentMessages] the local agents could not be read: "))
+      << log.text().toStdString();
+  EXPECT_TRUE(AgentMessages::agents().contains("k"));
+}
+
 TEST_F(AgentDirectoryTest, OptionsVoiceAndCallsReadTheCache) {
   AgentEntity voice = agentEntity("v", "Vox", "voice");
   voice.avatarUrl = "";

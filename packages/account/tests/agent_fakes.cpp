@@ -41,6 +41,7 @@ QCoro::Task<Either<void>> MemoryAgentsRepository::syncAgents() {
 }
 
 Stream<QList<AgentEntity>> MemoryAgentsRepository::streamAgents() {
+  if (storeFails) throw std::runtime_error("the agents store cannot be opened");
   return Stream<QList<AgentEntity>>::fromSource(
       [this](const std::function<void(const QList<AgentEntity>&)>& onValue) {
         onValue(stored);

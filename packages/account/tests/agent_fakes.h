@@ -11,6 +11,7 @@ public:
   QList<AgentEntity> server;
   QList<AgentEntity> stored;
   bool syncFails = false;
+  bool storeFails = false;   // the local store cannot be read: streamAgents throws
   bool holdAnswers = false;  // getAgent answers only once this is false again
   int getCalls = 0;
 

@@ -105,8 +105,15 @@ QCoro::Task<QList<AgentOption>> AgentMessages::listAgents() {
   if (!synced)
     consoleLog(QStringLiteral("[AgentMessages] agents sync failed; the local copy shows"));
 
-  auto first = firstValueOf(agentsUseCase<StreamAgentsUseCase>()->callStream());
-  const QList<AgentEntity> stored = co_await std::move(first);
+  QList<AgentEntity> stored;
+  try {
+    auto first = firstValueOf(agentsUseCase<StreamAgentsUseCase>()->callStream());
+    stored = co_await std::move(first);
+  } catch (...) {
+    consoleLog(QStringLiteral("[AgentMessages] the local agents could not be read: ") +
+               exceptionText(std::current_exception()));
+    co_return QList<AgentOption>{};
+  }
   QHash<QString, AgentEntity> fresh;
   for (const AgentEntity& agent : stored) fresh.insert(agent.agentId, agent);
   cache() = std::move(fresh);
