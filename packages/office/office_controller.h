@@ -53,9 +53,6 @@ class OfficeController : public BaseGetXController {
   Q_PROPERTY(QString floorId READ shownFloorId NOTIFY changed)
   Q_PROPERTY(QString floorName READ floorName NOTIFY changed)
   Q_PROPERTY(QString hereRoomId READ hereRoomIdText NOTIFY changed)
-  Q_PROPERTY(QVariantList rooms READ roomRows NOTIFY changed)
-  Q_PROPERTY(QVariantList offices READ officeRows NOTIFY changed)
-  Q_PROPERTY(QVariantList floors READ floorRows NOTIFY changed)
   Q_PROPERTY(int offlineCount READ offlineCount NOTIFY changed)
   // "3 of 12 online": the private offices of the lobby with someone in them, of all of them.
   Q_PROPERTY(QString presenceSummary READ presenceSummary NOTIFY changed)

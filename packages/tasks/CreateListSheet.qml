@@ -122,7 +122,7 @@ Rectangle {
                                 Text {
                                     textFormat: Text.PlainText
                                     anchors.verticalCenter: parent.verticalCenter
-                                    text: half.set ? Qt.formatDate(half.day, "d MMM yyyy") : I18n.t(half.modelData ? "task_start" : "task_due") + I18n.refresh
+                                    text: half.set ? (half.modelData ? form.startText : form.dueText) + I18n.refresh : I18n.t(half.modelData ? "task_start" : "task_due") + I18n.refresh
                                     font: TextStyles.regular(Theme.fontBody); color: half.set ? Theme.textPrimary : Theme.textHint
                                 }
                             }

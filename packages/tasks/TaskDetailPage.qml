@@ -229,7 +229,7 @@ Rectangle {
                         width: parent.width
                         FieldRow {
                             objectName: "taskAssigneesRow"
-                            visible: detail.isTms; icon: "people"; labelKey: "task_assignees"
+                            visible: detail.canEdit; icon: "people"; labelKey: "task_assignees"
                             tappable: detail.canEdit
                             onTapped: { assigneeSheet.selected = detail.assigneeUsers; assigneeSheet.open() }
                             value: detail.assignees.length === 0 ? I18n.t("task_unassigned") + I18n.refresh : detail.assigneeExtra
@@ -258,9 +258,9 @@ Rectangle {
                             valueColor: detail.dueOverdue ? Theme.danger : Theme.textPrimary
                         }
                         FieldRow { visible: detail.projectText.length > 0; icon: "boxIcon"; labelKey: "task_tag_project"; value: detail.projectText }
-                        FieldRow { visible: detail.isTms; icon: "timerIcon"; labelKey: "task_time_tracked"; value: detail.tracked }
-                        FieldRow { visible: detail.isTms; icon: "checklist"; labelKey: "task_subtasks"; value: detail.subtasks }
-                        FieldRow { visible: detail.isTms; icon: "message"; labelKey: "task_comments"; value: detail.comments }
+                        FieldRow { visible: detail.canEdit; icon: "timerIcon"; labelKey: "task_time_tracked"; value: detail.tracked }
+                        FieldRow { visible: detail.canEdit; icon: "checklist"; labelKey: "task_subtasks"; value: detail.subtasks }
+                        FieldRow { visible: detail.canEdit; icon: "message"; labelKey: "task_comments"; value: detail.comments }
                     }
                 }
                 Text { text: I18n.t("task_description") + I18n.refresh; font: TextStyles.bold(Theme.fontBody); color: Theme.textPrimary }

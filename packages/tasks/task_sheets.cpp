@@ -167,6 +167,17 @@ void TaskCreateModel::setPriority(int priority) {
   emit changed();
 }
 
+namespace {
+QString sheetDate(const QDate& day) {
+  return day.isValid()
+             ? formatDatePattern(QDateTime(day, QTime(0, 0)), QStringLiteral("d MMM yyyy"))
+             : QString();
+}
+}  // namespace
+
+QString CreateListModel::startText() const { return sheetDate(startDate_); }
+QString CreateListModel::dueText() const { return sheetDate(dueDate_); }
+
 QString TaskCreateModel::dueLabel() const {
   const qint64 days = tmsToday().daysTo(due_);
   if (days == 0) return ::tr(QStringLiteral("today"));

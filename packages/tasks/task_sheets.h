@@ -20,6 +20,9 @@ class CreateListModel : public QObject {
   Q_PROPERTY(QString hours MEMBER hours_ NOTIFY changed)
   Q_PROPERTY(QDate startDate READ startDate WRITE setStartDate NOTIFY changed)
   Q_PROPERTY(QDate dueDate READ dueDate WRITE setDueDate NOTIFY changed)
+  // The two dates as the sheet writes them, in the app's language; empty while unset.
+  Q_PROPERTY(QString startText READ startText NOTIFY changed)
+  Q_PROPERTY(QString dueText READ dueText NOTIFY changed)
   Q_PROPERTY(int visibility READ visibility WRITE setVisibility NOTIFY changed)
   Q_PROPERTY(bool isCreating READ isCreating NOTIFY changed)
   Q_PROPERTY(bool canCreate READ canCreate NOTIFY changed)
@@ -37,6 +40,8 @@ public:
   void setStartDate(const QDate& date);
   QDate dueDate() const { return dueDate_; }
   void setDueDate(const QDate& date);
+  QString startText() const;
+  QString dueText() const;
   int visibility() const { return int(visibility_); }
   void setVisibility(int visibility);
   bool isCreating() const { return isCreating_; }

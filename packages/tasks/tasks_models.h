@@ -142,7 +142,6 @@ class TaskDetailModel : public QObject, public QQmlParserStatus {
   Q_PROPERTY(QString title READ title NOTIFY changed)
   Q_PROPERTY(QString createdLine READ createdLine NOTIFY changed)
   Q_PROPERTY(bool canEdit READ canEdit NOTIFY changed)
-  Q_PROPERTY(bool isTms READ canEdit NOTIFY changed)
   Q_PROPERTY(QString statusLabel READ statusLabel NOTIFY changed)
   Q_PROPERTY(QColor statusColor READ statusColor NOTIFY changed)
   Q_PROPERTY(bool hasStatus READ hasStatus NOTIFY changed)

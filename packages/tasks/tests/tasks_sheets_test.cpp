@@ -72,6 +72,24 @@ TEST(TaskSheets, DatePickersKeepTheStartBeforeTheDue) {
   EXPECT_EQ(day(forDue, "first"), start);
 }
 
+// The sheet writes its dates in the app's language, whatever the machine's locale.
+TEST(TaskSheets, TheListDatesAreWrittenInTheAppsLanguage) {
+  CreateListModel form;
+  EXPECT_EQ(form.startText(), QString());
+  form.setStartDate(QDate(2026, 3, 5));
+  form.setDueDate(QDate(2026, 4, 9));
+  const std::pair<const char*, const char*> rows[] = {
+      {"en", "Mar"}, {"ro", "mar."}, {"ru", "мар."}};
+  for (const auto& [language, month] : rows) {
+    Translations::instance().changeLanguage(QString::fromLatin1(language));
+    EXPECT_TRUE(form.startText().contains(QString::fromUtf8(month)))
+        << form.startText().toStdString();
+    EXPECT_TRUE(form.startText().endsWith(QStringLiteral("2026")));
+  }
+  Translations::instance().changeLanguage(QStringLiteral("en"));
+  EXPECT_EQ(form.dueText(), QStringLiteral("9 Apr 2026"));
+}
+
 TEST(TaskSheets, TheKeyFollowsTheNameUntilTheMemberTypesOne) {
   CreateListModel form;
   form.setName(QStringLiteral("Sales pipeline"));
