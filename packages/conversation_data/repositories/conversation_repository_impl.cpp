@@ -553,6 +553,8 @@ Stream<ConversationEntity> ConversationRepositoryImpl::watchConversation(QString
   std::erase_if(watches_, [](const auto& w) { return !w->controller.hasListener(); });
   auto mapping = std::make_shared<Mapping>();
   const auto scope = cacheScope();
+  // Nothing is cached without a scope: the stream has no source and nothing here keeps it, so it
+  // ends, with whatever listened to it, as soon as the caller lets the stream go.
   if (!scope) return mapping->controller.stream();
   std::weak_ptr<Mapping> weak = mapping;
   mapping->source = conversations_->watchConversationDetail(*scope, conversationId)
