@@ -44,6 +44,29 @@ TEST_F(ConversationList, ShowsTheCachedPageFirstThenTheServicesPage) {
   EXPECT_FALSE(list->isLoadingFor(std::nullopt));
 }
 
+// Until its conversation loads, an opened conversation takes the kind of its row in the list: a
+// channel opens in posts mode with the new-post button; an unlisted one has no kind yet.
+TEST_F(ConversationList, AnOpenedConversationTakesItsListedKindUntilItLoads) {
+  chat->conversations << conversation(QStringLiteral("news"), QStringLiteral("channel"),
+                                      QStringLiteral("News"));
+  auto list = startList();
+  ASSERT_TRUE(listed(list, {"news"}));
+  chat->holdIf = [](const RecordedRequest& r) {
+    return r.method == "GET" && r.path.startsWith("/api/conversations/") &&
+           !r.path.contains("/messages/") && r.path != kListPath;
+  };
+  auto channel = openView(QStringLiteral("news"));
+  auto unlisted = openView(QStringLiteral("elsewhere"));
+  ASSERT_TRUE(waitUntil([&] { return chat->heldCount() >= 2; }, 20000));
+  EXPECT_FALSE(channel->isChannel()) << "the conversation itself has not come";
+  EXPECT_EQ(channel->kindName(), "channel");
+  EXPECT_EQ(unlisted->kindName(), "");
+  chat->holdIf = nullptr;
+  chat->releaseHeld();
+  ASSERT_TRUE(waitUntil([&] { return channel->isChannel(); }, 20000));
+  EXPECT_EQ(channel->kindName(), "channel");
+}
+
 TEST_F(ConversationList, PagesOnByCursorAndDropsAPageOlderThanAReload) {
   seedConversations(120);
   auto list = startList();

@@ -12,6 +12,25 @@ namespace {
 
 using View = ConversationViewFixture;
 
+// Bob's post with a reply that came after the member last read the chat (read up to the post);
+// returns the post's seq.
+qint64 seedPostWithUnreadReply(FakeChatService& chat) {
+  const Json& bob = ConversationViewFixture::bob;
+  const QString& chatId = ConversationViewFixture::chatId;
+  const Json post = chat.addMessage(chatId, Json{{"sender", bob},
+                                                 {"kind", "text"},
+                                                 {"body", "The post"},
+                                                 {"created_at", "2025-03-05T09:00:00.000Z"}});
+  const qint64 postSeq = post["seq"].get<qint64>();
+  chat.addMessage(chatId, Json{{"sender", bob},
+                               {"kind", "text"},
+                               {"body", "a reply"},
+                               {"thread_seq", postSeq},
+                               {"created_at", "2025-03-05T09:05:00.000Z"}});
+  chat.conversations.first()["my_last_read_seq"] = postSeq;
+  return postSeq;
+}
+
 const QRegularExpression uuidV4(
     QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"));
 
@@ -740,17 +759,7 @@ TEST_F(View, APostsRepliesLoadOnceAndInlineAndLiveRepliesJoinThem) {
 // replies has nothing to mark.
 TEST_F(View, MarkingAThreadSeenRemovesItsUnreadReplyMark) {
   seed(1, QStringLiteral("plain "));
-  const Json post = chat->addMessage(chatId, Json{{"sender", bob},
-                                                  {"kind", "text"},
-                                                  {"body", "The post"},
-                                                  {"created_at", "2025-03-05T09:00:00.000Z"}});
-  const qint64 postSeq = post["seq"].get<qint64>();
-  chat->addMessage(chatId, Json{{"sender", bob},
-                                {"kind", "text"},
-                                {"body", "a reply"},
-                                {"thread_seq", postSeq},
-                                {"created_at", "2025-03-05T09:05:00.000Z"}});
-  chat->conversations.first()["my_last_read_seq"] = postSeq;
+  const qint64 postSeq = seedPostWithUnreadReply(*chat);
   auto view = openView();
   ASSERT_TRUE(loaded(view, 2));
   auto unread = [&](int index) {
@@ -761,6 +770,35 @@ TEST_F(View, MarkingAThreadSeenRemovesItsUnreadReplyMark) {
   EXPECT_FALSE(unread(0));
   view->markThreadSeen(postSeq);
   EXPECT_FALSE(unread(1));
+}
+
+// A post's unread-reply mark needs the member's mark at opening, which comes with the
+// conversation: whichever of the conversation and the first page answers first, the post ends up
+// marked.
+TEST_F(View, APostsUnreadReplyMarkShowsWhicheverAnswerComesFirst) {
+  seedPostWithUnreadReply(*chat);
+  const QString conversationPath = QStringLiteral("/api/conversations/") + chatId + "/";
+  const QString pagePath = conversationPath + QStringLiteral("messages/");
+  for (const bool pageFirst : {true, false}) {
+    SCOPED_TRACE(pageFirst ? "the first page answers first" : "the conversation answers first");
+    const QString late = pageFirst ? conversationPath : pagePath;
+    chat->holdIf = [late](const RecordedRequest& r) { return r.method == "GET" && r.path == late; };
+    auto view = openView();
+    ASSERT_TRUE(waitUntil([&] { return chat->heldCount() == 1; }));
+    if (pageFirst)
+      ASSERT_TRUE(
+          waitUntil([&] { return !view->isLoading() && view->chatController()->count() == 1; }));
+    else
+      ASSERT_TRUE(waitUntil([&] { return view->kindName() == "group"; }));
+    chat->holdIf = {};
+    chat->releaseHeld();
+    ASSERT_TRUE(waitUntil([&] {
+      const auto& rows = view->chatController()->rows();
+      return !view->isLoading() && rows.size() == 1 &&
+             rows.first().metadata.value(ChatRowKeys::unreadReply).toBool();
+    })) << texts(*view).join('|').toStdString();
+    closeView(view);
+  }
 }
 
 // Focusing pages back until the message is loaded (ten pages at most), then highlights it.

@@ -364,17 +364,39 @@ Item {
             property var row: ChatKit.emptyRow
             property var chat
             property real maxWidth: 300
-            readonly property string mime: row ? row.mimeType : ""
-            readonly property Component drawing: mime.startsWith("audio/") && widget.voiceBubble ? widget.voiceBubble
-                : mime.startsWith("video/") ? (widget.videoBubble ? widget.videoBubble : video) : document
             implicitWidth: column.width
             implicitHeight: column.height
             Column {
                 id: column
                 spacing: 4
                 QuoteBlock { width: ScreenUtil.w(260); forwarded: f.row.forwarded; replyTo: f.row.replyTo; quoteTapAction: widget.quoteTapAction }
-                Loader { id: drawn; sourceComponent: f.drawing; onLoaded: { item.row = Qt.binding(() => f.row); if (("chat" in item)) item.chat = widget } }
+                Loader { sourceComponent: attachmentBubble; onLoaded: item.row = Qt.binding(() => f.row) }
                 ReactionsRow { width: f.maxWidth; rowKey: f.row.rowId; reactions: f.row.reactions; alignEnd: f.row.isMine; tapAction: widget.reactionTapFor(f.row) }
+            }
+        }
+    }
+    // A file row by its type: the owner's voice bubble for audio, the owner's video bubble (or the
+    // plain one) for a video, a document bubble for anything else. A post draws it as a row of
+    // another member's (`isSentByMe` off).
+    Component {
+        id: attachmentBubble
+        Item {
+            id: attached
+            property var row: ChatKit.emptyRow
+            property bool isSentByMe: row ? row.isMine : false
+            readonly property string mime: row ? row.mimeType : ""
+            readonly property Component drawing: mime.startsWith("audio/") && widget.voiceBubble ? widget.voiceBubble
+                : mime.startsWith("video/") ? (widget.videoBubble ? widget.videoBubble : video) : document
+            implicitWidth: drawn.item ? drawn.item.implicitWidth : 0
+            implicitHeight: drawn.item ? drawn.item.implicitHeight : 0
+            Loader {
+                id: drawn
+                sourceComponent: attached.drawing
+                onLoaded: {
+                    item.row = Qt.binding(() => attached.row)
+                    if (("chat" in item)) item.chat = widget
+                    if (("isSentByMe" in item)) item.isSentByMe = Qt.binding(() => attached.isSentByMe)
+                }
             }
         }
     }
@@ -465,25 +487,56 @@ Item {
             replies: row && row.metadata.replies !== undefined ? row.metadata.replies : null
             requestRepliesAction: widget.loadRepliesAction ? (() => widget.loadRepliesAction(row)) : null
             replyItem: replyItemDrawing
-            Component {
-                id: postBody
-                Item {
-                    implicitHeight: postImage.visible ? postImage.height : postText.height
-                    MessageText { id: postText; visible: post.row.kind === "text"; width: parent.width; html: post.row.html; mentionTapAction: widget.mentionTapAction; selectable: widget.isDesktop }
-                    PeopleImage { id: postImage; visible: post.row.kind === "image"; row: post.row; chat: widget; boxWidth: parent.width - ScreenUtil.w(8); boxHeight: Math.min(0.75 * boxWidth, ScreenUtil.h(420)) }
-                }
-            }
-            Component {
-                id: postBodyClamped
-                // Eight lines of the text; rich text knows no line limit, so the rest is cut away.
-                Item {
-                    implicitHeight: Math.min(clamped.implicitHeight, 8 * clampMetrics.lineSpacing + 2)
-                    clip: true
-                    FontMetrics { id: clampMetrics; font.pixelSize: 16 }
-                    MessageText { id: clamped; width: parent.width; html: post.row.html; mentionTapAction: widget.mentionTapAction }
+            Component { id: postBody; Loader { sourceComponent: postContent; onLoaded: item.row = Qt.binding(() => post.row) } }
+            // Eight lines of a long text post.
+            Component { id: postBodyClamped; Loader { sourceComponent: postContent; onLoaded: { item.clamped = true; item.row = Qt.binding(() => post.row) } } }
+        }
+    }
+    // A post's content as another member's row would draw it, left aligned: the forwarded label
+    // and the quote it answers over the text (not selectable), the picture fitted to the card's
+    // width, the file's bubble, or the owner's drawing of anything else (a poll).
+    Component {
+        id: postContent
+        Column {
+            id: content
+            property var row: ChatKit.emptyRow
+            property bool clamped: false
+            readonly property string kind: row ? row.kind : ""
+            spacing: 6
+            QuoteBlock { width: content.width; forwarded: content.row.forwarded; replyTo: content.row.replyTo; quoteTapAction: widget.quoteTapAction }
+            Loader {
+                objectName: "postContent"
+                width: content.width
+                sourceComponent: content.kind === "text" ? (content.clamped ? postTextClamped : postText)
+                    : content.kind === "image" ? postImage
+                    : content.kind === "file" ? attachmentBubble
+                    : customContent
+                onLoaded: {
+                    item.row = Qt.binding(() => content.row)
+                    if (("chat" in item)) item.chat = widget
+                    if (("isSentByMe" in item)) item.isSentByMe = false
                 }
             }
         }
+    }
+    Component {
+        id: postText
+        MessageText { property var row: ChatKit.emptyRow; html: row.html; mentionTapAction: widget.mentionTapAction }
+    }
+    Component {
+        id: postTextClamped
+        // Rich text knows no line limit, so the rest is cut away.
+        Item {
+            property var row: ChatKit.emptyRow
+            implicitHeight: Math.min(clampedText.implicitHeight, 8 * clampMetrics.lineSpacing + 2)
+            clip: true
+            FontMetrics { id: clampMetrics; font.pixelSize: 16 }
+            MessageText { id: clampedText; width: parent.width; html: parent.row.html; mentionTapAction: widget.mentionTapAction }
+        }
+    }
+    Component {
+        id: postImage
+        PeopleImage { fitted: true; boxWidth: width - ScreenUtil.w(8); boxHeight: Math.min(0.75 * boxWidth, ScreenUtil.h(420)) }
     }
     Component {
         id: replyItemDrawing

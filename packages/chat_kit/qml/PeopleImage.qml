@@ -4,6 +4,8 @@ import Tarvo.Desktop
 import Tarvo.ChatKit
 // A picture message in the people style: one picture (or the grid of several) with the time on a
 // dark pill over its corner, or, with a caption, inside a bubble with the caption under it.
+// Fitted (a post's body): one picture at its own aspect ratio within the box, or the grid, with
+// the caption under it and no time.
 Item {
     id: image
     objectName: "peopleImage"
@@ -11,11 +13,16 @@ Item {
     property var chat
     property real boxWidth: ScreenUtil.w(220)
     property real boxHeight: ScreenUtil.h(220)
+    property bool fitted: false
     readonly property bool mine: row.isMine
     readonly property string caption: row.text.trim()
     readonly property bool grid: row.imageSources.length > 1
-    implicitWidth: caption.length > 0 ? bubble.width : picture.width
-    implicitHeight: caption.length > 0 ? bubble.height : picture.height
+    implicitWidth: fitted ? fittedColumn.width : caption.length > 0 ? bubble.width : picture.width
+    implicitHeight: fitted ? fittedColumn.height : caption.length > 0 ? bubble.height : picture.height
+    readonly property color frameColor: image.chat && image.chat.isDesktop ? Theme.borderSoft : Theme.border
+    function openPicture() {
+        Router.openGallery([{ id: "hero_img_" + image.row.rowId, url: image.row.source }], 0)
+    }
 
     Component {
         id: pictureComponent
@@ -28,16 +35,38 @@ Item {
                 radius: ScreenUtil.r(image.caption.length > 0 ? 14 : 12)
                 source: image.row.source
                 heroTag: "hero_img_" + image.row.rowId
-                tapAction: () => Router.openGallery([{ id: "hero_img_" + image.row.rowId, url: image.row.source }], 0)
+                tapAction: () => image.openPicture()
             }
-            Rectangle { anchors.fill: parent; radius: 12; color: Theme.transparent; border.color: image.chat.isDesktop ? Theme.borderSoft : Theme.border }
+            Rectangle { anchors.fill: parent; radius: 12; color: Theme.transparent; border.color: image.frameColor }
+        }
+    }
+    Column {
+        id: fittedColumn
+        visible: image.fitted
+        spacing: 6
+        FittedPicture {
+            visible: !image.grid && image.row.source.length > 0
+            source: visible ? image.row.source : ""
+            maxWidth: image.boxWidth
+            maxHeight: image.boxHeight
+            borderColor: image.frameColor
+            radius: 12
+            heroTag: "hero_img_" + image.row.rowId
+            tapAction: () => image.openPicture()
+        }
+        Loader { active: image.fitted && (image.grid || image.row.source.length === 0); visible: active; sourceComponent: pictureComponent }
+        MessageText {
+            visible: image.caption.length > 0
+            width: image.boxWidth
+            html: image.row.html
+            mentionTapAction: image.chat ? image.chat.mentionTapAction : null
         }
     }
     Item {
         id: picture
-        visible: image.caption.length === 0
+        visible: !image.fitted && image.caption.length === 0
         width: image.boxWidth; height: image.boxHeight
-        Loader { sourceComponent: pictureComponent }
+        Loader { active: !image.fitted && image.caption.length === 0; sourceComponent: pictureComponent }
         Rectangle {
             anchors { right: parent.right; bottom: parent.bottom; margins: 8 }
             width: overMeta.implicitWidth + 12; height: overMeta.implicitHeight + 4; radius: height / 2
@@ -47,7 +76,7 @@ Item {
     }
     ChatBubble {
         id: bubble
-        visible: image.caption.length > 0
+        visible: !image.fitted && image.caption.length > 0
         isSentByMe: image.mine
         showTail: !image.chat.isDesktop
         width: image.boxWidth + 24
@@ -55,7 +84,7 @@ Item {
         Column {
             id: captionColumn
             spacing: 6
-            Loader { sourceComponent: pictureComponent }
+            Loader { active: !image.fitted && image.caption.length > 0; sourceComponent: pictureComponent }
             Item {
                 width: image.boxWidth; height: captionText.height
                 MessageText {

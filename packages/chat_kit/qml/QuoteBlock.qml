@@ -14,6 +14,9 @@ Column {
         objectName: "forwardedLabel"
         visible: !!block.forwarded
         spacing: 4
+        readonly property string sender: block.forwarded ? block.forwarded.senderName.trim() : ""
+        Accessible.role: Accessible.StaticText
+        Accessible.name: (sender.length > 0 ? I18n.t("forwarded_from") + " " + sender : I18n.t("forwarded")) + I18n.refresh
         Text { text: "\u21AA"; color: Theme.accent; font.pixelSize: 12 }
         Text {
             readonly property string name: block.forwarded ? block.forwarded.senderName.trim() : ""

@@ -21,11 +21,14 @@ PostReplyPreview reply(const QString& name, const QString& text, int minute) {
 class PostCards : public ChatViewFixture {
 protected:
   void show(bool inlineReplies, const QVariantMap& metadata, const QString& text) {
+    showPost(inlineReplies,
+             row(ChatRowKind::text, "p1", "ana", QDateTime(QDate(2026, 3, 2), QTime(9, 30)), text)
+                 .withMetadata(metadata));
+  }
+  void showPost(bool inlineReplies, const ChatRow& post) {
     view.reset();
     model = std::make_unique<ChatRowModel>();
-    model->replaceAll(
-        {row(ChatRowKind::text, "p1", "ana", QDateTime(QDate(2026, 3, 2), QTime(9, 30)), text)
-             .withMetadata(metadata)});
+    model->replaceAll({post});
     view = QmlView::fromText(
         "import QtQuick\nimport Tarvo.ChatKit\n"
         "Item {\n  id: root\n  required property ChatRowModel rows\n  required property bool inlineReplies\n"
@@ -33,6 +36,7 @@ protected:
         "  ChatWidget {\n    anchors.fill: parent\n    chatController: root.rows\n    channelPosts: true\n"
         "    isDesktop: true\n    currentUserId: 'me'\n    currentUser: ({ firstName: 'Maria', lastName: 'Pop' })\n"
         "    senderNameOf: (row) => 'Ana Ionescu'\n"
+        "    customRow: Component { Rectangle { objectName: 'ownerDrawing'; property var row; implicitWidth: 200; implicitHeight: 40 } }\n"
         "    openThreadAction: (row) => root.threadOpened += 1\n"
         "    loadRepliesAction: (row) => root.requested += 1\n"
         "    replyInlineAction: root.inlineReplies ? ((row, text) => { root.sent = root.sent.concat([text]); return true }) : null\n"
@@ -68,6 +72,47 @@ TEST_F(PostCards, LatestReplyModeShowsTheNewestReplyAndOpensTheThread) {
   EXPECT_EQ(view->root()->property("threadOpened").toInt(), 1);
   ASSERT_TRUE(view->click("postSeeMore"));
   EXPECT_FALSE(view->property("postSeeMore", "visible").toBool());
+}
+
+// A post draws its content as the message row would: the file's bubble by its type, the owner's
+// drawing of a custom row (a poll), and the forwarded label and quote over the text.
+TEST_F(PostCards, EveryKindOfPostIsDrawnInItsCard) {
+  const QDateTime at(QDate(2026, 3, 2), QTime(9, 30));
+  auto file = [&](const QString& name, const QString& type) {
+    ChatRow r = row(ChatRowKind::file, "p1", "ana", at, QString());
+    r.name = name;
+    r.mimeType = type;
+    r.size = 48213;
+    r.source = QStringLiteral("https://files.test/") + name;
+    return r;
+  };
+  ChatRow custom = row(ChatRowKind::custom, "p1", "ana", at, QString());
+  ChatRow quoting = row(ChatRowKind::text, "p1", "ana", at, QStringLiteral("Agreed"));
+  quoting.metadata.insert(
+      ChatRowKeys::replyTo,
+      QVariant::fromValue(ReplyQuote{QStringLiteral("Ion"), QStringLiteral("Lunch?"), 4}));
+  quoting.metadata.insert(ChatRowKeys::forwarded,
+                          QVariant::fromValue(ForwardedFrom{QStringLiteral("Eve Ray")}));
+  const struct {
+    const char* name;
+    ChatRow post;
+    QStringList drawn;
+  } cases[] = {
+      {"document", file("brief.pdf", "application/pdf"), {"fileBubble"}},
+      {"video", file("walk.mp4", "video/mp4"), {"videoBubble"}},
+      {"audio without a voice drawing", file("note.m4a", "audio/mp4"), {"fileBubble"}},
+      {"custom", custom, {"ownerDrawing"}},
+      {"forwarded reply", quoting, {"forwardedLabel", "replyQuote"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(showPost(false, c.post));
+    QQuickItem* card = view->item("postCard");
+    ASSERT_TRUE(card);
+    QStringList shown;
+    for (QQuickItem* item : QmlView::shownItems(card)) shown << item->objectName();
+    for (const auto& name : c.drawn) EXPECT_TRUE(shown.contains(name)) << name.toStdString();
+  }
 }
 
 TEST_F(PostCards, EightLinesAreNotClamped) {

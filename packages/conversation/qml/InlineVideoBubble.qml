@@ -14,7 +14,7 @@ Column {
     objectName: "inlineVideoBubble"
     property var row: null
     property var chat
-    readonly property bool isSentByMe: row ? row.isMine : false
+    property bool isSentByMe: row ? row.isMine : false
     readonly property InlineVideo video: video
     readonly property string thumbnail: row && row.metadata && typeof row.metadata.video_thumbnail === "string" ? row.metadata.video_thumbnail : ""
     spacing: 4

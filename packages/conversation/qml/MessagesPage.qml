@@ -62,8 +62,9 @@ Rectangle {
 
         AppNavBarBackButton {
             id: back
-            // A chat window's first page has nothing to go back to.
-            visible: !page.desktopLayout && !page.inChatWindow
+            // A chat window's first page has nothing to go back to; a thread opened over it goes
+            // back to the conversation.
+            visible: !page.desktopLayout && (!page.inChatWindow || page.StackView.index > 0)
             x: 12; anchors.verticalCenter: parent.verticalCenter
         }
         UserAvatarWidget {

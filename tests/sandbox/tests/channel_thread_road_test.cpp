@@ -2,9 +2,16 @@
 // cards with their replies under them, answers a post inline and sees another member's reply
 // arrive live under it; and opens a post into its thread page, replies there and sees the other
 // member's reply arrive in the thread.
+// B posts a document, a voice message, a video, a picture with a caption, a poll, a forwarded
+// message and a reply into the channel A has open, and each arrives live as a card that draws it.
+// A opens the channel in a chat window, opens a post's thread there and goes back to the posts.
 #include "sandbox/road_fixture.h"
 #include "support/centrifugo_server.h"
 #include "support/fake_chat_service.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QRegularExpression>
 
 namespace {
 
@@ -17,6 +24,32 @@ protected:
   }
   QString messagesPath() const {
     return QStringLiteral("/api/conversations/") + channel() + QStringLiteral("/messages/");
+  }
+  static Json memberB() {
+    return Json{{"sso_id", Sandbox::kMemberB.ssoId},
+                {"first_name", Sandbox::kMemberB.firstName},
+                {"last_name", Sandbox::kMemberB.lastName},
+                {"display_name", "Bogdan Barbu"}};
+  }
+  Json attachment(const char* id, const char* name, const char* type, qint64 size) const {
+    return Json{
+        {"id", id},
+        {"filename", name},
+        {"content_type", type},
+        {"size", size},
+        {"url", toStd(sandbox->chat().baseUrl() + QStringLiteral("files/") + QLatin1String(id))}};
+  }
+  // B posts a message with these fields into the channel, stored and announced on the channel as
+  // the service does.
+  void postAsB(Json fields) {
+    Json message{
+        {"sender", memberB()},
+        {"kind", "text"},
+        {"body", ""},
+        {"created_at", toStd(QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs))}};
+    for (const auto& [key, value] : fields.items()) message[key] = value;
+    const Json stored = sandbox->chat().addMessage(channel(), message);
+    sandbox->chat().announce(channel(), QStringLiteral("message.new"), stored);
   }
   bool shows(const QString& text) {
     return waitUntil([&] { return tree->dump().contains(text); }, kPatienceMs);
@@ -146,6 +179,150 @@ TEST_F(ChannelThreadRoadTest, APostOpensIntoItsThreadWhereRepliesAreSentAndArriv
   ASSERT_TRUE(shows(QStringLiteral("Ten works for me"))) << "B's reply arrives live in the thread\n"
                                                          << context();
   desktop->saveScreenshot(QStringLiteral("thread-4-live-reply"));
+}
+
+TEST_F(ChannelThreadRoadTest, EveryKindOfPostIsDrawnOnItsCard) {
+  // The picture the image post carries, served where its attachment says.
+  QImage plan(480, 300, QImage::Format_RGB32);
+  plan.fill(Qt::darkCyan);
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(plan.save(&buffer, "PNG"));
+  sandbox->chat().override(QStringLiteral("GET"),
+                           QRegularExpression(QStringLiteral("^/files/plan$")),
+                           [png](const RecordedRequest&) {
+                             return StubResponse::bytes(png, QByteArrayLiteral("image/png"));
+                           });
+  ASSERT_NO_FATAL_FAILURE(openChannel(QStringLiteral("post-kinds-1-")));
+  ASSERT_TRUE(shows(QStringLiteral("Thanks! I"))) << context();
+
+  Json voice = attachment("voice-1", "voice-note.m4a", "audio/mp4", 40 * 1024);
+  voice["kind"] = "voice";
+  voice["duration_ms"] = 47000;
+  const Json forwarded{{"message_id", "m-elsewhere"},
+                       {"conversation_kind", "group"},
+                       {"conversation_name", "Design review"},
+                       {"sender", Json{{"first_name", "Eve"}, {"last_name", "Ray"}}},
+                       {"created_at", "2026-01-05T09:00:00Z"},
+                       {"body", "The mock-ups are final."}};
+  const Json quoted{{"id", "m-quoted"},
+                    {"seq", 1},
+                    {"sender", memberB()},
+                    {"body", "Who books the meeting room?"}};
+  const struct {
+    const char* name;
+    Json fields;
+    // What only the card's drawing of it shows (a row is also read by its text or file name): an
+    // element of this role and name, or with no role, a name anywhere in the window.
+    const char* role;
+    QString shown;
+  } kinds[] = {
+      {"document",
+       Json{{"attachments",
+             Json::array({attachment("doc-1", "Budget 2027.pdf", "application/pdf", 48213)})}},
+       "label", QStringLiteral("Budget 2027.pdf")},
+      {"voice", Json{{"attachments", Json::array({voice})}}, "", QStringLiteral("0:47")},
+      {"video",
+       Json{{"attachments",
+             Json::array({attachment("video-1", "site-walk.mp4", "video/mp4", 2 * 1024 * 1024)})}},
+       "push button", QStringLiteral("Full screen")},
+      {"picture",
+       Json{{"body", "The new floor plan"},
+            {"attachments", Json::array({attachment("plan", "plan.png", "image/png", 4096)})}},
+       "", QStringLiteral("The new floor plan")},
+      {"poll",
+       Json{{"kind", "poll"},
+            {"poll",
+             Json{{"question", "Team lunch on Friday?"},
+                  {"options", Json::array({Json{{"id", 1}, {"text", "Pizza"}, {"votes", 0}},
+                                           Json{{"id", 2}, {"text", "Sushi"}, {"votes", 0}}})},
+                  {"total_voters", 0},
+                  {"my_votes", Json::array()}}}},
+       "panel", QStringLiteral("Team lunch on Friday?")},
+      {"forwarded", Json{{"kind", "forward"}, {"forwarded", forwarded}}, "label",
+       QStringLiteral("Forwarded from Eve Ray")},
+      {"reply", Json{{"body", "Agreed, the folder works."}, {"reply_to", quoted}}, "",
+       QStringLiteral("Who books the meeting room?")},
+  };
+  int shot = 2;
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    postAsB(kind.fields);
+    EXPECT_TRUE(*kind.role
+                    ? tree->waitFor(QLatin1String(kind.role), kind.shown, kPatienceMs).has_value()
+                    : shows(kind.shown))
+        << context();
+    desktop->saveScreenshot(QStringLiteral("post-kinds-%1-%2").arg(shot++).arg(kind.name));
+  }
+  // The poll's options are there to vote on.
+  EXPECT_TRUE(shows(QStringLiteral("Sushi"))) << context();
+}
+
+TEST_F(ChannelThreadRoadTest, AThreadOpenedInAChatWindowGoesBackToTheChannel) {
+  ASSERT_NO_FATAL_FAILURE(openChannel(QStringLiteral("window-thread-1-")));
+  ASSERT_TRUE(shows(QStringLiteral("Thanks! I"))) << context();
+  ASSERT_TRUE(openChatMenu()) << context();
+  ASSERT_TRUE(press(QStringLiteral("menu item"), QStringLiteral("Open in new window")))
+      << context();
+  ASSERT_TRUE(tree->waitFor(QStringLiteral("frame"), QStringLiteral("Northwind news"), kPatienceMs))
+      << "no chat window opened\n"
+      << context();
+  // Narrower than 900 the window takes the phone layout, where a post's reply strip opens its
+  // thread.
+  ASSERT_TRUE(desktop->resizeWindow(QStringLiteral("Northwind news"), {620, 700}));
+  ASSERT_TRUE(desktop->moveWindow(QStringLiteral("Northwind news"), {40, 40}));
+  QRect window;
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        window = desktop->windowGeometry(QStringLiteral("Northwind news"));
+        return window.width() == 620;
+      },
+      kPatienceMs));
+  auto inWindow = [&](const QString& role, const QString& name) {
+    std::optional<AccessibleTree::Element> lowest;
+    for (const auto& e : tree->findAll(role, name))
+      if (window.contains(e.centre()) && (!lowest || e.centre().y() > lowest->centre().y()))
+        lowest = e;
+    return lowest;
+  };
+  std::optional<AccessibleTree::Element> reply;
+  ASSERT_TRUE(waitUntil(
+      [&] { return (reply = inWindow(atspi_role::button, QStringLiteral("Reply"))).has_value(); },
+      kPatienceMs))
+      << context();
+  desktop->saveScreenshot(QStringLiteral("window-thread-2-window"));
+  ASSERT_TRUE(desktop->click(reply->centre())) << context();
+
+  // The thread page in the window, titled by the post's subject, with its way back.
+  ASSERT_TRUE(
+      tree->waitFor(QStringLiteral("panel"), QStringLiteral("Quarterly review"), kPatienceMs))
+      << context();
+  ASSERT_TRUE(shows(QStringLiteral("Will the review be recorded?"))) << context();
+  std::optional<AccessibleTree::Element> back;
+  ASSERT_TRUE(waitUntil(
+      [&] { return (back = inWindow(atspi_role::button, QStringLiteral("Back"))).has_value(); },
+      kPatienceMs))
+      << "the thread page in a chat window has no back button\n"
+      << context();
+  desktop->saveScreenshot(QStringLiteral("window-thread-3-thread"));
+  ASSERT_TRUE(desktop->click(back->centre())) << context();
+
+  // Back on the channel's posts, in the same window, which stays open.
+  ASSERT_TRUE(waitUntil(
+      [&] { return !tree->find(QStringLiteral("panel"), QStringLiteral("Quarterly review")); },
+      kPatienceMs))
+      << context();
+  EXPECT_TRUE(tree->find(QStringLiteral("frame"), QStringLiteral("Northwind news"))) << context();
+  EXPECT_TRUE(
+      waitUntil([&] { return inWindow(atspi_role::button, QStringLiteral("Reply")).has_value(); },
+                kPatienceMs))
+      << "the window shows the channel's posts again\n"
+      << context();
+  EXPECT_FALSE(inWindow(atspi_role::button, QStringLiteral("Back")))
+      << "the channel's own page has nothing to go back to\n"
+      << context();
+  desktop->saveScreenshot(QStringLiteral("window-thread-4-back"));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "conversation/alerts/desktop_message_notifications.h"
 #include "conversation/calls/calls_app_router.h"
 #include "conversation/extensions/message_display.h"
+#include "conversation/list/conversations_controller.h"
 #include "conversation/pages/messages/chat_temp_files.h"
 #include "conversation/pages/messages/message_pages.h"
 #include "conversation/router/conversation_app_router.h"
@@ -124,9 +125,20 @@ QString MessagesController::title() const {
   return conversation_ ? conversation_->title : QString();
 }
 
+std::optional<ConversationKind> MessagesController::kind() const {
+  if (conversation_) return conversation_->kind;
+  // Until the conversation loads, its row in the conversation list tells what it is (a channel
+  // shows its posts and the new-post button from the start).
+  const auto list = ControllerRegistry::instance().find<ConversationsController>(
+      QString::fromLatin1(ConversationsController::tag));
+  if (!list || conversationId_.isEmpty()) return std::nullopt;
+  const std::optional<ConversationViewItem> row = list->listedItem(conversationId_);
+  return row ? row->kind : std::nullopt;
+}
+
 QString MessagesController::kindName() const {
-  if (!conversation_ || !conversation_->kind) return {};
-  return wireText(*conversation_->kind);
+  const std::optional<ConversationKind> known = kind();
+  return known ? wireText(*known) : QString();
 }
 
 bool MessagesController::isChannel() const {
@@ -522,7 +534,10 @@ void MessagesController::loadConversation(const QString& id) {
           emit conversationChanged();
           applyReadSeq();
         }
-        if (answer->id == conversationId_) reads_.noteOpened(answer->myLastReadSeq);
+        // The unread-reply marks wait for the member's mark at opening: the posts drawn before it
+        // came are drawn again.
+        if (answer->id == conversationId_ && reads_.noteOpened(answer->myLastReadSeq))
+          refreshPosts();
         loadMentionMembers(*answer);
       },
       false);

@@ -147,6 +147,8 @@ public:
   Q_INVOKABLE QString senderNameOf(const QString& authorId) const;
   Q_INVOKABLE void react(const QString& rowId, const QString& emoji);
   QString title() const;
+  // The loaded conversation's kind, else its conversation-list row's, else none.
+  std::optional<ConversationKind> kind() const;
   QString kindName() const;
   bool isLoading() const { return isLoading_; }
   bool hasMore() const { return hasMore_; }
@@ -436,6 +438,8 @@ private:
   void setChatMessages(QList<MessageEntity> list);
   void replaceMessage(const MessageEntity& message);
   void redrawMessage(const QString& id);
+  // Draws again every loaded post that has replies.
+  void refreshPosts();
   void mergeFirstPage(const MessagesPageEntity& page);
   void mergeLatest(const MessagesPageEntity& page);
   // A merged page becomes what the page shows; the member's mark follows its newest message.

@@ -98,6 +98,13 @@ QCoro::Task<void> MessagesController::loadPostReplies(QString rowId) {
     if (m.seq == postSeq) redrawMessage(m.id);
 }
 
+void MessagesController::refreshPosts() {
+  QStringList posts;
+  for (const auto& m : std::as_const(messages_))
+    if (m.replyCount > 0 || m.latestReply) posts << m.id;
+  for (const auto& id : std::as_const(posts)) redrawMessage(id);
+}
+
 void MessagesController::markThreadSeen(qint64 postSeq) {
   for (const auto& post : std::as_const(messages_)) {
     if (post.seq != postSeq) continue;

@@ -31,8 +31,10 @@ void ReadMarks::reportFailed(qint64 seq) {
   if (reported_ == seq) reported_ = 0;
 }
 
-void ReadMarks::noteOpened(std::optional<qint64> seq) {
-  if (!opened_) opened_ = seq;
+bool ReadMarks::noteOpened(std::optional<qint64> seq) {
+  if (opened_ || !seq) return false;
+  opened_ = seq;
+  return true;
 }
 
 bool ReadMarks::noteOthersMessages(const QList<MessageEntity>& messages, const QString& myId) {

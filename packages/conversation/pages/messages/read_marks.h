@@ -28,8 +28,9 @@ public:
   void forgetOwn();
   qint64 reported() const { return reported_; }
   std::optional<qint64> waiting() const { return waiting_; }
-  // The member's mark when the conversation opened (the first one the service gave).
-  void noteOpened(std::optional<qint64> seq);
+  // The member's mark when the conversation opened (the first one the service gave); true when
+  // this one is it.
+  bool noteOpened(std::optional<qint64> seq);
   std::optional<qint64> opened() const { return opened_; }
 
   // ---- The other members' marks ----
