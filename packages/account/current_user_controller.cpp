@@ -149,10 +149,14 @@ QCoro::Task<void> CurrentUserController::syncMyProfile() {
 
 QCoro::Task<void> CurrentUserController::switchOrganization() {
   applicationSubscription_.cancel();
+  QPointer<CurrentUserController> self(this);
+  // What the member still tells the old organisation's services (a call's leave) goes while its
+  // tokens are good.
+  co_await MemberLifetime::instance().farewell();
+  if (!self) co_return;
   // What was kept for the member in the old organisation (tokens, mailbox, kept controllers,
   // windows, caches) ends before anything of the new one loads.
   MemberLifetime::instance().end(MemberEnd::organizationSwitch);
-  QPointer<CurrentUserController> self(this);
   // Once the new organisation's first applications are in: with chat, the realtime connection
   // moves over and the features that show organisation data hear of the switch.
   afterAppsLoaded_ = [self] {

@@ -16,6 +16,8 @@
 #include "realtime/realtime_usecases.h"
 #include "ui_kit/util/ringtone.h"
 
+#include <qcoro/qcorosignal.h>
+
 #include <QSet>
 
 namespace calls {
@@ -189,10 +191,42 @@ void CallLiveKitController::toggleTranscriptionFromUi() {
       "switching the transcription");
 }
 
+class CallLiveKitController::Road {
+public:
+  explicit Road(CallLiveKitController* controller) : controller_(controller) {
+    ++controller->roads_;
+  }
+  ~Road() {
+    if (!controller_ || --controller_->roads_ > 0) return;
+    // On a later turn: whoever waits for it may let the controller go, which must not happen
+    // while the road's own frame still unwinds inside it.
+    QTimer::singleShot(0, controller_.data(), [c = controller_] {
+      if (c && c->roads_ == 0) emit c->settled();
+    });
+  }
+  Road(const Road&) = delete;
+  Road& operator=(const Road&) = delete;
+
+private:
+  QPointer<CallLiveKitController> controller_;
+};
+
+QCoro::Task<void> CallLiveKitController::giveUpAndSettle(
+    std::shared_ptr<CallLiveKitController> keep) {
+  co_await keep->abandon();
+  while (keep->roads_ > 0) co_await qCoro(keep.get(), &CallLiveKitController::settled);
+}
+
 void CallLiveKitController::onClose() {
   transcriptionTimer_.stop();
   events_.cancel();
-  detachLogged(abandon(), "abandoning the call");
+  // Whoever closes the controller usually lets go of it at once, while its hang-up still waits
+  // for the room to fall silent: the leave would never go out. The controller stays until its
+  // roads ended.
+  if (auto keep = weak_from_this().lock())
+    detachLogged(giveUpAndSettle(std::move(keep)), "abandoning the call");
+  else
+    detachLogged(abandon(), "abandoning the call");
 }
 
 void CallLiveKitController::onEvent(const Json& body) {
@@ -284,6 +318,7 @@ QCoro::Task<std::optional<bool>> CallLiveKitController::requestMedia(bool video)
 }
 
 QCoro::Task<bool> CallLiveKitController::start(QString conversationId, QString title, bool video) {
+  const Road road(this);
   title_ = title;
   abandoned_ = false;
   QPointer<CallLiveKitController> self(this);
@@ -306,6 +341,7 @@ QCoro::Task<bool> CallLiveKitController::start(QString conversationId, QString t
 
 QCoro::Task<bool> CallLiveKitController::join(QString callId, std::optional<QString> appToken,
                                               QString title, bool video, bool companion) {
+  const Road road(this);
   title_ = title;
   companion_ = companion;
   abandoned_ = false;
@@ -333,6 +369,7 @@ QCoro::Task<bool> CallLiveKitController::joinCall(QString callId, bool video,
 QCoro::Task<bool> CallLiveKitController::connectTo(JoinFunction joinFunction,
                                                    FailureText failureText, QString title,
                                                    bool video) {
+  const Road road(this);
   title_ = title;
   failureText_ = std::move(failureText);
   abandoned_ = false;
@@ -509,6 +546,7 @@ QCoro::Task<void> CallLiveKitController::abandon() {
 }
 
 QCoro::Task<void> CallLiveKitController::hangUp() {
+  const Road road(this);
   const QString id = callId();
   QPointer<CallLiveKitController> self(this);
   co_await disconnectRoom();

@@ -69,7 +69,8 @@ QCoro::Task<bool> askPermission(Permission permission);
 // identity beginning with "agent-" or "transcriber".
 bool isScribe(const CallParticipant& participant);
 
-class CallLiveKitController : public Controller {
+class CallLiveKitController : public Controller,
+                              public std::enable_shared_from_this<CallLiveKitController> {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("Made by the active call")
@@ -225,12 +226,19 @@ signals:
   void transcriptionChanged();
   // Turning the camera on failed: the page says so.
   void cameraUnavailable();
+  // The last road under way (a connect, a hang-up) ended; said on a later turn.
+  void settled();
 
 protected:
   void onInit() override;
   void onClose() override;
 
 private:
+  // Counts a road while it runs (a connect from its start, a hang-up).
+  class Road;
+  // Gives the call up, then waits until no road of it is under way, holding the controller: its
+  // leave goes out however soon every owner let go of it.
+  static QCoro::Task<void> giveUpAndSettle(std::shared_ptr<CallLiveKitController> keep);
   QCoro::Task<std::optional<bool>> requestMedia(bool video);
   QCoro::Task<bool> joinCall(QString callId, bool video, std::optional<QString> appToken,
                              bool companion);
@@ -267,6 +275,7 @@ private:
   bool sharedSourceIsWindow_ = false;
   bool companion_ = false;
   bool abandoned_ = false;
+  int roads_ = 0;
   bool answered_ = false;
   bool speakerPreferred_ = false;
   bool speakerForced_ = false;

@@ -161,6 +161,10 @@ bool Sandbox::hasServed(const QString& service, const QString& method, const QSt
   return served_.contains(service + ' ' + method + ' ' + path);
 }
 
+int Sandbox::timesServed(const QString& service, const QString& method, const QString& path) const {
+  return int(served_.count(service + ' ' + method + ' ' + path));
+}
+
 bool Sandbox::waitForServed(const QString& service, const QString& method, const QString& path,
                             int timeoutMs) const {
   return waitUntil([&] { return hasServed(service, method, path); }, timeoutMs);

@@ -162,6 +162,8 @@ public:
   // Every request served so far, one line each: "<service> <METHOD> <path>".
   QStringList served() const { return served_; }
   bool hasServed(const QString& service, const QString& method, const QString& path) const;
+  // How many times that request was served.
+  int timesServed(const QString& service, const QString& method, const QString& path) const;
   // Spins the event loop until that request was served; false on time-out.
   bool waitForServed(const QString& service, const QString& method, const QString& path,
                      int timeoutMs = 30000) const;

@@ -12,6 +12,7 @@
 #include <QUrlQuery>
 #include <QWebSocket>
 #include <QWebSocketServer>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -147,6 +148,15 @@ const LiveKitTestServer::Participant* LiveKitTestServer::participant(
   for (auto it = participants_.rbegin(); it != participants_.rend(); ++it)
     if (it->identity == identity) return &*it;
   return nullptr;
+}
+
+int LiveKitTestServer::leavesFrom(const QString& identity) const {
+  int leaves = 0;
+  for (const auto& p : participants_)
+    if (p.identity == identity)
+      leaves += int(std::count_if(p.requests.begin(), p.requests.end(),
+                                  [](const livekit::SignalRequest& r) { return r.has_leave(); }));
+  return leaves;
 }
 
 LiveKitTestServer::Participant* LiveKitTestServer::byIdentity(const QString& identity) {

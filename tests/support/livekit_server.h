@@ -91,6 +91,8 @@ public:
   const std::deque<Participant>& participants() const { return participants_; }
   // The latest participant of that identity, or null.
   const Participant* participant(const QString& identity) const;
+  // How many leaves that identity sent, over all its joins.
+  int leavesFrom(const QString& identity) const;
   // A publisher's answer as the service sends it: its Opus asks for discontinuous sound
   // ("usedtx=1") unless the participant turned DTX off for its microphone (one microphone per
   // participant here).

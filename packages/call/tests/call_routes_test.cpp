@@ -14,6 +14,7 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <functional>
@@ -142,6 +143,42 @@ TEST_F(CallRoutes, TheMembersCallEndsAtEveryMemberEnd) {
     EXPECT_TRUE(waitUntil([&] {
       return requestCount("POST", "/api/calls/" + id + "/leave/") == 1;
     })) << memberEndName(why).toStdString();
+  }
+}
+
+// However the registry ends a call, and however soon the last owner lets go of it, the call leaves
+// once at the service and once at the room: the controller stays until its hang-up went out.
+TEST_F(CallRoutes, ACallEndedThroughTheRegistryLeavesTheServiceAndTheRoomOnce) {
+  const QList<std::pair<const char*, std::function<void()>>> ends{
+      {"the floating panel's end",
+       [] {
+         ActiveCalls::instance().setMinimized(true);
+         ASSERT_TRUE(waitUntil([] { return ActiveCalls::instance().panel() != nullptr; }));
+         ActiveCalls::instance().endPanelCall();
+       }},
+      {"a new call over it", [this] { ActiveCall::begin("Next", &locator)->end(); }},
+      {"an organisation switch",
+       [] { MemberLifetime::instance().end(MemberEnd::organizationSwitch); }}};
+  for (const auto& [name, end] : ends) {
+    SCOPED_TRACE(name);
+    QString id;
+    QPointer<CallLiveKitController> controller;
+    {
+      const auto running = ActiveCall::begin("Team", &locator);
+      ASSERT_TRUE(runTask(running->controller->start("conv-1", "Team", false), 30000));
+      id = running->controller->callId();
+      controller = running->controller.get();
+    }
+    const QString leave = "/api/calls/" + id + "/leave/";
+    const int leftBefore = requestCount("POST", leave);
+    const int roomLeftBefore = room.leavesFrom(identity);
+    end();
+    EXPECT_TRUE(waitUntil([&] { return requestCount("POST", leave) == leftBefore + 1; }, 15000));
+    EXPECT_TRUE(waitUntil([&] { return room.leavesFrom(identity) == roomLeftBefore + 1; }, 15000));
+    // Once it left, nothing holds the controller any more.
+    EXPECT_TRUE(waitUntil([&] { return controller.isNull(); }, 15000));
+    EXPECT_EQ(requestCount("POST", leave), leftBefore + 1);
+    EXPECT_EQ(room.leavesFrom(identity), roomLeftBefore + 1);
   }
 }
 

@@ -69,8 +69,9 @@ bool FlutterWebRTCPlugin::handleMediaStreamMethodCall(const QString& method,
       return call.reply(HostReply::success());
     }
     for (PeerConnection* owner : remoteOwners(call.arg("peerConnectionId").toString()))
-      if (owner->setRemoteTrackEnabled(trackId, enabled)) return call.reply(HostReply::success());
-    return call.reply(method_reply::failed(method, QStringLiteral("Error: track not found!")));
+      if (owner->setRemoteTrackEnabled(trackId, enabled)) break;
+    // A track that went with its connection is nothing to complain about.
+    return call.reply(HostReply::success());
   }
   if (method == QLatin1String("mediaStreamAddTrack") ||
       method == QLatin1String("mediaStreamRemoveTrack")) {
@@ -120,8 +121,9 @@ bool FlutterWebRTCPlugin::handleMediaStreamMethodCall(const QString& method,
       return call.reply(HostReply::success());
     }
     for (PeerConnection* owner : remoteOwners(call.arg("peerConnectionId").toString()))
-      if (owner->setRemoteTrackVolume(trackId, volume)) return call.reply(HostReply::success());
-    return call.reply(method_reply::failed(method, QStringLiteral("Error: track not found!")));
+      if (owner->setRemoteTrackVolume(trackId, volume)) break;
+    // A track that went with its connection is nothing to complain about.
+    return call.reply(HostReply::success());
   }
   if (method == QLatin1String("setMicrophoneMute")) {
     if (auto* t = trackForId(call.arg("trackId").toString());

@@ -291,3 +291,20 @@ TEST_F(MethodTable, CameraControlsAnswerAsLinuxCamerasCanAndASwitchKeepsTheTrack
 }
 
 }  // namespace
+
+// Enabling or setting the volume of a track that is not (or no longer) here is no error: the
+// track may have gone with its connection while the call was ending.
+TEST_F(MethodTable, AnUnknownTracksEnableAndVolumeAnswerNothing) {
+  const QString pc = newConnection();
+  const QList<std::pair<QString, QVariantMap>> cases{
+      {"mediaStreamTrackSetEnable", {{"trackId", "nope"}, {"enabled", false}}},
+      {"mediaStreamTrackSetEnable",
+       {{"trackId", "nope"}, {"enabled", true}, {"peerConnectionId", pc}}},
+      {"setVolume", {{"trackId", "nope"}, {"volume", 0.5}}},
+      {"setVolume", {{"trackId", "nope"}, {"volume", 0.5}, {"peerConnectionId", pc}}}};
+  for (const auto& [method, arguments] : cases) {
+    const HostReply reply = call(method, arguments);
+    EXPECT_EQ(reply.kind, HostReply::Kind::Value) << method.toStdString();
+    EXPECT_TRUE(reply.error.code.isEmpty()) << method.toStdString();
+  }
+}

@@ -4,7 +4,8 @@
 // member: the host's popup rings, accepting with video opens the call window, which joins; closing
 // that window asks first, staying keeps the call, leaving ends it and closes the window. Started
 // with one window only, the answered call's page comes over the main window instead; minimised,
-// the call goes on in a floating panel that can be dragged but stays inside, and opens it again.
+// the call goes on in a floating panel that can be dragged but stays inside, and opens it again;
+// ended from that panel, the call leaves the service and the room once each.
 // The presence dot on the rail's avatar is red while the member is in a call and green again once
 // it has ended, as the service's call notices tell it; while a call goes on without the member,
 // the chat offers to join it until it ends.
@@ -337,6 +338,43 @@ TEST_F(CallRoadTest, WithOneWindowTheCallGoesOnInAFloatingPanelThatStaysInsideAn
       << "the page closed\n"
       << context();
   desktop->saveScreenshot(QStringLiteral("one-window-6-ended"));
+}
+
+TEST_F(CallRoadTest, ACallEndedFromTheFloatingPanelLeavesTheServiceAndTheRoomOnce) {
+  // Bogdan calls; accepted with one window, the call goes on in the panel once minimised.
+  QString callId;
+  ASSERT_NO_FATAL_FAILURE(
+      signInAndRing(QStringLiteral("panel-end-1-"), callId, {QStringLiteral("--one-window")}));
+  ASSERT_TRUE(clickButton(QStringLiteral("Audio"))) << context();
+  ASSERT_TRUE(waitUntil([&] { return memberA() && memberA()->connected; }, kPatienceMs))
+      << context();
+  // The page slides up over the main window; a person presses once it stands.
+  ASSERT_TRUE(tree->waitFor(QStringLiteral("graphic"), QStringLiteral("Bogdan Barbu"), kPatienceMs))
+      << context();
+  QTest::qWait(800);
+  ASSERT_TRUE(clickButton(QStringLiteral("Minimise"))) << context();
+  std::optional<AccessibleTree::Element> panel;
+  ASSERT_TRUE(waitUntil([&] { return (panel = floatingPanel()).has_value(); }, kPatienceMs))
+      << context();
+  desktop->saveScreenshot(QStringLiteral("panel-end-2-panel"));
+
+  // The panel's own hang-up ends the call: the service and the room each hear one leave.
+  std::optional<AccessibleTree::Element> end;
+  for (const auto& b : tree->findAll(atspi_role::button, QStringLiteral("Hang up")))
+    if (panel->extents.contains(b.centre())) end = b;
+  ASSERT_TRUE(end) << "the panel has its hang-up\n" << context();
+  ASSERT_TRUE(desktop->click(end->centre()));
+  const QString leave = QStringLiteral("/api/calls/") + callId + QStringLiteral("/leave/");
+  ASSERT_TRUE(waitUntil([&] { return leavePosted(callId); }, kPatienceMs)) << context();
+  const QString a = QLatin1String(Sandbox::kRoomIdentityOfA);
+  ASSERT_TRUE(waitUntil([&] { return sandbox->rooms().leavesFrom(a) == 1; }, kPatienceMs))
+      << "the room heard no leave\n"
+      << context();
+  ASSERT_TRUE(waitUntil([&] { return !floatingPanel(); }, kPatienceMs)) << context();
+  waitUntil([] { return false; }, 800);  // a second leave would be on its way by now
+  desktop->saveScreenshot(QStringLiteral("panel-end-3-ended"));
+  EXPECT_EQ(sandbox->timesServed(QStringLiteral("chat"), QStringLiteral("POST"), leave), 1);
+  EXPECT_EQ(sandbox->rooms().leavesFrom(a), 1);
 }
 
 TEST_F(CallRoadTest, TheRailsPresenceDotIsRedWhileTheMemberIsInACallAndGreenOnceItEnds) {

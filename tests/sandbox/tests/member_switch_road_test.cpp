@@ -311,6 +311,20 @@ TEST_F(MemberSwitchRoadTest, AnOrganisationSwitchLeavesNothingOfTheOrganisationL
       kPatienceMs))
       << context();
   EXPECT_TRUE(waitUntil([&] { return !aInRoom(); }, kPatienceMs)) << context();
+  // The call left while the first organisation's tokens were good: the service and the room each
+  // heard one leave (a refused one would be among the stale requests below).
+  const auto& calls = sandbox->chat().calls;
+  ASSERT_FALSE(calls.isEmpty()) << context();
+  const QString leave = QStringLiteral("/api/calls/") +
+                        QString::fromStdString(calls.last().value("id", std::string())) +
+                        QStringLiteral("/leave/");
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        return sandbox->timesServed(QStringLiteral("chat"), QStringLiteral("POST"), leave) == 1;
+      },
+      kPatienceMs))
+      << context();
+  EXPECT_EQ(sandbox->rooms().leavesFrom(QLatin1String(Sandbox::kRoomIdentityOfA)), 1) << context();
   EXPECT_TRUE(
       waitUntil([&] { return !tree->find(kFrame, QStringLiteral("Bogdan Barbu")); }, kPatienceMs))
       << "a window of the first organisation stayed open\n"
