@@ -182,7 +182,10 @@ QCoro::Task<bool> DesktopNotifications::show(int id, const QString& title, const
       .summary = title,
       .body = body,
       .actions = {QStringLiteral("default"), title},
-      .hints = {{QStringLiteral("desktop-entry"), QStringLiteral("tarvo")}},
+      // Presented with its sound: the freedesktop sound of a new instant message, the one the
+      // program plays itself while in front.
+      .hints = {{QStringLiteral("desktop-entry"), QStringLiteral("tarvo")},
+                {QStringLiteral("sound-name"), QStringLiteral("message-new-instant")}},
       .replaces = s.serverIdByKeyId.value(id, 0u),
       .timeout = -1,
   };
@@ -201,15 +204,14 @@ QCoro::Task<bool> DesktopNotifications::show(int id, const QString& title, const
 QCoro::Task<uint> DesktopNotifications::notify(NotificationRequest request) {
   if (!co_await initialize()) co_return 0u;
   auto& s = state();
-  // Titles and texts are other members' words: a server that reads markup must show them as
-  // typed, never as tags (a picture tag would be fetched by the server).
-  const auto shown = [&s](const QString& text) {
-    return s.markup ? notificationEscaped(text) : text;
-  };
+  // Texts are other members' words: a server that reads markup in the body must show it as
+  // typed, never as tags (a picture tag would be fetched by the server). The summary is plain text
+  // on every server, so it goes as it is: escaped, "R&D" would read "R&amp;D".
+  const QString body = s.markup ? notificationEscaped(request.body) : request.body;
   QDBusMessage call =
       QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
-  call << kAppName << request.replaces << QString() << shown(request.summary) << shown(request.body)
-       << request.actions << request.hints << request.timeout;
+  call << kAppName << request.replaces << QString() << request.summary << body << request.actions
+       << request.hints << request.timeout;
   QDBusPendingReply<uint> reply = co_await s.bus().asyncCall(call, 5000);
   if (reply.isError()) {
     consoleLog(QStringLiteral("desktop notification failed ") + reply.error().message());

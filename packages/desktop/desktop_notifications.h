@@ -67,8 +67,9 @@ public:
   static QCoro::Task<void> cancel(int id);
 
   // Posts a notification of the caller's own making; the service's identifier, 0 when
-  // notifications are off or the service refused it. Its texts are shown as typed (escaped where
-  // the server reads markup), as every notification's are.
+  // notifications are off or the service refused it. Its texts are shown as typed (the body
+  // escaped where the server reads markup; the summary is plain text everywhere), as every
+  // notification's are.
   static QCoro::Task<uint> notify(NotificationRequest request);
   // Closes the service's notification `id` (0 does nothing).
   static QCoro::Task<void> close(uint id);

@@ -14,6 +14,8 @@ Item {
     property var onRefresh: null
     property bool loading: false
     property var openKey: ""
+    // The member began dragging the rows (a search hides its keyboard then).
+    signal dragged()
 
     Item {
         id: header
@@ -55,6 +57,7 @@ Item {
         clip: true
         model: view.tasks
         boundsBehavior: Flickable.DragOverBounds
+        onDragStarted: view.dragged()
         onDragEnded: if (contentY < -60 && view.onRefresh) view.onRefresh()
         delegate: TaskRowWidget {
             required property var modelData

@@ -4,7 +4,9 @@ import Tarvo.Localization
 import Tarvo.Desktop
 import Tarvo.Tasks
 // The compact tasks tab: the title and today's date, six smart-list tiles with their counts, the
-// member's lists, a search over the tasks written down in the app and the add button.
+// member's lists, a search over the tasks written down in the app and the add button. While the
+// search is open, Escape or back closes it instead of leaving; closing clears its text, so the
+// field opens empty the next time.
 Rectangle {
     id: page
     objectName: "taskPage"
@@ -14,7 +16,16 @@ Rectangle {
     color: Theme.backgroundBody
 
     TasksHome { id: home }
+    onSearchingChanged: if (!searching) home.search = ""
     Component.onDestruction: home.search = ""
+    Keys.onEscapePressed: (event) => {
+        if (page.searching) { page.closeSearch(); event.accepted = true }
+        else event.accepted = false
+    }
+    Keys.onBackPressed: (event) => {
+        if (page.searching) { page.closeSearch(); event.accepted = true }
+        else event.accepted = false
+    }
 
     // The more menu in the chat's action sheet (registered at start-up for every member): a new
     // task always; a new list and the task service's web application only with the task service
@@ -27,7 +38,7 @@ Rectangle {
             actions.push({ key: "task_open_tms", icon: "globeIcon", colour: "muted", action: function() { home.openWeb() } })
         Router.sheet(Router.pageUrl("ConversationsMoreSheet"), { actions: actions })
     }
-    function closeSearch() { page.forceActiveFocus(); page.searching = false; home.search = "" }
+    function closeSearch() { page.forceActiveFocus(); page.searching = false }
 
     Item {
         id: bar
@@ -61,18 +72,25 @@ Rectangle {
         }
     }
 
-    MiniAppSearchField {
+    // Made anew at each opening, so it takes the focus and starts from the search's own text.
+    SearchRevealWidget {
         id: search
-        visible: page.searching
-        anchors { top: bar.bottom; left: parent.left; right: parent.right; margins: 16; topMargin: 0 }
-        width: parent.width - 32
-        hint: I18n.t("search") + I18n.refresh
-        changeCallback: function(text) { home.search = text }
+        anchors { top: bar.bottom; left: parent.left; right: parent.right }
+        shown: page.searching
+        Loader {
+            width: search.width
+            active: page.searching
+            sourceComponent: ConversationsSearchBar {
+                objectName: "taskSearchBar"
+                text: home.search
+                onEdited: (text) => { home.search = text }
+            }
+        }
     }
 
     Flickable {
         id: homeLayer
-        anchors { top: page.searching ? search.bottom : bar.bottom; topMargin: 8; left: parent.left; right: parent.right; bottom: parent.bottom }
+        anchors { top: search.bottom; topMargin: 8; left: parent.left; right: parent.right; bottom: parent.bottom }
         opacity: page.searching ? 0 : 1
         enabled: !page.searching
         Behavior on opacity { NumberAnimation { duration: 220; easing.type: Easing.OutCubic } }
@@ -123,9 +141,16 @@ Rectangle {
                 visible: home.hasTms
                 width: parent.width; height: Math.max(48, lists.height); radius: Theme.radiusL
                 color: Theme.surface
-                Text {
+                LoadingIndicatorWidget {
+                    objectName: "projectsLoading"
                     anchors.centerIn: parent
-                    visible: home.projects.length === 0
+                    radius: 9
+                    visible: home.projects.length === 0 && home.loading
+                }
+                Text {
+                    objectName: "projectsEmpty"
+                    anchors.centerIn: parent
+                    visible: home.projects.length === 0 && !home.loading
                     text: I18n.t("tasks_empty") + I18n.refresh
                     font: TextStyles.regular(Theme.fontSmall); color: Theme.textSecondary
                 }
@@ -171,6 +196,7 @@ Rectangle {
             anchors.fill: parent
             tasks: home.searchRows
             onTap: function(row) { home.openTask(row) }
+            onDragged: page.forceActiveFocus()
         }
     }
 

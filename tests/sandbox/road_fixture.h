@@ -13,6 +13,17 @@
 #include <QTemporaryDir>
 #include <memory>
 
+// The lines of the program's output that tell of a failed request: an answer that was an error
+// (the HTTP client's "error: " lines) or an error thrown through a caller.
+inline QStringList failedRequestLines(const QString& output) {
+  QStringList failed;
+  for (const QString& line : output.split(QLatin1Char('\n')))
+    if (line.startsWith(QLatin1String("error: ")) ||
+        line.contains(QLatin1String("ApiRequestError")))
+      failed << line;
+  return failed;
+}
+
 class RoadFixture : public ::testing::Test {
 protected:
   // A loaded machine takes its time over a page, a sheet or an answer from the sandbox.

@@ -914,7 +914,7 @@ StubResponse FakeChatService::route(const RecordedRequest& r) {
   if (area == QLatin1String("me")) {
     const QString sub = at(2);
     if (sub == QLatin1String("status")) {
-      if (m == "GET") return myStatus.is_null() ? notFound() : ok(myStatus);
+      if (m == "GET") return ok(Json{{"status", myStatus}});
       if (m == "PUT") myStatus = r.json();
       if (m == "DELETE") myStatus = nullptr;
       if (m == "PUT" || m == "DELETE")

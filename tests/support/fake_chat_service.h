@@ -60,7 +60,8 @@ public:
   // meeting chats ("is_meeting") also apart; the totals and the group kind include meetings.
   Json unreadSummaryNow() const;
   // The member's status ("PUT api/me/status/" stores it, "DELETE" clears it and each change is
-  // announced to the member as "user.status"). null: answered 404.
+  // announced to the member as "user.status"); "GET" answers {"status": it}, null when the member
+  // has none.
   Json myStatus = nullptr;
   Json preferences = Json{{"auto_notes", "never"}};
   QList<Json> meetings;

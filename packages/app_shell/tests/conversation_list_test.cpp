@@ -237,6 +237,28 @@ TEST_F(ConversationList, TheOwnStatusLoadsAtStartAndFollowsTheMembersStatusEvent
   EXPECT_FALSE(status.hasStatus()) << "the status was the member's";
 }
 
+// The meeting-notes mode and the own status are the member's: both end with the member, and a
+// status read that answers after the sign-out applies to nobody.
+TEST_F(ConversationList, TheMembersSettingsEndWithTheMemberAndALateStatusAppliesToNobody) {
+  auto& notes = AutoNotesSetting::instance();
+  auto& status = MyStatusSetting::instance();
+  status.apply(std::nullopt);
+  chat->preferences = Json{{"auto_notes", "all"}};
+  runTask(notes.load());
+  ASSERT_EQ(notes.mode(), AutoNotesMode::all);
+
+  chat->myStatus = Json{{"emoji", "🌴"}, {"text", "Away"}, {"expires_at", nullptr}};
+  chat->holdIf = [](const RecordedRequest& r) { return r.path == "/api/me/status/"; };
+  auto late = status.load();
+  ASSERT_TRUE(waitUntil([&] { return chat->heldCount() >= 1; }, 20000));
+  MemberLifetime::instance().end(MemberEnd::signOut);
+  EXPECT_FALSE(notes.mode().has_value()) << "the next member's menu showed this member's mode";
+  chat->holdIf = nullptr;
+  chat->releaseHeld();
+  runTask(std::move(late));
+  EXPECT_FALSE(status.hasStatus()) << "the signed-out member's status came back";
+}
+
 // The desktop shell's today panel reads the list of all conversations for as long as the
 // controller lives: unread counts, mutes, the last message's preview and time follow the rows.
 TEST_F(ConversationList, TheTodayFeedFollowsTheRowsWhileTheControllerLives) {

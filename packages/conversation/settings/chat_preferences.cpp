@@ -1,6 +1,7 @@
 #include "conversation/settings/chat_preferences.h"
 
 #include "common/detached_task.h"
+#include "common/domain_resources/member_lifetime.h"
 #include "common/logger.h"
 #include "conversation_domain/usecases/conversation_usecases.h"
 #include "desktop/app_router.h"
@@ -12,7 +13,13 @@ AutoNotesMode autoNotesFromText(const QString& text) { return autoNotesModeFromV
 }  // namespace
 
 AutoNotesSetting& AutoNotesSetting::instance() {
-  static auto* setting = new AutoNotesSetting;
+  static auto* setting = [] {
+    auto* made = new AutoNotesSetting;
+    // The mode is the member's: the next member's menu shows nothing until theirs is read.
+    MemberLifetime::instance().addForProcess(QStringLiteral("meeting-notes mode"),
+                                             [made](MemberEnd) { made->set(std::nullopt); });
+    return made;
+  }();
   return *setting;
 }
 
@@ -32,8 +39,10 @@ void AutoNotesSetting::set(std::optional<AutoNotesMode> mode) {
 QCoro::Task<void> AutoNotesSetting::load() {
   const auto get = locator().get<GetAutoNotesUseCase>();
   QPointer<AutoNotesSetting> self(this);
+  const quint64 member = MemberLifetime::instance().generation();
   const Either<AutoNotesMode> loaded = co_await get->call();
-  if (!self) co_return;
+  // An answer for a member who has ended since is nobody's.
+  if (!self || MemberLifetime::instance().generation() != member) co_return;
   if (!loaded) {
     consoleLog(QStringLiteral("Auto notes: loading failed ") + loaded.error().toString());
     co_return;
@@ -47,8 +56,9 @@ QCoro::Task<void> AutoNotesSetting::pick(AutoNotesMode mode) {
   set(mode);
   const auto save = locator().get<SetAutoNotesUseCase>();
   QPointer<AutoNotesSetting> self(this);
+  const quint64 member = MemberLifetime::instance().generation();
   const Either<void> saved = co_await save->call(mode);
-  if (!self || saved) co_return;
+  if (!self || saved || MemberLifetime::instance().generation() != member) co_return;
   // A later pick that already changed the mode keeps its own.
   if (mode_ == mode) set(previous);
   if (AppRouter::hasNavigationContext())
@@ -62,7 +72,12 @@ void AutoNotesSetting::pickMode(const QString& mode) {
 void AutoNotesSetting::reload() { detachLogged(load(), "loading the auto notes mode"); }
 
 MyStatusSetting& MyStatusSetting::instance() {
-  static auto* setting = new MyStatusSetting;
+  static auto* setting = [] {
+    auto* made = new MyStatusSetting;
+    MemberLifetime::instance().addForProcess(QStringLiteral("own status"),
+                                             [made](MemberEnd) { made->apply(std::nullopt); });
+    return made;
+  }();
   return *setting;
 }
 
@@ -76,8 +91,10 @@ ServiceLocator& MyStatusSetting::locator() const { return locator_ ? *locator_ :
 QCoro::Task<void> MyStatusSetting::load() {
   const auto get = locator().get<GetMyStatusUseCase>();
   QPointer<MyStatusSetting> self(this);
+  const quint64 member = MemberLifetime::instance().generation();
   const Either<OptionalStatus> loaded = co_await get->call();
-  if (!self) co_return;
+  // A status read for a member who has signed out since applies to nobody.
+  if (!self || MemberLifetime::instance().generation() != member) co_return;
   if (!loaded) {
     consoleLog(QStringLiteral("My status: loading failed ") + loaded.error().toString());
     co_return;
@@ -109,9 +126,12 @@ QCoro::Task<bool> MyStatusSetting::save(std::optional<MemberStatusEntity> status
   apply(status);
   const auto set = locator().get<SetMyStatusUseCase>();
   QPointer<MyStatusSetting> self(this);
+  const quint64 member = MemberLifetime::instance().generation();
   const Either<void> saved = co_await set->call(status);
   if (!self) co_return saved.has_value();
   if (saved) co_return true;
+  // The status to go back to was the previous member's.
+  if (MemberLifetime::instance().generation() != member) co_return false;
   consoleLog(QStringLiteral("My status: saving failed ") + saved.error().toString());
   apply(previous);
   if (AppRouter::hasNavigationContext())

@@ -432,26 +432,35 @@ TEST_F(ChatEndpoints, ErrorsBecomeServerOrOtherFailures) {
 }
 
 TEST_F(ChatEndpoints, MyStatusAnswers) {
-  // 404: no status, no failure.
+  // {"status": null}: a member without a status.
   EXPECT_FALSE(valueOf(repository->getMyStatus()).has_value());
-  chat.myStatus = Json{{"status", {{"emoji", " 🌴 "}, {"text", "Away"}, {"expires_at", nullptr}}}};
+  chat.myStatus = Json{{"emoji", " 🌴 "}, {"text", "Away"}, {"expires_at", nullptr}};
   EXPECT_EQ(valueOf(repository->getMyStatus()), (MemberStatusEntity{"🌴", "Away", std::nullopt}));
   chat.myStatus = Json{{"emoji", "x"}, {"text", "old"}, {"expires_at", "2001-01-01T00:00:00Z"}};
   EXPECT_FALSE(valueOf(repository->getMyStatus()).has_value());
   chat.myStatus = Json{{"emoji", "  "}, {"text", ""}};
   EXPECT_FALSE(valueOf(repository->getMyStatus()).has_value());
+  // The status itself, not inside "status", reads the same.
+  chat.override("GET", QRegularExpression("/api/me/status/"), [](const RecordedRequest&) {
+    return StubResponse::json(Json{{"emoji", "x"}, {"text", "Busy"}, {"expires_at", nullptr}});
+  });
+  EXPECT_EQ(valueOf(repository->getMyStatus()), (MemberStatusEntity{"x", "Busy", std::nullopt}));
 }
 
 // The status endpoint itself: a member without a status is an ordinary answer, not an error
 // thrown through the start; every other error still throws, and reaches the caller as a failure.
 TEST_F(ChatEndpoints, MyStatusNotFoundIsNoValueOtherErrorsThrow) {
-  std::optional<Json> none = Json{{"unread", true}};
-  EXPECT_NO_THROW(none = runTask(service->getMyStatus()));
-  EXPECT_FALSE(none.has_value());
   chat.myStatus = Json{{"emoji", "x"}, {"text", "Busy"}};
   const std::optional<Json> set = runTask(service->getMyStatus());
   ASSERT_TRUE(set.has_value());
-  EXPECT_EQ(*set, chat.myStatus);
+  EXPECT_EQ(*set, (Json{{"status", chat.myStatus}}));
+  chat.override("GET", QRegularExpression("/api/me/status/"), [](const RecordedRequest&) {
+    return StubResponse::json(Json{{"detail", "Not found."}}, 404);
+  });
+  std::optional<Json> none = Json{{"unread", true}};
+  EXPECT_NO_THROW(none = runTask(service->getMyStatus()));
+  EXPECT_FALSE(none.has_value());
+  EXPECT_FALSE(valueOf(repository->getMyStatus()).has_value());
 
   const std::pair<int, Json> errors[] = {{500, Json{{"detail", "down"}}},
                                          {403, Json{{"detail", "not yours"}}},

@@ -11,6 +11,9 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryFile>
 
@@ -58,6 +61,10 @@ TEST_F(DesktopNotificationsTest, PostsTheFieldsAndGivesTheClickedPayloadBack) {
   EXPECT_EQ(p.body, QStringLiteral("Hello"));
   EXPECT_EQ(p.actions, (QStringList{QStringLiteral("default"), QStringLiteral("Ana")}));
   EXPECT_EQ(p.hints.value(QStringLiteral("desktop-entry")).toString(), QStringLiteral("tarvo"));
+  // Presented with a sound, the freedesktop one of a new instant message.
+  EXPECT_EQ(p.hints.value(QStringLiteral("sound-name")).toString(),
+            QStringLiteral("message-new-instant"));
+  EXPECT_FALSE(p.hints.contains(QStringLiteral("suppress-sound")));
   EXPECT_EQ(p.timeout, -1);
 
   click(100);
@@ -73,7 +80,9 @@ TEST_F(DesktopNotificationsTest, PostsTheFieldsAndGivesTheClickedPayloadBack) {
   EXPECT_EQ(stub_.closed, QList<uint>{100u});
 }
 
-TEST_F(DesktopNotificationsTest, AServerThatReadsMarkupGetsTheTextsEscaped) {
+// The body is escaped where the server reads markup in it; the summary is plain text on every
+// server and goes as typed.
+TEST_F(DesktopNotificationsTest, AServerThatReadsMarkupGetsTheBodyEscapedTheSummaryAsTyped) {
   const QString hostile = QStringLiteral("<b>x</b><img src=\"https://127.0.0.1:9/pixel\"> & co");
   const QString escaped =
       QStringLiteral("&lt;b&gt;x&lt;/b&gt;&lt;img src=\"https://127.0.0.1:9/pixel\"&gt; &amp; co");
@@ -89,7 +98,7 @@ TEST_F(DesktopNotificationsTest, AServerThatReadsMarkupGetsTheTextsEscaped) {
     DesktopNotifications::useConnection(client_);
     ASSERT_TRUE(runTask(DesktopNotifications::show(1, hostile, hostile, QString())));
     ASSERT_FALSE(stub_.posted.isEmpty());
-    EXPECT_EQ(stub_.posted.last().summary, row.sent) << row.markup;
+    EXPECT_EQ(stub_.posted.last().summary, hostile) << row.markup;
     EXPECT_EQ(stub_.posted.last().body, row.sent) << row.markup;
   }
 }
@@ -213,6 +222,31 @@ TEST_F(DunstNotificationsTest, ASecondAlertOfAConversationReplacesTheFirstOnScre
   const QString history = dunstctl({QStringLiteral("history")});
   EXPECT_TRUE(history.contains(QStringLiteral("Ann: the figures are in"))) << history.toStdString();
   EXPECT_FALSE(history.contains(QStringLiteral("Ann: hi"))) << history.toStdString();
+}
+
+// dunst takes the summary as plain text: a chat titled "R&D" reaches it as typed, and dunst itself
+// escapes it where it lays the summary into its own markup.
+TEST_F(DunstNotificationsTest, TheSummaryReachesTheServerAsTypedPlainText) {
+  ASSERT_TRUE(runTask(DesktopNotifications::show(DesktopNotifications::idFor(QStringLiteral("rd")),
+                                                 QStringLiteral("R&D"), QStringLiteral("Ann: hi"),
+                                                 QStringLiteral("chat:rd"))));
+  ASSERT_TRUE(waitUntil([&] {
+    return dunstctl({QStringLiteral("count"), QStringLiteral("displayed")}) == "1";
+  }));
+  dunstctl({QStringLiteral("close-all")});
+  ASSERT_TRUE(waitUntil([&] {
+    return dunstctl({QStringLiteral("count"), QStringLiteral("history")}) == "1";
+  }));
+  // {"data": [[{"summary": {"data": ...}, "message": {"data": ...}, ...}]]}
+  const QString history = dunstctl({QStringLiteral("history")});
+  const QJsonObject kept =
+      QJsonDocument::fromJson(history.toUtf8()).object()[QStringLiteral("data")][0][0].toObject();
+  EXPECT_EQ(kept[QStringLiteral("summary")][QStringLiteral("data")].toString(),
+            QStringLiteral("R&D"))
+      << history.toStdString();
+  EXPECT_TRUE(kept[QStringLiteral("message")][QStringLiteral("data")].toString().contains(
+      QStringLiteral("R&amp;D")))
+      << history.toStdString();
 }
 
 TEST(DesktopNotificationIdTest, StableNonNegative31BitIdentifiers) {

@@ -83,8 +83,19 @@ public:
     ++statusCalls;
     co_return statuses;
   }
+  // With `holdProjects`, project pages wait for `releaseProjects`.
+  bool holdProjects = false;
+  std::shared_ptr<Gate> projectsGate = std::make_shared<Gate>();
+  void releaseProjects() {
+    holdProjects = false;
+    emit projectsGate->opened();
+  }
   TmsResult<ProjectsPageEntity> getProjects(int) override {
     ++projectCalls;
+    if (holdProjects) {
+      auto gate = projectsGate;
+      co_await qCoro(gate.get(), &Gate::opened);
+    }
     co_return projectPages.isEmpty() ? Either<ProjectsPageEntity>(std::unexpected(lost()))
                                      : projectPages.takeFirst();
   }

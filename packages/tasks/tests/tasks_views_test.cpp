@@ -237,15 +237,64 @@ TEST_F(TasksViews, ATaskWrittenDownInTheAppIsReadOnly) {
   EXPECT_TRUE(repo.updates.isEmpty());
 }
 
+// The lists card shows a progress indicator while the first lists load, then the lists.
 TEST_F(TasksViews, TheCompactTabShowsTilesAndLists) {
+  repo.holdProjects = true;
   load("TaskPage", {}, 420, 860);
+  view->settle();
+  EXPECT_TRUE(shown("projectsLoading"));
+  EXPECT_FALSE(shown("projectsEmpty"));
+  view->snapshot("tasks_compact_loading");
+  repo.releaseProjects();
   ASSERT_TRUE(waitUntil([&] {
     view->settle();
     return all("projectRow").size() == 2;
   }));
+  EXPECT_FALSE(shown("projectsLoading"));
   EXPECT_EQ(all("smartListTile_today").size(), 1);
   EXPECT_TRUE(texts().contains(QStringLiteral("2")));  // due today from the summary
   view->snapshot("tasks_compact");
+}
+
+// Typing filters the tasks written down in the app; Escape closes the search and stays on the
+// page, clearing the text, so the field opens empty again; a second Escape leaves it open no more.
+TEST_F(TasksViews, TheCompactSearchClosesOnEscapeAndOpensEmpty) {
+  load("TaskPage", {}, 420, 860);
+  auto home = TaskController::registered();
+  ASSERT_NE(home, nullptr);
+  home->addTask(localRow(QStringLiteral("Buy printer paper"), std::nullopt));
+  home->addTask(localRow(QStringLiteral("Call the landlord"), std::nullopt));
+  const auto searching = [&] { return view->root()->property("searching").toBool(); };
+  const auto field = [&] { return view->item(QStringLiteral("conversationsSearchField")); };
+
+  ASSERT_TRUE(view->click(QStringLiteral("taskSearchSwitch")));
+  view->settle();
+  ASSERT_NE(field(), nullptr);
+  EXPECT_TRUE(field()->hasActiveFocus());
+  view->typeText(QStringLiteral("printer"));
+  view->settle();
+  EXPECT_EQ(home->search(), QStringLiteral("printer"));
+  EXPECT_EQ(all("taskRow").size(), 1);
+  view->snapshot("tasks_compact_search");
+
+  view->pressKey(Qt::Key_Escape);
+  view->settle();
+  EXPECT_FALSE(searching());
+  EXPECT_EQ(home->search(), QString());
+  EXPECT_TRUE(shown("taskAddButton"));
+  view->pressKey(Qt::Key_Escape);
+  view->settle();
+  EXPECT_FALSE(searching());
+
+  ASSERT_TRUE(view->click(QStringLiteral("taskSearchSwitch")));
+  view->settle();
+  ASSERT_NE(field(), nullptr);
+  EXPECT_EQ(field()->property("text").toString(), QString());
+  EXPECT_EQ(all("taskRow").size(), 2);
+  // The switch's close icon closes it too.
+  ASSERT_TRUE(view->click(QStringLiteral("taskSearchSwitch")));
+  view->settle();
+  EXPECT_FALSE(searching());
 }
 
 TEST_F(TasksViews, TheSheetsFillTheKeyAndEnableTheirButtons) {

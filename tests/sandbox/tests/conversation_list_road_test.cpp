@@ -35,6 +35,18 @@ TEST_F(ConversationListRoadTest, TheListShowsUnreadBadgesAndASentMessageBecomesT
   const auto design = tree->waitFor(kListItem, QStringLiteral("Design review, 1"), kPatienceMs);
   ASSERT_TRUE(design) << context();
   ASSERT_TRUE(tree->waitFor(kListItem, QStringLiteral("Launch plan"), kPatienceMs)) << context();
+  // The list read the member's status and meeting-notes mode as it started; every service
+  // answered what the program asked.
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        const QString output = desktop->output();
+        return output.contains(QLatin1String("api/me/status/\n")) &&
+               output.contains(QLatin1String("api/me/preferences/\n")) &&
+               output.count(QLatin1String("api/me/status/\n")) >= 2;
+      },
+      kPatienceMs))
+      << context();
+  EXPECT_EQ(failedRequestLines(desktop->output()), QStringList()) << context();
   const auto all = tree->waitFor(kPageTab, QStringLiteral("All"), kPatienceMs);
   ASSERT_TRUE(all) << context();
   EXPECT_EQ(tree->description(*all), QStringLiteral("2")) << "two conversations are unread";

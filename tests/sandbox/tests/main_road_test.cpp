@@ -5,6 +5,7 @@
 // badge as a dock reads it (the session bus); the requests from the sandbox's log.
 #include "sandbox/desktop_session.h"
 #include "sandbox/launcher_badge_listener.h"
+#include "sandbox/road_fixture.h"
 #include "sandbox/sandbox.h"
 #include "sandbox/sign_in_road.h"
 #include "support/async.h"
@@ -127,6 +128,8 @@ TEST_F(MainRoadTest, OnboardingSignInBadgesAndASecondStartStraightIntoTheShell) 
   EXPECT_TRUE(waitUntil([&] { return unreadSummaryRequests(*sandbox) >= 1; }, 15000)) << context();
   const qsizetype summariesBefore = unreadSummaryRequests(*sandbox);
   EXPECT_EQ(summariesBefore, 1) << context();
+  // Every service answered what the program asked at start: no request failed.
+  EXPECT_EQ(failedRequestLines(desktop->output()), QStringList()) << context();
 
   // ---- B posts in the read conversation: both badges rise by one. With no list to move them, the
   // main page reads the summary again once the unread events have settled: once for the burst.

@@ -1,8 +1,8 @@
 import QtQuick
 import Tarvo.UiKit
 import Tarvo.Localization
-// The search field under the navigation bar: a pill with a grey search icon and the field, focused
-// as soon as it shows. Every edit reports the whole text; a text set from outside (the query
+// The search field under a navigation bar (the conversations' and the tasks tab's): a pill with a
+// grey search icon and the field, focused as soon as it shows. Every edit reports the whole text; a text set from outside (the query
 // cleared elsewhere) replaces the field's, with the cursor at its end.
 Item {
     id: bar
