@@ -111,14 +111,14 @@ void AppDeepLinkActions::openDeviceManagerForQrLogin() {
 
 void AppDeepLinkActions::startCallRecordApproval(const QString& sessionId, const QString& nonce) {
   // Anyone can make such a link: it may ask the member to approve a sign-in only while the member
-  // has the device page open and waits for their recorder. The device page tells the service of
-  // the scan and asks to allow or deny under the device the service reports. The desktop cannot
-  // hand a result back to the app that opened the link, so the decision ends there.
+  // has the device page in front and started a pairing there. The device page tells the service
+  // of the scan and asks to allow or deny under the device the service reports. The desktop
+  // cannot hand a result back to the app that opened the link, so the decision ends there.
   if (auto* page = DeviceManagerController::expectingCallRecord()) {
     page->scanCallRecord(sessionId, nonce);
     return;
   }
-  // Otherwise the link only brings the device page up, where the member can start again.
-  consoleLog(QStringLiteral("a call-recorder link was not taken: the device page was not open"));
-  openDeviceManagerForQrLogin();
+  consoleLog(QStringLiteral("a call-recorder link was not taken: no pairing was started"));
+  // Otherwise the link only brings the device page up, once, where the member can start one.
+  if (!DeviceManagerController::pageInFront()) openDeviceManagerForQrLogin();
 }

@@ -279,6 +279,7 @@ void DeviceManagerController::revokeAllFromView() {
 }
 
 void DeviceManagerController::openScanner() {
+  pairingStarted_ = true;
   AppPopup::openScanCardWidgetPopUp([self = QPointer(this)](const QString& code) {
     // The scanner's own sheet closes; never a route opened over it meanwhile.
     Navigator* navigator = DesktopWindows::instance().currentNavigator();
@@ -325,9 +326,15 @@ void DeviceManagerController::setExpectsCallRecord(bool expects) {
   emit expectsCallRecordChanged();
 }
 
-DeviceManagerController* DeviceManagerController::expectingCallRecord() { return expecting(); }
+DeviceManagerController* DeviceManagerController::expectingCallRecord() {
+  return expecting() && expecting()->pairingStarted_ ? expecting().data() : nullptr;
+}
+
+DeviceManagerController* DeviceManagerController::pageInFront() { return expecting(); }
 
 void DeviceManagerController::scanCallRecord(const QString& sessionId, const QString& nonce) {
+  // One link per pairing the member started: a second one asks nothing.
+  pairingStarted_ = false;
   // The question names the device the service reports for the session, as a QR sign-in does: a
   // link anyone can make must not borrow the name of the member's own recorder.
   initScanCode(

@@ -37,8 +37,9 @@ class DeviceManagerController : public BaseGetXController {
   // The rows as the page shows them, keyed by session, so that rows come and go animated.
   Q_PROPERTY(QAbstractListModel* sessions READ sessionRows CONSTANT)
   Q_PROPERTY(QVariantMap scannedDevice READ scannedDeviceForView NOTIFY scannedDeviceChanged)
-  // Set by the full device page while the member has it in front of them: only then may a
-  // call-recorder link ask to approve a sign-in.
+  // Set by the full device page while the member has it in front of them. A call-recorder link
+  // asks to approve a sign-in only on such a page, and only once the member started a pairing
+  // there (the add-device button); each start takes one link.
   Q_PROPERTY(bool expectsCallRecord READ expectsCallRecord WRITE setExpectsCallRecord NOTIFY
                  expectsCallRecordChanged)
   // The pull-to-refresh header: "pulling" (idle, can be pulled), "processing", "done", "failed".
@@ -48,8 +49,10 @@ public:
 
   bool expectsCallRecord() const;
   void setExpectsCallRecord(bool expects);
-  // The device page that expects a call-recorder request now, or null.
+  // The device page in front on which the member started a pairing, or null.
   static DeviceManagerController* expectingCallRecord();
+  // The full device page in front, whether or not a pairing was started on it; or null.
+  static DeviceManagerController* pageInFront();
 
   const QList<AccountSessionViewItem>& sessions() const { return sessions_; }
   const std::optional<SessionDeviceViewItem>& scannedDevice() const { return scannedDevice_; }
@@ -115,6 +118,7 @@ protected:
 
 private:
   bool pulled_ = false;
+  bool pairingStarted_ = false;  // the member pressed the add-device button on this page
   // The pair question for the scanned device, whose answers go to this controller while it lives.
   void askToPair();
 

@@ -1,15 +1,39 @@
 #include "mail/mail_body.h"
 
 #include <QHash>
+#include <QImage>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTextDocument>
 #include <algorithm>
+#include <utility>
 
 namespace {
 constexpr auto kUnicode = QRegularExpression::UseUnicodePropertiesOption;
 constexpr auto kNoCase = QRegularExpression::CaseInsensitiveOption;
 
 bool isBlank(const QString& text) { return text.trimmed().isEmpty(); }
+
+// Whether a tag's name ends at `at`, as a browser reads it: at a blank, '/', '>' or the end.
+bool endsName(const QString& html, qsizetype at) {
+  return at >= html.size() || html[at].isSpace() || html[at] == u'/' || html[at] == u'>';
+}
+
+// Where the end tag of the element `name` begins and where it ends (just past its '>'), found as a
+// browser ends a style or script element: "</" and the name in any case, then a blank, '/' or '>',
+// then anything up to the next '>'. {-1, -1} when there is none.
+std::pair<qsizetype, qsizetype> endTag(const QString& html, QLatin1StringView name,
+                                       qsizetype from) {
+  const QString open = QStringLiteral("</") + name;
+  for (qsizetype at = html.indexOf(open, from, Qt::CaseInsensitive); at >= 0;
+       at = html.indexOf(open, at + 1, Qt::CaseInsensitive)) {
+    const qsizetype after = at + open.size();
+    if (!endsName(html, after)) continue;
+    const qsizetype gt = html.indexOf(QLatin1Char('>'), after);
+    return {at, gt < 0 ? html.size() : gt + 1};
+  }
+  return {-1, -1};
+}
 
 }  // namespace
 
@@ -68,8 +92,9 @@ QString mailCleanHtml(const QString& html) {
                                             QLatin1StringView("head"), QLatin1StringView("title")};
   QString out;
   out.reserve(noComments.size());
-  // Where each element's closing tag was last found (or -2: none after that point).
-  qsizetype closeAt[4] = {-1, -1, -1, -1};
+  // Where each element's end tag was last found, and where it ends (start -2: none after that
+  // point).
+  std::pair<qsizetype, qsizetype> closeAt[4] = {{-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}};
   at = 0;
   qsizetype copied = 0;
   while (true) {
@@ -79,8 +104,9 @@ QString mailCleanHtml(const QString& html) {
     int which = -1;
     for (int i = 0; i < 4; ++i)
       if (QStringView(noComments)
-              .mid(lt + 1, names[i].size())
-              .compare(names[i], Qt::CaseInsensitive) == 0) {
+                  .mid(lt + 1, names[i].size())
+                  .compare(names[i], Qt::CaseInsensitive) == 0 &&
+          endsName(noComments, lt + 1 + names[i].size())) {
         which = i;
         break;
       }
@@ -88,17 +114,16 @@ QString mailCleanHtml(const QString& html) {
     const qsizetype gt = noComments.indexOf(QLatin1Char('>'), lt + 1);
     if (gt < 0) break;
     if (noComments.mid(lt + 1, gt - lt - 1).contains(QLatin1Char('<'))) continue;
-    const QString closing = QStringLiteral("</") + names[which] + QLatin1Char('>');
-    if (closeAt[which] == -2) continue;
-    if (closeAt[which] <= gt) {
-      closeAt[which] = noComments.indexOf(closing, gt + 1, Qt::CaseInsensitive);
-      if (closeAt[which] < 0) {
-        closeAt[which] = -2;
+    if (closeAt[which].first == -2) continue;
+    if (closeAt[which].first <= gt) {
+      closeAt[which] = endTag(noComments, names[which], gt + 1);
+      if (closeAt[which].first < 0) {
+        closeAt[which].first = -2;
         continue;
       }
     }
     out += QStringView(noComments).mid(copied, lt - copied);
-    copied = closeAt[which] + closing.size();
+    copied = closeAt[which].second;
     at = copied;
   }
   out += QStringView(noComments).mid(copied);
@@ -468,4 +493,38 @@ std::optional<QByteArray> mailDataBytes(const QString& address) {
     return *decoded;
   }
   return QByteArray::fromPercentEncoding(payload);
+}
+
+MailResourceVerdict mailResourceVerdict(const QUrl& address) {
+  const QString scheme = address.scheme().toLower();
+  if (scheme == QLatin1String(kMailPictureScheme)) return MailResourceVerdict::own;
+  if (scheme == QLatin1String("data") &&
+      address.toString(QUrl::FullyEncoded).size() <= kMailMaxPictureBytes * 4 / 3 + 256)
+    return MailResourceVerdict::data;
+  return MailResourceVerdict::refused;
+}
+
+QVariant mailResourceAnswer(int type, const QUrl& address,
+                            const std::function<QImage(const QUrl&)>& own) {
+  if (type != QTextDocument::ImageResource) return QString();  // an empty style sheet or page
+  QImage image;
+  switch (mailResourceVerdict(address)) {
+    case MailResourceVerdict::own:
+      if (own) image = own(address);
+      break;
+    case MailResourceVerdict::data:
+      if (const auto bytes = mailDataBytes(address.toString(QUrl::FullyEncoded));
+          bytes && bytes->size() <= kMailMaxPictureBytes)
+        image = QImage::fromData(*bytes);
+      break;
+    case MailResourceVerdict::refused:
+      break;
+  }
+  if (image.isNull()) {
+    // A picture that may not load takes no room; an empty answer would send the engine on to
+    // its own loaders.
+    image = QImage(1, 1, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+  }
+  return image;
 }

@@ -6,7 +6,11 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <QVariant>
+#include <functional>
 #include <optional>
+
+class QImage;
 
 // A body cut where its quote begins; `folded` is empty when nothing is folded.
 struct MailBodyParts {
@@ -55,3 +59,18 @@ bool mailPictureLoads(const QString& address);
 bool mailIsSvg(const QString& address);
 // The bytes of an RFC 2397 data address (Base64 or percent-encoded); none when malformed.
 std::optional<QByteArray> mailDataBytes(const QString& address);
+
+// The one way out of a body's document. Its rich-text engine asks for every picture, background
+// and style sheet it would load (QTextDocument::loadResource), and each address is answered here:
+// our own picture names (the body's pictures, fetched from the web only once the member asks),
+// and data: pictures within kMailMaxPictureBytes, are given; anything else (http and https named
+// anywhere but a picture, a cid: left unresolved, files, resources, relative addresses) is refused.
+inline constexpr const char* kMailPictureScheme = "mail-picture";
+inline constexpr qint64 kMailMaxPictureBytes = 10 * 1024 * 1024;
+enum class MailResourceVerdict { own, data, refused };
+MailResourceVerdict mailResourceVerdict(const QUrl& address);
+// What the document is given for `address`: never an empty answer, so the engine never goes on to
+// a loader of its own (files, the QML engine's network). A refused picture is one transparent
+// pixel, a refused sheet an empty text; `own` draws our own picture names.
+QVariant mailResourceAnswer(int type, const QUrl& address,
+                            const std::function<QImage(const QUrl&)>& own);

@@ -13,8 +13,7 @@
 #include <QTextDocument>
 
 namespace {
-constexpr qint64 kMaxPictureBytes = 10 * 1024 * 1024;
-const QString kScheme = QStringLiteral("mail-picture");
+const QString kScheme = QLatin1String(kMailPictureScheme);
 
 QPointer<QNetworkAccessManager>& givenNetwork() {
   static QPointer<QNetworkAccessManager> network;
@@ -48,6 +47,9 @@ void MailRichText::setNetwork(QNetworkAccessManager* network) { givenNetwork() =
 void MailRichText::setDocument(QQuickTextDocument* document) {
   if (document_ == document) return;
   document_ = document;
+  // The engine asks its document's parent for a resource before it would load one any way of its
+  // own: the document is handed to this object, whose loadResource answers every address.
+  if (QTextDocument* doc = document_ ? document_->textDocument() : nullptr) doc->setParent(this);
   emit documentChanged();
   render();
 }
@@ -107,6 +109,21 @@ bool MailRichText::openLink(const QString& address) {
   }
 }
 
+QVariant MailRichText::loadResource(int type, const QUrl& name) {
+  return mailResourceAnswer(type, name, [this](const QUrl& own) {
+    // "mail-picture:<generation>/<index>", of this body only.
+    const QStringList parts = own.path().split(QLatin1Char('/'));
+    bool generationOk = false;
+    bool indexOk = false;
+    const quint64 generation = parts.value(0).toULongLong(&generationOk);
+    const int index = parts.value(1).toInt(&indexOk);
+    if (parts.size() != 2 || !generationOk || !indexOk || generation != generation_ || index < 0 ||
+        index >= pictures_.size() || pictures_[index].state != State::ready)
+      return QImage();
+    return pictures_[index].image;
+  });
+}
+
 QImage MailRichText::decode(const QByteArray& bytes, bool svg) const {
   if (!svg) return QImage::fromData(bytes);
   QSvgRenderer renderer(bytes);
@@ -161,7 +178,7 @@ void MailRichText::fetch(int index) {
   const quint64 generation = generation_;
   const bool svg = mailIsSvg(pictures_[index].source);
   connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
-    if (received > kMaxPictureBytes) reply->abort();
+    if (received > kMailMaxPictureBytes) reply->abort();
   });
   connect(reply, &QNetworkReply::finished, this, [this, reply, index, generation, svg] {
     reply->deleteLater();

@@ -1,8 +1,9 @@
 #pragma once
 // Draws an HTML mail body into a read-only TextEdit's document (Qt's rich-text engine, no script
 // engine). Every picture goes through this picture factory: the document only ever sees pictures
-// it was handed with addResource under names of our own, and the body it is given names nothing
-// else to load (mailInertHtml), so it never loads a file, a resource or an address by itself.
+// it was handed with addResource under names of our own. Anything else its engine asks for (a
+// style sheet, a background the cleaning missed) meets the one gate, loadResource, which refuses
+// it, so the document never loads a file, a resource or an address by itself.
 // Data pictures (a mail's own, cid: ones included) show at once, SVG drawn through QtSvg; http and
 // https pictures are held until the member asks for them (remoteShown), since fetching one tells
 // its sender that, when and from where the mail was read. A picture that cannot be shown, or is
@@ -42,6 +43,10 @@ public:
   // Opens a link of a body through the URL launcher: only http, https and mailto; anything else
   // (or an address that does not parse) opens nothing. Returns whether it was handed on.
   Q_INVOKABLE static bool openLink(const QString& address);
+
+  // The gate of the body's document (QTextDocument::loadResource asks its parent first): every
+  // address its engine asks for is answered by mailResourceAnswer, so it loads nothing by itself.
+  Q_INVOKABLE QVariant loadResource(int type, const QUrl& name);
 
   // The network used for remote pictures (tests give theirs); null: one of our own.
   static void setNetwork(QNetworkAccessManager* network);

@@ -120,22 +120,34 @@ TEST_F(DeviceManagerTest, OnlyQrLoginCodesWithBothValuesAreScanned) {
                                    QStringLiteral("10.0.5.7"), true}));
 }
 
-// A call-recorder link may ask to approve only while the member has the device page in front, and
-// the question names the device the service reports, never a fixed recorder name.
-TEST_F(DeviceManagerTest, ACallRecorderLinkAsksOnlyOnTheDevicePageUnderTheReportedDevice) {
+// A call-recorder link may ask to approve only while the member has the device page in front and
+// started a pairing there, once per start; the question names the device the service reports,
+// never a fixed recorder name.
+TEST_F(DeviceManagerTest, ACallRecorderLinkAsksOnlyOnThePairingTheMemberStarted) {
   world().scanResult.webDevice = WebDeviceEntity{"Chrome on Windows", "203.0.113.9", {}, {}, {}};
   AppDeepLinkActions actions;
   EXPECT_EQ(DeviceManagerController::expectingCallRecord(), nullptr);
   actions.startCallRecordApproval(QStringLiteral("s1"), QStringLiteral("n1"));  // page not open
+  // The page in front, as a link opens it: links in a row ask nothing.
   controller->setExpectsCallRecord(true);
+  EXPECT_EQ(DeviceManagerController::pageInFront(), controller.get());
+  EXPECT_EQ(DeviceManagerController::expectingCallRecord(), nullptr);
+  actions.startCallRecordApproval(QStringLiteral("s3"), QStringLiteral("n3"));
+  actions.startCallRecordApproval(QStringLiteral("s3"), QStringLiteral("n3"));
+  settle();
+  EXPECT_FALSE(controller->scannedDevice().has_value());
+  // The member starts a pairing on the page: one link is taken.
+  controller->openScanner();
   EXPECT_EQ(DeviceManagerController::expectingCallRecord(), controller.get());
   actions.startCallRecordApproval(QStringLiteral("s2"), QStringLiteral("n2"));
+  EXPECT_EQ(DeviceManagerController::expectingCallRecord(), nullptr);
   ASSERT_TRUE(waitUntil([&] { return controller->scannedDevice().has_value(); }));
   EXPECT_EQ(controller->scannedDevice()->deviceName, QStringLiteral("Chrome on Windows"));
   EXPECT_EQ(controller->scannedDevice()->ipAddress, QStringLiteral("203.0.113.9"));
   // Scans reach the service in order: the first link never did.
   EXPECT_TRUE(world().journal.contains("scanQrAuth s2 n2"));
   EXPECT_FALSE(world().journal.join(",").contains("scanQrAuth s1"));
+  EXPECT_FALSE(world().journal.join(",").contains("scanQrAuth s3"));
   controller->setExpectsCallRecord(false);
   EXPECT_EQ(DeviceManagerController::expectingCallRecord(), nullptr);
 }

@@ -40,24 +40,32 @@ TEST_P(MarkupRuns, MatchTheStylesOfTheMarkup) {
 
 INSTANTIATE_TEST_SUITE_P(
     Examples, MarkupRuns,
-    ::testing::Values(MarkupCase{"**bold** and __under__ and ~~gone~~ and _it_",
-                                 "bold[b]| and |under[u]| and |gone[s]| and |it[i]"},
-                      MarkupCase{"__x__", "x[u]"}, MarkupCase{"snake_case_name", "snake_case_name"},
-                      MarkupCase{"_ a_", "_ a_"}, MarkupCase{"**one\ntwo**", "one\ntwo[b]"},
-                      MarkupCase{"[a\nb](https://x/y)",
-                                 "[a\nb](|https://x/y[link,->https://x/y]|)"},
-                      MarkupCase{"[Docs](WWW.a/b)", "Docs[link,->WWW.a/b]"},
-                      MarkupCase{"[Docs](ftp://a/b)", "[Docs](ftp://a/b)"},
-                      MarkupCase{"[**Big** news](https://a/b)",
-                                 "Big[b,link,->https://a/b]| news[link,->https://a/b]"},
-                      MarkupCase{"See https://a/b).", "See |https://a/b[link,->https://a/b]|)."},
-                      MarkupCase{"<@u1> hi", "@Ana[mention,@u1]| hi"},
-                      MarkupCase{"<@u2> hi", "<@u2>| hi"},
-                      MarkupCase{"<!ALL> and <!all>", "@All[mention]| and |@All[mention]"},
-                      MarkupCase{"**see www.a.b/c**", "see [b]|www.a.b/c[b,link,->www.a.b/c]"},
-                      MarkupCase{"https://a/_x_", "https://a/[link,->https://a/]|x[i]"},
-                      MarkupCase{"<img src=x onerror=alert(1)>", "<img src=x onerror=alert(1)>"},
-                      MarkupCase{"** unclosed [ and _ and __", "** unclosed [ and _ and __"}));
+    ::testing::Values(
+        MarkupCase{"**bold** and __under__ and ~~gone~~ and _it_",
+                   "bold[b]| and |under[u]| and |gone[s]| and |it[i]"},
+        MarkupCase{"__x__", "x[u]"}, MarkupCase{"snake_case_name", "snake_case_name"},
+        MarkupCase{"_ a_", "_ a_"}, MarkupCase{"**one\ntwo**", "one\ntwo[b]"},
+        MarkupCase{"[a\nb](https://x/y)", "[a\nb](|https://x/y[link,->https://x/y]|)"},
+        MarkupCase{"[Docs](WWW.a/b)", "Docs[link,->WWW.a/b]"},
+        MarkupCase{"[Docs](ftp://a/b)", "[Docs](ftp://a/b)"},
+        MarkupCase{"[**Big** news](https://a/b)",
+                   "Big[b,link,->https://a/b]| news[link,->https://a/b]"},
+        MarkupCase{"See https://a/b).", "See |https://a/b[link,->https://a/b]|)."},
+        // A bare address ends before the sentence's punctuation and a bracket it
+        // did not open.
+        MarkupCase{"url(http://host/x)}", "url(|http://host/x[link,->http://host/x]|)}"},
+        MarkupCase{"(see https://w/Foo_(bar)).",
+                   "(see |https://w/Foo_(bar)[link,->https://w/Foo_(bar)]|)."},
+        MarkupCase{"{https://a/b}, ok?", "{|https://a/b[link,->https://a/b]|},| ok?"},
+        MarkupCase{"[https://a/b]!", "[|https://a/b[link,->https://a/b]|]!"},
+        MarkupCase{"https://a/b?x=1&y=2", "https://a/b?x=1&y=2[link,->https://a/b?x=1&y=2]"},
+        MarkupCase{"'www.a.b/c'...", "'|www.a.b/c[link,->www.a.b/c]|'..."},
+        MarkupCase{"<@u1> hi", "@Ana[mention,@u1]| hi"}, MarkupCase{"<@u2> hi", "<@u2>| hi"},
+        MarkupCase{"<!ALL> and <!all>", "@All[mention]| and |@All[mention]"},
+        MarkupCase{"**see www.a.b/c**", "see [b]|www.a.b/c[b,link,->www.a.b/c]"},
+        MarkupCase{"https://a/_x_", "https://a/[link,->https://a/]|x[i]"},
+        MarkupCase{"<img src=x onerror=alert(1)>", "<img src=x onerror=alert(1)>"},
+        MarkupCase{"** unclosed [ and _ and __", "** unclosed [ and _ and __"}));
 
 TEST(MessageMarkupPlain, DropsMarkupAndKeepsTokens) {
   EXPECT_EQ(MessageMarkup::plain("[Docs](https://a/b) **now**"), "Docs now");

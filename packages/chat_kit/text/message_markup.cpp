@@ -26,6 +26,32 @@ qsizetype addressPrefix(const QString& text, qsizetype at) {
   return 0;
 }
 
+// How much of a bare address written in text is the address, as common chat programs read it:
+// trailing punctuation is the sentence's, and so is a closing bracket the address did not open
+// ("(see https://a/b)." links https://a/b; "https://w/Foo_(bar)" keeps its bracket).
+qsizetype bareAddressLength(const QString& address) {
+  static const QString punctuation = QStringLiteral(".,;:!?'");
+  static const QString closers = QStringLiteral(")]}");
+  static const QString openers = QStringLiteral("([{");
+  qsizetype unopened[3] = {0, 0, 0};  // closings without their opening, per bracket kind
+  for (const QChar c : address) {
+    if (const qsizetype k = closers.indexOf(c); k >= 0) ++unopened[k];
+    if (const qsizetype k = openers.indexOf(c); k >= 0) --unopened[k];
+  }
+  qsizetype keep = address.size();
+  while (keep > 0) {
+    const QChar c = address[keep - 1];
+    const qsizetype k = closers.indexOf(c);
+    if (k >= 0 && unopened[k] > 0) {
+      --unopened[k];
+    } else if (k >= 0 || !punctuation.contains(c)) {
+      break;
+    }
+    --keep;
+  }
+  return keep;
+}
+
 // next[p] = the first index >= p where `stop` holds, or n. Built backwards in one pass, so every
 // question "where does this run end" costs one look-up instead of a walk.
 template <class Stop>
@@ -224,9 +250,7 @@ private:
         if (stop > i + prefix) {
           plainRun(text.mid(a, i - a), style);
           QString address = text.mid(i, stop - i);
-          qsizetype keep = address.size();
-          static const QString punctuation = QStringLiteral(".,;:!?)]");
-          while (keep > 0 && punctuation.contains(address[keep - 1])) --keep;
+          const qsizetype keep = bareAddressLength(address);
           const QString tail = address.mid(keep);
           address.truncate(keep);
           Style linked = style;

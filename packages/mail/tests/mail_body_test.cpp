@@ -3,6 +3,7 @@
 #include "mail/mail_body.h"
 
 #include <gtest/gtest.h>
+#include <QImage>
 #include <QTextDocument>
 
 #include "support/printers.h"
@@ -82,6 +83,14 @@ TEST(MailBody, CleaningDropsCommentsScriptsAndStyleSheets) {
       {"a<!-- never closed", "a<!-- never closed"},
       {"<style>unclosed<p>x</p>", "<style>unclosed<p>x</p>"},
       {"<style>a</style>b<style>c</style>d", "bd"},
+      // End tags as a browser reads them: any case, a blank, a line break or more before '>'.
+      {"<style>p{}</style ><p>x</p>", "<p>x</p>"},
+      {"<STYLE>p{}</STYLE\n><p>x</p>", "<p>x</p>"},
+      {"<style>p{}</Style\t class=\"a\"><p>x</p>", "<p>x</p>"},
+      {"<style\n type=\"text/css\">p{}</style/><p>x</p>", "<p>x</p>"},
+      {"<style>a</styles>b</style>c", "c"},  // "</styles>" ends nothing
+      {"<styles>kept</styles>", "<styles>kept</styles>"},
+      {"<style>a</style", ""},  // an end tag cut off by the end of the body
   };
   for (const auto& row : table) EXPECT_EQ(mailCleanHtml(row.html), row.clean) << row.html;
 }
@@ -140,6 +149,37 @@ TEST(MailBody, PicturesLoadOnlyFromDataOrTheWeb) {
     EXPECT_EQ(mailPictureLoads(row.address), row.loads) << row.address;
     EXPECT_EQ(mailIsSvg(row.address), row.svg) << row.address;
   }
+}
+
+TEST(MailBody, TheDocumentGetsOnlyOurPicturesAndDataAndAnAnswerForEverything) {
+  const struct {
+    const char* address;
+    MailResourceVerdict verdict;
+  } table[] = {
+      {"mail-picture:3/0", MailResourceVerdict::own},
+      {"data:image/gif;base64,R0lGODlhAQABAAAAACw=", MailResourceVerdict::data},
+      {"https://x.org/a.png", MailResourceVerdict::refused},
+      {"http://127.0.0.1:8080/css.png", MailResourceVerdict::refused},
+      {"cid:part1@x", MailResourceVerdict::refused},
+      {"file:///etc/hostname", MailResourceVerdict::refused},
+      {"qrc:/Tarvo/UiKit/a.png", MailResourceVerdict::refused},
+      {"images/a.png", MailResourceVerdict::refused},
+      {"//cdn.example.com/a.png", MailResourceVerdict::refused},
+      {"ftp://x.org/a.png", MailResourceVerdict::refused},
+  };
+  for (const auto& row : table) {
+    const QUrl address(QString::fromLatin1(row.address));
+    EXPECT_EQ(mailResourceVerdict(address), row.verdict) << row.address;
+    // Never an empty answer: the engine would go on to load the address itself.
+    const QVariant picture = mailResourceAnswer(QTextDocument::ImageResource, address, {});
+    EXPECT_EQ(picture.typeId(), QMetaType::QImage) << row.address;
+    EXPECT_FALSE(picture.value<QImage>().isNull()) << row.address;
+    const QVariant sheet = mailResourceAnswer(QTextDocument::StyleSheetResource, address, {});
+    EXPECT_TRUE(sheet.isValid() && !sheet.isNull() && sheet.toString().isEmpty()) << row.address;
+  }
+  QString big = QStringLiteral("data:image/png;base64,");
+  big += QString(kMailMaxPictureBytes * 4 / 3 + 1024, QLatin1Char('A'));
+  EXPECT_EQ(mailResourceVerdict(QUrl(big)), MailResourceVerdict::refused);
 }
 
 TEST(MailBody, DataAddressesDecodeBase64AndPercentEncoding) {

@@ -12,6 +12,7 @@
 #include <QQuickItem>
 #include <QQuickTextDocument>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTest>
 #include <QTextDocument>
@@ -34,6 +35,16 @@ QString pngData(QColor colour) {
   QBuffer buffer(&bytes);
   image.save(&buffer, "PNG");
   return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(bytes.toBase64());
+}
+
+// A small picture as a server of pictures answers it.
+QByteArray pngPixel() {
+  QImage pixel(4, 4, QImage::Format_RGB32);
+  pixel.fill(Qt::darkCyan);
+  QByteArray png;
+  QBuffer buffer(&png);
+  pixel.save(&buffer, "PNG");
+  return png;
 }
 
 class MailViews : public ::testing::Test {
@@ -279,11 +290,7 @@ TEST_F(MailViews, ALongSenderNameIsCutBeforeTheDateAndAShortOneIsNot) {
 
 TEST_F(MailViews, PicturesFromTheWebWaitForTheMemberAndCanBeRememberedPerSender) {
   StubHttpServer web;
-  QImage pixel(4, 4, QImage::Format_RGB32);
-  pixel.fill(Qt::darkCyan);
-  QByteArray png;
-  QBuffer buffer(&png);
-  pixel.save(&buffer, "PNG");
+  const QByteArray png = pngPixel();
   web.on("GET", "/pixel", StubResponse::bytes(png, "image/png"));
   MailMessageEntity open = repository->pages["in"].first();
   open.html = QStringLiteral(
@@ -309,6 +316,99 @@ TEST_F(MailViews, PicturesFromTheWebWaitForTheMemberAndCanBeRememberedPerSender)
   EXPECT_FALSE(page()->card("m2").value("picturesAllowed").toBool());  // another sender
   QSettings().remove(QStringLiteral("mail/picturesFrom"));
 }
+
+// A hostile body, with `%1` for an address at the listener: what it names is asked for by the
+// rich-text engine, the filter, or neither. Beside it, every body holds a picture from the web at
+// "/img", so the member has a bar to press.
+struct HostileBody {
+  const char* name;
+  const char* html;
+  QStringList after;  // the listener's paths asked for once the member shows pictures
+};
+
+void PrintTo(const HostileBody& body, std::ostream* out) { *out << body.name; }
+
+class MailViewsHostile : public MailViews, public ::testing::WithParamInterface<HostileBody> {};
+
+TEST_P(MailViewsHostile, NothingIsFetchedBeforeTheMemberAsksAndOnlyItsPicturesAfter) {
+  StubHttpServer web;
+  const QByteArray png = pngPixel();
+  web.on("GET", QRegularExpression(QStringLiteral(".*")), StubResponse::bytes(png, "image/png"));
+  const QString base = web.url(QStringLiteral("/")).toString();
+  MailMessageEntity open = repository->pages["in"].first();
+  // `%2`: the same address with its first letter written as an entity.
+  const QString spelt = QStringLiteral("&#x68;") + base.mid(1);
+  open.html = QString::fromUtf8(GetParam().html).replace("%2", spelt).replace("%1", base) +
+              QStringLiteral("<p>Seen <img src=\"%1img\" alt=\"tracker\"></p>").arg(base);
+  QTextDocument* doc = openHtml(open);
+  ASSERT_TRUE(doc);
+  ASSERT_TRUE(shown("mailPicturesBar"));
+  // Whatever the engine would load on opening has been asked for by now.
+  view->settle();
+  QCoreApplication::processEvents();
+  view->settle();
+  QStringList asked;
+  for (const auto& request : web.requests()) asked << QString::fromUtf8(request.target);
+  EXPECT_EQ(asked, QStringList()) << "fetched before the member asked";
+
+  ASSERT_TRUE(view->click("mailPicturesShow"));
+  const QStringList expected = QStringList{QStringLiteral("/img")} + GetParam().after;
+  ASSERT_TRUE(waitUntil([&] { return web.requestCount() >= expected.size(); }));
+  ASSERT_TRUE(waitUntil([&] { return !doc->toPlainText().contains("tracker"); }));
+  view->settle();
+  asked.clear();
+  for (const auto& request : web.requests()) asked << QString::fromUtf8(request.target);
+  asked.sort();
+  QStringList sorted = expected;
+  sorted.sort();
+  EXPECT_EQ(asked, sorted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bodies, MailViewsHostile,
+    ::testing::Values(
+        HostileBody{"StyleClosedWithABlank",
+                    "<style>td{background-image:url(%1style)}</style ><table><tr><td>x</td></tr>"
+                    "</table>",
+                    {}},
+        HostileBody{"StyleClosedInCapitalsOverALine",
+                    "<STYLE>td{background-image:url(%1style)}</STYLE\n><table><tr><td>x</td></tr>"
+                    "</table>",
+                    {}},
+        HostileBody{"StyleImportAndUrl",
+                    "<style>@import url(%1import);p{background:url(%1url)}</style ><p>x</p>",
+                    {}},
+        HostileBody{"StyleInsideCommentAndCdata",
+                    "<!-- a --><style><![CDATA[p{background:url(%1cdata)}]]></style\t><p>x</p>",
+                    {}},
+        HostileBody{"BackgroundAttributes",
+                    "<body background=\"%1body\"><table background=\"%1table\"><tr>"
+                    "<td background=\"%1cell\">x</td></tr></table></body>",
+                    {}},
+        HostileBody{"StyleAttributeWithEntities",
+                    "<div style=\"background-image:&#x75;rl(%1entity)\">x</div>"
+                    "<p style=\"background:u&#114;l(&quot;%1quoted&quot;)\">y</p>",
+                    {}},
+        HostileBody{"LinkedStyleSheet", "<link rel=stylesheet href=\"%1sheet\"><p>x</p>", {}},
+        HostileBody{"SvgImage", "<svg><image href=\"%1svg\"/></svg><p>x</p>", {}},
+        HostileBody{"VideoPoster", "<video poster=\"%1poster\"></video><p>x</p>", {}},
+        HostileBody{
+            "Srcset",
+            "<img src=\"data:image/gif;base64,R0lGODlhAQABAAAAACw=\" srcset=\"%1srcset 2x\">",
+            {}},
+        HostileBody{"BaseAndRelativePicture",
+                    "<base href=\"%1\"><img src=\"relative.png\" alt=\"rel\">",
+                    {}},
+        HostileBody{
+            "MetaRefresh", "<meta http-equiv=refresh content=\"0;url=%1refresh\"><p>x</p>", {}},
+        HostileBody{"ObjectEmbedIframe",
+                    "<object data=\"%1object\"></object><embed src=\"%1embed\">"
+                    "<iframe src=\"%1frame\"></iframe><p>x</p>",
+                    {}},
+        HostileBody{"PictureAddressWithEntities",
+                    "<img src=\"%2spelt\" alt=\"spelt\">",
+                    {QStringLiteral("/spelt")}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MailViews, TheComposePaneShowsItsErrors) {
   load(1280, 820);
