@@ -1,6 +1,7 @@
 // The messages page drawn offscreen over the real data layer: the desktop and phone layouts, a
 // thread, an empty chat, the message menu, and the same chat opened in a window of its own.
 #include "app_shell/modules.h"
+#include "app_shell/tests/message_menu_values.h"
 #include "app_shell/tests/messages_page_view_fixture.h"
 #include "app_shell/tests/route_catcher.h"
 #include "calendar/calendar_pages.h"
@@ -217,16 +218,6 @@ TEST_F(PageView, TheMessageMenuOffersWhatTheMessageAllows) {
   ASSERT_TRUE(waitUntil([&] { return !c->kindName().isEmpty(); }, 20000));
   const QString mine = c->chatController()->rows()[0].id;
   const QString bobs = c->chatController()->rows()[1].id;
-  auto values = [](const QVariantList& entries) {
-    QStringList out;
-    for (const auto& e : entries) {
-      const QVariantMap m = e.toMap();
-      out << (m.contains("reactions")       ? "reactions"
-              : m.value("divider").toBool() ? "-"
-                                            : m["value"].toString());
-    }
-    return out;
-  };
   struct Case {
     const char* name;
     QString row;
@@ -235,12 +226,13 @@ TEST_F(PageView, TheMessageMenuOffersWhatTheMessageAllows) {
     QStringList entries;
   };
   const Case cases[] = {
+      // Copying comes before replying on the phone.
       {"phone, mine",
        mine,
        false,
        false,
-       {"reactions", "-", "reply", "forward", "copy", "pin", "readers", "edit", "delete"}},
-      {"phone, Bob's", bobs, false, false, {"reactions", "-", "reply", "forward", "copy", "pin"}},
+       {"reactions", "-", "copy", "reply", "forward", "pin", "readers", "edit", "delete"}},
+      {"phone, Bob's", bobs, false, false, {"reactions", "-", "copy", "reply", "forward", "pin"}},
       {"desktop right click, mine",
        mine,
        true,
@@ -254,7 +246,7 @@ TEST_F(PageView, TheMessageMenuOffersWhatTheMessageAllows) {
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
-    EXPECT_EQ(values(c->menuEntries(k.row, k.desktop, k.fromToolbar)), k.entries);
+    EXPECT_EQ(menuValuesOf(c->menuEntries(k.row, k.desktop, k.fromToolbar)), k.entries);
   }
 
   // The menu over a page-sized surface, opened at a long press near the top left.

@@ -1,6 +1,7 @@
 // The conversation view end to end over TLS: opening, paging, sending, live changes from another
 // member, two views of one chat, reconnects, and the failures the member sees.
 #include "app_shell/tests/conversation_view_fixture.h"
+#include "app_shell/tests/message_menu_values.h"
 
 #include "common/detached_task.h"
 #include "localization/translations.h"
@@ -261,6 +262,59 @@ TEST_F(View, TheDirectChatHeaderFollowsPresenceByVersionAndStatusesOfMembers) {
     return view->conversation() && view->conversation()->membersPreview.first().status.has_value();
   }));
   EXPECT_EQ(view->presence(), "offline");
+  // The phone header shows the status on a line of its own; the desktop one joins the two.
+  EXPECT_EQ(view->presenceText(), ::tr("user_offline"));
+  EXPECT_TRUE(view->statusText().contains("away"));
+  EXPECT_EQ(view->subtitle(), view->statusText() + " · " + view->presenceText());
+}
+
+TEST_F(View, TheHeaderPictureAndAddingPeopleFollowTheConversationKind) {
+  Json peer = bob;
+  peer["photo"] = Json{{"url", "https://example.test/bob.png"}};
+  struct Case {
+    const char* kind;
+    bool meeting;
+    QString avatarKind;
+    QString imageUrl;
+    bool desktopAdds;
+    bool phoneAdds;
+  } cases[] = {
+      {"dm", false, "dm", "https://example.test/bob.png", true, true},
+      {"group", false, "group", "https://example.test/group.png", true, true},
+      {"group", true, "group", "https://example.test/group.png", true, true},
+      {"channel", false, "channel", "", true, true},
+      {"external", false, "external", "", false, false},
+      // Kinds without a picture of their own show the title's initials.
+      {"room", false, "", "", true, false},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    const QString id = QStringLiteral("k%1").arg(n++);
+    chat->conversations << Json{{"id", toStd(id)},
+                                {"kind", c.kind},
+                                {"name", "Plans"},
+                                {"is_meeting", c.meeting},
+                                {"photo", Json{{"url", "https://example.test/group.png"}}},
+                                {"members_preview", Json::array({Json{{"user", peer}}})},
+                                {"my_last_read_seq", 0}};
+    auto view = openView(id);
+    // Before the conversation is in: initials, the desktop menu adds people, the phone one not.
+    if (!view->conversation()) {
+      EXPECT_TRUE(view->headerAvatar().isEmpty());
+      EXPECT_TRUE(view->canAddMember());
+      EXPECT_FALSE(view->canAddMemberOnPhone());
+    }
+    ASSERT_TRUE(waitUntil([&] { return view->conversation().has_value(); }));
+    const QVariantMap avatar = view->headerAvatar();
+    EXPECT_EQ(avatar.value("kind").toString(), c.avatarKind);
+    EXPECT_EQ(avatar.value("imageUrl").toString(), c.imageUrl);
+    if (!c.avatarKind.isEmpty()) {
+      EXPECT_EQ(avatar.value("isMeeting").toBool(), c.meeting);
+    }
+    EXPECT_EQ(view->canAddMember(), c.desktopAdds);
+    EXPECT_EQ(view->canAddMemberOnPhone(), c.phoneAdds);
+  }
 }
 
 TEST_F(View, ASendRacingAReFetchShowsOneRow) {
@@ -509,7 +563,7 @@ TEST_F(View, AFailedUploadPostsNothingMarksEveryRowAndCanBeSentAgainOrRemoved) {
   EXPECT_TRUE(view->pendingDocuments.isEmpty());
   const QString failedRow = view->chatController()->rows().last().id;
   EXPECT_TRUE(view->isFailed(failedRow));
-  EXPECT_EQ(view->menuValues(failedRow), (QStringList{"resend", "remove"}));
+  EXPECT_EQ(menuValuesOf(view->menuEntries(failedRow, false)), (QStringList{"resend", "remove"}));
 
   // Sent again: the same client id, the files and the text go out.
   announced = 10;

@@ -3,6 +3,7 @@
 // forwarded to three chats in pick order; pins walked newest first; the readers of a message
 // following a live read mark.
 #include "app_shell/tests/conversation_view_fixture.h"
+#include "app_shell/tests/message_menu_values.h"
 
 #include "conversation/components/message_components.h"
 #include "localization/translations.h"
@@ -193,10 +194,10 @@ TEST_F(Components, MenuEntriesAreOfferedOnlyWhereTheyApply) {
   EXPECT_TRUE(group->canSeeReaders(mine));
   EXPECT_TRUE(dm->canReact(direct));
   EXPECT_FALSE(dm->canSeeReaders(direct));
-  EXPECT_FALSE(dm->menuValues(direct).contains("readers"));
+  EXPECT_FALSE(menuValuesOf(dm->menuEntries(direct, false)).contains("readers"));
   const QString pictureRow = picture + QStringLiteral(":a1");
-  EXPECT_TRUE(group->menuValues(pictureRow).contains("copy_media"));
-  EXPECT_FALSE(group->menuValues(mine).contains("copy_media"));
+  EXPECT_TRUE(menuValuesOf(group->menuEntries(pictureRow, false)).contains("copy_media"));
+  EXPECT_FALSE(menuValuesOf(group->menuEntries(mine, false)).contains("copy_media"));
   bool labelled = false;
   for (const QVariant& entry : group->menuEntries(pictureRow, true))
     labelled |= entry.toMap().value("value") == "copy_media" &&
@@ -275,6 +276,28 @@ TEST_F(Components, PinsAreWalkedTheLatestFirst) {
   ASSERT_TRUE(waitUntil([&] { return view->pinnedItems().size() == 1; }));
   EXPECT_TRUE(waitUntil(
       [&] { return requestCount("DELETE", "/api/messages/" + messages[2].id + "/pin/") == 1; }));
+}
+
+TEST_F(Components, TheBarOrdersPinsByTheirTimeThenBySeq) {
+  // Pinned before the page opened, in an order of their own; two at one moment, one with no time.
+  const char* const pinnedAt[] = {"2025-03-05T10:00:00.000Z", nullptr, "2025-03-05T12:00:00.000Z",
+                                  "2025-03-05T10:00:00.000Z"};
+  for (int i = 0; i < 4; ++i) {
+    Json pin{{"pinned_by", bob}};
+    if (pinnedAt[i]) pin["pinned_at"] = pinnedAt[i];
+    chat->addMessage(chatId, Json{{"sender", bob},
+                                  {"kind", "text"},
+                                  {"body", "pin " + std::to_string(i + 1)},
+                                  {"created_at", "2025-03-05T09:00:00.000Z"},
+                                  {"pinned", pin}});
+  }
+  auto view = openView();
+  ASSERT_TRUE(loaded(view, 4));
+  ASSERT_TRUE(waitUntil([&] { return view->pinnedItems().size() == 4; }));
+  QStringList previews;
+  for (const QVariant& item : view->pinnedItems())
+    previews << item.toMap().value("preview").toString();
+  EXPECT_EQ(previews, (QStringList{"pin 3", "pin 4", "pin 1", "pin 2"}));
 }
 
 TEST_F(Components, TheReadersMoveOverOnALiveReadMark) {

@@ -67,12 +67,33 @@ Rectangle {
             visible: !page.desktopLayout && (!page.inChatWindow || page.StackView.index > 0)
             x: 12; anchors.verticalCenter: parent.verticalCenter
         }
-        UserAvatarWidget {
+        // The conversation list's picture of the chat; before it loads, and for kinds that have
+        // none, the title's initials in a rounded square.
+        Item {
             id: avatar
+            objectName: "headerAvatar"
             visible: page.desktopLayout && !page.agentChat
             x: 20; anchors.verticalCenter: parent.verticalCenter
-            size: 40; fontSize: 13
-            name: page.controller.title
+            width: 40; height: 40
+            readonly property var row: page.controller.headerAvatar
+            ConversationAvatar {
+                visible: (avatar.row.kind || "").length > 0
+                size: 40
+                row: avatar.row
+            }
+            Rectangle {
+                objectName: "headerInitials"
+                visible: (avatar.row.kind || "").length === 0
+                anchors.fill: parent; radius: Theme.radiusM
+                color: FormKit.colorForString(page.controller.title)
+                Text {
+                    textFormat: Text.PlainText
+                    anchors.centerIn: parent
+                    text: FormKit.initials(page.controller.title)
+                    font: TextStyles.bold(13)
+                    color: Theme.textOnAccent
+                }
+            }
         }
         AgentAvatar {
             visible: page.desktopLayout && page.agentChat
@@ -102,10 +123,22 @@ Rectangle {
                 objectName: "chatSubtitle"
                 visible: text.length > 0
                 width: parent.width
-                text: page.agentChat ? page.agent.subtitle + I18n.refresh : page.controller.subtitle
+                text: page.agentChat ? page.agent.subtitle + I18n.refresh
+                    : page.desktopLayout ? page.controller.subtitle : page.controller.presenceText
                 font: TextStyles.regular(Theme.fontCaption)
                 color: page.agentChat ? (page.agent.running ? page.agent.accent : Theme.textSecondary)
                     : page.controller.presence.length > 0 ? page.presenceColor(page.controller.presence) : Theme.textSecondary
+                elide: Text.ElideRight
+            }
+            // The phone header's third line: the peer's own status.
+            Text {
+                textFormat: Text.PlainText
+                objectName: "chatStatus"
+                visible: !page.desktopLayout && !page.agentChat && text.length > 0
+                width: parent.width
+                text: page.controller.statusText
+                font: TextStyles.regular(Theme.fontCaption)
+                color: Theme.textSecondary
                 elide: Text.ElideRight
             }
         }
@@ -723,7 +756,7 @@ Rectangle {
             }
             ChatMenuEntry {
                 key: "add_member"
-                enabled: page.controller.canAddMember
+                enabled: page.desktopLayout ? page.controller.canAddMember : page.controller.canAddMemberOnPhone
                 onChosen: page.fromChatMenu(() => page.controller.addMember())
             }
             ChatMenuEntry {

@@ -20,9 +20,21 @@ const QDateTime kPartsSentAt(QDate(2026, 5, 1), QTime(9, 0));
 struct MessageActionCase {
   const char* name;
   std::function<void(MessageActionRules&, ChatRow&, MessageActionTarget&)> change;
-  QStringList menu;
+  QStringList allowed;
   bool canReact;
 };
+
+// The names of the row actions the rules allow, in one fixed order.
+QStringList allowedBy(const MessageActionRules& rules, const MessageActionTarget& t) {
+  QStringList out;
+  if (rules.canReply(t)) out << "reply";
+  if (rules.canPin(t)) out << "pin";
+  if (rules.canForward(t)) out << "forward";
+  if (rules.canSeeReaders(t)) out << "readers";
+  if (rules.canEdit(t)) out << "edit";
+  if (rules.canDelete(t)) out << "delete";
+  return out;
+}
 
 MessageActionRules rulesIn(ConversationKind kind) {
   MessageActionRules rules;
@@ -62,9 +74,19 @@ TEST(MessageActionRules, EachRowOffersTheActionsItsConversationAndMessageAllow) 
        },
        {"reply", "pin", "forward"},
        true},
-      {"a failed send", [](R&, ChatRow&, T& t) { t.failed = true; }, {"resend", "remove"}, true},
+      {"a failed send",
+       [](R&, ChatRow&, T& t) { t.failed = true; },
+       {"reply", "pin", "forward", "readers", "delete"},
+       true},
       {"not stored yet", [](R&, ChatRow&, T& t) { t.message->seq.reset(); }, {}, false},
-      {"deleted", [](R&, ChatRow&, T& t) { t.message->deletedAt = kPartsSentAt; }, {}, false},
+      // A deleted message draws as a system row.
+      {"deleted",
+       [](R&, ChatRow& row, T& t) {
+         t.message->deletedAt = kPartsSentAt;
+         row.kind = ChatRowKind::system;
+       },
+       {},
+       false},
       {"a row still sending",
        [](R&, ChatRow& row, T& t) {
          row.status = ChatRowStatus::sending;
@@ -113,11 +135,11 @@ TEST(MessageActionRules, EachRowOffersTheActionsItsConversationAndMessageAllow) 
       {"a system row", [](R&, ChatRow& row, T&) { row.kind = ChatRowKind::system; }, {}, false},
       {"a system event",
        [](R&, ChatRow&, T& t) { t.message->systemEvent = SystemEventEntity{}; },
-       {"reply", "readers", "edit", "delete"},
+       {"reply", "edit", "delete"},
        false},
-      {"a custom row (a poll card)",
+      {"a custom row (a card)",
        [](R&, ChatRow& row, T&) { row.kind = ChatRowKind::custom; },
-       {"reply", "pin", "forward", "edit", "delete"},
+       {"reply", "pin", "edit", "delete"},
        false},
       {"no row shown", [](R&, ChatRow&, T& t) { t.row = nullptr; }, {"reply"}, false},
       {"a forwarded message's own row",
@@ -134,10 +156,10 @@ TEST(MessageActionRules, EachRowOffersTheActionsItsConversationAndMessageAllow) 
        [](R&, ChatRow&, T& t) { t.message->text.clear(); },
        {"reply", "pin", "readers", "delete"},
        true},
-      // Blank text is something to forward, nothing to edit.
+      // Blank text is nothing to forward or edit.
       {"blank text",
        [](R&, ChatRow&, T& t) { t.message->text = "  "; },
-       {"reply", "pin", "forward", "readers", "delete"},
+       {"reply", "pin", "readers", "delete"},
        true},
       {"files without text",
        [](R&, ChatRow&, T& t) {
@@ -160,21 +182,14 @@ TEST(MessageActionRules, EachRowOffersTheActionsItsConversationAndMessageAllow) 
     ChatRow row;
     MessageActionTarget t = storedText(row, "me");
     c.change(rules, row, t);
-    EXPECT_EQ(rules.menuValues(t, false, false), c.menu) << c.name;
+    EXPECT_EQ(allowedBy(rules, t), c.allowed) << c.name;
     EXPECT_EQ(rules.canReact(t), c.canReact) << c.name;
   }
 }
 
-TEST(MessageActionRules, CopyEntriesComeFirstAndAPollClosesOnlyByItsAuthor) {
+TEST(MessageActionRules, APollClosesOnlyByItsAuthor) {
   MessageActionRules rules = rulesIn(ConversationKind::dm);
   ChatRow row;
-  MessageActionTarget t = storedText(row, "ann");
-  EXPECT_EQ(rules.menuValues(t, true, true),
-            (QStringList{"copy", "copy_media", "reply", "pin", "forward"}));
-  // A failed send offers nothing to copy.
-  t.failed = true;
-  EXPECT_EQ(rules.menuValues(t, true, true), (QStringList{"resend", "remove"}));
-
   struct Case {
     const char* name;
     QString sender;
@@ -364,7 +379,10 @@ TEST(PendingSends, TheLocalEchoShowsTheSendAsTheMemberMadeIt) {
   EXPECT_EQ(rows[0].source, "/data/a.png");
   EXPECT_EQ(rows[0].metadata.value(ChatRowKeys::imageSources).toStringList(), out.imagePaths);
   EXPECT_EQ(rows[0].metadata.value(ChatRowKeys::subject).toString(), "Plans");
+  // Its caption shows the picked name, not the token, while it is sent.
+  EXPECT_EQ(rows[0].mentions().value("ann").toString(), "Ann");
   EXPECT_EQ(rows[1].id, "c1:file:0");
+  EXPECT_TRUE(rows[1].mentions().isEmpty());
   EXPECT_EQ(rows[1].name, "report.pdf");
   EXPECT_EQ(rows[1].size, 120);
   EXPECT_TRUE(rows[1].mimeType.isEmpty());

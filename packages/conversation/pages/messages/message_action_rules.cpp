@@ -1,7 +1,5 @@
 #include "conversation/pages/messages/message_action_rules.h"
 
-#include "conversation/components/message_components.h"
-
 namespace {
 
 bool isStored(const MessageActionTarget& t) { return t.message && t.message->seq; }
@@ -22,7 +20,7 @@ bool byItsComment(const MessageActionTarget& t) {
 }  // namespace
 
 bool MessageActionRules::canDelete(const MessageActionTarget& t) const {
-  if (!t.row || kind == ConversationKind::agent) return false;
+  if (!t.row || agentChat || kind == ConversationKind::agent) return false;
   if (t.row->authorId != myId || myId.isEmpty() || t.row->kind == ChatRowKind::system ||
       t.row->status == ChatRowStatus::sending)
     return false;
@@ -42,15 +40,15 @@ bool MessageActionRules::canReply(const MessageActionTarget& t) const {
 }
 
 bool MessageActionRules::canPin(const MessageActionTarget& t) const {
-  if (!t.row || t.row->kind == ChatRowKind::system || kind == ConversationKind::agent) return false;
+  if (!t.row || t.row->kind == ChatRowKind::system || agentChat || kind == ConversationKind::agent)
+    return false;
   return isLive(t);
 }
 
 bool MessageActionRules::canForward(const MessageActionTarget& t) const {
-  if (kind == ConversationKind::agent || !t.row) return false;
-  if (t.row->kind == ChatRowKind::system || PollCard::pollOf(t.row->metadata)) return false;
-  return isLive(t) &&
-         (!t.message->text.isEmpty() || !t.message->attachments.isEmpty() || t.message->forwarded);
+  if (agentChat || kind == ConversationKind::agent || !isPlainRow(t)) return false;
+  return isLive(t) && (!t.message->text.trimmed().isEmpty() || !t.message->attachments.isEmpty() ||
+                       t.message->forwarded);
 }
 
 bool MessageActionRules::canReact(const MessageActionTarget& t) const {
@@ -59,28 +57,11 @@ bool MessageActionRules::canReact(const MessageActionTarget& t) const {
 }
 
 bool MessageActionRules::canSeeReaders(const MessageActionTarget& t) const {
-  if (kind != ConversationKind::group || !isPlainRow(t) || !isStored(t)) return false;
-  return !t.message->deletedAt && t.message->senderId == myId && !myId.isEmpty();
+  if (kind != ConversationKind::group || !isPlainRow(t) || !isLive(t)) return false;
+  return t.message->senderId == myId && !myId.isEmpty();
 }
 
 bool MessageActionRules::canClosePoll(const MessageActionTarget& t) const {
   return t.message && t.message->poll && !myId.isEmpty() && t.message->senderId == myId &&
          !t.message->poll->isClosed();
-}
-
-QStringList MessageActionRules::menuValues(const MessageActionTarget& t, bool copyable,
-                                           bool mediaCopyable) const {
-  if (!t.message) return {};
-  if (t.failed) return {QStringLiteral("resend"), QStringLiteral("remove")};
-  if (t.message->deletedAt || !t.message->seq) return {};
-  QStringList values;
-  if (copyable) values << QStringLiteral("copy");
-  if (mediaCopyable) values << QStringLiteral("copy_media");
-  if (canReply(t)) values << QStringLiteral("reply");
-  if (canPin(t)) values << QStringLiteral("pin");
-  if (canForward(t)) values << QStringLiteral("forward");
-  if (canSeeReaders(t)) values << QStringLiteral("readers");
-  if (canEdit(t)) values << QStringLiteral("edit");
-  if (canDelete(t)) values << QStringLiteral("delete");
-  return values;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Which actions a message's row offers, and to whom: reply, edit, delete, pin, forward, react,
-// the readers sheet, closing a poll, and the menu's values built from them. The rules look only
-// at the conversation (`MessageActionRules`) and the row with its message (`MessageActionTarget`),
-// so the messages controller asks them for every menu and a test can hold each rule to a case.
+// the readers sheet and closing a poll; the messages page's menus are built from them. The rules
+// look only at the conversation (`MessageActionRules`) and the row with its message
+// (`MessageActionTarget`), so the messages controller asks them for every menu and a test can
+// hold each rule to a case.
 #include "chat_kit/rows/chat_row.h"
 #include "conversation_domain/entities/chat_entities.h"
 
@@ -42,16 +43,13 @@ struct MessageActionRules {
   // support chats.
   bool canReply(const MessageActionTarget& t) const;
   bool canPin(const MessageActionTarget& t) const;
-  // Not in agent chats, not a poll or system row, stored, not deleted, and with something to send.
+  // Not in agent chats, not a card or system row, stored, not deleted, and with something to send
+  // (text that is not blank, a file, or a forwarded message).
   bool canForward(const MessageActionTarget& t) const;
   // Agent answers and poll cards (custom rows) take no reactions, nor do agent and support chats.
   bool canReact(const MessageActionTarget& t) const;
-  // Only a group's member sees who read their own messages.
+  // Only a group's member sees who read their own stored messages (not deleted, not events).
   bool canSeeReaders(const MessageActionTarget& t) const;
   // The member's own open poll.
   bool canClosePoll(const MessageActionTarget& t) const;
-  // The menu's values in their order. A failed send offers "resend" and "remove" alone; a deleted
-  // or not yet stored message offers nothing. `copyable` and `mediaCopyable`: the row has text or
-  // media to copy.
-  QStringList menuValues(const MessageActionTarget& t, bool copyable, bool mediaCopyable) const;
 };

@@ -56,11 +56,6 @@ bool MessagesController::canReply(const QString& rowId) const {
   return actionRules().canReply(actionTarget(rowId));
 }
 
-QStringList MessagesController::menuValues(const QString& rowId) const {
-  return actionRules().menuValues(actionTarget(rowId), !copyText(rowId).isEmpty(),
-                                  !copyableMediaOf(rowId).isEmpty());
-}
-
 void MessagesController::onMenuAction(const QString& rowId, const QString& value) {
   if (value.startsWith(QLatin1String("react:"))) {
     detachLogged(toggleReaction(rowId, value.mid(6)), "a reaction");

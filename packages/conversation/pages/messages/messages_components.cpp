@@ -10,6 +10,7 @@
 #include "desktop/app_router.h"
 
 #include <QPointer>
+#include <QSet>
 #include <algorithm>
 
 namespace {
@@ -213,16 +214,27 @@ void MessagesController::showReaders(const QString& rowId) {
 // ---- Pins ----
 
 QList<MessageEntity> MessagesController::pinnedMessages() const {
+  // The service's pin list, then the loaded messages of this view that carry a pin; each message
+  // once, in its loaded (current) form.
+  QList<MessageEntity> candidates = pins_;
+  for (const auto& message : messages_)
+    if (message.pin && message.threadSeq == threadSeq_) candidates << message;
   QList<MessageEntity> out;
-  for (const auto& pin : pins_) {
-    // The loaded copy is the current one (edits, deletions).
-    const MessageEntity message = findMessage(pin.id).value_or(pin);
-    if (message.deletedAt || message.systemEvent) continue;
-    if (threadSeq_ ? message.threadSeq != threadSeq_ && message.seq != threadSeq_
-                   : message.threadSeq.has_value())
-      continue;
+  QSet<QString> seen;
+  for (const auto& candidate : candidates) {
+    if (seen.contains(candidate.id)) continue;
+    seen.insert(candidate.id);
+    const MessageEntity message = findMessage(candidate.id).value_or(candidate);
+    if (!message.pin || message.deletedAt || message.systemEvent) continue;
     out << message;
   }
+  // The latest pin first; a pin without a time is older than any; then the higher seq.
+  std::stable_sort(out.begin(), out.end(), [](const MessageEntity& a, const MessageEntity& b) {
+    const std::optional<QDateTime> at = a.pin->pinnedAt;
+    const std::optional<QDateTime> bt = b.pin->pinnedAt;
+    if (at != bt) return bt ? (at && *at > *bt) : at.has_value();
+    return a.seq.value_or(0) > b.seq.value_or(0);
+  });
   return out;
 }
 

@@ -650,13 +650,16 @@ void MessagesController::scheduleMeeting() {
   if (canScheduleMeeting()) scheduleMeetingAction()(title(), conversationId_);
 }
 
-bool MessagesController::canAddMember() const {
-  return !conversationId_.isEmpty() &&
-         (!conversation_ || conversation_->kind != ConversationKind::external);
+bool MessagesController::addMemberAllowed(bool desktopMenu) const {
+  if (conversationId_.isEmpty()) return false;
+  if (desktopMenu) return !conversation_ || conversation_->kind != ConversationKind::external;
+  const auto kind = conversation_ ? conversation_->kind : std::nullopt;
+  return kind == ConversationKind::dm || kind == ConversationKind::group ||
+         kind == ConversationKind::channel;
 }
 
 void MessagesController::addMember() {
-  if (!canAddMember()) return;
+  if (!addMemberAllowed(true) && !addMemberAllowed(false)) return;
   QSet<QString> ids;
   if (conversation_)
     for (const ConversationMemberEntity& m : conversation_->membersPreview)

@@ -75,7 +75,14 @@ class MessagesController : public BaseGetXController {
   Q_PROPERTY(QString threadTitle READ threadTitle NOTIFY messagesChanged)
   Q_PROPERTY(QString highlightedMessageId READ highlightedMessageId NOTIFY highlightChanged)
   // The header's presence line and its level ("active", "idle", "offline", "inCall"; empty: none).
+  // The desktop header's line: the peer's status, " · " and the presence text; the phone header
+  // shows the presence text and, on a line of its own, the status.
   Q_PROPERTY(QString subtitle READ subtitle NOTIFY conversationChanged)
+  Q_PROPERTY(QString presenceText READ presenceText NOTIFY conversationChanged)
+  // The desktop header's picture as the conversation list draws it ({kind, title, imageUrl,
+  // isMeeting}); empty before the conversation loads and for kinds drawn as the title's initials.
+  Q_PROPERTY(QVariantMap headerAvatar READ headerAvatar NOTIFY conversationChanged)
+  Q_PROPERTY(QString statusText READ statusText NOTIFY conversationChanged)
   Q_PROPERTY(QString presence READ presence NOTIFY conversationChanged)
   Q_PROPERTY(QString hint READ hint NOTIFY conversationChanged)
   Q_PROPERTY(QString typingText READ typingText NOTIFY typingChanged)
@@ -87,7 +94,9 @@ class MessagesController : public BaseGetXController {
   Q_PROPERTY(QVariantList pendingDocumentItems READ pendingDocumentItems NOTIFY pendingChanged)
   Q_PROPERTY(bool isSupportChat READ isSupportChat NOTIFY conversationChanged)
   Q_PROPERTY(bool canScheduleMeeting READ canScheduleMeeting NOTIFY conversationChanged)
+  // The chat menu's "add_member": the desktop menu's rule and the phone menu's.
   Q_PROPERTY(bool canAddMember READ canAddMember NOTIFY conversationChanged)
+  Q_PROPERTY(bool canAddMemberOnPhone READ canAddMemberOnPhone NOTIFY conversationChanged)
   // The loaded conversation can be called (not external, not a support chat, not archived).
   Q_PROPERTY(bool canCall READ canCall NOTIFY conversationChanged)
   // The agent side of an agent chat (runs, the agent's face, answers to its questions).
@@ -293,7 +302,6 @@ public:
   Q_INVOKABLE void composerTextChanged(const QString& text) { onTextChanged(text); }
 
   // ---- Actions ----
-  Q_INVOKABLE QStringList menuValues(const QString& rowId) const;
   // The one dispatcher of the phone and desktop menus.
   Q_INVOKABLE void onMenuAction(const QString& rowId, const QString& value);
   QCoro::Task<void> toggleReaction(QString rowId, QString emoji);
@@ -313,8 +321,11 @@ public:
   // A loaded group that is neither a meeting's chat nor a support chat, while the action is set.
   bool canScheduleMeeting() const;
   Q_INVOKABLE void scheduleMeeting();
-  // People can be added to any conversation but an external one (while it loads, too).
-  bool canAddMember() const;
+  // The desktop menu adds people to any conversation but an external one (while it loads, too);
+  // the phone menu only to a loaded direct chat, group or channel.
+  bool addMemberAllowed(bool desktopMenu) const;
+  bool canAddMember() const { return addMemberAllowed(true); }
+  bool canAddMemberOnPhone() const { return addMemberAllowed(false); }
   // The invite page for this conversation; from a direct chat it makes a new group instead.
   Q_INVOKABLE void addMember();
   bool canCall() const { return conversation_ && conversation_->canCall(); }
@@ -323,6 +334,10 @@ public:
 
   // ---- Page texts and menus ----
   QString subtitle() const;
+  QString presenceText() const;
+  QVariantMap headerAvatar() const;
+  // A direct chat's peer's active status (emoji and text); empty otherwise and in threads.
+  QString statusText() const;
   QString presence() const;
   QString hint() const;
   QString typingText() const;
@@ -363,7 +378,7 @@ public:
   // here, true once it was.
   Q_INVOKABLE void openCreatePoll();
   QCoro::Task<bool> createPollFrom(QVariantMap input);
-  // Not in agent chats, not a poll or system row, stored, not deleted, and with something to send.
+  // Not in agent chats, not a card or system row, stored, not deleted, and with something to send.
   Q_INVOKABLE bool canForward(const QString& rowId) const;
   Q_INVOKABLE void openForward(const QString& rowId);
   // The conversations offered ({id, title, photo}): the list without agent and support chats.

@@ -61,7 +61,7 @@ QString MessagesController::presence() const {
   return {};
 }
 
-QString MessagesController::subtitle() const {
+QString MessagesController::presenceText() const {
   if (!conversation_) return {};
   const ConversationEntity& c = *conversation_;
   if (threadSeq_) return c.title;
@@ -86,11 +86,48 @@ QString MessagesController::subtitle() const {
     line = lastSeen ? text(QStringLiteral("last_online"), {formatDayAndTime(*lastSeen)})
                     : text(QStringLiteral("user_offline"));
   }
+  return line;
+}
+
+QString MessagesController::statusText() const {
+  if (threadSeq_ || !conversation_ || conversation_->kind != ConversationKind::dm ||
+      conversation_->membersPreview.isEmpty())
+    return {};
+  const auto status = conversation_->membersPreview.first().activeStatus();
+  return status ? status->label() : QString();
+}
+
+QString MessagesController::subtitle() const {
   // The peer's own status goes first when it is active.
-  const auto status = peer ? peer->activeStatus() : std::nullopt;
-  const QString label = status ? status->label() : QString();
+  QString line = presenceText();
+  const QString label = statusText();
   if (label.isEmpty()) return line;
   return line.isEmpty() ? label : label + QStringLiteral(" · ") + line;
+}
+
+QVariantMap MessagesController::headerAvatar() const {
+  if (!conversation_ || !conversation_->kind) return {};
+  const ConversationEntity& c = *conversation_;
+  QVariantMap row{{QStringLiteral("title"), c.title}, {QStringLiteral("isMeeting"), c.isMeeting}};
+  switch (*c.kind) {
+    case ConversationKind::dm:
+      // The peer's photo, else the title's initials.
+      row.insert(QStringLiteral("imageUrl"),
+                 c.membersPreview.isEmpty()
+                     ? QString()
+                     : c.membersPreview.first().photoUrl.value_or(QString()));
+      break;
+    case ConversationKind::group:
+      row.insert(QStringLiteral("imageUrl"), c.photoUrl.value_or(QString()));
+      break;
+    case ConversationKind::channel:
+    case ConversationKind::external:
+      break;
+    default:
+      return {};
+  }
+  row.insert(QStringLiteral("kind"), wireText(*c.kind));
+  return row;
 }
 
 QString MessagesController::hint() const {
@@ -131,51 +168,62 @@ QVariantList MessagesController::menuEntries(const QString& rowId, bool desktop,
                      QStringLiteral("remove_message"), {}, true);
     return entries;
   }
-  const bool react = !desktop && canReact(rowId);
-  QVariantList upper;
+  auto hint = [desktop](const char* key) { return desktop ? QString::fromLatin1(key) : QString(); };
+  // Each entry under its rule; the two layouts put them in their own order below.
+  QVariantList reply;
+  QVariantList forward;
+  QVariantList copies;
+  QVariantList rest;
+  // The hover toolbar that opens the desktop menu has reply and forward buttons of its own.
   if (canReply(rowId) && !fromToolbar)
-    upper << entry(QStringLiteral("reply"), QStringLiteral("arrowBack"), QStringLiteral("reply"),
-                   desktop ? QStringLiteral("R") : QString());
+    reply << entry(QStringLiteral("reply"), QStringLiteral("arrowBack"), QStringLiteral("reply"),
+                   hint("R"));
   if (canForward(rowId) && !fromToolbar)
-    upper << entry(QStringLiteral("forward"), QStringLiteral("shareIcon"),
-                   QStringLiteral("forward"), desktop ? QStringLiteral("F") : QString());
-  if (!copyText(rowId).isEmpty())
-    upper << entry(QStringLiteral("copy"), QStringLiteral("copy"),
-                   desktop ? QStringLiteral("copy_text") : QStringLiteral("copy"));
+    forward << entry(QStringLiteral("forward"), QStringLiteral("shareIcon"),
+                     QStringLiteral("forward"), hint("F"));
+  if (!copyText(rowId).trimmed().isEmpty())
+    copies << entry(QStringLiteral("copy"), QStringLiteral("copy"),
+                    desktop ? QStringLiteral("copy_text") : QStringLiteral("copy"));
   if (const QList<CopiedMediaItem> media = copyableMediaOf(rowId); !media.isEmpty()) {
     const bool image = media.first().isImage;
-    upper << entry(
+    copies << entry(
         QStringLiteral("copy_media"), image ? QStringLiteral("gallery") : QStringLiteral("copy"),
         image ? (media.size() >= 2 ? QStringLiteral("copy_images") : QStringLiteral("copy_image"))
               : QStringLiteral("copy_file"));
   }
   if (canPin(rowId))
-    upper << entry(
-        QStringLiteral("pin"), QStringLiteral("tickCircle"),
-        isPinned(rowId) ? QStringLiteral("unpin_message") : QStringLiteral("pin_message"),
-        desktop ? QStringLiteral("P") : QString());
+    rest << entry(QStringLiteral("pin"), QStringLiteral("tickCircle"),
+                  isPinned(rowId) ? QStringLiteral("unpin_message") : QStringLiteral("pin_message"),
+                  hint("P"));
   if (canSeeReaders(rowId))
-    upper << entry(QStringLiteral("readers"), QStringLiteral("seenAllIcon"),
-                   QStringLiteral("read_by"));
-  QVariantList lower;
+    rest << entry(QStringLiteral("readers"), QStringLiteral("seenAllIcon"),
+                  QStringLiteral("read_by"));
+  QVariantList changes;
   if (canEdit(rowId))
-    lower << entry(QStringLiteral("edit"), QStringLiteral("edit2"), QStringLiteral("edit"),
-                   desktop ? QStringLiteral("E") : QString());
+    changes << entry(QStringLiteral("edit"), QStringLiteral("edit2"), QStringLiteral("edit"),
+                     hint("E"));
   if (canDelete(rowId))
-    lower << entry(QStringLiteral("delete"), QStringLiteral("composerTrash"),
-                   QStringLiteral("delete"), {}, true);
-  if (react) {
-    QVariantMap row{{QStringLiteral("reactions"), quickReactions()}};
-    QStringList mine;
-    for (const auto& r : message->reactions)
-      if (r.me) mine << r.emoji;
-    row.insert(QStringLiteral("mine"), mine);
-    entries << row;
-    if (!upper.isEmpty() || !lower.isEmpty()) entries << QVariantMap{{"divider", true}};
+    changes << entry(QStringLiteral("delete"), QStringLiteral("composerTrash"),
+                     QStringLiteral("delete"), {}, true);
+  const QVariantMap divider{{QStringLiteral("divider"), true}};
+  if (desktop) {
+    // Reply and forward first, the changes to the message apart at the end; reactions are on the
+    // hover toolbar.
+    entries << reply << forward << copies << rest;
+    if (!entries.isEmpty() && !changes.isEmpty()) entries << divider;
+    entries << changes;
+    return entries;
   }
-  entries << upper;
-  if (desktop && !upper.isEmpty() && !lower.isEmpty()) entries << QVariantMap{{"divider", true}};
-  entries << lower;
+  // The phone menu: the reaction row, then copying before the replies.
+  QVariantList below;
+  below << copies << reply << forward << rest << changes;
+  if (canReact(rowId)) {
+    QVariantMap row{{QStringLiteral("reactions"), quickReactions()}};
+    row.insert(QStringLiteral("mine"), myReactions(rowId));
+    entries << row;
+    if (!below.isEmpty()) entries << divider;
+  }
+  entries << below;
   return entries;
 }
 

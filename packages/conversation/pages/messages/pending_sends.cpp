@@ -94,6 +94,9 @@ QList<ChatRow> PendingSends::provisionalRows(const OutgoingMessage& out,
     row.status = isFailed(out.clientId) ? ChatRowStatus::error : ChatRowStatus::sending;
     return row;
   };
+  // The "<@sso>" tokens of the encoded text show as the names that were picked.
+  QVariantMap mentions;
+  for (const auto& [id, name] : out.mentionedUsers) mentions.insert(id, name);
   QList<ChatRow> rows;
   if (!out.imagePaths.isEmpty()) {
     ChatRow image = base(ChatRowKind::image, out.clientId + QStringLiteral(":0"));
@@ -101,6 +104,8 @@ QList<ChatRow> PendingSends::provisionalRows(const OutgoingMessage& out,
     image.text = out.text;
     if (out.imagePaths.size() >= 2)
       image.metadata.insert(ChatRowKeys::imageSources, out.imagePaths);
+    if (!out.text.isEmpty() && !mentions.isEmpty())
+      image.metadata.insert(ChatRowKeys::mentions, mentions);
     rows << image;
   }
   for (int i = 0; i < out.documents.size(); ++i) {
@@ -116,12 +121,7 @@ QList<ChatRow> PendingSends::provisionalRows(const OutgoingMessage& out,
   if (out.imagePaths.isEmpty() && (!out.text.isEmpty() || subjectOnly)) {
     ChatRow text = base(ChatRowKind::text, out.clientId);
     text.text = out.text;
-    // The "<@sso>" tokens of the encoded text show as the names that were picked.
-    if (!out.mentionedUsers.isEmpty()) {
-      QVariantMap names;
-      for (const auto& [id, name] : out.mentionedUsers) names.insert(id, name);
-      text.metadata.insert(ChatRowKeys::mentions, names);
-    }
+    if (!mentions.isEmpty()) text.metadata.insert(ChatRowKeys::mentions, mentions);
     rows << text;
   }
   if (!rows.isEmpty() && (out.subject || out.replyTo)) {
