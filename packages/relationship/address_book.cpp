@@ -79,15 +79,38 @@ struct CardBuilder {
 
   AddressBookContact finish() {
     contact.displayName = formattedName;
-    if (!hasStructuredName && formattedName) {
-      const QStringList words = formattedName->split(' ', Qt::SkipEmptyParts);
-      contact.firstName = words.value(0);
-      contact.lastName = words.mid(1).join(' ');
+    if (!hasStructuredName) {
+      const auto [first, last] = AddressBook::getName(formattedName);
+      contact.firstName = first;
+      contact.lastName = last;
     }
     return contact;
   }
 };
+
+// A TEL line's label from its TYPE parameters: work and home as named, anything else mobile.
+QString phoneLabel(const QStringList& params) {
+  for (const QString& param : params) {
+    const QString upper = param.toUpper();
+    const qsizetype equals = upper.indexOf('=');
+    const QString key = equals < 0 ? QString() : upper.left(equals);
+    const QString types = equals < 0 ? upper : upper.mid(equals + 1);
+    if (equals >= 0 && key != QLatin1String("TYPE")) continue;
+    for (QString type : types.split(',')) {
+      type.remove('"');
+      if (type == QLatin1String("WORK")) return QStringLiteral("work");
+      if (type == QLatin1String("HOME")) return QStringLiteral("home");
+    }
+  }
+  return QStringLiteral("mobile");
+}
 }  // namespace
+
+std::pair<QString, QString> AddressBook::getName(const std::optional<QString>& fullName) {
+  if (!fullName) return {};
+  const QStringList pieces = fullName->split(QLatin1Char(' '));
+  return {pieces.value(0), pieces.value(1)};
+}
 
 AddressBook& AddressBook::instance() {
   static AddressBook book;
@@ -172,7 +195,10 @@ std::expected<QList<AddressBookContact>, QString> AddressBook::parse(const QByte
     } else if (name == QLatin1String("TEL")) {
       QString number = unescape(value).trimmed();
       if (number.startsWith(QLatin1String("tel:"), Qt::CaseInsensitive)) number = number.mid(4);
-      if (!number.isEmpty()) card->contact.phones << number;
+      if (!number.isEmpty()) {
+        card->contact.phones << number;
+        card->contact.phoneLabels << phoneLabel(params);
+      }
     }
   }
   if (card) return std::unexpected(QStringLiteral("the last card is not closed"));

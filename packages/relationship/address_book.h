@@ -7,6 +7,7 @@
 #include <QString>
 #include <expected>
 #include <functional>
+#include <utility>
 
 namespace networking {
 
@@ -39,6 +40,9 @@ public:
   // Reads vCard text: folded lines, escaped values, several TEL each with their TYPE, UTF-8.
   // A text without a complete card, or with a card left open, is an error and gives nothing.
   static std::expected<QList<AddressBookContact>, QString> parse(const QByteArray& text);
+  // A card with only a full name is named from it: split at each blank, the first piece is the
+  // first name, the second the last name, and further pieces are dropped.
+  static std::pair<QString, QString> getName(const std::optional<QString>& fullName);
 };
 
 }  // namespace networking

@@ -88,7 +88,8 @@ FakeRelationshipService::FakeRelationshipService()
            out << c;
          }
          const int perPage = r.hasQuery("per_page") ? r.queryValue("per_page").toInt() : 20;
-         return StubResponse::json(relationship_fake::page(out, 0, perPage));
+         auto answer = StubResponse::json(relationship_fake::page(out, 0, perPage));
+         return searchGate && !search.isEmpty() ? answer.heldBy(searchGate) : answer;
        }));
   s.on("GET", "/contacts/recent/", guard([this](const RecordedRequest&) {
          return StubResponse::json(relationship_fake::page(contacts));
@@ -388,6 +389,7 @@ void FakeRelationshipService::reset() {
   groupPageSize = 2;
   failStatus.reset();
   detailsGate.reset();
+  searchGate.reset();
   failBody = Json{{"detail", "refused"}};
   stall = false;
   refuseGroupDeletion = false;

@@ -58,6 +58,7 @@ public:
   Json failBody = Json{{"detail", "refused"}};  // the body of those answers
   bool stall = false;                           // every endpoint never answers
   std::shared_ptr<StubGate> detailsGate;        // when set, "contacts/{id}/" answers wait for it
+  std::shared_ptr<StubGate> searchGate;         // when set, searches of "contacts/" wait for it
   bool refuseGroupDeletion = false;
   bool refuseTagDeletion = false;
   QStringList refusedTagNames;     // "tags/" answers 400 for these names

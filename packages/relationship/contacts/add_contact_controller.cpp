@@ -6,9 +6,11 @@
 #include "relationship/controllers/controller_imports.h"
 #include "relationship/controllers/group_controller.h"
 #include "relationship/controllers/nomenclature_controller.h"
+#include "relationship/pages/custom_reminder_controller.h"
 #include "relationship/pages/select_groups_controller.h"
 #include "relationship/routing/app_popup.h"
 #include "relationship/util/mappings.h"
+#include "relationship/util/reminder_rules.h"
 #include "relationship_domain/usecases/usecases.h"
 #include "ui_kit/controllers/base/root_persistent_controller.h"
 
@@ -46,6 +48,24 @@ QString AddRelationshipController::recurrenceText() const {
   return contact_ ? contact_->recurrenceText.value_or(QString()) : QString();
 }
 
+QString AddRelationshipController::recurrenceRepeats() const {
+  return recurrence_ ? getRecurrenceFreq(recurrence_->frequency, recurrence_->interval.value_or(1))
+                     : QString();
+}
+
+QVariantList AddRelationshipController::recurrenceDays() const {
+  QVariantList days;
+  if (!recurrence_ || recurrence_->days.isEmpty()) return days;
+  for (auto day : allWeekDays())
+    days.append(QVariantMap{{"code", dayCode(day)},
+                            {"included", recurrence_->days.contains(dayCode(day))}});
+  return days;
+}
+
+QString AddRelationshipController::recurrenceStart() const {
+  return recurrence_ && recurrence_->start ? dateText(recurrence_->start->date()) : QString();
+}
+
 QVariantList AddRelationshipController::groups() const {
   QVariantList list;
   for (const auto& chip : groups_) list.append(groupChipMap(chip));
@@ -70,10 +90,6 @@ void AddRelationshipController::getContactDetails(qint64 contactId, bool inPageU
                                                      inPageUpdate](const ContactViewItem& contact) {
     if (!self || generation != self->detailsGeneration_) return;
     self->contact_ = contact;
-    if (!self->recurrenceText().isEmpty() && !self->recurrenceError_.isEmpty()) {
-      self->recurrenceError_.clear();
-      emit self->errorsChanged();
-    }
     if (!inPageUpdate && choices == self->groupChoices_)
       groupController().initGroupViewItem(contact, [self](const QList<GroupChipViewItem>& chips) {
         if (self) self->applyGroups(chips);
@@ -91,14 +107,31 @@ void AddRelationshipController::chooseRecurrence() {
   if (!contact_ || !contact_->id) return;
   QPointer<AddRelationshipController> self(this);
   const qint64 id = *contact_->id;
-  AppPopup::openCustomReminderPopupWidget(id, std::nullopt, [self, id](const QDateTime& saved) {
-    if (!self || !saved.isValid()) return;
-    self->recurrenceError_.clear();
-    emit self->errorsChanged();
-    if (!nomenclatureController().tutorialPassed(TutorialStep::addReminder))
-      nomenclatureController().setTutorialState(TutorialStep::addReminder);
-    self->getContactDetails(id, true);
-  });
+  RecurrenceViewItem from;
+  if (recurrence_) {
+    from.start = recurrence_->start;
+    from.frequency = recurrence_->frequency;
+    from.interval = recurrence_->interval.value_or(1);
+    from.days = recurrence_->days;
+  }
+  AppPopup::openCustomReminderPopupWidget(
+      id, recurrenceMap(from), [self, id](const RecurrenceViewItem& saved) {
+        if (!self) return;
+        self->recurrence_ = saved;
+        self->recurrence_->reminderId.reset();
+        self->recurrenceError_.clear();
+        emit self->recurrenceChanged();
+        emit self->errorsChanged();
+        if (!nomenclatureController().tutorialPassed(TutorialStep::addReminder))
+          nomenclatureController().setTutorialState(TutorialStep::addReminder);
+        self->getContactDetails(id, true);
+      });
+}
+
+void AddRelationshipController::clearRecurrence() {
+  if (!recurrence_) return;
+  recurrence_.reset();
+  emit recurrenceChanged();
 }
 
 void AddRelationshipController::chooseReminder() {
@@ -106,13 +139,16 @@ void AddRelationshipController::chooseReminder() {
   IntentViewItem intent;
   intent.pageType = InteractionPageType::reminder;
   intent.contactId = *contact_->id;
-  // The field holds one reminder: once it has set one, a further pick changes that reminder.
+  // The field holds one reminder: once it has set one, a further pick changes that reminder, and
+  // the sheet opens with its note, which a change would otherwise overwrite with an empty one.
   intent.id = reminderId_;
+  intent.message = reminderNote_;
   QPointer<AddRelationshipController> self(this);
   AppPopup::newInteractionPopUpWidget(
-      false, intent, [self](const QString& text, const QString&, qint64 id, const QDateTime&) {
+      false, intent, [self](const QString& text, const QString& note, qint64 id, const QDateTime&) {
         if (!self) return;
         self->reminderText_ = text;
+        self->reminderNote_ = note;
         if (id > 0) self->reminderId_ = id;
         emit self->contactChanged();
       });
@@ -145,7 +181,7 @@ void AddRelationshipController::applyGroups(QList<GroupChipViewItem> chips) {
 
 bool AddRelationshipController::validateFields() {
   bool valid = true;
-  if (recurrenceText().isEmpty()) {
+  if (!recurrence_) {
     recurrenceError_ = QStringLiteral("select_an_option");
     valid = false;
   }

@@ -17,6 +17,12 @@ class AddRelationshipController : public BaseGetXController {
   Q_PROPERTY(QString companyName READ companyName NOTIFY contactChanged)
   Q_PROPERTY(QString position READ position NOTIFY contactChanged)
   Q_PROPERTY(QString recurrenceText READ recurrenceText NOTIFY contactChanged)
+  // The repetition field: the series it last saved, until cleared.
+  Q_PROPERTY(bool recurrenceSet READ recurrenceSet NOTIFY recurrenceChanged)
+  Q_PROPERTY(QString recurrenceRepeats READ recurrenceRepeats NOTIFY recurrenceChanged)
+  // The seven day codes with `included`, when the series names days; else empty.
+  Q_PROPERTY(QVariantList recurrenceDays READ recurrenceDays NOTIFY recurrenceChanged)
+  Q_PROPERTY(QString recurrenceStart READ recurrenceStart NOTIFY recurrenceChanged)
   Q_PROPERTY(QString reminderText READ reminderText NOTIFY contactChanged)
   Q_PROPERTY(QVariantList groups READ groups NOTIFY groupsChanged)
   Q_PROPERTY(QString notes READ notes WRITE setNotes NOTIFY notesChanged)
@@ -31,6 +37,11 @@ public:
   QString companyName() const;
   QString position() const;
   QString recurrenceText() const;
+  bool recurrenceSet() const { return recurrence_.has_value(); }
+  QString recurrenceRepeats() const;
+  QVariantList recurrenceDays() const;
+  QString recurrenceStart() const;
+  const std::optional<RecurrenceViewItem>& recurrence() const { return recurrence_; }
   QString reminderText() const { return reminderText_; }
   QVariantList groups() const;
   QString notes() const { return notes_; }
@@ -44,7 +55,11 @@ public:
   // meanwhile. Only the newest load's answer is taken: an older one arriving late would bring
   // back the contact as it was before (no repetition yet).
   void getContactDetails(qint64 contactId, bool inPageUpdate = false);
+  // Opens the repeating-reminder sheet from the field's last saved series (daily, every 1, from
+  // now while it has none). Every save adds a series: the field passes no reminder id.
   Q_INVOKABLE void chooseRecurrence();
+  // Empties the field; a series saved before stays on the service.
+  Q_INVOKABLE void clearRecurrence();
   Q_INVOKABLE void chooseReminder();
   Q_INVOKABLE void chooseGroups();
   void setGroups(QList<GroupChipViewItem> chips);
@@ -56,6 +71,7 @@ public:
 
 signals:
   void contactChanged();
+  void recurrenceChanged();
   void groupsChanged();
   void notesChanged();
   void errorsChanged();
@@ -70,8 +86,10 @@ private:
   int detailsGeneration_ = 0;
   int groupChoices_ = 0;  // counts the member's group choices, so a load knows it came too late
   QString notes_;
+  std::optional<RecurrenceViewItem> recurrence_;
   QString reminderText_;
   std::optional<qint64> reminderId_;  // the reminder this step's field set
+  QString reminderNote_;              // and its note
   QString recurrenceError_;
   QString groupsError_;
 };

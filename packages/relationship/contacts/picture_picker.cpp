@@ -17,8 +17,14 @@
 namespace networking {
 
 namespace {
-constexpr int kMaxWidth = 1920;
-constexpr int kMaxHeight = 1080;
+// A picture is scaled down only as far as these allow: it keeps at least this width or height.
+constexpr int kMinWidth = 1920;
+constexpr int kMinHeight = 1080;
+// The factor (at most 1) that brings `size` down to the smallest one still keeping the minimums.
+double shrinkFactor(const QSize& size) {
+  return std::min(1.0,
+                  std::max(double(kMinWidth) / size.width(), double(kMinHeight) / size.height()));
+}
 }  // namespace
 
 QString PicturePicker::privateFolder() {
@@ -64,12 +70,11 @@ std::expected<QString, QString> PicturePicker::prepare(const QString& path, cons
   };
   const QSize upright = uprightSizeOf(reader);
   QRect square = upright.isValid() ? keptPart(upright) : QRect();
-  // The kept part is scaled down to the limits anyway, so the decoder may hand over the picture
-  // already that much smaller (a JPEG decodes several times quicker so). Both sides shrink by
-  // the same factor, so the EXIF turn applied afterwards changes nothing.
+  // The kept part is scaled down to the minimums anyway, so the decoder may hand over the
+  // picture already that much smaller (a JPEG decodes several times quicker so). Both sides
+  // shrink by the same factor, so the EXIF turn applied afterwards changes nothing.
   if (square.isValid()) {
-    const double factor =
-        std::min({1.0, double(kMaxWidth) / square.width(), double(kMaxHeight) / square.height()});
+    const double factor = shrinkFactor(square.size());
     const QSize stored = reader.size();
     if (factor < 1.0)
       reader.setScaledSize(QSize(std::max(1, int(std::ceil(stored.width() * factor))),
@@ -88,8 +93,10 @@ std::expected<QString, QString> PicturePicker::prepare(const QString& path, cons
                    std::clamp(int(square.y() * scale), 0, image.height() - side), side, side);
   }
   image = image.copy(square);
-  if (image.width() > kMaxWidth || image.height() > kMaxHeight)
-    image = image.scaled(kMaxWidth, kMaxHeight, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  if (const double factor = shrinkFactor(image.size()); factor < 1.0)
+    image = image.scaled(std::max(1, int(std::ceil(image.width() * factor))),
+                         std::max(1, int(std::ceil(image.height() * factor))),
+                         Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   const QString target = privateFolder() + QStringLiteral("/pfp_") +
                          QString::number(QDateTime::currentMSecsSinceEpoch()) +
                          QStringLiteral(".jpg");

@@ -40,20 +40,6 @@ QList<ContactViewItem> RemindersController::mapContactsReminders(
   return result;
 }
 
-QList<ContactViewItem> RemindersController::getRemindersType(ReminderCategoryType category) const {
-  switch (category) {
-    case ReminderCategoryType::missed:
-      return missed_;
-    case ReminderCategoryType::upcoming:
-      return upcoming_;
-    case ReminderCategoryType::thisWeek:
-      return thisWeek_;
-    case ReminderCategoryType::recent:
-      return recent_;
-  }
-  return {};
-}
-
 void RemindersController::getReminders() {
   getRecentReminders();
   getMissedReminders();
@@ -114,15 +100,16 @@ void RemindersController::remapContacts() {
 void RemindersController::getRecentReminders(std::optional<QString> search) {
   QPointer<RemindersController> self(this);
   const bool searching = search.has_value();
+  const quint64 generation = searching ? searchContactsController().startSearch() : 0;
   launchUseCase<QList<ContactEntity>, GetRecentContactsUseCaseParams>(
       getUseCase<GetRecentContactsUseCase>(), GetRecentContactsUseCaseParams{std::move(search)},
       {QStringLiteral("getContacts")},
-      [self, searching](const Either<QList<ContactEntity>>& result) {
+      [self, searching, generation](const Either<QList<ContactEntity>>& result) {
         if (!self || !result) return;
         QList<ContactViewItem> items;
         for (const auto& contact : *result) items.append(entityToViewItem(contact));
         if (searching) {
-          searchContactsController().setSearchResults(items);
+          searchContactsController().setSearchResults(generation, std::move(items));
           return;
         }
         self->recent_ = items;

@@ -15,7 +15,6 @@ public:
   const QList<ContactViewItem>& upcomingReminders() const { return upcoming_; }
   const QList<ContactViewItem>& thisWeekReminders() const { return thisWeek_; }
   const QList<ContactViewItem>& recentContacts() const { return recent_; }
-  QList<ContactViewItem> getRemindersType(ReminderCategoryType category) const;
 
   void getReminders();
   void getThisWeekReminders();

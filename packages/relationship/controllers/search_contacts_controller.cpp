@@ -72,7 +72,6 @@ QCoro::Task<void> SearchContactsController::searchWithServer(QList<ContactViewIt
 
 QCoro::Task<void> SearchContactsController::searchContacts(QString text) {
   if (text.isEmpty()) {
-    ++searchGeneration_;
     resetFiler();
     co_return;
   }
@@ -106,7 +105,14 @@ void SearchContactsController::initSearchContacts(QList<ContactViewItem> results
   getRecentContacts();
 }
 
-void SearchContactsController::resetFiler() { setSearchResults({}); }
+void SearchContactsController::resetFiler() {
+  ++searchGeneration_;
+  setSearchResults({});
+}
+
+void SearchContactsController::setSearchResults(quint64 search, QList<ContactViewItem> results) {
+  if (search == searchGeneration_) setSearchResults(std::move(results));
+}
 
 void SearchContactsController::getRecentContacts() {
   recentSubscription_.cancel();

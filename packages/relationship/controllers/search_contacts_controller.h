@@ -12,6 +12,10 @@ public:
   const QList<ContactViewItem>& searchResults() const { return searchResults_; }
   const QList<ContactViewItem>& recentContacts() const { return recentContacts_; }
   void setSearchResults(QList<ContactViewItem> results);
+  // A search of another list (the recent contacts) starts: its answer, handed back with the
+  // returned number, lands only while no newer search or reset came.
+  quint64 startSearch() { return ++searchGeneration_; }
+  void setSearchResults(quint64 search, QList<ContactViewItem> results);
 
   // Each search's answer is published only while it is the newest search started.
   QCoro::Task<void> searchContacts(QString text);
@@ -22,6 +26,7 @@ public:
   static QList<ContactViewItem> localMatches(const QList<ContactViewItem>& from,
                                              const QString& text);
   void initSearchContacts(QList<ContactViewItem> results);
+  // Empties the results; an answer still on its way is dropped.
   void resetFiler();
   void getRecentContacts();
 

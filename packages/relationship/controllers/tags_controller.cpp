@@ -59,6 +59,17 @@ QVariantList TagsController::gridChips(const QVariantList& chosen) const {
   return tagGridChips(tags_, ids);
 }
 
+QVariantList TagsController::toggledTags(const QVariantList& chosen, const QVariantMap& chip) {
+  const qint64 id = chip.value(QStringLiteral("id")).toLongLong();
+  QVariantList out;
+  for (const auto& tag : chosen)
+    if (tag.toMap().value(QStringLiteral("id")).toLongLong() != id) out.append(tag);
+  if (chip.value(QStringLiteral("selected")).toBool())
+    out.append(QVariantMap{{QStringLiteral("id"), id},
+                           {QStringLiteral("textKey"), chip.value(QStringLiteral("textKey"))}});
+  return out;
+}
+
 }  // namespace networking
 
 namespace networking {

@@ -33,6 +33,9 @@ public:
   Q_INVOKABLE void initTags(bool reset = false);
   // The grid's chips for the chips chosen so far ([{ id, … }]).
   Q_INVOKABLE QVariantList gridChips(const QVariantList& chosen) const;
+  // `chosen` after the grid's `chip` was toggled: a selected chip is in it once, an unselected
+  // one not at all.
+  Q_INVOKABLE static QVariantList toggledTags(const QVariantList& chosen, const QVariantMap& chip);
   // Deletes the tag at the service; its row leaves once the service has confirmed.
   Q_INVOKABLE void deleteTag(qint64 tagId);
   // The tags sheet's add button, and a row's edit icon: the add/edit sheet.

@@ -16,6 +16,28 @@ RecurrenceViewItem recurrenceOf(const ReminderViewItem& reminder) {
   return item;
 }
 
+RecurrenceViewItem recurrenceOf(const ReminderViewModel& reminder) {
+  RecurrenceViewItem item;
+  item.reminderId = reminder.id;
+  item.start = reminder.dateStart;
+  item.frequency = reminder.repetitionFreq.value_or(RecurrenceType::day);
+  item.interval = reminder.repetitionInterval;
+  item.days = reminder.specificDays.toList();
+  return item;
+}
+
+RecurrenceViewItem recurrenceFromMap(const QVariantMap& map) {
+  RecurrenceViewItem item;
+  if (map.value("reminderId").isValid() && !map.value("reminderId").isNull())
+    item.reminderId = map.value("reminderId").toLongLong();
+  const QDateTime start = map.value("start").toDateTime();
+  if (start.isValid()) item.start = start;
+  item.frequency = RecurrenceType(map.value("frequency").toInt());
+  item.interval = map.value("interval").toLongLong();
+  item.days = map.value("days").toStringList();
+  return item;
+}
+
 QVariantMap recurrenceMap(const RecurrenceViewItem& item) {
   return {{"reminderId", item.reminderId ? QVariant(*item.reminderId) : QVariant()},
           {"start", item.start ? QVariant(*item.start) : QVariant()},
@@ -57,15 +79,7 @@ void CustomReminderController::initFromMap(const QVariantMap& map) {
     initData(std::nullopt);
     return;
   }
-  RecurrenceViewItem item;
-  if (map.value("reminderId").isValid() && !map.value("reminderId").isNull())
-    item.reminderId = map.value("reminderId").toLongLong();
-  const QDateTime start = map.value("start").toDateTime();
-  if (start.isValid()) item.start = start;
-  item.frequency = RecurrenceType(map.value("frequency").toInt());
-  item.interval = map.value("interval").toLongLong();
-  item.days = map.value("days").toStringList();
-  initData(item);
+  initData(recurrenceFromMap(map));
 }
 
 void CustomReminderController::initData(const std::optional<RecurrenceViewItem>& recurrence) {
@@ -205,9 +219,9 @@ void CustomReminderController::saveItem(qint64 contactId, QObject* done) {
     if (!self) return;
     emit self->saved(model);
     if (target)
-      QMetaObject::invokeMethod(target, "call", Q_ARG(QVariant, QVariant(model.dateStart)),
-                                Q_ARG(QVariant, QVariant()), Q_ARG(QVariant, QVariant()),
-                                Q_ARG(QVariant, QVariant()));
+      QMetaObject::invokeMethod(
+          target, "call", Q_ARG(QVariant, QVariant(recurrenceMap(recurrenceOf(model)))),
+          Q_ARG(QVariant, QVariant()), Q_ARG(QVariant, QVariant()), Q_ARG(QVariant, QVariant()));
   };
   if (!reminderId_) {
     remindersController().addReminder(

@@ -14,17 +14,11 @@
 
 namespace networking {
 
-// A series as the sheet starts from it.
-struct RecurrenceViewItem {
-  std::optional<qint64> reminderId;
-  std::optional<QDateTime> start;
-  RecurrenceType frequency = RecurrenceType::day;
-  std::optional<qint64> interval = 1;
-  QStringList days;  // "MO".."SU"; empty: the sheet derives them
-};
 RecurrenceViewItem recurrenceOf(const ReminderViewItem& reminder);
-// The series as the sheet's `recurrence` property carries it (read back by `initFromMap`).
+RecurrenceViewItem recurrenceOf(const ReminderViewModel& reminder);
+// The series as the sheet's `recurrence` property carries it, and read back.
 QVariantMap recurrenceMap(const RecurrenceViewItem& item);
+RecurrenceViewItem recurrenceFromMap(const QVariantMap& map);
 
 class CustomReminderController : public BaseGetXController {
   Q_OBJECT
@@ -62,7 +56,7 @@ public:
   Q_INVOKABLE void toggleDay(int index);
   Q_INVOKABLE void setStart(const QDateTime& start);
   // Validates, then adds the series (or changes the one being edited); `done` (a popup callback)
-  // gets nothing but is called once saved.
+  // gets the saved series as a `recurrenceMap`.
   Q_INVOKABLE void saveItem(qint64 contactId, QObject* done);
   bool validate();
   ReminderEntity entity(qint64 contactId) const;

@@ -207,9 +207,7 @@ void MethodUtils::runReminder(int type, const QVariantMap& reminder, QObject* on
       if (recurrence.isEmpty()) return;
       AppPopup::openCustomReminderPopupWidget(
           reminder.value(QStringLiteral("contactId")).toLongLong(), recurrence,
-          [done](const QDateTime& saved) {
-            if (saved.isValid()) done();
-          });
+          [done](const RecurrenceViewItem&) { done(); });
       return;
     }
     case MenuItemType::dismiss:

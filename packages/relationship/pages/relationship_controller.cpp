@@ -233,7 +233,7 @@ void RelationshipController::selectInteractionType(int index) {
           break;
         }
       AppPopup::openCustomReminderPopupWidget(contact_->id.value_or(0), recurrence,
-                                              [self](const QDateTime&) {
+                                              [self](const RecurrenceViewItem&) {
                                                 if (self) self->reload();
                                               });
       return;

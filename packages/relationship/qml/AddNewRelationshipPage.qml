@@ -85,18 +85,22 @@ Flickable {
             companyName: step.controller ? step.controller.companyName : ""
             position: step.controller ? step.controller.position : ""
         }
-        PickRow {
+        SetRecurrencyFieldWidget {
             id: recurrence
             objectName: "relationshipRecurrence"
-            labelKey: "repeat"; hintKey: "select_an_option"
-            value: step.controller ? step.controller.recurrenceText : ""
+            width: parent.width
+            filled: step.controller ? step.controller.recurrenceSet : false
+            repeats: step.controller ? step.controller.recurrenceRepeats : ""
+            days: step.controller ? step.controller.recurrenceDays : []
+            startText: step.controller ? step.controller.recurrenceStart : ""
             error: step.controller ? step.controller.recurrenceError : ""
             onTap: function() { step.controller.chooseRecurrence() }
+            onClear: function() { step.controller.clearRecurrence() }
         }
         PickRow {
             id: reminder
             objectName: "relationshipReminder"
-            labelKey: "set_reminder"; hintKey: "set_reminder"
+            labelKey: "add_specific_reminder"; hintKey: "set_reminder"
             value: step.controller ? step.controller.reminderText : ""
             onTap: function() { step.controller.chooseReminder() }
         }

@@ -19,14 +19,11 @@ Item {
     }
     Connections {
         target: picker.controller
-        // A reload draws the chips from the caller's choice again; the chosen list keeps the toggles.
-        function onTagsChanged() { picker.grid = { chips: picker.controller.gridChips(picker.chips) } }
+        // A reload draws the chips from what the picker will hand back, toggles included.
+        function onTagsChanged() { picker.grid = { chips: picker.controller.gridChips(picker.chosen) } }
     }
 
-    function toggled(chip) {
-        if (chip.selected) picker.chosen.push({ id: chip.id, textKey: chip.textKey })
-        else picker.chosen = picker.chosen.filter(function(c) { return c.id !== chip.id })
-    }
+    function toggled(chip) { picker.chosen = picker.controller.toggledTags(picker.chosen, chip) }
     function returnTags() { if (picker.onSelected) picker.onSelected.call(picker.chosen) }
 
     Column {

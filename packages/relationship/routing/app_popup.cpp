@@ -201,12 +201,12 @@ void AppPopup::newInteractionPopUpWidget(bool handBack, const IntentViewItem& in
                   {callback});
 }
 
-void AppPopup::openCustomReminderPopupWidget(qint64 contactId,
-                                             const std::optional<QVariantMap>& recurrence,
-                                             std::function<void(const QDateTime&)> onSaved) {
+void AppPopup::openCustomReminderPopupWidget(
+    qint64 contactId, const std::optional<QVariantMap>& recurrence,
+    std::function<void(const RecurrenceViewItem&)> onSaved) {
   auto* callback = new PopupCallback([onSaved = std::move(onSaved)](const QVariantList& values) {
     AppRouter::back();
-    if (onSaved) onSaved(values.value(0).toDateTime());
+    if (onSaved) onSaved(recurrenceFromMap(values.value(0).toMap()));
   });
   SheetOptions options;
   options.titleKey = QStringLiteral("reminder_freq");

@@ -125,7 +125,7 @@ public:
   // `onSaved` gets the saved series.
   static void openCustomReminderPopupWidget(qint64 contactId,
                                             const std::optional<QVariantMap>& recurrence,
-                                            std::function<void(const QDateTime&)> onSaved);
+                                            std::function<void(const RecurrenceViewItem&)> onSaved);
   static void openMarkAsContactedPopUp(qint64 contactId, std::function<void()> done);
   // The shared code scanner for a visit card. It is given no result action: a code read here
   // goes nowhere.

@@ -22,27 +22,42 @@ TEST(AddressBookFiles, CardsReadAsDeviceContacts) {
       {"a 3.0 card with folded lines and two numbers with types",
        "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Popescu;Maria;;;\r\nFN:Maria Popescu\r\n"
        "TEL;TYPE=WORK,VOICE:+40 711 111\r\n 111\r\nTEL;TYPE=CELL:0722 222 222\r\nEND:VCARD\r\n",
-       {{{"+40 711 111111", "0722 222 222"}, "Maria", "Popescu", "Maria Popescu"}}},
+       {{{"+40 711 111111", "0722 222 222"},
+         "Maria",
+         "Popescu",
+         "Maria Popescu",
+         {"work", "mobile"}}}},
       {"a 4.0 card with a tel: address and UTF-8 names",
        "BEGIN:VCARD\nVERSION:4.0\nFN:Ștefan Țăran\nN:Țăran;Ștefan;;;\n"
        "TEL;VALUE=uri;TYPE=\"voice,cell\":tel:+40733333333\nEND:VCARD\n",
        {{{"+40733333333"},
          QString::fromUtf8("Ștefan"),
          QString::fromUtf8("Țăran"),
-         QString::fromUtf8("Ștefan Țăran")}}},
+         QString::fromUtf8("Ștefan Țăran"),
+         {"mobile"}}}},
       {"a card with a formatted name only",
-       "BEGIN:VCARD\nVERSION:3.0\nFN:Ion Rusu Jr\nitem1.TEL:+40744\nEND:VCARD\n",
-       {{{"+40744"}, "Ion", "Rusu Jr", "Ion Rusu Jr"}}},
+       "BEGIN:VCARD\nVERSION:3.0\nFN:Ion Rusu Jr\nitem1.TEL:+40744\nTEL;HOME:+40745\nEND:VCARD\n",
+       {{{"+40744", "+40745"}, "Ion", "Rusu", "Ion Rusu Jr", {"mobile", "home"}}}},
       {"a card without name and one without phone",
        "BEGIN:VCARD\nVERSION:3.0\nTEL:+40755\nEND:VCARD\n"
        "BEGIN:VCARD\nVERSION:3.0\nN:Lee;Ann\nNOTE:escaped\\, text\nEND:VCARD\n",
-       {{{"+40755"}, "", "", std::nullopt}, {{}, "Ann", "Lee", std::nullopt}}},
+       {{{"+40755"}, "", "", std::nullopt, {"mobile"}}, {{}, "Ann", "Lee", std::nullopt, {}}}},
   };
   for (const auto& c : cases) {
     const auto read = AddressBook::parse(c.text);
     ASSERT_TRUE(read) << c.what << ": " << read.error().toStdString();
     EXPECT_EQ(*read, c.expected) << c.what;
   }
+}
+
+// A full name alone names a person by its first two pieces at single blanks.
+TEST(AddressBookFiles, AFullNameGivesTheFirstTwoPieces) {
+  using Name = std::pair<QString, QString>;
+  EXPECT_EQ(AddressBook::getName(QStringLiteral("Ion Rusu Jr")), (Name{"Ion", "Rusu"}));
+  EXPECT_EQ(AddressBook::getName(QStringLiteral("Ion")), (Name{"Ion", ""}));
+  EXPECT_EQ(AddressBook::getName(QStringLiteral("Ion  Rusu")), (Name{"Ion", ""}))
+      << "two blanks leave an empty second piece";
+  EXPECT_EQ(AddressBook::getName(std::nullopt), (Name{"", ""}));
 }
 
 TEST(AddressBookFiles, ABrokenFileIsAClearErrorAndImportsNothing) {

@@ -12,6 +12,7 @@
 #include "relationship/contacts/picture_picker.h"
 #include "relationship/controllers/nomenclature_controller.h"
 #include "relationship/networking_module.h"
+#include "relationship/pages/custom_reminder_controller.h"
 #include "relationship/pages/home_controller.h"
 #include "relationship/routing/app_popup.h"
 #include "relationship_domain/usecases/usecases.h"
@@ -26,6 +27,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
@@ -121,6 +123,24 @@ protected:
                               {"datetime_start", "2099-02-01T10:00:00Z"},
                               {"status", "active"},
                               {"repetition_rule", {{"FREQ", "WEEKLY"}, {"INTERVAL", 1}}}}});
+  }
+  // What the repetition sheet does when the member saves a weekly series from the step's field:
+  // the service holds the series, and the sheet hands it back to the field.
+  void saveWeeklySeriesFromTheField(AddRelationshipController* step, qint64 id, int reminderId) {
+    giveWeeklySeries(id, reminderId);
+    const auto opened = shown.size();
+    step->chooseRecurrence();
+    ASSERT_EQ(shown.size(), opened + 1);
+    ASSERT_TRUE(shown.last().contentUrl.endsWith("CustomReminderPopUpWidget.qml"));
+    auto* onSaved = qobject_cast<PopupCallback*>(
+        shown.last().contentProperties.value("onSaved").value<QObject*>());
+    ASSERT_NE(onSaved, nullptr);
+    RecurrenceViewItem saved;
+    saved.reminderId = reminderId;
+    saved.start = QDateTime(QDate(2099, 2, 1), QTime(10, 0));
+    saved.frequency = RecurrenceType::week;
+    saved.days = {QStringLiteral("SU")};
+    onSaved->function()({recurrenceMap(saved)});
   }
   QList<RecordedRequest> requests(const QString& method, const QString& path) const {
     return world->fake->requestsTo(method, path);
@@ -372,8 +392,9 @@ TEST_F(ContactsScreens, ANewContactIsCreatedThenBecomesARelationshipAndItsPageFo
   EXPECT_EQ(requests("PATCH", path).size(), before) << "nothing is sent";
 
   // The repetition sheet stores a series; the step then reloads the contact.
-  giveWeeklySeries(id, 960);
-  step->getContactDetails(id, true);
+  ASSERT_NO_FATAL_FAILURE(saveWeeklySeriesFromTheField(step, id, 960));
+  EXPECT_TRUE(step->recurrenceSet());
+  EXPECT_TRUE(step->recurrenceError().isEmpty());
   ASSERT_TRUE(waitUntil([&] { return !step->recurrenceText().isEmpty(); }));
   step->setGroups({GroupChipViewItem{"Six", 11, std::nullopt, {{"Inner", 13}, {"Outer", 14}}},
                    GroupChipViewItem{"Five", 10, std::nullopt, {}}});
@@ -602,6 +623,7 @@ TEST_F(ContactsScreens, StepTwoKeepsTheMembersGroupsAndTheNewestLoadWhenAnswersC
   ASSERT_EQ(step->groups().size(), 1);
   EXPECT_EQ(step->groups().first().toMap().value("id").toLongLong(), 10);
 
+  ASSERT_NO_FATAL_FAILURE(saveWeeklySeriesFromTheField(step, id, 961));
   QSignalSpy closed(sheet, &AddContactController::closed);
   shown.clear();
   sheet->next();
@@ -742,10 +764,24 @@ TEST_F(ContactsScreens, RelationshipLinksOpenTheRightPageAndSaveNothing) {
   ASSERT_EQ(shown.size(), 1);
   EXPECT_TRUE(shown.last().contentUrl.endsWith("RelationshipPage.qml"));
 
-  // Cards: the member's own phone, a stored contact, a stranger (prefilled, nothing sent).
+  // Cards: the member's own phone, a stored contact, a stranger (prefilled, nothing sent). The
+  // member's core user has a phone here, so the own card is recognised by it.
+  const QString ownPhone = QStringLiteral("+37369555444");
+  AppCurrentUserController::setCoreUserLookup([ownPhone] {
+    CurrentUserModel member = NetworkingWorld::coreMember();
+    member.phone = ownPhone;
+    return std::optional<CurrentUserModel>(member);
+  });
+  const auto lent = qScopeGuard([] {
+    AppCurrentUserController::setCoreUserLookup(
+        [] { return std::optional<CurrentUserModel>(NetworkingWorld::coreMember()); });
+  });
   detachLogged(appUserController().syncAppUser(), "test");
   appUserController().streamCurrentUser();
-  ASSERT_TRUE(waitUntil([] { return appUserController().appUser().has_value(); }));
+  ASSERT_TRUE(waitUntil([&] {
+    const auto& member = appUserController().appUser();
+    return member && member->coreUser && member->coreUser->phone == ownPhone;
+  }));
   // The contacts a card is matched against, started as the main page starts them.
   contactsController().syncContacts();
   contactsController().streamContacts();
@@ -753,14 +789,12 @@ TEST_F(ContactsScreens, RelationshipLinksOpenTheRightPageAndSaveNothing) {
   const auto& user = appUserController().appUser();
   QStringList bars;
   AppRouter::setPresenter([&](const AppRouter::SnackBar& bar) { bars << bar.title; });
-  if (user->coreUser && user->coreUser->phone) {
-    shown.clear();
-    routing.route(
-        {Kind::contactPayload, std::nullopt,
-         QVariantMap{
-             {"first_name", "Me"}, {"last_name", "Again"}, {"phone", *user->coreUser->phone}}});
-    EXPECT_TRUE(shown.isEmpty());
-  }
+  shown.clear();
+  routing.route({Kind::contactPayload, std::nullopt,
+                 QVariantMap{{"first_name", "Me"}, {"last_name", "Again"}, {"phone", ownPhone}}});
+  EXPECT_TRUE(shown.isEmpty()) << "the member's own card opens nothing";
+  EXPECT_EQ(bars, QStringList{"add_yourself"});
+  EXPECT_EQ(user->coreUser->phone, ownPhone);
   const ContactViewItem stored = contactsController().myNetworkingContacts().first();
   ASSERT_TRUE(stored.phone && stored.id);
   shown.clear();
@@ -823,9 +857,9 @@ TEST(ContactPhoto, ComesOutUprightSquareSmallAndWithoutMetadata) {
   QImageReader reader(*prepared);
   EXPECT_EQ(reader.transformation(), QImageIOHandler::TransformationNone) << "no EXIF kept";
   const QImage out = reader.read();
-  EXPECT_EQ(out.size(), QSize(1080, 1080)) << "scaled to fit 1920 x 1080";
-  EXPECT_GT(qRed(out.pixel(540, 20)), 200) << "red on top: upright";
-  EXPECT_GT(qBlue(out.pixel(540, 1060)), 200);
+  EXPECT_EQ(out.size(), QSize(1920, 1920)) << "scaled down only to keep 1920 wide and 1080 high";
+  EXPECT_GT(qRed(out.pixel(960, 20)), 200) << "red on top: upright";
+  EXPECT_GT(qBlue(out.pixel(960, 1900)), 200);
   QFile file(*prepared);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_FALSE(file.readAll().contains("Exif"));
@@ -839,19 +873,21 @@ TEST(ContactPhoto, TheChosenSquareOfALargePhotoIsTheSamePartOnceScaledDown) {
     QRect crop;
     bool topRed;
     bool bottomRed;
+    int side;  // a square under 1920 is kept as it is
   };
-  const Case cases[] = {{QRect(0, 2500, 1500, 1500), false, false},   // wholly in the blue half
-                        {QRect(500, 1000, 2000, 2000), true, false},  // across the middle
-                        {QRect(1000, 0, 2000, 2000), true, true}};    // wholly in the red half
+  const Case cases[] = {
+      {QRect(0, 2500, 1500, 1500), false, false, 1500},   // wholly in the blue half
+      {QRect(500, 1000, 2000, 2000), true, false, 1920},  // across the middle
+      {QRect(1000, 0, 2000, 2000), true, true, 1920}};    // wholly in the red half
   for (const auto& c : cases) {
     SCOPED_TRACE(c.crop.y());
     const auto prepared = PicturePicker::prepare(source, c.crop);
     ASSERT_TRUE(prepared) << prepared.error().toStdString();
     const QImage out(*prepared);
-    EXPECT_EQ(out.size(), QSize(1080, 1080));
-    EXPECT_EQ(qRed(out.pixel(540, 8)) > 200, c.topRed);
-    EXPECT_EQ(qRed(out.pixel(540, 1071)) > 200, c.bottomRed);
-    EXPECT_EQ(qBlue(out.pixel(540, 1071)) > 200, !c.bottomRed);
+    EXPECT_EQ(out.size(), QSize(c.side, c.side));
+    EXPECT_EQ(qRed(out.pixel(c.side / 2, 8)) > 200, c.topRed);
+    EXPECT_EQ(qRed(out.pixel(c.side / 2, c.side - 9)) > 200, c.bottomRed);
+    EXPECT_EQ(qBlue(out.pixel(c.side / 2, c.side - 9)) > 200, !c.bottomRed);
   }
 }
 

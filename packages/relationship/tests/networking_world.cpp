@@ -111,13 +111,16 @@ NetworkingWorld::NetworkingWorld() {
   // The CRM area as the program registers it: the relationship layer reads its contacts.
   initCrmDi(l);
 
-  networking::AppCurrentUserController::setCoreUserLookup([] {
-    CurrentUserModel member;
-    member.userId = 17;
-    member.firstName = QStringLiteral("Ann");
-    member.jobTitle = QStringLiteral("Account designer");
-    return std::optional<CurrentUserModel>(member);
-  });
+  networking::AppCurrentUserController::setCoreUserLookup(
+      [] { return std::optional<CurrentUserModel>(coreMember()); });
+}
+
+CurrentUserModel NetworkingWorld::coreMember() {
+  CurrentUserModel member;
+  member.userId = 17;
+  member.firstName = QStringLiteral("Ann");
+  member.jobTitle = QStringLiteral("Account designer");
+  return member;
 }
 
 NetworkingWorld& NetworkingWorld::unopened() {

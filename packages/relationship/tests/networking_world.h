@@ -30,6 +30,8 @@ public:
   // Member 17's network: the seed plus contacts owned by the member, groups of 5 and of 6
   // contacts (one with a subgroup of its own) and reminders in two categories.
   static void seedNetwork(FakeRelationshipService& fake);
+  // The member's core user as the account holds it here (a test may lend it a phone).
+  static CurrentUserModel coreMember();
 
   QTemporaryDir dir;
   std::unique_ptr<FakeRelationshipService> fake;

@@ -18,6 +18,7 @@
 #include "relationship/pages/set_intent_controller.h"
 #include "relationship/routing/app_popup.h"
 #include "relationship/util/call_tracking.h"
+#include "relationship/util/reminder_rules.h"
 #include "relationship_domain/dates.h"
 #include "ui_kit/controllers/base/root_persistent_controller.h"
 #include "ui_kit/tests/kit_view_fixture.h"
@@ -306,6 +307,18 @@ TEST(TagGrid, LongestTitlesFirstWithTheChosenMarked) {
   EXPECT_EQ(chosen, (QList<bool>{false, true, false, true}));
 }
 
+// A toggle keeps a chosen tag in the picker's list once, however often it is ticked.
+TEST(TagGrid, AToggleKeepsEachChosenTagOnce) {
+  const QVariantMap five{{"id", 5}, {"textKey", "Mentor"}, {"selected", true}};
+  QVariantList chosen = TagsController::toggledTags({}, five);
+  chosen = TagsController::toggledTags(chosen, five);
+  ASSERT_EQ(chosen.size(), 1);
+  EXPECT_EQ(chosen.first().toMap().value("id").toLongLong(), 5);
+  QVariantMap dropped = five;
+  dropped["selected"] = false;
+  EXPECT_TRUE(TagsController::toggledTags(chosen, dropped).isEmpty());
+}
+
 // A contact row's menu: its rows depend on whose contact it is and on its reminder.
 TEST_F(SheetTable, AContactRowsMenuOffersWhatTheContactAllows) {
   using T = MenuItemType;
@@ -503,6 +516,19 @@ TEST_F(SheetFlows, TheReminderSheetsSearchTheirPeople) {
   all->clearSearch();
   EXPECT_FALSE(all->isSearch());
   EXPECT_TRUE(all->searchResults().isEmpty());
+  // A search still on its way when the member clears it lands nowhere (the contacts tab shows
+  // the same results).
+  world->fake->searchGate = std::make_shared<StubGate>();
+  QMetaObject::invokeMethod(below(view_->item("remindersSearch"), "pickerSearchField"), "accept",
+                            Q_ARG(QVariant, QVariant("Ion")));
+  ASSERT_TRUE(
+      waitUntil([&] { return sent("GET", "/contacts/").last().queryValue("search") == "Ion"; }));
+  all->clearSearch();
+  world->fake->searchGate->open();
+  world->fake->searchGate.reset();
+  ASSERT_TRUE(waitUntil(
+      [] { return !rootPersistentController().pendingIds().contains("searchContacts"); }));
+  EXPECT_TRUE(searchContactsController().searchResults().isEmpty()) << "a late answer landed";
   AppRouter::back();
   ASSERT_TRUE(waitUntil([&] { return view_->item("remindersPage") == nullptr; }));
 
@@ -527,7 +553,7 @@ TEST_F(SheetFlows, TheStepsReminderFieldChangesItsOwnReminder) {
   step.getContactDetails(101);
   ASSERT_TRUE(waitUntil([&] { return step.loaded(); }));
   const auto posts = sent("POST", "/reminders/").size();
-  const auto pick = [&](const char* chip) {
+  const auto pick = [&](const char* chip, const char* note) {
     step.chooseReminder();
     ASSERT_TRUE(waitUntil([&] { return view_->item("setIntentPage") != nullptr; }));
     // The step re-reads the contact after a save; its answer may lay the chips out again.
@@ -537,20 +563,88 @@ TEST_F(SheetFlows, TheStepsReminderFieldChangesItsOwnReminder) {
     }));
     view_->settle();
     ASSERT_TRUE(view_->clickWhenPressable(chip));
+    if (note) view_->item("intentNote")->setProperty("text", note);
     ASSERT_TRUE(view_->clickWhenPressable("intentSave"));
     ASSERT_TRUE(waitUntil([&] { return view_->item("setIntentPage") == nullptr; }));
   };
-  ASSERT_NO_FATAL_FAILURE(pick("nextChoicesChip1"));
+  ASSERT_NO_FATAL_FAILURE(pick("nextChoicesChip1", "Ask about the offer"));
   ASSERT_EQ(sent("POST", "/reminders/").size(), posts + 1);
+  EXPECT_EQ(sent("POST", "/reminders/").last().json()["message"], "Ask about the offer");
   const qint64 id = world->fake->reminders.last()["id"].get<qint64>();
   const QString text = step.reminderText();
   EXPECT_FALSE(text.isEmpty());
-  ASSERT_NO_FATAL_FAILURE(pick("nextChoicesChip2"));
+  // The second pick opens with the note kept: saving without touching it keeps it on the service.
+  step.chooseReminder();
+  ASSERT_TRUE(waitUntil([&] { return view_->item("setIntentPage") != nullptr; }));
+  EXPECT_EQ(view_->text("intentNote"), "Ask about the offer");
+  AppRouter::back();
+  ASSERT_TRUE(waitUntil([&] { return view_->item("setIntentPage") == nullptr; }));
+  ASSERT_NO_FATAL_FAILURE(pick("nextChoicesChip2", nullptr));
   EXPECT_EQ(sent("POST", "/reminders/").size(), posts + 1) << "no second reminder";
   const auto patches = sent("PATCH", QStringLiteral("/reminders/%1/").arg(id));
   ASSERT_EQ(patches.size(), 1);
   EXPECT_TRUE(patches.last().json().contains("datetime_start"));
+  EXPECT_EQ(patches.last().json()["message"], "Ask about the offer") << "the note is not erased";
+  EXPECT_EQ(world->fake->reminders.last()["message"], "Ask about the offer");
   EXPECT_NE(step.reminderText(), text) << "the field shows the new choice";
+}
+
+// The step's repetition field opens the sheet from the series it saved last: daily from now at
+// first; after a weekly save it shows what repeats, on which days and from when, and opens weekly
+// on those days again. Each save adds a series; clearing empties the field.
+TEST_F(SheetFlows, TheStepsRepetitionFieldOpensFromItsLastSeries) {
+  AddRelationshipController step;
+  step.getContactDetails(101);
+  ASSERT_TRUE(waitUntil([&] { return step.loaded(); }));
+  EXPECT_FALSE(step.recurrenceSet());
+  const auto posts = sent("POST", "/reminders/").size();
+  const auto openSheet = [&]() -> CustomReminderController* {
+    step.chooseRecurrence();
+    if (!waitUntil([&] { return view_->item("customReminderSheet") != nullptr; })) return nullptr;
+    view_->settle();
+    return controllerOf<CustomReminderController>("customReminderSheet");
+  };
+  const auto save = [&] {
+    ASSERT_TRUE(view_->click(saveButtonOf("customReminderSheet")));
+    ASSERT_TRUE(waitUntil([&] { return view_->item("customReminderSheet") == nullptr; }));
+  };
+
+  auto* sheet = openSheet();
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(sheet->frequency(), int(RecurrenceType::day));
+  EXPECT_EQ(sheet->selectedCodes().size(), 7);
+  for (const char* day : {"weekDay1", "weekDay3", "weekDay4", "weekDay5", "weekDay6"})
+    ASSERT_TRUE(view_->clickWhenPressable(day)) << day;
+  EXPECT_EQ(sheet->frequency(), int(RecurrenceType::week));
+  ASSERT_NO_FATAL_FAILURE(save());
+  ASSERT_TRUE(waitUntil([&] { return step.recurrenceSet(); }));
+  ASSERT_EQ(sent("POST", "/reminders/").size(), posts + 1);
+  const Json body = sent("POST", "/reminders/").last().json();
+  EXPECT_EQ(body["repetition_rule"]["BYDAY"], Json({"MO", "WE"}));
+  EXPECT_EQ(step.recurrenceRepeats(), getRecurrenceFreq(RecurrenceType::week, 1));
+  QStringList included;
+  for (const auto& day : step.recurrenceDays())
+    if (day.toMap().value("included").toBool()) included << day.toMap().value("code").toString();
+  EXPECT_EQ(step.recurrenceDays().size(), 7);
+  EXPECT_EQ(included, (QStringList{"MO", "WE"}));
+  const QDateTime start = QDateTime::fromString(
+      QString::fromStdString(body["datetime_start"].get<std::string>()), Qt::ISODateWithMs);
+  EXPECT_EQ(step.recurrenceStart(), start.toLocalTime().date().toString("yyyy-MM-dd"));
+  EXPECT_TRUE(step.recurrenceError().isEmpty());
+
+  sheet = openSheet();
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(sheet->frequency(), int(RecurrenceType::week)) << "the sheet starts from the field";
+  EXPECT_EQ(sheet->interval(), 1);
+  EXPECT_EQ(sheet->selectedCodes(), (QStringList{"MO", "WE"}));
+  EXPECT_EQ(sheet->startDate(), start.toLocalTime());
+  ASSERT_NO_FATAL_FAILURE(save());
+  EXPECT_EQ(sent("POST", "/reminders/").size(), posts + 2) << "a save from the field adds a series";
+
+  step.clearRecurrence();
+  EXPECT_FALSE(step.recurrenceSet());
+  EXPECT_FALSE(step.validateFields()) << "an emptied field needs a series again";
+  EXPECT_EQ(step.recurrenceError(), "select_an_option");
 }
 
 TEST_F(SheetFlows, AnInteractionNeedsANoteAndBothChoices) {
@@ -980,6 +1074,23 @@ TEST_F(SheetFlows, TagsChosenInThePickerAreSentFromTheRelationshipPage) {
   EXPECT_FALSE(view_->property("tagChip2", "selected").toBool());  // Mentor
   ASSERT_TRUE(view_->clickWhenPressable("tagChip0"));              // choose Conference 2025
   ASSERT_TRUE(view_->clickWhenPressable("tagChip1"));              // drop Friends
+  // A reload (a tag added meanwhile) draws the grid from the toggles, not from the first choice.
+  world->fake->tags.append(Json{{"id", 7}, {"name", "Neighbours"}});
+  auto* tags = view_->item("tagsPopup")->property("controller").value<TagsController*>();
+  ASSERT_NE(tags, nullptr);
+  tags->initTags(true);
+  ASSERT_TRUE(waitUntil([&] { return view_->item("tagChip3") != nullptr; }));
+  view_->settle();
+  QMap<QString, bool> marked;
+  for (int i = 0; i < 4; ++i) {
+    const QString name = QStringLiteral("tagChip%1").arg(i);
+    marked[view_->property(name, "chip").toMap().value("textKey").toString()] =
+        view_->property(name, "selected").toBool();
+  }
+  EXPECT_EQ(marked, (QMap<QString, bool>{{"Conference 2025", true},
+                                         {"Friends", false},
+                                         {"Mentor", false},
+                                         {"Neighbours", false}}));
   view_->snapshot("relationship_tag_picker");
   const auto before = sent("PATCH", "/contacts/101/").size();
   ASSERT_TRUE(view_->click(saveButtonOf("tagsPopup")));

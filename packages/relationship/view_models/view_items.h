@@ -76,6 +76,16 @@ struct ReminderViewItem {
   std::shared_ptr<ReminderViewItem> parent;
 };
 
+// A series as the repeating-reminder sheet starts from it, and as the sheet hands back the one it
+// saved.
+struct RecurrenceViewItem {
+  std::optional<qint64> reminderId;
+  std::optional<QDateTime> start;
+  RecurrenceType frequency = RecurrenceType::day;
+  std::optional<qint64> interval = 1;
+  QStringList days;  // "MO".."SU"; empty: the sheet derives them
+};
+
 // One logged interaction as shown: the date in local time and its display text.
 struct InteractionViewItem {
   std::optional<qint64> id;

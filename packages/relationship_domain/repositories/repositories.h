@@ -24,7 +24,8 @@ struct AddressBookContact {
   QString firstName;
   QString lastName;
   std::optional<QString> displayName;
-  TARVO_VALUE(AddressBookContact, phones, firstName, lastName, displayName)
+  QStringList phoneLabels;  // one per phone: "work", "mobile" or "home"
+  TARVO_VALUE(AddressBookContact, phones, firstName, lastName, displayName, phoneLabels)
 };
 
 class ContactRepository {

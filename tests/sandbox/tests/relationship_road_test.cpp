@@ -10,8 +10,9 @@
 // the one the next sign-in takes, the old one no longer is. A vCard file picked in the file dialog
 // brings its people into all contacts, and withdrawing it takes them away; the visit card's e-mail
 // reaches the mail program with the card's text, its link and its code; the new-contact form's
-// tags and groups fields go with the contact it creates. Controls are found by the names a screen
-// reader speaks.
+// tags and groups fields go with the contact it creates, and its second step keeps a specific
+// reminder's note when the reminder is picked again and opens the repetition sheet from the series
+// saved last. Controls are found by the names a screen reader speaks.
 #include "sandbox/road_fixture.h"
 #include "sandbox/sign_in_road.h"
 #include "support/fake_core_service.h"
@@ -922,7 +923,131 @@ TEST_F(RelationshipRoadTest, TheNewContactFormsTagsAndGroupsFieldsGoWithTheConta
   };
   EXPECT_EQ(ids(kept.value("tags", Json::array())), Json::array({5})) << kept.dump();
   EXPECT_EQ(ids(kept.value("groups", Json::array())), Json::array({2})) << kept.dump();
+  ASSERT_NO_FATAL_FAILURE(skipTour("onboarding_recurrent_reminder_title"));
   desktop->saveScreenshot(QStringLiteral("fields-7-second-step"));
+  // The step's own save, and the save of a sheet opened over the step (any other one).
+  const auto stepSave = tree->waitFor(button, en("save"), kPatienceMs);
+  ASSERT_TRUE(stepSave) << context();
+  const auto saveOverStep = [&] {
+    std::optional<AccessibleTree::Element> save;
+    return waitUntil(
+               [&] {
+                 for (const auto& found : tree->findAll(button, en("save")))
+                   if (found.centre() != stepSave->centre()) save = found;
+                 return save.has_value();
+               },
+               kPatienceMs) &&
+           desktop->click(save->centre());
+  };
+
+  // ---- The repetition field: a weekly series on Monday and Wednesday, shown once saved.
+  const qsizetype reminderPosts =
+      fake.requestsTo(QStringLiteral("POST"), QStringLiteral("/reminders/")).size();
+  ASSERT_TRUE(press(button, en("reminder_question"))) << "no repetition field\n" << context();
+  ASSERT_TRUE(tree->waitFor(atspi_role::checkBox, QStringLiteral("SU"), kPatienceMs)) << context();
+  for (const char* day : {"TU", "TH", "FR", "SA", "SU"})
+    ASSERT_TRUE(press(atspi_role::checkBox, QLatin1String(day))) << day << "\n" << context();
+  desktop->saveScreenshot(QStringLiteral("fields-8-repetition-sheet"));
+  ASSERT_TRUE(saveOverStep()) << context();
+  const auto repetition = tree->waitFor(button, en("reminder_question_short"), kPatienceMs);
+  ASSERT_TRUE(repetition) << "the field does not show the saved series\n" << context();
+  EXPECT_FALSE(tree->description(*repetition).isEmpty()) << "the field names what repeats";
+  const auto series = fake.requestsTo(QStringLiteral("POST"), QStringLiteral("/reminders/"));
+  ASSERT_EQ(series.size(), reminderPosts + 1) << context();
+  EXPECT_EQ(series.last().json()["repetition_rule"]["BYDAY"], Json({"MO", "WE"}))
+      << series.last().json().dump();
+  desktop->saveScreenshot(QStringLiteral("fields-9-repetition-field"));
+  // Opened again, the sheet starts from that series.
+  ASSERT_TRUE(desktop->click(repetition->centre()));
+  const auto monday = tree->waitFor(atspi_role::checkBox, QStringLiteral("MO"), kPatienceMs);
+  ASSERT_TRUE(monday) << context();
+  const auto ticked = [&](const char* day) {
+    const auto box = tree->find(atspi_role::checkBox, QLatin1String(day));
+    return box && box->has(AccessibleTree::Checked);
+  };
+  EXPECT_TRUE(waitUntil([&] { return ticked("MO") && ticked("WE"); }, kPatienceMs)) << context();
+  EXPECT_FALSE(ticked("TU") || ticked("TH") || ticked("FR") || ticked("SA") || ticked("SU"))
+      << "the sheet opened from another series\n"
+      << context();
+  desktop->saveScreenshot(QStringLiteral("fields-10-repetition-reopened"));
+  ASSERT_TRUE(desktop->key(QStringLiteral("Escape")));
+  ASSERT_TRUE(waitUntil([&] { return !tree->find(atspi_role::checkBox, QStringLiteral("MO")); },
+                        kPatienceMs))
+      << context();
+
+  // ---- The specific reminder, picked twice: the second pick keeps the first pick's note.
+  const auto stepNotes = tree->findAll(atspi_role::textField, en("notes"));
+  const auto sheetNote = [&]() -> std::optional<AccessibleTree::Element> {
+    for (const auto& found : tree->findAll(atspi_role::textField, en("notes"))) {
+      bool known = false;
+      for (const auto& before : stepNotes) known = known || before.centre() == found.centre();
+      if (!known) return found;
+    }
+    return std::nullopt;
+  };
+  const auto pick = [&](const char* chip) {
+    if (!press(button, en("add_specific_reminder"))) return false;
+    if (!tree->waitFor(atspi_role::checkBox, en(chip), kPatienceMs)) return false;
+    return press(atspi_role::checkBox, en(chip));
+  };
+  ASSERT_TRUE(pick("tomorrow")) << "no reminder sheet\n" << context();
+  std::optional<AccessibleTree::Element> note;
+  ASSERT_TRUE(waitUntil([&] { return (note = sheetNote()).has_value(); }, kPatienceMs))
+      << context();
+  ASSERT_TRUE(desktop->click(note->centre()) &&
+              desktop->type(QStringLiteral("Ask about the fair")));
+  desktop->saveScreenshot(QStringLiteral("fields-11-reminder-sheet"));
+  ASSERT_TRUE(saveOverStep()) << context();
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        return fake.requestsTo(QStringLiteral("POST"), QStringLiteral("/reminders/")).size() ==
+               reminderPosts + 2;
+      },
+      kPatienceMs))
+      << context();
+  const Json firstPick =
+      fake.requestsTo(QStringLiteral("POST"), QStringLiteral("/reminders/")).last().json();
+  EXPECT_EQ(firstPick["message"], "Ask about the fair") << firstPick.dump();
+  ASSERT_TRUE(waitUntil([&] { return !sheetNote(); }, kPatienceMs)) << context();
+
+  ASSERT_TRUE(pick("next_week")) << context();
+  ASSERT_TRUE(waitUntil([&] { return (note = sheetNote()).has_value(); }, kPatienceMs))
+      << context();
+  EXPECT_EQ(tree->text(*note), QStringLiteral("Ask about the fair")) << "the note came back";
+  desktop->saveScreenshot(QStringLiteral("fields-12-reminder-again"));
+  ASSERT_TRUE(saveOverStep()) << context();
+  qint64 reminder = 0;
+  for (const auto& r : fake.reminders)
+    if (r.value("message", Json()) == "Ask about the fair") reminder = r.value("id", qint64(0));
+  ASSERT_GT(reminder, 0) << context();
+  const QString reminderPath = QStringLiteral("/reminders/%1/").arg(reminder);
+  ASSERT_TRUE(
+      waitUntil([&] { return !fake.requestsTo(QStringLiteral("PATCH"), reminderPath).isEmpty(); },
+                kPatienceMs))
+      << "the second pick changed no reminder\n"
+      << context();
+  const Json second = fake.requestsTo(QStringLiteral("PATCH"), reminderPath).last().json();
+  EXPECT_EQ(second["message"], "Ask about the fair") << second.dump();
+  for (const auto& r : fake.reminders) {
+    if (r.value("id", qint64(0)) == reminder) {
+      EXPECT_EQ(r["message"], "Ask about the fair");
+    }
+  }
+
+  // ---- Saving the step closes the sheet; the relationship page follows.
+  ASSERT_TRUE(waitUntil([&] { return !sheetNote(); }, kPatienceMs)) << context();
+  const QString contactPath = QStringLiteral("/contacts/%1/").arg(kept.value("id", qint64(0)));
+  const qsizetype patches = fake.requestsTo(QStringLiteral("PATCH"), contactPath).size();
+  ASSERT_TRUE(desktop->click(stepSave->centre()));
+  ASSERT_TRUE(waitUntil(
+      [&] { return fake.requestsTo(QStringLiteral("PATCH"), contactPath).size() > patches; },
+      kPatienceMs))
+      << "the step was not saved\n"
+      << context();
+  EXPECT_TRUE(tree->waitFor(button, en("mark_as_contacted"), kPatienceMs))
+      << "no relationship page after the save\n"
+      << context();
+  desktop->saveScreenshot(QStringLiteral("fields-13-relationship-page"));
 }
 
 }  // namespace
