@@ -2,7 +2,7 @@
 
 #include "account/current_user_controller.h"
 #include "account/main_app_router.h"
-#include "account/pages/desktop/desktop_shell_controller.h"
+#include "account/member_services.h"
 #include "account/pages/desktop/member_call_presence.h"
 #include "account/pages/desktop/message_notification_taps.h"
 #include "account/pages/main_home/main_included_controller.h"
@@ -59,12 +59,13 @@ void wireChatServices(CurrentUserController& users) {
   MainAppRouter::pushedChatCloser() = &ConversationAppRouter::closePushedMessagesPage;
   // Logout waits for the heartbeat's last "away".
   users.sendAwayAndStop = [] { return ActivityHeartbeat::sendAwayAndStop(getIt()); };
-  DesktopShellChatServices::start() = [&users] {
+  // The member's chat services, whichever layout shows them.
+  MemberServices::instance().hooks.startChat = [](const std::optional<QString>& ssoId) {
     ChatServices::instance().start();
     // Incoming calls ring and knocks on the member's door alert for the member signed in.
-    if (const auto user = users.coreUserModel(); user && user->ssoId) {
-      calls::IncomingCallListener::instance().start(*user->ssoId);
-      OfficeKnocks::start(*user->ssoId);
+    if (ssoId) {
+      calls::IncomingCallListener::instance().start(*ssoId);
+      OfficeKnocks::start(*ssoId);
     }
   };
   // The shell's presence dot reads the live-calls register for the member signed in.
@@ -76,7 +77,7 @@ void wireChatServices(CurrentUserController& users) {
                    presence);
   QObject::connect(&users, &CurrentUserController::currentUserChanged,
                    &MemberCallPresence::instance(), presence);
-  DesktopShellChatServices::stop() = [] {
+  MemberServices::instance().hooks.stopChat = [] {
     ChatServices::instance().stop();
     calls::IncomingCallListener::instance().stop();
     OfficeKnocks::stop();
@@ -91,7 +92,9 @@ void wireChatServices(CurrentUserController& users) {
       [] {
         ControllerRegistry::instance().remove<ConversationsController>(
             QString::fromLatin1(ConversationsController::tag), true);
-      }};
+      },
+      [] { ConversationsController::kept(); },
+      [] { ConversationsController::kept()->setProperty("openAgentsTab", true); }};
   // A tapped chat notification brings the main window forward on that conversation.
   static Subscription taps = DesktopMessageNotifications::taps().listen(
       [](const QString& id) { emit MessageNotificationTaps::instance().tapped(id); });
@@ -103,8 +106,10 @@ QCoro::Task<Either<void>> initMail(ServiceLocator&) {
 }
 
 void wireShellTasks() {
-  DesktopShellTasks::start() = &tms::ShellTasks::start;
-  DesktopShellTasks::stop() = &tms::ShellTasks::stop;
+  // The one task controller lives with the member's workspace: the task sheets and the today
+  // panel use it before any tasks page is made, and a change of layout keeps it.
+  MemberServices::instance().hooks.startWorkspace = &tms::ShellTasks::start;
+  MemberServices::instance().hooks.stopWorkspace = &tms::ShellTasks::stop;
 }
 
 void wireCrmMember(CurrentUserController& users) {

@@ -96,10 +96,10 @@ void wireVoiceAgentMember(const ICurrentUserProvider& users);
 // The CRM's screens learn the signed-in member (and when it changes) from `users`.
 class CurrentUserController;
 void wireCrmMember(CurrentUserController& users);
-// The desktop shell reads the member's tasks from its start, for the today panel.
+// The member's workspace keeps the one task controller, for the today panel and the task sheets.
 void wireShellTasks();
-// The chat's background services: the desktop shell's switch, logout's last "away" and taps on
-// chat notifications.
+// The chat's background services as the member's services, logout's last "away" and taps on chat
+// notifications.
 class CurrentUserController;
 void wireChatServices(CurrentUserController& users);
 // The conversation view's signed-in member, its chat windows and its new-meeting sheet.

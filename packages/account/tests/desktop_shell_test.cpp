@@ -1,5 +1,6 @@
 // The desktop shell's state without its view: the Dock badge, the sections and the chat pane's
 // selection, and the today panel's blocks.
+#include "account/member_services.h"
 #include "account/pages/desktop/desktop_shell_controller.h"
 #include "account/pages/desktop/dock_badge.h"
 #include "account/pages/desktop/message_notification_taps.h"
@@ -202,31 +203,23 @@ TEST_F(DesktopShellState, AgentDirectoryHooksAreSetOnStartAndGivenBackOnStop) {
   EXPECT_EQ(calls, (QStringList{"attach", "detach"}));
 }
 
-TEST_F(DesktopShellState, ChatServicesRunWhileTheShellIsStartedWithChatAndRestartPerOrganization) {
+// The shell only shows the member's services: its start and end, with or without chat, start and
+// stop none of them.
+TEST_F(DesktopShellState, TheShellStartsAndStopsNoneOfTheMembersServices) {
   QStringList calls;
-  DesktopShellChatServices::start() = [&] { calls << "start"; };
-  DesktopShellChatServices::stop() = [&] { calls << "stop"; };
-  const auto restore = qScopeGuard([] {
-    DesktopShellChatServices::start() = nullptr;
-    DesktopShellChatServices::stop() = nullptr;
-  });
+  MemberServices& services = MemberServices::instance();
+  const MemberServices::Hooks saved = services.hooks;
+  services.hooks = {[&] { calls << "start workspace"; }, [&] { calls << "stop workspace"; },
+                    [&](const std::optional<QString>&) { calls << "start chat"; },
+                    [&] { calls << "stop chat"; }};
+  const auto restore = qScopeGuard([&] { services.hooks = saved; });
   shell.start();
-  EXPECT_TRUE(calls.isEmpty()) << "no chat application yet";
   shell.setChatAvailable(true);
-  shell.setChatAvailable(true);
-  EXPECT_EQ(calls, QStringList{"start"});
-  rootPersistentController().addNewEvent(EventViewModel{QStringLiteral("organizationChanged"), {}});
-  ASSERT_TRUE(waitUntil([&] { return calls.size() == 3; }, 2000));
-  EXPECT_EQ(calls, (QStringList{"start", "stop", "start"}));
-  shell.setChatAvailable(false);
-  EXPECT_EQ(calls.last(), QStringLiteral("stop"));
-  shell.setChatAvailable(true);
-  shell.stop();
-  EXPECT_EQ(calls, (QStringList{"start", "stop", "start", "stop", "start", "stop"}));
-  // While stopped, another organisation starts nothing.
   rootPersistentController().addNewEvent(EventViewModel{QStringLiteral("organizationChanged"), {}});
   QCoreApplication::processEvents();
-  EXPECT_EQ(calls.size(), 6);
+  shell.setChatAvailable(false);
+  shell.stop();
+  EXPECT_TRUE(calls.isEmpty()) << calls.join(", ").toStdString();
 }
 
 // ---- the today panel ----

@@ -11,9 +11,11 @@
 #include "support/qml_view.h"
 
 #include <gtest/gtest.h>
+#include <qcoro/qcorosignal.h>
 #include <QElapsedTimer>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <utility>
 
 namespace {
@@ -35,6 +37,10 @@ struct MainPageWorld {
   bool failLoad = false;
   bool conversationsOpen = false;
   QStringList calls;
+  int workspaceStarts = 0;
+  int keeps = 0;
+  int passkeyRefreshes = 0;
+  int pendingCleared = 0;
   // The conversation page pushed on the compact layout, as the chat's router keeps it.
   QString pushed;
   // The task and settings pages open over the main page, as the main router keeps them.
@@ -58,18 +64,15 @@ struct MainPageWorld {
     s.isUnreadEvent = [](const Json& body) { return body.value("event", "") == "unread.changed"; };
     s.conversationsControllerRegistered = [this] { return conversationsOpen; };
     s.deleteConversationsController = [this] { calls << "delete conversations"; };
-    s.setFrontendVersion = [this](const QString& v) { calls << "version " + v; };
-    auto record = [this](const char* what) { return [this, what] { calls << what; }; };
-    s.startAlerts = record("start alerts");
-    s.stopAlerts = record("stop alerts");
-    s.startLiveCalls = record("start live calls");
-    s.stopLiveCalls = record("stop live calls");
-    s.startPresence = record("start presence");
-    s.stopPresence = record("stop presence");
-    s.stopIncomingCalls = record("stop incoming calls");
-    s.stopOfficeKnocks = record("stop knocks");
-    s.startIncomingCalls = [this](const QString& sso) { calls << "start incoming calls " + sso; };
-    s.startOfficeKnocks = [this](const QString& sso) { calls << "start knocks " + sso; };
+    s.keepConversationsController = [this] { ++keeps; };
+    s.openAgentsTab = [this] { calls << "agents tab"; };
+    s.startWorkspace = [this] { ++workspaceStarts; };
+    s.startChatServices = [this](const std::optional<QString>& sso) {
+      calls << "start chat services " + sso.value_or("none");
+    };
+    s.stopChatServices = [this] { calls << "stop chat services"; };
+    s.refreshPasskeyFlags = [this] { ++passkeyRefreshes; };
+    s.clearPendingSignIn = [this] { ++pendingCleared; };
     s.pushConversation = [this](const QString& id) { pushed = id; };
     s.closePushedConversation = [this] { return std::exchange(pushed, QString()); };
     s.closeCarriedPages = [this] { return std::exchange(open, {}); };
@@ -94,14 +97,8 @@ void spin(int ms) {
   waitUntil([&] { return t.elapsed() >= ms; }, ms + 1000);
 }
 
-const QStringList kChatStart{"version linux " + QCoreApplication::applicationVersion(),
-                             "start alerts",
-                             "start live calls",
-                             "start incoming calls sso-7",
-                             "start knocks sso-7",
-                             "start presence"};
-const QStringList kChatStop{"stop alerts", "stop live calls", "stop incoming calls", "stop knocks",
-                            "stop presence"};
+const QStringList kChatStart{"start chat services sso-7"};
+const QStringList kChatStop{"stop chat services"};
 
 }  // namespace
 
@@ -147,6 +144,74 @@ TEST(MainIncludedPage, ChatServicesFollowTheChatApplication) {
   EXPECT_EQ(page.currentIndex(), MainIncludedController::Home);
   EXPECT_FALSE(UnreadSummary::instance().loaded());
   EXPECT_EQ(page.unreadConversations(), 0);
+}
+
+// The member's services start with the workspace and go on past its page: a page made again for
+// the same member starts nothing twice (the services themselves ignore a second start), and the
+// page's end stops nothing; the member's end does that.
+TEST(MainIncludedPage, ThePagesEndLeavesTheMembersServicesRunning) {
+  MainPageWorld world;
+  world.apps = {ApplicationType::chat};
+  {
+    MainIncludedController page(world.services(), nullptr);
+    EXPECT_GE(world.workspaceStarts, 1);
+    EXPECT_EQ(world.calls, kChatStart);
+  }
+  EXPECT_EQ(world.calls, kChatStart) << "nothing stopped with the page";
+}
+
+// The tabs: each change of tab keeps the conversations list on its tab and reads the passkey
+// flags again; "AI agents" asks the list for its agents tab when the member has both.
+TEST(MainIncludedPage, ATabChangeRefreshesThePasskeyFlagsAndAgentsOpenTheAgentsTab) {
+  MainPageWorld world;
+  world.apps = {ApplicationType::chat, ApplicationType::squad};
+  MainIncludedController page(world.services(), nullptr);
+  EXPECT_EQ(world.keeps, 1) << "the first tab is the conversations";
+  const int refreshes = world.passkeyRefreshes;
+  EXPECT_GE(refreshes, 1) << "once at start";
+  page.onSelectBottomItem(MainIncludedController::Office);
+  EXPECT_EQ(world.passkeyRefreshes, refreshes + 1);
+  EXPECT_EQ(world.keeps, 1);
+  world.calls.clear();
+  page.openAgents();
+  EXPECT_EQ(world.calls, QStringList{"agents tab"});
+  EXPECT_EQ(page.currentIndex(), MainIncludedController::Conversations);
+  EXPECT_EQ(world.keeps, 2);
+}
+
+// The notification prompt: the pending sign-in type is cleared once both the prompt has answered
+// and the settling wait is over, and not when the page went first.
+TEST(MainIncludedPage, ThePendingSignInIsClearedAfterThePromptAndTheWait) {
+  bool asked = false;
+  QObject release;
+  MainIncludedController::notificationPrompt() = [&]() -> QCoro::Task<void> {
+    asked = true;
+    co_await qCoro(&release, &QObject::objectNameChanged);
+  };
+  const int savedSettle = std::exchange(MainIncludedController::promptSettleMs(), 50);
+  const auto restore = qScopeGuard([&] {
+    MainIncludedController::notificationPrompt() = nullptr;
+    MainIncludedController::promptSettleMs() = savedSettle;
+  });
+  MainPageWorld world;
+  world.apps = {ApplicationType::tms};
+  {
+    MainIncludedController page(world.services(), nullptr);
+    ASSERT_TRUE(asked);
+    spin(100);
+    EXPECT_EQ(world.pendingCleared, 0) << "the prompt has not answered";
+    release.setObjectName(QStringLiteral("answered"));
+    ASSERT_TRUE(waitUntil([&] { return world.pendingCleared == 1; }));
+  }
+  // A page that goes before its prompt answers clears nothing.
+  asked = false;
+  {
+    MainIncludedController page(world.services(), nullptr);
+    ASSERT_TRUE(asked);
+  }
+  release.setObjectName(QStringLiteral("answered again"));
+  spin(100);
+  EXPECT_EQ(world.pendingCleared, 1);
 }
 
 TEST(MainIncludedPage, ATabPickedByHandStaysUntilItGoes) {

@@ -1,8 +1,8 @@
 #pragma once
 // The chat's background services that run while the member has the chat application: the
-// incoming-message alert, the presence heartbeat and the live-calls register. The desktop shell
-// starts them when chat becomes available, stops them when it goes or the shell closes, and
-// restarts them when the organisation changes.
+// incoming-message alert, the presence heartbeat and the live-calls register, with the support
+// chat's version. They are among the member's services: the main page starts them when chat
+// becomes available, and they stop when it goes or the member ends.
 #include "common/domain_resources/injector.h"
 #include "conversation/alerts/incoming_message_alert.h"
 #include "conversation/presence/activity_heartbeat.h"

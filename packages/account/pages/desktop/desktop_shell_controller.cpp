@@ -12,7 +12,6 @@
 #include "desktop/url_launcher_utils.h"
 #include "localization/translations.h"
 #include "notifications_domain/unread/activity_unread.h"
-#include "ui_kit/controllers/base/root_persistent_controller.h"
 
 DesktopShellController::DesktopShellController(QObject* parent)
     : QObject(parent), dockBadge_(&DockBadge::instance()) {
@@ -43,7 +42,6 @@ void DesktopShellController::setChatAvailable(bool available) {
     emit badgesChanged();
   }
   if (started_) updateDockBadge();
-  syncChatServices();
 }
 
 void DesktopShellController::setCrmAvailable(bool available) {
@@ -167,23 +165,6 @@ void DesktopShellController::start() {
   connections_ << connect(&MessageNotificationTaps::instance(), &MessageNotificationTaps::tapped,
                           this, &DesktopShellController::notificationTapped);
   if (const auto& attach = DesktopShellAgentHooks::attach()) attach(*this);
-  if (const auto& tasks = DesktopShellTasks::start()) tasks();
-  // A new organisation: the chat services start over for it.
-  organizationEvents_ =
-      rootPersistentController().eventBus.stream().listen([this](const EventViewModel& event) {
-        if (event.tag != QLatin1String("organizationChanged") || !chatServicesRunning_) return;
-        if (const auto& stop = DesktopShellChatServices::stop()) stop();
-        if (const auto& start = DesktopShellChatServices::start()) start();
-      });
-  syncChatServices();
-}
-
-void DesktopShellController::syncChatServices() {
-  const bool want = started_ && chatAvailable_;
-  if (want == chatServicesRunning_) return;
-  chatServicesRunning_ = want;
-  const auto& hook = want ? DesktopShellChatServices::start() : DesktopShellChatServices::stop();
-  if (hook) hook();
 }
 
 void DesktopShellController::stop() {
@@ -192,34 +173,11 @@ void DesktopShellController::stop() {
   for (const auto& c : connections_) disconnect(c);
   connections_.clear();
   if (const auto& detach = DesktopShellAgentHooks::detach()) detach(*this);
-  if (const auto& tasks = DesktopShellTasks::stop()) tasks();
-  organizationEvents_.cancel();
   dockBadge_->set(0);
-  syncChatServices();
 }
 
 void DesktopShellController::updateDockBadge() {
   dockBadge_->set(chatAvailable_ ? UnreadSummary::instance().totalUnread() : 0);
-}
-
-std::function<void()>& DesktopShellChatServices::start() {
-  static std::function<void()> hook;
-  return hook;
-}
-
-std::function<void()>& DesktopShellChatServices::stop() {
-  static std::function<void()> hook;
-  return hook;
-}
-
-std::function<void()>& DesktopShellTasks::start() {
-  static std::function<void()> hook;
-  return hook;
-}
-
-std::function<void()>& DesktopShellTasks::stop() {
-  static std::function<void()> hook;
-  return hook;
 }
 
 std::function<void(DesktopShellController&)>& DesktopShellAgentHooks::attach() {

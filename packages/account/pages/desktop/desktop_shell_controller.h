@@ -4,7 +4,6 @@
 // badge. The shell's QML makes one and hands it the member's applications; every request to open a
 // conversation, a task or an agent chat from the other desktop pages lands here. The rail's
 // activity badge reads the feed's process-wide count, so the activity page waits for its section.
-#include "common/stream.h"
 
 #include <QtQml/qqml.h>
 #include <QObject>
@@ -106,7 +105,8 @@ public:
 
   // Starts and ends the shell's work: the Dock badge follows the unread counts, notification
   // taps and the agent directory's hooks lead here. A QML-made controller starts when its
-  // component completes and ends when it is destroyed.
+  // component completes and ends when it is destroyed. The member's services run without the
+  // shell (`MemberServices`); the shell only shows them.
   void start();
   void stop();
   void classBegin() override {}
@@ -123,8 +123,6 @@ signals:
 
 private:
   void updateDockBadge();
-  // Runs the chat services exactly while the shell is started with chat available.
-  void syncChatServices();
 
   bool chatAvailable_ = false;
   bool crmAvailable_ = false;
@@ -136,8 +134,6 @@ private:
   int agentChats_ = 0;
   QString selectedTaskId_;
   bool started_ = false;
-  bool chatServicesRunning_ = false;
-  Subscription organizationEvents_;
   DockBadge* dockBadge_;
   QList<QMetaObject::Connection> connections_;
 };
@@ -147,22 +143,6 @@ private:
 // shell's agent panel its agentPanel hook; `detach` gives the directory back its own start-chat
 // action and empties the panel hook, each only while it is still the shell's. While they are
 // empty the shell's agent chats are reached from the shell alone.
-// Where the shell meets the chat's background services (alerts, presence, live calls), which the
-// chat module fills at start-up: they run while the shell is started and the member has chat, and
-// start over when the organisation changes.
-struct DesktopShellChatServices {
-  static std::function<void()>& start();
-  static std::function<void()>& stop();
-};
-
-// Where the shell meets the tasks area, which fills these at start-up: the member's tasks are read
-// from the shell's start (the today panel shows them before the Tasks section is ever opened)
-// until it stops.
-struct DesktopShellTasks {
-  static std::function<void()>& start();
-  static std::function<void()>& stop();
-};
-
 struct DesktopShellAgentHooks {
   static std::function<void(DesktopShellController&)>& attach();
   static std::function<void(DesktopShellController&)>& detach();

@@ -32,12 +32,15 @@ Rectangle {
             function load() {
                 if (url.length > 0)
                     setSource(url, { "hostTabLabelKey": "meetings", "hostTabDescriptionKey": "folder_meetings_description",
-                                     "bottomInset": 64 })
+                                     "showAgentsTab": layout.controller.agentsAvailable, "bottomInset": 64 })
                 else
                     sourceComponent = placeholder
             }
             onUrlChanged: load()
             Component.onCompleted: load()
+            // The agents tab follows the AI agents application granted or taken away.
+            readonly property bool agents: layout.controller.agentsAvailable
+            onAgentsChanged: if (item && url.length > 0) item.showAgentsTab = agents
             Component { id: placeholder; TabSlot { labelKey: "conversations"; present: layout.controller.chatAvailable } }
         }
         // The tasks tab, once the tasks package registered its page; else the placeholder.

@@ -2,6 +2,8 @@
 
 #include "account/current_user_controller.h"
 #include "account/main_app_router.h"
+#include "account/main_entry_app_controller.h"
+#include "account/member_services.h"
 #include "account/pages/agent/agent_messages.h"
 #include "account/pages/desktop/desktop_shell_controller.h"
 #include "common/detached_task.h"
@@ -12,7 +14,7 @@
 #include "realtime/realtime_usecases.h"
 #include "ui_kit/controllers/base/root_persistent_controller.h"
 
-#include <QCoreApplication>
+#include <qcoro/qcorotimer.h>
 #include <QJSEngine>
 
 namespace {
@@ -22,9 +24,11 @@ QCoro::Task<Either<UnreadSummaryEntity>> fetchUnreadSummary() {
   co_return co_await useCase->call();
 }
 
-QString& storedFrontendVersion() {
-  static QString version;
-  return version;
+QCoro::Task<void> refreshPasskeys() {
+  // The shared controller lives as long as the process.
+  MainEntryAppController& entry = mainEntryAppController();
+  co_await entry.getPasskeyRegistered();
+  co_await entry.getPasskeyDismissed();
 }
 }  // namespace
 
@@ -77,7 +81,19 @@ MainIncludedController::Services MainIncludedController::Services::defaults() {
   s.deleteConversationsController = [] {
     if (const auto& remove = conversationsList().remove) remove();
   };
-  s.setFrontendVersion = [](QString version) { storedFrontendVersion() = std::move(version); };
+  s.keepConversationsController = [] {
+    if (const auto& keep = conversationsList().keep) keep();
+  };
+  s.openAgentsTab = [] {
+    if (const auto& open = conversationsList().openAgentsTab) open();
+  };
+  s.startWorkspace = [] { MemberServices::instance().startWorkspace(); };
+  s.startChatServices = [](const std::optional<QString>& ssoId) {
+    MemberServices::instance().startChat(ssoId);
+  };
+  s.stopChatServices = [] { MemberServices::instance().stopChat(); };
+  s.refreshPasskeyFlags = [] { detachLogged(refreshPasskeys(), "the passkey flags"); };
+  s.clearPendingSignIn = [] { mainEntryAppController().signInMethodInProgress.reset(); };
   s.connectAgentDirectory = [] { AgentMessages::connectAgentDirectory(); };
   s.pushConversation = [](const QString& id) { MainAppRouter::openMessagesPage(id); };
   s.closePushedConversation = [] {
@@ -104,6 +120,8 @@ MainIncludedController::MainIncludedController(Services services, QObject* paren
   connect(&debounce_, &QTimer::timeout, this,
           [this] { detachLogged(loadUnreadSummary(), "the unread summary"); });
   index_ = Conversations;
+  // The member's workspace starts with its main page, whichever layout the width gives it.
+  if (services_.startWorkspace) services_.startWorkspace();
   onAppsChanged();
   if (QObject* notifier =
           services_.applicationsNotifier ? services_.applicationsNotifier() : nullptr)
@@ -114,6 +132,12 @@ MainIncludedController::MainIncludedController(Services services, QObject* paren
     startChat();
   });
   detachLogged(askForNotifications(), "the notification permission prompt");
+  onTabChanged();
+}
+
+int& MainIncludedController::promptSettleMs() {
+  static int ms = 1000;
+  return ms;
 }
 
 std::function<QCoro::Task<void>()>& MainIncludedController::notificationPrompt() {
@@ -122,20 +146,31 @@ std::function<QCoro::Task<void>()>& MainIncludedController::notificationPrompt()
 }
 
 QCoro::Task<void> MainIncludedController::askForNotifications() {
+  QPointer<MainIncludedController> self(this);
   // A copy: the prompt runs on by itself whatever happens to the page meanwhile.
   const auto prompt = notificationPrompt();
-  if (!prompt) co_return;
-  try {
-    co_await prompt();
-  } catch (const std::exception& e) {
-    consoleLog(QStringLiteral("Notification permission failed ") + QString::fromUtf8(e.what()));
+  QTimer settle;
+  settle.setSingleShot(true);
+  settle.start(promptSettleMs());
+  if (prompt) {
+    try {
+      co_await prompt();
+    } catch (const std::exception& e) {
+      consoleLog(QStringLiteral("Notification permission failed ") + QString::fromUtf8(e.what()));
+    }
   }
+  if (!self) co_return;
+  if (settle.isActive()) co_await qCoro(settle).waitForTimeout();
+  // The sign-in that led here is over; its pending type is not acted on.
+  if (self && self->services_.clearPendingSignIn) self->services_.clearPendingSignIn();
 }
 
 MainIncludedController::~MainIncludedController() {
   disconnect(appsConnection_);
   bus_.cancel();
-  stopChat();
+  // The page's own refresh ends with it; the member's services end with the member.
+  realtime_.cancel();
+  debounce_.stop();
 }
 
 void MainIncludedController::setWidth(int width) {
@@ -255,7 +290,7 @@ void MainIncludedController::onSelectBottomItem(int index) { setIndex(index); }
 
 void MainIncludedController::openAgents() {
   if (chat_ && agents_) {
-    // The conversations list's agents tab comes with the chat list's screens.
+    if (services_.openAgentsTab) services_.openAgentsTab();
     onSelectBottomItem(Conversations);
     return;
   }
@@ -266,15 +301,22 @@ void MainIncludedController::openMeetings() {
   if (chat_) onSelectBottomItem(Calendar);
 }
 
-QString MainIncludedController::frontendVersion() { return storedFrontendVersion(); }
-
 void MainIncludedController::setIndex(int index) {
   if (index == index_) return;
   index_ = index;
   emit currentIndexChanged();
+  onTabChanged();
+}
+
+void MainIncludedController::onTabChanged() {
+  if (index_ == Conversations && chat_ && services_.keepConversationsController)
+    services_.keepConversationsController();
+  if (services_.refreshPasskeyFlags) services_.refreshPasskeyFlags();
 }
 
 void MainIncludedController::onAppsChanged() {
+  // After an organisation switch ended the member's services, the new applications start them.
+  if (services_.startWorkspace) services_.startWorkspace();
   const QList<ApplicationType> types = services_.applicationTypes();
   onChatAppChanged();
   const bool agents = types.contains(ApplicationType::squad);
@@ -305,16 +347,10 @@ void MainIncludedController::onChatAppChanged() {
 
 void MainIncludedController::startChat() {
   chatRunning_ = true;
-  services_.setFrontendVersion(QStringLiteral("linux ") + QCoreApplication::applicationVersion());
   detachLogged(loadUnreadSummary(), "the unread summary");
   listenUnreadChanges();
-  if (services_.startAlerts) services_.startAlerts();
-  if (services_.startLiveCalls) services_.startLiveCalls();
-  if (const auto sso = services_.ssoId ? services_.ssoId() : std::nullopt) {
-    if (services_.startIncomingCalls) services_.startIncomingCalls(*sso);
-    if (services_.startOfficeKnocks) services_.startOfficeKnocks(*sso);
-  }
-  if (services_.startPresence) services_.startPresence();
+  if (services_.startChatServices)
+    services_.startChatServices(services_.ssoId ? services_.ssoId() : std::nullopt);
 }
 
 void MainIncludedController::stopChat() {
@@ -322,10 +358,7 @@ void MainIncludedController::stopChat() {
   debounce_.stop();
   if (!chatRunning_) return;
   chatRunning_ = false;
-  for (const auto& stop :
-       {services_.stopAlerts, services_.stopLiveCalls, services_.stopIncomingCalls,
-        services_.stopOfficeKnocks, services_.stopPresence})
-    if (stop) stop();
+  if (services_.stopChatServices) services_.stopChatServices();
 }
 
 QCoro::Task<void> MainIncludedController::loadUnreadSummary() {

@@ -1,8 +1,8 @@
 #pragma once
-// The signed-in member's main page: which tabs the compact layout has and in which bar order, and
-// the lifetime of everything that needs the chat application (the unread summary and its live
-// refresh, message alerts, live calls, incoming calls, office knocks, presence). Those run
-// exactly while the member has the chat application, and start again on an organisation switch.
+// The signed-in member's main page: which tabs the compact layout has and in which bar order, the
+// unread summary and its live refresh, and when the member's services start (`MemberServices`:
+// the task controller at once, the chat's services while the member has the chat application,
+// again after an organisation switch). The layouts it shows only read those services.
 #include "account/main_app_router.h"
 #include "account_domain/entities/application_entity.h"
 #include "common/domain_resources/core/failure.h"
@@ -59,9 +59,8 @@ public:
   enum Tab { Conversations = 0, Tasks = 1, Office = 2, Calendar = 3, Home = 4 };
   Q_ENUM(Tab)
 
-  // What the page needs from the rest of the program; the defaults read the account core and run
-  // the chat data layer's use cases. The chat services whose packages are not in this build stay
-  // empty and are skipped.
+  // What the page needs from the rest of the program; the defaults read the account core, run
+  // the chat data layer's use cases and start the member's services.
   using CarriedPages = MainAppRouter::CarriedPages;
   struct Services {
     std::function<QList<ApplicationType>()> applicationTypes;
@@ -75,13 +74,18 @@ public:
     // The conversations list keeps the summary itself while its controller is registered.
     std::function<bool()> conversationsControllerRegistered;
     std::function<void()> deleteConversationsController;
-    std::function<void(QString)> setFrontendVersion;
+    // Makes sure the conversations list's controller is kept; asks it to show its agents tab.
+    std::function<void()> keepConversationsController;
+    std::function<void()> openAgentsTab;
     std::function<void()> connectAgentDirectory;
-    // Chat services of the chat issues: alerts, live calls, presence (start/stop), and the
-    // incoming-call listener and office knocks (start with the member's single-sign-on id).
-    std::function<void()> startAlerts, stopAlerts, startLiveCalls, stopLiveCalls, startPresence,
-        stopPresence, stopIncomingCalls, stopOfficeKnocks;
-    std::function<void(QString)> startIncomingCalls, startOfficeKnocks;
+    // The member's services (`MemberServices`): the workspace's, started once; the chat's, with
+    // the member's single-sign-on id, started and stopped as the chat application comes and goes.
+    std::function<void()> startWorkspace;
+    std::function<void(const std::optional<QString>&)> startChatServices;
+    std::function<void()> stopChatServices;
+    // The main entry controller: its passkey flags read again, its pending sign-in type cleared.
+    std::function<void()> refreshPasskeyFlags;
+    std::function<void()> clearPendingSignIn;
     // The compact layout's conversation page: pushes one, and closes the pushed one answering
     // its conversation (empty when none is pushed).
     std::function<void(QString)> pushConversation;
@@ -99,6 +103,9 @@ public:
   struct ConversationsList {
     std::function<bool()> registered;
     std::function<void()> remove;
+    // `ConversationsController::kept`, and its request to open the agents tab.
+    std::function<void()> keep;
+    std::function<void()> openAgentsTab;
   };
   static ConversationsList& conversationsList();
 
@@ -140,13 +147,13 @@ public:
   Q_INVOKABLE void openAgents();
   Q_INVOKABLE void openMeetings();
 
-  // The frontend version the support chat reports: "linux " and the program's version.
-  static QString frontendVersion();
   // The sign-in layer's notification permission prompt, set at start-up; each page runs it once
   // when it opens. A failure is logged and the page goes on.
   static std::function<QCoro::Task<void>()>& notificationPrompt();
   // The unread refresh's delay after the last unread event (500 ms).
   int unreadDebounceMs = 500;
+  // How long the page waits with the notification prompt before it clears the pending sign-in.
+  static int& promptSettleMs();
 
 signals:
   void widthChanged();
@@ -161,6 +168,7 @@ private slots:
 
 private:
   void onChatAppChanged();
+  void onTabChanged();
   void setIndex(int index);
   // Carries the open conversation from one layout to the other as the width crosses 900.
   void carryConversation(bool toDesktop);
@@ -170,7 +178,7 @@ private:
   void stopChat();
   void listenUnreadChanges();
   QCoro::Task<void> loadUnreadSummary();
-  static QCoro::Task<void> askForNotifications();
+  QCoro::Task<void> askForNotifications();
 
   Services services_;
   int width_ = 0;
