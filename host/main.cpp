@@ -71,6 +71,7 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName(QStringLiteral("Tarvo"));
   QApplication::setOrganizationName(QStringLiteral("Tarvo"));
   QApplication::setDesktopFileName(QStringLiteral("tarvo"));
+  QApplication::setApplicationVersion(QStringLiteral(TARVO_VERSION));
   if (!claimSingleInstance()) return 0;
   LocalZoneFollower localZone;
   if (sceneGraph == SceneGraph::software)

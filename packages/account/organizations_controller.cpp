@@ -107,6 +107,11 @@ void OrganizationsController::continueWithSelection() {
   });
 }
 
+void OrganizationsController::selectId(qint64 id) {
+  for (int i = 0; i < list_.size(); ++i)
+    if (list_[i].item.id == id) select(i);
+}
+
 void OrganizationsController::switchTo(int index) {
   if (index < 0 || index >= list_.size() || list_[index].selected || switching_) return;
   int previous = -1;
@@ -134,6 +139,7 @@ QCoro::Task<bool> waitAtMost(std::function<bool()> done, int limitMs) {
 // How far one step of the switch got; the step runs on when its wait gives up.
 struct SwitchStep {
   bool ended = false;
+  bool gaveUp = false;  // the controller stopped waiting for this step
   std::optional<Failure> failure;
 };
 
@@ -151,7 +157,8 @@ QCoro::Task<void> OrganizationsController::runSwitch(OrganizationItem item, bool
   auto current = std::make_shared<SwitchStep>();
   const SetOrganizationParams params{item.domainName, item.id};
   detachLogged(
-      [](SetOrganizationParams params, std::shared_ptr<SwitchStep> step) -> QCoro::Task<void> {
+      [](SetOrganizationParams params, std::shared_ptr<SwitchStep> step,
+         QPointer<OrganizationsController> self, qint64 chosenId) -> QCoro::Task<void> {
         try {
           const auto useCase = getUseCase<SetOrganizationUseCase>();
           co_await useCase->call(params);
@@ -159,18 +166,28 @@ QCoro::Task<void> OrganizationsController::runSwitch(OrganizationItem item, bool
           step->failure = failureFromException(std::current_exception());
         }
         step->ended = true;
-      }(params, current),
+        if (!step->gaveUp || step->failure) co_return;
+        // The write landed after the wait gave up: the choice is current in memory, in the session
+        // and in the store, so the switch the member asked for completes and the workspace follows
+        // (a refused write has already put the previous organisation back).
+        consoleLog(QStringLiteral("organization switch completes after a late write"));
+        if (self) self->selectId(chosenId);
+        co_await currentUserController().switchOrganization();
+        detachLogged(currentUserController().loadWorkspaceName(), "loadWorkspaceName");
+      }(params, current, self, item.id),
       "making the organization current");
   // Named rather than a temporary inside the awaited expression: g++ 12 may destroy such
   // temporaries twice when the coroutine resumes.
   const std::function<bool()> currentDone = [self, current] { return !self || current->ended; };
   const bool madeCurrent = co_await waitAtMost(currentDone, switchWaitMs);
   if (!self) {
+    current->gaveUp = true;
     rootPersistentController().removePendingIds(login);
     co_return;
   }
   removePendingIds(login);
   if (!madeCurrent || current->failure) {
+    current->gaveUp = true;
     consoleLog(QStringLiteral("organization switch failed: ") +
                (current->failure ? current->failure->toString()
                                  : QStringLiteral("no answer within %1 ms").arg(switchWaitMs)));

@@ -73,6 +73,8 @@ private:
   // `previousIndex`: the entry selected before, shown again when the choice is refused (-1: none
   // to restore).
   QCoro::Task<void> runSwitch(OrganizationItem item, bool reloadWorkspace, int previousIndex);
+  // Selects the entry of that organisation (none when it is not listed).
+  void selectId(qint64 id);
   // The list changed: the rows follow, then the listeners are told.
   void listChanged();
   QList<VerticalSelectableItem> list_;

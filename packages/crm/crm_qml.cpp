@@ -416,8 +416,8 @@ QVariantMap CrmPipelineModel::cardMap(const CrmOpportunityEntity& o,
                       : QString()},
       {"hasOwner", o.owner.has_value()}};
   if (o.owner) {
-    card.insert("ownerInitials", crmInitialsOf(o.owner->name));
-    card.insert("ownerColor", crmColorOf(o.owner->id));
+    card.insert("ownerInitials", crmInitials(o.owner->name, CrmAvatarRule::photo));
+    card.insert("ownerColor", crmAvatarColor(o.owner->id, CrmAvatarRule::photo));
     card.insert("ownerName", o.owner->name);
     // Photos only from web addresses; they load as any picture does, without CRM headers.
     card.insert("ownerPhoto", crmIsWebAddress(o.owner->photoUrl) ? *o.owner->photoUrl : QString());

@@ -283,9 +283,12 @@ StubResponse FakeCrmService::handle(const RecordedRequest& r) {
         return StubResponse::json(t);
       }
       if (r.method == QLatin1String("POST") && parts.value(2) == QLatin1String("checklist-items")) {
-        // The service takes the position as a JSON number and refuses anything else.
+        // The service takes the position as its decimal quantities travel: a JSON text of a
+        // decimal number with twenty digits after the point ("3.00000000000000000000").
+        static const QRegularExpression decimal(QStringLiteral("^-?[0-9]+\\.[0-9]{20}$"));
         const Json body = r.json();
-        if (!body.is_object() || !body.contains("order") || !body["order"].is_number())
+        if (!body.is_object() || !body.contains("order") || !body["order"].is_string() ||
+            !decimal.match(fromStd(body["order"].get<std::string>())).hasMatch())
           return StubResponse::json(Json{{"order", Json::array({"A valid number is required."})}},
                                     400);
         Json item{{"id", ++nextId}};

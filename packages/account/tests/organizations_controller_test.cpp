@@ -120,9 +120,17 @@ TEST_F(OrganizationsControllerTest, AChoiceRefusedOrUnansweredEndsTheSwitchAndSa
     EXPECT_TRUE(
         waitUntil([] { return !rootPersistentController().pendingIds().contains("login"); }));
     QObject::disconnect(spinning);
-    // The late write still lands (the switch goes on by itself); nothing of it outlives the case.
+    // A refused choice leaves the old organisation current. One whose write lands after the wait
+    // gave up is current everywhere then, so the switch the member asked for completes and the
+    // list shows it; nothing of it outlives the case.
     if (c.delayMs > 0) {
       EXPECT_TRUE(waitUntil([] { return world().organization.domainName == "beta.io"; }));
+      EXPECT_TRUE(waitUntil(
+          [] { return world().journal.join(",").contains("getProfileFromApi beta.io"); }, 5000))
+          << "the late write completes the switch";
+      EXPECT_TRUE(waitUntil([&] { return selection() == QList<bool>{false, true}; }));
+    } else {
+      EXPECT_EQ(world().organization.domainName, QStringLiteral("acme"));
     }
     QObject::disconnect(connection);
     AppRouter::setPresenter({});

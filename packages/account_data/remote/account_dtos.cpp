@@ -1,5 +1,7 @@
 #include "account_data/remote/account_dtos.h"
 
+#include "common/logger.h"
+
 #include <stdexcept>
 
 namespace {
@@ -47,6 +49,8 @@ TARVO_WIRE_IO(IntegrationConfigDto)
 namespace account_wire {
 
 std::optional<PhotoApiDto> readPhoto(JsonFields& f, const char* key) {
+  consoleLog(QStringLiteral("photoDynamicFromJson ") +
+             (f.value(key).is_object() ? QStringLiteral("true") : QStringLiteral("false")));
   const auto photo = wire::readPhoto(
       f, key, {.addressKey = "file", .text = false, .identifier = true, .strict = true});
   if (!photo) return std::nullopt;

@@ -1,5 +1,6 @@
 #include "account_data/repositories/account_repositories.h"
 
+#include "common/detached_task.h"
 #include "common/logger.h"
 
 using namespace account_store;
@@ -206,12 +207,39 @@ QCoro::Task<void> OrganizationsRepositoryImpl::setCurrentOrganization(
   consoleLog(QStringLiteral("setCurrentOrganization ") + domainName);
   const auto current = co_await getCurrentOrganization();
   const auto id = organizationId ? organizationId : current.organizationId;
+  const auto sessionId = [](std::optional<qint64> id) {
+    return id ? std::optional<QString>(QString::number(*id)) : std::nullopt;
+  };
   current_ = CurrentOrganization{domainName, id};
-  session_->organizationId = id ? std::optional<QString>(QString::number(*id)) : std::nullopt;
-  co_await storage_->write(QString::fromLatin1(kOrganizationKey), domainName);
-  if (organizationId)
-    co_await storage_->write(QString::fromLatin1(kOrganizationIdKey),
-                             QString::number(*organizationId));
+  session_->organizationId = sessionId(id);
+  bool domainWritten = false;
+  std::exception_ptr refusal;
+  try {
+    co_await storage_->write(QString::fromLatin1(kOrganizationKey), domainName);
+    domainWritten = true;
+    if (organizationId)
+      co_await storage_->write(QString::fromLatin1(kOrganizationIdKey),
+                               QString::number(*organizationId));
+  } catch (...) {
+    refusal = std::current_exception();
+  }
+  if (!refusal) co_return;
+  // A refused write leaves the previous organisation current everywhere: in memory, in the
+  // session the requests carry and, as far as the store lets, in the store, so the next start
+  // opens what the member still sees. The refusal still reaches the caller.
+  current_ = current;
+  session_->organizationId = sessionId(current.organizationId);
+  consoleLog(QStringLiteral("setCurrentOrganization refused, keeping ") +
+             current.domainName.value_or(QStringLiteral("none")));
+  if (domainWritten && current.domainName != domainName) {
+    const QString key = QString::fromLatin1(kOrganizationKey);
+    if (current.domainName)
+      co_await awaitLogged(storage_->write(key, *current.domainName),
+                           "restoring the current organization");
+    else
+      co_await awaitLogged(storage_->remove(key), "restoring the current organization");
+  }
+  std::rethrow_exception(refusal);
 }
 
 QCoro::Task<void> OrganizationsRepositoryImpl::clearCurrentOrganization() {

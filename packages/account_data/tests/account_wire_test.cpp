@@ -2,6 +2,7 @@
 // order, nulls included, numbers truncated, defaults where a flag is absent.
 #include "account_data/remote/account_dtos.h"
 #include "account_data/remote/device_manager_dtos.h"
+#include "common/logger.h"
 
 #include <gtest/gtest.h>
 
@@ -155,4 +156,19 @@ TEST(AccountWire, MistypedOrMissingPartsRejectTheAnswer) {
       {"an answer that is no object", [] { TemplateApiDto::fromJson(Json::array()); }},
   };
   for (const auto& [name, read] : cases) EXPECT_THROW(read(), std::runtime_error) << name;
+}
+
+// Before the member's photo is read, a line says whether it came as an object.
+TEST(AccountWire, TheMembersPhotoSaysWhetherItCameAsAnObject) {
+  QStringList lines;
+  setConsoleLogSink([&](const QString& line) {
+    if (line.startsWith(QLatin1String("photoDynamicFromJson"))) lines << line;
+  });
+  for (const char* photo : {R"({"id": 4, "file": "f"})", "12", "null"})
+    EXPECT_NO_THROW(static_cast<void>(CurrentUserApiDto::fromJson(
+        Json::parse(std::string(R"({"id": 1, "email": "ana@acme.io", "photo": )") + photo + "}"))))
+        << photo;
+  setConsoleLogSink({});
+  EXPECT_EQ(lines, (QStringList{"photoDynamicFromJson true", "photoDynamicFromJson false",
+                                "photoDynamicFromJson false"}));
 }

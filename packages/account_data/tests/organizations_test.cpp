@@ -105,6 +105,26 @@ TEST_F(AccountFixture, CurrentOrganisationLivesInMemoryTheKeyringAndTheSession) 
   EXPECT_EQ(keyring->entries.value("organization_id"), "42");
 }
 
+// A keyring that refuses the write leaves the organisation that was current in memory, in the
+// session the requests carry and in the keyring; the caller still hears of the refusal.
+TEST_F(AccountFixture, ARefusedWriteKeepsThePreviousOrganisationEverywhere) {
+  runTask(organizations->setCurrentOrganization("acme", 42));
+  keyring->failWrites = true;
+  bool refused = false;
+  runTask([&]() -> QCoro::Task<void> {
+    try {
+      co_await organizations->setCurrentOrganization("beta", 7);
+    } catch (const SecureStorageError&) {
+      refused = true;
+    }
+  }());
+  EXPECT_TRUE(refused);
+  EXPECT_EQ(runTask(organizations->getCurrentOrganization()), (CurrentOrganization{"acme", 42}));
+  EXPECT_EQ(session->organizationId, "42");
+  EXPECT_EQ(keyring->entries.value("organization"), "acme");
+  EXPECT_EQ(keyring->entries.value("organization_id"), "42");
+}
+
 // The shell, the profile synchronisation and the applications' stream each read the current
 // organisation in turn after a sign-in or a start: every read must find it, not only the first.
 TEST_F(AccountFixture, TheCurrentOrganisationReadsTheSameEveryTime) {

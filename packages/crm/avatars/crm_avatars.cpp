@@ -105,8 +105,17 @@ QString crmPhotoInitials(const QString& name) {
   return out;
 }
 
-QVariantMap crmInitialsAvatar(const QString& name, const QString& seed) {
-  return {{"initials", crmInitialsOf(name)}, {"color", crmColorOf(seed).name(QColor::HexArgb)}};
+QString crmInitials(const QString& name, CrmAvatarRule rule) {
+  return rule == CrmAvatarRule::photo ? crmPhotoInitials(name) : crmInitialsOf(name);
+}
+
+QColor crmAvatarColor(const QString& key, CrmAvatarRule rule) {
+  return rule == CrmAvatarRule::photo ? crmPhotoColorOf(key) : crmColorOf(key);
+}
+
+QVariantMap crmInitialsAvatar(const QString& name, const QString& seed, CrmAvatarRule rule) {
+  return {{"initials", crmInitials(name, rule)},
+          {"color", crmAvatarColor(seed, rule).name(QColor::HexArgb)}};
 }
 
 QString crmInitialsOf(const QString& name) {

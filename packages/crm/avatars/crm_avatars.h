@@ -34,8 +34,17 @@ QString crmFirstCharacter(const QString& text);
 QString crmPhotoInitials(const QString& name);
 // Task owners' and conversations' initials: only letters and digits count; "?" when none remain.
 QString crmInitialsOf(const QString& name);
-// The initials avatar a row draws for `name`, coloured by `seed`: {initials, color}.
-QVariantMap crmInitialsAvatar(const QString& name, const QString& seed);
+
+// Which of the two rules draws a person's initials avatar. `photo`: the first character of each
+// of the first two words as written, on six colours (records, opportunity cards and page, task
+// board cards). `desk`: letters and digits only, "?" when none remain, on seven colours (the task
+// detail, the inbox and the pickers).
+enum class CrmAvatarRule { photo, desk };
+QString crmInitials(const QString& name, CrmAvatarRule rule);
+QColor crmAvatarColor(const QString& key, CrmAvatarRule rule);
+// The initials avatar a row draws for `name`, coloured by `seed`, by `rule`: {initials, color}
+// (the colour as "#AARRGGBB" text).
+QVariantMap crmInitialsAvatar(const QString& name, const QString& seed, CrmAvatarRule rule);
 // The record avatar's initials size for its diameter.
 int crmPhotoFontSize(double size);
 // A photo address the avatars may load: http(s) only, anything else none.

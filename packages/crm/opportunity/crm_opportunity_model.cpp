@@ -197,10 +197,11 @@ QVariantList CrmOpportunityModel::buildCards(const CrmOpportunityDetailEntity& d
                                busy(Field::owner));
     if (pending && pending->typeId() == QMetaType::QString) {
       owner["value"] = pending->toString();
-      owner["avatar"] = crmInitialsAvatar(pending->toString(), pending->toString());
+      owner["avatar"] =
+          crmInitialsAvatar(pending->toString(), pending->toString(), CrmAvatarRule::photo);
     } else if (d.owner && !d.owner->name.isEmpty()) {
       owner["value"] = d.owner->name;
-      owner["avatar"] = crmInitialsAvatar(d.owner->name, d.owner->id);
+      owner["avatar"] = crmInitialsAvatar(d.owner->name, d.owner->id, CrmAvatarRule::photo);
     }
     owner["chevron"] = true;
     general << owner;
@@ -306,7 +307,8 @@ QVariantList CrmOpportunityModel::buildLinks(const CrmOpportunityDetailEntity& d
                     {"linked", linked}};
     if (avatar && shownName)
       out["avatar"] = crmInitialsAvatar(
-          *shownName, pending || !id ? *shownName : QString::number(id.value_or(0)));
+          *shownName, pending || !id ? *shownName : QString::number(id.value_or(0)),
+          CrmAvatarRule::photo);
     return out;
   };
   std::optional<qint64> contactId;

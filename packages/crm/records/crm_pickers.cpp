@@ -21,7 +21,8 @@ std::unique_ptr<CrmRecordList<T>> pickerList(CrmRecordPickerModel* owner) {
     return BaseGetXController::getUseCase<UseCase>()->call(std::move(params));
   };
   return std::make_unique<CrmRecordList<T>>(
-      fetch, [owner] { emit owner->changed(); }, CrmRecordPickerModel::kPageSize);
+      fetch, [owner] { emit owner->changed(); }, CrmRecordPickerModel::kPageSize,
+      CrmSearchRule::clearRows);
 }
 }  // namespace
 
@@ -84,7 +85,7 @@ QString pickerJoin(std::initializer_list<std::optional<QString>> parts) {
 // contact without a name, the colour of its id), or its photo from a web address.
 QVariantMap pickerAvatar(const CrmContactListItemEntity& contact) {
   const QString name = contact.name().isEmpty() ? QStringLiteral("?") : contact.name();
-  QVariantMap avatar = crmInitialsAvatar(name, QString::number(contact.id));
+  QVariantMap avatar = crmInitialsAvatar(name, QString::number(contact.id), CrmAvatarRule::desk);
   avatar.insert("title", name);
   avatar.insert("photo", crmPhotoAddress(contact.avatarUrl.value_or(QString())));
   return avatar;

@@ -428,7 +428,8 @@ QVariantList CrmRecordDisplay::links() const {
                     {"linked", !pending && id.has_value()},
                     {"busy", c.isSaving(key)}};
     if (avatar && !shown.isEmpty())
-      out["avatar"] = crmInitialsAvatar(shown, pending || !id ? shown : QString::number(*id));
+      out["avatar"] = crmInitialsAvatar(shown, pending || !id ? shown : QString::number(*id),
+                                        CrmAvatarRule::photo);
     return out;
   };
   // The contact's phone, else its e-mail.

@@ -1,7 +1,7 @@
 #pragma once
 // One paged, searchable list of CRM records: 50 rows a page, the newest first-page load wins (a
 // generation counter drops late replies), further pages skip rows already shown, and a search
-// waits 350 ms after the last keystroke (clearing it reloads at once).
+// waits 350 ms after the last keystroke.
 #include "common/detached_task.h"
 #include "common/time/clock.h"
 #include "crm/crm_pipelines_controller.h"
@@ -12,6 +12,12 @@
 #include <functional>
 #include <memory>
 
+// What a new search does with the rows on show. `keepRows` (the record lists): they stay until
+// the answer replaces them, a failed search keeps them, and clearing the search reloads at once.
+// `clearRows` (the record picker): every change waits the pause, then the rows go before the
+// search is asked for, so its loading and its failure show instead of the last text's rows.
+enum class CrmSearchRule { keepRows, clearRows };
+
 template <class T>
 class CrmRecordList {
 public:
@@ -20,8 +26,9 @@ public:
   using Fetch =
       std::function<QCoro::Task<Either<CrmRecordsPageEntity<T>>>(CrmRecordsPageUseCaseParams)>;
 
-  CrmRecordList(Fetch fetch, std::function<void()> changed, qint64 perPage = kPageSize)
-      : fetch_(std::move(fetch)), changed_(std::move(changed)), perPage_(perPage) {}
+  CrmRecordList(Fetch fetch, std::function<void()> changed, qint64 perPage = kPageSize,
+                CrmSearchRule rule = CrmSearchRule::keepRows)
+      : fetch_(std::move(fetch)), changed_(std::move(changed)), perPage_(perPage), rule_(rule) {}
   ~CrmRecordList() { dispose(); }
   CrmRecordList(const CrmRecordList&) = delete;
   CrmRecordList& operator=(const CrmRecordList&) = delete;
@@ -93,6 +100,17 @@ public:
   void search(const QString& text) {
     debounce_.reset();
     const QString trimmed = text.trimmed();
+    if (rule_ == CrmSearchRule::clearRows) {
+      debounce_ = Clock::current().start(kDebounce, false, [this, trimmed] {
+        query_ = trimmed;
+        items_.clear();
+        total_.reset();
+        next_.reset();
+        failed_ = false;
+        detachLogged(load(), "searching a CRM record list");
+      });
+      return;
+    }
     if (trimmed == query_) return;
     if (trimmed.isEmpty()) {
       query_.clear();
@@ -115,6 +133,7 @@ private:
   Fetch fetch_;
   std::function<void()> changed_;
   qint64 perPage_;
+  CrmSearchRule rule_;
   QList<T> items_;
   std::optional<qint64> total_, next_;
   bool loading_ = false, loadingMore_ = false, failed_ = false, loaded_ = false;

@@ -26,12 +26,13 @@ QString identityTag(const char* prefix, const void* object) {
   return QLatin1String(prefix) + QString::number(quintptr(object));
 }
 
-QVariantMap ownerMap(const std::optional<crm::TaskPersonEntity>& owner) {
+// The board card and the detail draw the owner by different rules (see CrmAvatarRule).
+QVariantMap ownerMap(const std::optional<crm::TaskPersonEntity>& owner, CrmAvatarRule rule) {
   if (!owner) return {{"has", false}};
   return {{"has", true},
           {"name", owner->name},
-          {"initials", crmInitialsOf(owner->name)},
-          {"color", crmColorOf(owner->id)},
+          {"initials", crmInitials(owner->name, rule)},
+          {"color", crmAvatarColor(owner->id, rule)},
           {"photo", crmIsWebAddress(owner->photoUrl) ? *owner->photoUrl : QString()}};
 }
 
@@ -102,7 +103,7 @@ QVariantMap CrmTaskBoardModel::cardMap(const TaskEntity& task, const QColor& col
       {"checklist", task.checklistTotal > 0
                         ? QStringLiteral("%1/%2").arg(task.checklistDone).arg(task.checklistTotal)
                         : QString()},
-      {"owner", ownerMap(task.owner)},
+      {"owner", ownerMap(task.owner, CrmAvatarRule::photo)},
       {"typeName", task.type ? task.type->name : QString()},
       {"record", crmTaskRecordLabel(task).value_or(QString())}};
   if (task.priority) {
@@ -201,7 +202,7 @@ QVariantMap CrmTaskDetailModel::task() const {
       {"title", t.title},
       {"typeName", t.type ? t.type->name : QStringLiteral("Task Type")},
       {"typeColor", t.type ? crmHexColor(t.type->iconColor).value_or(kDarkGrey) : kLightGrey},
-      {"owner", ownerMap(t.owner)},
+      {"owner", ownerMap(t.owner, CrmAvatarRule::desk)},
       {"done", done},
       {"description", crmTaskPlainText(t.description)},
       {"attachments", t.attachmentsCount}};

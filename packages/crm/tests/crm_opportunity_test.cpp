@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QTest>
+#include <functional>
 
 namespace {
 class CrmOpportunity : public CrmScreensTest {
@@ -569,4 +570,54 @@ TEST_F(CrmOpportunity, TheTagsEditorSavesAChangedSetAsIdsAndNothingElse) {
   fresh->pickTags();
   ASSERT_TRUE(waitUntil([&] { return snacks.contains(QStringLiteral("Couldn't load the tags")); }));
   EXPECT_EQ(desk.sheets.size(), 3);
+}
+
+// The opportunity page draws its people by its own rule: the responsible (coloured by the owner's
+// id) and the linked contact (by the contact's id) take the first character of each of the first
+// two words as written, on one of six colours.
+TEST_F(CrmOpportunity, ThePagesAvatarsTakeTheFirstCharacterOfTwoWordsOnSixColours) {
+  struct Case {
+    const char* first;
+    const char* last;
+    qint64 id;
+    const char* initials;
+    QRgb color;
+  };
+  const Case cases[] = {
+      {"Ana", "Avram", 7, "AA", 0xFF1D4FB8},
+      {"'olga", "o'neil", 12, "'O", 0xFFB54708},
+      {"(+1)", "555", 3, "(5", 0xFFB54708},
+  };
+  const QString ownerKey = enumText(CrmOpportunityField::owner);
+  // The owner row anywhere in the page's cards.
+  const std::function<QVariantMap(const QVariant&)> rowOf = [&](const QVariant& at) {
+    if (at.typeId() == QMetaType::QVariantList) {
+      for (const QVariant& item : at.toList())
+        if (QVariantMap found = rowOf(item); !found.isEmpty()) return found;
+    } else if (at.typeId() == QMetaType::QVariantMap) {
+      QVariantMap map = at.toMap();
+      if (map.value("key") == ownerKey && map.contains("avatar")) return map;
+      for (const QVariant& item : map) {
+        if (QVariantMap found = rowOf(item); !found.isEmpty()) return found;
+      }
+    }
+    return QVariantMap();
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first);
+    crm.opportunities[5]["owner"] =
+        Json{{"id", std::to_string(c.id)}, {"first_name", c.first}, {"last_name", c.last}};
+    crm.opportunities[5]["contact"] =
+        Json{{"id", c.id}, {"first_name", c.first}, {"last_name", c.last}};
+    CrmOpportunityModel model;
+    model.setProperty("opportunityId", 5);
+    model.componentComplete();
+    ASSERT_TRUE(waitUntil([&] { return !rowOf(model.cards()).isEmpty(); }));
+    const QVariantMap owner = rowOf(model.cards()).value("avatar").toMap();
+    EXPECT_EQ(owner.value("initials").toString(), QString::fromUtf8(c.initials));
+    EXPECT_EQ(QColor(owner.value("color").toString()), QColor::fromRgba(c.color));
+    const QVariantMap contact = model.links().value(0).toMap().value("avatar").toMap();
+    EXPECT_EQ(contact.value("initials").toString(), QString::fromUtf8(c.initials));
+    EXPECT_EQ(QColor(contact.value("color").toString()), QColor::fromRgba(c.color));
+  }
 }

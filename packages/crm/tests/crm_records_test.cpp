@@ -758,6 +758,7 @@ TEST_F(CrmRecordsScreens, ThePickerTellsNoMatchFromNothingYet) {
   EXPECT_EQ(searches().last(), QStringLiteral("zz"));
   crm.contacts.clear();
   model.search(QStringLiteral("   "));
+  clock.advance(350ms);
   ASSERT_TRUE(waitUntil([&] { return searches().size() == 3 && !model.rows().size(); }));
   ASSERT_TRUE(waitUntil([&] { return model.state() == QStringLiteral("none"); }));
   EXPECT_TRUE(searches().last().isNull());
@@ -1243,4 +1244,43 @@ TEST_F(CrmRecordsScreens, ACompanyShowsItsNextMeetingAndSchedulingReadsThemAgain
   lead.componentComplete();
   ASSERT_TRUE(waitUntil([&] { return lead.state() == QStringLiteral("ready"); }));
   EXPECT_FALSE(lead.nextMeeting().value("shown").toBool());
+}
+
+// A new search empties the picker when it is asked for: while it loads the spinner shows, and when
+// it fails the picker says so (never the rows of the text searched before). Clearing the search
+// waits the same pause.
+TEST_F(CrmRecordsScreens, APickerSearchEmptiesTheRowsAndShowsItsFailure) {
+  ManualClock clock;
+  crm.contacts[41] = Json{{"id", 41}, {"first_name", "Irina"}};
+  crm.contacts[42] = Json{{"id", 42}, {"first_name", "Bogdan"}};
+  CrmRecordPickerModel model;
+  model.setProperty("type", int(CrmRecordType::people));
+  model.componentComplete();
+  ASSERT_TRUE(waitUntil([&] { return model.rows().size() == 2; }));
+
+  model.search(QStringLiteral("iri"));
+  EXPECT_EQ(model.rows().size(), 2) << "nothing changes before the pause";
+  clock.advance(350ms);
+  EXPECT_TRUE(model.rows().isEmpty()) << "the last text's rows went with the new search";
+  EXPECT_EQ(model.state(), QStringLiteral("loading"));
+  ASSERT_TRUE(waitUntil([&] { return model.rows().size() == 1; }));
+
+  crm.script("GET", "contacts", StubResponse::json(Json{{"detail", "down"}}, 500), 1);
+  model.search(QStringLiteral("bogd"));
+  clock.advance(350ms);
+  EXPECT_TRUE(model.rows().isEmpty());
+  ASSERT_TRUE(waitUntil([&] { return model.state() == QStringLiteral("failed"); }));
+  EXPECT_TRUE(model.rows().isEmpty());
+  EXPECT_EQ(model.emptyText(), QStringLiteral("Couldn't load the contacts"));
+  model.retry();
+  ASSERT_TRUE(waitUntil([&] { return model.rows().size() == 1; }));
+  EXPECT_EQ(searches().last(), QStringLiteral("bogd"));
+
+  const qsizetype asked = searches().size();
+  model.search(QString());
+  QTest::qWait(20);
+  EXPECT_EQ(searches().size(), asked) << "a cleared search waits the pause too";
+  clock.advance(350ms);
+  ASSERT_TRUE(waitUntil([&] { return model.rows().size() == 2; }));
+  EXPECT_TRUE(searches().last().isNull());
 }

@@ -1,3 +1,4 @@
+#include "crm/tasks/crm_task_models.h"
 #include "crm/tasks/crm_tasks_controller.h"
 #include "crm_fixture.h"
 
@@ -141,8 +142,10 @@ TEST_F(CrmTasksTest, SubtasksFollowTheHighestKnownPosition) {
   for (const auto& r : crm.requestsTo("tasks/2/checklist-items"))
     bodies << QString::fromStdString(r.json().dump());
   ASSERT_EQ(bodies.size(), 2);
-  EXPECT_EQ(bodies[0], R"({"name":"Send the deck","is_completed":false,"order":4.0})");
-  EXPECT_EQ(bodies[1], R"({"name":"Book a room","is_completed":false,"order":5.0})");
+  EXPECT_EQ(bodies[0],
+            R"({"name":"Send the deck","is_completed":false,"order":"4.00000000000000000000"})");
+  EXPECT_EQ(bodies[1],
+            R"({"name":"Book a room","is_completed":false,"order":"5.00000000000000000000"})");
   const TaskEntity t = c->find(2)->task;
   EXPECT_EQ(t.checklist.size(), 5);
   EXPECT_EQ(t.checklistTotal, 5);
@@ -237,4 +240,35 @@ TEST_F(CrmTasksTest, RecordLabelsPriorityListAndCounts) {
   EXPECT_EQ(c->statuses().size(), 2);
   EXPECT_EQ(c->loadedCount(), 3);
   EXPECT_TRUE(c->anyHasMore());
+}
+
+// A board card draws its responsible by the board's rule: the first character of each of the first
+// two words as written, on one of six colours by the owner's id; the task detail keeps its own
+// rule (letters and digits only, on seven colours).
+TEST(CrmTaskBoardCard, TheOwnerTakesTheFirstCharacterOfTwoWordsOnSixColours) {
+  struct Case {
+    const char* name;
+    const char* id;
+    const char* initials;
+    QRgb color;
+  };
+  const Case cases[] = {
+      {"Ana Avram", "7", "AA", 0xFF1D4FB8},
+      {"'olga o'neil", "12", "'O", 0xFFB54708},
+      {"(+1) 555", "3", "(5", 0xFFB54708},
+      {"  maria\t pop ", "4", "MP", 0xFF5B21B6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TaskEntity task;
+    task.id = 1;
+    task.owner = crm::TaskPersonEntity{QString::fromUtf8(c.id), QString::fromUtf8(c.name),
+                                       std::nullopt, std::nullopt};
+    const QVariantMap owner =
+        CrmTaskBoardModel::cardMap(task, QColor(), QDateTime::currentDateTime())
+            .value("owner")
+            .toMap();
+    EXPECT_EQ(owner.value("initials").toString(), QString::fromUtf8(c.initials));
+    EXPECT_EQ(owner.value("color").value<QColor>(), QColor::fromRgba(c.color));
+  }
 }

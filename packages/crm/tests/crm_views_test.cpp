@@ -16,6 +16,7 @@
 #include "desktop/desktop_windows.h"
 #include "desktop/navigator.h"
 #include "localization/translations.h"
+#include "ui_kit/util/variant_rows_model.h"
 
 #include <QFont>
 #include <QPointer>
@@ -23,6 +24,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <algorithm>
 
 #include "support/qml_view.h"
 
@@ -798,4 +800,42 @@ TEST_F(CrmViews, TheConversationsAiBarTakeOverPillAndComposerActOnTheScreenOnly)
     EXPECT_EQ(crm.requests()[i].method, QStringLiteral("GET"))
         << crm.requests()[i].path.toStdString();
   EXPECT_EQ(agents.server().requests().size(), 1);
+}
+
+// An opportunity card draws its owner by the card's own rule: the first character of each of the
+// first two words as written, on one of six colours by the owner's id.
+TEST_F(CrmViews, ACardsOwnerTakesTheFirstCharacterOfTwoWordsOnSixColours) {
+  seedCrmDomains(crm);
+  struct Case {
+    qint64 id;
+    const char* first;
+    const char* last;
+    const char* ownerId;
+    const char* initials;
+    QRgb color;
+  };
+  const Case cases[] = {
+      {1, "Ana", "Avram", "7", "AA", 0xFF1D4FB8},
+      {2, "'olga", "o'neil", "12", "'O", 0xFFB54708},
+      {3, "(+1)", "555", "3", "(5", 0xFFB54708},
+      {4, "\xC3\xA9lise", "", "4", "\xC3\x89", 0xFF5B21B6},
+  };
+  for (const Case& c : cases)
+    crm.opportunities[c.id] = crmOpportunity(
+        c.id, "Deal", 211,
+        Json{{"owner", Json{{"id", c.ownerId}, {"first_name", c.first}, {"last_name", c.last}}}});
+  loadPage("CrmPipelinePage", {{"asList", true}}, 420, 860);
+  auto pm = qvariant_cast<CrmPipelineModel*>(view->root()->property("pm"));
+  ASSERT_TRUE(pm);
+  ASSERT_TRUE(waitUntil([&] { return pm->listRows()->rowCount() == int(std::size(cases)); }));
+  const QVariantList& rows = static_cast<VariantRowsModel*>(pm->listRows())->rows();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first);
+    const auto row = std::find_if(rows.begin(), rows.end(), [&](const QVariant& r) {
+      return r.toMap().value("id").toLongLong() == c.id;
+    });
+    ASSERT_NE(row, rows.end());
+    EXPECT_EQ(row->toMap().value("ownerInitials").toString(), QString::fromUtf8(c.initials));
+    EXPECT_EQ(row->toMap().value("ownerColor").value<QColor>(), QColor::fromRgba(c.color));
+  }
 }

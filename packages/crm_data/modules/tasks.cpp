@@ -143,6 +143,10 @@ Json newTaskBody(const CrmNewTask& task) {
   return body;
 }
 
+QString checklistOrderText(qint64 position) {
+  return QString::number(position) + QStringLiteral(".") + QString(20, QLatin1Char('0'));
+}
+
 QCoro::Task<TasksPageApiDto> TasksApiService::getTasks(QueryList query) {
   const Json answer = co_await caller_.typed("GET", QStringLiteral("tasks"), std::move(query));
   co_return TasksPageApiDto::fromJson(answer);
@@ -252,7 +256,7 @@ CrmResult<std::optional<TaskChecklistItemEntity>> TasksRepositoryImpl::addCheckl
     Json body = Json::object();
     body["name"] = toStd(name);
     body["is_completed"] = false;
-    body["order"] = static_cast<double>(order);
+    body["order"] = toStd(checklistOrderText(order));
     const Json answer = co_await api_->addChecklistItem(id, std::move(body));
     if (!carriesRecord(answer)) co_return std::optional<TaskChecklistItemEntity>();
     co_return std::optional<TaskChecklistItemEntity>(

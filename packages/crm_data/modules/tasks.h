@@ -160,6 +160,9 @@ private:
 
 // The create body: "title" trimmed, then the rest only when set.
 Json newTaskBody(const CrmNewTask& task);
+// A position as the checklist sends it: a decimal text with exactly 20 digits after the point
+// ("3.00000000000000000000"), the service's decimal form.
+QString checklistOrderText(qint64 position);
 
 class TasksRepositoryImpl : public TasksRepository {
 public:

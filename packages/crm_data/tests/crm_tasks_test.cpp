@@ -146,7 +146,7 @@ TEST_F(CrmTasksTest, OneFieldChangesAndChecklistItemsSendTheirExactBodies) {
   ASSERT_TRUE(item.has_value());
   EXPECT_EQ((*item)->name, "Bring pens");
   EXPECT_EQ(crm.requestsTo("tasks/4/checklist-items").last().body,
-            R"({"name":"Bring pens","is_completed":false,"order":3.0})");
+            R"({"name":"Bring pens","is_completed":false,"order":"3.00000000000000000000"})");
 }
 
 TEST_F(CrmTasksTest, TheBoardKeepsOrderAndFailsWholeOnOneBadCard) {

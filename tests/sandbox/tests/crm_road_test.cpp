@@ -696,6 +696,17 @@ TEST_F(CrmRoadTest, TheTaskBoardMovesATaskAndItsDetailChangesItsPriority) {
   ASSERT_TRUE(waitUntil([&] { return bodiesTo("POST", items).size() == 1; }, kPatienceMs))
       << context();
   EXPECT_EQ(bodiesTo("POST", items)[0]["name"], "Call the lawyer");
+  // The position goes as the service's decimal text, and the service keeps the item.
+  const Json order = bodiesTo("POST", items)[0]["order"];
+  EXPECT_TRUE(order.is_string() &&
+              QString::fromStdString(order.get<std::string>()).endsWith(QString(20, '0')))
+      << order.dump();
+  const Json stored =
+      sandbox->crm().tasks.value(Sandbox::kCrmTaskQuote).value("checklist_items", Json::array());
+  EXPECT_TRUE(
+      std::any_of(stored.begin(), stored.end(),
+                  [](const Json& item) { return item.value("name", "") == "Call the lawyer"; }))
+      << "the service did not keep the new item: " << stored.dump();
   QTest::qWait(500);
   desktop->saveScreenshot(QStringLiteral("crm-t6-detail"));
 }
