@@ -200,6 +200,64 @@ TEST_F(MeetingRows, TheNotesCardExpandsToItsSections) {
   view->snapshot("meeting-notes-card-expanded");
 }
 
+// A card the member opened is still open when its row is scrolled away and drawn again, and a
+// card drawn meanwhile in the same recycled drawing is not: the list's model keeps the fold.
+TEST_F(MeetingRows, AnOpenedNotesCardStaysOpenWhenItsRowIsDrawnAgain) {
+  const auto line = [&](int i, const char* hour) {
+    chat->addMessage(
+        chatId,
+        Json{{"sender", bob},
+             {"body", "Line " + std::to_string(i)},
+             {"created_at", "2025-03-05T" + std::string(hour) + ":" +
+                                QStringLiteral("%1").arg(i, 2, 10, QChar('0')).toStdString() +
+                                ":00.000Z"}});
+  };
+  const auto notesAt = [&](const char* time, const char* title) {
+    return chat->addMessage(
+        chatId, Json{{"sender", bob},
+                     {"kind", "notes"},
+                     {"body", "Notes"},
+                     {"created_at", std::string("2025-03-05T") + time + ":00.000Z"},
+                     {"meeting_notes",
+                      Json{{"status", "ready"},
+                           {"duration_seconds", 60},
+                           {"people", 2},
+                           {"summary", Json{{"title", title},
+                                            {"overview", "Short."},
+                                            {"decisions", Json::array({"Keep it short"})}}}}}});
+  };
+  // Rows around the cards, so that each can be brought to the middle of the list.
+  for (int i = 0; i < 8; ++i) line(i, "08");
+  const QString first = QString::fromStdString(notesAt("09:00", "Stand-up")["id"]);
+  for (int i = 0; i < 30; ++i) line(i, "10");
+  const QString second = QString::fromStdString(notesAt("11:00", "Retro")["id"]);
+  for (int i = 0; i < 6; ++i) line(i, "12");
+  openDesktop(46);
+  ChatRowModel* rows = controller()->chatController();
+  // The card drawn for a row now (a recycled drawing may sit hidden in the list's pool).
+  const auto cardOf = [&](const QString& rowId) -> QQuickItem* {
+    for (QQuickItem* card : view->shownItems())
+      if (card->objectName() == QLatin1String("meetingNotesCard") &&
+          card->property("rowId").toString() == rowId)
+        return card;
+    return nullptr;
+  };
+  ASSERT_TRUE(rows->scrollToId(first));
+  ASSERT_TRUE(waitUntil([&] { return cardOf(first) != nullptr; }));
+  view->settle();
+  ASSERT_TRUE(view->click(cardOf(first)->findChild<QQuickItem*>("notesToggle")));
+  view->settle();
+  ASSERT_TRUE(cardOf(first)->property("expanded").toBool());
+  ASSERT_TRUE(rows->scrollToId(second));
+  ASSERT_TRUE(waitUntil([&] { return cardOf(second) != nullptr; }));
+  view->settle();
+  EXPECT_FALSE(cardOf(second)->property("expanded").toBool()) << "another card starts folded";
+  ASSERT_TRUE(rows->scrollToId(first));
+  ASSERT_TRUE(waitUntil([&] { return cardOf(first) != nullptr; }));
+  view->settle();
+  EXPECT_TRUE(cardOf(first)->property("expanded").toBool()) << "drawn again, still open";
+}
+
 // Where a row's bottom sits above the list's bottom edge.
 qreal gapBelow(QQuickItem* item, QQuickItem* list) {
   const QPointF bottom = item->mapToItem(list, QPointF(0, item->height()));

@@ -176,7 +176,30 @@ void ChatRowModel::replaceAll(QList<ChatRow> rows) {
   positionsValid_ = false;
   htmlCache_.clear();
   endResetModel();
+  if (!viewStates_.isEmpty()) {
+    // A reload keeps what was set in the rows it brings back.
+    const qsizetype before = viewStates_.size();
+    viewStates_.removeIf([this](const auto& entry) { return indexOfId(entry.key()) < 0; });
+    if (viewStates_.size() != before) {
+      ++viewStateVersion_;
+      emit viewStateChanged();
+    }
+  }
   emit countChanged();
+}
+
+QVariant ChatRowModel::viewState(const QString& rowId, const QString& key) const {
+  const auto it = viewStates_.constFind(rowId);
+  return it == viewStates_.cend() ? QVariant() : it->value(key);
+}
+
+void ChatRowModel::setViewState(const QString& rowId, const QString& key, const QVariant& value) {
+  if (rowId.isEmpty() || indexOfId(rowId) < 0) return;
+  QVariantMap& state = viewStates_[rowId];
+  if (state.value(key) == value && state.contains(key)) return;
+  state.insert(key, value);
+  ++viewStateVersion_;
+  emit viewStateChanged();
 }
 
 void ChatRowModel::insert(ChatRow row, int index) { insert(QList<ChatRow>{std::move(row)}, index); }
@@ -228,6 +251,7 @@ bool ChatRowModel::remove(const QString& id) {
   rows_.removeAt(i);
   positionsValid_ = false;
   htmlCache_.remove(id);
+  viewStates_.remove(id);
   endRemoveRows();
   refreshAround(i - 1);
   refreshAround(i);

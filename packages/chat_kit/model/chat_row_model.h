@@ -28,6 +28,8 @@ class ChatRowModel : public QAbstractListModel {
   // The laid-out height of the composer docked under the list, published by the composer.
   Q_PROPERTY(
       qreal composerHeight READ composerHeight WRITE setComposerHeight NOTIFY composerHeightChanged)
+  // Bumped by every change of what the member set in a row (below), for the drawings' bindings.
+  Q_PROPERTY(int viewStateVersion READ viewStateVersion NOTIFY viewStateChanged)
 
 public:
   enum Role {
@@ -94,6 +96,13 @@ public:
   Q_INVOKABLE QVariant rowVariant(int viewIndex) const;
   // For QML: the formatted text of an inline text (a caption of a reply item, a post body).
   Q_INVOKABLE QString htmlOf(const QString& text, const QVariantMap& mentions) const;
+  // What the member set in a row's drawing (a fold opened, the choices picked on a card), kept
+  // here by row id and key so that it outlives the delegate: a row scrolled away and back shows
+  // it as the member left it. An unset key reads as an invalid value. Kept while the row is in
+  // the list; a row removed, or left out when the rows are replaced, forgets it.
+  Q_INVOKABLE QVariant viewState(const QString& rowId, const QString& key) const;
+  Q_INVOKABLE void setViewState(const QString& rowId, const QString& key, const QVariant& value);
+  int viewStateVersion() const { return viewStateVersion_; }
 
   QString currentUserId() const { return currentUserId_; }
   void setCurrentUserId(const QString& id);
@@ -116,6 +125,7 @@ signals:
   void countChanged();
   void layoutInputsChanged();
   void composerHeightChanged();
+  void viewStateChanged();
   void scrollRequested(int viewIndex, int durationMs, qreal alignment, qreal offset);
 
 private:
@@ -128,6 +138,8 @@ private:
   void refreshAround(int rowIndex);
 
   QList<ChatRow> rows_;
+  QHash<QString, QVariantMap> viewStates_;
+  int viewStateVersion_ = 0;
   // The markup of the rows drawn lately, by row id: several screens' worth, so scrolling back
   // and forth reuses it, but not every row a long history has scrolled past.
   static constexpr qsizetype kHtmlCacheRows = 400;

@@ -83,6 +83,27 @@ TEST(ChatRowModelLookups, FindRowsByIdThroughEveryChange) {
 
 // Texts of emoji alone come from a pool of their own, so a reused delegate keeps its drawing;
 // every other row comes from its kind's.
+// What the member set in a row stays with the row through reloads and pages, and goes with it.
+TEST(ChatRowModelViewState, StaysWithItsRowAndGoesWithIt) {
+  ChatRowModel model;
+  model.replaceAll(rowsNamed({"a", "b"}));
+  model.setViewState("a", "expanded", true);
+  model.setViewState("b", "selection", QStringList{"x"});
+  model.setViewState("nobody", "expanded", true);
+  EXPECT_FALSE(model.viewState("nobody", "expanded").isValid()) << "no row, nothing kept";
+  const int version = model.viewStateVersion();
+  model.setViewState("a", "expanded", true);
+  EXPECT_EQ(model.viewStateVersion(), version) << "the same value again changes nothing";
+  model.insert(rowsNamed({"older"}), 0);
+  model.replaceAll(rowsNamed({"older", "a", "c"}));
+  EXPECT_TRUE(model.viewState("a", "expanded").toBool()) << "a reload brings the row back as left";
+  EXPECT_FALSE(model.viewState("b", "selection").isValid()) << "a row the reload left out forgets";
+  EXPECT_GT(model.viewStateVersion(), version);
+  model.remove("a");
+  model.insert(textRow("a"));
+  EXPECT_FALSE(model.viewState("a", "expanded").isValid()) << "removed, the row forgot it";
+}
+
 TEST(ChatRowModelLookups, EmojiAloneAreDrawnFromTheirOwnPool) {
   ChatRowModel model;
   ChatRow file;

@@ -8,6 +8,7 @@ Item {
     property var agent: null
     property bool desktop: false
     property var otherAction: null
+    property var rows: null          // the list's model, which keeps what is set in a row
     property real maxWidth: 460
     readonly property string rowId: row ? row.rowId : ""
     readonly property string kind: row && row.metadata && typeof row.metadata.agent_row === "string" ? row.metadata.agent_row : ""
@@ -33,7 +34,7 @@ Item {
     }
     Component {
         id: reasoning
-        AgentReasoningBubble { text: rowView.text; desktop: rowView.desktop; joinedAbove: rowView.joinedAbove; maxWidth: rowView.maxWidth }
+        AgentReasoningBubble { rows: rowView.rows; rowId: rowView.rowId; text: rowView.text; desktop: rowView.desktop; joinedAbove: rowView.joinedAbove; maxWidth: rowView.maxWidth }
     }
     Component {
         id: typing
@@ -41,7 +42,7 @@ Item {
     }
     Component {
         id: question
-        AgentQuestionCard { agent: rowView.agent; rowId: rowView.rowId; otherAction: rowView.otherAction; maxWidth: rowView.maxWidth }
+        AgentQuestionCard { agent: rowView.agent; rows: rowView.rows; rowId: rowView.rowId; otherAction: rowView.otherAction; maxWidth: rowView.maxWidth }
     }
     Component {
         id: action

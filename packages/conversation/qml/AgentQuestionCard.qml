@@ -9,7 +9,10 @@ AgentCardFrame {
     property var agent
     property string rowId
     property var otherAction: null
-    property var selection: []
+    // The choices gathered so far live in the list's model by row id (see AgentReasoningBubble).
+    property var rows: null
+    property var ownSelection: []
+    readonly property var selection: rows && rowId !== "" ? (rows.viewStateVersion, rows.viewState(rowId, "selection") || []) : ownSelection
     readonly property var view: agent ? (agent.version, agent.questionView(rowId, selection)) : ({})
     readonly property bool canAnswer: view.canAnswer === true
     name: agent ? agent.name : ""
@@ -30,7 +33,8 @@ AgentCardFrame {
             const next = selection.slice()
             const at = next.indexOf(option.text)
             if (at >= 0) next.splice(at, 1); else next.push(option.text)
-            selection = next
+            if (rows && rowId !== "") rows.setViewState(rowId, "selection", next)
+            else ownSelection = next
         } else {
             agent.answerQuestionThen(rowId, [option.text])
         }

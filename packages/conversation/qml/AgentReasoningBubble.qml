@@ -10,8 +10,16 @@ Item {
     property bool desktop: false
     property bool joinedAbove: false
     property real maxWidth: 400
-    property bool expanded: false
-    function toggle() { expanded = !expanded }
+    // The list's model keeps the fold by row id, so a row scrolled away and back stays as it was
+    // left; without one the bubble keeps it itself.
+    property var rows: null
+    property string rowId: ""
+    property bool ownExpanded: false
+    readonly property bool expanded: rows && rowId !== "" ? (rows.viewStateVersion, rows.viewState(rowId, "expanded") === true) : ownExpanded
+    function toggle() {
+        if (rows && rowId !== "") rows.setViewState(rowId, "expanded", !expanded)
+        else ownExpanded = !ownExpanded
+    }
     implicitWidth: Math.min(maxWidth, Math.max(header.implicitWidth, full.implicitWidth + 14))
     implicitHeight: column.y + column.height
     Column {

@@ -11,7 +11,16 @@ Rectangle {
     objectName: "meetingNotesCard"
     property var row: ChatKit.emptyRow
     property var notes: null                 // the row's "meeting_notes" value
-    property bool expanded: false
+    // The list's model keeps whether the member opened the card, by row id, so the card stays
+    // open when its row is scrolled away and back; without a model the card keeps it itself.
+    property var rows: null
+    property bool ownExpanded: false
+    readonly property string rowId: row && row.rowId ? row.rowId : ""
+    readonly property bool expanded: rows && rowId !== "" ? (rows.viewStateVersion, rows.viewState(rowId, "expanded") === true) : ownExpanded
+    function toggle() {
+        if (rows && rowId !== "") rows.setViewState(rowId, "expanded", !expanded)
+        else ownExpanded = !ownExpanded
+    }
     readonly property var view: notes ? ChatComponents.notesView(notes) : ({})
     implicitWidth: 560
     implicitHeight: column.height + 24
@@ -20,8 +29,8 @@ Rectangle {
     border.color: Theme.border
     Accessible.role: Accessible.Grouping
     Accessible.name: view.title || ""
-    // A new row starts collapsed; the list reuses cards for other rows.
-    onRowChanged: if (row && row.rowId !== shownId) { shownId = row.rowId; expanded = false }
+    // Without a model a new row starts collapsed: the list reuses cards for other rows.
+    onRowChanged: if (row && row.rowId !== shownId) { shownId = row.rowId; ownExpanded = false }
     property string shownId: ""
     Component.onCompleted: column.forceLayout()
     onViewChanged: column.forceLayout()
@@ -134,7 +143,7 @@ Rectangle {
             width: toggleRow.width; height: toggleRow.height + 4
             Accessible.role: Accessible.Button
             Accessible.name: toggleText.text
-            Accessible.onPressAction: card.expanded = !card.expanded
+            Accessible.onPressAction: card.toggle()
             Row {
                 id: toggleRow
                 y: 4
@@ -147,7 +156,7 @@ Rectangle {
                     font: TextStyles.medium(Theme.fontCaption); color: Theme.accent
                 }
             }
-            MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: card.expanded = !card.expanded }
+            MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: card.toggle() }
         }
     }
 }

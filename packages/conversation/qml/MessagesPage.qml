@@ -303,6 +303,7 @@ Rectangle {
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: Math.min(parent.width, 560)
                 row: parent.row
+                rows: page.controller.chatController
                 notes: parent.row ? parent.row.metadata.meeting_notes : null
             }
         }
@@ -543,6 +544,7 @@ Rectangle {
         id: agentRow
         AgentChatRowView {
             agent: page.agent
+            rows: page.controller.chatController
             desktop: page.desktopLayout
             maxWidth: chat.width * (page.desktopLayout ? 0.7 : 0.85)
             otherAction: () => page.focusComposer()

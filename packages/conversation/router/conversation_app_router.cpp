@@ -126,10 +126,6 @@ QString ConversationAppRouter::urlOrNotAvailable(const QString& pageName) {
   return url;
 }
 
-void ConversationAppRouter::openConversationsPage() {
-  pushPage(conversationsPage, {}, QString::fromLatin1(conversationsPage));
-}
-
 void ConversationAppRouter::openMessagesPage(const QString& conversationId,
                                              std::optional<qint64> focusSeq) {
   const QPointer<MessagesController> open = MessagesController::openController;

@@ -56,8 +56,6 @@ public:
   // kept within 360 to 680.
   static QSize pickerDialogSize(int windowHeight);
 
-  // The conversation list, route "ConversationsPage".
-  static void openConversationsPage();
   // Returns to the chat when it is the one open last and its page is still on the navigator
   // (closing what was pushed above it and focusing the message when asked); else pushes its page.
   static void openMessagesPage(const QString& conversationId,

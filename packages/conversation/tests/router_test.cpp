@@ -90,13 +90,6 @@ TEST_F(ChatRouter, EachOpenerShowsItsPageTheWayItsLayoutAsks) {
   const QString messages = QStringLiteral("qrc:/Tarvo/Conversation/MessagesPage.qml");
   const QSize desktop(1200, 900), phone(600, 900);
   const QList<OpenerCase> cases{
-      {"conversation list",
-       desktop,
-       [] { ConversationAppRouter::openConversationsPage(); },
-       "push",
-       chatPage("ConversationsPage"),
-       {},
-       "ConversationsPage"},
       {"messages",
        desktop,
        [] { ConversationAppRouter::openMessagesPage("c1", 7); },
