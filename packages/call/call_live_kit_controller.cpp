@@ -4,6 +4,7 @@
 #include "call/screen_share.h"
 #include "call_data/call_kit_service.h"
 #include "call_domain/usecases/call_usecases.h"
+#include "common/bounded_task.h"
 #include "common/detached_task.h"
 #include "common/domain_resources/injector.h"
 #include "common/logger.h"
@@ -459,10 +460,13 @@ QCoro::Task<bool> CallLiveKitController::connectSession(CallSessionEntity sessio
       cameraOn_ = false;
     } else {
       consoleLog(QStringLiteral("Call: opening the microphone"));
-      const auto mic = co_await room->setMicrophoneEnabled(true);
+      const auto mic = co_await boundedBy(room->setMicrophoneEnabled(true), publishTimeout);
       if (!self) co_return false;
       if (!mic) {
-        error = mic.error();
+        error = QStringLiteral("the microphone was not published within %1 ms")
+                    .arg(publishTimeout.count());
+      } else if (!*mic) {
+        error = mic->error();
       } else if (room_.get() != joining) {
         error = QStringLiteral("the room closed while publishing");
       } else {

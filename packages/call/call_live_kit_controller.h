@@ -213,6 +213,8 @@ public:
   live_kit::Room* room() const { return room_.get(); }
   // How long a connect may take before it fails (tests shorten it).
   std::chrono::milliseconds connectTimeout{20000};
+  // How long publishing the microphone may take once the room is entered (tests shorten it).
+  std::chrono::milliseconds publishTimeout{20000};
   // How long a started or stopped transcription shows before the room must agree (tests shorten
   // it).
   std::chrono::milliseconds transcriptionOverrideTime{20000};

@@ -188,6 +188,21 @@ TEST_F(CallController, AJoinTheRoomNeverAnswersFailsAsAConnectionErrorAndHangsUp
   EXPECT_EQ(requestCount("POST", "/api/calls/" + callId + "/leave/"), 1);
 }
 
+// The room is entered but the microphone is never published: past the publish's own limit (well
+// before the room's inner waits would give up) the connect fails and the call is left.
+TEST_F(CallController, AMicrophoneTheRoomNeverPublishesFailsWithinItsLimitAndHangsUp) {
+  room.answerAddTracks = false;
+  auto c = makeController();
+  c->publishTimeout = std::chrono::milliseconds(300);
+  EXPECT_FALSE(runTask(c->start("c1", "Team", false), 5000));
+  EXPECT_FALSE(c->connected());
+  EXPECT_FALSE(c->connecting());
+  EXPECT_FALSE(c->room()) << "the room is torn down";
+  const QString callId = QString::fromStdString(chat.calls.last()["id"].get<std::string>());
+  EXPECT_EQ(requestCount("POST", "/api/calls/" + callId + "/leave/"), 1);
+  EXPECT_EQ(room.leavesFrom(identity), 1) << "the room hears the goodbye too";
+}
+
 TEST_F(CallController, TheLobbyIsReadOnConnectingAndEachAnswerKeepsItCurrent) {
   Json call = callObject("c9", "conv9", "active");
   call["meeting"] = Json{{"id", "m1"}};
