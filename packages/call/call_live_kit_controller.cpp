@@ -553,9 +553,12 @@ QCoro::Task<void> CallLiveKitController::hangUp() {
   const Road road(this);
   const QString id = callId();
   QPointer<CallLiveKitController> self(this);
+  // Taken before the room goes quiet: the member's services may end meanwhile, and the leave still
+  // goes out through the ones it was begun with.
+  const bool leaves = !id.isEmpty() && !companion_;
+  const auto leave = leaves ? locator().get<LeaveCallUseCase>() : nullptr;
   co_await disconnectRoom();
-  if (!self || id.isEmpty() || companion_) co_return;
-  const auto leave = locator().get<LeaveCallUseCase>();
+  if (!self || !leave) co_return;
   const Either<void> left = co_await leave->call(id);
   if (!left) consoleLog(QStringLiteral("Call: leave failed ") + left.error().toString());
 }
