@@ -137,6 +137,8 @@ public:
   bool speakerForced() const { return speakerForced_; }
   // Lists the microphones and speakers again (once a room exists, and whenever asked).
   void refreshDevices();
+  // The device menu's lists from the host's devices.
+  void applyDevices(const QList<MediaDeviceInfo>& devices);
   // The service's word on the call: a later state of this call replaces it; a call no longer live
   // ends the room without a leave.
   void onCallUpdated(const CallEntity& call);
