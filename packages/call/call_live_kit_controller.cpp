@@ -4,6 +4,7 @@
 #include "call/screen_share.h"
 #include "call_data/call_kit_service.h"
 #include "call_domain/usecases/call_usecases.h"
+#include "common/bounded_task.h"
 #include "common/detached_task.h"
 #include "common/domain_resources/injector.h"
 #include "common/logger.h"
@@ -11,6 +12,7 @@
 #include "desktop/desktop_permissions.h"
 #include "live_kit/e2ee_manager.h"
 #include "live_kit/hardware.h"
+#include "live_kit/media_devices.h"
 #include "localization/translations.h"
 #include "media_bridge/rtc_video_renderer.h"
 #include "realtime/realtime_usecases.h"
@@ -436,10 +438,8 @@ QCoro::Task<bool> CallLiveKitController::connectSession(CallSessionEntity sessio
       setSpeaker(video);
       refreshDevices();
       // A headset plugged in or out mid-call shows in the menu at once.
-      connect(&FlutterWebRTCEventChannel::instance(), &FlutterWebRTCEventChannel::received, room,
-              [this](const QString& name) {
-                if (name == QLatin1String("onDeviceChange")) refreshDevices();
-              });
+      connect(&live_kit::MediaDevices::instance(), &live_kit::MediaDevices::deviceChanged, room,
+              [this](const QList<MediaDeviceInfo>& devices) { applyDevices(devices); });
     }
     consoleLog(QStringLiteral("Call: connecting to the room") +
                (companion_ ? QStringLiteral(" as a second device") : QString()));
@@ -459,10 +459,13 @@ QCoro::Task<bool> CallLiveKitController::connectSession(CallSessionEntity sessio
       cameraOn_ = false;
     } else {
       consoleLog(QStringLiteral("Call: opening the microphone"));
-      const auto mic = co_await room->setMicrophoneEnabled(true);
+      const auto mic = co_await boundedBy(room->setMicrophoneEnabled(true), publishTimeout);
       if (!self) co_return false;
       if (!mic) {
-        error = mic.error();
+        error = QStringLiteral("the microphone was not published within %1 ms")
+                    .arg(publishTimeout.count());
+      } else if (!*mic) {
+        error = mic->error();
       } else if (room_.get() != joining) {
         error = QStringLiteral("the room closed while publishing");
       } else {
@@ -549,9 +552,12 @@ QCoro::Task<void> CallLiveKitController::hangUp() {
   const Road road(this);
   const QString id = callId();
   QPointer<CallLiveKitController> self(this);
+  // Taken before the room goes quiet: the member's services may end meanwhile, and the leave still
+  // goes out through the ones it was begun with.
+  const bool leaves = !id.isEmpty() && !companion_;
+  const auto leave = leaves ? locator().get<LeaveCallUseCase>() : nullptr;
   co_await disconnectRoom();
-  if (!self || id.isEmpty() || companion_) co_return;
-  const auto leave = locator().get<LeaveCallUseCase>();
+  if (!self || !leave) co_return;
   const Either<void> left = co_await leave->call(id);
   if (!left) consoleLog(QStringLiteral("Call: leave failed ") + left.error().toString());
 }
@@ -658,31 +664,30 @@ QCoro::Task<bool> CallLiveKitController::setCamera(bool on) {
 void CallLiveKitController::refreshDevices() {
   detachLogged(
       [](QPointer<CallLiveKitController> self) -> QCoro::Task<void> {
-        const QString method = QStringLiteral("getSources");
-        const QVariantMap none;
-        const HostReply reply = co_await WebRTC::invokeMethod(method, none);
+        const auto devices = co_await live_kit::MediaDevices::enumerate();
         if (!self || self->isClosed()) co_return;
-        if (!reply.isValue()) {
-          consoleLog(QStringLiteral("Call: listing audio devices failed ") + replyMessage(reply));
+        if (!devices) {
+          consoleLog(QStringLiteral("Call: listing audio devices failed ") + devices.error());
           co_return;
         }
-        QList<MediaDevice> inputs;
-        QList<MediaDevice> outputs;
-        for (const QVariant& v : reply.value.toMap().value(QStringLiteral("sources")).toList()) {
-          const QVariantMap m = v.toMap();
-          const QString kind = m.value("kind").toString();
-          const MediaDevice device{m.value("deviceId").toString(), m.value("label").toString(),
-                                   kind};
-          if (kind == QLatin1String("audioinput")) inputs.append(device);
-          if (kind == QLatin1String("audiooutput")) outputs.append(device);
-        }
-        self->microphoneId_ = pickDevice(inputs, self->microphoneId_.value_or(QString()));
-        self->microphones_ = distinctByName(inputs, self->microphoneId_.value_or(QString()));
-        self->speakerId_ = pickDevice(outputs, self->speakerId_.value_or(QString()));
-        self->speakers_ = distinctByName(outputs, self->speakerId_.value_or(QString()));
-        emit self->devicesChanged();
+        self->applyDevices(*devices);
       }(this),
       "listing audio devices");
+}
+
+void CallLiveKitController::applyDevices(const QList<MediaDeviceInfo>& devices) {
+  QList<MediaDevice> inputs;
+  QList<MediaDevice> outputs;
+  for (const MediaDeviceInfo& d : devices) {
+    const MediaDevice device{d.deviceId, d.label, d.kind};
+    if (d.kind == QLatin1String("audioinput")) inputs.append(device);
+    if (d.kind == QLatin1String("audiooutput")) outputs.append(device);
+  }
+  microphoneId_ = pickDevice(inputs, microphoneId_.value_or(QString()));
+  microphones_ = distinctByName(inputs, microphoneId_.value_or(QString()));
+  speakerId_ = pickDevice(outputs, speakerId_.value_or(QString()));
+  speakers_ = distinctByName(outputs, speakerId_.value_or(QString()));
+  emit devicesChanged();
 }
 
 QCoro::Task<void> CallLiveKitController::selectMicrophone(MediaDevice device) {
@@ -696,15 +701,19 @@ QCoro::Task<void> CallLiveKitController::selectSpeaker(MediaDevice device) {
 QCoro::Task<void> CallLiveKitController::selectDevice(MediaDevice device, bool output) {
   if (room_) {
     QPointer<CallLiveKitController> self(this);
-    const QString method =
-        output ? QStringLiteral("selectAudioOutput") : QStringLiteral("selectAudioInput");
-    const QVariantMap arguments{{"deviceId", device.deviceId}};
-    const HostReply reply = co_await WebRTC::invokeMethod(method, arguments);
+    std::optional<QString> failed;
+    if (output) {
+      const auto chosen = co_await Helper::selectAudioOutput(device.deviceId);
+      if (!chosen) failed = chosen.error();
+    } else {
+      const auto chosen = co_await MediaDeviceNative::selectAudioInput(device.deviceId);
+      if (!chosen) failed = chosen.error();
+    }
     if (!self) co_return;
-    if (!reply.isValue()) {
+    if (failed) {
       consoleLog((output ? QStringLiteral("Call: picking the speaker failed ")
                          : QStringLiteral("Call: picking the microphone failed ")) +
-                 replyMessage(reply));
+                 *failed);
       // The old microphone goes on and stays ticked; the member hears why nothing changed.
       if (!output) AppRouter::showSnackBar(QStringLiteral("call_microphone_unavailable"), true);
       co_return;

@@ -137,6 +137,8 @@ public:
   bool speakerForced() const { return speakerForced_; }
   // Lists the microphones and speakers again (once a room exists, and whenever asked).
   void refreshDevices();
+  // The device menu's lists from the host's devices.
+  void applyDevices(const QList<MediaDeviceInfo>& devices);
   // The service's word on the call: a later state of this call replaces it; a call no longer live
   // ends the room without a leave.
   void onCallUpdated(const CallEntity& call);
@@ -213,6 +215,8 @@ public:
   live_kit::Room* room() const { return room_.get(); }
   // How long a connect may take before it fails (tests shorten it).
   std::chrono::milliseconds connectTimeout{20000};
+  // How long publishing the microphone may take once the room is entered (tests shorten it).
+  std::chrono::milliseconds publishTimeout{20000};
   // How long a started or stopped transcription shows before the room must agree (tests shorten
   // it).
   std::chrono::milliseconds transcriptionOverrideTime{20000};

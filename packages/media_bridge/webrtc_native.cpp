@@ -81,6 +81,65 @@ MediaDeviceNative::MediaDeviceNative() {
           });
 }
 
+QCoro::Task<BridgeResult<QList<MediaDeviceInfo>>> MediaDeviceNative::enumerateDevices() {
+  const QVariantMap none;
+  const HostReply reply = co_await WebRTC::invokeMethod(QStringLiteral("getSources"), none);
+  if (!reply.isValue())
+    co_return std::unexpected(QStringLiteral("Unable to getSources: ") + replyMessage(reply));
+  QList<MediaDeviceInfo> devices;
+  for (const QVariant& v : reply.value.toMap().value(QStringLiteral("sources")).toList()) {
+    const QVariantMap m = v.toMap();
+    devices.append({m.value(QStringLiteral("deviceId")).toString(),
+                    m.value(QStringLiteral("groupId")).toString(),
+                    m.value(QStringLiteral("kind")).toString(),
+                    m.value(QStringLiteral("label")).toString()});
+  }
+  co_return devices;
+}
+
+QCoro::Task<BridgeResult<MediaDeviceInfo>> MediaDeviceNative::selectAudioOutput(QString deviceId) {
+  const QVariantMap arguments{{"deviceId", deviceId}};
+  const HostReply reply =
+      co_await WebRTC::invokeMethod(QStringLiteral("selectAudioOutput"), arguments);
+  if (!reply.isValue()) co_return std::unexpected(replyMessage(reply));
+  co_return MediaDeviceInfo{deviceId, {}, QStringLiteral("audiooutput"), {}};
+}
+
+QCoro::Task<BridgeResult<void>> MediaDeviceNative::selectAudioInput(QString deviceId) {
+  const QVariantMap arguments{{"deviceId", deviceId}};
+  const HostReply reply =
+      co_await WebRTC::invokeMethod(QStringLiteral("selectAudioInput"), arguments);
+  if (!reply.isValue()) co_return std::unexpected(replyMessage(reply));
+  co_return {};
+}
+
+namespace {
+BridgeResult<void> mobileOnly(const char* operation) {
+  return std::unexpected(QString::fromLatin1(operation) +
+                         QStringLiteral(" only support for mobile devices!"));
+}
+}  // namespace
+
+BridgeResult<void> CameraUtils::setZoom(const QString&, double) { return mobileOnly("setZoom"); }
+
+BridgeResult<void> CameraUtils::setFocusPoint(const QString&, std::optional<QPointF>) {
+  return mobileOnly("setFocusPoint");
+}
+
+BridgeResult<void> CameraUtils::setExposurePoint(const QString&, std::optional<QPointF>) {
+  return mobileOnly("setExposurePoint");
+}
+
+void MediaStreamNative::addTrack(const MediaStreamTrackNative& track) {
+  (track.kind == QLatin1String("audio") ? audioTracks : videoTracks).append(track);
+}
+
+void MediaStreamNative::removeTrack(const QString& trackId) {
+  const auto byId = [&trackId](const MediaStreamTrackNative& t) { return t.id == trackId; };
+  audioTracks.removeIf(byId);
+  videoTracks.removeIf(byId);
+}
+
 MediaStreamTrackNative trackFromMap(const QVariantMap& map, const QString& owner) {
   MediaStreamTrackNative track;
   track.id = map.value(QStringLiteral("id")).toString();
@@ -240,7 +299,7 @@ void RTCPeerConnectionNative::onEvent(const QVariantMap& event) {
       const MediaStreamTrackNative old = list.takeFirst();
       if (onRemoveTrack) onRemoveTrack(*stream, old);
     }
-    list.append(track);
+    stream->addTrack(track);
   } else if (name == QLatin1String("onRemoveTrack")) {
     const QString trackId = event.value(QStringLiteral("trackId")).toString();
     for (MediaStreamNative& s : remoteStreams_) {

@@ -5,6 +5,7 @@
 // followed by the host's message.
 #include <QHash>
 #include <QObject>
+#include <QPointF>
 #include <QVariantMap>
 #include <expected>
 #include <functional>
@@ -38,15 +39,46 @@ private:
   FlutterWebRTCEventChannel();
 };
 
-// Runs the device-change callback on "onDeviceChange".
+// A capture or playback device as the host lists it.
+struct MediaDeviceInfo {
+  QString deviceId;
+  QString groupId;
+  QString kind;  // "audioinput", "audiooutput" or "videoinput"
+  QString label;
+  bool operator==(const MediaDeviceInfo&) const = default;
+};
+
+// The host's devices: listing and choosing them, and the device-change callback run on each
+// "onDeviceChange" (set by the media-room client's device manager).
 class MediaDeviceNative : public QObject {
   Q_OBJECT
 public:
   static MediaDeviceNative& instance();
   std::function<void()> ondevicechange;
 
+  // "getSources"; a failure reads "Unable to getSources: " and the host's message.
+  static QCoro::Task<BridgeResult<QList<MediaDeviceInfo>>> enumerateDevices();
+  // "selectAudioOutput": the device of that id, as chosen.
+  static QCoro::Task<BridgeResult<MediaDeviceInfo>> selectAudioOutput(QString deviceId);
+  // "selectAudioInput": the capture of every microphone moves to that device.
+  static QCoro::Task<BridgeResult<void>> selectAudioInput(QString deviceId);
+
 private:
   MediaDeviceNative();
+};
+
+// The entry points the media-room client's helpers offer.
+struct Helper {
+  static QCoro::Task<BridgeResult<MediaDeviceInfo>> selectAudioOutput(QString deviceId) {
+    return MediaDeviceNative::selectAudioOutput(std::move(deviceId));
+  }
+};
+
+// The camera's zoom, focus and exposure: phones only; each fails here, saying so.
+struct CameraUtils {
+  static BridgeResult<void> setZoom(const QString& trackId, double zoomLevel);
+  static BridgeResult<void> setFocusPoint(const QString& trackId, std::optional<QPointF> point);
+  static BridgeResult<void> setExposurePoint(const QString& trackId, std::optional<QPointF> point);
 };
 
 struct RTCSessionDescription {
@@ -76,6 +108,10 @@ struct MediaStreamNative {
   QList<MediaStreamTrackNative> audioTracks;
   QList<MediaStreamTrackNative> videoTracks;
   QList<MediaStreamTrackNative> tracks() const { return audioTracks + videoTracks; }
+  // Only this stream's own lists change: an "audio" track joins the audio list, any other the
+  // video list; removal is by track id.
+  void addTrack(const MediaStreamTrackNative& track);
+  void removeTrack(const QString& trackId);
 };
 
 struct RTCDataChannelMessage {

@@ -352,6 +352,7 @@ void LiveKitTestServer::onRequest(QWebSocket* socket, const QByteArray& frame) {
       return;
     }
     case livekit::SignalRequest::kAddTrack: {
+      if (!answerAddTracks) return;
       const auto& add = request.add_track();
       livekit::TrackInfo track;
       track.set_sid(QStringLiteral("TR_%1").arg(nextSid_++).toStdString());

@@ -60,7 +60,8 @@ public:
   int heldJoins() const;
   // Answers the held joins that are still open, late, and stops holding.
   void releaseHeldJoins();
-  bool answerPings = true;  // false: pings get no pong
+  bool answerPings = true;      // false: pings get no pong
+  bool answerAddTracks = true;  // false: tracks asked for are never published
   // Dynacast: each publisher of a video hears whether anyone in the room receives it (scripted
   // participants always do). Off, every video is wanted and nothing is said.
   bool dynacast = false;

@@ -1,6 +1,7 @@
 // Whole calls: the chat service over TLS, the room server over wss, media through the bridge.
 #include "common/detached_task.h"
 #include "live_kit/hardware.h"
+#include "live_kit/media_devices.h"
 #include "localization/translations.h"
 
 #include <QFile>
@@ -186,6 +187,46 @@ TEST_F(CallController, AJoinTheRoomNeverAnswersFailsAsAConnectionErrorAndHangsUp
   EXPECT_FALSE(c->connecting());
   const QString callId = QString::fromStdString(chat.calls.last()["id"].get<std::string>());
   EXPECT_EQ(requestCount("POST", "/api/calls/" + callId + "/leave/"), 1);
+}
+
+// The room is entered but the microphone is never published: past the publish's own limit (well
+// before the room's inner waits would give up) the connect fails and the call is left.
+TEST_F(CallController, AMicrophoneTheRoomNeverPublishesFailsWithinItsLimitAndHangsUp) {
+  room.answerAddTracks = false;
+  auto c = makeController();
+  c->publishTimeout = std::chrono::milliseconds(300);
+  EXPECT_FALSE(runTask(c->start("c1", "Team", false), 5000));
+  EXPECT_FALSE(c->connected());
+  EXPECT_FALSE(c->connecting());
+  EXPECT_FALSE(c->room()) << "the room is torn down";
+  const QString callId = QString::fromStdString(chat.calls.last()["id"].get<std::string>());
+  EXPECT_EQ(requestCount("POST", "/api/calls/" + callId + "/leave/"), 1);
+  EXPECT_EQ(room.leavesFrom(identity), 1) << "the room hears the goodbye too";
+}
+
+// The host saying its devices changed has the device lists read again while the call is up, and
+// no more once it is over.
+TEST_F(CallController, ADeviceChangeListsTheDevicesAgainWhileTheCallIsUp) {
+  auto c = makeController();
+  ASSERT_TRUE(runTask(c->start("c1", "Team", false), 30000));
+  ASSERT_TRUE(waitUntil([&] { return !c->microphones().isEmpty(); }));
+  int listed = 0;
+  QObject::connect(c.get(), &CallLiveKitController::devicesChanged, c.get(), [&] { ++listed; });
+  const auto change = [] {
+    HostMessenger::instance().postEvent(HostMessenger::Side::Library,
+                                        QStringLiteral("FlutterWebRTC.Event"),
+                                        QVariantMap{{"event", "onDeviceChange"}});
+  };
+  change();
+  ASSERT_TRUE(waitUntil([&] { return listed == 1; }));
+  EXPECT_FALSE(c->microphones().isEmpty());
+  runTask(c->hangUp(), 10000);
+  int relisted = 0;
+  QObject::connect(&live_kit::MediaDevices::instance(), &live_kit::MediaDevices::deviceChanged,
+                   c.get(), [&] { ++relisted; });
+  change();
+  ASSERT_TRUE(waitUntil([&] { return relisted == 1; }));
+  EXPECT_EQ(listed, 1) << "the room's end ends the listening";
 }
 
 TEST_F(CallController, TheLobbyIsReadOnConnectingAndEachAnswerKeepsItCurrent) {

@@ -269,3 +269,72 @@ TEST_F(BridgeProxies, SendersReceiversAndTransceiversSendTheirCallsAndNameTheirF
 }
 
 }  // namespace
+
+// Devices: the list as the host gives it, the host's refusal named, an output chosen by its id,
+// and the device-change callback run on the host's event.
+TEST_F(BridgeProxies, DevicesAreListedChosenAndTheirChangesCalledBack) {
+  host_.reply("getSources", HostReply::success(QVariantMap{
+                                {"sources", QVariantList{QVariantMap{{"deviceId", "mic-1"},
+                                                                     {"groupId", "g1"},
+                                                                     {"kind", "audioinput"},
+                                                                     {"label", "Headset"}},
+                                                         QVariantMap{{"deviceId", "out-1"},
+                                                                     {"groupId", "g1"},
+                                                                     {"kind", "audiooutput"},
+                                                                     {"label", "Headset"}}}}}));
+  const auto devices = runTask(MediaDeviceNative::enumerateDevices());
+  ASSERT_TRUE(devices) << devices.error().toStdString();
+  EXPECT_EQ(*devices, (QList<MediaDeviceInfo>{{"mic-1", "g1", "audioinput", "Headset"},
+                                              {"out-1", "g1", "audiooutput", "Headset"}}));
+  EXPECT_EQ(host_.calls().last(), (QPair<QString, QVariantMap>{"getSources", QVariantMap{}}));
+
+  host_.reply("getSources", HostReply::failure("getSourcesFailed", "no audio module"));
+  const auto refused = runTask(MediaDeviceNative::enumerateDevices());
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error(), "Unable to getSources: no audio module");
+
+  host_.reply("selectAudioOutput", HostReply::success());
+  const auto chosen = runTask(Helper::selectAudioOutput("out-1"));
+  ASSERT_TRUE(chosen);
+  EXPECT_EQ(chosen->deviceId, "out-1");
+  EXPECT_EQ(host_.calls().last(),
+            (QPair<QString, QVariantMap>{"selectAudioOutput", {{"deviceId", "out-1"}}}));
+  host_.reply("selectAudioInput",
+              HostReply::failure("selectAudioInputFailed", "Error: deviceId not found!"));
+  const auto input = runTask(MediaDeviceNative::selectAudioInput("gone"));
+  ASSERT_FALSE(input);
+  EXPECT_EQ(input.error(), "Error: deviceId not found!");
+
+  int changes = 0;
+  MediaDeviceNative::instance().ondevicechange = [&changes] { ++changes; };
+  host_.postEvent("FlutterWebRTC.Event", {{"event", "onDeviceChange"}});
+  host_.postEvent("FlutterWebRTC.Event", {{"event", "onLogData"}, {"data", "x"}});
+  EXPECT_TRUE(waitUntil([&] { return changes == 1; }));
+  MediaDeviceNative::instance().ondevicechange = nullptr;
+}
+
+TEST(BridgeStreams, AddingAndRemovingTracksChangesOnlyTheStreamsOwnLists) {
+  MediaStreamNative stream{"S", "local", {}, {}};
+  stream.addTrack({"A", "", "audio"});
+  stream.addTrack({"V", "", "video"});
+  stream.addTrack({"X", "", "data"});
+  EXPECT_EQ(stream.audioTracks.size(), 1);
+  ASSERT_EQ(stream.videoTracks.size(), 2) << "any kind but audio goes to the video list";
+  stream.removeTrack("V");
+  stream.removeTrack("missing");
+  QStringList ids;
+  for (const auto& t : stream.tracks()) ids.append(t.id);
+  EXPECT_EQ(ids, (QStringList{"A", "X"})) << "audio tracks first, then video";
+}
+
+TEST(BridgeCamera, ZoomFocusAndExposureSayTheyAreForPhones) {
+  const auto zoom = CameraUtils::setZoom("T", 2.0);
+  const auto focus = CameraUtils::setFocusPoint("T", QPointF(0.5, 0.5));
+  const auto exposure = CameraUtils::setExposurePoint("T", std::nullopt);
+  ASSERT_FALSE(zoom);
+  ASSERT_FALSE(focus);
+  ASSERT_FALSE(exposure);
+  EXPECT_EQ(zoom.error(), "setZoom only support for mobile devices!");
+  EXPECT_EQ(focus.error(), "setFocusPoint only support for mobile devices!");
+  EXPECT_EQ(exposure.error(), "setExposurePoint only support for mobile devices!");
+}
