@@ -14,6 +14,12 @@
 
 namespace {
 
+// The program's one entry controller, which a page of an earlier test may have made, would hear
+// the events as well: the event tests count what their own controller hears.
+void dropTheSharedEntryController() {
+  ControllerRegistry::instance().remove<MainEntryAppController>({}, true);
+}
+
 TEST(MainEntryAppControllerTest, CountdownRunsThirtyTicksAndIsNeverRestartedWhileRunning) {
   MainEntryAppController controller;
   controller.countdownTickMs = 10;
@@ -77,6 +83,7 @@ TEST(MainEntryAppControllerTest, StartUpReadsLeaveTheDeviceIdEmptyAndReadTheStor
 TEST(MainEntryAppControllerTest, EveryEventLogsItsTagAndOnlyItsTag) {
   registerAccountFakes();
   world().reset();
+  dropTheSharedEntryController();
   auto controller = std::make_shared<MainEntryAppController>();
   controller->start();
   LogCapture log;
@@ -93,6 +100,7 @@ TEST(MainEntryAppControllerTest, EveryEventLogsItsTagAndOnlyItsTag) {
 TEST(MainEntryAppControllerTest, AnUpdateProfileEventSendsOneProfileUpdate) {
   registerAccountFakes();
   world().reset();
+  dropTheSharedEntryController();
   auto controller = std::make_shared<MainEntryAppController>();
   controller->start();
   UpdateProfileModel profile;
