@@ -14,6 +14,7 @@
 #include "desktop/desktop_windows.h"
 #include "desktop/navigator.h"
 #include "localization/translations.h"
+#include "ui_kit/controllers/base/error_parser.h"
 
 #include <QPointer>
 #include <QQmlEngine>
@@ -425,22 +426,24 @@ TEST_F(ChatInfo, LeavingRemovesTheMemberThenClosesAndRunsOnLeft) {
   int left = 0;
   ChatSettingsController* s = sheet("team", ConversationKind::group, false, [&] { ++left; });
   chat->override("DELETE", QRegularExpression("^/api/conversations/team/members/me/$"), refusal);
-  s->leave();
-  ASSERT_TRUE(waitUntil([&] { return !snackBars.isEmpty(); }, 20000));
+  // The question that runs it shows the refusal; the sheet stays.
+  const Either<void> refused = runTask(ChatSettingsController::leave(s), 20000);
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(parseErrorMessage(refused.error()).detail, "Not allowed here.");
   EXPECT_EQ(closes, 0);
+  EXPECT_EQ(left, 0);
   EXPECT_EQ(busCount("conversationLeft"), 0);
   chat->override("DELETE", QRegularExpression("^/api/conversations/team/members/me/$"), {});
 
-  s->leave();
-  ASSERT_TRUE(waitUntil([&] { return left == 1; }, 20000));
+  EXPECT_TRUE(runTask(ChatSettingsController::leave(s), 20000));
+  EXPECT_EQ(left, 1);
   EXPECT_EQ(closes, 1);
   EXPECT_TRUE(waitUntil([&] { return busCount("conversationLeft") == 1; }, 20000));
   EXPECT_EQ(chat->requestsTo("DELETE", "/api/conversations/team/members/me/").size(), 2);
 
   // Nobody signed in: nothing is sent.
   MessagesController::setCurrentUserLookup([] { return std::optional<CurrentUserModel>(); });
-  s->leave();
-  letEventsRun(200);
+  EXPECT_FALSE(runTask(ChatSettingsController::leave(s), 20000));
   EXPECT_EQ(chat->requestsTo("DELETE", "/api/conversations/team/members/me/").size(), 2);
   EXPECT_EQ(closes, 1);
 }

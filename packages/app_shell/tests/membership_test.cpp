@@ -1,6 +1,7 @@
 // Members and invitations against the fake chat service over TLS: the members' order, removals
 // that follow the service's answer, adding colleagues, and a new group from a direct chat.
 #include "app_shell/tests/conversation_list_fixture.h"
+#include "ui_kit/controllers/base/error_parser.h"
 
 namespace {
 
@@ -65,13 +66,15 @@ TEST_F(Membership, ARemovalFollowsTheServicesAnswer) {
                  [](const RecordedRequest&) {
                    return StubResponse::json(Json{{"detail", "Not allowed."}}, 403);
                  });
-  page->remove("bea");
-  ASSERT_TRUE(waitUntil([&] { return !snackBars.isEmpty(); }, 20000));
-  EXPECT_TRUE(order(*page).contains("bea")) << "refused: the row stays";
+  // The question that runs it shows the refusal; the row stays.
+  const Either<void> refused = runTask(MembersController::remove(page.get(), "bea"), 20000);
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(parseErrorMessage(refused.error()).detail, "Not allowed.");
+  EXPECT_TRUE(order(*page).contains("bea"));
   EXPECT_FALSE(busTags().contains("conversationUpdated"));
 
-  page->remove("zed");
-  ASSERT_TRUE(waitUntil([&] { return !order(*page).contains("zed"); }, 20000));
+  EXPECT_TRUE(runTask(MembersController::remove(page.get(), "zed"), 20000));
+  EXPECT_FALSE(order(*page).contains("zed"));
   EXPECT_TRUE(waitUntil([&] { return busTags().contains("conversationUpdated"); }, 20000));
   EXPECT_EQ(chat->requestsTo("DELETE", "/api/conversations/team/members/zed/").size(), 1);
 }

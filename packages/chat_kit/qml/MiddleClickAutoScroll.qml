@@ -42,7 +42,10 @@ Item {
         anchors.fill: parent
         acceptedButtons: Qt.MiddleButton
         hoverEnabled: auto.active
-        cursorShape: auto.active ? Qt.SizeAllCursor : Qt.ArrowCursor
+        // No shape of its own while idle (undefined resets it): this area lies over the whole
+        // list, so any shape here would hide the rows' own, a link's pointing hand or a text's
+        // I-beam.
+        cursorShape: auto.active ? Qt.SizeAllCursor : undefined
         propagateComposedEvents: true
         onPressed: (mouse) => {
             if (auto.active) { auto.stop(); return }

@@ -227,4 +227,30 @@ TEST_F(ChatWidgetView, ScrollingToAMessageJumpsOrGlides) {
   EXPECT_FALSE(model->scrollToId("missing", 300));
 }
 
+// The middle-click scroller lies over the whole list: idle, the pointer shows what the row under
+// it shows; scrolling, the scroller's own shape.
+TEST_F(ChatWidgetView, TheAutoScrollerHidesNoRowsPointerShape) {
+  view = QmlView::fromText(
+      "import QtQuick\nimport Tarvo.ChatKit\n"
+      "Item {\n  width: 400; height: 300\n"
+      "  Flickable {\n    id: list\n    anchors.fill: parent\n    contentHeight: 900\n"
+      "    MouseArea { width: 400; height: 900; cursorShape: Qt.PointingHandCursor }\n  }\n"
+      "  MiddleClickAutoScroll { anchors.fill: list; flickable: list }\n}\n",
+      {}, engine.get());
+  ASSERT_TRUE(view->root());
+  ASSERT_TRUE(view->showAt(400, 300));
+  QQuickWindow* window = view->window();
+  const auto shapeAt = [&](QPoint at) {
+    QTest::mouseMove(window, at);
+    view->settle();
+    return window->cursor().shape();
+  };
+  EXPECT_EQ(shapeAt({100, 100}), Qt::PointingHandCursor);
+  QTest::mouseClick(window, Qt::MiddleButton, {}, {100, 100});
+  EXPECT_EQ(shapeAt({101, 101}), Qt::SizeAllCursor);
+  QTest::mouseClick(window, Qt::MiddleButton, {}, {101, 101});
+  EXPECT_EQ(shapeAt({100, 100}), Qt::PointingHandCursor);
+  EXPECT_TRUE(view->warnings().isEmpty()) << view->warnings().join('\n').toStdString();
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include "conversation/router/route_action.h"
 #include "conversation_domain/usecases/conversation_usecases.h"
 #include "desktop/app_router.h"
+#include "ui_kit/routing/app_popup.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -233,9 +234,7 @@ void ChatSettingsController::onSelected(ChatSettingsOption option) {
       toggleArchived();
       break;
     case ChatSettingsOption::leave:
-      emit confirmLeaveRequested(kind_ == ConversationKind::channel
-                                     ? QStringLiteral("leave_channel_title")
-                                     : QStringLiteral("leave_group_title"));
+      confirmLeave();
       break;
   }
 }
@@ -324,20 +323,29 @@ void ChatSettingsController::toggleArchived() {
       });
 }
 
-void ChatSettingsController::leave() {
+void ChatSettingsController::confirmLeave() {
+  ui_kit::AppPopup::actionPopup(
+      QStringLiteral("leave_action"), QStringLiteral("leave_conversation_description"),
+      [self = QPointer<ChatSettingsController>(this)] { return leave(self); },
+      kind_ == ConversationKind::channel ? QStringLiteral("leave_channel_title")
+                                         : QStringLiteral("leave_group_title"));
+}
+
+QCoro::Task<Either<void>> ChatSettingsController::leave(QPointer<ChatSettingsController> self) {
   const QString me = MessagesController::currentUserId();
-  if (me.isEmpty()) return;
-  const QString id = conversationId_;
-  QPointer<ChatSettingsController> self(this);
-  launchUseCase<void, RemoveConversationMemberUseCaseParams>(
-      getUseCase<RemoveConversationMemberUseCase>(), RemoveConversationMemberUseCaseParams{id, me},
-      {}, [this, self, id](const Either<void>& result) {
-        if (!self || !result) return;
-        emitEvent(EventViewModel{QStringLiteral("conversationLeft"), id});
-        const std::function<void()> left = onLeft_;
-        closeSheet();
-        if (left) left();
-      });
+  if (!self || me.isEmpty()) co_return left(OtherFailure(QStringLiteral("no one to leave")));
+  const QString id = self->conversationId_;
+  const auto useCase = getUseCase<RemoveConversationMemberUseCase>();
+  // Named before the wait: g++ 12 destroys a temporary inside a co_await twice.
+  const RemoveConversationMemberUseCaseParams params{id, me};
+  auto pending = useCase->call(params);
+  Either<void> result = co_await std::move(pending);
+  if (!self || !result) co_return result;
+  self->emitEvent(EventViewModel{QStringLiteral("conversationLeft"), id});
+  const std::function<void()> onLeft = self->onLeft_;
+  self->closeSheet();
+  if (onLeft) onLeft();
+  co_return result;
 }
 
 void ChatSettingsController::recordMuteChange(bool muted, const std::optional<QDateTime>&) {

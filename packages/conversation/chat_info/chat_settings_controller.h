@@ -8,6 +8,7 @@
 
 #include <QtQml/qqmlregistration.h>
 #include <qcoro/qcorotask.h>
+#include <QPointer>
 #include <functional>
 #include <optional>
 
@@ -50,13 +51,12 @@ public:
   Q_INVOKABLE void onSelected(const QString& option);
   void onSelected(ChatSettingsOption option);
   Q_INVOKABLE void toggleMute() { ConversationMuteMixin::toggleMute(); }
-  // Leaving once the member confirmed it.
-  Q_INVOKABLE void leave();
+  // The question's action: leaves at the service and, once it agreed, closes the sheet and runs
+  // the left action. It may outlive the settings, which it then leaves as they are.
+  static QCoro::Task<Either<void>> leave(QPointer<ChatSettingsController> self);
 
 signals:
   void changed();
-  // The member asked to leave: the sheet asks for confirmation with this title.
-  void confirmLeaveRequested(const QString& titleKey);
 
 protected:
   void onClose() override;
@@ -66,6 +66,9 @@ protected:
   void recordMuteChange(bool muted, const std::optional<QDateTime>& until) override;
 
 private:
+  // Asks in the kit's action sheet whether to leave; its confirm leaves at the service, the
+  // sheet busy meanwhile and open with the service's words when it refuses.
+  void confirmLeave();
   void show(const ConversationEntity& conversation);
   void completePromise(const std::optional<ConversationEntity>& conversation);
   // The conversation once there is one (or none after a failed request).

@@ -5,7 +5,6 @@
 
 #include <qcoro/qcoronetworkreply.h>
 #include <QClipboard>
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -17,6 +16,8 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QUrl>
+#include <chrono>
+#include <memory>
 
 namespace {
 QNetworkAccessManager& copiedMediaNetwork() {
@@ -43,7 +44,31 @@ QString CopiedMedia::fileNameFor(const QString& name, int index) {
   return cleaned;
 }
 
-QCoro::Task<std::optional<QByteArray>> CopiedMedia::bytes(QString source) {
+QString CopiedMedia::uniqueFileName(const QString& name, int index, const QSet<QString>& taken) {
+  if (!taken.contains(name)) return name;
+  // The item's own index first, then the following ones, until a name no earlier item took.
+  for (int prefix = index;; ++prefix) {
+    QString candidate = QStringLiteral("%1_%2").arg(prefix).arg(name);
+    if (!taken.contains(candidate)) return candidate;
+  }
+}
+
+QString CopiedMedia::freshFolder(const QString& parent) {
+  if (!QDir().mkpath(parent)) return {};
+  const QDir dir(parent);
+  // mkdir fails on a folder that is already there, so a copy never writes into an earlier one,
+  // even one made in the same microsecond.
+  qint64 micros = std::chrono::duration_cast<std::chrono::microseconds>(
+                      std::chrono::system_clock::now().time_since_epoch())
+                      .count();
+  for (int attempt = 0; attempt < 1000; ++attempt, ++micros) {
+    const QString name = QStringLiteral("copied_%1").arg(micros);
+    if (dir.mkdir(name)) return dir.filePath(name);
+  }
+  return {};
+}
+
+QCoro::Task<std::optional<QByteArray>> CopiedMedia::bytes(QString source, qint64 limit) {
   const QUrl url(source, QUrl::StrictMode);
   if (!url.isValid() || url.scheme().toLower() != QLatin1String("https") || url.host().isEmpty()) {
     logCopyFailure(QStringLiteral("only https media is copied"));
@@ -54,8 +79,26 @@ QCoro::Task<std::optional<QByteArray>> CopiedMedia::bytes(QString source) {
                        QNetworkRequest::NoLessSafeRedirectPolicy);
   request.setTransferTimeout(60000);
   QNetworkReply* reply = copiedMediaNetwork().get(request);
+  // Stopped as soon as the announced or the received size passes the limit, before the body
+  // has been held in memory whole. (Qt holds back download progress that comes soon after the
+  // head, so the head and each arrival are read themselves.)
+  auto tooLarge = std::make_shared<bool>(false);
+  const auto stopBeyond = [reply, tooLarge, limit](qint64 size) {
+    if (*tooLarge || size <= limit) return;
+    *tooLarge = true;
+    reply->abort();
+  };
+  QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, stopBeyond] {
+    stopBeyond(reply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
+  });
+  QObject::connect(reply, &QIODevice::readyRead, reply,
+                   [reply, stopBeyond] { stopBeyond(reply->bytesAvailable()); });
   co_await reply;
   reply->deleteLater();
+  if (*tooLarge) {
+    logCopyFailure(QStringLiteral("the file is too large"));
+    co_return std::nullopt;
+  }
   const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
   if (reply->error() != QNetworkReply::NoError && status == 0) {
     logCopyFailure(reply->errorString());
@@ -63,10 +106,6 @@ QCoro::Task<std::optional<QByteArray>> CopiedMedia::bytes(QString source) {
   }
   if (status != 200) {
     logCopyFailure(QStringLiteral("HTTP %1").arg(status));
-    co_return std::nullopt;
-  }
-  if (reply->bytesAvailable() > maxBytes) {
-    logCopyFailure(QStringLiteral("the file is too large"));
     co_return std::nullopt;
   }
   co_return reply->readAll();
@@ -91,20 +130,16 @@ QCoro::Task<bool> CopiedMedia::copy(QList<CopiedMediaItem> items) {
     co_return true;
   }
 
-  const QString folder =
-      QDir(ChatKit::pendingFilesFolder())
-          .filePath(QStringLiteral("copied_%1")
-                        .arg(QDateTime::currentDateTimeUtc().toMSecsSinceEpoch() * 1000));
-  if (!QDir().mkpath(folder)) {
-    logCopyFailure(QStringLiteral("cannot create ") + folder);
+  const QString folder = freshFolder(ChatKit::pendingFilesFolder());
+  if (folder.isEmpty()) {
+    logCopyFailure(QStringLiteral("cannot create a folder in ") + ChatKit::pendingFilesFolder());
     co_return false;
   }
   lastCopyFolder() = folder;
   QSet<QString> written;
   QList<QUrl> urls;
   for (int i = 0; i < items.size(); ++i) {
-    QString name = fileNameFor(items[i].name, i);
-    if (written.contains(name)) name = QStringLiteral("%1_%2").arg(i).arg(name);
+    const QString name = uniqueFileName(fileNameFor(items[i].name, i), i, written);
     written.insert(name);
     const auto data = co_await bytes(items[i].source);
     if (!data) co_return false;

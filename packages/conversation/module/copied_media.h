@@ -9,6 +9,7 @@
 #include <qcoro/qcorotask.h>
 #include <QByteArray>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <optional>
 
@@ -29,7 +30,14 @@ public:
   static QString fileNameFor(const QString& name, int index);
   // The folder the last copy of several items wrote into (empty before one).
   static QString lastFolder();
-  // The bytes of an https source; none (after a log line) for any other source or a failed GET.
-  static QCoro::Task<std::optional<QByteArray>> bytes(QString source);
+  // `name`, or, when an earlier item of the copy took it, "<index>_<name>" with the first index
+  // from `index` on that gives a name no item took.
+  static QString uniqueFileName(const QString& name, int index, const QSet<QString>& taken);
+  // A "copied_<µs>" folder made now in `parent` that did not exist before; empty when none can
+  // be made.
+  static QString freshFolder(const QString& parent);
   static constexpr qint64 maxBytes = 256LL * 1024 * 1024;
+  // The bytes of an https source; none (after a log line) for any other source, a failed GET or
+  // a body larger than `limit`, which is stopped as soon as its size shows.
+  static QCoro::Task<std::optional<QByteArray>> bytes(QString source, qint64 limit = maxBytes);
 };

@@ -3,6 +3,7 @@
 #include "conversation/list/conversations_controller.h"
 #include "conversation/pages/messages/messages_controller.h"
 #include "conversation/router/conversation_app_router.h"
+#include "ui_kit/routing/app_popup.h"
 
 #include <QPointer>
 #include <algorithm>
@@ -125,19 +126,28 @@ bool MembersController::canRemove(const QString& ssoId) const {
   return false;
 }
 
-void MembersController::remove(const QString& ssoId) {
-  QPointer<MembersController> self(this);
-  const QString conversation = conversationId_;
-  launchUseCase<void, RemoveConversationMemberUseCaseParams>(
-      getUseCase<RemoveConversationMemberUseCase>(),
-      RemoveConversationMemberUseCaseParams{conversation, ssoId}, {},
-      [this, self, ssoId, conversation](const Either<void>& result) {
-        // Refused: the error shows and the row stays.
-        if (!self || isClosed() || !result) return;
-        members_.removeIf([&](const MemberViewItem& m) { return m.ssoId == ssoId; });
-        emit membersChanged();
-        emitEvent(EventViewModel{QStringLiteral("conversationUpdated"), conversation});
-      });
+void MembersController::confirmRemove(const QString& ssoId) {
+  if (!canRemove(ssoId)) return;
+  ui_kit::AppPopup::actionPopup(
+      QStringLiteral("remove"), QStringLiteral("remove_member_description"),
+      [self = QPointer<MembersController>(this), ssoId] { return remove(self, ssoId); },
+      QStringLiteral("remove_member_title"));
+}
+
+QCoro::Task<Either<void>> MembersController::remove(QPointer<MembersController> self,
+                                                    QString ssoId) {
+  if (!self || self->isClosed()) co_return left(OtherFailure(QStringLiteral("the page closed")));
+  const QString conversation = self->conversationId_;
+  const auto useCase = getUseCase<RemoveConversationMemberUseCase>();
+  // Named before the wait: g++ 12 destroys a temporary inside a co_await twice.
+  const RemoveConversationMemberUseCaseParams params{conversation, ssoId};
+  auto pending = useCase->call(params);
+  Either<void> result = co_await std::move(pending);
+  if (!self || self->isClosed() || !result) co_return result;
+  self->members_.removeIf([&](const MemberViewItem& m) { return m.ssoId == ssoId; });
+  emit self->membersChanged();
+  self->emitEvent(EventViewModel{QStringLiteral("conversationUpdated"), conversation});
+  co_return result;
 }
 
 void MembersController::invite() const {

@@ -5,6 +5,7 @@
 // service's answer: a refusal shows the error and changes nothing.
 #include "conversation/pickers/colleague_picker_controller.h"
 
+#include <QPointer>
 #include <QSet>
 
 // One member as the members page shows it.
@@ -99,8 +100,13 @@ public:
   void setMembers(const QList<ConversationMemberEntity>& members);
   Q_INVOKABLE void loadMembers();
   Q_INVOKABLE bool canRemove(const QString& ssoId) const;
-  // Removes the member once the service agreed (the page asks for confirmation first).
-  Q_INVOKABLE void remove(const QString& ssoId);
+  // Asks in the kit's action sheet whether to remove the member; its confirm removes them at the
+  // service, the sheet busy meanwhile and open with the service's words when it refuses. The row
+  // goes once the service agreed.
+  Q_INVOKABLE void confirmRemove(const QString& ssoId);
+  // The sheet's action: removes the member at the service and, once it agreed, from the rows. It
+  // may outlive the page, which it then leaves as it is.
+  static QCoro::Task<Either<void>> remove(QPointer<MembersController> self, QString ssoId);
   Q_INVOKABLE void invite() const;
 
   // The signed-in member's e-mail (empty when unknown), from the conversation page's member.

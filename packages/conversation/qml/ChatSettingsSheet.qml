@@ -28,20 +28,6 @@ BaseViewBottomSheet {
         changeNameAction: sheet.onChangeName
         leftAction: sheet.onLeft
     }
-    Connections {
-        target: sheet.controller
-        function onConfirmLeaveRequested(titleKey) {
-            const controller = sheet.controller
-            Router.sheet("qrc:/Tarvo/UiKit/ActionPopup.qml", {
-                "title": titleKey,
-                "description": "leave_conversation_description",
-                "confirmTextKey": "leave_action",
-                "confirmButtonColor": Theme.danger,
-                "confirmAction": function() { if (controller) controller.leave() }
-            })
-        }
-    }
-
     body: Component {
         Column {
             spacing: 4

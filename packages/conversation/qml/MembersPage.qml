@@ -25,16 +25,6 @@ PickerFrame {
         initialMembers: page.members
     }
 
-    function confirmRemove(member) {
-        Router.sheet("qrc:/Tarvo/UiKit/ActionPopup.qml", {
-            "title": I18n.t("remove_member_title"),
-            "description": I18n.t("remove_member_description"),
-            "confirmTextKey": "remove",
-            "confirmButtonColor": Theme.danger,
-            "confirmAction": function() { controller.remove(member.ssoId) }
-        })
-    }
-
     Flickable {
         anchors.fill: parent
         clip: true
@@ -108,8 +98,8 @@ PickerFrame {
                                     width: 18; height: 18; name: "closeX"; color: Theme.textSecondary
                                     Accessible.role: Accessible.Button
                                     Accessible.name: I18n.t(page.kind === "channel" ? "remove_from_channel" : "remove_from_group") + I18n.refresh
-                                    Accessible.onPressAction: page.confirmRemove(modelData)
-                                    MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: page.confirmRemove(modelData) }
+                                    Accessible.onPressAction: controller.confirmRemove(modelData.ssoId)
+                                    MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: controller.confirmRemove(modelData.ssoId) }
                                 }
                             }
                         }

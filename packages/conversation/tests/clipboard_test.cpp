@@ -9,11 +9,13 @@
 #include <gtest/gtest.h>
 #include <QBuffer>
 #include <QClipboard>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QTemporaryFile>
 
 #include "support/async.h"
@@ -138,6 +140,62 @@ TEST_F(CopyMedia, SeveralItemsAreFilesInOneFreshFolder) {
   QFile photo(QDir(folder).filePath("2_photo.png"));
   ASSERT_TRUE(photo.open(QIODevice::ReadOnly));
   EXPECT_EQ(photo.readAll(), png);
+}
+
+TEST_F(CopyMedia, ARenamedFileNeverTakesTheNameOfAnother) {
+  // The third item's own prefixed name is the first item's name.
+  ASSERT_TRUE(runTask(CopiedMedia::copy({{at("/doc.pdf"), "2_photo.png", false},
+                                         {at("/photo.png"), "photo.png", true},
+                                         {at("/photo.png"), "photo.png", true},
+                                         {at("/photo.png"), "photo.png", true}})));
+  QStringList names;
+  for (const QString& path : clipboardFiles()) names << QFileInfo(path).fileName();
+  EXPECT_EQ(names, (QStringList{"2_photo.png", "photo.png", "3_photo.png", "4_photo.png"}));
+  QFile first(QDir(CopiedMedia::lastFolder()).filePath("2_photo.png"));
+  ASSERT_TRUE(first.open(QIODevice::ReadOnly));
+  EXPECT_EQ(first.readAll(), "%PDF-1.4 doc");
+}
+
+TEST_F(CopyMedia, EachCopyWritesIntoAFolderOfItsOwn) {
+  // Folders already standing under every name the next seconds' milliseconds would give: a copy
+  // must not write into one of them.
+  const QDir parent(ChatKit::pendingFilesFolder());
+  ASSERT_TRUE(QDir().mkpath(parent.path()));
+  const qint64 now = QDateTime::currentMSecsSinceEpoch();
+  QStringList squatted;
+  for (qint64 ms = now; ms < now + 3000; ++ms) {
+    const QString name = QStringLiteral("copied_%1").arg(ms * 1000);
+    if (parent.mkdir(name)) squatted << parent.filePath(name);
+  }
+  const auto cleanUp = qScopeGuard([&] {
+    for (const QString& path : squatted) QDir(path).removeRecursively();
+  });
+  ASSERT_TRUE(runTask(CopiedMedia::copy({{at("/doc.pdf"), "doc.pdf", false}})));
+  const QString first = CopiedMedia::lastFolder();
+  ASSERT_TRUE(runTask(CopiedMedia::copy({{at("/doc.pdf"), "doc.pdf", false}})));
+  const QString second = CopiedMedia::lastFolder();
+  EXPECT_NE(first, second);
+  EXPECT_FALSE(squatted.contains(first)) << first.toStdString();
+  EXPECT_FALSE(squatted.contains(second)) << second.toStdString();
+  EXPECT_TRUE(QFileInfo(first).fileName().startsWith("copied_")) << first.toStdString();
+}
+
+TEST_F(CopyMedia, AFileBeyondTheLimitIsStoppedBeforeItArrivesWhole) {
+  // Each answer sends its first bytes and then nothing more: only a check made while it arrives
+  // ends the copy.
+  StubResponse announced = StubResponse::bytes(QByteArray(64 * 1024, 'x'), "application/pdf");
+  announced.headers.append({QByteArray("Content-Length"), QByteArray("10485760")});
+  announced.mode = StubResponse::Mode::StallBody;
+  announced.stallAfterBytes = 1024;
+  server.on("GET", "/announced.pdf", announced);
+  StubResponse unannounced = StubResponse::bytes(QByteArray(64 * 1024, 'x'), "application/pdf");
+  unannounced.mode = StubResponse::Mode::StallBody;
+  unannounced.stallAfterBytes = 32 * 1024;
+  server.on("GET", "/unannounced.pdf", unannounced);
+  for (const char* path : {"/announced.pdf", "/unannounced.pdf"})
+    EXPECT_EQ(runTask(CopiedMedia::bytes(at(path), 16 * 1024)), std::nullopt) << path;
+  EXPECT_EQ(runTask(CopiedMedia::bytes(at("/doc.pdf"), 16 * 1024)),
+            std::optional<QByteArray>("%PDF-1.4 doc"));
 }
 
 TEST_F(CopyMedia, FailsOnA404AndOnAnythingButHttps) {

@@ -18,6 +18,8 @@ Item {
     property var confirmAction: null
     // The confirm button shows progress (and takes no press) while the caller's action runs.
     property bool confirmBusy: false
+    // Why the caller's action failed, drawn as plain text under the description while it is set.
+    property string failureText
     signal cancelled()
     signal confirmedAfterClose()
     implicitHeight: column.implicitHeight + 48
@@ -48,6 +50,17 @@ Item {
             text: RichText.toStyledText(I18n.t(popup.description) + I18n.refresh)
             font: TextStyles.regular(Theme.fontSubtitle); color: Theme.textIndigo
             horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap
+        }
+        Text {
+            objectName: "actionFailure"
+            visible: popup.failureText.length > 0
+            width: parent.width; topPadding: 8
+            textFormat: Text.PlainText
+            text: popup.failureText
+            font: TextStyles.medium(Theme.fontBody); color: Theme.danger
+            horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
         }
         Item { width: 1; height: 24 }
         Row {

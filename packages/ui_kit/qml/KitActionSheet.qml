@@ -4,7 +4,7 @@ import Tarvo.Desktop
 // The kit's yes-or-no question in the standard sheet frame: a close icon and a divider but no
 // title, centred texts, and a confirm button in the danger colour that starts `confirm` (a
 // PopupAsyncCallback). The sheet stays while it runs, its button busy, and closes when it
-// succeeded; after a failure it stays for another try.
+// succeeded; after a failure it stays, saying why, for another try.
 BaseViewBottomSheet {
     id: frame
     objectName: "kitActionSheet"
@@ -21,6 +21,7 @@ BaseViewBottomSheet {
             confirmTextKey: frame.confirmTextKey
             confirmButtonColor: Theme.danger
             confirmBusy: frame.confirm !== null && frame.confirm.running
+            failureText: frame.confirm !== null ? frame.confirm.failure : ""
             // A promise-like answer: the popup leaves the closing to the sheet, which closes on
             // success only.
             confirmAction: function() {

@@ -2,6 +2,8 @@
 
 #include "common/detached_task.h"
 #include "desktop/app_router.h"
+#include "localization/translations.h"
+#include "ui_kit/controllers/base/error_parser.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -29,6 +31,7 @@ void PopupAsyncCallback::start() {
 QCoro::Task<void> PopupAsyncCallback::run() {
   QPointer<PopupAsyncCallback> self(this);
   running_ = true;
+  failure_.clear();
   emit runningChanged();
   // A copy: the action runs on when the popup, and so this object, is gone.
   const Fn action = fn_;
@@ -42,6 +45,12 @@ QCoro::Task<void> PopupAsyncCallback::run() {
     consoleLog(QStringLiteral("a popup's action failed: ") + result->error().toString());
   if (!self) co_return;
   running_ = false;
+  if (!*result) {
+    const ErrorViewModel error = parseErrorMessage(result->error());
+    failure_ = error.detail && !error.detail->isEmpty()
+                   ? *error.detail
+                   : ::tr(QStringLiteral("something_went_wrong"));
+  }
   emit runningChanged();
   if (*result) emit succeeded();
 }

@@ -36,14 +36,17 @@ private:
 
 // An asynchronous C++ action a popup's QML starts: `running` while it runs (a second start then
 // does nothing), `succeeded` when it ended well; a failure is logged and leaves the popup as it
-// is, so the member can try again or close it.
+// is, with the service's words (else "something_went_wrong") in `failure` (plain text), so the
+// member sees why and can try again or close it. A new start clears the failure.
 class PopupAsyncCallback : public QObject {
   Q_OBJECT
   Q_PROPERTY(bool running READ running NOTIFY runningChanged)
+  Q_PROPERTY(QString failure READ failure NOTIFY runningChanged)
 public:
   using Fn = std::function<QCoro::Task<Either<void>>()>;
   explicit PopupAsyncCallback(Fn fn) : fn_(std::move(fn)) {}
   bool running() const { return running_; }
+  QString failure() const { return failure_; }
   Q_INVOKABLE void start();
   Q_INVOKABLE void release() { deleteLater(); }
 
@@ -55,6 +58,7 @@ private:
   QCoro::Task<void> run();
   Fn fn_;
   bool running_ = false;
+  QString failure_;
 };
 
 // The named values of a confirmation.

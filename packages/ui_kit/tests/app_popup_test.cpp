@@ -141,15 +141,22 @@ TEST_F(KitPopups, TheQuestionSheetHasACloseIconAndADividerButNoTitleAndConfirmsO
   struct Case {
     const char* name;
     bool succeeds;
+    Json answer;        // the service's error body when it fails
+    const char* shown;  // what the sheet then says
   };
-  for (const Case& c : {Case{"the action fails: the sheet stays", false},
-                        Case{"the action succeeds: the sheet closes", true}}) {
+  for (const Case& c :
+       {Case{"the service refuses: the sheet stays with its words", false,
+             Json{{"detail", "Only admins may do this."}}, "Only admins may do this."},
+        Case{"no answer came: the sheet stays with the general words", false, nullptr,
+             "Something went wrong"},
+        Case{"the action succeeds: the sheet closes", true, nullptr, ""}}) {
     SCOPED_TRACE(c.name);
     int started = 0;
     auto release = std::make_shared<bool>(false);
     ui_kit::AppPopup::actionPopup(
         "delete", "logout_description",
-        [&started, release, succeeds = c.succeeds]() -> QCoro::Task<Either<void>> {
+        [&started, release, succeeds = c.succeeds,
+         answer = c.answer]() -> QCoro::Task<Either<void>> {
           ++started;
           // Runs until the test lets it end.
           while (!*release) {
@@ -158,7 +165,7 @@ TEST_F(KitPopups, TheQuestionSheetHasACloseIconAndADividerButNoTitleAndConfirmsO
             tick.start(10);
             co_await tick;
           }
-          if (!succeeds) co_return left(OtherFailure(QStringLiteral("refused")));
+          if (!succeeds) co_return left(ServerFailure(answer, answer.is_null() ? -1 : 403));
           co_return Either<void>{};
         },
         "logout");
@@ -184,6 +191,18 @@ TEST_F(KitPopups, TheQuestionSheetHasACloseIconAndADividerButNoTitleAndConfirmsO
           waitUntil([&] { return !view_->item("actionConfirm")->property("busy").toBool(); }));
       view_->settle();
       EXPECT_NE(view_->item("kitActionSheet"), nullptr) << "a failed action leaves it open";
+      EXPECT_TRUE(view_->item("actionFailure")->isVisible());
+      EXPECT_EQ(view_->text("actionFailure"), c.shown);
+      if (c.answer.is_object()) view_->snapshot("kit_action_sheet_refused");
+      // Tried again: the old words go while it runs.
+      *release = false;
+      press("actionConfirm");
+      EXPECT_EQ(started, 2);
+      view_->settle();
+      EXPECT_FALSE(view_->item("actionFailure")->isVisible());
+      *release = true;
+      ASSERT_TRUE(
+          waitUntil([&] { return !view_->item("actionConfirm")->property("busy").toBool(); }));
       AppRouter::back();
       ASSERT_TRUE(waitUntil([&] { return view_->item("kitActionSheet") == nullptr; }));
     }

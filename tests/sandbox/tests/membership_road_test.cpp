@@ -1,9 +1,10 @@
 // Making conversations and changing who is in them, in the real program, found as assistive
 // technology finds it: the conversation list's more menu makes a group with Bogdan, which the chat
 // service keeps and lists; the group's profile leads to its members, where the member removes
-// Bogdan again. Adding Carmen to the direct chat with Bogdan makes a new group of the three. A
-// running call takes Bogdan in from the call window's add-people picker, after which the picker
-// knows him as in the call.
+// Bogdan again, after a first try that the service refused left the question open, saying why.
+// Adding Carmen to the direct chat with Bogdan makes a new group of the three. A running call
+// takes Bogdan in from the call window's add-people picker, after which the picker knows him as
+// in the call.
 #include "sandbox/road_fixture.h"
 #include "sandbox/sign_in_road.h"
 #include "support/fake_chat_service.h"
@@ -95,7 +96,36 @@ TEST_F(MembershipRoadTest, AGroupMadeWithBogdanIsListedAndHisMembershipEndsOnThe
   ASSERT_TRUE(tree->waitFor(kListItem, kBogdan, kPatienceMs)) << context();
   ASSERT_TRUE(tree->waitFor(kListItem, QStringLiteral("Ana Avram"), kPatienceMs)) << context();
   desktop->saveScreenshot(QStringLiteral("group-4-members"));
+  // The first try the service refuses, as it refuses a member it no longer counts as an admin;
+  // its answer is held a moment so that the question shows its confirm button busy.
+  const QRegularExpression removal(QStringLiteral("^/api/conversations/") + groupId +
+                                   QStringLiteral("/members/") +
+                                   QLatin1String(Sandbox::kMemberB.ssoId) + QStringLiteral("/$"));
+  const QString refusal = QStringLiteral("You do not have permission to perform this action.");
+  sandbox->chat().override(QStringLiteral("DELETE"), removal, [refusal](const RecordedRequest&) {
+    return StubResponse::json(Json{{"detail", refusal.toStdString()}}, 403);
+  });
+  sandbox->chat().holdIf = [removal](const RecordedRequest& r) {
+    return r.method == "DELETE" && removal.match(r.path).hasMatch();
+  };
   ASSERT_TRUE(press(atspi_role::button, QStringLiteral("Remove from the group"))) << context();
+  ASSERT_TRUE(press(atspi_role::button, QStringLiteral("Remove"))) << context();
+  ASSERT_TRUE(waitUntil([&] { return sandbox->chat().heldCount() == 1; }, kPatienceMs))
+      << context();
+  desktop->saveScreenshot(QStringLiteral("group-5-removing"));
+  sandbox->chat().holdIf = {};
+  sandbox->chat().releaseHeld();
+
+  // The question stays with the service's words, and Bogdan stays a member.
+  ASSERT_TRUE(tree->waitFor(QStringLiteral("label"), refusal, kPatienceMs)) << context();
+  ASSERT_TRUE(tree->find(atspi_role::button, QStringLiteral("Remove"))) << context();
+  EXPECT_EQ(storedMembers(groupId), (QStringList{QLatin1String(Sandbox::kMemberA.ssoId),
+                                                 QLatin1String(Sandbox::kMemberB.ssoId)}));
+  EXPECT_TRUE(tree->find(kListItem, kBogdan)) << context();
+  desktop->saveScreenshot(QStringLiteral("group-6-refused"));
+
+  // Tried again once the service agrees: the question goes with him.
+  sandbox->chat().override(QStringLiteral("DELETE"), removal, {});
   ASSERT_TRUE(press(atspi_role::button, QStringLiteral("Remove"))) << context();
 
   // The service no longer holds him, and the page, reloaded, no longer lists him.
@@ -104,7 +134,10 @@ TEST_F(MembershipRoadTest, AGroupMadeWithBogdanIsListedAndHisMembershipEndsOnThe
       kPatienceMs))
       << context();
   ASSERT_TRUE(waitUntil([&] { return !tree->find(kListItem, kBogdan); }, kPatienceMs)) << context();
-  desktop->saveScreenshot(QStringLiteral("group-5-removed"));
+  EXPECT_TRUE(waitUntil([&] { return !tree->find(QStringLiteral("label"), refusal); }, kPatienceMs))
+      << "the question closed\n"
+      << context();
+  desktop->saveScreenshot(QStringLiteral("group-7-removed"));
 }
 
 TEST_F(MembershipRoadTest, AddingCarmenToTheDirectChatMakesANewGroupOfTheThree) {
