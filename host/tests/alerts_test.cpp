@@ -498,7 +498,8 @@ TEST_F(NotificationFallback, ANameIsShownAsTypedWhereTheServerReadsMarkup) {
   call("tarvo/office_knock", "show",
        QVariantMap{{"knockId", "k1"}, {"name", "Dan <img src=\"https://x/y\">"}, {"text", "& co"}});
   ASSERT_TRUE(waitUntil([&] { return knock_.notificationId() == 100; }, 3000));
-  EXPECT_EQ(stub_.posted[0].summary, "Dan &lt;img src=\"https://x/y\"&gt; &amp; co");
+  // The summary is plain text to every server (markup is read in the body only): it goes as typed.
+  EXPECT_EQ(stub_.posted[0].summary, "Dan <img src=\"https://x/y\"> & co");
 }
 
 }  // namespace

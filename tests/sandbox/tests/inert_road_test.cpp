@@ -198,8 +198,8 @@ TEST_F(InertRoadTest, MarkupInNamesAndMailsIsShownAsTypedAndFetchesNothing) {
 }
 
 // Another member's message made of markup, arriving while the member is in another window, reaches
-// a notification server that reads markup escaped: the server shows the tags as typed and never
-// fetches the picture they name.
+// a notification server that reads markup in its body escaped there: the server shows the tags as
+// typed and never fetches the picture they name.
 TEST_F(InertRoadTest, AMessageOfMarkupReachesTheNotificationServerEscaped) {
   listener.on("GET", "/pixel", StubResponse::bytes(kPixel, "image/gif"));
   const QString hostile =
@@ -240,14 +240,16 @@ TEST_F(InertRoadTest, AMessageOfMarkupReachesTheNotificationServerEscaped) {
   ASSERT_TRUE(desktop->switchAway());
   ASSERT_TRUE(waitUntil([&] { return !windowActive(); }, kPatienceMs)) << context();
 
-  // Bogdan's message comes: one notification, its title and text escaped.
+  // Bogdan's message comes: one notification, its text escaped.
   ASSERT_TRUE(sandbox->postAsB(QLatin1String(Sandbox::kReadConversation), hostile));
   ASSERT_TRUE(waitUntil([&] { return !server.posted.isEmpty(); }, kPatienceMs))
       << "no desktop notification came\n"
       << context();
   desktop->saveScreenshot(QStringLiteral("inert-notify-2-away"));
   const PostedNotification& posted = server.posted.first();
-  EXPECT_EQ(posted.summary, escaped(hostile));
+  // The title is plain text to every server (markup is read in the body only): it goes as typed,
+  // and only the body is escaped.
+  EXPECT_EQ(posted.summary, hostile);
   EXPECT_EQ(posted.body, escaped(hostile));
   EXPECT_EQ(server.posted.size(), 1);
   EXPECT_EQ(pixelRequests(), 0);
