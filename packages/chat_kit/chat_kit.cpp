@@ -7,11 +7,11 @@
 #include "common/logger.h"
 #include "desktop/app_router.h"
 #include "desktop/url_launcher_utils.h"
+#include "ui_kit/widgets/custom_network_image.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QHostAddress>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QRegularExpression>
@@ -152,11 +152,7 @@ QString ChatKit::pendingFilesFolder() {
 
 QString ChatKit::pictureSource(const QString& address) const {
   if (address.isEmpty()) return {};
-  const QUrl url(address);
-  const QString scheme = url.scheme().toLower();
-  if (scheme == QStringLiteral("https") ||
-      (scheme == QStringLiteral("http") && QHostAddress(url.host()).isLoopback()) ||
-      (scheme == QStringLiteral("http") && url.host() == QStringLiteral("localhost")))
+  if (isWebPictureAddress(QUrl(address)))
     return QStringLiteral("image://netimage/") +
            QString::fromUtf8(QUrl::toPercentEncoding(address));
   if (address.startsWith(QLatin1Char('/'))) {

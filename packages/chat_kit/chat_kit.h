@@ -38,9 +38,9 @@ public:
   // way reduced to a short list of tags, without pictures or anything loaded from elsewhere, and
   // with links kept only when they are http or https.
   Q_INVOKABLE QString agentHtml(const QString& text) const;
-  // What an Image may load for a message picture: https addresses (http only on this machine's
-  // loopback), and the member's own pending files in the application's temporary folder; any
-  // other address or path gives the empty text (the grey fill).
+  // What an Image may load for a message picture: an address the picture loader takes
+  // (isWebPictureAddress), and the member's own pending files in the application's temporary
+  // folder; any other address or path gives the empty text (the grey fill).
   Q_INVOKABLE QString pictureSource(const QString& address) const;
   Q_INVOKABLE QString fileSize(double bytes) const;
   Q_INVOKABLE int jumboSize(const QString& text) const;

@@ -1,4 +1,5 @@
 #include "chat_kit/chat_kit.h"
+#include "ui_kit/widgets/custom_network_image.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -9,12 +10,40 @@
 
 namespace {
 
+// A chat picture from the web goes to the picture loader exactly when the loader would fetch it:
+// https alone, since every service of the deployment is https; plain http to any host, this
+// machine's loopback included, is nobody's picture service.
+TEST(ChatKitPictures, WebPicturesFollowTheLoadersOneRule) {
+  const struct {
+    const char* address;
+    bool loads;
+  } table[] = {
+      {"https://cdn.example.com/a.png", true},
+      {"HTTPS://cdn.example.com/a.png", true},
+      {"https://127.0.0.1:8443/a.png", true},
+      {"http://cdn.example.com/a.png", false},
+      {"http://127.0.0.1:8080/a.png", false},
+      {"http://localhost:8080/a.png", false},
+      {"http://[::1]:8080/a.png", false},
+      {"http://127.1/a.png", false},
+      {"https:///a.png", false},
+      {"ftp://cdn.example.com/a.png", false},
+      {"data:image/png;base64,AAAA", false},
+      {"file:///etc/passwd", false},
+  };
+  ChatKit& kit = ChatKit::instance();
+  for (const auto& row : table) {
+    EXPECT_EQ(isWebPictureAddress(QUrl(QString::fromUtf8(row.address))), row.loads) << row.address;
+    EXPECT_EQ(kit.pictureSource(row.address).startsWith("image://netimage/"), row.loads)
+        << row.address;
+    if (!row.loads) {
+      EXPECT_EQ(kit.pictureSource(row.address), "") << row.address;
+    }
+  }
+}
+
 TEST(ChatKitPictures, LoadOnlyFromSafePlaces) {
   ChatKit& kit = ChatKit::instance();
-  EXPECT_TRUE(kit.pictureSource("https://cdn.example.com/a.png").startsWith("image://netimage/"));
-  EXPECT_TRUE(kit.pictureSource("http://127.0.0.1:8080/a.png").startsWith("image://netimage/"));
-  EXPECT_EQ(kit.pictureSource("http://cdn.example.com/a.png"), "");
-  EXPECT_EQ(kit.pictureSource("file:///etc/passwd"), "");
   EXPECT_EQ(kit.pictureSource("/etc/passwd"), "");
   EXPECT_EQ(kit.pictureSource("qrc:/Tarvo/ChatKit/ChatWidget.qml"), "");
   EXPECT_EQ(kit.pictureSource(""), "");

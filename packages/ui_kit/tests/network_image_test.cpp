@@ -55,8 +55,14 @@ protected:
     s.retryDelay = std::chrono::milliseconds(50);
     s.cacheFolder = dir_.path();
     setUpKitEngine(engine_);
+    // The loader fetches over https alone: the test server's authority is trusted as a
+    // deployment's own would be.
+    installProcessTls({TestCertificates::get().caCertificate});
   }
-  void TearDown() override { NetworkImageProvider::settings() = saved_; }
+  void TearDown() override {
+    installProcessTls({});
+    NetworkImageProvider::settings() = saved_;
+  }
 
   std::unique_ptr<QmlView> show(const QString& url) {
     auto view = QmlView::fromText(
@@ -78,7 +84,7 @@ protected:
   NetworkImageSettings saved_;
   QTemporaryDir dir_;
   QQmlEngine engine_;
-  StubHttpServer server_;
+  StubHttpServer server_{TestCertificates::get().serverConfiguration()};
 };
 
 TEST_F(NetworkImageView, APictureLoadsAndIsServedFromTheCacheAfterwards) {
@@ -87,14 +93,14 @@ TEST_F(NetworkImageView, APictureLoadsAndIsServedFromTheCacheAfterwards) {
   ASSERT_TRUE(shows(*view, "networkImagePicture"));
   EXPECT_FALSE(view->property("networkImagePlaceholder", "active").toBool());
   view->snapshot("network_image_loaded");
-  const int before = server_.requestCount();
-  // A second picture of another size cannot come from the view's memory: it comes from the disk.
+  // A second picture of another size cannot come from the view's memory, and the server no
+  // longer has it: it comes from the disk.
+  server_.on("GET", "/pic.png", StubResponse::text("gone", 404));
   auto again = QmlView::fromText(
       "import QtQuick\nimport Tarvo.UiKit\nCustomNetworkImage { width: 64; height: 64; imageUrl: \"" +
           server_.url("/pic.png").toString().toUtf8() + "\" }",
       {}, &engine_);
-  ASSERT_TRUE(waitUntil([&] { return again->item("networkImagePicture")->isVisible(); }, 3000));
-  EXPECT_EQ(server_.requestCount(), before);
+  EXPECT_TRUE(waitUntil([&] { return again->item("networkImagePicture")->isVisible(); }, 3000));
 }
 
 TEST_F(NetworkImageView, EveryBadAnswerEndsInThePlaceholder) {
@@ -136,8 +142,9 @@ TEST_F(NetworkImageView, OnlyWebAddressesAndSvgDrawnAtTheSizeShown) {
   EXPECT_TRUE(server_.requests().last().header("Authorization").isEmpty());
 
   const int served = server_.requestCount();
-  for (const char* address : {"file:///etc/hostname", "data:image/png;base64,AAAA",
-                              "ftp://x.example/a.png", "http://x.example/a.png"}) {
+  for (const char* address :
+       {"file:///etc/hostname", "data:image/png;base64,AAAA", "ftp://x.example/a.png",
+        "http://x.example/a.png", "http://127.0.0.1:1/a.png", "http://localhost:1/a.png"}) {
     const auto [image, error] = fetchPicture(address, {16, 16});
     EXPECT_TRUE(image.isNull()) << address;
     EXPECT_EQ(error, "not a web address") << address;

@@ -1,14 +1,14 @@
 #include "ui_kit/util/image_source.h"
 
+#include "ui_kit/widgets/custom_network_image.h"
+
 #include <QFileInfo>
 
 std::optional<QUrl> remoteImageUrl(const QString& address) {
   const QString trimmed = address.trimmed();
   if (trimmed.isEmpty() || trimmed.startsWith('/')) return std::nullopt;
   const QUrl url(trimmed, QUrl::StrictMode);
-  if (!url.isValid() || url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0 ||
-      url.host().isEmpty())
-    return std::nullopt;
+  if (!isWebPictureAddress(url)) return std::nullopt;
   return url;
 }
 

@@ -29,12 +29,7 @@ bool isLocalUrl(const QString& address) {
 
 bool isWebPictureAddress(const QUrl& url) {
   if (!url.isValid() || url.host().isEmpty()) return false;
-  const QString scheme = url.scheme().toLower();
-  if (scheme == QLatin1String("https")) return true;
-  if (scheme != QLatin1String("http")) return false;
-  const QString host = url.host().toLower();
-  return host == QLatin1String("127.0.0.1") || host == QLatin1String("localhost") ||
-         host == QLatin1String("::1");
+  return url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
 }
 
 bool isOwnTemporaryFile(const QString& path) {

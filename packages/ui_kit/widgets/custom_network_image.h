@@ -14,8 +14,10 @@
 bool isAssetUrl(const QString& address);
 // True when the address does not contain "http" and starts with "/".
 bool isLocalUrl(const QString& address);
-// A picture from outside may come from https alone; plain http only from this machine's loopback
-// (the test servers), never a file, data or other address dressed up as one.
+// Whether a picture may be fetched from this address: https with a host, and nothing else. Every
+// service of the deployment is reached over https (ApiHosts), so no picture of theirs needs plain
+// http, and a plain http address (loopback included) is someone else's; neither is a file, data or
+// other address dressed up as one. The one rule of the picture loader and the chat's pictures.
 bool isWebPictureAddress(const QUrl& url);
 // A file the program itself wrote for a moment (a photo picked before upload, a compressed
 // attachment, a shared card): a regular file of this user inside one of the program's own folders

@@ -21,6 +21,7 @@
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QRegularExpression>
 #include <QSslConfiguration>
 #include <QTest>
 
@@ -104,6 +105,14 @@ class InertRoadTest : public RoadFixture {
 protected:
   // Requests the listener received for its picture.
   int pixelRequests() const { return listener.requestCount(); }
+  // Opens an application from the Apps section's launcher.
+  bool openApp(const QString& tile) {
+    if (!press(kPageTab, QStringLiteral("Apps")) ||
+        !tree->waitFor(atspi_role::button, QStringLiteral("Relationships"), kPatienceMs))
+      return false;
+    QTest::qWait(500);  // the tiles settle once the member's applications arrive
+    return press(atspi_role::button, tile);
+  }
 
   StubHttpServer listener{TestCertificates::get().serverConfiguration()};
 };
@@ -160,11 +169,7 @@ TEST_F(InertRoadTest, MarkupInNamesAndMailsIsShownAsTypedAndFetchesNothing) {
   desktop->saveScreenshot(QStringLiteral("inert-2-chat-list"));
 
   // ---- The mail page lists the sender as typed.
-  ASSERT_TRUE(press(kPageTab, QStringLiteral("Apps"))) << context();
-  ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Relationships"), kPatienceMs))
-      << context();
-  QTest::qWait(500);  // the tiles settle once the member's applications arrive
-  ASSERT_TRUE(press(atspi_role::button, QStringLiteral("Mail"))) << context();
+  ASSERT_TRUE(openApp(QStringLiteral("Mail"))) << context();
   const auto row = tree->waitFor(kListItem, hostile, kPatienceMs);
   ASSERT_TRUE(row) << "the sender did not show as typed\n" << context();
   desktop->saveScreenshot(QStringLiteral("inert-3-mail-list"));
@@ -195,6 +200,120 @@ TEST_F(InertRoadTest, MarkupInNamesAndMailsIsShownAsTypedAndFetchesNothing) {
   QStringList asked;
   for (const auto& request : listener.requests()) asked << QString::fromUtf8(request.target);
   EXPECT_EQ(asked, QStringList{QStringLiteral("/pixel?img")});
+}
+
+// A hostile body: its name (the sender's, as the list shows it), its HTML (`%1`: the listener's
+// address for this body, `%2`: the same with its first letter written as an entity) and what the
+// listener may be asked once the member shows the pictures, beside the body's own picture.
+struct HostileMail {
+  const char* name;
+  const char* html;
+  QStringList after;
+};
+
+// Every way a body can name an address, each in a mail of its own from a sender of its own, on the
+// real mailbox: opening it sends nothing to the listener; "Show" fetches its pictures and nothing
+// else. Each mail arrives while the page is open and is opened at the top of the list.
+TEST_F(InertRoadTest, NoHostileBodyFetchesAnythingBeforeTheMemberAsks) {
+  const QList<HostileMail> bodies{
+      {"Style closed with a blank",
+       "<style>td{background-image:url(%1style)}</style ><table><tr><td>Cell</td></tr></table>",
+       {}},
+      {"Style closed in capitals",
+       "<STYLE>p{background-image:url(%1style)}</STYLE\n><p>Line</p>",
+       {}},
+      {"Style import and url",
+       "<style>@import url(%1import);p{background:url(%1url)}</style ><p>Line</p>",
+       {}},
+      {"Background attributes",
+       "<table background=\"%1table\"><tr><td background=\"%1cell\">Cell</td></tr></table>",
+       {}},
+      {"Style attribute with entities",
+       "<div style=\"background-image:&#x75;rl(%1entity)\">Line</div>"
+       "<p style=\"background:u&#114;l(&quot;%1quoted&quot;)\">Line</p>",
+       {}},
+      {"Linked style sheet", "<link rel=stylesheet href=\"%1sheet\"><p>Line</p>", {}},
+      {"Svg image", "<svg><image href=\"%1svg\"/></svg><p>Line</p>", {}},
+      {"Video poster", "<video poster=\"%1poster\"></video><p>Line</p>", {}},
+      {"Srcset",
+       "<img src=\"data:image/gif;base64,R0lGODlhAQABAAAAACw=\" srcset=\"%1srcset 2x\">",
+       {}},
+      {"Base address", "<base href=\"%1\"><img src=\"relative.png\" alt=\"relative\">", {}},
+      {"Meta refresh", "<meta http-equiv=refresh content=\"0;url=%1refresh\"><p>Line</p>", {}},
+      {"Objects and frames",
+       "<object data=\"%1object\"></object><embed src=\"%1embed\"><iframe src=\"%1frame\">"
+       "</iframe><p>Line</p>",
+       {}},
+      {"Picture spelt with entities", "<img src=\"%2spelt\" alt=\"spelt\">", {"spelt"}},
+  };
+  listener.on("GET", QRegularExpression(QStringLiteral(".*")),
+              StubResponse::bytes(kPixel, "image/gif"));
+  const QString mailOff = sandbox->startMail();
+  ASSERT_TRUE(mailOff.isEmpty()) << mailOff.toStdString();
+  ASSERT_NO_FATAL_FAILURE(startProgram());
+  const QString failed =
+      sign_in_road::signIn(*desktop, QLatin1String(Sandbox::kMemberA.email),
+                           QLatin1String(Sandbox::kPasswordA), QStringLiteral("hostile-1-"));
+  ASSERT_TRUE(failed.isEmpty()) << failed.toStdString() << "\n" << context();
+  ASSERT_TRUE(openApp(QStringLiteral("Mail"))) << context();
+  ASSERT_TRUE(tree->waitFor(kListItem, QStringLiteral("Carol"), kPatienceMs)) << context();
+
+  int number = 0;
+  for (const HostileMail& mail : bodies) {
+    SCOPED_TRACE(mail.name);
+    ++number;
+    const QString prefix = QStringLiteral("/%1-").arg(number);
+    const QString base = listener.url(prefix).toString();
+    const QString spelt = QStringLiteral("&#x68;") + base.mid(1);
+    const QByteArray html =
+        (QString::fromUtf8(mail.html).replace("%2", spelt).replace("%1", base) +
+         QStringLiteral("<p>Seen <img src=\"%1img\" alt=\"tracker\"></p>").arg(base))
+            .toUtf8();
+    const QString sender = QString::fromUtf8(mail.name);
+    const QByteArray rfc822 =
+        "From: " + sender.toUtf8() + " <hostile" + QByteArray::number(number) +
+        "@example.com>\r\nTo: alice@example.com\r\nSubject: Figures " + QByteArray::number(number) +
+        "\r\nMessage-ID: <hostile-" + QByteArray::number(number) + "@example.com>\r\nDate: " +
+        QDateTime::currentDateTimeUtc().toString(Qt::RFC2822Date).toUtf8() +
+        "\r\nMIME-Version: 1.0\r\nContent-Type: text/html; charset=utf-8\r\n"
+        "Content-Transfer-Encoding: base64\r\n\r\n" +
+        html.toBase64() + "\r\n";
+    const QString appended = appendToInbox(rfc822);
+    ASSERT_TRUE(appended.isEmpty()) << appended.toStdString();
+
+    // The new mail comes at the top of the list with a refresh; opening it holds its pictures.
+    ASSERT_TRUE(press(atspi_role::button, QStringLiteral("More actions"))) << context();
+    ASSERT_TRUE(press(QStringLiteral("menu item"), QStringLiteral("Refresh"))) << context();
+    const auto row = tree->waitFor(kListItem, sender, kPatienceMs);
+    ASSERT_TRUE(row) << context();
+    ASSERT_TRUE(desktop->click(row->centre()));
+    ASSERT_TRUE(tree->waitFor(kLabel, kPicturesHidden, kPatienceMs)) << context();
+    const auto show = tree->waitFor(atspi_role::button, QStringLiteral("Show"), kPatienceMs);
+    ASSERT_TRUE(show) << context();
+    desktop->saveScreenshot(QStringLiteral("hostile-%1-held").arg(number));
+    const auto asked = [&] {
+      QStringList paths;
+      for (const auto& request : listener.requests()) {
+        const QString target = QString::fromUtf8(request.target);
+        if (target.startsWith(prefix)) paths << target.mid(prefix.size());
+      }
+      paths.sort();
+      return paths;
+    };
+    EXPECT_EQ(asked(), QStringList()) << "fetched before the member asked";
+
+    // "Show": its pictures come, and nothing else.
+    ASSERT_TRUE(desktop->click(show->centre()));
+    QStringList expected = mail.after;
+    expected << QStringLiteral("img");
+    expected.sort();
+    ASSERT_TRUE(waitUntil([&] { return asked().size() >= expected.size(); }, kPatienceMs))
+        << context();
+    ASSERT_TRUE(waitUntil([&] { return !tree->find(kLabel, kPicturesHidden); }, kPatienceMs))
+        << context();
+    desktop->saveScreenshot(QStringLiteral("hostile-%1-shown").arg(number));
+    EXPECT_EQ(asked(), expected);
+  }
 }
 
 // Another member's message made of markup, arriving while the member is in another window, reaches
@@ -323,11 +442,7 @@ TEST_F(InertRoadTest, ACrmDealAndItsContactNamedWithMarkupShowAsTyped) {
       sign_in_road::signIn(*desktop, QLatin1String(Sandbox::kMemberA.email),
                            QLatin1String(Sandbox::kPasswordA), QStringLiteral("inert-crm-1-"));
   ASSERT_TRUE(failed.isEmpty()) << failed.toStdString() << "\n" << context();
-  ASSERT_TRUE(press(kPageTab, QStringLiteral("Apps"))) << context();
-  ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Relationships"), kPatienceMs))
-      << context();
-  QTest::qWait(500);  // the tiles settle once the member's applications arrive
-  ASSERT_TRUE(press(atspi_role::button, QStringLiteral("CRM"))) << context();
+  ASSERT_TRUE(openApp(QStringLiteral("CRM"))) << context();
 
   // The pipeline's card names the deal as typed; so does its page, with its contact.
   ASSERT_TRUE(press(kPageTab, QStringLiteral("Opportunities"))) << context();
