@@ -161,22 +161,25 @@ TEST(MainIncludedPage, ThePagesEndLeavesTheMembersServicesRunning) {
 }
 
 // The tabs: each change of tab keeps the conversations list on its tab and reads the passkey
-// flags again; "AI agents" asks the list for its agents tab when the member has both.
+// flags again; "AI agents" asks the list for its agents tab when the member has both. The start
+// runs the tab's listener before the applications are known, so it makes no list: a desktop start
+// shows the office and builds the list only when the member opens the chat.
 TEST(MainIncludedPage, ATabChangeRefreshesThePasskeyFlagsAndAgentsOpenTheAgentsTab) {
   MainPageWorld world;
   world.apps = {ApplicationType::chat, ApplicationType::squad};
   MainIncludedController page(world.services(), nullptr);
-  EXPECT_EQ(world.keeps, 1) << "the first tab is the conversations";
+  EXPECT_EQ(world.keeps, 0) << "no list at start";
   const int refreshes = world.passkeyRefreshes;
-  EXPECT_GE(refreshes, 1) << "once at start";
+  EXPECT_EQ(refreshes, 1) << "once at start";
   page.onSelectBottomItem(MainIncludedController::Office);
   EXPECT_EQ(world.passkeyRefreshes, refreshes + 1);
-  EXPECT_EQ(world.keeps, 1);
+  EXPECT_EQ(world.keeps, 0);
+  page.onSelectBottomItem(MainIncludedController::Conversations);
+  EXPECT_EQ(world.keeps, 1) << "the conversations tab keeps its list";
   world.calls.clear();
   page.openAgents();
   EXPECT_EQ(world.calls, QStringList{"agents tab"});
   EXPECT_EQ(page.currentIndex(), MainIncludedController::Conversations);
-  EXPECT_EQ(world.keeps, 2);
 }
 
 // The notification prompt: the pending sign-in type is cleared once both the prompt has answered

@@ -122,6 +122,9 @@ MainIncludedController::MainIncludedController(Services services, QObject* paren
   index_ = Conversations;
   // The member's workspace starts with its main page, whichever layout the width gives it.
   if (services_.startWorkspace) services_.startWorkspace();
+  // The tab's listener runs once before the applications are known, so a start keeps no
+  // conversation list: it is made when the member comes to the conversations tab.
+  onTabChanged();
   onAppsChanged();
   if (QObject* notifier =
           services_.applicationsNotifier ? services_.applicationsNotifier() : nullptr)
@@ -132,7 +135,6 @@ MainIncludedController::MainIncludedController(Services services, QObject* paren
     startChat();
   });
   detachLogged(askForNotifications(), "the notification permission prompt");
-  onTabChanged();
 }
 
 int& MainIncludedController::promptSettleMs() {
