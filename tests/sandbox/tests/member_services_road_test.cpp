@@ -1,12 +1,16 @@
 // The member's services in the real program at the widths a member's window may have: signed in
 // as a member does and then given 600 x 760 (the compact workspace) or 1280 x 820 (the desktop
-// shell), the program tells the service the member is active, and a ring from Bogdan shows the
-// incoming-call alert, whose "Video" answer joins the call. And a window that crosses 900 px
+// shell), the program tells the service the member is active, Bogdan's knock on the member's door
+// shows its alert, his message while the member is in another window reaches the desktop's
+// notification server, and his ring shows the incoming-call alert, whose "Video" answer joins the
+// call. And a window that crosses 900 px
 // with the new task sheet open keeps the sheet, and ten quick crossings start nothing a second
 // time: each realtime channel is held once and a ring shows one alert.
 #include "sandbox/road_fixture.h"
 #include "sandbox/sign_in_road.h"
 #include "support/centrifugo_server.h"
+#include "support/fake_chat_service.h"
+#include "support/stub_notification_server.h"
 
 namespace {
 
@@ -18,8 +22,13 @@ protected:
   }
 };
 
-TEST_P(MemberServicesRoadTest, ThePresenceIsSentAndARingShowsItsAlertAndAnswers) {
+TEST_P(MemberServicesRoadTest, ThePresenceIsSentAKnockAMessageAndARingAlertAndTheAnswerJoins) {
   ASSERT_NO_FATAL_FAILURE(startProgram());
+  // The desktop's notification server, on this start's bus.
+  StubNotificationServer notifications;
+  const QString connection = QStringLiteral("member-services-notifications");
+  QDBusConnection::disconnectFromBus(connection);
+  ASSERT_TRUE(serveNotificationsOn(desktop->sessionBusAddress(), connection, notifications));
   const QString failed = sign_in_road::signIn(*desktop, QLatin1String(Sandbox::kMemberA.email),
                                               QLatin1String(Sandbox::kPasswordA), shot("sign-in-"));
   ASSERT_TRUE(failed.isEmpty()) << failed.toStdString() << "\n" << context();
@@ -40,6 +49,22 @@ TEST_P(MemberServicesRoadTest, ThePresenceIsSentAndARingShowsItsAlertAndAnswers)
       << "the presence heartbeat\n"
       << context();
 
+  // Bogdan knocks on the member's door: its alert asks to let him in.
+  const Json bogdan{{"sso_id", Sandbox::kMemberB.ssoId},
+                    {"first_name", Sandbox::kMemberB.firstName},
+                    {"last_name", Sandbox::kMemberB.lastName}};
+  sandbox->chat().knockAs(bogdan, QLatin1String(Sandbox::kOfficeRoomA));
+  ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Let in"), kPatienceMs))
+      << "the knock alert\n"
+      << context();
+  desktop->saveScreenshot(shot("knock"));
+  // "Not now" leaves him at the door (letting him in would take the member into the office's call).
+  const auto notNow = tree->find(atspi_role::button, QStringLiteral("Not now"));
+  ASSERT_TRUE(notNow && desktop->click(notNow->centre())) << context();
+  ASSERT_TRUE(waitUntil([&] { return !tree->find(atspi_role::button, QStringLiteral("Let in")); },
+                        kPatienceMs))
+      << context();
+
   const QString callId = sandbox->ringAFromB();
   const auto video = tree->waitFor(atspi_role::button, QStringLiteral("Video"), kPatienceMs);
   ASSERT_TRUE(video) << "the incoming-call alert\n" << context();
@@ -52,6 +77,16 @@ TEST_P(MemberServicesRoadTest, ThePresenceIsSentAndARingShowsItsAlertAndAnswers)
       QStringLiteral("/api/calls/") + callId + QStringLiteral("/join/"), kPatienceMs))
       << context();
   desktop->saveScreenshot(shot("answered"));
+
+  // The member in another window; Bogdan writes: a desktop notification.
+  ASSERT_TRUE(waitUntil([&] { return windowActive(); }, kPatienceMs)) << context();
+  ASSERT_TRUE(desktop->switchAway());
+  ASSERT_TRUE(waitUntil([&] { return !windowActive(); }, kPatienceMs)) << context();
+  ASSERT_TRUE(sandbox->postAsB(QLatin1String(Sandbox::kDirectConversation),
+                               QStringLiteral("Are you there?")));
+  ASSERT_TRUE(waitUntil([&] { return !notifications.posted.isEmpty(); }, kPatienceMs))
+      << "no desktop notification for B's message\n"
+      << context();
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, MemberServicesRoadTest,
