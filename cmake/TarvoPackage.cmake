@@ -239,9 +239,12 @@ function(tarvo_add_package_tests)
   endforeach()
 endfunction()
 
-# The test programs whose tests still need a process each: run one after another in one process,
-# some of their tests fail after others (the app shell's: eight, among them the status-save and
-# camera tests and the start-up and route tests; what earlier tests leave behind is not yet found).
+# The test programs whose tests still need a process each. The app shell's tests fill the one
+# process-wide container two ways that cannot meet in one process: some start the whole program
+# (`appMain`, or its registrations through production_registrations.h), others register their own
+# use cases over the fakes; the container never removes a registration, so whichever comes second
+# fails on a key already taken. And the main router's route table expects the router's own
+# fallbacks, which the program's wiring (the chat's opener) replaces once it has run.
 set(TARVO_TESTS_PROCESS_PER_TEST app_shell_tests)
 
 # Registers a test program's tests with ctest. Starting a test program costs about a quarter of a

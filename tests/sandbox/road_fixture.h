@@ -48,6 +48,13 @@ protected:
         .toStdString();
   }
 
+  // Whether one of the program's windows is the active one (the desktop's focus is on it).
+  bool windowActive() {
+    for (const auto& frame : tree->findAll(QStringLiteral("frame")))
+      if (frame.has(AccessibleTree::Active)) return true;
+    return false;
+  }
+
   // Starts the program (given these arguments) and waits for it on the accessibility bus (call
   // under ASSERT_NO_FATAL_FAILURE).
   void startProgram(const QStringList& arguments = {}) {

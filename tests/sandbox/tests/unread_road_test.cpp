@@ -87,12 +87,6 @@ protected:
     EXPECT_FALSE(launcher.updates().last().visible);
     ASSERT_TRUE(press(kPageTab, QStringLiteral("Chat"))) << context();
   }
-
-  bool windowActive() {
-    for (const auto& frame : tree->findAll(QStringLiteral("frame")))
-      if (frame.has(AccessibleTree::Active)) return true;
-    return false;
-  }
 };
 
 TEST_F(UnreadRoadTest, ReadingBothUnreadChatsClearsEveryCountForGoodAndOpeningOneItsNotification) {
