@@ -245,33 +245,9 @@ void ContactFormController::initItems() {
   }
   if (profileMode_) {
     std::optional<ContactViewItem> me;
-    if (const auto& user = appUserController().appUser(); user && user->coreUser) {
-      ContactViewItem item;
-      item.id = user->coreUser->userId;
-      item.firstName = user->coreUser->firstName.value_or(QString());
-      item.lastName = user->coreUser->lastName.value_or(QString());
-      item.phone = user->coreUser->phone;
-      item.email = user->coreUser->email;
-      item.website = user->website;
-      item.linkedIn = user->linkedin;
-      item.birthday = user->birthday;
-      if (user->coreUser->photo.file && !user->coreUser->photo.file->isEmpty()) {
-        PictureViewItem photo;
-        photo.url = user->coreUser->photo.file;
-        photo.attachmentId = user->coreUser->photo.photoId;
-        item.photo = photo;
-      }
-      companyLogo_ = user->coreUser->logoUrl;
-      if (user->address) {
-        AddressViewItem address;
-        address.street = user->address->street;
-        address.city = user->address->city;
-        address.state = user->address->state;
-        address.zipCode = user->address->postalCode;
-        address.country = user->address->country;
-        item.address = address;
-      }
-      me = item;
+    if (const auto& user = appUserController().appUser()) {
+      me = entityToItem(*user);
+      companyLogo_ = me->companyPhoto ? me->companyPhoto->url : std::nullopt;
     }
     contact_ = me;
     addItems(me);
@@ -447,14 +423,20 @@ AddressEntity ContactFormController::addressEntity() const {
   AddressEntity address;
   // The loaded address's id: an edit changes that address instead of adding a second one.
   const auto& loaded = contact_ && contact_->address ? contact_->address : std::nullopt;
-  if (loaded) address.id = loaded->id;
+  // The own card's address is the profile's, which has no id of its own.
+  if (loaded && !profileMode_) address.id = loaded->id;
   address.addressType = QStringLiteral("work");
   address.street = textOf(kStreet);
   address.country = textOf(kCountry);
   address.state = textOf(kState);
   address.city = textOf(kCity);
   address.zipCode = textOf(kPostalCode);
-  if (contact_) address.contact = contact_->id;
+  if (profileMode_) {
+    const auto& user = appUserController().appUser();
+    if (user && user->coreUser) address.contact = user->coreUser->userId;
+  } else if (contact_) {
+    address.contact = contact_->id;
+  }
   return address;
 }
 

@@ -17,7 +17,14 @@ namespace networking {
 
 namespace {
 constexpr int kSectionLimit = 5;
+
+// A reminder list as the home and the reminder pages draw it: the CRM contacts a relationship
+// link chose take its place while there are any.
+QVariantList categoryList(const QList<ContactViewItem>& contacts, int limit = -1) {
+  const auto& chosen = crmController().selectedCrmContacts();
+  return chosen.isEmpty() ? contactList(contacts, limit) : contactList(chosen);
 }
+}  // namespace
 
 HomeController::HomeController(QObject* parent) {
   setParent(parent);
@@ -29,6 +36,8 @@ HomeController::HomeController(QObject* parent) {
           &HomeController::listsChanged);
   connect(&searchContactsController(), &SearchContactsController::searchResultsChanged, this,
           &HomeController::listsChanged);
+  connect(&crmController(), &CrmController::selectedCrmContactsChanged, this,
+          &HomeController::listsChanged);
   connect(&nomenclatureController(), &NomenclatureNetworkingController::tutorialStateChanged, this,
           &HomeController::addContactPulseChanged);
   connect(&rootPersistentController(), &RootPersistentController::pendingIdsChanged, this,
@@ -36,35 +45,35 @@ HomeController::HomeController(QObject* parent) {
 }
 
 QVariantList HomeController::missed() const {
-  return contactList(remindersController().missedReminders(), kSectionLimit);
+  return categoryList(remindersController().missedReminders(), kSectionLimit);
 }
 QVariantList HomeController::upcoming() const {
-  return contactList(remindersController().upcomingReminders(), kSectionLimit);
+  return categoryList(remindersController().upcomingReminders(), kSectionLimit);
 }
 QVariantList HomeController::thisWeek() const {
-  return contactList(remindersController().thisWeekReminders(), kSectionLimit);
+  return categoryList(remindersController().thisWeekReminders(), kSectionLimit);
 }
 QVariantList HomeController::recent() const {
-  return contactList(remindersController().recentContacts(), kSectionLimit);
+  return categoryList(remindersController().recentContacts(), kSectionLimit);
 }
 QVariantList HomeController::missedAll() const {
-  return contactList(remindersController().missedReminders());
+  return categoryList(remindersController().missedReminders());
 }
 QVariantList HomeController::upcomingAll() const {
-  return contactList(remindersController().upcomingReminders());
+  return categoryList(remindersController().upcomingReminders());
 }
 QVariantList HomeController::thisWeekAll() const {
-  return contactList(remindersController().thisWeekReminders());
+  return categoryList(remindersController().thisWeekReminders());
 }
 QVariantList HomeController::recentAll() const {
-  return contactList(remindersController().recentContacts());
+  return categoryList(remindersController().recentContacts());
 }
 QVariantList HomeController::suggestions() const {
   return contactList(contactsController().getRelationshipSuggestions());
 }
 
 QVariantList HomeController::searchResults() const {
-  return contactList(searchContactsController().searchResults());
+  return categoryList(searchContactsController().searchResults());
 }
 
 void HomeController::searchReminders(const QString& text) {

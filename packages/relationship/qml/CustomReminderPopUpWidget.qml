@@ -82,4 +82,11 @@ Item {
             }
         }
     }
+    // Over the sheet while its series is saved.
+    BusyLayer {
+        objectName: "customReminderBusy"
+        anchors.fill: parent
+        pendingIds: ["addReminder", "updateReminder", "updateRecurrence"]
+        z: 1
+    }
 }

@@ -36,6 +36,11 @@ Item {
             tour.start()
         })
     }
+    // The add-contact card: the tap counts as the home step, then the add menu opens.
+    function addContact() {
+        home.controller.markOnboardingPassed()
+        NetworkingPopup.openAddContactMenu()
+    }
     // The example card on screen for the current step, closed as the tour moves on.
     property var openExample: null
     function closeExample() {
@@ -197,32 +202,91 @@ Item {
                 clip: true
                 header: Item {
                     width: addCard.width + ScreenUtil.w(12); height: ScreenUtil.h(150)
-                    Rectangle {
+                    // A tap anywhere on the card counts as the home step and opens the add menu, as
+                    // the pill does.
+                    BouncingWidget {
                         id: addCard
                         objectName: "addContactCard"
                         width: ScreenUtil.w(160); height: parent.height
-                        radius: Theme.radiusL; color: Theme.surface
-                        border.color: home.controller.addContactPulse ? Theme.accent : Theme.borderSoft
+                        Accessible.name: I18n.t("add_contact") + I18n.refresh
+                        onPressed: home.addContact()
                         Rectangle {
-                            anchors.horizontalCenter: parent.horizontalCenter; y: 20
-                            width: 48; height: 48; radius: 24; color: Theme.accentTint
-                            AppIcon { anchors.centerIn: parent; width: 24; height: 24; name: "scanIcon"; color: Theme.accentStrong }
-                        }
-                        ButtonWidget {
-                            anchors.horizontalCenter: parent.horizontalCenter
-                            anchors.bottom: parent.bottom; anchors.bottomMargin: 16
-                            mainAxisSize: "min"; buttonHeight: 32; fontSize: 14
-                            text: "add_contact"
-                            backgroundColor: Theme.transparent; borderColor: Theme.borderChip; textColor: Theme.textInk
-                            objectName: "addContactButton"
-                            onPressed: {
-                                home.controller.markOnboardingPassed()
-                                NetworkingPopup.openAddContactMenu()
+                            width: addCard.width; height: addCard.height
+                            radius: Theme.radiusL; color: Theme.surface; border.color: Theme.borderSoft
+                            Rectangle {
+                                anchors.horizontalCenter: parent.horizontalCenter; y: 20
+                                width: 48; height: 48; radius: 24; color: Theme.accentTint
+                                AppIcon { anchors.centerIn: parent; width: 24; height: 24; name: "scanIcon"; color: Theme.accentStrong }
+                            }
+                            // Until the member has added someone the pill breathes: two soft rings
+                            // grow to 5 and 10 around it and fade back, once a second each way.
+                            Item {
+                                id: halo
+                                objectName: "addContactHalo"
+                                property real progress: 0
+                                readonly property real value: 5 * (1 - (1 - progress) * (1 - progress))
+                                visible: home.controller.addContactPulse
+                                anchors.fill: addPill
+                                SequentialAnimation {
+                                    running: halo.visible
+                                    loops: Animation.Infinite
+                                    NumberAnimation { target: halo; property: "progress"; from: 0; to: 1; duration: 1000 }
+                                    NumberAnimation { target: halo; property: "progress"; from: 1; to: 0; duration: 1000 }
+                                }
+                                Repeater {
+                                    model: 2
+                                    Rectangle {
+                                        required property int index
+                                        readonly property real spread: halo.value * (index + 1)
+                                        x: -spread; y: -spread
+                                        width: halo.width + 2 * spread; height: halo.height + 2 * spread
+                                        radius: height / 2
+                                        color: Theme.accentBright
+                                        opacity: halo.progress / 8
+                                    }
+                                }
+                            }
+                            ButtonWidget {
+                                id: addPill
+                                anchors.horizontalCenter: parent.horizontalCenter
+                                anchors.bottom: parent.bottom; anchors.bottomMargin: 16
+                                mainAxisSize: "min"; buttonHeight: 32; fontSize: 14
+                                text: "add_contact"
+                                backgroundColor: Theme.surface; borderColor: Theme.borderChip; textColor: Theme.textInk
+                                objectName: "addContactButton"
+                                onPressed: NetworkingPopup.openAddContactMenu()
                             }
                         }
                     }
                 }
                 model: home.controller.suggestions
+                // No one to suggest: five blank cards under a passing sheen.
+                footer: Item {
+                    width: relationshipsRow.count === 0 ? placeholders.width : 0
+                    height: ScreenUtil.h(150)
+                    visible: relationshipsRow.count === 0
+                    Row {
+                        id: placeholders
+                        objectName: "suggestionsPlaceholder"
+                        spacing: ScreenUtil.w(12)
+                        Repeater {
+                            model: 5
+                            Rectangle {
+                                width: ScreenUtil.w(160); height: ScreenUtil.h(150)
+                                radius: Theme.radiusL; color: Theme.surface; clip: true
+                                Rectangle {
+                                    width: parent.width / 3; height: parent.height
+                                    color: Theme.neutral; opacity: 0.5
+                                    NumberAnimation on x {
+                                        running: placeholders.visible
+                                        loops: Animation.Infinite
+                                        from: -ScreenUtil.w(60); to: ScreenUtil.w(160); duration: 1200
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
                 delegate: Rectangle {
                     required property var modelData
                     required property int index
@@ -294,6 +358,14 @@ Item {
                 }
             }
         }
+    }
+
+    // While a relationship is created or a reminder dismissed, whichever screen started it.
+    BusyLayer {
+        objectName: "homeBusy"
+        anchors.fill: parent
+        pendingIds: ["createRelationship", "dismissReminder"]
+        z: 1
     }
 
     CoachMarkOverlay {

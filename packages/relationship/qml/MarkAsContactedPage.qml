@@ -81,4 +81,11 @@ Item {
             }
         }
     }
+    // Over the sheet while the contact loads or a save is on its way.
+    BusyLayer {
+        objectName: "markContactedBusy"
+        anchors.fill: parent
+        pendingIds: ["getContactDetails", "addReminder", "addInteraction"]
+        z: 1
+    }
 }

@@ -126,4 +126,11 @@ Item {
             }
         }
     }
+    // Over the sheet while the contact loads or a save is on its way.
+    BusyLayer {
+        objectName: "setIntentBusy"
+        anchors.fill: parent
+        pendingIds: ["addReminder", "addInteraction", "getContactDetails"]
+        z: 1
+    }
 }

@@ -5,6 +5,7 @@
 #include "networking_screen_fixture.h"
 #include "relationship/address_book.h"
 #include "relationship/networking_module.h"
+#include "relationship/pages/home_controller.h"
 
 #include <gtest/gtest.h>
 #include <QQmlEngine>
@@ -114,12 +115,26 @@ TEST_F(MainPageView, SettingsIsAvailableAndClosingThePageClearsTheLinksCrmContac
   EXPECT_FALSE(bars.contains(Translations::instance().translate("feature_not_available")));
   AppRouter::setPresenter({});
 
+  // While a link's CRM contacts are chosen they take the place of every reminder list.
+  HomeController home;
+  const QVariantList missed = home.missed();
+  const auto ids = [](const QVariantList& rows) {
+    QList<qint64> out;
+    for (const auto& row : rows) out << row.toMap().value("id").toLongLong();
+    return out;
+  };
+  QSignalSpy lists(&home, &HomeController::listsChanged);
   bool chosen = false;
   crmController().getCrmSelectedContacts({101}, [&] { chosen = true; });
   ASSERT_TRUE(waitUntil([&] { return chosen; }));
   EXPECT_EQ(crmController().selectedCrmContacts().size(), 1);
+  EXPECT_FALSE(lists.isEmpty()) << "the lists are redrawn";
+  for (const auto& rows : {home.missed(), home.upcoming(), home.thisWeek(), home.recent(),
+                           home.missedAll(), home.searchResults()})
+    EXPECT_EQ(ids(rows), QList<qint64>{101});
   view.reset();
   EXPECT_TRUE(crmController().selectedCrmContacts().isEmpty());
+  EXPECT_EQ(ids(home.missed()), ids(missed)) << "the reminders are back";
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "relationship/util/call_tracking.h"
 #include "relationship/util/reminder_rules.h"
 #include "relationship_domain/dates.h"
+#include "relationship_domain/usecases/usecases.h"
 #include "ui_kit/controllers/base/root_persistent_controller.h"
 #include "ui_kit/tests/kit_view_fixture.h"
 
@@ -382,6 +383,23 @@ protected:
     QQuickItem* page = view_->item(pageName);
     return page ? page->property("controller").value<T*>() : nullptr;
   }
+  // The busy layer under the named item shows for each of `ids`, whichever controller adds it,
+  // and for none of another screen's operations.
+  void expectBusyFor(const QString& owner, const QStringList& ids) {
+    QQuickItem* busy = below(view_->item(owner), "busyLayer");
+    ASSERT_NE(busy, nullptr) << owner.toStdString();
+    EXPECT_FALSE(busy->isVisible());
+    for (const auto& id : ids) {
+      rootPersistentController().addPendingIds({id});
+      EXPECT_TRUE(waitUntil([&] { return busy->isVisible(); })) << id.toStdString();
+      rootPersistentController().removePendingIds({id});
+      EXPECT_TRUE(waitUntil([&] { return !busy->isVisible(); })) << id.toStdString();
+    }
+    rootPersistentController().addPendingIds({"getTags"});
+    QTest::qWait(1);  // pending ids change on the next turn of the loop
+    EXPECT_FALSE(busy->isVisible()) << "another screen's operation";
+    rootPersistentController().removePendingIds({"getTags"});
+  }
   // Opens the main page as a member who has chosen no address book and declines the question.
   void openMainPageDecliningTheAddressBook() {
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir_.path());
@@ -490,6 +508,47 @@ TEST_F(SheetFlows, ADoubleClickOnSaveSendsOneRequest) {
       return !pending.contains("addReminder") && !pending.contains("addInteraction");
     })) << "the answer arrived";
     EXPECT_EQ(sent("POST", c.path).size(), before + 1);
+    AppRouter::back();
+    ASSERT_TRUE(waitUntil([&] { return view_->item(c.page) == nullptr; }));
+  }
+}
+
+// Each reminder sheet is covered while its contact loads or its save is on its way.
+TEST_F(SheetFlows, TheReminderSheetsAreBusyWhileTheirOperationsRun) {
+  struct Case {
+    const char* page;
+    std::function<void()> open;
+    QStringList ids;
+  };
+  const QList<Case> cases = {
+      {"setIntentPage",
+       [] {
+         IntentViewItem intent;
+         intent.pageType = InteractionPageType::reminder;
+         intent.contactId = 101;
+         AppPopup::newInteractionPopUpWidget(false, intent, {});
+       },
+       {"addReminder", "addInteraction", "getContactDetails"}},
+      {"markAsContactedPage",
+       [] { AppPopup::openMarkAsContactedPopUp(101, {}); },
+       {"getContactDetails", "addReminder", "addInteraction"}},
+      {"customReminderSheet",
+       [] { AppPopup::openCustomReminderPopupWidget(101, std::nullopt, {}); },
+       {"addReminder", "updateReminder", "updateRecurrence"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.page);
+    c.open();
+    ASSERT_TRUE(waitUntil([&] { return view_->item(c.page) != nullptr; }));
+    auto* controller = view_->item(c.page)->property("controller").value<QObject*>();
+    ASSERT_NE(controller, nullptr);
+    if (controller->metaObject()->indexOfProperty("loaded") >= 0) {
+      ASSERT_TRUE(waitUntil([&] { return controller->property("loaded").toBool(); }))
+          << "the contact loaded";
+    }
+    ASSERT_TRUE(waitUntil([] { return rootPersistentController().pendingIds().isEmpty(); }));
+    view_->settle();
+    ASSERT_NO_FATAL_FAILURE(expectBusyFor(c.page, c.ids));
     AppRouter::back();
     ASSERT_TRUE(waitUntil([&] { return view_->item(c.page) == nullptr; }));
   }
@@ -826,23 +885,9 @@ TEST_F(SheetFlows, RelationshipPageSendsGroupsAndNotes) {
   view_->snapshot("relationship_page_details");
 
   // Any of the operations on a contact, started by whichever controller, covers the page.
-  QQuickItem* busy = nullptr;
-  for (auto* item : view_->item("relationshipPage")->findChildren<QQuickItem*>())
-    if (item->objectName() == "busyLayer") busy = item;
-  ASSERT_NE(busy, nullptr);
-  EXPECT_FALSE(busy->isVisible());
-  for (const char* id :
-       {"updateReminder", "getContactDetails", "addReminder", "updateContact", "getSharableLink",
-        "deleteContact", "syncContacts", "dismissReminder", "updateInteraction"}) {
-    rootPersistentController().addPendingIds({id});
-    EXPECT_TRUE(waitUntil([&] { return busy->isVisible(); })) << id;
-    rootPersistentController().removePendingIds({id});
-    EXPECT_TRUE(waitUntil([&] { return !busy->isVisible(); })) << id;
-  }
-  rootPersistentController().addPendingIds({"getTags"});
-  QTest::qWait(1);  // pending ids change on the next turn of the loop
-  EXPECT_FALSE(busy->isVisible()) << "another page's operation";
-  rootPersistentController().removePendingIds({"getTags"});
+  expectBusyFor("relationshipPage", {"updateReminder", "getContactDetails", "addReminder",
+                                     "updateContact", "getSharableLink", "deleteContact",
+                                     "syncContacts", "dismissReminder", "updateInteraction"});
 
   // A tap on an information card copies its value.
   QGuiApplication::clipboard()->clear();
@@ -1368,6 +1413,68 @@ TEST_F(SheetFlows, TheHomesAddContactCardOffersTheFormOrTheVisitCardScanner) {
   EXPECT_EQ(view_->text("addContactTitle"), t.translate("add_a_new_contact"));
   AppRouter::back();
   ASSERT_TRUE(waitUntil([&] { return view_->item("addContactPage") == nullptr; }));
+}
+
+// Until the member has added someone the add card's pill breathes; a tap on the card's body
+// counts as the home step and opens the add menu, a tap on the pill only opens the menu. With no
+// one to suggest the row shows blank cards; creating a relationship or dismissing a reminder
+// covers the home.
+TEST_F(SheetFlows, TheHomesAddCardBreathesAndOpensItsMenuFromItsBody) {
+  // A member who has passed no step yet.
+  runTask(getIt().get<SetTutorialsPassedUseCase>()->call(OnboardingStateEntity{"17"}));
+  nomenclatureController().getTutorialState();
+  ASSERT_TRUE(waitUntil([] {
+    return nomenclatureController().tutorialState().has_value() &&
+           !nomenclatureController().tutorialPassed(TutorialStep::home) &&
+           !nomenclatureController().tutorialPassed(TutorialStep::addContact);
+  }));
+  ASSERT_NO_FATAL_FAILURE(openMainPageDecliningTheAddressBook());
+  ASSERT_TRUE(waitUntil([&] { return view_->item("addContactCard") != nullptr; }));
+  view_->settle();
+  auto* home = controllerOf<HomeController>("networkingHomeTab");
+  ASSERT_NE(home, nullptr);
+  ASSERT_TRUE(home->addContactPulse()) << "no one added yet";
+  ASSERT_TRUE(view_->property("addContactHalo", "visible").toBool());
+  EXPECT_TRUE(waitUntil([&] { return view_->property("addContactHalo", "value").toReal() > 1; }))
+      << "the halo grows";
+  EXPECT_TRUE(waitUntil([&] { return view_->property("addContactHalo", "value").toReal() < 1; }))
+      << "and shrinks back";
+
+  // No CRM contact outside the network: no one to suggest, five blank cards; someone to suggest
+  // takes their place.
+  contactsController().matchCrmContactList({});
+  ASSERT_TRUE(waitUntil([&] { return home->suggestions().isEmpty(); }));
+  EXPECT_TRUE(
+      waitUntil([&] { return view_->property("suggestionsPlaceholder", "visible").toBool(); }));
+  EXPECT_EQ(view_->item("suggestion0"), nullptr);
+  view_->snapshot("relationship_home_no_suggestions");
+  ContactEntity outside;
+  outside.firstName = "Olga";
+  outside.lastName = "Crm";
+  outside.phone = "+40755555555";
+  contactsController().matchCrmContactList({outside});
+  ASSERT_TRUE(waitUntil([&] { return view_->item("suggestion0") != nullptr; }));
+  EXPECT_FALSE(view_->property("suggestionsPlaceholder", "visible").toBool());
+  contactsController().matchCrmContactList({});
+
+  ASSERT_NO_FATAL_FAILURE(
+      expectBusyFor("networkingHomeTab", {"createRelationship", "dismissReminder"}));
+
+  ASSERT_FALSE(nomenclatureController().tutorialPassed(TutorialStep::home));
+  ASSERT_TRUE(view_->clickWhenPressable("addContactButton"));
+  ASSERT_TRUE(waitUntil([&] { return view_->item("simpleMenuRow1") != nullptr; }));
+  EXPECT_FALSE(nomenclatureController().tutorialPassed(TutorialStep::home))
+      << "the pill only opens";
+  AppRouter::back();
+  ASSERT_TRUE(waitUntil([&] { return view_->item("simpleMenuPopup") == nullptr; }));
+
+  // The card's middle, between its badge and its pill.
+  ASSERT_TRUE(view_->clickWhenPressable("addContactCard"));
+  ASSERT_TRUE(waitUntil([&] { return view_->item("simpleMenuRow1") != nullptr; }));
+  EXPECT_TRUE(
+      waitUntil([] { return nomenclatureController().tutorialPassed(TutorialStep::home); }));
+  AppRouter::back();
+  ASSERT_TRUE(waitUntil([&] { return view_->item("simpleMenuPopup") == nullptr; }));
 }
 
 // "dismiss" removes the occurrence the member chose it on; only "dismiss_all" removes the series.

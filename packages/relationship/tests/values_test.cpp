@@ -267,6 +267,63 @@ TEST(ViewItems, TheRelationshipAddressIsOneLabelledLinePerFilledPart) {
   EXPECT_NE(line("street_label", "X"), QStringLiteral("street_label")) << "the key has a text";
 }
 
+// The member's own card: id 0 whatever the account's id, the account's and the profile's fields,
+// and an address item even when the profile has none.
+TEST(ViewItems, TheOwnCardCarriesTheProfileAndAlwaysAnAddress) {
+  AppUserViewModel user;
+  CurrentUserModel account;
+  account.userId = 17;
+  account.firstName = "Ana";
+  account.lastName = "Pop";
+  account.email = "ana@example.com";
+  account.phone = "+40711111111";
+  account.logoUrl = "https://example.com/logo.png";
+  account.photo.file = "https://example.com/ana.png";
+  account.photo.photoId = 88;
+  user.coreUser = account;
+  user.jobTitle = "Buyer";
+  user.organization = "Acme";
+  user.website = "https://acme.example";
+  AddressViewModel address;
+  address.street = "1 Main St";
+  address.postalCode = "700001";
+  user.address = address;
+
+  const ContactViewItem card = entityToItem(user);
+  EXPECT_EQ(card.id, 0);
+  EXPECT_FALSE(card.localData);
+  EXPECT_FALSE(card.actionType.has_value());
+  EXPECT_EQ(card.contactFullName, "Ana Pop");
+  EXPECT_EQ(card.phone, "+40711111111");
+  EXPECT_EQ(card.formattedPhoneNumber, "+40711111111");
+  EXPECT_EQ(card.email, "ana@example.com");
+  EXPECT_EQ(card.jobTitle, "Buyer");
+  EXPECT_EQ(card.companyName, "Acme");
+  EXPECT_EQ(card.website, "https://acme.example");
+  ASSERT_TRUE(card.companyPhoto.has_value());
+  EXPECT_EQ(card.companyPhoto->url, "https://example.com/logo.png");
+  ASSERT_TRUE(card.photo.has_value());
+  EXPECT_EQ(card.photo->url, "https://example.com/ana.png");
+  EXPECT_EQ(card.photo->attachmentId, 88);
+  ASSERT_TRUE(card.address.has_value());
+  EXPECT_EQ(card.address->id, 1);
+  EXPECT_EQ(card.address->street, "1 Main St");
+  EXPECT_EQ(card.address->zipCode, "700001");
+  EXPECT_FALSE(card.address->addressType.has_value());
+
+  // Without an address or names: still an address item, and empty names.
+  user.address.reset();
+  user.coreUser->firstName.reset();
+  user.coreUser->photo = {};
+  const ContactViewItem bare = entityToItem(user);
+  ASSERT_TRUE(bare.address.has_value());
+  EXPECT_EQ(bare.address->id, 1);
+  EXPECT_FALSE(bare.address->street.has_value());
+  EXPECT_EQ(bare.firstName, "");
+  EXPECT_EQ(bare.contactFullName, " Pop");
+  EXPECT_FALSE(bare.photo->attachmentId.has_value()) << "no stored photo";
+}
+
 TEST(ViewItems, LeadsComeWithTheirOpportunitiesThatTheServiceNamed) {
   ContactEntity c = fullContact();
   c.leads = {LeadEntity{9,

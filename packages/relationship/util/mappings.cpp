@@ -325,6 +325,51 @@ ContactViewItem entityToItem(const SmallContactEntity& entity) {
   return item;
 }
 
+ContactViewItem entityToItem(const AppUserViewModel& user) {
+  const auto text = [](const std::optional<QString>& value) { return value.value_or(QString()); };
+  const auto& account = user.coreUser;
+  ContactViewItem item;
+  item.id = 0;
+  item.dateAdded = QDateTime::currentDateTime();
+  item.localData = false;
+  if (account) {
+    item.firstName = text(account->firstName);
+    item.lastName = text(account->lastName);
+    item.email = text(account->email);
+    item.phone = account->phone;
+    item.formattedPhoneNumber = account->phone;
+  } else {
+    item.email = QString();
+  }
+  item.contactFullName = item.firstName + QLatin1Char(' ') + item.lastName;
+  item.jobTitle = user.jobTitle;
+  item.companyName = user.organization;
+  item.website = user.website;
+  item.linkedIn = user.linkedin;
+  item.birthday = user.birthday;
+  PictureViewItem logo;
+  if (account) logo.url = account->logoUrl;
+  item.companyPhoto = logo;
+  PictureViewItem photo;
+  if (account) {
+    photo.url = account->photo.file;
+    // 0 stands for no stored file.
+    if (account->photo.photoId != 0) photo.attachmentId = account->photo.photoId;
+  }
+  item.photo = photo;
+  AddressViewItem address;
+  address.id = 1;
+  if (user.address) {
+    address.street = user.address->street;
+    address.city = user.address->city;
+    address.state = user.address->state;
+    address.zipCode = user.address->postalCode;
+    address.country = user.address->country;
+  }
+  item.address = address;
+  return item;
+}
+
 GroupViewItem viewModelToItem(const GroupViewModel& model) {
   GroupViewItem item;
   item.id = model.id.value_or(0);

@@ -27,6 +27,10 @@ ContactViewItem entityToViewItem(const ContactEntity& entity,
                                  std::optional<ContactActionType> actionType = std::nullopt);
 ContactViewItem modelToViewItem(const ContactViewModel& model);
 ContactViewItem entityToItem(const SmallContactEntity& entity);
+// The signed-in member's own card: id 0, the account's names, phone, e-mail, photo and company
+// logo, the profile's job, company, links and birthday, and always an address (id 1, empty when
+// the profile has none).
+ContactViewItem entityToItem(const AppUserViewModel& user);
 GroupViewItem viewModelToItem(const GroupViewModel& model);
 ReminderViewItem modelToItem(const ReminderViewModel& model);
 InteractionViewItem modelToViewItem(const InteractionViewModel& model);

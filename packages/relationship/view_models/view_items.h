@@ -116,6 +116,7 @@ struct ContactViewItem {
   QDateTime dateAdded;
   std::optional<QString> birthday;
   std::optional<QString> linkedIn;
+  std::optional<PictureViewItem> companyPhoto;
   std::optional<qint64> reminderId;
   std::optional<QList<qint64>> leadIds;
   std::optional<QList<qint64>> opportunityIds;
