@@ -165,6 +165,7 @@ Rectangle {
             Text {
                 textFormat: Text.PlainText
                 objectName: "settingsVersion"
+                Accessible.role: Accessible.StaticText; Accessible.name: text
                 visible: MainEntry.appVersion.length > 0
                 width: parent.width; horizontalAlignment: Text.AlignHCenter
                 text: I18n.ta("version_key", [MainEntry.appVersion]) + I18n.refresh

@@ -72,6 +72,7 @@ QCoro::Task<void> CurrentUserController::streamApplications() {
   QPointer<CurrentUserController> self(this);
   const CurrentOrganization organization = co_await getCurrentOrganization();
   if (!self) co_return;
+  followed_ = organization;
   consoleLog(QStringLiteral("_streamApplications ") +
              organization.domainName.value_or(QStringLiteral("null")));
   applicationSubscription_.cancel();
@@ -147,16 +148,11 @@ QCoro::Task<void> CurrentUserController::syncMyProfile() {
   co_await launchGuarded(this, useCase7->call(params), ids);
 }
 
-QCoro::Task<void> CurrentUserController::switchOrganization() {
-  applicationSubscription_.cancel();
-  QPointer<CurrentUserController> self(this);
-  // What the member still tells the old organisation's services (a call's leave) goes while its
-  // tokens are good.
-  co_await MemberLifetime::instance().farewell();
-  if (!self) co_return;
-  // What was kept for the member in the old organisation (tokens, mailbox, kept controllers,
+void CurrentUserController::endOldOrganization() {
+  // Everything kept for the member in the old organisation (tokens, mailbox, kept controllers,
   // windows, caches) ends before anything of the new one loads.
   MemberLifetime::instance().end(MemberEnd::organizationSwitch);
+  QPointer<CurrentUserController> self(this);
   // Once the new organisation's first applications are in: with chat, the realtime connection
   // moves over and the features that show organisation data hear of the switch.
   afterAppsLoaded_ = [self] {
@@ -168,9 +164,47 @@ QCoro::Task<void> CurrentUserController::switchOrganization() {
         }(self),
         "reconnectRealtime");
   };
-  auto sync = syncMyProfile();
+}
+
+QCoro::Task<bool> CurrentUserController::switchOrganization() {
+  applicationSubscription_.cancel();
+  const CurrentOrganization previous = followed_;
+  QPointer<CurrentUserController> self(this);
+  // What the member still tells the old organisation's services (a call's leave) goes while its
+  // tokens are good: the new organisation's service answering the member ends them.
+  co_await MemberLifetime::instance().farewell();
+  if (!self) co_return false;
+  const QStringList none;
+  const auto ensure = getUseCase<EnsureOrganizationUseCase>();
+  auto domain = co_await launchGuarded(this, ensure->call(), none);
+  if (!self) co_return false;
+  bool accepted = false;
+  if (domain) {
+    SyncCurrentUserParams params;
+    params.domainName = *domain;
+    // Only once the new organisation's service has accepted the member does the old one's state
+    // go.
+    params.beforeStore = [self, &accepted] {
+      accepted = true;
+      if (self) self->endOldOrganization();
+    };
+    const QStringList ids{QStringLiteral("getProfile"), QStringLiteral("getApps")};
+    const auto sync = getUseCase<SyncCurrentUserUseCase>();
+    const auto synced = co_await launchGuarded(this, sync->call(std::move(params)), ids, false);
+    if (!self) co_return false;
+    if (!synced)
+      consoleLog(QStringLiteral("organization switch refused: ") + synced.error().toString());
+  }
+  if (!accepted && previous.domainName) {
+    // Refused before anything of the old organisation ended: it becomes current again, so the
+    // next request, the session and the next start all carry it.
+    const auto restore = getUseCase<SetOrganizationUseCase>();
+    co_await awaitLogged(restore->call({*previous.domainName, previous.organizationId}),
+                         "restoring the organization");
+    if (!self) co_return false;
+  }
   detachLogged(streamApplications(), "streamApplications");
-  co_await std::move(sync);
+  co_return accepted;
 }
 
 void CurrentUserController::logout(std::function<void()> completion) {

@@ -71,8 +71,10 @@ public:
   void streamCurrentUser();
   // Completes when the synchronisation is over, successful or not.
   QCoro::Task<void> syncMyProfile();
-  // The caller has made the new organisation current already.
-  QCoro::Task<void> switchOrganization();
+  // The caller has made the new organisation current already. False when the new organisation's
+  // service refused the member: the previous organisation is current again (in memory, in the
+  // session and in the keyring) and the workspace was never left.
+  QCoro::Task<bool> switchOrganization();
   QCoro::Task<CurrentOrganization> getCurrentOrganization();
   // Runs the completion when the sign-out is over, whatever the service answered; also when no
   // member was loaded, so the shell never strands on the page it left.
@@ -126,6 +128,9 @@ private:
   QList<TemplateViewItem> supportedTemplates_;
   std::optional<QString> workspaceName_;
   Subscription userSubscription_;
+  void endOldOrganization();
+  // The organisation whose applications are followed: the one a refused switch goes back to.
+  CurrentOrganization followed_;
   Subscription applicationSubscription_;
   bool userSeen_ = false;
   bool realtimeFollow_ = false;

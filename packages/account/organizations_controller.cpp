@@ -201,7 +201,8 @@ QCoro::Task<void> OrganizationsController::runSwitch(OrganizationItem item, bool
   auto switched = std::make_shared<SwitchStep>();
   detachLogged(
       [](std::shared_ptr<SwitchStep> step) -> QCoro::Task<void> {
-        co_await currentUserController().switchOrganization();
+        if (!co_await currentUserController().switchOrganization())
+          step->failure = OtherFailure(QStringLiteral("the organization refused the member"));
         step->ended = true;
       }(switched),
       "switching organization");
@@ -210,6 +211,15 @@ QCoro::Task<void> OrganizationsController::runSwitch(OrganizationItem item, bool
   if (!self) co_return;
   switching_ = false;
   emit switchingChanged();
+  if (switched->failure) {
+    // The organisation's service refused the member: the previous organisation is current again
+    // and its workspace never left, so the list shows it and the sheet stays for another choice.
+    AppRouter::showSnackBar(QStringLiteral("organization_switch_failed"), true);
+    if (previousIndex >= 0) select(previousIndex);
+    if (reloadWorkspace)
+      detachLogged(currentUserController().loadWorkspaceName(), "loadWorkspaceName");
+    co_return;
+  }
   if (reloadWorkspace)
     detachLogged(currentUserController().loadWorkspaceName(), "loadWorkspaceName");
   emit finished();

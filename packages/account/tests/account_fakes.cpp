@@ -7,7 +7,8 @@ namespace {
 
 class FakeCurrentUserRepository : public CurrentUserRepository {
 public:
-  QCoro::Task<Either<std::optional<QString>>> getProfileFromApi(QString domain) override {
+  QCoro::Task<Either<std::optional<QString>>> getProfileFromApi(QString domain,
+                                                                BeforeStore beforeStore) override {
     world().journal << "getProfileFromApi " + domain;
     if (world().profileDelayMs > 0) {
       QTimer delay;
@@ -16,6 +17,7 @@ public:
       co_await delay;
     }
     if (world().syncFailure) co_return left(*world().syncFailure);
+    if (beforeStore) beforeStore();
     world().storedMember = world().serverMember;
     world().storedApps[domain] = world().serverApps[domain];
     world().publishMember();

@@ -110,13 +110,17 @@ TEST_F(CurrentUserControllerTest, SwitchToAnOrganisationWithChatReconnectsAndAnn
   signedInToAcme();
   world().journal.clear();
   world().organization = {QStringLiteral("beta"), 2};  // the picker made it current
-  // What was kept for the member in the old organisation ends before the new one loads.
-  const auto ended = MemberLifetime::instance().add(
-      "test", [](MemberEnd why) { world().journal << "member end " + memberEndName(why); });
-  runTask(controller->switchOrganization());
+  // What was kept for the member in the old organisation ends once the new one's service has
+  // accepted the member, before its profile lands.
+  const auto ended = MemberLifetime::instance().add("test", [](MemberEnd why) {
+    world().journal << "member end " + memberEndName(why);
+    if (world().storedApps.contains("beta")) world().journal << "the new profile came first";
+  });
+  EXPECT_TRUE(runTask(controller->switchOrganization()));
   EXPECT_EQ(count("member end organisation switch"), 1);
-  EXPECT_LT(world().journal.indexOf("member end organisation switch"),
-            world().journal.indexOf("getProfileFromApi beta"));
+  EXPECT_LT(world().journal.indexOf("getProfileFromApi beta"),
+            world().journal.indexOf("member end organisation switch"));
+  EXPECT_EQ(count("the new profile came first"), 0);
   ASSERT_TRUE(waitUntil([&] { return events.contains("organizationChanged"); }));
   settle(100);
   EXPECT_EQ(events.count("organizationChanged"), 1);
@@ -128,6 +132,30 @@ TEST_F(CurrentUserControllerTest, SwitchToAnOrganisationWithChatReconnectsAndAnn
   EXPECT_GE(disconnectAt, 0);
   EXPECT_GT(connectAt, disconnectAt);
   EXPECT_EQ(count("getProfileFromApi beta"), 1);
+}
+
+TEST_F(CurrentUserControllerTest, ASwitchTheNewOrganisationRefusesKeepsTheOldOneAndItsWorkspace) {
+  signedInToAcme();
+  world().journal.clear();
+  world().organization = {QStringLiteral("beta"), 2};  // the picker made it current
+  world().syncFailure =
+      ServerFailure(Json{{"detail", "You do not have permission to perform this action."}}, 403);
+  const auto ended = MemberLifetime::instance().add(
+      "test", [](MemberEnd why) { world().journal << "member end " + memberEndName(why); });
+  EXPECT_FALSE(runTask(controller->switchOrganization()));
+  settle(100);
+  EXPECT_EQ(count("getProfileFromApi beta"), 1);
+  EXPECT_EQ(count("member end organisation switch"), 0) << "the workspace never left";
+  // The old organisation is current again everywhere the next request and start read it.
+  EXPECT_EQ(count("setCurrentOrganization acme"), 1);
+  EXPECT_EQ(world().organization.domainName, QStringLiteral("acme"));
+  EXPECT_EQ(world().organization.organizationId, 1);
+  EXPECT_EQ(getIt().get<AuthSession>()->apps(),
+            (QList<App>{{QStringLiteral("chat"), QStringLiteral("tok-chat")},
+                        {QStringLiteral("crm"), QStringLiteral("tok-crm")}}));
+  EXPECT_TRUE(controller->hasCrmApp());
+  EXPECT_EQ(events.count("organizationChanged"), 0);
+  EXPECT_EQ(count("disconnect"), 0);
 }
 
 TEST_F(CurrentUserControllerTest, SwitchToAnOrganisationWithoutChatDisconnectsSilently) {

@@ -37,10 +37,11 @@ CurrentUserRepositoryImpl::CurrentUserRepositoryImpl(
       session_(std::move(session)) {}
 
 QCoro::Task<Either<std::optional<QString>>> CurrentUserRepositoryImpl::getProfileFromApi(
-    QString domainName) {
+    QString domainName, BeforeStore beforeStore) {
   try {
     Json body{{"domain_name", toStd(domainName)}};
     const auto answer = co_await api_->getProfile(std::move(body));
+    if (beforeStore) beforeStore();
     const auto& org = answer.organization;
     const std::optional<QString> orgPhoto =
         org && org->photo ? std::optional<QString>(org->photo->file) : std::nullopt;

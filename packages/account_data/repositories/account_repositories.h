@@ -19,7 +19,8 @@ public:
                             std::shared_ptr<AuthLocalSource> authLocal,
                             std::shared_ptr<AuthSession> session = nullptr);
 
-  QCoro::Task<Either<std::optional<QString>>> getProfileFromApi(QString domainName) override;
+  QCoro::Task<Either<std::optional<QString>>> getProfileFromApi(
+      QString domainName, BeforeStore beforeStore = {}) override;
   Stream<std::optional<CurrentUserEntity>> streamCurrentUser() override;
   Stream<QList<ApplicationEntity>> streamApplications(QString domainName) override;
   QCoro::Task<std::optional<CurrentUserEntity>> getCurrentUser() override;

@@ -8,13 +8,19 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
+
 class CurrentUserRepository {
 public:
   virtual ~CurrentUserRepository() = default;
 
+  // Runs once the service has accepted the profile request and before its answer is stored.
+  using BeforeStore = std::function<void()>;
   // Fetches the profile for the organisation, stores the member and replaces that organisation's
-  // applications; answers the answer's organisation domain (absent when it had none).
-  virtual QCoro::Task<Either<std::optional<QString>>> getProfileFromApi(QString domainName) = 0;
+  // applications; answers the answer's organisation domain (absent when it had none). A refused
+  // request stores nothing and never runs `beforeStore`.
+  virtual QCoro::Task<Either<std::optional<QString>>> getProfileFromApi(
+      QString domainName, BeforeStore beforeStore = {}) = 0;
   // Emits the stored member (or none) at once and after every change.
   virtual Stream<std::optional<CurrentUserEntity>> streamCurrentUser() = 0;
   // Emits the stored applications of exactly that organisation domain at once and after every

@@ -14,7 +14,7 @@ public:
   std::optional<QString> cachedDomain;
   Json lastBody;
 
-  QCoro::Task<Either<std::optional<QString>>> getProfileFromApi(QString d) override {
+  QCoro::Task<Either<std::optional<QString>>> getProfileFromApi(QString d, BeforeStore) override {
     calls << "getProfileFromApi " + d;
     co_return std::optional<QString>(d);
   }

@@ -3,7 +3,7 @@
 #include "common/logger.h"
 
 QCoro::Task<Either<void>> SyncCurrentUserUseCase::call(SyncCurrentUserParams p) {
-  auto result = co_await repository_->getProfileFromApi(p.domainName);
+  auto result = co_await repository_->getProfileFromApi(p.domainName, std::move(p.beforeStore));
   if (!result) co_return left(result.error());
   co_return Either<void>{};
 }

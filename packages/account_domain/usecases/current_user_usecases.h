@@ -9,6 +9,8 @@
 
 struct SyncCurrentUserParams {
   QString domainName;
+  // What must happen once the service accepted the request, before the new profile lands.
+  CurrentUserRepository::BeforeStore beforeStore;
 };
 struct StreamApplicationsParams {
   QString domainName;

@@ -215,6 +215,12 @@ TEST_F(AccountRoadTest, SecurityPrivacyAndDevicesOpenFromTheSettings) {
   ASSERT_TRUE(tree->waitFor(button, en("privacy"), kPatienceMs))
       << "the settings have no privacy row\n"
       << context();
+  // Below the rows, the program's version.
+  EXPECT_TRUE(tree->waitFor(
+      QStringLiteral("label"),
+      en("version_key").replace(QStringLiteral("{}"), QStringLiteral(TARVO_VERSION)), kPatienceMs))
+      << "the settings show no version line\n"
+      << context();
   desktop->saveScreenshot(QStringLiteral("settings-rows-2-settings"));
 
   // ---- Security: the standard sign-in, and a word that this computer has no biometric check.

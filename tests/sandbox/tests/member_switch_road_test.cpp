@@ -6,7 +6,8 @@
 // keeps what carried one). Then A alone, with a second organisation: a chat window and a call open
 // in the first, A switches organisation from the settings' workspace row, and the workspace is the
 // second organisation's with nothing of the first left open or sent under the first organisation's
-// application tokens.
+// application tokens. And a switch the second organisation's service refuses: the window stays,
+// and what is asked next is asked of the first organisation.
 #include "sandbox/road_fixture.h"
 #include "sandbox/sign_in_road.h"
 #include "support/fake_core_service.h"
@@ -91,6 +92,25 @@ protected:
         << context();
     desktop->saveScreenshot(shots + QStringLiteral("chat-window"));
     ASSERT_TRUE(desktop->moveWindow(QStringLiteral("Bogdan Barbu"), {1000, 480}));
+  }
+
+  // A signs in, calls B with the conversation in a window of its own, and opens the settings'
+  // workspace row, which lists A's organisations.
+  void signInCallAndOpenTheWorkspaceRow(const QString& shots) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    const QString failed =
+        sign_in_road::signIn(*desktop, QLatin1String(Sandbox::kMemberA.email),
+                             QLatin1String(Sandbox::kPasswordA), shots + QStringLiteral("1-a-"));
+    ASSERT_TRUE(failed.isEmpty()) << failed.toStdString() << "\n" << context();
+    ASSERT_NO_FATAL_FAILURE(callBAndOpenTheirWindow(shots + QStringLiteral("2-a-")));
+    ASSERT_TRUE(press(button, QStringLiteral("Account settings"))) << context();
+    const auto workspace = tree->waitFor(comboBox, QStringLiteral("Workspace"), kPatienceMs);
+    ASSERT_TRUE(workspace) << "the settings have no workspace row\n" << context();
+    ASSERT_TRUE(desktop->click(workspace->centre()));
+    ASSERT_TRUE(
+        tree->waitFor(kListItem, QLatin1String(Sandbox::kSecondOrganizationName), kPatienceMs))
+        << "the workspace row did not list the second organisation\n"
+        << context();
   }
 
   // The mailbox addresses the program asked the core service for mail tokens of, in order.
@@ -280,24 +300,7 @@ TEST_F(MemberSwitchRoadTest, TheNextMemberOnTheComputerSeesAndUsesNothingOfThePr
 }
 
 TEST_F(MemberSwitchRoadTest, AnOrganisationSwitchLeavesNothingOfTheOrganisationLeft) {
-  ASSERT_NO_FATAL_FAILURE(startProgram());
-  const QString failed =
-      sign_in_road::signIn(*desktop, QLatin1String(Sandbox::kMemberA.email),
-                           QLatin1String(Sandbox::kPasswordA), QStringLiteral("switch-1-a-"));
-  ASSERT_TRUE(failed.isEmpty()) << failed.toStdString() << "\n" << context();
-
-  // ---- In the first organisation: a call with B and the conversation in a window of its own.
-  ASSERT_NO_FATAL_FAILURE(callBAndOpenTheirWindow(QStringLiteral("switch-2-a-")));
-
-  // ---- The settings' workspace row lists A's organisations; A picks the second.
-  ASSERT_TRUE(press(button, QStringLiteral("Account settings"))) << context();
-  const auto workspace = tree->waitFor(comboBox, QStringLiteral("Workspace"), kPatienceMs);
-  ASSERT_TRUE(workspace) << "the settings have no workspace row\n" << context();
-  ASSERT_TRUE(desktop->click(workspace->centre()));
-  ASSERT_TRUE(
-      tree->waitFor(kListItem, QLatin1String(Sandbox::kSecondOrganizationName), kPatienceMs))
-      << "the workspace row did not list the second organisation\n"
-      << context();
+  ASSERT_NO_FATAL_FAILURE(signInCallAndOpenTheWorkspaceRow(QStringLiteral("switch-")));
   desktop->saveScreenshot(QStringLiteral("switch-3-organisations"));
   ASSERT_TRUE(press(kListItem, QLatin1String(Sandbox::kSecondOrganizationName))) << context();
 
@@ -348,6 +351,70 @@ TEST_F(MemberSwitchRoadTest, AnOrganisationSwitchLeavesNothingOfTheOrganisationL
   EXPECT_FALSE(tree->find(button, QStringLiteral("CRM"))) << context();
 
   // Nothing went out under the first organisation's application tokens after the switch.
+  EXPECT_EQ(sandbox->staleRequests(), QStringList{}) << context();
+}
+
+TEST_F(MemberSwitchRoadTest, AnOrganisationThatRefusesTheMemberLeavesTheWorkspaceOnTheFirst) {
+  // A is no longer a member of the second organisation: its service answers A's profile request
+  // there with its "not found" error, as it does for anyone it does not know.
+  sandbox->core().memberProfiles[QLatin1String(Sandbox::kMemberA.email)].remove(
+      QLatin1String(Sandbox::kSecondDomain));
+  ASSERT_NO_FATAL_FAILURE(signInCallAndOpenTheWorkspaceRow(QStringLiteral("refused-")));
+  const qsizetype alertsBefore = tree->alerts().size();
+  const auto profileAsks = [&] {
+    int asked = 0;
+    for (const RecordedRequest& r : sandbox->core().requests())
+      if (r.path == QStringLiteral("/users/login/user/") &&
+          r.json().value("domain_name", std::string()) == Sandbox::kSecondDomain)
+        ++asked;
+    return asked;
+  };
+  ASSERT_TRUE(press(kListItem, QLatin1String(Sandbox::kSecondOrganizationName))) << context();
+
+  // The service refused, and the member is told.
+  ASSERT_TRUE(waitUntil([&] { return profileAsks() == 1; }, kPatienceMs)) << context();
+  ASSERT_TRUE(
+      tree->waitForAlert(QStringLiteral("The organisation could not be changed. Try again."),
+                         alertsBefore, kPatienceMs))
+      << "the refused switch said nothing\n"
+      << context();
+  desktop->saveScreenshot(QStringLiteral("refused-3-refused"));
+
+  // The workspace never left the first organisation: the conversation's window stays open and the
+  // member never left the first organisation at the service. The call was left before the second
+  // organisation was asked, while the first one's tokens were good.
+  EXPECT_TRUE(tree->find(kFrame, QStringLiteral("Bogdan Barbu"))) << context();
+  EXPECT_EQ(sandbox->core().currentDomainOf.value(QLatin1String(Sandbox::kMemberA.email)),
+            QLatin1String(Sandbox::kDomain));
+  EXPECT_EQ(sandbox->rooms().leavesFrom(QLatin1String(Sandbox::kRoomIdentityOfA)), 1) << context();
+
+  // The next request carries the first organisation: the notification settings read under it.
+  const qsizetype asked = sandbox->notifications().server().requests().size();
+  ASSERT_TRUE(press(button, QStringLiteral("Notifications"))) << context();
+  ASSERT_TRUE(
+      tree->waitFor(atspi_role::checkBox, QStringLiteral("Meeting invitations"), kPatienceMs))
+      << "no notification settings sheet\n"
+      << context();
+  const auto later = sandbox->notifications().server().requests().mid(asked);
+  ASSERT_FALSE(later.isEmpty()) << context();
+  for (const RecordedRequest& r : later)
+    EXPECT_EQ(r.header("saas-org-token"), QByteArray::number(Sandbox::kOrganizationId))
+        << r.path.toStdString();
+  desktop->saveScreenshot(QStringLiteral("refused-4-next-request"));
+  ASSERT_TRUE(desktop->key(QStringLiteral("Escape")));
+  QTest::qWait(300);
+  if (tree->find(button, QStringLiteral("Close"))) {
+    ASSERT_TRUE(desktop->key(QStringLiteral("Escape")));
+  }
+  ASSERT_TRUE(press(kPageTab, QStringLiteral("Apps"))) << context();
+  ASSERT_TRUE(tree->waitFor(button, QStringLiteral("CRM"), kPatienceMs)) << context();
+  ASSERT_TRUE(tree->waitFor(
+      kLabel, QStringLiteral("Workspace: ") + QLatin1String(Sandbox::kOrganizationName),
+      kPatienceMs))
+      << "the shell does not show the first organisation's workspace\n"
+      << context();
+  EXPECT_TRUE(tree->find(kPageTab, QStringLiteral("Chat"))) << context();
+  desktop->saveScreenshot(QStringLiteral("refused-5-first-organisation"));
   EXPECT_EQ(sandbox->staleRequests(), QStringList{}) << context();
 }
 
