@@ -168,14 +168,19 @@ TEST(MainIncludedPage, ATabChangeRefreshesThePasskeyFlagsAndAgentsOpenTheAgentsT
   MainPageWorld world;
   world.apps = {ApplicationType::chat, ApplicationType::squad};
   MainIncludedController page(world.services(), nullptr);
-  EXPECT_EQ(world.keeps, 0) << "no list at start";
+  EXPECT_EQ(world.keeps, 0) << "no list before the layout is known";
+  page.setWidth(600);  // the compact layout, whose conversations tab shows the list
+  EXPECT_EQ(world.keeps, 1);
   const int refreshes = world.passkeyRefreshes;
   EXPECT_EQ(refreshes, 1) << "once at start";
   page.onSelectBottomItem(MainIncludedController::Office);
   EXPECT_EQ(world.passkeyRefreshes, refreshes + 1);
-  EXPECT_EQ(world.keeps, 0);
   page.onSelectBottomItem(MainIncludedController::Conversations);
-  EXPECT_EQ(world.keeps, 1) << "the conversations tab keeps its list";
+  EXPECT_EQ(world.keeps, 2) << "the conversations tab keeps its list";
+  page.setWidth(1280);
+  page.onSelectBottomItem(MainIncludedController::Office);
+  page.onSelectBottomItem(MainIncludedController::Conversations);
+  EXPECT_EQ(world.keeps, 2) << "the desktop shell makes its own when its chat opens";
   world.calls.clear();
   page.openAgents();
   EXPECT_EQ(world.calls, QStringList{"agents tab"});

@@ -180,6 +180,7 @@ void MainIncludedController::setWidth(int width) {
   // The first width only picks the layout; a later crossing of 900 carries the conversation.
   const bool crossed = width_ > 0 && (width >= 900) != desktopLayout();
   width_ = width;
+  keepConversationsOnTheirTab();
   if (crossed) {
     carryConversation(desktopLayout());
     carryPages(desktopLayout());
@@ -311,9 +312,16 @@ void MainIncludedController::setIndex(int index) {
 }
 
 void MainIncludedController::onTabChanged() {
-  if (index_ == Conversations && chat_ && services_.keepConversationsController)
-    services_.keepConversationsController();
+  keepConversationsOnTheirTab();
   if (services_.refreshPasskeyFlags) services_.refreshPasskeyFlags();
+}
+
+void MainIncludedController::keepConversationsOnTheirTab() {
+  // The compact layout shows the list on its tab, so it keeps it there; the desktop shell makes it
+  // when its chat section opens, so a desktop start builds no list (nor reads its summary).
+  if (index_ == Conversations && chat_ && width_ > 0 && !desktopLayout() &&
+      services_.keepConversationsController)
+    services_.keepConversationsController();
 }
 
 void MainIncludedController::onAppsChanged() {

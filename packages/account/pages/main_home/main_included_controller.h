@@ -116,6 +116,7 @@ public:
   int width() const { return width_; }
   void setWidth(int width);
   bool desktopLayout() const { return width_ >= 900; }
+  void keepConversationsOnTheirTab();
   const QString& openConversationId() const { return openConversation_; }
   void setOpenConversationId(const QString& id);
   const QVariantMap& openTask() const { return openTask_; }
