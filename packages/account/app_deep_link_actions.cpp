@@ -11,6 +11,7 @@
 #include "desktop/app_router.h"
 #include "localization/translations.h"
 #include "ui_kit/controllers/base/root_persistent_controller.h"
+#include "ui_kit/routing/app_popup.h"
 
 bool AppDeepLinkActions::hasNavigation() const { return AppRouter::hasNavigationContext(); }
 bool AppDeepLinkActions::isSignedIn() const {
@@ -75,6 +76,23 @@ void AppDeepLinkActions::openMessagesPage(const QString& conversationId,
   MainAppRouter::openMessagesPage(conversationId, focusSeq);
 }
 
+QCoro::Task<std::optional<MeetingJoinChoice>> AppDeepLinkActions::askToJoinMeeting(QString code) {
+  // One question at a time: further links while it is up ask nothing.
+  static bool asking = false;
+  if (asking || !AppRouter::hasNavigationContext()) co_return std::nullopt;
+  asking = true;
+  // Named before the wait: g++ 12 cannot keep an initializer list's temporaries across it.
+  const QString url = QString::fromLatin1(AppPopup::meetingJoinDialog);
+  const QVariantMap properties{{QStringLiteral("code"), code}};
+  const QString routeName = ui_kit::AppPopup::generatedRouteName();
+  const QVariant answer = co_await AppRouter::showDialog(url, properties, true, routeName);
+  asking = false;
+  const QVariantMap choice = answer.toMap();
+  if (!choice.contains(QStringLiteral("camera"))) co_return std::nullopt;
+  co_return MeetingJoinChoice{choice.value(QStringLiteral("camera")).toBool(),
+                              choice.value(QStringLiteral("microphone")).toBool()};
+}
+
 QCoro::Task<Either<MeetingEntryResult>> AppDeepLinkActions::enterMeeting(QString code) {
   auto useCase = BaseGetXController::getUseCase<EnterMeetingUseCase>();
   const Either<MeetingEntity> entered = co_await useCase->call(std::move(code));
@@ -83,8 +101,8 @@ QCoro::Task<Either<MeetingEntryResult>> AppDeepLinkActions::enterMeeting(QString
 }
 
 void AppDeepLinkActions::openCallPage(const QString& conversationId, const QString& title,
-                                      bool video) {
-  MainAppRouter::openCallPage(conversationId, title, video);
+                                      MeetingJoinChoice choice) {
+  MainAppRouter::openCallPage(conversationId, title, choice.camera, choice.microphone);
 }
 
 void AppDeepLinkActions::showErrorSnackBar(const QString& key) {
@@ -103,7 +121,8 @@ void AppDeepLinkActions::showActionPopup(const QString& titleKey, const QString&
 
 void AppDeepLinkActions::openDeviceManagerForQrLogin() {
   // The full page, whatever the window's width: only it carries the scanner the member approves
-  // with.
+  // with. Once: a page already in front is where the next link would bring the member anyway.
+  if (DeviceManagerController::pageInFront()) return;
   QVariantMap properties;
   properties.insert(QStringLiteral("asDialog"), false);
   AppRouter::pushSlideRight(QString::fromLatin1(MainAppRouter::deviceManagerPage), properties);
@@ -120,5 +139,5 @@ void AppDeepLinkActions::startCallRecordApproval(const QString& sessionId, const
   }
   consoleLog(QStringLiteral("a call-recorder link was not taken: no pairing was started"));
   // Otherwise the link only brings the device page up, once, where the member can start one.
-  if (!DeviceManagerController::pageInFront()) openDeviceManagerForQrLogin();
+  openDeviceManagerForQrLogin();
 }

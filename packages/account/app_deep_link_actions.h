@@ -18,8 +18,10 @@ public:
   void verifyEmailLink(const QString& token, std::function<void()> onSignedIn) override;
   void onSignedIn() override;
   void openMessagesPage(const QString& conversationId, std::optional<qint64> focusSeq) override;
+  QCoro::Task<std::optional<MeetingJoinChoice>> askToJoinMeeting(QString code) override;
   QCoro::Task<Either<MeetingEntryResult>> enterMeeting(QString code) override;
-  void openCallPage(const QString& conversationId, const QString& title, bool video) override;
+  void openCallPage(const QString& conversationId, const QString& title,
+                    MeetingJoinChoice choice) override;
   void showErrorSnackBar(const QString& key) override;
   void showActionPopup(const QString& titleKey, const QString& descriptionKey,
                        const QString& argument, std::function<void()> onConfirm) override;

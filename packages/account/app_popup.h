@@ -47,6 +47,7 @@ public:
   static constexpr const char* scannerSheet = "qrc:/Tarvo/UiKit/ScannerPagePopUp.qml";
   static constexpr const char* scannerRouteName = "PageRoutes.qrScannerPage";
   static constexpr const char* devicePairDialog = "qrc:/Tarvo/Account/DevicePairPopUpWidget.qml";
+  static constexpr const char* meetingJoinDialog = "qrc:/Tarvo/Account/MeetingJoinDialog.qml";
 
   // The language sheet, shown from the settings page and from the signed-out pages
   // (onboarding, sign-in, one-time code): it is handed the current language code, and a choice

@@ -208,13 +208,16 @@ MainAppRouter::CallOpener& MainAppRouter::callOpener() {
   return opener;
 }
 
-void MainAppRouter::openCallPage(const QString& conversationId, const QString& title, bool video) {
+void MainAppRouter::openCallPage(const QString& conversationId, const QString& title, bool video,
+                                 bool microphone) {
   if (const auto& opener = callOpener()) {
-    opener(conversationId, title, video);
+    opener(conversationId, title, video, microphone);
     return;
   }
-  openFeaturePage(QStringLiteral("CallPage"),
-                  {{"conversationId", conversationId}, {"title", title}, {"video", video}});
+  openFeaturePage(QStringLiteral("CallPage"), {{"conversationId", conversationId},
+                                               {"title", title},
+                                               {"video", video},
+                                               {"microphone", microphone}});
 }
 
 void MainAppRouter::openNotificationsPage() {

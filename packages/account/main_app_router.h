@@ -83,10 +83,11 @@ public:
                                std::optional<qint64> focusSeq = std::nullopt);
   // The calls area's router, set at its start-up; without it the member hears the feature is
   // not available.
-  using CallOpener =
-      std::function<void(const QString& conversationId, const QString& title, bool video)>;
+  using CallOpener = std::function<void(const QString& conversationId, const QString& title,
+                                        bool video, bool microphone)>;
   static CallOpener& callOpener();
-  static void openCallPage(const QString& conversationId, const QString& title, bool video);
+  static void openCallPage(const QString& conversationId, const QString& title, bool video,
+                           bool microphone = true);
   static void openNotificationsPage();
   static void openNewMeetingSheet(const QString& title = {}, const QString& conversationId = {});
   static void openTaskDetailPage(const QVariantMap& task);

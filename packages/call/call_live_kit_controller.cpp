@@ -458,18 +458,22 @@ QCoro::Task<bool> CallLiveKitController::connectSession(CallSessionEntity sessio
       microphoneOn_ = false;
       cameraOn_ = false;
     } else {
-      consoleLog(QStringLiteral("Call: opening the microphone"));
-      const auto mic = co_await boundedBy(room->setMicrophoneEnabled(true), publishTimeout);
-      if (!self) co_return false;
-      if (!mic) {
-        error = QStringLiteral("the microphone was not published within %1 ms")
-                    .arg(publishTimeout.count());
-      } else if (!*mic) {
-        error = mic->error();
-      } else if (room_.get() != joining) {
-        error = QStringLiteral("the room closed while publishing");
+      if (microphoneAtJoin_) {
+        consoleLog(QStringLiteral("Call: opening the microphone"));
+        const auto mic = co_await boundedBy(room->setMicrophoneEnabled(true), publishTimeout);
+        if (!self) co_return false;
+        if (!mic)
+          error = QStringLiteral("the microphone was not published within %1 ms")
+                      .arg(publishTimeout.count());
+        else if (!*mic)
+          error = mic->error();
       } else {
-        microphoneOn_ = true;
+        consoleLog(QStringLiteral("Call: joining with the microphone closed"));
+      }
+      if (!error && room_.get() != joining)
+        error = QStringLiteral("the room closed while publishing");
+      if (!error) {
+        microphoneOn_ = microphoneAtJoin_;
         bool camera = false;
         if (video) {
           camera = co_await setCamera(true);

@@ -123,6 +123,9 @@ public:
   QCoro::Task<void> abandon();
   QCoro::Task<void> hangUp();
 
+  // Whether the next connect publishes the microphone (on unless set); off, the member opens it
+  // in the call.
+  void setMicrophoneAtJoin(bool on) { microphoneAtJoin_ = on; }
   QCoro::Task<void> toggleMicrophone();
   QCoro::Task<void> toggleCamera();
   // Starts sharing the source (a desktop capturer source id; none: the main display) or stops the
@@ -273,6 +276,7 @@ private:
   bool connecting_ = false;
   bool connected_ = false;
   bool microphoneOn_ = true;
+  bool microphoneAtJoin_ = true;
   bool cameraOn_ = false;
   bool screenSharing_ = false;
   QString sharedSourceName_;

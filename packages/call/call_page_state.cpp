@@ -109,6 +109,7 @@ void CallPageState::open() {
                                               [self] { return askToLeaveOf(self); }});
   }
   if (!running) {
+    controller->setMicrophoneAtJoin(microphone_);
     QCoro::Task<bool> connecting =
         callId_.isEmpty() ? controller->start(conversationId_, title_, video_)
                           : controller->join(callId_, std::nullopt, title_, video_, companion_);

@@ -28,6 +28,8 @@ class CallPageState : public QObject {
   Q_PROPERTY(QString conversationId MEMBER conversationId_ NOTIFY inputsChanged)
   Q_PROPERTY(QString callId MEMBER callId_ NOTIFY inputsChanged)
   Q_PROPERTY(bool video MEMBER video_ NOTIFY inputsChanged)
+  // A call begun here publishes the microphone as it connects unless this is false.
+  Q_PROPERTY(bool microphone MEMBER microphone_ NOTIFY inputsChanged)
   Q_PROPERTY(bool companion MEMBER companion_ NOTIFY inputsChanged)
   Q_PROPERTY(bool resumed MEMBER resumed_ NOTIFY inputsChanged)
   // The page sits in the "call" window (else it is a route over the main window).
@@ -84,6 +86,7 @@ private:
   QString conversationId_;
   QString callId_;
   bool video_ = false;
+  bool microphone_ = true;
   bool companion_ = false;
   bool resumed_ = false;
   bool inWindow_ = false;

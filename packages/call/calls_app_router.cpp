@@ -23,12 +23,17 @@ QString& lastRoute() {
 
 QString CallsAppRouter::lastPushedRoute() { return lastRoute(); }
 
-void CallsAppRouter::openCallPage(const QString& conversationId, const QString& title, bool video) {
+void CallsAppRouter::openCallPage(const QString& conversationId, const QString& title, bool video,
+                                  bool microphone) {
   if (ActiveCalls::instance().current()) {
     openActiveCall();
     return;
   }
-  showCall({{"conversationId", conversationId}, {"title", title}, {"video", video}}, title);
+  showCall({{"conversationId", conversationId},
+            {"title", title},
+            {"video", video},
+            {"microphone", microphone}},
+           title);
 }
 
 void CallsAppRouter::openJoinCallPage(const QString& callId, const QString& title, bool companion,

@@ -9,7 +9,9 @@ namespace calls {
 struct CallsAppRouter {
   static constexpr auto pageUrl = "qrc:/Tarvo/Call/CallPage.qml";
 
-  static void openCallPage(const QString& conversationId, const QString& title, bool video);
+  // `microphone` false joins with the microphone closed (the member opens it in the call).
+  static void openCallPage(const QString& conversationId, const QString& title, bool video,
+                           bool microphone = true);
   static void openJoinCallPage(const QString& callId, const QString& title, bool companion = false,
                                bool video = false);
   static void openActiveCall();

@@ -13,7 +13,9 @@ QCoro::Task<Either<void>> initCalls(ServiceLocator& locator) {
   CallKitService::instance();
   // The chat's call buttons, its live-call pill and the call history open the call window.
   ::CallsAppRouter::setOpeners(
-      &calls::CallsAppRouter::openCallPage,
+      [](const QString& conversationId, const QString& title, bool video) {
+        calls::CallsAppRouter::openCallPage(conversationId, title, video);
+      },
       [](const QString& callId, const QString& title, bool companion, bool video) {
         calls::CallsAppRouter::openJoinCallPage(callId, title, companion, video);
       });

@@ -90,6 +90,9 @@ QCoro::Task<bool> chatAppReady(A* a) {
 }
 
 QCoro::Task<void> enterMeeting(A* a, QString code) {
+  // The link alone enters nothing: neither the meeting at the chat service nor its call.
+  const std::optional<MeetingJoinChoice> choice = co_await a->askToJoinMeeting(code);
+  if (!choice) co_return;
   auto result = co_await a->enterMeeting(code);
   if (!result) {
     consoleLog(QStringLiteral("meeting link failed ") + result.error().toString());
@@ -102,7 +105,7 @@ QCoro::Task<void> enterMeeting(A* a, QString code) {
     co_return;
   }
   if (result->conversationId && !result->conversationId->isEmpty())
-    a->openCallPage(*result->conversationId, result->title, true);
+    a->openCallPage(*result->conversationId, result->title, *choice);
 }
 
 QCoro::Task<void> openMeeting(A* a, MeetingLinkData data) {

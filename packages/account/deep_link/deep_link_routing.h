@@ -1,7 +1,8 @@
 #pragma once
-// Acts on a DeeplinkViewItem: opens a meeting's call or a chat message (offering to switch to the
-// organisation it belongs to), the reset-password page, checks an e-mail sign-in link, takes the
-// member to the device manager for a QR sign-in, or hands relationship links on over the bus.
+// Acts on a DeeplinkViewItem: asks whether to join a meeting and opens its call or a chat message
+// (offering to switch to the organisation it belongs to), the reset-password page, checks an e-mail
+// sign-in link, takes the member to the device manager for a QR sign-in, or hands relationship
+// links on over the bus.
 //
 // At most one item is routed in any 3-second span (a process-wide latch; items arriving meanwhile
 // are dropped), and a reset-password or e-mail sign-in link acts once per run.
@@ -15,6 +16,12 @@
 struct MeetingEntryResult {
   std::optional<QString> conversationId;
   QString title;
+};
+
+// What the member chose on a meeting's join question: the call starts with these.
+struct MeetingJoinChoice {
+  bool camera = false;
+  bool microphone = true;
 };
 
 // What the routing needs of the rest of the app; the app's own implementation talks to the
@@ -37,8 +44,12 @@ public:
   virtual void verifyEmailLink(const QString& token, std::function<void()> onSignedIn) = 0;
   virtual void onSignedIn() = 0;
   virtual void openMessagesPage(const QString& conversationId, std::optional<qint64> focusSeq) = 0;
+  // Anyone can send a meeting link: the meeting is entered only once the member said so here,
+  // with their own camera and microphone choice; nothing when they declined.
+  virtual QCoro::Task<std::optional<MeetingJoinChoice>> askToJoinMeeting(QString code) = 0;
   virtual QCoro::Task<Either<MeetingEntryResult>> enterMeeting(QString code) = 0;
-  virtual void openCallPage(const QString& conversationId, const QString& title, bool video) = 0;
+  virtual void openCallPage(const QString& conversationId, const QString& title,
+                            MeetingJoinChoice choice) = 0;
   virtual void showErrorSnackBar(const QString& key) = 0;
   // An action popup (title key, description key with one argument, confirm key "change").
   virtual void showActionPopup(const QString& titleKey, const QString& descriptionKey,

@@ -23,6 +23,8 @@ public:
   QList<OrganizationEntity> memberOrganizations{{1, "Acme", "acme", std::nullopt},
                                                 {2, "Beta", "beta.io", std::nullopt}};
   std::optional<Failure> meetingFailure;
+  // The member's answer to a meeting's join question (nothing: declined).
+  std::optional<MeetingJoinChoice> joinAnswer = MeetingJoinChoice{true, true};
   bool emailLinkSignsIn = true;
   std::function<void()> confirm;  // the last action popup's confirmation
 
@@ -58,13 +60,18 @@ public:
   void openMessagesPage(const QString& id, std::optional<qint64> seq) override {
     calls << "messages " + id + " " + (seq ? QString::number(*seq) : QStringLiteral("none"));
   }
+  QCoro::Task<std::optional<MeetingJoinChoice>> askToJoinMeeting(QString code) override {
+    calls << "ask " + code;
+    co_return joinAnswer;
+  }
   QCoro::Task<Either<MeetingEntryResult>> enterMeeting(QString code) override {
     calls << "enterMeeting " + code;
     if (meetingFailure) co_return left(*meetingFailure);
     co_return MeetingEntryResult{QStringLiteral("conv-9"), QStringLiteral("Standup")};
   }
-  void openCallPage(const QString& id, const QString& title, bool video) override {
-    calls << "call " + id + " " + title + (video ? " video" : " audio");
+  void openCallPage(const QString& id, const QString& title, MeetingJoinChoice choice) override {
+    calls << "call " + id + " " + title + (choice.camera ? " camera" : " no camera") +
+                 (choice.microphone ? " microphone" : " no microphone");
   }
   void showErrorSnackBar(const QString& key) override { calls << "error " + key; }
   void showActionPopup(const QString& title, const QString&, const QString& arg,
@@ -329,15 +336,16 @@ TEST_F(DeepLinkTest, MessagePushOpensInItsOrganisationOnly) {
 }
 
 TEST_F(DeepLinkTest, MeetingLinksEnterInTheRightOrganisation) {
+  const char* const kCall = "call conv-9 Standup camera microphone";
   struct Case {
     const char* link;
     QStringList expected;
   };
   const Case cases[] = {
-      {"tarvo://meet/abc", {"enterMeeting abc", "call conv-9 Standup video"}},
-      {"https://acme.tarvo.app/meet/m1", {"enterMeeting m1", "call conv-9 Standup video"}},
+      {"tarvo://meet/abc", {"ask abc", "enterMeeting abc", kCall}},
+      {"https://acme.tarvo.app/meet/m1", {"ask m1", "enterMeeting m1", kCall}},
       {"https://other.org/meet/m2",
-       {"organizations ana@acme.io", "enterMeeting m2", "call conv-9 Standup video"}},
+       {"organizations ana@acme.io", "ask m2", "enterMeeting m2", kCall}},
       {"https://beta.io/meet/m3",
        {"organizations ana@acme.io", "popup meeting_other_organization_title beta.io"}},
   };
@@ -345,6 +353,36 @@ TEST_F(DeepLinkTest, MeetingLinksEnterInTheRightOrganisation) {
     actions.calls.clear();
     routeLink(QString::fromUtf8(c.link));
     EXPECT_EQ(actions.calls, c.expected) << c.link;
+  }
+  // Switching first, the member is still asked before the meeting is entered.
+  actions.calls.clear();
+  actions.confirm();
+  ASSERT_TRUE(waitUntil([&] { return actions.calls.size() >= 5; }));
+  EXPECT_EQ(actions.calls, (QStringList{"setOrganization beta.io", "switchOrganization", "ask m3",
+                                        "enterMeeting m3", kCall}));
+}
+
+// A meeting link enters nothing by itself: declined, nothing is entered; joined, the call starts
+// as the member set camera and microphone.
+TEST_F(DeepLinkTest, AMeetingIsEnteredOnlyOnTheMembersWordWithTheirChoice) {
+  struct Case {
+    std::optional<MeetingJoinChoice> answer;
+    QStringList expected;
+  };
+  const Case cases[] = {
+      {std::nullopt, {"ask abc"}},
+      {MeetingJoinChoice{false, false},
+       {"ask abc", "enterMeeting abc", "call conv-9 Standup no camera no microphone"}},
+      {MeetingJoinChoice{true, false},
+       {"ask abc", "enterMeeting abc", "call conv-9 Standup camera no microphone"}},
+      {MeetingJoinChoice{false, true},
+       {"ask abc", "enterMeeting abc", "call conv-9 Standup no camera microphone"}},
+  };
+  for (const Case& c : cases) {
+    actions.calls.clear();
+    actions.joinAnswer = c.answer;
+    routeLink("tarvo://meet/abc");
+    EXPECT_EQ(actions.calls, c.expected);
   }
 }
 
@@ -358,7 +396,7 @@ TEST_F(DeepLinkTest, FailedMeetingEntryNamesTheCause) {
     actions.calls.clear();
     actions.meetingFailure = ServerFailure(Json(nullptr), c.status);
     routeLink("tarvo://meet/abc");
-    EXPECT_EQ(actions.calls, (QStringList{"enterMeeting abc", c.key}));
+    EXPECT_EQ(actions.calls, (QStringList{"ask abc", "enterMeeting abc", c.key}));
   }
 }
 

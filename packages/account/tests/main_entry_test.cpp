@@ -140,10 +140,13 @@ public:
   void verifyEmailLink(const QString&, std::function<void()>) override {}
   void onSignedIn() override {}
   void openMessagesPage(const QString&, std::optional<qint64>) override {}
+  QCoro::Task<std::optional<MeetingJoinChoice>> askToJoinMeeting(QString) override {
+    co_return std::nullopt;
+  }
   QCoro::Task<Either<MeetingEntryResult>> enterMeeting(QString) override {
     co_return MeetingEntryResult{};
   }
-  void openCallPage(const QString&, const QString&, bool) override {}
+  void openCallPage(const QString&, const QString&, MeetingJoinChoice) override {}
   void showErrorSnackBar(const QString&) override {}
   void showActionPopup(const QString&, const QString&, const QString&,
                        std::function<void()>) override {}

@@ -24,21 +24,14 @@
 #include "support/fake_secret_service.h"
 #include "support/stub_notification_server.h"
 #include "support/test_certificates.h"
+#include "whole_program.h"
 
-namespace {
-
-Json application(qint64 id, const char* type, const char* token) {
-  return Json{
-      {"id", id}, {"name", type}, {"instance_type", Json{{"type", type}}}, {"token", token}};
-}
-
-}  // namespace
+using whole_program::application;
 
 TEST(KeyringStartUp, AStartWhoseFirstKeyringReadIsRefusedHearsALaterSignIn) {
   QTemporaryDir home;
   ASSERT_TRUE(home.isValid());
-  for (const char* variable : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
-    qputenv(variable, home.filePath(QString::fromLatin1(variable)).toUtf8());
+  whole_program::useHome(home);
   PrivateSessionBus bus;
   QString why;
   ASSERT_TRUE(bus.start(&why)) << why.toStdString();
@@ -49,35 +42,17 @@ TEST(KeyringStartUp, AStartWhoseFirstKeyringReadIsRefusedHearsALaterSignIn) {
   KeychainSecureStorage::resetSessionState();
 
   FakeCoreService core;
-  const Json organization{{"id", 3}, {"name", "Acme"}, {"domain_name", "acme"}, {"logo", nullptr}};
-  core.organizationsByEmail["ana@acme.example"] = {organization};
-  core.authMethods["acme"] = Json::array({Json{{"method", "password"}, {"enabled", true}}});
-  core.members.insert("ana@acme.example", {"secret-pass", "acme", 3});
-  core.profiles["acme"] =
-      Json{{"user", Json{{"id", 7},
-                         {"sso_id", "sso-7"},
-                         {"first_name", "Ana"},
-                         {"last_name", "Pop"},
-                         {"email", "ana@acme.example"},
-                         {"phone", nullptr},
-                         {"photo", nullptr},
-                         {"position", nullptr}}},
-           {"organization", organization},
-           {"pinned_applications",
-            Json::array({application(1, "chat", "app-chat"), application(2, "crm", "app-crm"),
-                         application(3, "tms", "app-tms")})}};
+  whole_program::addAna(
+      core, Json::array({application(1, "chat", "app-chat"), application(2, "crm", "app-crm"),
+                         application(3, "tms", "app-tms")}));
   // The chat, CRM and tasks services: one server that records what arrives.
   StubHttpServer services(TestCertificates::get().serverConfiguration());
   services.on("*", QRegularExpression(".*"), StubResponse::json(Json::object()));
   const QString servicesHost = QStringLiteral("127.0.0.1:%1").arg(services.port());
-  DeploymentSettings settings = *DeploymentSettings::fromJson(R"({"hosts": {
-      "releaseFeedHost": "127.0.0.1:9", "notificationApi": "127.0.0.1:9",
-      "realtimeWebsocket": "127.0.0.1:9"}})");
-  settings.coreHost = core.host();
+  DeploymentSettings settings = whole_program::settingsFor(core);
   settings.chatHost = servicesHost;
   settings.crmHost = servicesHost;
   settings.tmsHost = servicesHost;
-  settings.extraCaCertificates = {TestCertificates::get().caCertificate};
   DeploymentSettings::setCurrent(settings);
 
   // The main page asks for the notification permission once it opens; this platform grants it.
@@ -96,15 +71,7 @@ TEST(KeyringStartUp, AStartWhoseFirstKeyringReadIsRefusedHearsALaterSignIn) {
   Navigator* navigator = DesktopWindows::instance().mainNavigator();
   ASSERT_NE(navigator, nullptr);
 
-  SignInController signIn;
-  signIn.onEmailChanged(QStringLiteral("ana@acme.example"));
-  signIn.findOrganizations();
-  ASSERT_TRUE(waitUntil([&] { return signIn.methodsLoaded(); }, 20000));
-  signIn.onPasswordChanged(QStringLiteral("secret-pass"));
-  signIn.onLoginUser();
-  ASSERT_TRUE(
-      waitUntil([&] { return navigator->routes() == QStringList{"MainIncludedPage"}; }, 20000))
-      << navigator->routes().join(", ").toStdString();
+  ASSERT_NO_FATAL_FAILURE(whole_program::signInAna(*navigator));
   auto session = getIt().get<AuthSession>();
   ASSERT_TRUE(waitUntil([&] { return session->apps().size() == 3; }, 20000))
       << "the member stream carried the sign-in's applications: " << log.text().toStdString();

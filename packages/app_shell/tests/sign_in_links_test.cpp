@@ -24,6 +24,7 @@
 #include "support/async.h"
 #include "support/fake_core_service.h"
 #include "support/test_certificates.h"
+#include "whole_program.h"
 
 namespace {
 
@@ -38,11 +39,8 @@ struct PushedPage {
 TEST(SignInLinks, WithoutASessionBusLinksFromASecondLaunchSignInOnceWithTokensInMemory) {
   QTemporaryDir home;
   ASSERT_TRUE(home.isValid());
-  for (const char* variable : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
-    qputenv(variable, home.filePath(QString::fromLatin1(variable)).toUtf8());
-  // No session bus: the keyring cannot be reached at all.
-  qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/tarvo-test-bus");
-  KeychainSecureStorage::resetSessionState();
+  whole_program::useHome(home);
+  whole_program::withoutSessionBus();
 
   FakeCoreService core;
   core.server().on("POST", "/authorization/token/otp/request/", [](const RecordedRequest&) {
@@ -57,16 +55,10 @@ TEST(SignInLinks, WithoutASessionBusLinksFromASecondLaunchSignInOnceWithTokensIn
       return StubResponse::json(Json{{"detail", "Invalid link."}}, 401);
     return StubResponse::json(Json{{"access", "acc-link"}, {"refresh", "ref-link"}});
   });
-  DeploymentSettings settings = *DeploymentSettings::fromJson(R"({"hosts": {
-      "releaseFeedHost": "127.0.0.1:9", "chatApi": "127.0.0.1:9",
-      "notificationApi": "127.0.0.1:9", "realtimeWebsocket": "127.0.0.1:9"}})");
-  settings.coreHost = core.host();
-  settings.extraCaCertificates = {TestCertificates::get().caCertificate};
-  DeploymentSettings::setCurrent(settings);
+  DeploymentSettings::setCurrent(whole_program::settingsFor(core));
 
-  QTemporaryDir sockets;
-  SingleInstance running(sockets.filePath("instance"));
-  ASSERT_TRUE(running.listen());
+  whole_program::LinkHandOver links;
+  ASSERT_TRUE(links.listen());
   QStringList snackBars;
   AppRouter::setPresenter([&](const AppRouter::SnackBar& bar) { snackBars << bar.title; });
   DeepLinkRouting::latchMs = 50;
@@ -90,10 +82,7 @@ TEST(SignInLinks, WithoutASessionBusLinksFromASecondLaunchSignInOnceWithTokensIn
                      pushed << PushedPage{name, url, p};
                    });
 
-  auto deliver = [&](const QString& link) {
-    SingleInstance secondLaunch(sockets.filePath("instance"));
-    ASSERT_TRUE(secondLaunch.notifyRunning(2000, {link}));
-  };
+  auto deliver = [&](const QString& link) { ASSERT_TRUE(links.launchWith(link)); };
   auto verifications = [&] {
     int n = 0;
     for (const RecordedRequest& r : core.requests())

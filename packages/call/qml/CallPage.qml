@@ -12,6 +12,7 @@ Rectangle {
     property string conversationId
     property string callId
     property bool video: false
+    property bool microphone: true
     property bool companion: false
     property bool resumed: false
     property bool inWindow: false
@@ -41,6 +42,7 @@ Rectangle {
         conversationId: page.conversationId
         callId: page.callId
         video: page.video
+        microphone: page.microphone
         companion: page.companion
         resumed: page.resumed
         inWindow: page.inWindow
