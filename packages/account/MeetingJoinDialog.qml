@@ -75,7 +75,7 @@ Item {
         id: row
         property string key
         property alias checked: toggle.checked
-        width: column.width; height: 36
+        width: parent ? parent.width : 360; height: 36
         Text {
             textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter

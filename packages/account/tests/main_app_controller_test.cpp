@@ -4,8 +4,6 @@
 
 #include "support/async.h"
 
-#include "ui_kit/constants/resources/app_icons.h"
-
 #include <gtest/gtest.h>
 #include <QSignalSpy>
 
@@ -35,58 +33,6 @@ TEST(MainSuperAppControllerTest, IniCurrentLanguageKeepsTheCodeWithoutReloading)
   runTask(controller.iniCurrentLanguageApp(QStringLiteral("ru")));
   EXPECT_EQ(controller.currentLanguage(), QStringLiteral("ru"));
   EXPECT_EQ(reloads.count(), 0);
-}
-
-TEST(MainSuperAppControllerTest, CountriesCarryThreeNamesAndLowerCaseFlags) {
-  MainSuperAppController controller;
-  runTask(controller.initCountries());
-  ASSERT_FALSE(controller.countries().isEmpty());
-  const auto md =
-      std::find_if(controller.countries().begin(), controller.countries().end(),
-                   [](const CountryViewItem& c) { return c.regionCode == QStringLiteral("md"); });
-  ASSERT_NE(md, controller.countries().end());
-  EXPECT_EQ(md->id, 498);
-  EXPECT_EQ(md->flag, QStringLiteral("md"));
-  EXPECT_EQ(md->callingCode, 373);
-  EXPECT_EQ(md->names.keys(), (QStringList{"en", "ro", "ru"}));
-  EXPECT_NE(md->names.value("ru").toString(), md->names.value("en").toString());
-  // The phone library's regions, also those that are not member states: their own name, id 0.
-  struct Region {
-    const char* code;
-    int callingCode;
-    const char* name;
-  };
-  for (const Region& r : {Region{"hk", 852, "Hong Kong"}, Region{"tw", 886, "Taiwan"},
-                          Region{"pr", 1, "Puerto Rico"}}) {
-    const auto found = std::find_if(
-        controller.countries().begin(), controller.countries().end(),
-        [&](const CountryViewItem& c) { return c.regionCode == QLatin1String(r.code); });
-    ASSERT_NE(found, controller.countries().end()) << r.code;
-    EXPECT_EQ(found->id, 0) << r.code;
-    EXPECT_EQ(found->callingCode, r.callingCode) << r.code;
-    for (const char* language : {"en", "ro", "ru"})
-      EXPECT_EQ(found->names.value(language).toString(), r.name) << r.code << " " << language;
-    // Its emoji flag: a picture that covers the box, not an empty one.
-    const QImage flag = AppIcons::renderFlag(found->flag, QSize(44, 44));
-    ASSERT_EQ(flag.size(), QSize(44, 44)) << r.code;
-    int opaque = 0;
-    for (int y = 0; y < flag.height(); ++y)
-      for (int x = 0; x < flag.width(); ++x) opaque += qAlpha(flag.pixel(x, y)) > 200 ? 1 : 0;
-    EXPECT_GT(opaque, 44 * 44 / 2) << r.code;
-  }
-  // Ordered by the English name.
-  for (qsizetype i = 1; i < controller.countries().size(); ++i)
-    EXPECT_LE(controller.countries()[i - 1].names.value("en").toString().localeAwareCompare(
-                  controller.countries()[i].names.value("en").toString()),
-              0);
-}
-
-TEST(MainSuperAppControllerTest, CountriesAreBuiltOnTheirFirstRead) {
-  MainSuperAppController fresh;
-  MainSuperAppController built;
-  runTask(built.initCountries());
-  ASSERT_FALSE(fresh.countries().isEmpty());
-  EXPECT_EQ(fresh.countries(), built.countries());
 }
 
 TEST(MainSuperAppControllerTest, KeyboardVisibilityFollowsTheInputMethod) {

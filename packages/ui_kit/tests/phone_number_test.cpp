@@ -1,5 +1,6 @@
 // The phone field's model against the real phone-number library.
 #include "common/domain_resources/core/failure.h"
+#include "ui_kit/constants/resources/app_icons.h"
 #include "ui_kit/widgets/form_kit.h"
 #include "ui_kit/widgets/phone_number/phone_countries.h"
 #include "ui_kit/widgets/phone_number/phone_number_library.h"
@@ -78,7 +79,30 @@ TEST(PhoneCountries, EveryCountryHasACallingCodeAndItsNames) {
   const CountryViewModel* ru = findPhoneCountry("RU");
   ASSERT_NE(ru, nullptr) << "every member state is offered";
   EXPECT_EQ(ru->countryWithPhoneCode.phoneCode, 7);
+  EXPECT_NE(md->translationNames.value("ru"), md->translationNames.value("en"));
   EXPECT_EQ(findPhoneCountry("zz"), nullptr);
+  // The phone library's regions that are not member states too: their own name, id 0, and an
+  // emoji flag that covers its box.
+  struct Region {
+    const char* code;
+    int callingCode;
+    const char* name;
+  };
+  for (const Region& r : {Region{"hk", 852, "Hong Kong"}, Region{"tw", 886, "Taiwan"},
+                          Region{"pr", 1, "Puerto Rico"}}) {
+    const CountryViewModel* found = findPhoneCountry(QLatin1String(r.code));
+    ASSERT_NE(found, nullptr) << r.code;
+    EXPECT_EQ(found->countryId, 0) << r.code;
+    EXPECT_EQ(found->countryWithPhoneCode.phoneCode, r.callingCode) << r.code;
+    for (const char* language : {"en", "ro", "ru"})
+      EXPECT_EQ(found->translationNames.value(language), r.name) << r.code << " " << language;
+    const QImage flag = AppIcons::renderFlag(found->flagIcon.toLower(), QSize(44, 44));
+    ASSERT_EQ(flag.size(), QSize(44, 44)) << r.code;
+    int opaque = 0;
+    for (int y = 0; y < flag.height(); ++y)
+      for (int x = 0; x < flag.width(); ++x) opaque += qAlpha(flag.pixel(x, y)) > 200 ? 1 : 0;
+    EXPECT_GT(opaque, 44 * 44 / 2) << r.code;
+  }
 }
 
 TEST(PhoneNumberViewItem, StartSelectsTheDefaultCountryAndShowsAHeldNumberWithoutItsCallingCode) {
