@@ -208,6 +208,9 @@ QCoro::Task<QList<AgentOption>> twoAgents() {
 TEST_F(AgentsAndMenus, TheDesktopMoreMenuHasSubmenusAndItsAgentKindOpensThePicker) {
   RouteCatcher router({1100, 720});
   connectAgents(twoAgents);
+  // The member's notes mode stays unanswered until the menu's first form is looked at: whether
+  // it had arrived by then would otherwise depend on how busy the machine is.
+  chat->holdIf = [](const RecordedRequest& r) { return r.path == "/api/me/preferences/"; };
   open("ConversationsPage", {1100, 720});
   ASSERT_TRUE(view->click("moreMenuButton"));
   ASSERT_TRUE(view->property("moreMenu", "open").toBool());
@@ -222,6 +225,14 @@ TEST_F(AgentsAndMenus, TheDesktopMoreMenuHasSubmenusAndItsAgentKindOpensThePicke
   EXPECT_EQ(labels(modes),
             (QStringList{tr("auto_notes_never"), tr("auto_notes_meetings"), tr("auto_notes_all")}));
   for (const QVariant& mode : modes) EXPECT_EQ(mode.toMap().value("leading").toString(), "");
+  // Once it arrives, the member's mode is the one ticked.
+  chat->holdIf = {};
+  chat->releaseHeld();
+  ASSERT_TRUE(waitUntil([&] {
+    const QVariantList loaded =
+        view->property("moreMenu", "items").toList()[5].toMap().value("children").toList();
+    return loaded[0].toMap().value("leading").toString() == "expandedCheckmark";
+  }));
 
   // The pointer resting on the entry opens its submenu.
   QMetaObject::invokeMethod(view->find("moreMenu"), "hover", Q_ARG(QVariant, 0));
