@@ -8,6 +8,7 @@
 #include "account/pages/main_home/main_included_controller.h"
 #include "call/incoming_call.h"
 #include "chat_kit/chat_kit.h"
+#include "common/detached_task.h"
 #include "common/logger.h"
 #include "conversation/alerts/desktop_message_notifications.h"
 #include "conversation/calls/active_call.h"
@@ -83,7 +84,8 @@ void wireChatServices(CurrentUserController& users) {
     OfficeKnocks::stop();
   };
   // The main page leaves the unread summary to the conversation list while one is registered, and
-  // ends that list when the chat application goes.
+  // ends that list when the chat application goes; the home page's latest messages read that list
+  // and its pull to refresh reads it again from the start.
   MainIncludedController::conversationsList() = {
       [] {
         return ControllerRegistry::instance().isRegistered<ConversationsController>(
@@ -94,7 +96,12 @@ void wireChatServices(CurrentUserController& users) {
             QString::fromLatin1(ConversationsController::tag), true);
       },
       [] { ConversationsController::kept(); },
-      [] { ConversationsController::kept()->setProperty("openAgentsTab", true); }};
+      [] { ConversationsController::kept()->setProperty("openAgentsTab", true); },
+      [] {
+        if (auto list = ControllerRegistry::instance().find<ConversationsController>(
+                QString::fromLatin1(ConversationsController::tag)))
+          detachLogged(list->loadConversations(true), "reloading the conversations");
+      }};
   // A tapped chat notification brings the main window forward on that conversation.
   static Subscription taps = DesktopMessageNotifications::taps().listen(
       [](const QString& id) { emit MessageNotificationTaps::instance().tapped(id); });

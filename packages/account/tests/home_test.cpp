@@ -140,22 +140,17 @@ TEST(HomeMeetings, DayLabelsCountCalendarDaysOverAClockChange) {
 
 TEST(HomeMessages, NewestFirstAndCountsCapped) {
   Translations::instance().changeLanguage("en");
-  auto conversation = [](const QString& id, const std::optional<QDateTime>& sent,
-                         std::optional<QDateTime> last, std::optional<QDateTime> created) {
-    ConversationEntity c;
-    c.id = id;
-    c.title = id;
-    if (sent) {
-      MessageEntity m;
-      m.sentAt = sent;
-      m.text = "hi";
-      c.lastMessage = m;
+  auto conversation = [](const QString& id, const QDateTime& sent, const QDateTime& last,
+                         const QDateTime& created) {
+    TodayConversation c{.id = id, .title = id, .lastMessageAt = last, .createdAt = created};
+    if (sent.isValid()) {
+      c.hasLastMessage = true;
+      c.preview = "hi";
+      c.lastMessageSentAt = sent;
     }
-    c.lastMessageAt = std::move(last);
-    c.createdAt = std::move(created);
     return c;
   };
-  const QList<ConversationEntity> latest = HomeController::latest({
+  const QList<TodayConversation> latest = HomeController::latest({
       conversation("timeless", {}, {}, {}),
       conversation("created", {}, {}, kNow.addDays(-3)),
       conversation("sent", kNow.addSecs(-60), kNow.addDays(-9), {}),
@@ -170,18 +165,19 @@ TEST(HomeMessages, NewestFirstAndCountsCapped) {
                 .id,
             "timeless");
 
-  ConversationEntity busy = conversation("busy", kNow.addSecs(-60), {}, {});
-  busy.unreadCount = 150;
-  busy.isMuted = true;
-  busy.lastMessage->senderId = "sso-2";
-  busy.lastMessage->senderName = "  Maria  Ionescu";
-  const QVariantMap row = HomeController::messageRow(busy, "sso-1", kNow);
+  TodayConversation busy = conversation("busy", kNow.addSecs(-60), {}, {});
+  busy.unread = 150;
+  busy.muted = true;
+  busy.sender = "Maria";
+  const QVariantMap row = HomeController::messageRow(busy, kNow);
   EXPECT_EQ(row["unreadCount"], "99+");
   EXPECT_TRUE(row["muted"].toBool());
   EXPECT_EQ(row["line"], "Maria: hi");
   EXPECT_EQ(row["time"], "09:59");
-  busy.lastMessage->senderId = "sso-1";
-  EXPECT_EQ(HomeController::messageRow(busy, "sso-1", kNow)["line"], "You: hi");
+  busy.sender.clear();
+  EXPECT_EQ(HomeController::messageRow(busy, kNow)["line"], "hi");
+  const TodayConversation empty = conversation("empty", {}, {}, kNow.addDays(-1));
+  EXPECT_EQ(HomeController::messageRow(empty, kNow)["line"], "No messages yet");
 }
 
 TEST(HomeApps, OnlyTheOpenableMainApps) {
@@ -220,9 +216,6 @@ protected:
     };
     s.loadDefaultAgent = []() -> QCoro::Task<Either<std::optional<DefaultAgentEntity>>> {
       co_return std::nullopt;
-    };
-    s.loadConversations = []() -> QCoro::Task<Either<QList<ConversationEntity>>> {
-      co_return QList<ConversationEntity>{};
     };
     return s;
   }

@@ -63,6 +63,7 @@ protected:
     AppRouter::setPresenter({});
     UnreadSummary::instance().set(std::nullopt);
     HomeController::Services::current() = HomeController::Services::defaults();
+    TodayFeed::instance().setConversations(std::nullopt);
     ReducedMotion::instance().setReduced(false);
   }
   // The page the main router registered under `page`, as the program opens it.
@@ -242,33 +243,26 @@ HomeController::Services homeServices() {
     agent.agent.agentId = "a-1";
     co_return agent;
   };
-  s.loadConversations = [now]() -> QCoro::Task<Either<QList<ConversationEntity>>> {
-    auto make = [now](const QString& title, ConversationKind kind, int minutesAgo, int unread,
-                      bool muted, std::optional<bool> online, const QString& sender,
-                      const QString& text) {
-      ConversationEntity c;
-      c.id = title;
-      c.title = title;
-      c.kind = kind;
-      c.unreadCount = unread;
-      c.isMuted = muted;
-      c.isOnline = online;
-      MessageEntity m;
-      m.sentAt = now.addSecs(-60 * minutesAgo);
-      m.senderId = sender;
-      m.senderName = sender == "sso-1" ? "Ana Pop" : "Maria Ionescu";
-      m.text = text;
-      c.lastMessage = m;
-      return c;
-    };
-    co_return QList<ConversationEntity>{
-        make("Design team", ConversationKind::group, 3, 150, false, std::nullopt, "sso-2",
-             "Mock-ups are in the folder"),
-        make("Maria Ionescu", ConversationKind::dm, 50, 2, false, true, "sso-2", "See you at ten"),
-        make("Announcements", ConversationKind::channel, 60 * 24, 4, true, std::nullopt, "sso-1",
-             "Office closed on Friday"),
-        make("Old", ConversationKind::dm, 60 * 24 * 9, 0, false, false, "sso-2", "Thanks")};
+  // The conversations as the member's kept list publishes them.
+  auto make = [now](const QString& title, const QString& kind, int minutesAgo, int unread,
+                    bool muted, const QString& presence, const QString& sender,
+                    const QString& text) {
+    return TodayConversation{.id = title,
+                             .title = title,
+                             .preview = text,
+                             .unread = unread,
+                             .muted = muted,
+                             .lastMessageSentAt = now.addSecs(-60 * minutesAgo),
+                             .kind = kind,
+                             .sender = sender,
+                             .hasLastMessage = true,
+                             .presence = presence};
   };
+  TodayFeed::instance().setConversations(QList<TodayConversation>{
+      make("Design team", "group", 3, 150, false, "", "Maria", "Mock-ups are in the folder"),
+      make("Maria Ionescu", "dm", 50, 2, false, "active", "Maria", "See you at ten"),
+      make("Announcements", "channel", 60 * 24, 4, true, "", "You", "Office closed on Friday"),
+      make("Old", "dm", 60 * 24 * 9, 0, false, "offline", "Maria", "Thanks")});
   return s;
 }
 

@@ -12,13 +12,6 @@ namespace {
 
 constexpr int kTodayRows = 3;
 
-// A conversation's latest time: its last message's, else its last-message time, else its creation.
-QDateTime latestTime(const TodayConversation& c) {
-  if (c.lastMessageSentAt.isValid()) return c.lastMessageSentAt;
-  if (c.lastMessageAt.isValid()) return c.lastMessageAt;
-  return c.createdAt;
-}
-
 }  // namespace
 
 TodayPanelModel::TodayPanelModel(QObject* parent) : QObject(parent) {
@@ -85,11 +78,7 @@ void TodayPanelModel::rebuild(const QDateTime& now) {
     QList<TodayConversation> unread;
     for (const TodayConversation& c : *feed.conversations())
       if (c.unread >= 1 && !c.muted) unread.append(c);
-    std::stable_sort(unread.begin(), unread.end(), [](const auto& a, const auto& b) {
-      const QDateTime ta = latestTime(a), tb = latestTime(b);
-      if (ta.isValid() != tb.isValid()) return ta.isValid();
-      return ta > tb;
-    });
+    sortNewestFirst(unread);
     unreadChatCount_ = int(unread.size());
     for (const TodayConversation& c : unread.mid(0, kTodayRows))
       chatRows_.append(QVariantMap{{QStringLiteral("id"), c.id},

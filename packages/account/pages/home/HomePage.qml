@@ -361,6 +361,10 @@ Item {
                         last: index === home.messageRows.length - 1
                         objectName: "homeMessageRow"
                         onTapped: home.openConversation(message.row.id)
+                        Accessible.role: Accessible.Button
+                        Accessible.name: message.row.title
+                        Accessible.description: message.row.line
+                        Accessible.onPressAction: home.openConversation(message.row.id)
                         Item {
                             id: avatar
                             width: ScreenUtil.r(42); height: width
@@ -389,7 +393,7 @@ Item {
                                 width: ScreenUtil.r(13); height: width; radius: width / 2
                                 x: parent.width - width + 1; y: parent.height - height + 1
                                 border.width: 2; border.color: Theme.surface
-                                color: ({ call: Theme.danger, active: Theme.presenceOnline, idle: Theme.presenceIdle, offline: Theme.presenceOffline })[message.row.presence] || Theme.presenceOffline
+                                color: ({ inCall: Theme.danger, active: Theme.presenceOnline, idle: Theme.presenceIdle, offline: Theme.presenceOffline })[message.row.presence] || Theme.presenceOffline
                             }
                         }
                         Column {

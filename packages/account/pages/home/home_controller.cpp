@@ -3,6 +3,7 @@
 #include "account/current_user_controller.h"
 #include "account/main_app_router.h"
 #include "account/pages/launcher/app_launcher.h"
+#include "account/pages/main_home/main_included_controller.h"
 #include "agents_domain/usecases/agent_use_cases.h"
 #include "common/detached_task.h"
 #include "common/domain_resources/injector.h"
@@ -14,7 +15,6 @@
 
 #include <QLocale>
 #include <QPointer>
-#include <QRegularExpression>
 #include <algorithm>
 
 namespace {
@@ -36,22 +36,6 @@ QCoro::Task<Either<std::optional<DefaultAgentEntity>>> fetchHomeDefaultAgent() {
   co_return co_await useCase->call();
 }
 
-QCoro::Task<Either<QList<ConversationEntity>>> fetchHomeConversations() {
-  if (!getIt().isRegistered<GetConversationsUseCase>())
-    co_return left(OtherFailure(QStringLiteral("no chat in this build")));
-  auto useCase = getIt().get<GetConversationsUseCase>();
-  auto page = co_await useCase->call(GetConversationsUseCaseParams{});
-  if (!page) co_return left(page.error());
-  co_return page->conversations;
-}
-
-QDateTime lastActivity(const ConversationEntity& c) {
-  if (c.lastMessage && c.lastMessage->sentAt) return *c.lastMessage->sentAt;
-  if (c.lastMessageAt) return *c.lastMessageAt;
-  if (c.createdAt) return *c.createdAt;
-  return {};
-}
-
 QLocale appLocale() { return QLocale(Translations::instance().language()); }
 }  // namespace
 
@@ -59,7 +43,6 @@ HomeController::Services HomeController::Services::defaults() {
   Services s;
   s.loadMeetings = &fetchHomeMeetings;
   s.loadDefaultAgent = &fetchHomeDefaultAgent;
-  s.loadConversations = &fetchHomeConversations;
   s.now = [] { return QDateTime::currentDateTime(); };
   return s;
 }
@@ -91,6 +74,8 @@ HomeController::HomeController(Services services, QObject* parent)
   });
   connect(&UnreadSummary::instance(), &UnreadSummary::changed, this,
           &HomeController::messagesChanged);
+  // The kept list writes the feed on every change of its rows: a message, a read, a presence.
+  connect(&TodayFeed::instance(), &TodayFeed::changed, this, &HomeController::messagesChanged);
   connect(&Translations::instance(), &Translations::tableChanged, this, [this] {
     emit meetingsChanged();
     emit messagesChanged();
@@ -119,20 +104,17 @@ QDateTime HomeController::now() const {
 }
 
 void HomeController::keepChat() {
-  // The latest-messages card reads the conversations; without chat there are none.
-  if (hasChat()) {
-    detachLogged(loadConversations(), "the home page's conversations");
-  } else if (!conversations_.isEmpty()) {
-    conversations_.clear();
-    emit messagesChanged();
-  }
+  // The latest-messages card reads the member's kept conversation list (it publishes its rows to
+  // the today feed and ends with the member, not with this page); without chat there is none.
+  if (auto& keep = MainIncludedController::conversationsList().keep; hasChat() && keep) keep();
   detachLogged(loadMeetings(), "the home page's meetings");
   detachLogged(loadDefaultAgent(), "the default agent");
 }
 
 void HomeController::refresh() {
   detachLogged(currentUserController().syncMyProfile(), "the profile synchronisation");
-  if (hasChat()) detachLogged(loadConversations(), "the home page's conversations");
+  if (auto& reload = MainIncludedController::conversationsList().reload; hasChat() && reload)
+    reload();
   detachLogged(loadMeetings(), "the home page's meetings");
   detachLogged(loadDefaultAgent(), "the default agent");
 }
@@ -169,15 +151,6 @@ QCoro::Task<void> HomeController::loadDefaultAgent() {
   if (!self || !self->hasSquad() || !answer) co_return;
   self->defaultAgent_ = *answer;
   emit self->defaultAgentChanged();
-}
-
-QCoro::Task<void> HomeController::loadConversations() {
-  if (!services_.loadConversations) co_return;
-  QPointer<HomeController> self(this);
-  auto answer = co_await services_.loadConversations();
-  if (!self || !self->hasChat() || !answer) co_return;
-  self->conversations_ = *answer;
-  emit self->messagesChanged();
 }
 
 // ---- Rows ----
@@ -255,61 +228,42 @@ QVariantList HomeController::meetingRows() const {
 }
 
 // NOLINTNEXTLINE(performance-unnecessary-value-param): sorted in place.
-QList<ConversationEntity> HomeController::latest(QList<ConversationEntity> conversations) {
-  // A conversation without any time sorts last: an invalid time is the earliest of all.
-  std::stable_sort(conversations.begin(), conversations.end(),
-                   [](const ConversationEntity& a, const ConversationEntity& b) {
-                     const QDateTime ta = lastActivity(a), tb = lastActivity(b);
-                     if (ta.isValid() != tb.isValid()) return ta.isValid();
-                     return ta > tb;
-                   });
+QList<TodayConversation> HomeController::latest(QList<TodayConversation> conversations) {
+  sortNewestFirst(conversations);
   return conversations.mid(0, 3);
 }
 
-QVariantMap HomeController::messageRow(const ConversationEntity& c, const QString& mySsoId,
-                                       const QDateTime& now) {
-  const bool unread = c.unreadCount != 0;
+QVariantMap HomeController::messageRow(const TodayConversation& c, const QDateTime& now) {
+  const bool unread = c.unread != 0;
   QString line;
-  if (c.lastMessage) {
-    if (const auto sender = previewSender(*c.lastMessage, mySsoId))
-      line = *sender + QStringLiteral(": ");
-    line += previewText(*c.lastMessage);
+  if (c.hasLastMessage) {
+    if (!c.sender.isEmpty()) line = c.sender + QStringLiteral(": ");
+    line += c.preview;
   } else {
     line = ::tr(QStringLiteral("no_messages"));
   }
-  const QDateTime time = lastActivity(c);
-  QString presence;
-  if (c.isOnline) {
-    const PresenceLevel level =
-        c.presenceLevel.value_or(*c.isOnline ? PresenceLevel::active : PresenceLevel::offline);
-    if (c.isInCall.value_or(false))
-      presence = QStringLiteral("call");
-    else
-      presence = level == PresenceLevel::active ? QStringLiteral("active")
-                 : level == PresenceLevel::idle ? QStringLiteral("idle")
-                                                : QStringLiteral("offline");
-  }
+  const QDateTime time = c.lastActivity();
   QString kind = QStringLiteral("person");
-  if (c.kind == ConversationKind::group) kind = QStringLiteral("group");
-  if (c.kind == ConversationKind::channel) kind = QStringLiteral("channel");
+  if (c.kind == QLatin1String("group") || c.kind == QLatin1String("channel")) kind = c.kind;
   return {{QStringLiteral("id"), c.id},
           {QStringLiteral("title"), c.title},
           {QStringLiteral("kind"), kind},
-          {QStringLiteral("photoUrl"), c.photoUrl.value_or(QString())},
+          {QStringLiteral("photoUrl"), c.photoUrl},
           {QStringLiteral("unread"), unread},
-          {QStringLiteral("unreadCount"), countText(int(std::min<qint64>(c.unreadCount, 100)))},
-          {QStringLiteral("muted"), c.isMuted},
+          {QStringLiteral("unreadCount"), countText(std::min(c.unread, 100))},
+          {QStringLiteral("muted"), c.muted},
           {QStringLiteral("time"),
            time.isValid() ? ::tr(formatRelativeTime(time.toLocalTime(), now)) : QString()},
           {QStringLiteral("line"), line},
-          {QStringLiteral("presence"), presence}};
+          {QStringLiteral("presence"), c.presence}};
 }
 
 QVariantList HomeController::messageRows() const {
   QVariantList rows;
-  const QString me = mySsoId();
+  const auto& listed = TodayFeed::instance().conversations();
+  if (!hasChat() || !listed) return rows;
   const QDateTime at = now();
-  for (const ConversationEntity& c : latest(conversations_)) rows << messageRow(c, me, at);
+  for (const TodayConversation& c : latest(*listed)) rows << messageRow(c, at);
   return rows;
 }
 
@@ -372,34 +326,5 @@ void HomeController::openApps(const QJSValue& onOpenAgents, const QJSValue& onOp
 }
 
 void HomeController::showComingSoon() { AppRouter::showSnackBar(QStringLiteral("coming_soon")); }
-
-// ---- Message previews ----
-
-std::optional<QString> previewSender(const MessageEntity& message, const QString& myId) {
-  if (message.systemEvent || message.kind == MessageKind::notes) return std::nullopt;
-  if (!myId.isEmpty() && message.senderId == myId) return ::tr(QStringLiteral("you_key"));
-  const QString first = message.senderName.value_or(QString())
-                            .trimmed()
-                            .split(QRegularExpression(QStringLiteral("\\s+")))
-                            .value(0);
-  if (first.isEmpty()) return std::nullopt;
-  return first;
-}
-
-QString previewText(const MessageEntity& message) {
-  const bool deleted = message.deletedAt.has_value();
-  if (!deleted && message.kind == MessageKind::notes) return ::tr(QStringLiteral("notes"));
-  if (!deleted && message.kind == MessageKind::poll) {
-    const QString question = (message.poll ? message.poll->question : message.text).trimmed();
-    return question.isEmpty() ? ::tr(QStringLiteral("poll")) : QStringLiteral("📊 ") + question;
-  }
-  if (!deleted && !message.systemEvent && !message.attachments.isEmpty() &&
-      message.text.trimmed().isEmpty())
-    return ::tr(QStringLiteral("attachment"));
-  // One line of plain text: markup and line breaks go.
-  QString text = message.text;
-  text.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
-  return text.simplified();
-}
 
 #include "moc_home_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -2,11 +2,13 @@
 // The home tab's data: the upcoming meetings of the next three days, the latest conversations,
 // whether the member has a default AI agent (the ask bar shows only then), and the rows the page
 // draws from them. Loads run without waiting and are never cancelled; one that ends after the
-// member lost the application it needs leaves the page as that loss left it.
+// member lost the application it needs leaves the page as that loss left it. The conversations
+// are the member's kept conversation list as the today feed carries it, followed live.
 #include "account/pages/launcher/app_view_item.h"
 #include "agents_domain/entities/agent_entity.h"
 #include "common/domain_resources/core/failure.h"
 #include "conversation_domain/entities/chat_entities.h"
+#include "desktop/today_feed.h"
 
 #include <QtQml/qqml.h>
 #include <qcoro/qcorotask.h>
@@ -39,15 +41,12 @@ class HomeController : public QObject {
   Q_PROPERTY(QString dateLine READ dateLine NOTIFY dateLineChanged)
 
 public:
-  // What the page reads besides the current user; the defaults run the chat's and the agents'
-  // use cases from the dependency container. The conversations are the chat service's first page
-  // of the list: the conversation list's own controller, which would keep them live, is not part
-  // of this build.
+  // What the page reads besides the current user and the today feed; the defaults run the chat's
+  // and the agents' use cases from the dependency container.
   struct Services {
     std::function<QCoro::Task<Either<QList<MeetingEntity>>>(QDateTime from, QDateTime to)>
         loadMeetings;
     std::function<QCoro::Task<Either<std::optional<DefaultAgentEntity>>>()> loadDefaultAgent;
-    std::function<QCoro::Task<Either<QList<ConversationEntity>>>()> loadConversations;
     std::function<QDateTime()> now;
     static Services defaults();
     // What a HomeController made by QML uses; tests put their own here.
@@ -63,7 +62,6 @@ public:
   bool hasSquad() const;
   bool hasDefaultAgent() const { return defaultAgent_.has_value(); }
   const QList<MeetingEntity>& meetings() const { return meetings_; }
-  const QList<ConversationEntity>& conversations() const { return conversations_; }
   int upcomingCount() const;
   QVariantList meetingRows() const;
   QVariantList messageRows() const;
@@ -82,12 +80,10 @@ public:
   static QVariantMap meetingRow(const UpcomingMeeting& entry, const QDateTime& now,
                                 const QString& mySsoId);
   // Newest activity first (last message sent, else last message time, else created); the first
-  // three.
-  // Takes its own copy, which it sorts.
-  static QList<ConversationEntity> latest(
-      QList<ConversationEntity> conversations);  // NOLINT(performance-unnecessary-value-param)
-  static QVariantMap messageRow(const ConversationEntity& conversation, const QString& mySsoId,
-                                const QDateTime& now);
+  // three. Takes its own copy, which it sorts.
+  static QList<TodayConversation> latest(
+      QList<TodayConversation> conversations);  // NOLINT(performance-unnecessary-value-param)
+  static QVariantMap messageRow(const TodayConversation& conversation, const QDateTime& now);
   // The tiles the home page shows: networking, CRM, AI and chat ones, in their order.
   static QList<AppViewItem> homeApps(const QList<AppViewItem>& items);
   // "99+" from 100 on.
@@ -109,7 +105,6 @@ public:
   // The loads; each returns when its answer has been applied (the page never waits for them).
   QCoro::Task<void> loadMeetings();
   QCoro::Task<void> loadDefaultAgent();
-  QCoro::Task<void> loadConversations();
 
 signals:
   void homeSelectedChanged();
@@ -128,12 +123,6 @@ private:
   bool homeSelected_ = false;
   QList<MeetingEntity> meetings_;
   std::optional<DefaultAgentEntity> defaultAgent_;
-  QList<ConversationEntity> conversations_;
   // Rows depend on the clock (a meeting starts, "today" becomes "tomorrow"): redrawn each minute.
   QTimer clock_;
 };
-
-// One line of a message for lists: the sender's first name ("you_key" for the member's own), and
-// the text, or what stands for it (a note, a poll, an attachment).
-std::optional<QString> previewSender(const MessageEntity& message, const QString& myId);
-QString previewText(const MessageEntity& message);

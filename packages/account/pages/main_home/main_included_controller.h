@@ -106,6 +106,8 @@ public:
     // `ConversationsController::kept`, and its request to open the agents tab.
     std::function<void()> keep;
     std::function<void()> openAgentsTab;
+    // The registered list's reading from the start again; nothing when none is registered.
+    std::function<void()> reload;
   };
   static ConversationsList& conversationsList();
 
@@ -116,7 +118,6 @@ public:
   int width() const { return width_; }
   void setWidth(int width);
   bool desktopLayout() const { return width_ >= 900; }
-  void keepConversationsOnTheirTab();
   const QString& openConversationId() const { return openConversation_; }
   void setOpenConversationId(const QString& id);
   const QVariantMap& openTask() const { return openTask_; }
@@ -170,6 +171,8 @@ private slots:
 private:
   void onChatAppChanged();
   void onTabChanged();
+  // Keeps the conversation list while the compact layout shows its tab.
+  void keepConversationsOnTheirTab();
   void setIndex(int index);
   // Carries the open conversation from one layout to the other as the width crosses 900.
   void carryConversation(bool toDesktop);
