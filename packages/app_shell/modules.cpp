@@ -2,10 +2,6 @@
 
 #include "account/current_user_controller.h"
 #include "account/main_app_router.h"
-#include "account/member_services.h"
-#include "account/pages/desktop/member_call_presence.h"
-#include "account/pages/desktop/message_notification_taps.h"
-#include "account/pages/main_home/main_included_controller.h"
 #include "call/incoming_call.h"
 #include "chat_kit/chat_kit.h"
 #include "common/detached_task.h"
@@ -32,6 +28,10 @@
 #include "tasks/tasks_models.h"
 #include "ui_kit/controllers/i_current_user_provider.h"
 #include "voice_agent/controllers/voice_agent_controller.h"
+#include "workspace/desktop/member_call_presence.h"
+#include "workspace/desktop/message_notification_taps.h"
+#include "workspace/main_home/main_included_controller.h"
+#include "workspace/member_services.h"
 
 QCoro::Task<Either<void>> initConversation(ServiceLocator& locator) {
   // 1. The interface binding is the application object, made before anything runs.
