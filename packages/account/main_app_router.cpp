@@ -1,8 +1,6 @@
 #include "account/main_app_router.h"
 
 #include "account/current_user_controller.h"
-#include "account/pages/agent/agent_pages.h"
-#include "account/pages/desktop_home/desktop_home_controller.h"
 
 #include "common/detached_task.h"
 #include "common/logger.h"
@@ -70,8 +68,6 @@ void openAsDialogOrPage(const QString& url, const QString& route, int width, int
 void MainAppRouter::registerPages() {
   AppRouter::registerPage(QStringLiteral("MainIncludedPage"),
                           QString::fromLatin1(mainIncludedPage));
-  registerAgentPages();
-  registerDesktopHomePage();
   AppRouter::registerPage(QStringLiteral("SuperHomePage"), QString::fromLatin1(superHomePage));
   AppRouter::registerPage(QStringLiteral("HomePage"), QString::fromLatin1(homePage));
   AppRouter::registerPage(QStringLiteral("WebViewPage"), QString::fromLatin1(webViewPage));

@@ -21,10 +21,9 @@ public:
   static constexpr const char* organizationsSheet = "qrc:/Tarvo/Account/OrganizationsSheet.qml";
 
   static constexpr const char* mainIncludedPage =
-      "qrc:/Tarvo/Account/pages/main_home/MainIncludedPage.qml";
-  static constexpr const char* superHomePage =
-      "qrc:/Tarvo/Account/pages/launcher/SuperHomePage.qml";
-  static constexpr const char* homePage = "qrc:/Tarvo/Account/pages/home/HomePage.qml";
+      "qrc:/Tarvo/Workspace/main_home/MainIncludedPage.qml";
+  static constexpr const char* superHomePage = "qrc:/Tarvo/Workspace/launcher/SuperHomePage.qml";
+  static constexpr const char* homePage = "qrc:/Tarvo/Workspace/home/HomePage.qml";
   static constexpr const char* webViewPage = "qrc:/Tarvo/UiKit/WebViewPage.qml";
 
   static constexpr const char* signInPage = "qrc:/Tarvo/Auth/SignInPage.qml";

@@ -23,6 +23,8 @@
 #include "relationship_domain/usecases/usecases.h"
 #include "tasks/tasks_models.h"
 #include "ui_kit/constants/pending_ids_constants.h"
+#include "workspace/agent/agent_pages.h"
+#include "workspace/desktop_home/desktop_home_controller.h"
 
 #include <qcoro/qcorotimer.h>
 #include <QJsonDocument>
@@ -141,6 +143,9 @@ void EntryController::registerPages() {
   // them.
   registerAuthPages();
   MainAppRouter::registerPages();
+  // The workspace's agent details page and the desktop shell's home.
+  registerAgentPages();
+  registerDesktopHomePage();
   registerConversationPages();
   // The call history, opened from the conversation list's "calls_key".
   registerCallsPage();

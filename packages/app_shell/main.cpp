@@ -2,8 +2,6 @@
 
 #include "account/current_user_controller.h"
 #include "account/main_app_router.h"
-#include "account/pages/launcher/app_launcher.h"
-#include "account/pages/main_home/main_included_controller.h"
 #include "app_shell/account_start.h"
 #include "app_shell/entry_controller.h"
 #include "app_shell/modules.h"
@@ -30,6 +28,8 @@
 #include "object_store/store.h"
 #include "relationship/controllers/app_user_controller.h"
 #include "ui_kit/ui_kit_qml.h"
+#include "workspace/launcher/app_launcher.h"
+#include "workspace/main_home/main_included_controller.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>

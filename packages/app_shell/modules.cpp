@@ -2,12 +2,9 @@
 
 #include "account/current_user_controller.h"
 #include "account/main_app_router.h"
-#include "account/member_services.h"
-#include "account/pages/desktop/member_call_presence.h"
-#include "account/pages/desktop/message_notification_taps.h"
-#include "account/pages/main_home/main_included_controller.h"
 #include "call/incoming_call.h"
 #include "chat_kit/chat_kit.h"
+#include "common/detached_task.h"
 #include "common/logger.h"
 #include "conversation/alerts/desktop_message_notifications.h"
 #include "conversation/calls/active_call.h"
@@ -31,6 +28,10 @@
 #include "tasks/tasks_models.h"
 #include "ui_kit/controllers/i_current_user_provider.h"
 #include "voice_agent/controllers/voice_agent_controller.h"
+#include "workspace/desktop/member_call_presence.h"
+#include "workspace/desktop/message_notification_taps.h"
+#include "workspace/main_home/main_included_controller.h"
+#include "workspace/member_services.h"
 
 QCoro::Task<Either<void>> initConversation(ServiceLocator& locator) {
   // 1. The interface binding is the application object, made before anything runs.
@@ -83,7 +84,8 @@ void wireChatServices(CurrentUserController& users) {
     OfficeKnocks::stop();
   };
   // The main page leaves the unread summary to the conversation list while one is registered, and
-  // ends that list when the chat application goes.
+  // ends that list when the chat application goes; the home page's latest messages read that list
+  // and its pull to refresh reads it again from the start.
   MainIncludedController::conversationsList() = {
       [] {
         return ControllerRegistry::instance().isRegistered<ConversationsController>(
@@ -94,7 +96,12 @@ void wireChatServices(CurrentUserController& users) {
             QString::fromLatin1(ConversationsController::tag), true);
       },
       [] { ConversationsController::kept(); },
-      [] { ConversationsController::kept()->setProperty("openAgentsTab", true); }};
+      [] { ConversationsController::kept()->setProperty("openAgentsTab", true); },
+      [] {
+        if (auto list = ControllerRegistry::instance().find<ConversationsController>(
+                QString::fromLatin1(ConversationsController::tag)))
+          detachLogged(list->loadConversations(true), "reloading the conversations");
+      }};
   // A tapped chat notification brings the main window forward on that conversation.
   static Subscription taps = DesktopMessageNotifications::taps().listen(
       [](const QString& id) { emit MessageNotificationTaps::instance().tapped(id); });

@@ -2,6 +2,24 @@
 
 #include "common/domain_resources/member_lifetime.h"
 
+#include <algorithm>
+
+QDateTime TodayConversation::lastActivity() const {
+  if (lastMessageSentAt.isValid()) return lastMessageSentAt;
+  if (lastMessageAt.isValid()) return lastMessageAt;
+  return createdAt;
+}
+
+void sortNewestFirst(QList<TodayConversation>& conversations) {
+  // An invalid time is the earliest of all.
+  std::stable_sort(conversations.begin(), conversations.end(),
+                   [](const TodayConversation& a, const TodayConversation& b) {
+                     const QDateTime ta = a.lastActivity(), tb = b.lastActivity();
+                     if (ta.isValid() != tb.isValid()) return ta.isValid();
+                     return ta > tb;
+                   });
+}
+
 TodayFeed& TodayFeed::instance() {
   static TodayFeed feed;
   // The member's tasks and conversations: the next member's panel starts empty.

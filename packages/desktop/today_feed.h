@@ -1,9 +1,9 @@
 #pragma once
-// What the desktop shell's today panel reads: the member's task rows (written by the tasks area
-// while its shared controller is registered) and the conversations (written by the conversations
-// controller while it lives). A list that was never written, or was taken back, leaves its block
-// out of the panel; an empty list shows the block's "nothing here" line. It sits below both areas
-// so neither has to know the shell.
+// What the desktop shell's today panel and the home page read: the member's task rows (written by
+// the tasks area while its shared controller is registered) and the conversations (written by the
+// member's kept conversation list while it lives, on every change of its rows). A list that was
+// never written, or was taken back, leaves its block out of the panel; an empty list shows the
+// block's "nothing here" line. It sits below these areas so none has to know the others.
 #include <QDateTime>
 #include <QList>
 #include <QObject>
@@ -31,7 +31,20 @@ struct TodayConversation {
   QDateTime lastMessageSentAt;
   QDateTime lastMessageAt;
   QDateTime createdAt;
+  QString kind;  // the service's kind: "group", "channel", "dm", ...; may be empty
+  QString photoUrl;
+  QString sender;  // who wrote the last message, as a preview names them; may be empty
+  bool hasLastMessage = false;
+  // The presence dot: "" when unknown, "inCall", "active", "idle" or "offline".
+  QString presence;
+
+  // The last message's sending time, else the last-message time, else the creation; invalid when
+  // none is known.
+  QDateTime lastActivity() const;
 };
+
+// Newest activity first, in place; conversations without any time last, in their order.
+void sortNewestFirst(QList<TodayConversation>& conversations);
 
 class TodayFeed : public QObject {
   Q_OBJECT

@@ -126,31 +126,21 @@ void ShellTasks::stop() {
 TasksHome::TasksHome(QObject* parent) : QObject(parent) {}
 
 TasksHome::~TasksHome() {
-  if (owned_ && ControllerRegistry::instance().find<TaskController>() == controller_) {
+  // A controller the member's workspace took on is the workspace's now; it ends with the member.
+  if (owned_ && shellTaskFeed().controller != controller_ &&
+      ControllerRegistry::instance().find<TaskController>() == controller_)
     ControllerRegistry::instance().remove<TaskController>();
-    // No controller, no tasks block in the today panel.
-    TodayFeed::instance().setTasks(std::nullopt);
-  }
 }
 
 void TasksHome::componentComplete() {
+  // The member's workspace registers the controller and publishes the today panel's tasks from
+  // it; a page shown without a workspace keeps one of its own for as long as it shows.
   controller_ = TaskController::registered();
   if (!controller_) {
     controller_ = ControllerRegistry::instance().put(std::make_shared<TaskController>());
     owned_ = true;
   }
   connect(controller_.get(), &TaskController::changed, this, &TasksHome::changed);
-  // The home that registered the controller keeps the today panel's tasks in step with it.
-  // The controller also changes with every search keystroke; only a new list of tasks is sent.
-  if (owned_) {
-    const auto publish = [this] {
-      if (published_ && *published_ == controller_->tasks()) return;
-      published_ = controller_->tasks();
-      TodayFeed::instance().setTasks(todayTasksOf(*controller_));
-    };
-    connect(controller_.get(), &TaskController::changed, this, publish);
-    publish();
-  }
   emit changed();
 }
 

@@ -35,8 +35,9 @@ void registerTaskPages();
 // each carrying its row map for the task's own page.
 QList<TodayTask> todayTasksOf(const TaskController& controller);
 
-// The member's task controller for the desktop shell: `start` registers one (unless one is) and
-// keeps the today panel's tasks in step with it; `stop` removes it and the panel's tasks block.
+// The member's task controller, started with the member's workspace: `start` registers one (unless
+// one is) and is the one that keeps the today panel's tasks in step with it; `stop` removes it and
+// the panel's tasks block. The task pages only read the registered controller.
 namespace ShellTasks {
 void start();
 void stop();
@@ -91,8 +92,6 @@ signals:
 private:
   std::shared_ptr<TaskController> controller_;
   bool owned_ = false;
-  // The tasks last sent to the today panel (rows are shared and never changed in place).
-  std::optional<QList<TaskRow>> published_;
 };
 
 class TaskListModel : public QObject, public QQmlParserStatus {

@@ -17,7 +17,10 @@ namespace {
 
 using atspi_role::button;
 using atspi_role::checkBox;
+using atspi_role::comboBox;
 using atspi_role::textField;
+
+QString en(const char* key) { return translated(QStringLiteral("en"), QLatin1String(key)); }
 
 }  // namespace
 
@@ -100,6 +103,57 @@ QString signInOnPage(DesktopSession& desktop, const QString& email, const QStrin
   // The password field unfolds (0.3 s) before all of it takes a click.
   waitUntil([] { return false; }, 600);
   if (!typeInto(desktop, tree, names.password, password))
+    return QStringLiteral("the password field did not take the typing");
+  desktop.saveScreenshot(screenshotPrefix + QStringLiteral("sign-in"));
+  if (!desktop.key(QStringLiteral("Return"))) return QStringLiteral("cannot press Return");
+  return {};
+}
+
+QString signInNarrow(DesktopSession& desktop, const QString& email, const QString& password,
+                     const QString& organization, const QString& otherOrganization,
+                     const QString& screenshotPrefix) {
+  AccessibleTree tree(desktop.sessionBusAddress());
+  const auto clickOn = [&](const QString& role, const QString& name) {
+    const auto control = tree.waitFor(role, name);
+    return control && desktop.click(control->centre());
+  };
+  const auto terms = tree.waitFor(checkBox, en("terms_conditions_description"));
+  if (!terms || !desktop.click(terms->box())) return QStringLiteral("no terms box to click");
+  if (!waitUntil(
+          [&] {
+            const auto box = tree.find(checkBox, en("terms_conditions_description"));
+            return box && box->has(AccessibleTree::Checked);
+          },
+          10000))
+    return QStringLiteral("the terms box did not take the click");
+  desktop.saveScreenshot(screenshotPrefix + QStringLiteral("onboarding"));
+  if (!clickOn(button, en("next"))) return QStringLiteral("no \"Next\" on the onboarding");
+  if (!typeInto(desktop, tree, en("email"), email))
+    return QStringLiteral("the e-mail field did not take the typing");
+  if (!desktop.key(QStringLiteral("Return"))) return QStringLiteral("cannot press Return");
+  // The narrow page chooses between the organisations in a bottom sheet. (The field moves while
+  // the page unfolds below it: a press that missed is tried again.)
+  bool sheet = false;
+  for (int attempt = 0; attempt < 3 && !sheet; ++attempt) {
+    if (!clickOn(comboBox, en("organizations"))) return QStringLiteral("no organisation field");
+    sheet = waitUntil([&] { return tree.find(button, otherOrganization).has_value(); }, 8000);
+  }
+  desktop.saveScreenshot(screenshotPrefix + QStringLiteral("organisation-sheet"));
+  if (!sheet) return QStringLiteral("the organisation sheet never showed");
+  waitUntil([] { return false; }, 400);  // the sheet settles
+  // The sheet's row is the lowest of the organisation's names on the screen.
+  std::optional<AccessibleTree::Element> row;
+  for (const auto& label : tree.findAll(button, organization))
+    if (!row || label.centre().y() > row->centre().y()) row = label;
+  if (!row) return QStringLiteral("the sheet lists no \"%1\"").arg(organization);
+  if (row->centre().y() <= desktop.windowGeometry(QStringLiteral("Tarvo")).center().y())
+    return QStringLiteral("the organisations are not in a bottom sheet");
+  if (!desktop.click(row->centre())) return QStringLiteral("cannot click the organisation");
+  if (!waitUntil([&] { return !tree.find(button, otherOrganization); }, 30000))
+    return QStringLiteral("the organisation sheet did not close");
+  if (!tree.waitFor(textField, en("password"))) return QStringLiteral("no password field");
+  waitUntil([] { return false; }, 600);  // the password field unfolds
+  if (!typeInto(desktop, tree, en("password"), password))
     return QStringLiteral("the password field did not take the typing");
   desktop.saveScreenshot(screenshotPrefix + QStringLiteral("sign-in"));
   if (!desktop.key(QStringLiteral("Return"))) return QStringLiteral("cannot press Return");

@@ -54,6 +54,14 @@ QString signInOnPage(DesktopSession& desktop, const QString& email, const QStrin
                      const QString& screenshotPrefix = {},
                      const Names& names = namesIn(QStringLiteral("en")));
 
+// The same in a window narrower than 900 (English names): the onboarding's terms and "Next", the
+// e-mail and Return, then `organization` chosen in the narrow page's bottom sheet of the member's
+// organisations (recognised by `otherOrganization`, which it also lists), and the password. Saves
+// "<prefix>onboarding", "<prefix>organisation-sheet" and "<prefix>sign-in".
+QString signInNarrow(DesktopSession& desktop, const QString& email, const QString& password,
+                     const QString& organization, const QString& otherOrganization,
+                     const QString& screenshotPrefix = {});
+
 // The unread badge of the desktop shell's rail (its leftmost red pill) as the screen shows it
 // now: its place and count; nothing when no badge shows.
 struct Badge {

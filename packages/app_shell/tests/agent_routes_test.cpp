@@ -1,11 +1,11 @@
 // The agent directory's actions over the program's own registrations: a new agent chat and an
 // agent's voice call open the pages the chat and the calls registered, and the desktop shell takes
 // new agent chats into its own slot while it runs and gives them back when it stops.
-#include "account/pages/agent/agent_details_controller.h"
-#include "account/pages/agent/agent_messages.h"
-#include "account/pages/desktop/desktop_shell_controller.h"
-#include "account/pages/desktop/dock_badge.h"
 #include "common/host/host_channel.h"
+#include "workspace/agent/agent_details_controller.h"
+#include "workspace/agent/agent_messages.h"
+#include "workspace/desktop/desktop_shell_controller.h"
+#include "workspace/desktop/dock_badge.h"
 
 #include <gtest/gtest.h>
 

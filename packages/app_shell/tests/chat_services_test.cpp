@@ -3,7 +3,6 @@
 // the test's own, sounds on a hand-moved clock), the presence heartbeat, the live-calls register
 // and the member's status expiry.
 #include "account/current_user_controller.h"
-#include "account/pages/desktop/desktop_shell_controller.h"
 #include "app_shell/modules.h"
 #include "call_data/call_dtos.h"
 #include "call_data/call_repository_impl.h"
@@ -21,6 +20,7 @@
 #include "desktop/desktop_notifications.h"
 #include "localization/translations.h"
 #include "ui_kit/tests/kit_engine.h"
+#include "workspace/desktop/desktop_shell_controller.h"
 
 #include "chat_services_fixture.h"
 #include "support/manual_clock.h"

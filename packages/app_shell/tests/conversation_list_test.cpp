@@ -259,32 +259,70 @@ TEST_F(ConversationList, TheMembersSettingsEndWithTheMemberAndALateStatusApplies
   EXPECT_FALSE(status.hasStatus()) << "the signed-out member's status came back";
 }
 
-// The desktop shell's today panel reads the list of all conversations for as long as the
-// controller lives: unread counts, mutes, the last message's preview and time follow the rows.
+// The today panel and the home page read the list of all conversations for as long as the
+// controller lives: unread counts, mutes, the kind, photo and presence, the last message's sender,
+// preview and time follow the rows, and a message arriving changes them at once.
 TEST_F(ConversationList, TheTodayFeedFollowsTheRowsWhileTheControllerLives) {
   Json beta = conversation("b", "group", "Beta");
   beta["unread_count"] = 3;
+  beta["photo"] = "beta.png";
   beta["last_message"] = Json{{"id", "mb"},
                               {"seq", 4},
                               {"kind", "text"},
                               {"body", "the figures are in"},
                               {"sender_sso_id", "bob"},
+                              {"sender_name", "Bob Brown"},
                               {"created_at", "2025-03-05T10:00:00Z"}};
-  chat->conversations << conversation("a", "group", "Alpha") << beta;
+  Json dm = conversation("d", "dm", "Dora");
+  dm["presence"] = Json{{"online", true}, {"level", "idle"}, {"in_call", false}, {"version", 5}};
+  chat->conversations << conversation("a", "group", "Alpha") << beta << dm;
+  const auto feedRow = [](const QString& id) -> std::optional<TodayConversation> {
+    const auto& feed = TodayFeed::instance().conversations();
+    if (!feed) return std::nullopt;
+    for (const TodayConversation& c : *feed)
+      if (c.id == id) return c;
+    return std::nullopt;
+  };
   {
     auto list = startList();
-    ASSERT_TRUE(listed(list, {"a", "b"}));
+    ASSERT_TRUE(listed(list, {"a", "b", "d"}));
     const auto& feed = TodayFeed::instance().conversations();
     ASSERT_TRUE(feed.has_value());
-    ASSERT_EQ(feed->size(), 2);
+    ASSERT_EQ(feed->size(), 3);
     const TodayConversation& b = feed->at(1);
     EXPECT_EQ(b.id, QStringLiteral("b"));
     EXPECT_EQ(b.title, QStringLiteral("Beta"));
+    EXPECT_EQ(b.kind, QStringLiteral("group"));
+    EXPECT_EQ(b.photoUrl, QStringLiteral("beta.png"));
     EXPECT_EQ(b.unread, 3);
     EXPECT_FALSE(b.muted);
+    EXPECT_TRUE(b.hasLastMessage);
+    EXPECT_EQ(b.sender, QStringLiteral("Bob"));
     EXPECT_TRUE(b.preview.contains(QStringLiteral("the figures are in")));
     EXPECT_EQ(b.lastMessageSentAt, QDateTime(QDate(2025, 3, 5), QTime(10, 0), Qt::UTC));
+    EXPECT_EQ(b.presence, QString()) << "no presence given";
     EXPECT_EQ(feed->at(0).unread, 0);
+    EXPECT_FALSE(feed->at(0).hasLastMessage);
+    EXPECT_EQ(feed->at(2).kind, QStringLiteral("dm"));
+    EXPECT_EQ(feed->at(2).presence, QStringLiteral("idle"));
+
+    // A message arriving in "a" gives its entry the new sender and preview.
+    MessageEntity message;
+    message.id = "m-new";
+    message.conversationId = "a";
+    message.seq = 1;
+    message.text = "fresh figures";
+    message.senderId = "carol";
+    message.senderName = "Carol Chen";
+    message.sentAt = QDateTime(QDate(2025, 3, 6), QTime(9, 0), Qt::UTC);
+    rootPersistentController().addNewEvent(
+        EventViewModel{QStringLiteral("conversationNewMessage"), QVariant::fromValue(message)});
+    ASSERT_TRUE(waitUntil([&] {
+      const auto a = feedRow("a");
+      return a && a->preview.contains(QStringLiteral("fresh figures"));
+    }));
+    EXPECT_EQ(feedRow("a")->sender, QStringLiteral("Carol"));
+    EXPECT_EQ(feedRow("a")->lastMessageSentAt, message.sentAt);
   }
   ControllerRegistry::instance().remove<ConversationsController>(
       QString::fromLatin1(ConversationsController::tag), true);

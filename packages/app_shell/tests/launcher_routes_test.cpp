@@ -1,6 +1,6 @@
 // The launcher's tiles over the program's own registrations: a tile that opens a page by name
 // opens the page the program registered under it.
-#include "account/pages/launcher/app_launcher.h"
+#include "workspace/launcher/app_launcher.h"
 
 #include <gtest/gtest.h>
 

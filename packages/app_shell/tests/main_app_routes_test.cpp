@@ -94,6 +94,7 @@ struct RouteCase {
 TEST_F(MainAppRoutes, EveryRouteOpensARealPageOrSaysTheFeatureIsNotAvailable) {
   const QString auth = QStringLiteral("qrc:/Tarvo/Auth/");
   const QString account = QStringLiteral("qrc:/Tarvo/Account/");
+  const QString workspace = QStringLiteral("qrc:/Tarvo/Workspace/");
   const QList<RouteCase> cases{
       {"sign-in",
        [] { MainAppRouter::openSignInPage("acme", "ana@acme.example"); },
@@ -150,14 +151,14 @@ TEST_F(MainAppRoutes, EveryRouteOpensARealPageOrSaysTheFeatureIsNotAvailable) {
       {"main page",
        [] { MainAppRouter::openSuperMainPage(); },
        "replace all",
-       account + "pages/main_home/MainIncludedPage.qml",
+       workspace + "main_home/MainIncludedPage.qml",
        {},
        "MainIncludedPage",
        {}},
       {"launcher",
        [] { MainAppRouter::openAppsPage({}, {}); },
        "push",
-       account + "pages/launcher/SuperHomePage.qml",
+       workspace + "launcher/SuperHomePage.qml",
        {{"isPushed", true}, {"isDesktop", false}},
        "SuperHomePage",
        {}},
@@ -185,7 +186,7 @@ TEST_F(MainAppRoutes, EveryRouteOpensARealPageOrSaysTheFeatureIsNotAvailable) {
       {"agent details",
        [] { MainAppRouter::openAgentDetailsPage("agent-1"); },
        "push",
-       account + "pages/agent/AgentDetailsPage.qml",
+       workspace + "agent/AgentDetailsPage.qml",
        {{"agentId", "agent-1"}},
        "AgentDetailsPage",
        {}},

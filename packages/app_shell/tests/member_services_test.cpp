@@ -1,15 +1,15 @@
 // The member's services as the program wires them: the main page starts the real chat services
 // and the one task controller; the desktop shell's coming and going leaves them as they are;
 // the member's end stops them all.
-#include "account/member_services.h"
-#include "account/pages/desktop/desktop_shell_controller.h"
-#include "account/pages/main_home/main_included_controller.h"
+#include "workspace/member_services.h"
 #include "call/incoming_call.h"
 #include "common/deployment_settings.h"
 #include "common/domain_resources/member_lifetime.h"
 #include "conversation/calls/live_calls.h"
 #include "conversation/module/chat_services.h"
 #include "tasks/task_controller.h"
+#include "workspace/desktop/desktop_shell_controller.h"
+#include "workspace/main_home/main_included_controller.h"
 
 #include "production_registrations.h"
 

@@ -2,11 +2,11 @@
 // each page and sheet name a router, module, tile, link or QML file asks for, every QML address
 // it opens, every tag put on the app-wide bus and every mini-app's tag. The names are read from
 // the source tree, so a name added to the code is checked without anyone listing it here.
-#include "account/pages/launcher/app_view_item.h"
 #include "app_shell/entry_controller.h"
 #include "app_shell/modules.h"
 #include "desktop/app_router.h"
 #include "di/di.h"
+#include "workspace/launcher/app_view_item.h"
 
 #include <gtest/gtest.h>
 #include <QDirIterator>

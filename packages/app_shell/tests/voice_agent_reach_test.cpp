@@ -2,7 +2,6 @@
 // bus, the entry view opens the module through the registry, "ElevenAgentPage" shows on the main
 // navigator, and the member's turns carry the signed-in member's id, with the conversation held
 // against a voice service on 127.0.0.1.
-#include "account/pages/launcher/app_launcher.h"
 #include "app_shell/entry_controller.h"
 #include "app_shell/modules.h"
 #include "common/deployment_settings.h"
@@ -14,6 +13,7 @@
 #include "ui_kit/controllers/i_current_user_provider.h"
 #include "ui_kit/tests/kit_engine.h"
 #include "voice_agent/controllers/voice_agent_controller.h"
+#include "workspace/launcher/app_launcher.h"
 
 #include <gtest/gtest.h>
 #include <QQmlEngine>
@@ -39,7 +39,7 @@ const char* const kShellWindow = R"(import QtQuick
 import QtQuick.Window
 import Tarvo.UiKit
 import Tarvo.Desktop
-import Tarvo.Account
+import Tarvo.Workspace
 Window { id: window; width: 1100; height: 720; visible: true
   property Navigator navigator
   property bool agents: true

@@ -145,6 +145,14 @@ std::optional<QDateTime> ConversationViewItem::shownTime() const {
   return createdAt;
 }
 
+QString ConversationViewItem::presenceDot() const {
+  if (!isOnline) return {};
+  if (isInCall) return QStringLiteral("inCall");
+  const PresenceLevel level =
+      presenceLevel.value_or(*isOnline ? PresenceLevel::active : PresenceLevel::offline);
+  return enumText(level).section(QLatin1Char('.'), -1);
+}
+
 QVariantMap ConversationViewItem::toVariantMap(const std::optional<QString>& myId,
                                                const std::optional<QDateTime>& now) const {
   QVariantMap map;
@@ -159,14 +167,7 @@ QVariantMap ConversationViewItem::toVariantMap(const std::optional<QString>& myI
   map.insert(QStringLiteral("isMeeting"), isMeeting);
   map.insert(QStringLiteral("isInCall"), isInCall);
   map.insert(QStringLiteral("isSupport"), isSupport);
-  // The dot: none when the online state is unknown; red in a call, else by level.
-  QString presence;
-  if (isOnline) {
-    const PresenceLevel level =
-        presenceLevel.value_or(*isOnline ? PresenceLevel::active : PresenceLevel::offline);
-    presence = isInCall ? QStringLiteral("inCall") : enumText(level).section(QLatin1Char('.'), -1);
-  }
-  map.insert(QStringLiteral("presence"), presence);
+  map.insert(QStringLiteral("presence"), presenceDot());
   const bool activeStatus = status && status->isActive(now) && !status->emoji.isEmpty();
   map.insert(QStringLiteral("statusEmoji"), activeStatus ? status->emoji : QString());
   map.insert(QStringLiteral("statusLabel"), activeStatus ? status->label() : QString());

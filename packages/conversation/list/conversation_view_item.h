@@ -45,6 +45,9 @@ struct ConversationViewItem {
   // The moment the row shows: the newest message's sending time, else the last activity, else
   // the creation.
   std::optional<QDateTime> shownTime() const;
+  // The presence dot: "" when the online state is unknown, "inCall" in a call, else the level
+  // ("active", "idle", "offline"), taken from being online when the service gave none.
+  QString presenceDot() const;
   // The row as the list's QML reads it: every field, plus the texts the row draws.
   QVariantMap toVariantMap(const std::optional<QString>& myId,
                            const std::optional<QDateTime>& now = std::nullopt) const;

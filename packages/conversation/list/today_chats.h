@@ -1,5 +1,5 @@
 #pragma once
-// The conversations as the desktop shell's today panel reads them.
+// The conversations as the desktop shell's today panel and the home page read them.
 #include "conversation/list/conversation_view_item.h"
 #include "desktop/today_feed.h"
 

@@ -72,6 +72,7 @@ protected:
     view.reset();
     engine.reset();
     AppRouter::setPresenter({});
+    tms::ShellTasks::stop();
     ControllerRegistry::instance().remove<TaskController>();
   }
   // The page or sheet the tasks registered under `page`, as the program opens it.
@@ -152,12 +153,17 @@ TEST_F(TasksViews, TheDesktopPageStartsOnTodayAndOpensListsSearchesAndTasks) {
   view->snapshot("tasks_desktop_search");
 }
 
-// The page that registered the tasks controller keeps the today panel's list in step with it, and
-// opens the task the shell asks for by key; once it goes, the panel's tasks block goes too.
-TEST_F(TasksViews, TheTodayPanelFollowsThePagesTasksAndTheShellOpensOneByKey) {
+// The member's workspace alone publishes the today panel's tasks from its one controller; the
+// desktop page opens the task the shell asks for by key. A page that was showing before the
+// workspace started hands its controller over: its end takes neither the controller nor the panel's
+// tasks away, which go only when the workspace stops.
+TEST_F(TasksViews, TheTodayPanelFollowsTheWorkspacesTasksAndTheShellOpensOneByKey) {
   load("DesktopTasksPage", {}, 1280, 800);
   auto home = TaskController::registered();
   ASSERT_NE(home, nullptr);
+  EXPECT_FALSE(TodayFeed::instance().tasks().has_value()) << "a page publishes nothing";
+  tms::ShellTasks::start();
+  EXPECT_EQ(TaskController::registered(), home) << "the workspace takes on the page's controller";
   ASSERT_TRUE(TodayFeed::instance().tasks().has_value());
   EXPECT_TRUE(TodayFeed::instance().tasks()->isEmpty());
 
@@ -188,7 +194,13 @@ TEST_F(TasksViews, TheTodayPanelFollowsThePagesTasksAndTheShellOpensOneByKey) {
   EXPECT_EQ(view->text("taskDetailTitle"), QStringLiteral("Call the printer"));
 
   view.reset();
+  EXPECT_EQ(TaskController::registered(), home) << "the page's end took the member's controller";
+  ASSERT_TRUE(TodayFeed::instance().tasks().has_value()) << "the page's end took the tasks block";
+  home->addTask(localRow(QStringLiteral("Order toner"), std::nullopt));
+  EXPECT_EQ(TodayFeed::instance().tasks()->size(), 2) << "the panel no longer follows the tasks";
+  tms::ShellTasks::stop();
   EXPECT_FALSE(TodayFeed::instance().tasks().has_value());
+  EXPECT_EQ(TaskController::registered(), nullptr);
 }
 
 TEST_F(TasksViews, TheDetailShowsFiveAvatarsAndTheRestAsACount) {

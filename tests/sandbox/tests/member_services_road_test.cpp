@@ -1,24 +1,39 @@
 // The member's services in the real program at the widths a member's window may have: signed in
 // as a member does and then given 600 x 760 (the compact workspace) or 1280 x 820 (the desktop
-// shell), the program tells the service the member is active, Bogdan's knock on the member's door
-// shows its alert, his message while the member is in another window reaches the desktop's
-// notification server, and his ring shows the incoming-call alert, whose "Video" answer joins the
-// call. And a window that crosses 900 px
-// with the new task sheet open keeps the sheet, and ten quick crossings start nothing a second
-// time: each realtime channel is held once and a ring shows one alert.
+// shell), or signed in at 600 x 760 from the start, the program tells the service the member is
+// active, Bogdan's knock on the member's door shows its alert, his message while the member is in
+// another window reaches the desktop's notification server, and his ring shows the incoming-call
+// alert, whose "Video" answer joins the call. And a window that crosses 900 px both ways with the
+// new task sheet open keeps the sheet, whose task, saved after the crossing, shows in the tasks
+// list without a request to the task service; ten quick crossings start nothing a second time:
+// no heartbeat is sent for them, each realtime channel is held once and a ring shows one alert.
 #include "sandbox/road_fixture.h"
 #include "sandbox/sign_in_road.h"
 #include "support/centrifugo_server.h"
 #include "support/fake_chat_service.h"
 #include "support/stub_notification_server.h"
 
+#include <QElapsedTimer>
+
 namespace {
 
-class MemberServicesRoadTest : public RoadFixture, public ::testing::WithParamInterface<QSize> {
+// The window's size on the road, and whether the member signs in at that size (else at 1280 x 820,
+// the window then given that size).
+struct RoadWindow {
+  QSize size;
+  bool fromTheStart = false;
+};
+
+class MemberServicesRoadTest : public RoadFixture,
+                               public ::testing::WithParamInterface<RoadWindow> {
 protected:
-  MemberServicesRoadTest() { windowSize = QSize(1280, 820); }
+  MemberServicesRoadTest() { windowSize = GetParam().fromTheStart ? GetParam().size : kWide; }
+  static constexpr QSize kWide{1280, 820};
   QString shot(const char* what) const {
-    return QStringLiteral("member-services-%1-%2").arg(GetParam().width()).arg(QLatin1String(what));
+    return QStringLiteral("member-services-%1%2-%3")
+        .arg(GetParam().size.width())
+        .arg(GetParam().fromTheStart ? QStringLiteral("-start") : QString())
+        .arg(QLatin1String(what));
   }
 };
 
@@ -29,10 +44,16 @@ TEST_P(MemberServicesRoadTest, ThePresenceIsSentAKnockAMessageAndARingAlertAndTh
   const QString connection = QStringLiteral("member-services-notifications");
   QDBusConnection::disconnectFromBus(connection);
   ASSERT_TRUE(serveNotificationsOn(desktop->sessionBusAddress(), connection, notifications));
-  const QString failed = sign_in_road::signIn(*desktop, QLatin1String(Sandbox::kMemberA.email),
-                                              QLatin1String(Sandbox::kPasswordA), shot("sign-in-"));
+  const QSize size = GetParam().size;
+  const QString email = QLatin1String(Sandbox::kMemberA.email);
+  const QString password = QLatin1String(Sandbox::kPasswordA);
+  const QString failed =
+      size.width() < 900 && GetParam().fromTheStart
+          ? sign_in_road::signInNarrow(
+                *desktop, email, password, QLatin1String(Sandbox::kOrganizationName),
+                QLatin1String(Sandbox::kSecondOrganizationName), shot("sign-in-"))
+          : sign_in_road::signIn(*desktop, email, password, shot("sign-in-"));
   ASSERT_TRUE(failed.isEmpty()) << failed.toStdString() << "\n" << context();
-  const QSize size = GetParam();
   ASSERT_TRUE(
       desktop->moveWindow(QStringLiteral("Tarvo"), QPoint(0, 0)) &&
       desktop->resizeWindow(QStringLiteral("Tarvo"), size) &&
@@ -90,8 +111,13 @@ TEST_P(MemberServicesRoadTest, ThePresenceIsSentAKnockAMessageAndARingAlertAndTh
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, MemberServicesRoadTest,
-                         ::testing::Values(QSize(600, 760), QSize(1280, 820)),
-                         [](const auto& info) { return "W" + std::to_string(info.param.width()); });
+                         ::testing::Values(RoadWindow{QSize(600, 760)},
+                                           RoadWindow{QSize(1280, 820)},
+                                           RoadWindow{QSize(600, 760), true}),
+                         [](const auto& info) {
+                           return "W" + std::to_string(info.param.size.width()) +
+                                  (info.param.fromTheStart ? "FromTheStart" : "");
+                         });
 
 class MemberServicesCrossingRoadTest : public RoadFixture {
 protected:
@@ -155,13 +181,33 @@ TEST_F(MemberServicesCrossingRoadTest, ATaskSheetStaysOpenAcrossTheWidthsAndNoth
   EXPECT_EQ(tree->text(*name), title) << context();
   const auto add = tree->waitFor(atspi_role::button, QStringLiteral("Add task"), kPatienceMs);
   ASSERT_TRUE(add && desktop->click(add->centre())) << context();
-  // The sheet takes the task and closes.
+  // The sheet takes the task and closes; the task is among the scheduled ones (it is due tomorrow
+  // unless told otherwise), kept in the app: the task service hears of it not at all.
   EXPECT_TRUE(waitUntil([&] { return !tree->find(atspi_role::button, QStringLiteral("Add task")); },
                         kPatienceMs))
       << context();
+  const auto scheduled =
+      tree->waitFor(atspi_role::button, QStringLiteral("Scheduled"), kPatienceMs);
+  ASSERT_TRUE(scheduled && desktop->click(scheduled->centre())) << context();
+  EXPECT_TRUE(tree->waitFor(atspi_role::button, title, kPatienceMs))
+      << "the task saved after the crossing is not listed\n"
+      << context();
   desktop->saveScreenshot(QStringLiteral("member-crossing-added"));
+  for (const QString& line : sandbox->served())
+    EXPECT_FALSE(line.startsWith(QLatin1String("tasks ")) &&
+                 !line.startsWith(QLatin1String("tasks GET ")))
+        << "a request about the task: " << line.toStdString();
 
-  // Ten quick crossings: every channel is held once, and the ring after them shows one alert.
+  // Ten quick crossings: no heartbeat is sent for them (it reports every 30 s, so at most one
+  // falls due while they run), every channel is held once, and the ring after them shows one alert.
+  const auto heartbeats = [&] {
+    return sandbox->timesServed(QStringLiteral("chat"), QStringLiteral("POST"),
+                                QStringLiteral("/api/me/activity/"));
+  };
+  const int heartbeatsBefore = heartbeats();
+  ASSERT_GE(heartbeatsBefore, 1) << "no heartbeat at all\n" << context();
+  QElapsedTimer crossingTime;
+  crossingTime.start();
   for (int crossing = 0; crossing < 10; ++crossing) {
     ASSERT_TRUE(desktop->resizeWindow(QStringLiteral("Tarvo"),
                                       crossing % 2 == 0 ? QSize(600, 760) : QSize(1280, 820)))
@@ -173,6 +219,9 @@ TEST_F(MemberServicesCrossingRoadTest, ATaskSheetStaysOpenAcrossTheWidthsAndNoth
       << "the incoming-call alert\n"
       << context();
   EXPECT_EQ(tree->findAll(atspi_role::button, QStringLiteral("Video")).size(), 1) << context();
+  EXPECT_LE(heartbeats() - heartbeatsBefore, 1 + int(crossingTime.elapsed() / 30000))
+      << "a crossing sent the heartbeat again\n"
+      << context();
   EXPECT_EQ(realtime.subscribers(personal).size(), 1) << context();
   const QStringList held = heldSubscriptions();
   EXPECT_FALSE(held.isEmpty());

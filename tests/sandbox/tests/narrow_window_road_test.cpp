@@ -6,7 +6,8 @@
 // the same conversation open. The open task, the office and the settings likewise stay shown
 // across a widening and a narrowing. Resized to 1500 x 950 the pages fill the window, twenty
 // resizes across the layouts' threshold leave the log quiet and the pages whole, and at 899 and
-// 900 wide the compact workspace and the desktop shell each have every tab reachable.
+// 900 wide the compact workspace and the desktop shell each have every tab reachable. The home
+// tab's latest messages follow a message B posts.
 #include "sandbox/road_fixture.h"
 #include "sandbox/sign_in_road.h"
 #include "support/centrifugo_server.h"
@@ -103,46 +104,11 @@ protected:
   // The onboarding and the narrow sign-in page: e-mail, the organisation chosen in its sheet,
   // password.
   void signInNarrow() {
-    const auto terms = tree->waitFor(checkBox, en("terms_conditions_description"), kPatienceMs);
-    ASSERT_TRUE(terms && desktop->click(terms->box())) << context();
-    ASSERT_TRUE(waitUntil(
-        [&] {
-          const auto box = tree->find(checkBox, en("terms_conditions_description"));
-          return box && box->has(AccessibleTree::Checked);
-        },
-        kPatienceMs))
-        << context();
-    desktop->saveScreenshot(QStringLiteral("narrow-1-onboarding"));
-    ASSERT_TRUE(clickOn(button, en("next"))) << context();
-    ASSERT_TRUE(typeInto(*desktop, *tree, en("email"), QLatin1String(Sandbox::kMemberA.email)))
-        << context();
-    ASSERT_TRUE(desktop->key(QStringLiteral("Return")));
-    // A's two organisations: the narrow page chooses between them in a bottom sheet.
-    // (The field moves while the page unfolds below it: a press that missed is tried again.)
-    const QString second = QLatin1String(Sandbox::kSecondOrganizationName);
-    bool sheet = false;
-    for (int attempt = 0; attempt < 3 && !sheet; ++attempt) {
-      ASSERT_TRUE(clickOn(comboBox, en("organizations"))) << "no organisation field\n" << context();
-      sheet = waitUntil([&] { return tree->find(button, second).has_value(); }, 8000);
-    }
-    desktop->saveScreenshot(QStringLiteral("narrow-2-organisation-sheet"));
-    ASSERT_TRUE(sheet) << "the organisation sheet never showed\n" << context();
-    waitUntil([] { return false; }, 400);  // the sheet settles
-    // The sheet's row is the lowest of the organisation's names on the screen.
-    std::optional<AccessibleTree::Element> row;
-    for (const auto& label : tree->findAll(button, QLatin1String(Sandbox::kOrganizationName)))
-      if (!row || label.centre().y() > row->centre().y()) row = label;
-    ASSERT_TRUE(row) << context();
-    ASSERT_GT(row->centre().y(), desktop->windowGeometry(QStringLiteral("Tarvo")).center().y())
-        << "the organisations are not in a bottom sheet";
-    ASSERT_TRUE(desktop->click(row->centre()));
-    ASSERT_TRUE(isGone(button, second)) << context();
-    ASSERT_TRUE(tree->waitFor(textField, en("password"), kPatienceMs)) << context();
-    waitUntil([] { return false; }, 600);  // the password field unfolds
-    ASSERT_TRUE(typeInto(*desktop, *tree, en("password"), QLatin1String(Sandbox::kPasswordA)))
-        << context();
-    desktop->saveScreenshot(QStringLiteral("narrow-3-sign-in"));
-    ASSERT_TRUE(desktop->key(QStringLiteral("Return")));
+    const QString failed = sign_in_road::signInNarrow(
+        *desktop, QLatin1String(Sandbox::kMemberA.email), QLatin1String(Sandbox::kPasswordA),
+        QLatin1String(Sandbox::kOrganizationName), QLatin1String(Sandbox::kSecondOrganizationName),
+        QStringLiteral("narrow-1-"));
+    ASSERT_TRUE(failed.isEmpty()) << failed.toStdString() << "\n" << context();
   }
 };
 
@@ -359,6 +325,44 @@ TEST_F(NarrowWindowRoadTest, TheCompactWorkspaceWorksAndWideningKeepsTheConversa
   desktop->saveScreenshot(QStringLiteral("narrow-12-narrowed-again"));
   ASSERT_TRUE(press(button, QStringLiteral("Back"))) << context();
   ASSERT_TRUE(showsTabs()) << context();
+}
+
+// The home tab's latest messages are the member's conversation list, live: a message B posts
+// while A looks at the home tab comes to the top of the card with its sender, without a refresh.
+TEST_F(NarrowWindowRoadTest, TheHomeTabsLatestMessagesFollowANewMessage) {
+  ASSERT_NO_FATAL_FAILURE(startProgram());
+  ASSERT_NO_FATAL_FAILURE(signInNarrow());
+  ASSERT_TRUE(showsTabs()) << "no compact tabs after the sign-in\n" << context();
+  ASSERT_TRUE(selectTab(en("home"))) << context();
+  // The card's rows, each named by its conversation and telling its last message.
+  const QString launch = QStringLiteral("Launch plan");
+  const QString news = QStringLiteral("Northwind news");
+  const auto rowText = [&](const QString& title) {
+    const auto row = tree->find(button, title);
+    return row ? tree->description(*row) : QStringLiteral("(not shown)");
+  };
+  ASSERT_TRUE(tree->waitFor(button, news, kPatienceMs)) << "no latest messages\n" << context();
+  ASSERT_TRUE(tree->waitFor(button, launch, kPatienceMs)) << context();
+  EXPECT_EQ(rowText(launch), QStringLiteral("Launch moved to Monday."));
+  ASSERT_LT(tree->find(button, news)->centre().y(), tree->find(button, launch)->centre().y());
+  desktop->saveScreenshot(QStringLiteral("narrow-home-1-before"));
+
+  const QString posted = QStringLiteral("The home card shows this at once");
+  ASSERT_TRUE(sandbox->postAsB(QLatin1String(Sandbox::kReadConversation), posted)) << context();
+  // (The sandbox's messages name no sender in the list, whose rows then show the text alone.)
+  EXPECT_TRUE(waitUntil([&] { return rowText(launch).endsWith(posted); }, kPatienceMs))
+      << "the home card did not follow the new message: " << rowText(launch).toStdString() << "\n"
+      << context();
+  // The newest activity first: the conversation B wrote in is now at the top of the card.
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        const auto top = tree->find(button, launch), other = tree->find(button, news);
+        return top && other && top->centre().y() < other->centre().y();
+      },
+      kPatienceMs))
+      << context();
+  EXPECT_TRUE(isSelected(en("home"))) << "the home tab is no longer shown\n" << context();
+  desktop->saveScreenshot(QStringLiteral("narrow-home-2-after"));
 }
 
 class WindowSizeRoadTest : public WindowRoad {

@@ -1,0 +1,366 @@
+// The launcher and the home page offscreen: the desktop grid, the tabbed list and the home tab,
+// written to PNG when TARVO_SNAPSHOT_DIR is set.
+#include "account/current_user_controller.h"
+#include "account/main_app_router.h"
+#include "account/tests/account_fakes.h"
+#include "conversation_domain/unread/unread_summary.h"
+#include "desktop/app_router.h"
+#include "desktop/desktop_windows.h"
+#include "desktop/navigator.h"
+#include "localization/translations.h"
+#include "ui_kit/reduced_motion.h"
+#include "ui_kit/tests/kit_engine.h"
+#include "workspace/desktop/desktop_shell_controller.h"
+#include "workspace/home/home_controller.h"
+#include "workspace/launcher/app_launcher.h"
+#include "workspace/main_home/main_included_controller.h"
+
+#include "support/async.h"
+#include "support/dark_theme.h"
+#include "support/qml_view.h"
+#include "support/registered_page.h"
+
+#include <gtest/gtest.h>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+namespace {
+
+ApplicationEntity tile(qint64 id, ApplicationType type, const QString& name) {
+  ApplicationEntity a = app(id, type, "t");
+  a.name = name;
+  return a;
+}
+
+class HomeViews : public ::testing::Test {
+protected:
+  void SetUp() override {
+    memberInListedAcme();
+    world().storedApps["acme"] = {tile(1, ApplicationType::chat, "chat"),
+                                  tile(2, ApplicationType::crm, "Sales CRM"),
+                                  tile(3, ApplicationType::crmFinance, "Finance"),
+                                  tile(4, ApplicationType::squad, "AI agents"),
+                                  tile(5, ApplicationType::networking, "Network"),
+                                  tile(6, ApplicationType::hrm, "People"),
+                                  tile(7, ApplicationType::calendar, "Calendar"),
+                                  tile(8, ApplicationType::tms, "Tasks"),
+                                  tile(9, ApplicationType::drive, "Drive")};
+    engine_ = kitEngine();
+    Translations::instance().changeLanguage("en");
+    ReducedMotion::instance().setReduced(true);  // still pictures: every animation at rest
+    currentUserController().streamCurrentUser();
+    ASSERT_TRUE(waitUntil([] { return currentUserController().applications().size() == 9; }));
+    UnreadSummaryEntity unread;
+    unread.total = {4, 9, 0};
+    unread.meetings = {1, 1, 0};
+    UnreadSummary::instance().set(unread);
+    AppRouter::setPresenter([this](const AppRouter::SnackBar& bar) { snacks << bar.title; });
+  }
+  void TearDown() override {
+    view_.reset();
+    engine_.reset();
+    AppRouter::setPresenter({});
+    UnreadSummary::instance().set(std::nullopt);
+    HomeController::Services::current() = HomeController::Services::defaults();
+    TodayFeed::instance().setConversations(std::nullopt);
+    ReducedMotion::instance().setReduced(false);
+  }
+  // The page the main router registered under `page`, as the program opens it.
+  QmlView& load(const char* page, const QVariantMap& properties, QSize size) {
+    MainAppRouter::registerPages();
+    view_ = openRegisteredPage(QLatin1String(page), properties, engine_.get());
+    EXPECT_TRUE(view_ && view_->root());
+    view_->showAt(size.width(), size.height());
+    return *view_;
+  }
+  QList<QQuickItem*> all(const QString& name) {
+    QList<QQuickItem*> found;
+    std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+      if (item->objectName() == name && item->isVisible()) found << item;
+      for (QQuickItem* child : item->childItems()) walk(child);
+    };
+    walk(view_->window()->contentItem());
+    return found;
+  }
+
+  std::unique_ptr<QQmlEngine> engine_;
+  std::unique_ptr<QmlView> view_;
+  QStringList snacks;
+};
+
+TEST_F(HomeViews, DesktopGridOfCards) {
+  runTask(currentUserController().loadWorkspaceName());
+  QmlView& view = load("SuperHomePage", {{"isDesktop", true}}, {1280, 820});
+  ASSERT_TRUE(waitUntil([&] { return !view.text("appsWorkspace").isEmpty(); }));
+  view.settle();
+  EXPECT_EQ(view.text("appsWorkspace"), "Workspace: Acme Inc");
+  // 9 applications, one hidden kind among them, and the mail tile.
+  const QList<QQuickItem*> cards = all("appCard");
+  ASSERT_EQ(cards.size(), 10);
+  // 1280 less the margins is 1060 wide at most: four columns of equal cards.
+  const qreal w = cards[0]->width();
+  EXPECT_GT(w, 230 * 0.85);
+  int firstRow = 0;
+  for (QQuickItem* card : cards)
+    firstRow += card->mapToScene({0, 0}).y() == cards[0]->mapToScene({0, 0}).y() ? 1 : 0;
+  EXPECT_EQ(firstRow, appGridColumns(1060, 12 * 0.85, 230 * 0.85));
+  view.snapshot("launcher_desktop_grid");
+
+  // A card of the "more" section answers that it is coming soon.
+  QQuickItem* calendar = nullptr;
+  for (QQuickItem* card : cards)
+    if (card->property("item").toMap().value("name") == "Calendar") calendar = card;
+  ASSERT_TRUE(calendar);
+  ASSERT_TRUE(view.click(calendar));
+  EXPECT_EQ(snacks, QStringList({"Coming soon"}));
+
+  // The "more apps" filter shows that section alone (hiring is pinned: it opens).
+  ASSERT_TRUE(view.click("filterTab2"));
+  view.settle();
+  EXPECT_EQ(all("appCard").size(), 1);
+  view.snapshot("launcher_desktop_more");
+  EXPECT_TRUE(view.warnings().isEmpty()) << view.warnings().join('\n').toStdString();
+}
+
+TEST_F(HomeViews, PushedListWithOneTabPerSection) {
+  QmlView& view = load("SuperHomePage", {{"isPushed", true}, {"isDesktop", false}}, {420, 860});
+  EXPECT_TRUE(view.item("launcherNavBar")->isVisible());
+  EXPECT_EQ(all("appItem").size(), 10);
+  view.snapshot("launcher_list_all");
+  ASSERT_TRUE(view.click("filterTab3"));
+  view.settle();
+  // Tasks, Drive and the unknown kinds: set up chips, no chevrons.
+  int setUp = 0;
+  for (QQuickItem* row : all("appItem"))
+    if (row->property("notSetUp").toBool()) ++setUp;
+  EXPECT_EQ(setUp, 2);
+  view.snapshot("launcher_list_not_set_up");
+
+  // A search that matches nothing leaves the empty view.
+  auto* page = view.root();
+  auto* state = page->property("launcherState").value<QObject*>();
+  ASSERT_TRUE(state);
+  state->setProperty("isSearching", true);
+  state->setProperty("searchText", "zzz");
+  ASSERT_TRUE(view.click("filterTab0"));
+  view.settle();
+  EXPECT_FALSE(all("launcherEmpty").isEmpty());
+  state->setProperty("isSearching", false);
+  view.settle();
+  EXPECT_EQ(state->property("searchText").toString(), "") << "closing the search clears it";
+  EXPECT_TRUE(view.warnings().isEmpty()) << view.warnings().join('\n').toStdString();
+}
+
+TEST_F(HomeViews, APushedLauncherRunsTheActionsItWasGiven) {
+  MainAppRouter::registerPages();
+  EXPECT_TRUE(AppRouter::isPageRegistered("SuperHomePage"));
+  EXPECT_TRUE(AppRouter::isPageRegistered("HomePage"));
+  // What the router hands the pushed page: objects whose call() closes it and runs the action.
+  int chats = 0;
+  Callback chat([&] { ++chats; });
+  QmlView& view = load("SuperHomePage",
+                       {{"isPushed", true},
+                        {"isDesktop", false},
+                        {"onOpenChat", QVariant::fromValue<QObject*>(&chat)}},
+                       {420, 860});
+  QQuickItem* chatRow = nullptr;
+  for (QQuickItem* row : all("appItem"))
+    if (row->property("item").toMap().value("name") == "chat") chatRow = row;
+  ASSERT_TRUE(chatRow);
+  ASSERT_TRUE(view.click(chatRow));
+  EXPECT_EQ(chats, 1);
+  EXPECT_TRUE(view.warnings().isEmpty()) << view.warnings().join('\n').toStdString();
+}
+
+TEST_F(HomeViews, TheMainPageWiresTheLauncherAndTheHomeTab) {
+  HomeController::Services::current() = HomeController::Services::defaults();
+  auto desktop = QmlView::fromText(R"(import QtQuick
+import Tarvo.Workspace
+Item { width: 1280; height: 800; MainIncludedPage { anchors.fill: parent } })",
+                                   {}, engine_.get());
+  ASSERT_TRUE(desktop && desktop->root());
+  desktop->settle();
+  auto* shell =
+      desktop->find("desktopShell")->property("controller").value<DesktopShellController*>();
+  ASSERT_TRUE(shell);
+  // The launcher is built when its section first shows.
+  EXPECT_EQ(desktop->find("superHomePage"), nullptr);
+  shell->select(DesktopShellController::Apps);
+  desktop->settle();
+  ASSERT_TRUE(desktop->find("superHomePage"));
+  auto* launcher = desktop->find("superHomePage")->property("appLauncher").value<AppLauncher*>();
+  ASSERT_TRUE(launcher);
+  launcher->openApp(appViewItemOf(tile(1, ApplicationType::chat, "chat")));
+  EXPECT_EQ(shell->selected(), DesktopShellController::Chat)
+      << "the chat tile opens the chat section";
+
+  auto compact = QmlView::fromText(R"(import QtQuick
+import Tarvo.Workspace
+Item { width: 600; height: 800; MainIncludedPage { anchors.fill: parent } })",
+                                   {}, engine_.get());
+  ASSERT_TRUE(compact && compact->root());
+  compact->settle();
+  auto* main =
+      compact->find("mainIncludedPage")->property("controller").value<MainIncludedController*>();
+  ASSERT_TRUE(main);
+  main->onSelectBottomItem(MainIncludedController::Home);
+  compact->settle();
+  QObject* home = compact->find("tab_home");
+  ASSERT_TRUE(home);
+  EXPECT_TRUE(home->property("homeSelected").toBool());
+  auto* homeLauncher = home->property("appLauncher").value<AppLauncher*>();
+  homeLauncher->openApp(appViewItemOf(tile(1, ApplicationType::chat, "chat")));
+  EXPECT_EQ(main->currentIndex(), MainIncludedController::Conversations);
+  EXPECT_TRUE(compact->warnings().isEmpty()) << compact->warnings().join('\n').toStdString();
+}
+
+HomeController::Services homeServices() {
+  HomeController::Services s;
+  const QDateTime now(QDate(2024, 5, 14), QTime(10, 0));
+  s.now = [now] { return QDateTime(now); };
+  s.loadMeetings = [now](QDateTime, QDateTime) -> QCoro::Task<Either<QList<MeetingEntity>>> {
+    QList<MeetingEntity> list;
+    const char* titles[] = {"Weekly sync",    "Design review", "Globex pitch",
+                            "1:1 with Maria", "Budget Q3",     "Offsite planning"};
+    const int minutes[] = {-10, 8, 120, 60 * 26, 60 * 50, 60 * 60};
+    for (int i = 0; i < 6; ++i) {
+      MeetingEntity m;
+      m.id = QString::number(i);
+      m.title = titles[i];
+      m.startsAt = now.addSecs(minutes[i] * 60);
+      m.durationMinutes = 30;
+      m.conversationId = QStringLiteral("c-%1").arg(i);
+      MeetingUserEntity creator;
+      creator.ssoId = i == 1 ? "sso-1" : "sso-9";
+      m.createdBy = creator;
+      list << m;
+    }
+    co_return list;
+  };
+  s.loadDefaultAgent = []() -> QCoro::Task<Either<std::optional<DefaultAgentEntity>>> {
+    DefaultAgentEntity agent;
+    agent.agent.agentId = "a-1";
+    co_return agent;
+  };
+  // The conversations as the member's kept list publishes them.
+  auto make = [now](const QString& title, const QString& kind, int minutesAgo, int unread,
+                    bool muted, const QString& presence, const QString& sender,
+                    const QString& text) {
+    return TodayConversation{.id = title,
+                             .title = title,
+                             .preview = text,
+                             .unread = unread,
+                             .muted = muted,
+                             .lastMessageSentAt = now.addSecs(-60 * minutesAgo),
+                             .kind = kind,
+                             .sender = sender,
+                             .hasLastMessage = true,
+                             .presence = presence};
+  };
+  TodayFeed::instance().setConversations(QList<TodayConversation>{
+      make("Design team", "group", 3, 150, false, "", "Maria", "Mock-ups are in the folder"),
+      make("Maria Ionescu", "dm", 50, 2, false, "active", "Maria", "See you at ten"),
+      make("Announcements", "channel", 60 * 24, 4, true, "", "You", "Office closed on Friday"),
+      make("Old", "dm", 60 * 24 * 9, 0, false, "offline", "Maria", "Thanks")});
+  return s;
+}
+
+TEST_F(HomeViews, HomeTabWithEveryCard) {
+  HomeController::Services::current() = homeServices();
+  QmlView& view = load("HomePage", {{"homeSelected", true}}, {420, 1180});
+  ASSERT_TRUE(waitUntil([&] { return all("homeMessageRow").size() == 3; }));
+  view.settle();
+  EXPECT_TRUE(view.item("homeAskBar")->isVisible());
+  EXPECT_FALSE(view.item("homeAskTrace")->isVisible()) << "at rest when motion is reduced";
+  EXPECT_EQ(all("homeMeetingRow").size(), 4);
+  EXPECT_EQ(all("homeAppTile").size(), 5) << "chat, two CRMs, AI and networking";
+  EXPECT_EQ(all("homeMeetingButton").size(), 2) << "the running meeting and the one in 8 minutes";
+  view.snapshot("home_page");
+
+  // Partway through the attention cycle: the trace runs round the ask bar, then a prompt pulses.
+  view.root()->setProperty("loop", 0.15);
+  view.settle();
+  EXPECT_TRUE(view.item("homeAskTrace")->isVisible());
+  EXPECT_NE(view.item("homeSparkle")->rotation(), 0);
+  view.snapshot("home_page_trace");
+  view.root()->setProperty("loop", 0.35);
+  view.settle();
+  EXPECT_FALSE(view.item("homeAskTrace")->isVisible());
+  EXPECT_GT(view.item("homePrompt0")->scale(), 1);
+  EXPECT_EQ(view.item("homePrompt2")->scale(), 1);
+  view.root()->setProperty("loop", 0.99);
+
+  ASSERT_TRUE(view.click("homeAskBar"));
+  EXPECT_EQ(snacks, QStringList({"Coming soon"}));
+  EXPECT_TRUE(view.warnings().isEmpty()) << view.warnings().join('\n').toStdString();
+}
+
+TEST_F(HomeViews, TheAskBarsNudgeWigglesAndComesToRest) {
+  HomeController::Services::current() = homeServices();
+  QmlView& view = load("HomePage", {{"homeSelected", true}}, {420, 1180});
+  const std::pair<double, double> cases[] = {{0, 0},      {0.1, 0.175},  {0.2, 0.35}, {0.45, -0.3},
+                                             {0.7, 0.15}, {0.85, 0.075}, {1, 0}};
+  for (const auto& [progress, angle] : cases) {
+    QVariant value;
+    ASSERT_TRUE(QMetaObject::invokeMethod(view.root(), "wiggle", Q_RETURN_ARG(QVariant, value),
+                                          Q_ARG(QVariant, progress)));
+    EXPECT_NEAR(value.toDouble(), angle, 1e-9) << "at " << progress;
+  }
+}
+
+TEST_F(HomeViews, ACardsCountIsShownInFullAndItsHeaderAloneWithoutExtras) {
+  struct Case {
+    const char* extras;
+    bool count, hint;
+    QString countText;
+  };
+  const Case cases[] = {{"count: 120; hintKey: \"more\"", true, true, "120"},
+                        {"", false, false, ""}};
+  for (const Case& c : cases) {
+    view_ = QmlView::fromText(QByteArray("import QtQuick\nimport Tarvo.Workspace\n"
+                                         "HomeCard { width: 420; icon: \"calendar\"; "
+                                         "titleKey: \"meetings\"; tipKey: \"meetings\"; ") +
+                                  c.extras + " }",
+                              {}, engine_.get());
+    ASSERT_TRUE(view_ && view_->root()) << c.extras;
+    view_->settle();
+    EXPECT_EQ(view_->item("cardCount")->isVisible(), c.count) << c.extras;
+    EXPECT_EQ(view_->item("cardHint")->isVisible(), c.hint) << c.extras;
+    if (c.count) {
+      EXPECT_EQ(view_->text("cardCountText"), c.countText);
+    }
+  }
+}
+
+TEST_F(HomeViews, HomeTabDark) {
+  DarkThemeScope dark;
+  HomeController::Services::current() = homeServices();
+  QmlView& view = load("HomePage", {{"homeSelected", true}}, {420, 1180});
+  ASSERT_TRUE(waitUntil([&] { return all("homeMessageRow").size() == 3; }));
+  view.settle();
+  view.snapshot("home_page_dark");
+  EXPECT_TRUE(view.warnings().isEmpty()) << view.warnings().join('\n').toStdString();
+}
+
+}  // namespace
+
+// The home page's user button opens the settings through the main router: on a narrow window
+// the page form is pushed onto the window's navigator.
+TEST_F(HomeViews, TheUserButtonOpensTheSettingsPage) {
+  HomeController::Services::current() = homeServices();
+  QmlView& view = load("HomePage", {{"homeSelected", true}}, {420, 1180});
+  DesktopWindows::instance().setMainWindow(view.window());
+  Navigator* navigator = DesktopWindows::instance().mainNavigator();
+  QStringList pushed;
+  // The connection ends with this test: the navigator outlives it, `pushed` does not.
+  QObject listening;
+  QObject::connect(navigator, &Navigator::pushRequested, &listening,
+                   [&](const QString&, const QString& url, const QVariantMap& p, bool) {
+                     pushed << url + (p.value("asDialog").toBool() ? " dialog" : " page");
+                   });
+  ASSERT_TRUE(view.click("homeUserButton"));
+  EXPECT_EQ(pushed, QStringList{QString::fromLatin1(MainAppRouter::settingsPage) + " page"});
+  while (!navigator->routes().isEmpty()) navigator->pop();
+  DesktopWindows::instance().setMainWindow(nullptr);
+}
