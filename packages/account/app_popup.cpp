@@ -18,22 +18,16 @@ void AppPopup::openChangeLanguagePage() {
 
 QCoro::Task<bool> AppPopup::actionPopup(QString descriptionKey, QString titleKey,
                                         AccountActionOptions options) {
-  auto* cancel = ui_kit::PopupCallback::of(std::move(options.onCancel));
-  QVariantMap properties{{"title", titleKey},
-                         {"description", descriptionKey},
-                         {"iconName", options.icon},
-                         {"cancel", QVariant::fromValue<QObject*>(cancel)}};
-  if (!options.confirmTextKey.isEmpty())
-    properties.insert(QStringLiteral("confirmTextKey"), options.confirmTextKey);
-  if (options.confirmButtonColor.isValid())
-    properties.insert(QStringLiteral("confirmButtonColor"), options.confirmButtonColor);
-  const QVariant result = co_await AppRouter::showSheet(QString::fromLatin1(actionSheet),
-                                                        properties, options.isDismissible, {},
-                                                        ui_kit::AppPopup::generatedRouteName());
-  if (cancel) cancel->release();
-  const bool confirmed = result.toBool();
-  if (confirmed && options.onConfirm) options.onConfirm();
-  co_return confirmed;
+  ui_kit::ActionPopupOptions question;
+  question.confirmTextKey = options.confirmTextKey;
+  question.confirmButtonColor = options.confirmButtonColor;
+  question.icon = options.icon;
+  question.isDismissible = options.isDismissible;
+  question.onConfirmSync = std::move(options.onConfirm);
+  question.onCancelSync = std::move(options.onCancel);
+  auto asking = ui_kit::AppPopup::showActionPopup(std::move(descriptionKey), std::move(titleKey),
+                                                  std::move(question));
+  co_return co_await std::move(asking);
 }
 
 void AppPopup::openMessagePopupWidget(const QString& descriptionKey, std::function<void()> confirm,

@@ -40,7 +40,6 @@ struct AccountSheetOptions {
 class AppPopup {
 public:
   static constexpr const char* languageSheet = "qrc:/Tarvo/Account/AccountLanguageSheet.qml";
-  static constexpr const char* actionSheet = "qrc:/Tarvo/Account/AccountActionPopup.qml";
   static constexpr const char* crmIntegrationSheet =
       "qrc:/Tarvo/Account/CrmIntegrationPopUpWidget.qml";
   static constexpr const char* biometricsSheet = "qrc:/Tarvo/Auth/BiometricsTogglesPopupWidget.qml";
@@ -54,7 +53,8 @@ public:
   // other than it switches and stores the program's language.
   static void openChangeLanguagePage();
   // A yes-or-no question titled `titleKey` over `descriptionKey` (texts as given, translated by
-  // the sheet). Completes when the sheet has closed: with whether it was confirmed.
+  // the sheet), in the kit's question sheet without a header. Completes when the sheet has
+  // closed: with whether it was confirmed.
   static QCoro::Task<bool> actionPopup(QString descriptionKey, QString titleKey,
                                        AccountActionOptions options = {});
   // A centred message of one button through the shared kit's opener; the button runs `confirm`.

@@ -1,17 +1,18 @@
 #include "auth/permission_handler.h"
 
-#include "desktop/app_router.h"
+#include "ui_kit/routing/app_popup.h"
 
 #include <optional>
 
 namespace {
+// Cannot be closed by a tap beside it; confirming closes it and then runs `onConfirm`.
 QCoro::Task<void> showEnablePushPopup(std::function<void()> onConfirm) {
-  QVariantMap properties;
-  properties.insert(QStringLiteral("title"), QStringLiteral("enable_push"));
-  properties.insert(QStringLiteral("description"), QStringLiteral("enable_push_description"));
-  const QVariant answer = co_await AppRouter::showSheet(
-      QStringLiteral("qrc:/Tarvo/UiKit/ActionPopup.qml"), properties, false);
-  if (answer.toBool() && onConfirm) onConfirm();
+  ui_kit::ActionPopupOptions options;
+  options.isDismissible = false;
+  options.onConfirmSync = std::move(onConfirm);
+  auto asking = ui_kit::AppPopup::showActionPopup(
+      QStringLiteral("enable_push_description"), QStringLiteral("enable_push"), std::move(options));
+  co_await std::move(asking);
 }
 }  // namespace
 

@@ -44,14 +44,15 @@ TEST_F(AccountPopups, TheQuestionCompletesOnceItsSheetHasClosedWithTheAnswer) {
                       AccountActionOptions options) -> QCoro::Task<void> {
       answer = co_await AppPopup::actionPopup("logout_description", "logout", std::move(options));
     }(answer, std::move(options));
-    ASSERT_TRUE(waitUntil([&] { return view_->item("accountActionPopup") != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return view_->item("kitActionSheet") != nullptr; }));
     view_->settle();
     EXPECT_EQ(view_->text("actionTitle"), "Log out");
+    EXPECT_FALSE(view_->item("sheetRightButton")->isVisible()) << "no header of its own";
     EXPECT_EQ(view_->text("actionConfirm"), "change") << "the label key the caller gave";
     EXPECT_FALSE(answer.has_value()) << "the caller waits while the sheet is up";
     ASSERT_TRUE(view_->clickWhenPressable(c.press));
     ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
-    EXPECT_EQ(view_->item("accountActionPopup"), nullptr);
+    EXPECT_EQ(view_->item("kitActionSheet"), nullptr);
     EXPECT_EQ(*answer, c.confirmed);
     EXPECT_EQ(log, QStringList{c.confirmed ? "confirm" : "cancel"});
   }

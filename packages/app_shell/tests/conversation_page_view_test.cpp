@@ -258,7 +258,7 @@ Rectangle {
     width: 420; height: 520
     color: Theme.backgroundConversation
     property var entries: []
-    MessageMenu { entries: parent.entries; anchorRect: Qt.rect(40, 60, 0, 0) }
+    MessageMenu { items: parent.entries; anchorRect: Qt.rect(40, 60, 0, 0) }
 }
 )",
                            {{"entries", c->menuEntries(mine, false)}}, engine.get());

@@ -64,6 +64,40 @@ TEST_F(View, OpensTheCachedRowsFirstThenMergesThePage) {
   EXPECT_TRUE(snackBars.isEmpty());
 }
 
+// The view goes on to another conversation while a send is on its way: the message is stored in
+// the conversation it was written in and never shows among the other one's rows.
+TEST_F(View, ASendAnsweredAfterTheViewOpenedAnotherConversationStaysOutOfIt) {
+  chat->conversations << Json{{"id", "c2"},
+                              {"kind", "group"},
+                              {"name", "Budget"},
+                              {"member_count", 2},
+                              {"my_last_read_seq", 0}};
+  chat->members["c2"] = chat->members[chatId];
+  seed(1);
+  chat->addMessage("c2", Json{{"sender", bob},
+                              {"kind", "text"},
+                              {"body", "budget 1"},
+                              {"created_at", "2025-03-05T09:00:00.000Z"}});
+  auto view = openView();
+  ASSERT_TRUE(loaded(view, 1));
+  chat->holdIf = [](const RecordedRequest& r) {
+    return r.method == "POST" && r.path == "/api/conversations/c1/messages/";
+  };
+  auto sending = view->sendMessage(QStringLiteral("for the design review"));
+  ASSERT_TRUE(waitUntil([&] { return chat->heldCount() == 1; }));
+
+  view->open(QStringLiteral("c2"));
+  ASSERT_TRUE(waitUntil(
+      [&] { return !view->isLoading() && texts(*view) == QStringList{"budget 1"}; }, 20000))
+      << texts(*view).join("|").toStdString();
+  chat->holdIf = nullptr;
+  chat->releaseHeld();
+  runTask(std::move(sending));
+  EXPECT_EQ(texts(*view), QStringList{"budget 1"});
+  EXPECT_EQ(requestCount("POST", "/api/conversations/c1/messages/"), 1);
+  EXPECT_EQ(requestCount("POST", "/api/conversations/c2/messages/"), 0);
+}
+
 TEST_F(View, AFirstPageAnswered500KeepsTheCachedRowsAndSaysSo) {
   seed(3);
   auto first = openView();

@@ -203,4 +203,58 @@ TEST_F(BiometricsSheet, TheAccountRouterShowsItWithoutAHeaderAndItsBackButtonClo
   EXPECT_TRUE(DesktopWindows::instance().mainNavigator()->routes().isEmpty());
 }
 
+// The notification prompt itself, as the main page opens it: it cannot be closed by a tap beside
+// it; confirming closes it and then turns notifications on, "cancel" only closes it.
+class NotificationPrompt : public NavigatorWindowFixture {
+protected:
+  void SetUp() override {
+    NavigatorWindowFixture::SetUp();
+    saved = NotificationServices::current();
+    showMainWindow();
+  }
+  void TearDown() override {
+    NotificationServices::current() = saved;
+    NavigatorWindowFixture::TearDown();
+  }
+  NotificationServices saved;
+};
+
+TEST_F(NotificationPrompt, ConfirmTurnsNotificationsOnAndCancelOnlyClosesIt) {
+  struct Case {
+    const char* press;
+    QStringList steps;
+  };
+  for (const Case& c : {Case{"actionConfirm", {"init", "ask"}}, Case{"actionCancel", {}}}) {
+    SCOPED_TRACE(c.press);
+    QStringList steps;
+    auto& s = NotificationServices::current();
+    s = saved;  // the program's own prompt
+    s.status = [] { return NotificationPermission::denied; };
+    s.initPushNotifications = [&] { steps << "init"; };
+    s.askPushNotifications = [&]() -> QCoro::Task<void> {
+      steps << "ask";
+      co_return;
+    };
+    s.openSettings = [&] { steps << "settings"; };
+    bool done = false;
+    auto asking = [](bool& done) -> QCoro::Task<void> {
+      co_await requestNotificationPermission();
+      done = true;
+    }(done);
+    ASSERT_TRUE(waitUntil([&] { return view_->item("actionPopup") != nullptr; }));
+    view_->settle();
+    EXPECT_EQ(view_->text("actionTitle"), "Turn on notifications");
+    QQuickItem* closeIcon = view_->item("sheetRightButton");
+    EXPECT_FALSE(closeIcon && closeIcon->isVisible()) << "no close icon";
+    QTest::mouseClick(view_->window(), Qt::LeftButton, {}, QPoint(30, 30));
+    view_->settle();
+    EXPECT_NE(view_->item("actionPopup"), nullptr) << "a tap beside it keeps it";
+    EXPECT_FALSE(done);
+    ASSERT_TRUE(view_->clickWhenPressable(c.press));
+    ASSERT_TRUE(waitUntil([&] { return done; }));
+    EXPECT_EQ(view_->item("actionPopup"), nullptr);
+    EXPECT_EQ(steps, c.steps);
+  }
+}
+
 }  // namespace

@@ -94,6 +94,9 @@ public:
   const ChatRow* rowAtView(int viewIndex) const;
   // For delegates: the full row of a view index as a gadget-bearing variant.
   Q_INVOKABLE QVariant rowVariant(int viewIndex) const;
+  // For QML: a row kept outside the list (a reply under a post) with the fields a row's drawing
+  // reads from its delegate (its time, file size, status, whether it is the member's own).
+  Q_INVOKABLE QVariantMap drawingOf(const QVariant& row) const;
   // For QML: the formatted text of an inline text (a caption of a reply item, a post body).
   Q_INVOKABLE QString htmlOf(const QString& text, const QVariantMap& mentions) const;
   // What the member set in a row's drawing (a fold opened, the choices picked on a card), kept

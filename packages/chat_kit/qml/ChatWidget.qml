@@ -58,6 +58,9 @@ Item {
     // Brings a row into sight, gliding there over `duration` ms when one is given; the model asks
     // through scrollRequested.
     function scrollToIndex(index, duration, alignment, offset) {
+        // Asked for a row: the newest is followed again only if the list lands at that end.
+        followPending = false
+        followsNewest = false
         const from = list.contentY
         glide.stop()
         glide.index = index
@@ -82,6 +85,7 @@ Item {
         function land() {
             list.positionViewAtIndex(index, mode)
             list.contentY += offset
+            widget.followsNewest = widget.gapToNewest() <= widget.followSlack
         }
         target: list
         property: "contentY"
@@ -97,6 +101,38 @@ Item {
     Connections {
         target: widget.chatController
         function onScrollRequested(index, duration, alignment, offset) { widget.scrollToIndex(index, duration, alignment, offset) }
+        // A row added at the newest end is brought into sight when the member was there, or
+        // when it is their own (they just sent it); else they stay where they read.
+        function onRowsInserted(parent, first, last) {
+            const newest = widget.reversed ? 0 : widget.chatController.count - 1
+            if (newest < first || newest > last) return
+            const row = widget.chatController.rowVariant(newest)
+            if (widget.followsNewest || (row && row.authorId === widget.currentUserId && widget.currentUserId.length > 0)) {
+                widget.followsNewest = true
+                widget.followPending = true
+                Qt.callLater(widget.showNewest)
+            }
+        }
+    }
+
+    // Whether the list keeps its newest row in sight: true while the member is at the newest
+    // end (the bottom), false once they scroll back to older rows. The list itself does not move
+    // for a row added or grown under its fold, so the widget does, as chat clients do.
+    property bool followsNewest: reversed
+    property bool followPending: false
+    property bool following: false
+    readonly property real followSlack: 24
+    function gapToNewest() {
+        return list.originY + list.contentHeight - list.contentY - list.height
+    }
+    function showNewest() {
+        followPending = false
+        if (!followsNewest || list.moving || glide.running) return
+        following = true
+        list.forceLayout()
+        if (widget.reversed) list.positionViewAtBeginning()
+        else list.positionViewAtEnd()
+        following = false
     }
 
     Rectangle {
@@ -115,6 +151,12 @@ Item {
         reuseItems: true
         boundsBehavior: Flickable.StopAtBounds
         onMovementStarted: Qt.inputMethod.hide()
+        onContentYChanged: if (!widget.following && !widget.followPending) widget.followsNewest = widget.gapToNewest() <= widget.followSlack
+        // A newest row that grows (its picture or replies arrived) stays in sight.
+        onContentHeightChanged: if (widget.followsNewest && !widget.followPending && widget.gapToNewest() > 0.5) {
+            widget.followPending = true
+            Qt.callLater(widget.showNewest)
+        }
         onAtYBeginningChanged: if (atYBeginning && count > 0 && widget.loadOlderAction) widget.loadOlderAction()
         add: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 250 } }
         remove: Transition { NumberAnimation { property: "opacity"; to: 0; duration: 250 } }
@@ -549,7 +591,18 @@ Item {
             width: parent ? parent.width : 0
             Text { id: replyText; visible: r.isText; width: parent.width; wrapMode: Text.Wrap; textFormat: Text.RichText; text: r.isText ? widget.chatController.htmlOf(r.row.text, r.row.metadata.mentions || {}) : ""; font.pixelSize: 15; color: Theme.chatText; onLinkActivated: (link) => ChatKit.openLink(link) }
             FittedPicture { id: replyImage; visible: r.row && r.row.kind === "image"; source: r.row ? r.row.source : ""; maxWidth: ScreenUtil.w(140); maxHeight: ScreenUtil.h(140); heroTag: r.row ? "hero_img_" + r.row.rowId : ""; tapAction: () => Router.openGallery([{ id: "hero_img_" + r.row.rowId, url: r.row.source }], 0) }
-            FileBubble { id: replyFile; visible: r.row && r.row.kind === "file"; fileName: r.row ? r.row.fileName : ""; peopleChat: widget.peopleChat; openAction: widget.openFileAction ? (() => widget.openFileAction(r.row)) : null }
+            // A file reply is drawn by its type, as its row would be: a voice message, a video or
+            // a document.
+            Loader {
+                id: replyFile
+                active: r.row !== null && r.row.kind === "file"
+                width: parent.width
+                sourceComponent: attachmentBubble
+                onLoaded: {
+                    item.row = Qt.binding(() => widget.chatController.drawingOf(r.row))
+                    item.isSentByMe = false
+                }
+            }
             Text { id: replySystem; textFormat: Text.PlainText; visible: r.row && r.row.kind === "system"; text: r.row ? r.row.text : ""; color: Theme.textSecondary; font.pixelSize: 13 }
         }
     }

@@ -253,4 +253,65 @@ TEST_F(ChatWidgetView, TheAutoScrollerHidesNoRowsPointerShape) {
   EXPECT_TRUE(view->warnings().isEmpty()) << view->warnings().join('\n').toStdString();
 }
 
+// A row added at the newest end, or grown there, is brought into sight while the member is at
+// that end, and the member's own always is; one who has scrolled back to older rows is left
+// there by the others' rows. In posts mode (cards) as with message rows.
+TEST_F(ChatWidgetView, TheNewestRowIsFollowedFromTheNewestEndAndAfterASend) {
+  const QDateTime base(QDate(2026, 12, 1), QTime(9, 0));
+  for (const bool posts : {true, false}) {
+    SCOPED_TRACE(posts ? "posts" : "messages");
+    QList<ChatRow> rows;
+    for (int i = 0; i < 30; ++i)
+      rows << row(ChatRowKind::text, QString("p%1").arg(i), "ana", base.addSecs(60 * i),
+                  QString("Post %1\nwith a second line\nand a third").arg(i));
+    show(true, true, 1100, rows, posts);
+    ASSERT_TRUE(view->show());
+    view->settle();
+    auto* list = qobject_cast<QQuickItem*>(view->find("chatList"));
+    ASSERT_TRUE(list);
+    const auto inSight = [&](const QString& id) {
+      QQuickItem* r = view->item("row_" + id);
+      if (!r || !r->isVisible()) return false;
+      const QRectF box = r->mapRectToItem(list, QRectF(0, 0, r->width(), r->height()));
+      return box.top() >= -1 && box.bottom() <= list->height() + 1;
+    };
+    int next = 30;
+    const auto lines = [&](int count) {
+      QStringList text;
+      for (int l = 0; l < count; ++l) text << QString("Line %1 of post %2").arg(l).arg(next);
+      return text.join('\n');
+    };
+    const auto add = [&](const QString& author, int count) {
+      QString id = QString("p%1").arg(next);
+      model->insert(row(ChatRowKind::text, id, author, base.addSecs(60 * next), lines(count)));
+      ++next;
+      return id;
+    };
+    // At the newest end: short and tall rows come into sight whole.
+    QString newest;
+    for (const int count : {1, 12, 3}) {
+      newest = add("ana", count);
+      EXPECT_TRUE(waitUntil([&] { return inSight(newest); }, 3000)) << count << " lines";
+    }
+    // The newest row grows (an edit made it longer) and its end stays in sight.
+    ChatRow grown = model->rows().last();
+    grown.text = lines(10);
+    ASSERT_TRUE(model->update(grown));
+    EXPECT_TRUE(waitUntil([&] { return inSight(newest); }, 3000)) << "the grown row";
+
+    // Scrolled back to an older row: another member's row leaves the member there.
+    ASSERT_TRUE(model->scrollToId("p5"));
+    view->settle();
+    ASSERT_TRUE(inSight("p5"));
+    const QString others = add("ana", 2);
+    // A follow would have run by now: it is one event-loop pass and one layout away.
+    view->settle();
+    view->settle();
+    EXPECT_TRUE(inSight("p5")) << "the member stays where they read";
+    EXPECT_FALSE(inSight(others));
+    // The member's own row, just sent, is brought into sight.
+    const QString own = add("me", 2);
+    EXPECT_TRUE(waitUntil([&] { return inSight(own); }, 3000)) << "the member's own row";
+  }
+}
 }  // namespace

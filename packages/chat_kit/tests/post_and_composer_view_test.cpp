@@ -25,7 +25,7 @@ protected:
              row(ChatRowKind::text, "p1", "ana", QDateTime(QDate(2026, 3, 2), QTime(9, 30)), text)
                  .withMetadata(metadata));
   }
-  void showPost(bool inlineReplies, const ChatRow& post) {
+  void showPost(bool inlineReplies, const ChatRow& post, const QByteArray& drawings = {}) {
     view.reset();
     model = std::make_unique<ChatRowModel>();
     model->replaceAll({post});
@@ -39,8 +39,8 @@ protected:
         "    customRow: Component { Rectangle { objectName: 'ownerDrawing'; property var row; implicitWidth: 200; implicitHeight: 40 } }\n"
         "    openThreadAction: (row) => root.threadOpened += 1\n"
         "    loadRepliesAction: (row) => root.requested += 1\n"
-        "    replyInlineAction: root.inlineReplies ? ((row, text) => { root.sent = root.sent.concat([text]); return true }) : null\n"
-        "  }\n}\n",
+        "    replyInlineAction: root.inlineReplies ? ((row, text) => { root.sent = root.sent.concat([text]); return true }) : null\n" +
+            drawings + "  }\n}\n",
         {{"rows", QVariant::fromValue(model.get())}, {"inlineReplies", inlineReplies}},
         engine.get());
     ASSERT_TRUE(view->root());
@@ -113,6 +113,51 @@ TEST_F(PostCards, EveryKindOfPostIsDrawnInItsCard) {
     for (QQuickItem* item : QmlView::shownItems(card)) shown << item->objectName();
     for (const auto& name : c.drawn) EXPECT_TRUE(shown.contains(name)) << name.toStdString();
   }
+}
+
+// The replies under a post draw their files as the rows would: a voice message by the owner's
+// voice drawing, a video by the video bubble, a document by its bubble.
+TEST_F(PostCards, InlineRepliesDrawTheirFilesByKind) {
+  const QDateTime at(QDate(2026, 3, 2), QTime(10, 0));
+  auto file = [&](const QString& id, const QString& name, const QString& type) {
+    ChatRow r = row(ChatRowKind::file, id, "x", at, QString());
+    r.name = name;
+    r.mimeType = type;
+    r.size = 48213;
+    r.source = QStringLiteral("https://files.test/") + name;
+    return r;
+  };
+  QList<PostReplyPreview> replies;
+  const QList<ChatRow> files{file("r1:file:0", "voice-note.m4a", "audio/mp4"),
+                             file("r2:file:0", "site-walk.mp4", "video/mp4"),
+                             file("r3:file:0", "Budget 2027.pdf", "application/pdf")};
+  for (int i = 0; i < files.size(); ++i) {
+    PostReplyPreview p = reply("Ion Rusu", QString(), i + 1);
+    p.rows = {files[i]};
+    replies << p;
+  }
+  ChatRow post = row(ChatRowKind::text, "p1", "ana", QDateTime(QDate(2026, 3, 2), QTime(9, 30)),
+                     QStringLiteral("The site visit"));
+  ASSERT_NO_FATAL_FAILURE(showPost(
+      true, post.withMetadata({{"replyCount", 3}, {"replies", previewsValue(replies)}}),
+      "    voiceBubble: Component { Rectangle { objectName: 'voiceDrawing'; property var row; "
+      "property var chat; property bool isSentByMe: true; implicitWidth: 180; implicitHeight: 40 } }\n"));
+  ASSERT_TRUE(view->click("postRepliesToggle"));  // all three, not the newest two
+  view->settle();
+  QQuickItem* card = view->item("postCard");
+  ASSERT_TRUE(card);
+  QStringList shown;
+  for (QQuickItem* item : QmlView::shownItems(card)) shown << item->objectName();
+  EXPECT_EQ(shown.count("voiceDrawing"), 1);
+  EXPECT_EQ(shown.count("videoBubble"), 1);
+  EXPECT_EQ(shown.count("fileBubble"), 1);
+  QQuickItem* voice = view->item("voiceDrawing");
+  ASSERT_TRUE(voice);
+  EXPECT_EQ(voice->property("row").toMap().value("source").toString(),
+            "https://files.test/voice-note.m4a");
+  EXPECT_FALSE(voice->property("isSentByMe").toBool());
+  EXPECT_TRUE(view->warnings().isEmpty()) << view->warnings().join('\n').toStdString();
+  view->snapshot("post_card_file_replies");
 }
 
 TEST_F(PostCards, EightLinesAreNotClamped) {

@@ -3,8 +3,9 @@ import Tarvo.UiKit
 import Tarvo.Localization
 import Tarvo.Desktop
 // A two-button question panel for a bottom sheet: translated title and description (marked parts
-// bold), cancel and confirm. Cancel closes it; confirm runs `confirmAction` (which may return a
-// promise-like object with `then`) and closes it when that completes, or closes at once.
+// bold), cancel and confirm. Cancel closes it with false; confirm runs `confirmAction` (which may
+// return a promise-like object with `then`) and closes it with true when that completes, or, with
+// no action, closes it with true at once: the opener that waits reads the answer.
 Item {
     id: popup
     objectName: "actionPopup"
@@ -20,8 +21,6 @@ Item {
     property bool confirmBusy: false
     // Why the caller's action failed, drawn as plain text under the description while it is set.
     property string failureText
-    signal cancelled()
-    signal confirmedAfterClose()
     implicitHeight: column.implicitHeight + 48
 
     // As in every popup body: a tap on empty space takes the focus from a field.
@@ -70,7 +69,7 @@ Item {
                 objectName: "actionCancel"
                 width: (parent.width - 10) / 2; buttonHeight: 40; height: ScreenUtil.h(40)
                 text: "cancel"; fillColor: Theme.neutral; textColor: Theme.textPrimary; radius: 100
-                onPressed: { Router.pop(); popup.cancelled() }
+                onPressed: Router.pop(false)
             }
             ButtonWidget {
                 objectName: "actionConfirm"
@@ -82,10 +81,10 @@ Item {
                     if (popup.confirmBusy) return
                     if (popup.confirmAction) {
                         const result = popup.confirmAction()
-                        if (result && result.then) result.then(function() { Router.pop() })
-                        else Router.pop()
+                        if (result && result.then) result.then(function() { Router.pop(true) })
+                        else Router.pop(true)
                     } else {
-                        Router.pop(); popup.confirmedAfterClose()
+                        Router.pop(true)
                     }
                 }
             }

@@ -1,9 +1,10 @@
 import QtQuick
 import Tarvo.UiKit
 import Tarvo.Desktop
-// A context menu at an anchor rectangle: rows of items and dividers, single-letter shortcuts, and
-// the chosen item's value as its result. `entries` is a list of {value, icon, label, shortcut,
-// destructive} or {divider: true}. Escape and a click outside close it with nothing.
+// A context menu at an anchor rectangle: an optional `header` drawing over rows of items and
+// dividers, single-letter shortcuts, and the chosen item's value as its result. `entries` is a
+// list of {value, icon, label, shortcut, destructive} or {divider: true}. Escape and a click
+// outside close it with nothing (its route does both).
 Item {
     id: menu
     objectName: "desktopActionMenu"
@@ -12,6 +13,8 @@ Item {
     property var entries: []
     property rect anchorRect
     property bool alignEnd: false
+    // Drawn over the rows, as wide as it needs; it chooses through `choose`.
+    property Component header: null
     anchors.fill: parent
     focus: true
     // Fades in from nothing when shown.
@@ -36,13 +39,16 @@ Item {
         readonly property point at: MenuLayout.actionMenuPosition(menu.anchorRect, Qt.size(width, height),
                                                                    Qt.size(menu.width, menu.height), menu.alignEnd)
         x: at.x; y: at.y
-        width: MenuLayout.actionMenuWidth(rows.widest + 12)
+        width: Math.max(MenuLayout.actionMenuWidth(rows.widest + 12), headerSlot.item ? headerSlot.item.implicitWidth + 12 : 0)
         height: rows.height + 12
         radius: Theme.radiusM; color: Theme.surface; border.color: Theme.divider; clip: true
+        // A press on the card between its rows keeps it open.
+        MouseArea { anchors.fill: parent }
         Column {
             id: rows
             y: 6; width: parent.width
             property real widest: 0
+            Loader { id: headerSlot; x: 6; active: menu.header !== null; sourceComponent: menu.header }
             Repeater {
                 model: menu.entries
                 Item {
@@ -51,7 +57,9 @@ Item {
                     Rectangle { visible: !!modelData.divider; y: 4; width: parent.width; height: 1; color: Theme.divider }
                     Rectangle {
                         visible: !modelData.divider
-                        objectName: "menuItem_" + (modelData.label || "")
+                        objectName: "menuItem_" + (modelData.value || "")
+                        Accessible.role: Accessible.MenuItem
+                        Accessible.name: modelData.label || ""
                         x: 6; width: parent.width - 12; height: 34; radius: Theme.radiusS
                         color: hover.hovered ? Theme.surfaceNavBar : Theme.transparent
                         HoverHandler { id: hover }

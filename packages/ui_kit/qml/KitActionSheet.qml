@@ -1,31 +1,36 @@
 import QtQuick
 import Tarvo.UiKit
 import Tarvo.Desktop
-// The kit's yes-or-no question in the standard sheet frame: a close icon and a divider but no
-// title, centred texts, and a confirm button in the danger colour that starts `confirm` (a
-// PopupAsyncCallback). The sheet stays while it runs, its button busy, and closes when it
-// succeeded; after a failure it stays, saying why, for another try.
+// The one yes-or-no question sheet: the question (`ActionPopup`) in the standard sheet frame, with
+// its close icon and a divider when `closeIcon` is set, never a title. It closes with true on
+// confirm and false on "cancel". With a `confirm` (a PopupAsyncCallback) confirming starts it and
+// the sheet stays while it runs, its button busy, closing when it succeeded; after a failure it
+// stays, saying why, for another try.
 BaseViewBottomSheet {
     id: frame
     objectName: "kitActionSheet"
     property string title
     property string description
     property string confirmTextKey
+    property string iconName
+    property bool danger: false
+    property color confirmButtonColor: Theme.transparent
+    property bool closeIcon: false
     property QtObject confirm: null
-    showCancelButton: true
-    showDivider: true
+    showCancelButton: closeIcon
+    showDivider: closeIcon
     body: Component {
         ActionPopup {
             title: frame.title
             description: frame.description
             confirmTextKey: frame.confirmTextKey
-            confirmButtonColor: Theme.danger
+            iconName: frame.iconName
+            confirmButtonColor: frame.danger ? Theme.danger : frame.confirmButtonColor
             confirmBusy: frame.confirm !== null && frame.confirm.running
             failureText: frame.confirm !== null ? frame.confirm.failure : ""
-            // A promise-like answer: the popup leaves the closing to the sheet, which closes on
-            // success only.
-            confirmAction: function() {
-                if (frame.confirm) frame.confirm.start()
+            // A promise-like answer that never settles: the sheet closes itself on success only.
+            confirmAction: frame.confirm === null ? null : function() {
+                frame.confirm.start()
                 return { then: function() {} }
             }
         }
@@ -33,6 +38,6 @@ BaseViewBottomSheet {
     Connections {
         target: frame.confirm
         ignoreUnknownSignals: true
-        function onSucceeded() { Router.pop() }
+        function onSucceeded() { Router.pop(true) }
     }
 }

@@ -112,19 +112,39 @@ QCoro::Task<QVariant> AppPopup::openConfirmPopup(QString confirmLabel, QString d
                            QList<PopupCallback*>{confirm});
 }
 
+QCoro::Task<bool> AppPopup::showActionPopup(QString descriptionKey, QString titleKey,
+                                            ActionPopupOptions options) {
+  const bool waits = bool(options.onConfirm);
+  QPointer<PopupAsyncCallback> confirm(waits ? new PopupAsyncCallback(std::move(options.onConfirm))
+                                             : nullptr);
+  QVariantMap properties{{"title", titleKey},
+                         {"description", descriptionKey},
+                         {"confirmTextKey", options.confirmTextKey},
+                         {"iconName", options.icon},
+                         {"closeIcon", options.closeIcon},
+                         {"danger", options.danger},
+                         {"confirm", objectOf(confirm.data())}};
+  if (options.confirmButtonColor.isValid())
+    properties.insert(QStringLiteral("confirmButtonColor"), options.confirmButtonColor);
+  const QVariant answer = co_await AppRouter::showSheet(
+      kActionSheet, properties, options.isDismissible, {}, generatedRouteName());
+  if (confirm) confirm->release();
+  // The sheet closes with true on confirm and false on "cancel"; closed any other way, with
+  // nothing.
+  const bool confirmed = answer.isValid() && answer.toBool();
+  if (confirmed && !waits && options.onConfirmSync) options.onConfirmSync();
+  if (answer.isValid() && !confirmed && options.onCancelSync) options.onCancelSync();
+  co_return confirmed;
+}
+
 void AppPopup::actionPopup(const QString& confirmKey, const QString& descriptionKey,
                            PopupAsyncCallback::Fn onConfirm, const QString& titleKey) {
-  auto* confirm = onConfirm ? new PopupAsyncCallback(std::move(onConfirm)) : nullptr;
-  const QVariantMap properties{{"title", titleKey},
-                               {"description", descriptionKey},
-                               {"confirmTextKey", confirmKey},
-                               {"confirm", objectOf(confirm)}};
-  detachLogged(
-      [](QVariantMap properties, QPointer<PopupAsyncCallback> confirm) -> QCoro::Task<void> {
-        co_await AppRouter::showSheet(kActionSheet, properties, true, {}, generatedRouteName());
-        if (confirm) confirm->release();
-      }(properties, QPointer<PopupAsyncCallback>(confirm)),
-      "an action popup");
+  ActionPopupOptions options;
+  options.confirmTextKey = confirmKey;
+  options.danger = true;
+  options.closeIcon = true;
+  options.onConfirm = std::move(onConfirm);
+  detachLogged(showActionPopup(descriptionKey, titleKey, std::move(options)), "an action popup");
 }
 
 }  // namespace ui_kit

@@ -2,8 +2,8 @@
 // The popups every area opens the same way: a message, a confirmation and a yes-or-no question.
 // Each opener builds its content with the caller's values and shows it through the shared
 // presenter: the message and the confirmation as centred dialogs, the question as a sheet (a
-// centred 460-wide dialog on the desktop layout). Only the confirmation lets its caller wait
-// until it has closed; the others return once they are up.
+// centred 460-wide dialog on the desktop layout). The confirmation and the question let their
+// callers wait until they have closed.
 #include <QColor>
 #include <QObject>
 #include <QString>
@@ -61,6 +61,21 @@ private:
   QString failure_;
 };
 
+// The named values of a yes-or-no question.
+struct ActionPopupOptions {
+  QString confirmTextKey;     // "confirm" when empty
+  QColor confirmButtonColor;  // the button's gradient when unset
+  bool danger = false;        // the confirm button in the theme's danger colour
+  QString icon;               // drawn above the title when given
+  bool isDismissible = true;  // a tap beside the sheet closes it
+  bool closeIcon = false;     // the sheet's close icon and a divider over the question
+  // Runs while the sheet stays open, its button busy: it closes when this succeeds and stays,
+  // saying why, when it fails.
+  PopupAsyncCallback::Fn onConfirm;
+  std::function<void()> onConfirmSync;  // without `onConfirm`: after it closed on confirm
+  std::function<void()> onCancelSync;   // after it closed on "cancel"
+};
+
 // The named values of a confirmation.
 struct ConfirmPopupOptions {
   bool canDismiss = true;  // whether a tap outside closes it
@@ -103,10 +118,14 @@ public:
   static QCoro::Task<QVariant> openConfirmPopup(QString confirmLabel, QString description,
                                                 std::function<void()> onConfirm, QString title,
                                                 ConfirmPopupOptions options = {});
-  // A yes-or-no question in a sheet that cannot be dragged away: a close icon and a divider but
-  // no title, centred texts, and a red confirm button labelled `confirmKey` that starts
-  // `onConfirm`. The sheet stays open while it runs (the button busy) and closes when it
-  // succeeds; after a failure it stays open.
+  // The one yes-or-no question sheet every area opens: `titleKey` over `descriptionKey`
+  // (translated, centred), "cancel" and the confirm button. Completes once it has closed, with
+  // whether it was confirmed; a tap beside it or its close icon is neither answer.
+  static QCoro::Task<bool> showActionPopup(QString descriptionKey, QString titleKey,
+                                           ActionPopupOptions options);
+  // The question in the shared kit's form: a close icon and a divider but no title, and a red
+  // confirm button labelled `confirmKey` that starts `onConfirm` (see `showActionPopup`).
+  // Returns once it is up.
   static void actionPopup(const QString& confirmKey, const QString& descriptionKey,
                           PopupAsyncCallback::Fn onConfirm, const QString& titleKey);
 };

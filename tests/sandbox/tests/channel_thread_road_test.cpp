@@ -181,10 +181,7 @@ TEST_F(ChannelThreadRoadTest, APostOpensIntoItsThreadWhereRepliesAreSentAndArriv
   desktop->saveScreenshot(QStringLiteral("thread-4-live-reply"));
 }
 
-// Off for now: in a busy channel the newest post lands below the list's fold and the list does not
-// follow it, so the card this road waits for is not on screen (the forwarded post, seventh of its
-// kinds, on a loaded machine). It goes back on once posts follow a new arrival as messages do.
-TEST_F(ChannelThreadRoadTest, DISABLED_EveryKindOfPostIsDrawnOnItsCard) {
+TEST_F(ChannelThreadRoadTest, EveryKindOfPostIsDrawnOnItsCard) {
   // The picture the image post carries, served where its attachment says.
   QImage plan(480, 300, QImage::Format_RGB32);
   plan.fill(Qt::darkCyan);

@@ -337,6 +337,9 @@ QCoro::Task<void> MessagesController::initMessages(QString id, std::optional<qin
     co_return;
   }
   if (id != conversationId_) {
+    // Another conversation: nothing of the last one stays on screen.
+    messages_.clear();
+    chat_->replaceAll({});
     hasMore_ = false;
     unsubscribeChatChannel();
     typing_->clear();

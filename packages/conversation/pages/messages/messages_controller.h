@@ -500,6 +500,9 @@ private:
   // Sending (messages_sending.cpp).
   using Outgoing = OutgoingMessage;
   QCoro::Task<void> deliver(Outgoing out);
+  // Whether the view still shows conversation `id`: an answer about another one (the view went
+  // on to a conversation of its own since) changes nothing here.
+  bool shows(const QString& id) const { return conversationId_ == id; }
   void setRowsStatus(const QStringList& rowIds, ChatRowStatus status);
   // The provisional message and its rows go.
   void removeProvisional(const QString& clientId);

@@ -239,7 +239,7 @@ void MessagesController::showMessageMenu(const QString& rowId, qreal x, qreal y,
       [](QPointer<MessagesController> self, QString rowId, QVariantList entries, QRectF at,
          bool alignEnd, QJSValue done) -> QCoro::Task<void> {
         QVariantMap properties;
-        properties.insert(QStringLiteral("entries"), entries);
+        properties.insert(QStringLiteral("items"), entries);
         properties.insert(QStringLiteral("anchorRect"), at);
         properties.insert(QStringLiteral("alignEnd"), alignEnd);
         const QString url = QStringLiteral("qrc:/Tarvo/Conversation/MessageMenu.qml");

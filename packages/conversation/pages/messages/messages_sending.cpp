@@ -72,6 +72,11 @@ QCoro::Task<void> MessagesController::deliver(Outgoing out) {
     if (result) attachmentIds << result->id;
   }
   if (!self || isClosed()) co_return;
+  // The view went on to another conversation: the message is not sent into that one.
+  if (!shows(id)) {
+    sends_.finished(clientId);
+    co_return;
+  }
 
   std::optional<MessageEntity> stored;
   if (!failure) {
@@ -81,6 +86,11 @@ QCoro::Task<void> MessagesController::deliver(Outgoing out) {
     auto pending = sendUseCase->call(params);
     const Either<MessageEntity> answer = co_await std::move(pending);
     if (!self || isClosed()) co_return;
+    // Sent to its own conversation, which this view no longer shows.
+    if (!shows(id)) {
+      sends_.finished(clientId);
+      co_return;
+    }
     if (answer)
       stored = *answer;
     else
@@ -180,6 +190,7 @@ QCoro::Task<bool> MessagesController::createPoll(QString question, QStringList o
     handleResponse(answer.error());
     co_return false;
   }
+  if (!shows(params.conversationId)) co_return true;
   if (!findMessage(answer->id)) {
     messages_ << *answer;
     QList<ChatRow> rows = ChatRows::fromMessage(*answer, context());
