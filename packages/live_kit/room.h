@@ -60,6 +60,14 @@ struct Participant {
 QString iceCandidateJson(const RTCIceCandidate& candidate);
 std::optional<RTCIceCandidate> iceCandidateFromJson(const std::string& json);
 
+// The codec preferences a published track's transceiver is given from the machine's capabilities:
+// the wanted codec first, the others after it (a receiver that cannot decode the first still
+// finds one it can). An audio track with `redundantAudio` prefers redundant Opus ("audio/red",
+// wrapping the Opus after it) before Opus; without it redundant Opus is not offered at all.
+// Empty when the capabilities lack the wanted codec.
+QVariantList publishingCodecs(const QVariantList& capabilities, const QString& kind,
+                              const QString& codec, bool redundantAudio);
+
 // The identity's member part: the text before the first "~" (the whole identity without one).
 QString ssoIdOf(const QString& identity);
 
@@ -113,6 +121,9 @@ public:
   // a subscriber cannot decode the first. A backup equal to the first needs no encoding of its own.
   QString videoCodec = QStringLiteral("vp8");
   QString backupVideoCodec = QStringLiteral("vp8");
+  // A published microphone offers redundant audio (each packet also carries the one before); the
+  // service's answer decides whether it is sent.
+  bool redundantAudio = true;
   // The room's end-to-end encryption: with it, every published track is sealed (and announced as
   // GCM) and every remote track announced as sealed is opened, each by a frame cryptor on the
   // bridge; the content of data packets is sealed too, and sealed packets that arrive are opened
@@ -182,7 +193,8 @@ private:
   void onSubscribedQuality(const livekit::SubscribedQualityUpdate& update);
   QCoro::Task<void> applySubscribedQuality(QString trackSid);
   // Has the transceiver offer `codec` of `kind` first, when this machine has it.
-  QCoro::Task<void> preferCodec(RTCRtpTransceiverNative transceiver, QString kind, QString codec);
+  QCoro::Task<void> preferCodec(RTCRtpTransceiverNative transceiver, QString kind, QString codec,
+                                bool redundantAudio);
   void onRemoteTrack(const RTCTrackEvent& event);
   void attachStreams();
   void closeTransports();

@@ -462,8 +462,8 @@ QCoro::Task<BridgeResult<void>> Room::publish(livekit::TrackSource source,
     if (backupVideoCodec.compare(videoCodec, Qt::CaseInsensitive) != 0)
       add->add_simulcast_codecs()->set_codec(backupVideoCodec.toStdString());
   } else {
-    // Redundant audio is allowed, sealed or not (the bridge's sender itself encodes plain Opus).
-    add->set_disable_red(false);
+    // Redundant audio, sealed or not: each Opus frame is sealed before it is wrapped.
+    add->set_disable_red(!redundantAudio);
   }
   published_.remove(track.id);
   if (!signal_.send(request)) {
@@ -499,7 +499,7 @@ QCoro::Task<BridgeResult<void>> Room::publish(livekit::TrackSource source,
   const RTCRtpTransceiverNative transceiver = *added;
   // Named first: GCC 12 mishandles a conditional expression's temporary inside a co_await.
   const QString codec = video ? videoCodec : QStringLiteral("opus");
-  co_await preferCodec(transceiver, kind, codec);
+  co_await preferCodec(transceiver, kind, codec, !video && redundantAudio);
   if (!self) co_return Result(std::unexpect, QStringLiteral("the room is gone"));
   const QString senderId = transceiver.sender().senderId();
   if (e2ee) {
@@ -514,8 +514,32 @@ QCoro::Task<BridgeResult<void>> Room::publish(livekit::TrackSource source,
   co_return co_await negotiatePublisher();
 }
 
+QVariantList publishingCodecs(const QVariantList& capabilities, const QString& kind,
+                              const QString& codec, bool redundantAudio) {
+  const auto mimeTypeOf = [](const QVariant& c) {
+    return c.toMap().value(QStringLiteral("mimeType")).toString();
+  };
+  const QString red = QStringLiteral("audio/red");
+  const QString wanted = kind + QLatin1Char('/') + codec;
+  const bool audio = kind == QLatin1String("audio");
+  QVariantList first;
+  QVariantList redundant;
+  QVariantList rest;
+  for (const QVariant& c : capabilities) {
+    const QString mimeType = mimeTypeOf(c);
+    if (mimeType.compare(wanted, Qt::CaseInsensitive) == 0)
+      first.append(c);
+    else if (audio && mimeType.compare(red, Qt::CaseInsensitive) == 0)
+      redundant.append(c);
+    else
+      rest.append(c);
+  }
+  if (first.isEmpty()) return {};
+  return (redundantAudio && audio ? redundant : QVariantList{}) + first + rest;
+}
+
 QCoro::Task<void> Room::preferCodec(RTCRtpTransceiverNative transceiver, QString kind,
-                                    QString codec) {
+                                    QString codec, bool redundantAudio) {
   QPointer<Room> self(this);
   const auto capabilities = co_await RTCFactoryNative::getRtpReceiverCapabilities(kind);
   if (!self) co_return;
@@ -523,20 +547,14 @@ QCoro::Task<void> Room::preferCodec(RTCRtpTransceiverNative transceiver, QString
     consoleLog(QStringLiteral("LiveKit: reading the codecs failed: ") + capabilities.error());
     co_return;
   }
-  // The wanted codec first, the others after it: a receiver that cannot decode the first still
-  // finds one it can.
-  const QString wanted = kind + QLatin1Char('/') + codec;
-  QVariantList first;
-  QVariantList rest;
-  for (const QVariant& c : capabilities->value(QStringLiteral("codecs")).toList()) {
-    const QString mimeType = c.toMap().value(QStringLiteral("mimeType")).toString();
-    (mimeType.compare(wanted, Qt::CaseInsensitive) == 0 ? first : rest).append(c);
-  }
-  if (first.isEmpty()) {
-    consoleLog(QStringLiteral("LiveKit: no codec ") + wanted + QStringLiteral(" on this machine"));
+  const QVariantList codecs = publishingCodecs(
+      capabilities->value(QStringLiteral("codecs")).toList(), kind, codec, redundantAudio);
+  if (codecs.isEmpty()) {
+    consoleLog(QStringLiteral("LiveKit: no codec ") + kind + QLatin1Char('/') + codec +
+               QStringLiteral(" on this machine"));
     co_return;
   }
-  const auto set = co_await transceiver.setCodecPreferences(first + rest);
+  const auto set = co_await transceiver.setCodecPreferences(codecs);
   if (self && !set) consoleLog(QStringLiteral("LiveKit: ") + set.error());
 }
 

@@ -19,9 +19,32 @@ RTCVideoRenderer::~RTCVideoRenderer() {
     rendererMessenger().cancel(HostMessenger::Side::Host, channelName_);
 }
 
-double RTCVideoRenderer::aspectRatio() const {
-  if (width_ == 0 || height_ == 0) return 1;
-  return rotation_ == 90 || rotation_ == 270 ? height_ / width_ : width_ / height_;
+double RendererVideoValue::aspectRatio() const {
+  if (width == 0 || height == 0) return 1;
+  return rotation == 90 || rotation == 270 ? height / width : width / height;
+}
+
+RendererVideoValue::Change RendererVideoValue::apply(const QVariantMap& event,
+                                                     QLatin1String prefix) {
+  const QString name = event.value(QStringLiteral("event")).toString();
+  if (name == prefix + QLatin1String("ChangeRotation")) {
+    rotation = event.value(QStringLiteral("rotation")).toInt();
+    return Change::Resized;
+  }
+  if (name == prefix + QLatin1String("ChangeVideoSize")) {
+    width = event.value(QStringLiteral("width")).toDouble();
+    height = event.value(QStringLiteral("height")).toDouble();
+    return Change::Resized;
+  }
+  return name == QLatin1String("didFirstFrameRendered") ? Change::FirstFrame : Change::None;
+}
+
+QCoro::Task<bool> bindRendererSource(QString method, QVariantMap arguments, QString scope) {
+  const HostReply reply = co_await WebRTC::invokeMethod(method, arguments);
+  if (reply.isValue()) co_return true;
+  consoleLog(QStringLiteral("Got exception for ") + scope + QStringLiteral("::setSrcObject: ") +
+             replyMessage(reply));
+  co_return false;
 }
 
 QVideoSink* RTCVideoRenderer::videoSink() const {
@@ -72,37 +95,20 @@ BridgeResult<void> RTCVideoRenderer::setSrcObject(std::optional<MediaStreamNativ
 
 QCoro::Task<void> RTCVideoRenderer::bind(QVariantMap arguments, bool withStream) {
   QPointer<RTCVideoRenderer> self(this);
-  const HostReply reply =
-      co_await WebRTC::invokeMethod(QStringLiteral("videoRendererSetSrcObject"), arguments);
-  if (!self) co_return;
-  if (!reply.isValue()) {
-    consoleLog(QStringLiteral("Got exception for RTCVideoRenderer::setSrcObject: ") +
-               replyMessage(reply));
-    co_return;
-  }
-  if (!withStream) {
-    width_ = 0;
-    height_ = 0;
-    rotation_ = 0;
-  }
+  const bool bound = co_await bindRendererSource(QStringLiteral("videoRendererSetSrcObject"),
+                                                 arguments, QStringLiteral("RTCVideoRenderer"));
+  if (!self || !bound) co_return;
+  if (!withStream) value_ = {};
   emit videoValueChanged();
 }
 
 void RTCVideoRenderer::onEvent(const QVariantMap& event) {
   if (disposed_) return;
-  const QString name = event.value(QStringLiteral("event")).toString();
-  if (name == QLatin1String("didTextureChangeRotation")) {
-    rotation_ = event.value(QStringLiteral("rotation")).toInt();
-    emit videoValueChanged();
-    if (onResize) onResize();
-  } else if (name == QLatin1String("didTextureChangeVideoSize")) {
-    width_ = event.value(QStringLiteral("width")).toDouble();
-    height_ = event.value(QStringLiteral("height")).toDouble();
-    emit videoValueChanged();
-    if (onResize) onResize();
-  } else if (name == QLatin1String("didFirstFrameRendered")) {
-    emit videoValueChanged();
-  }
+  const auto change = value_.apply(event, QLatin1String("didTexture"));
+  if (change == RendererVideoValue::Change::None) return;
+  emit videoValueChanged();
+  // The first frame is announced again without a resize.
+  if (change == RendererVideoValue::Change::Resized && onResize) onResize();
 }
 
 QCoro::Task<BridgeResult<void>> RTCVideoRenderer::dispose() {

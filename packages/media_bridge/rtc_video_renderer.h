@@ -11,6 +11,24 @@
 
 #include "media_bridge/webrtc_native.h"
 
+// The video value both kinds of renderer hold (width, height, rotation; zeros at start) and how
+// their host's events change it.
+struct RendererVideoValue {
+  double width = 0;
+  double height = 0;
+  int rotation = 0;
+  // 1 without a size; height / width when turned by 90 or 270; else width / height.
+  double aspectRatio() const;
+  enum class Change { None, Resized, FirstFrame };
+  // What an event on the renderer's channel changed; `prefix` names its kind's rotation and size
+  // events ("didTexture", "didPlatformView").
+  Change apply(const QVariantMap& event, QLatin1String prefix);
+};
+
+// Binds a stream to a renderer on the host (`method` with `arguments`); a refusal is logged after
+// `scope` ("RTCVideoRenderer", ...) and answers false.
+QCoro::Task<bool> bindRendererSource(QString method, QVariantMap arguments, QString scope);
+
 class RTCVideoRenderer : public QObject {
   Q_OBJECT
   QML_ELEMENT
@@ -30,11 +48,10 @@ public:
   explicit RTCVideoRenderer(QObject* parent = nullptr);
   ~RTCVideoRenderer() override;
 
-  double videoWidth() const { return width_; }
-  double videoHeight() const { return height_; }
-  int rotation() const { return rotation_; }
-  // 1 without a size; height / width when turned by 90 or 270; else width / height.
-  double aspectRatio() const;
+  double videoWidth() const { return value_.width; }
+  double videoHeight() const { return value_.height; }
+  int rotation() const { return value_.rotation; }
+  double aspectRatio() const { return value_.aspectRatio(); }
   bool hasPicture() const { return textureId_.has_value() && srcObject_.has_value(); }
   QVideoSink* videoSink() const;
   std::optional<qint64> textureId() const { return textureId_; }
@@ -57,9 +74,7 @@ private:
   void onEvent(const QVariantMap& event);
   QCoro::Task<void> bind(QVariantMap arguments, bool withStream);
 
-  double width_ = 0;
-  double height_ = 0;
-  int rotation_ = 0;
+  RendererVideoValue value_;
   std::optional<qint64> textureId_;
   std::optional<MediaStreamNative> srcObject_;
   bool disposed_ = false;

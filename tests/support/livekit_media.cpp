@@ -234,11 +234,14 @@ QCoro::Task<void> LiveKitTestMedia::answerPublisher(QString identity, RTCSession
     logFailure("publisher answer", answer.error());
     co_return;
   }
-  const auto local = co_await pc->setLocalDescription(*answer);
+  // The service's own answer: the bridge's, with the codecs the service chooses.
+  RTCSessionDescription chosen = *answer;
+  chosen.sdp = server_.publisherAnswer(identity, answer->sdp, offer.sdp);
+  const auto local = co_await pc->setLocalDescription(chosen);
   if (!self || !local) co_return;
   livekit::SignalResponse response;
-  response.mutable_answer()->set_type(answer->type.toStdString());
-  response.mutable_answer()->set_sdp(server_.publisherAnswer(identity, answer->sdp).toStdString());
+  response.mutable_answer()->set_type(chosen.type.toStdString());
+  response.mutable_answer()->set_sdp(chosen.sdp.toStdString());
   server_.send(identity, response);
 }
 

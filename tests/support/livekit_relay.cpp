@@ -413,13 +413,15 @@ void LiveKitRelay::answerPublisher(const QString& identity, const QString& sdp) 
   }
   Endpoint* e = p.publisher.get();
   e->setDescription(false, GST_WEBRTC_SDP_TYPE_OFFER, sdp);
-  e->describe(false, alive_, [this, identity, e](GstWebRTCSDPType type, const QString& answer) {
+  e->describe(false, alive_, [this, identity, e, sdp](GstWebRTCSDPType type, const QString& made) {
     Peer& again = peer(identity);
     if (again.publisher.get() != e) return;
+    // The service's own answer: webrtcbin's, with the codecs the service chooses.
+    const QString answer = server_.publisherAnswer(identity, made, sdp);
     e->setDescription(true, type, answer);
     livekit::SignalResponse response;
     response.mutable_answer()->set_type("answer");
-    response.mutable_answer()->set_sdp(server_.publisherAnswer(identity, answer).toStdString());
+    response.mutable_answer()->set_sdp(answer.toStdString());
     server_.send(identity, response);
   });
 }

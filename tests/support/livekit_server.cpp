@@ -135,12 +135,18 @@ std::optional<LiveKitTestServer::Grant> LiveKitTestServer::verify(const QString&
   return grant;
 }
 
-QString LiveKitTestServer::publisherAnswer(const QString& identity, const QString& sdp) const {
+QString LiveKitTestServer::publisherAnswer(const QString& identity, const QString& sdp,
+                                           const QString& offer) const {
   bool dtx = false;
+  bool red = true;
   if (const Participant* p = participant(identity))
     for (const livekit::TrackInfo& t : p->tracks)
-      if (t.type() == livekit::AUDIO) dtx = !t.disable_dtx();
-  return dtx ? withOpusDtx(sdp) : sdp;
+      if (t.type() == livekit::AUDIO) {
+        dtx = !t.disable_dtx();
+        red = !t.disable_red();
+      }
+  const QString answer = answeringRedundantAudio(sdp, offer, red);
+  return dtx ? withOpusDtx(answer) : answer;
 }
 
 const LiveKitTestServer::Participant* LiveKitTestServer::participant(

@@ -94,10 +94,11 @@ public:
   const Participant* participant(const QString& identity) const;
   // How many leaves that identity sent, over all its joins.
   int leavesFrom(const QString& identity) const;
-  // A publisher's answer as the service sends it: its Opus asks for discontinuous sound
-  // ("usedtx=1") unless the participant turned DTX off for its microphone (one microphone per
+  // A publisher's answer to `offer` as the service sends it: its Opus asks for discontinuous
+  // sound ("usedtx=1") unless the participant turned DTX off for its microphone, and redundant
+  // audio offered first is taken unless the microphone disabled it (one microphone per
   // participant here).
-  QString publisherAnswer(const QString& identity, const QString& sdp) const;
+  QString publisherAnswer(const QString& identity, const QString& sdp, const QString& offer) const;
   // Sockets that reached the server (handshakes), answered or not.
   int connectionsAccepted() const { return accepted_; }
 

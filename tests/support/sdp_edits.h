@@ -6,3 +6,9 @@
 // ("usedtx=1"), as the media-room service answers a publisher for each microphone that keeps DTX
 // on.
 QString withOpusDtx(const QString& sdp);
+
+// An answer as the media-room service gives it to an offer whose audio section puts redundant
+// Opus ("red/48000/2") first: where the track allows redundant audio, the answer's section takes
+// RED first and the Opus it wraps after it (with the offer's payload types and lines); where it
+// does not, RED is left out and Opus is chosen.
+QString answeringRedundantAudio(const QString& answer, const QString& offer, bool allowed);

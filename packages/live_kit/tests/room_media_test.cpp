@@ -4,6 +4,8 @@
 #include "live_kit/room.h"
 #include "media_bridge/host/peer_connection.h"
 
+#include <QRegularExpression>
+
 #include "bridge_fixture.h"
 #include "support/async.h"
 #include "support/livekit_media.h"
@@ -229,6 +231,74 @@ TEST_F(RoomMedia, AVideoIsOfferedInTheCodecTheRoomAnnouncesAndHeldToItsCap) {
     EXPECT_TRUE(waitUntil(
         [&] { return pc->encoderBitrate(room.localTracks()[0].senderId) == 1'700'000; }, 10000))
         << codec.toStdString() << " " << pc->encoderBitrate(room.localTracks()[0].senderId);
+    room.disconnect();
+  }
+}
+
+TEST(PublishingCodecs, TheWantedCodecLeadsAndRedundantAudioOnlyWhereAllowed) {
+  const auto codec = [](const char* mimeType) {
+    return QVariant(QVariantMap{{"mimeType", mimeType}});
+  };
+  const QVariantList audio{codec("audio/opus"), codec("audio/red")};
+  const QVariantList video{codec("video/VP8"), codec("video/H264"), codec("video/VP9")};
+  const auto names = [](const QVariantList& codecs) {
+    QStringList out;
+    for (const QVariant& c : codecs) out.append(c.toMap().value("mimeType").toString());
+    return out.join(' ');
+  };
+  struct Case {
+    const char* what;
+    QVariantList capabilities;
+    const char* kind;
+    const char* codec;
+    bool redundantAudio;
+    const char* expected;
+  };
+  const QList<Case> cases{
+      {"a microphone allowed redundancy", audio, "audio", "opus", true, "audio/red audio/opus"},
+      {"a microphone without it", audio, "audio", "opus", false, "audio/opus"},
+      {"a machine without redundant audio",
+       {codec("audio/opus")},
+       "audio",
+       "opus",
+       true,
+       "audio/opus"},
+      {"video keeps its others after the wanted", video, "video", "vp9", true,
+       "video/VP9 video/VP8 video/H264"},
+      {"a codec the machine lacks", video, "video", "av1", false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(names(live_kit::publishingCodecs(c.capabilities, c.kind, c.codec, c.redundantAudio)),
+              c.expected);
+  }
+}
+
+// The service chooses redundant audio for a microphone that allows it: AddTrack says so, the
+// publisher's offer puts it first and the answer takes it, and the sound still reaches the server.
+TEST_F(RoomMedia, AMicrophoneOffersRedundantAudioWhereTheRoomAllowsIt) {
+  static const QRegularExpression audioSection(QStringLiteral("m=audio \\d+ \\S+ (\\d+)"));
+  for (const bool allowed : {true, false}) {
+    SCOPED_TRACE(allowed ? "allowed" : "not allowed");
+    Room room;
+    room.redundantAudio = allowed;
+    const QString identity = allowed ? QStringLiteral("u1~a") : QStringLiteral("u2~b");
+    ASSERT_TRUE(join(room, identity));
+    auto mic = runTask(room.setMicrophoneEnabled(true), 20000);
+    ASSERT_TRUE(mic) << mic.error().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return media_->received(identity).contains("audio"); }, 15000));
+    const auto* serverMic = serverTrack(identity, livekit::MICROPHONE);
+    ASSERT_NE(serverMic, nullptr);
+    EXPECT_EQ(serverMic->disable_red(), !allowed);
+    PeerConnection* publisher = plugin_->peerConnection(room.publisherConnectionId());
+    ASSERT_NE(publisher, nullptr);
+    const QString answer = publisher->remoteDescription().toMap().value("sdp").toString();
+    const QString first = audioSection.match(answer).captured(1);
+    ASSERT_FALSE(first.isEmpty()) << answer.toStdString();
+    EXPECT_EQ(
+        answer.contains(QStringLiteral("a=rtpmap:%1 red/48000/2").arg(first), Qt::CaseInsensitive),
+        allowed)
+        << answer.toStdString();
     room.disconnect();
   }
 }

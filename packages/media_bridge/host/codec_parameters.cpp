@@ -1,5 +1,9 @@
 #include "media_bridge/host/codec_parameters.h"
 
+#include <algorithm>
+
+#include "media_bridge/host/sdp_sections.h"
+
 #include <QHash>
 #include <QStringList>
 
@@ -74,6 +78,7 @@ std::optional<CodecCapability> findCodecCapability(
 
 int rtpPayloadType(const CodecCapability& codec) {
   if (codec.name == QLatin1String("opus")) return 111;
+  if (codec.name == QLatin1String("red")) return 63;
   if (codec.name == QLatin1String("VP8")) return 96;
   if (codec.name == QLatin1String("VP9")) return 98;
   if (codec.name == QLatin1String("H264")) return 102;
@@ -118,8 +123,10 @@ QStringList sectionLines(const QString& sdp, const QString& mid) {
 
 }  // namespace
 
-QList<SectionCodec> sectionCodecs(const QString& sdp, const QString& mid) {
-  const QStringList section = sectionLines(sdp, mid);
+namespace {
+
+// The codecs of one section's lines, in the order of its m= line.
+QList<SectionCodec> codecsOfSection(const QStringList& section) {
   if (section.isEmpty()) return {};
   QHash<int, SectionCodec> mapped;
   for (const QString& line : std::as_const(section)) {
@@ -137,6 +144,96 @@ QList<SectionCodec> sectionCodecs(const QString& sdp, const QString& mid) {
   for (const QString& type : section.first().split(QLatin1Char(' ')).mid(3))
     if (const auto it = mapped.constFind(type.toInt()); it != mapped.constEnd()) codecs.append(*it);
   return codecs;
+}
+
+bool named(const SectionCodec& codec, const char* name) {
+  return codec.name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+}
+
+std::optional<int> redundantAudioFirst(const QList<SectionCodec>& codecs) {
+  if (codecs.isEmpty() || !named(codecs.first(), "red") || codecs.first().clockRate != 48000)
+    return std::nullopt;
+  const bool wrapsOpus = std::any_of(codecs.begin(), codecs.end(),
+                                     [](const SectionCodec& c) { return named(c, "opus"); });
+  return wrapsOpus ? std::optional<int>(codecs.first().payload) : std::nullopt;
+}
+
+// The section's lines that describe one payload type (its rtpmap, fmtp and feedback).
+QStringList payloadLines(const QStringList& section, int payload) {
+  QStringList lines;
+  const QString number = QString::number(payload);
+  for (const QString& line : section)
+    for (const char* prefix : {"a=rtpmap:", "a=fmtp:", "a=rtcp-fb:"})
+      if (line.startsWith(QLatin1String(prefix) + number + QLatin1Char(' '))) lines.append(line);
+  return lines;
+}
+
+// Redundant Opus put first in an audio section, wrapping the section's Opus (or, in an answer that
+// kept only one codec, the offer's, which is added back): at `payload`, else at the payload type
+// the section already gives RED, else at a free one. Its fmtp names the Opus it wraps.
+void putRedundantAudioFirst(QStringList& section, std::optional<int> payload,
+                            const QStringList& offerSection = {}) {
+  if (!activeAudio(section)) return;
+  const auto isOpus = [](const SectionCodec& c) { return named(c, "opus"); };
+  const auto isRed = [](const SectionCodec& c) { return named(c, "red"); };
+  const QList<SectionCodec> codecs = codecsOfSection(section);
+  QStringList m = section.first().split(QLatin1Char(' '));
+  auto opus = std::find_if(codecs.begin(), codecs.end(), isOpus);
+  int opusPayload = 0;
+  if (opus != codecs.end()) {
+    opusPayload = opus->payload;
+  } else {
+    const QList<SectionCodec> offered = codecsOfSection(offerSection);
+    const auto offeredOpus = std::find_if(offered.begin(), offered.end(), isOpus);
+    if (offeredOpus == offered.end()) return;
+    opusPayload = offeredOpus->payload;
+    m.append(QString::number(opusPayload));
+    section += payloadLines(offerSection, opusPayload);
+  }
+  if (const auto red = std::find_if(codecs.begin(), codecs.end(), isRed); red != codecs.end())
+    payload = red->payload;
+  const QStringList formats = m.mid(3);
+  if (!payload) {
+    for (int type : {63, 110, 112, 113, 114, 115, 116, 117, 118, 119, 120, 121, 122, 123, 124, 125})
+      if (!formats.contains(QString::number(type))) {
+        payload = type;
+        break;
+      }
+  }
+  if (!payload) return;
+  const QString number = QString::number(*payload);
+  m.removeAll(number);
+  m.insert(3, number);
+  section.first() = m.join(QLatin1Char(' '));
+  for (const QString& line : payloadLines(section, *payload)) section.removeAll(line);
+  section.append(QStringLiteral("a=rtpmap:%1 red/48000/2").arg(number));
+  section.append(QStringLiteral("a=fmtp:%1 %2/%2").arg(number).arg(opusPayload));
+}
+
+}  // namespace
+
+QList<SectionCodec> sectionCodecs(const QString& sdp, const QString& mid) {
+  return codecsOfSection(sectionLines(sdp, mid));
+}
+
+QString withRedundantAudioOffered(const QString& sdp, const QSet<int>& sections) {
+  SdpSections description(sdp);
+  for (qsizetype i = 0; i < description.media.size(); ++i)
+    if (sections.contains(int(i))) putRedundantAudioFirst(description.media[i], std::nullopt);
+  return description.text();
+}
+
+QString withRedundantAudioAnswered(const QString& sdp, const QString& remoteOffer) {
+  SdpSections description(sdp);
+  const SdpSections offer(remoteOffer);
+  for (qsizetype i = 0; i < description.media.size() && i < offer.media.size(); ++i)
+    if (const auto payload = redundantAudioFirst(codecsOfSection(offer.media.at(i))))
+      putRedundantAudioFirst(description.media[i], payload, offer.media.at(i));
+  return description.text();
+}
+
+std::optional<int> sectionRedundantAudioPayload(const QString& sdp, const QString& mid) {
+  return redundantAudioFirst(sectionCodecs(sdp, mid));
 }
 
 QString rtpCapsText(const QString& kind, const QList<SectionCodec>& codecs) {

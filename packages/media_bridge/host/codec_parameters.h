@@ -3,6 +3,7 @@
 // capability for a preference item. Pure: the installed codecs are found by the caller.
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QVariantMap>
 #include <optional>
@@ -59,5 +60,16 @@ CodecParameters sectionCodecParameters(const QString& sdp, const QString& mid, i
 // Whether the section's Opus carries "usedtx=1": the side that wrote the description asks to be
 // sent discontinuously, nothing while there is only silence.
 bool sectionAsksForOpusDtx(const QString& sdp, const QString& mid);
+// The payload type of redundant Opus ("red/48000/2") when it is the section's first codec and the
+// section also carries the Opus it wraps: the negotiated codec of an answer's audio section. None
+// otherwise (plain Opus is sent).
+std::optional<int> sectionRedundantAudioPayload(const QString& sdp, const QString& mid);
+// Redundant Opus ("red/48000/2", wrapping the section's Opus) put first in the audio sections
+// with these indexes of an offer webrtcbin wrote, at a free payload type: webrtcbin offers only
+// what a sender's pad already carries, Opus, though the sender prefers redundancy.
+QString withRedundantAudioOffered(const QString& sdp, const QSet<int>& sections);
+// The same in an answer, where the remote offer's section put redundant Opus first, at the
+// offer's payload type: the answer chooses it, as a receiver of it (or a sender that can make it).
+QString withRedundantAudioAnswered(const QString& sdp, const QString& remoteOffer);
 // Codec preferences that keep a description's own payload types (to answer it in its terms).
 QString rtpCapsText(const QString& kind, const QList<SectionCodec>& codecs);

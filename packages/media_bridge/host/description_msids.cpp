@@ -41,50 +41,56 @@ QString readSectionMsids(const QString& sdp, QHash<QString, RemoteMsid>& byMid,
   return fingerprint;
 }
 
+QHash<int, GstWebRTCRTPTransceiver*> transceiversBySection(const QString& sdp, GstElement* webrtc) {
+  // A transceiver with a mid owns the section of that mid; the others take the media sections
+  // without a known mid in their order, which is the order webrtcbin writes them in.
+  QHash<QString, GstWebRTCRTPTransceiver*> byMid;
+  QList<GstWebRTCRTPTransceiver*> unnamed;
+  GArray* transceivers = nullptr;
+  g_signal_emit_by_name(webrtc, "get-transceivers", &transceivers);
+  for (guint i = 0; transceivers && i < transceivers->len; ++i) {
+    auto* t = g_array_index(transceivers, GstWebRTCRTPTransceiver*, i);
+    gchar* mid = nullptr;
+    g_object_get(t, "mid", &mid, nullptr);
+    if (mid)
+      byMid.insert(QString::fromUtf8(mid), t);
+    else
+      unnamed.append(t);
+    g_free(mid);
+  }
+  // webrtcbin keeps its transceivers for the pipeline's life.
+  if (transceivers) g_array_unref(transceivers);
+  QHash<int, GstWebRTCRTPTransceiver*> bySection;
+  int section = -1;
+  bool media = false;
+  for (const QString& line : sdp.split(QStringLiteral("\r\n"))) {
+    if (line.startsWith(QLatin1String("m="))) {
+      ++section;
+      media = !line.startsWith(QLatin1String("m=application"));
+    } else if (media && line.startsWith(QLatin1String("a=mid:"))) {
+      const QString mid = line.mid(6);
+      if (byMid.contains(mid))
+        bySection.insert(section, byMid.value(mid));
+      else if (!unnamed.isEmpty())
+        bySection.insert(section, unnamed.takeFirst());
+    }
+  }
+  return bySection;
+}
+
 QString withSenderMsids(const QString& sdp, GstElement* webrtc,
                         const QList<RtpSenderModel>& senders) {
   // webrtcbin names each media section's track after its transceiver ("a=ssrc:N msid:S
   // webrtctransceiverK"); the far side must see the stream and track ids this side's senders hold.
   const QStringList lines = sdp.split(QStringLiteral("\r\n"));
   static const QRegularExpression ssrcMsid(QStringLiteral("^a=ssrc:(\\d+) msid:(\\S+) (\\S+)$"));
-  // First pass: which section belongs to which sender. A transceiver with a mid owns the section
-  // of that mid; the others take the media sections without a known mid in their order, which is
-  // the order webrtcbin writes them in.
-  QHash<QString, const RtpSenderModel*> senderByMid;
-  QList<const RtpSenderModel*> unnamed;
-  GArray* transceivers = nullptr;
-  g_signal_emit_by_name(webrtc, "get-transceivers", &transceivers);
-  for (guint i = 0; transceivers && i < transceivers->len; ++i) {
-    auto* t = g_array_index(transceivers, GstWebRTCRTPTransceiver*, i);
-    const RtpSenderModel* owner = nullptr;
-    for (const RtpSenderModel& s : senders)
-      if (s.transceiver == t && !s.trackId.isEmpty()) owner = &s;
-    gchar* mid = nullptr;
-    g_object_get(t, "mid", &mid, nullptr);
-    if (mid)
-      senderByMid.insert(QString::fromUtf8(mid), owner);
-    else
-      unnamed.append(owner);
-    g_free(mid);
-  }
-  if (transceivers) g_array_unref(transceivers);
   QHash<int, const RtpSenderModel*> senderBySection;
+  const auto bySection = transceiversBySection(sdp, webrtc);
+  for (auto it = bySection.begin(); it != bySection.end(); ++it)
+    for (const RtpSenderModel& s : senders)
+      if (s.transceiver == it.value() && !s.trackId.isEmpty()) senderBySection.insert(it.key(), &s);
   int section = -1;
-  bool media = false;
-  for (const QString& line : lines) {
-    if (line.startsWith(QLatin1String("m="))) {
-      ++section;
-      media = !line.startsWith(QLatin1String("m=application"));
-    } else if (media && line.startsWith(QLatin1String("a=mid:"))) {
-      const QString mid = line.mid(6);
-      if (senderByMid.contains(mid))
-        senderBySection.insert(section, senderByMid.value(mid));
-      else if (!unnamed.isEmpty())
-        senderBySection.insert(section, unnamed.takeFirst());
-    }
-  }
   QStringList out;
-  section = -1;
   const RtpSenderModel* current = nullptr;
   for (const QString& line : lines) {
     if (line.startsWith(QLatin1String("m="))) current = senderBySection.value(++section);

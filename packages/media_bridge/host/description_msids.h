@@ -21,6 +21,9 @@ struct RemoteMsid {
 // none); mids seen for the first time are appended to `order`. Returns the description's first
 // fingerprint ("sha-256 AB:CD:..."), empty without one.
 QString readSectionMsids(const QString& sdp, QHash<QString, RemoteMsid>& byMid, QStringList& order);
+// The transceiver that owns each media section of a description this side wrote, by the
+// section's index.
+QHash<int, GstWebRTCRTPTransceiver*> transceiversBySection(const QString& sdp, GstElement* webrtc);
 // This side's description with each sending section's "a=msid:" and "a=ssrc:N msid:" lines
 // naming its sender's first stream and its track.
 QString withSenderMsids(const QString& sdp, GstElement* webrtc,

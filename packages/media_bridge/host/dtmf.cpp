@@ -8,42 +8,9 @@
 
 #include "common/logger.h"
 #include "media_bridge/host/gst_runtime.h"
+#include "media_bridge/host/sdp_sections.h"
 
 namespace {
-
-const QString kLineEnd = QStringLiteral("\r\n");
-
-// A description cut into its session part and its media sections, each a list of lines.
-struct SdpSections {
-  QStringList session;
-  QList<QStringList> media;
-  bool endsWithLineEnd = false;
-
-  explicit SdpSections(const QString& sdp) {
-    QStringList lines = sdp.split(kLineEnd);
-    endsWithLineEnd = sdp.endsWith(kLineEnd);
-    if (endsWithLineEnd) lines.removeLast();
-    for (const QString& line : std::as_const(lines)) {
-      if (line.startsWith(QLatin1String("m=")))
-        media.append(QStringList{line});
-      else if (media.isEmpty())
-        session.append(line);
-      else
-        media.last().append(line);
-    }
-  }
-  QString text() const {
-    QStringList lines = session;
-    for (const QStringList& section : media) lines += section;
-    return lines.join(kLineEnd) + (endsWithLineEnd ? kLineEnd : QString());
-  }
-};
-
-// An audio section that is not rejected (port 0).
-bool activeAudio(const QStringList& section) {
-  const QStringList m = section.first().split(QLatin1Char(' '));
-  return m.size() > 3 && m.at(0) == QLatin1String("m=audio") && m.at(1) != QLatin1String("0");
-}
 
 std::optional<int> telephoneEventsIn(const QStringList& section) {
   static const QRegularExpression rtpmap(

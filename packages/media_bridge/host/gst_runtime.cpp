@@ -38,6 +38,24 @@ bool hasElementFactory(const char* factory) {
   return true;
 }
 
+bool madeBy(GstElement* element, const char* factory) {
+  GstElementFactory* f = gst_element_get_factory(element);
+  return f && g_str_equal(GST_OBJECT_NAME(f), factory);
+}
+
+void forEachElementMadeBy(GstElement* bin, const char* factory,
+                          const std::function<void(GstElement*)>& visit) {
+  GstIterator* it = gst_bin_iterate_recurse(GST_BIN(bin));
+  GValue item = G_VALUE_INIT;
+  while (gst_iterator_next(it, &item) == GST_ITERATOR_OK) {
+    auto* element = GST_ELEMENT(g_value_get_object(&item));
+    if (madeBy(element, factory)) visit(element);
+    g_value_reset(&item);
+  }
+  g_value_unset(&item);
+  gst_iterator_free(it);
+}
+
 QString pipelineQuoted(const QString& value) {
   QString escaped = value;
   escaped.replace(QLatin1Char('\\'), QLatin1String("\\\\"));

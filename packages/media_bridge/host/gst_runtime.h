@@ -17,6 +17,11 @@ void postToQtThread(const std::weak_ptr<void>& alive, std::function<void()> work
 // A new element of a factory, or nullptr when the plugin is not installed.
 GstElement* makeElement(const char* factory, const char* name = nullptr);
 bool hasElementFactory(const char* factory);
+// Whether an element was made by the factory named.
+bool madeBy(GstElement* element, const char* factory);
+// `visit` for each element inside `bin`, at any depth, made by the factory named.
+void forEachElementMadeBy(GstElement* bin, const char* factory,
+                          const std::function<void(GstElement*)>& visit);
 
 // `value` as one quoted property value in a pipeline description: a device name holding a quote
 // or a backslash stays one value instead of ending the quote and adding words of its own.

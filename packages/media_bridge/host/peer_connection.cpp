@@ -38,6 +38,17 @@ PeerConnection::PeerConnection(QString flutterId, Options options, HostMessenger
   g_signal_connect(webrtc_, "notify::connection-state", G_CALLBACK(onStateNotify), this);
   g_signal_connect(webrtc_, "on-data-channel", G_CALLBACK(onDataChannelSignal), this);
   g_signal_connect(webrtc_, "pad-added", G_CALLBACK(onPadAddedSignal), this);
+  // webrtcbin makes a section's RED encoder once its stream is known, on its own thread.
+  g_signal_connect_data(
+      webrtc_, "deep-element-added",
+      G_CALLBACK(+[](GstBin*, GstBin*, GstElement* element, gpointer data) {
+        if (madeBy(element, "rtpredenc"))
+          setRedundancyDistance(
+              element, static_cast<std::shared_ptr<std::atomic_int>*>(data)->get()->load());
+      }),
+      new std::shared_ptr<std::atomic_int>(redundantAudioPayload_),
+      [](gpointer data, GClosure*) { delete static_cast<std::shared_ptr<std::atomic_int>*>(data); },
+      GConnectFlags(0));
   // Data channels must be made before PLAYING; the pipeline starts at the first negotiation.
   gst_element_set_state(pipeline_, GST_STATE_READY);
   eventChannel_ = std::make_unique<HostEventChannel>(

@@ -19,6 +19,7 @@
 #include <QObject>
 #include <QSet>
 #include <QVariantMap>
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -126,6 +127,9 @@ public:
   // A remote track's decoded video frames (none for audio); nullptr for unknown tracks.
   std::shared_ptr<VideoFrameSource> remoteVideo(const QString& trackId) const;
 
+  // The connection's webrtcbin, for diagnostics that read what crosses it.
+  GstElement* webrtcbin() const { return webrtc_; }
+
   void close();
 
 private:
@@ -147,6 +151,10 @@ private:
   // Once a description is applied: each audio sender sends discontinuously when the remote
   // description's Opus asks for it.
   void applyOpusDtx();
+  // Turns each audio sender's redundancy on or off as the answer's audio section chose.
+  void applyRedundantAudio(const QString& answer);
+  // A RED encoder of webrtcbin's: redundancy when it wraps at the chosen payload type, else none.
+  static void setRedundancyDistance(GstElement* encoder, int redundantPayload);
   void setDescription(bool local, const QVariantMap& description, const HostResultCallback& result);
   void checkRemoteFingerprint();
 
@@ -181,6 +189,11 @@ private:
   QList<RtpSenderModel> senders_;
   QSet<GstWebRTCRTPTransceiver*> stopped_;
   QSet<GstWebRTCRTPTransceiver*> preferred_;  // codec preferences the application set
+  // Audio transceivers whose preferences put redundant Opus first.
+  QSet<GstWebRTCRTPTransceiver*> preferRedundantAudio_;
+  // The payload type of redundant audio the last answer chose (-1: none), read by webrtcbin's
+  // thread when it makes a RED encoder.
+  std::shared_ptr<std::atomic_int> redundantAudioPayload_ = std::make_shared<std::atomic_int>(-1);
   QList<RtpReceiverModel> receivers_;
   QHash<QString, LocalMediaTrack*> senderTracks_;  // sender id -> track feeding it
   std::shared_ptr<ReceivedTones> receivedTones_ = std::make_shared<ReceivedTones>();

@@ -6,6 +6,7 @@
 #include <gst/sdp/sdp.h>
 #include <gst/webrtc/webrtc.h>
 
+#include "media_bridge/host/codec_parameters.h"
 #include "media_bridge/host/description_msids.h"
 #include "media_bridge/host/gst_runtime.h"
 #include "media_bridge/host/peer_connection.h"
@@ -59,29 +60,41 @@ void PeerConnection::createDescription(bool offer, const HostResultCallback& res
   const QString code =
       offer ? QStringLiteral("CreateOfferFailed") : QStringLiteral("CreateAnswerFailed");
   auto alive = std::weak_ptr<void>(alive_);
-  GstPromise* promise = webrtcbin::makePromise(alive, [this, alive, offer, code,
-                                                       result](GstPromise* p) {
-    const QString error = webrtcbin::promiseError(p);
-    QVariant description;
-    if (error.isEmpty()) {
-      GstWebRTCSessionDescription* d = nullptr;
-      gst_structure_get(gst_promise_get_reply(p), offer ? "offer" : "answer",
-                        GST_TYPE_WEBRTC_SESSION_DESCRIPTION, &d, nullptr);
-      description = webrtcbin::descriptionMap(d);
-    }
-    postToQtThread(alive, [this, offer, code, error, description, result] {
-      if (!error.isEmpty() || !description.isValid())
-        return result(HostReply::failure(code, QStringLiteral("Error ") + error));
-      QVariantMap map = description.toMap();
-      // Telephone events are offered as browsers offer them, and kept in an answer when offered.
-      const QString remoteOffer =
-          offer ? QString() : remoteDescription().toMap().value(QStringLiteral("sdp")).toString();
-      map.insert(QStringLiteral("sdp"),
-                 dtmf::withTelephoneEvents(
-                     withSenderMsids(map.value("sdp").toString(), webrtc_, senders_), remoteOffer));
-      result(HostReply::success(map));
-    });
-  });
+  GstPromise* promise =
+      webrtcbin::makePromise(alive, [this, alive, offer, code, result](GstPromise* p) {
+        const QString error = webrtcbin::promiseError(p);
+        QVariant description;
+        if (error.isEmpty()) {
+          GstWebRTCSessionDescription* d = nullptr;
+          gst_structure_get(gst_promise_get_reply(p), offer ? "offer" : "answer",
+                            GST_TYPE_WEBRTC_SESSION_DESCRIPTION, &d, nullptr);
+          description = webrtcbin::descriptionMap(d);
+        }
+        postToQtThread(alive, [this, offer, code, error, description, result] {
+          if (!error.isEmpty() || !description.isValid())
+            return result(HostReply::failure(code, QStringLiteral("Error ") + error));
+          QVariantMap map = description.toMap();
+          // Telephone events are offered as browsers offer them, and kept in an answer when
+          // offered.
+          const QString remoteOffer =
+              offer ? QString()
+                    : remoteDescription().toMap().value(QStringLiteral("sdp")).toString();
+          QString sdp = dtmf::withTelephoneEvents(
+              withSenderMsids(map.value("sdp").toString(), webrtc_, senders_), remoteOffer);
+          // Redundant audio as the senders prefer it or the far side offered it first.
+          if (offer) {
+            QSet<int> redundant;
+            const auto bySection = transceiversBySection(sdp, webrtc_);
+            for (auto it = bySection.begin(); it != bySection.end(); ++it)
+              if (preferRedundantAudio_.contains(it.value())) redundant.insert(it.key());
+            sdp = withRedundantAudioOffered(sdp, redundant);
+          } else if (hasElementFactory("rtpredenc") && hasElementFactory("rtpreddec")) {
+            sdp = withRedundantAudioAnswered(sdp, remoteOffer);
+          }
+          map.insert(QStringLiteral("sdp"), sdp);
+          result(HostReply::success(map));
+        });
+      });
   g_signal_emit_by_name(webrtc_, offer ? "create-offer" : "create-answer", nullptr, promise);
 }
 
@@ -120,6 +133,7 @@ void PeerConnection::setDescription(bool local, const QVariantMap& description,
             return result(HostReply::failure(code, QStringLiteral("Error ") + error));
           // The codecs are settled: video senders start encoding the one chosen for them.
           if (answer) startVideoSenders(sdp);
+          if (answer) applyRedundantAudio(sdp);
           applyOpusDtx();
           result(HostReply::success());
         });

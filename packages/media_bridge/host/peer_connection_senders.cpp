@@ -156,6 +156,27 @@ void PeerConnection::applyOpusDtx() {
   }
 }
 
+void PeerConnection::setRedundancyDistance(GstElement* encoder, int redundantPayload) {
+  // webrtcbin wraps a section's packets in RED wherever the description lists RED, but with no
+  // redundant block; redundancy is this side's choice, made where the answer chose RED first.
+  guint pt = 0;
+  g_object_get(encoder, "pt", &pt, nullptr);
+  const bool redundant = redundantPayload >= 0 && int(pt) == redundantPayload;
+  g_object_set(encoder, "distance", guint(redundant ? kRedundantAudioDistance : 0), nullptr);
+}
+
+void PeerConnection::applyRedundantAudio(const QString& answer) {
+  int payload = -1;
+  for (const RtpSenderModel& s : std::as_const(senders_))
+    if (s.kind == QLatin1String("audio"))
+      if (const auto red =
+              sectionRedundantAudioPayload(answer, webrtcbin::transceiverMid(s.transceiver)))
+        payload = *red;
+  redundantAudioPayload_->store(payload);
+  forEachElementMadeBy(webrtc_, "rtpredenc",
+                       [payload](GstElement* encoder) { setRedundancyDistance(encoder, payload); });
+}
+
 RtpSenderModel* PeerConnection::sender(const QString& senderId) {
   for (RtpSenderModel& s : senders_)
     if (s.senderId == senderId) return &s;

@@ -105,6 +105,10 @@ bool PeerConnection::setCodecPreferences(GstWebRTCRTPTransceiver* t, const QStri
   }
   QString preferences = codecCaps;
   preferred_.remove(t);
+  preferRedundantAudio_.remove(t);
+  if (codecCaps.section(QLatin1Char(';'), 0, 0)
+          .contains(QLatin1String("media=audio,encoding-name=RED,")))
+    preferRedundantAudio_.insert(t);
   if (!codecCaps.isEmpty()) {
     preferred_.insert(t);
   } else {

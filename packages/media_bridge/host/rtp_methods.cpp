@@ -20,6 +20,9 @@ QList<CodecCapability> installedCodecs(bool senders) {
   };
   if (has("opusenc", "opusdec"))
     codecs.append({"audio", "opus", 48000, 2, {{"minptime", "10"}, {"useinbandfec", "1"}}});
+  // Redundant Opus (RFC 2198), listed after Opus as browsers list it: each packet also carries a
+  // copy of the one before, so a lost packet costs no sound.
+  if (has("rtpredenc", "rtpreddec")) codecs.append({"audio", "red", 48000, 2, {}});
   if (has("vp8enc", "vp8dec")) codecs.append({"video", "VP8", 90000, std::nullopt, {}});
   if (has("vp9enc", "vp9dec"))
     codecs.append({"video", "VP9", 90000, std::nullopt, {{"profile-id", "0"}}});

@@ -16,6 +16,10 @@ class DtmfSender;
 // What a video sender offers until the application prefers otherwise.
 extern const CodecCapability kDefaultVideoCodec;
 
+// How many packets back the redundant copy in each packet of redundant audio is: one, as browsers
+// send it (a lost packet is restored from the next).
+inline constexpr int kRedundantAudioDistance = 1;
+
 // A sender's chain from its track's appsrc (with `trackCaps`) through `encoding` (encoder ...
 // payloader); video is scaled, rated and gated by a valve named "valve" first.
 QString senderChain(const QString& trackCaps, bool video, const QString& encoding);

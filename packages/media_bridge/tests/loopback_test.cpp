@@ -1,5 +1,7 @@
 // Two peer connections made through the application's proxies, on the host bridge of this
 // process, with ICE limited to 127.0.0.1 and the signalling relayed by the test.
+#include <gst/gst.h>
+#include <gst/rtp/rtp.h>
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
@@ -7,9 +9,12 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <mutex>
+
 #include "media_bridge/frame_cryptor_native.h"
 #include "media_bridge/host/audio_playout.h"
 #include "media_bridge/host/flutter_webrtc_plugin.h"
+#include "media_bridge/host/gst_runtime.h"
 #include "media_bridge/host/local_tracks.h"
 #include "media_bridge/host/media_capture.h"
 #include "media_bridge/host/peer_connection.h"
@@ -735,16 +740,15 @@ TEST_F(MediaBridgeLoopback, AMicrophoneWrapperHearsTheCaptureChain) {
 
 namespace {
 
-// The sender capability of a codec by its name, as an application would pick it.
-QVariantMap videoCodec(const QString& name) {
-  const QVariantList codecs = hostCall("getRtpSenderCapabilities", {{"kind", "video"}})
-                                  .value.toMap()
-                                  .value("codecs")
-                                  .toList();
+// The sender capability of a codec by its kind and name, as an application would pick it.
+QVariantMap senderCodec(const QString& kind, const QString& name) {
+  const QVariantList codecs =
+      hostCall("getRtpSenderCapabilities", {{"kind", kind}}).value.toMap().value("codecs").toList();
   for (const QVariant& codec : codecs)
-    if (codec.toMap().value("mimeType") == QStringLiteral("video/") + name) return codec.toMap();
+    if (codec.toMap().value("mimeType") == kind + QLatin1Char('/') + name) return codec.toMap();
   return {};
 }
+QVariantMap videoCodec(const QString& name) { return senderCodec(QStringLiteral("video"), name); }
 
 // The encoding name of the first payload type of a description's video section.
 QString firstVideoCodec(const QString& sdp) {
@@ -817,6 +821,136 @@ TEST_F(MediaBridgeLoopback, AVideoSenderEncodesTheCodecNegotiatedForIt) {
         << "nothing decoded";
     EXPECT_NEAR(far->decodedLevel(remoteId),
                 plugin_->localTrack(stream->videoTracks[0].id)->capturedLevel(), 4.0);
+    runTask(a_->dispose());
+    runTask(b_->dispose());
+    a_.reset();
+    b_.reset();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The RTP packets that reach a connection's RTP session, by payload type, before anything of it
+// is decoded: what the far side put on the wire, once SRTP is undone. A RED packet whose first
+// block header has its F bit set carries a redundant copy of an earlier packet (RFC 2198).
+class ArrivingPayloads {
+public:
+  explicit ArrivingPayloads(GstElement* webrtcbin) {
+    forEachElementMadeBy(webrtcbin, "rtpbin", [this](GstElement* rtpbin) {
+      rtpbin_ = GST_ELEMENT(gst_object_ref(rtpbin));
+    });
+    if (!rtpbin_) return;
+    // Sessions made later announce their pads; those that exist are watched now.
+    g_signal_connect(rtpbin_, "pad-added", G_CALLBACK(+[](GstElement*, GstPad* pad, gpointer self) {
+                       static_cast<ArrivingPayloads*>(self)->watch(pad);
+                     }),
+                     this);
+    GstIterator* pads = gst_element_iterate_sink_pads(rtpbin_);
+    GValue item = G_VALUE_INIT;
+    while (gst_iterator_next(pads, &item) == GST_ITERATOR_OK) {
+      watch(GST_PAD(g_value_get_object(&item)));
+      g_value_reset(&item);
+    }
+    g_value_unset(&item);
+    gst_iterator_free(pads);
+  }
+  ~ArrivingPayloads() {
+    if (!rtpbin_) return;
+    g_signal_handlers_disconnect_by_data(rtpbin_, this);
+    for (const auto& [pad, probe] : probes_) gst_pad_remove_probe(pad, probe);
+    for (const auto& [pad, probe] : probes_) gst_object_unref(pad);
+    gst_object_unref(rtpbin_);
+  }
+  static constexpr int kRedPayload = 63;
+  bool found() const { return rtpbin_ != nullptr; }
+  int redundant() const {
+    std::lock_guard lock(mutex_);
+    return redundant_;
+  }
+  int count(int payloadType) const {
+    std::lock_guard lock(mutex_);
+    return counts_.value(payloadType);
+  }
+
+private:
+  void watch(GstPad* pad) {
+    if (GST_PAD_DIRECTION(pad) != GST_PAD_SINK ||
+        !g_str_has_prefix(GST_PAD_NAME(pad), "recv_rtp_sink_"))
+      return;
+    const gulong probe = gst_pad_add_probe(
+        pad, GST_PAD_PROBE_TYPE_BUFFER,
+        [](GstPad*, GstPadProbeInfo* info, gpointer self) {
+          GstRTPBuffer rtp = GST_RTP_BUFFER_INIT;
+          if (gst_rtp_buffer_map(GST_PAD_PROBE_INFO_BUFFER(info), GST_MAP_READ, &rtp)) {
+            auto* payloads = static_cast<ArrivingPayloads*>(self);
+            std::lock_guard lock(payloads->mutex_);
+            const int type = gst_rtp_buffer_get_payload_type(&rtp);
+            ++payloads->counts_[type];
+            const auto* payload = static_cast<const guint8*>(gst_rtp_buffer_get_payload(&rtp));
+            if (type == kRedPayload && gst_rtp_buffer_get_payload_len(&rtp) > 0 &&
+                (payload[0] & 0x80) != 0)
+              ++payloads->redundant_;
+            gst_rtp_buffer_unmap(&rtp);
+          }
+          return GST_PAD_PROBE_OK;
+        },
+        this, nullptr);
+    std::lock_guard lock(mutex_);
+    probes_.emplace_back(GST_PAD(gst_object_ref(pad)), probe);
+  }
+
+  GstElement* rtpbin_ = nullptr;
+  mutable std::mutex mutex_;
+  QMap<int, int> counts_;
+  int redundant_ = 0;
+  std::vector<std::pair<GstPad*, gulong>> probes_;
+};
+
+TEST_F(MediaBridgeLoopback, AMicrophoneRepeatsEachPacketInTheNextWhereTheAnswerChoseRedundancy) {
+  const QVariantMap opus = senderCodec(QStringLiteral("audio"), QStringLiteral("opus"));
+  const QVariantMap red = senderCodec(QStringLiteral("audio"), QStringLiteral("red"));
+  ASSERT_FALSE(red.isEmpty()) << "redundant audio is among the sender's codecs";
+  struct Case {
+    const char* what;
+    QVariantList preferences;
+    bool redundant;
+  };
+  const QList<Case> cases{{"Opus alone", {opus}, false},
+                          {"Opus preferred", {opus, red}, false},
+                          {"redundant Opus preferred", {red, opus}, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QList<RTCTrackEvent> tracks;
+    MediaStreamNative stream;
+    ASSERT_NO_FATAL_FAILURE(pairSendingMicrophone(tracks, stream));
+    ASSERT_TRUE(hostCall("setCodecPreferences", {{"peerConnectionId", a_->peerConnectionId()},
+                                                 {"transceiverId", ""},
+                                                 {"codecs", c.preferences}})
+                    .isValue());
+    ASSERT_NO_FATAL_FAILURE(negotiate());
+    auto answer = runTask(b_->getLocalDescription());
+    ASSERT_TRUE(answer && *answer);
+    EXPECT_EQ((*answer)->sdp.contains(QStringLiteral("m=audio 9 UDP/TLS/RTP/SAVPF 63")),
+              c.redundant)
+        << (*answer)->sdp.toStdString();
+    PeerConnection* far = plugin_->peerConnection(b_->peerConnectionId());
+    ArrivingPayloads arriving(far->webrtcbin());
+    ASSERT_TRUE(arriving.found());
+    ASSERT_TRUE(bothConnected());
+    ASSERT_TRUE(waitUntil([&] { return tracks.size() == 1; }, 15000))
+        << arriving.count(63) << " redundant, " << arriving.count(111) << " plain";
+    // Sound is heard either way: the far side takes the redundancy apart before decoding.
+    ASSERT_TRUE(waitUntil([&] { return far->decodedLevel(tracks[0].track.id) > 0; }, 10000));
+    if (c.redundant) {
+      EXPECT_TRUE(waitUntil([&] { return arriving.redundant() > 20; }, 10000))
+          << "each packet carries the one before: " << arriving.redundant() << " of "
+          << arriving.count(63);
+    } else {
+      ASSERT_TRUE(waitUntil([&] { return arriving.count(63) + arriving.count(111) > 20; }, 10000));
+      EXPECT_EQ(arriving.redundant(), 0) << arriving.count(63) << " RED, " << arriving.count(111);
+    }
     runTask(a_->dispose());
     runTask(b_->dispose());
     a_.reset();

@@ -88,7 +88,7 @@ TEST_F(Transceivers, AddedByKindAndDirectionTheyAreOfferedSo) {
   EXPECT_TRUE(sections[0].startsWith("video ")) << sections[0].toStdString();
   EXPECT_TRUE(sections[0].endsWith(" recvonly")) << sections[0].toStdString();
   EXPECT_TRUE(sections[0].contains(" 96")) << "VP8 is received: " << sections[0].toStdString();
-  EXPECT_EQ(sections[1], "audio 111 inactive");
+  EXPECT_EQ(sections[1], "audio 111 63 inactive") << "Opus, and redundant Opus after it";
 
   const HostReply data = call("addTransceiver", {{"mediaType", "data"}});
   EXPECT_EQ(data.error.code, "addTransceiverFailed");

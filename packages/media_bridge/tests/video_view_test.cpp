@@ -6,6 +6,7 @@
 #include <QQuickWindow>
 
 #include "media_bridge/host/flutter_webrtc_plugin.h"
+#include "media_bridge/rtc_video_platform_view_controller.h"
 #include "media_bridge/rtc_video_renderer.h"
 #include "support/async.h"
 #include "support/fake_media_bridge.h"
@@ -79,6 +80,107 @@ TEST_F(RendererProxy, AFailedDisposalSaysSo) {
   auto disposed = runTask(renderer_.dispose());
   ASSERT_FALSE(disposed);
   EXPECT_EQ(disposed.error(), "Failed to RTCVideoRenderer::dispose: gone");
+}
+
+// The platform-view controller against a scripted host end: sources, events and disposal.
+class PlatformViewProxy : public ::testing::Test {
+protected:
+  void SetUp() override {
+    WebRTC::reset();
+    host_.reply("videoPlatformViewRendererSetSrcObject", HostReply::success());
+    host_.reply("videoPlatformViewRendererDispose", HostReply::success());
+  }
+  void tell(const QVariantMap& event) {
+    host_.postEvent(QStringLiteral("FlutterWebRTC/PlatformViewId7"), event);
+    waitUntil([] { return false; }, 20);
+  }
+  int sent(const QString& method) const { return int(host_.methods().count(method)); }
+  FakeMediaBridge host_;
+  RTCVideoPlatformViewController controller_{7};
+};
+
+TEST_F(PlatformViewProxy, SourcesEventsAndDisposal) {
+  EXPECT_EQ(controller_.setSrcObject(MediaStreamNative{}).error(),
+            "Call initialize before setting the stream");
+  controller_.initialize();
+  int resized = 0;
+  int firstFrames = 0;
+  int changes = 0;
+  controller_.onResize = [&] { ++resized; };
+  controller_.onFirstFrameRendered = [&] { ++firstFrames; };
+  controller_.onSrcObjectChange = [&] { ++changes; };
+  MediaStreamNative stream;
+  stream.streamId = "S";
+  stream.ownerTag = "local";
+  ASSERT_TRUE(controller_.setSrcObject(stream));
+  ASSERT_TRUE(controller_.setSrcObject(stream));
+  EXPECT_EQ(changes, 1) << "the stream it has already changes nothing";
+  ASSERT_TRUE(waitUntil([&] { return sent("videoPlatformViewRendererSetSrcObject") == 1; }, 2000));
+  EXPECT_EQ(host_.calls().last().second,
+            (QVariantMap{{"viewId", 7}, {"streamId", "S"}, {"ownerTag", "local"}}));
+  tell({{"event", "didPlatformViewChangeVideoSize"}, {"id", 7}, {"width", 640}, {"height", 480}});
+  tell({{"event", "didPlatformViewChangeRotation"}, {"id", 7}, {"rotation", 90}});
+  tell({{"event", "didFirstFrameRendered"}});
+  EXPECT_EQ(resized, 2);
+  EXPECT_EQ(firstFrames, 1);
+  EXPECT_DOUBLE_EQ(controller_.aspectRatio(), 0.75);
+
+  // No stream: empty ids, and the value back to zeros once the host answered.
+  ASSERT_TRUE(controller_.setSrcObject(std::nullopt));
+  ASSERT_TRUE(waitUntil([&] { return controller_.videoWidth() == 0; }, 2000));
+  EXPECT_EQ(host_.calls().last().second,
+            (QVariantMap{{"viewId", 7}, {"streamId", ""}, {"ownerTag", ""}}));
+  EXPECT_EQ(changes, 2);
+
+  ASSERT_TRUE(runTask(controller_.dispose()));
+  ASSERT_TRUE(runTask(controller_.dispose()));
+  EXPECT_EQ(sent("videoPlatformViewRendererDispose"), 1);
+  EXPECT_FALSE(controller_.viewId().has_value());
+  tell({{"event", "didPlatformViewChangeVideoSize"}, {"id", 7}, {"width", 10}, {"height", 10}});
+  EXPECT_EQ(controller_.videoWidth(), 0) << "events after disposal change nothing";
+  EXPECT_EQ(controller_.setSrcObject(stream).error(),
+            "Can't set srcObject: The RTCVideoPlatformController is disposed");
+}
+
+TEST_F(PlatformViewProxy, HostRefusalsAreToldAsThePlatformControllerWordsThem) {
+  controller_.initialize();
+  host_.reply("videoPlatformViewRendererSetSrcObject",
+              HostReply::failure("videoRendererSetSrcObject: render is nil", ""));
+  MediaStreamNative stream;
+  stream.streamId = "S";
+  stream.ownerTag = "local";
+  ASSERT_TRUE(controller_.setSrcObject(stream)) << "the caller does not wait for the host";
+  ASSERT_TRUE(waitUntil([&] { return sent("videoPlatformViewRendererSetSrcObject") == 1; }, 2000));
+  EXPECT_EQ(controller_.srcObject()->streamId, "S") << "the controller stays usable";
+  host_.reply("videoPlatformViewRendererDispose", HostReply::failure("x", "gone"));
+  auto disposed = runTask(controller_.dispose());
+  ASSERT_FALSE(disposed);
+  EXPECT_EQ(disposed.error(), "Failed to RTCVideoPlatformController::dispose: gone");
+}
+
+// Both ends: the host's view under id 7 shows the fake camera and the controller hears its size.
+TEST(PlatformViewBothEnds, TheHostsViewTellsTheControllerTheCamerasSize) {
+  WebRTC::reset();
+  FlutterWebRTCPlugin plugin(HostMessenger::instance(),
+                             MediaBridgeSettings{true, {QStringLiteral("127.0.0.1")}});
+  plugin.createPlatformView(7);
+  auto stream = runTask(RTCFactoryNative::getUserMedia(
+      {{"video", QVariantMap{{"width", 320}, {"height", 240}, {"frameRate", 15}}}}));
+  ASSERT_TRUE(stream);
+  RTCVideoPlatformViewController controller(7);
+  controller.initialize();
+  int firstFrames = 0;
+  controller.onFirstFrameRendered = [&] { ++firstFrames; };
+  ASSERT_TRUE(controller.setSrcObject(*stream));
+  ASSERT_TRUE(waitUntil([&] { return firstFrames == 1 && controller.videoWidth() == 320; }, 5000));
+  EXPECT_EQ(controller.videoHeight(), 240);
+  EXPECT_TRUE(runTask(controller.dispose()));
+  // Disposed on the host as well: binding that view again is refused.
+  const HostReply again = runTask(HostMessenger::instance().call(
+      HostMessenger::Side::Host, QStringLiteral("FlutterWebRTC.Method"),
+      QStringLiteral("videoPlatformViewRendererSetSrcObject"),
+      QVariantMap{{"viewId", 7}, {"streamId", stream->streamId}, {"ownerTag", "local"}}));
+  EXPECT_EQ(again.error.code, "videoRendererSetSrcObject: render is nil");
 }
 
 // The fake camera's test pattern shown by a real renderer in a 400 x 200 view.
