@@ -672,28 +672,6 @@ void NetworkingPopup::openEditProfile() {
   AppPopup::openAddEditContactWidgetPopUp(std::nullopt, 0, true, true, {});
 }
 
-void NetworkingPopup::openSetReminder(qint64 contactId, const QJSValue& done) {
-  IntentViewItem intent;
-  intent.pageType = InteractionPageType::reminder;
-  intent.contactId = contactId;
-  AppPopup::newInteractionPopUpWidget(
-      false, intent, [done](const QString& text, const QString& note, qint64 id, const QDateTime&) {
-        callJs(done, {QJSValue(text), QJSValue(note), QJSValue(double(id))});
-      });
-}
-
-void NetworkingPopup::openSetReminderHandBack(qint64 contactId, const QJSValue& done) {
-  IntentViewItem intent;
-  intent.pageType = InteractionPageType::reminder;
-  intent.contactId = contactId;
-  AppPopup::newInteractionPopUpWidget(
-      true, intent,
-      [done](const QString& text, const QString& note, qint64 id, const QDateTime& date) {
-        callJs(done, {QJSValue(text), QJSValue(note), QJSValue(double(id)),
-                      QJSValue(date.toString(Qt::ISODateWithMs))});
-      });
-}
-
 void NetworkingPopup::openMarkAsContacted(qint64 contactId, const QJSValue& done) {
   AppPopup::openMarkAsContactedPopUp(contactId, [done] { callJs(done, {}); });
 }
