@@ -526,12 +526,14 @@ TEST_F(SheetFlows, ADoubleClickOnSaveSendsOneRequest) {
   }
 }
 
-// Each reminder sheet is covered while its contact loads or its save is on its way.
+// Each reminder sheet is covered while its contact loads or its save is on its way, and the
+// reminders page while its search is.
 TEST_F(SheetFlows, TheReminderSheetsAreBusyWhileTheirOperationsRun) {
   struct Case {
     const char* page;
     std::function<void()> open;
     QStringList ids;
+    bool loadsAContact = true;
   };
   const QList<Case> cases = {
       {"setIntentPage",
@@ -548,6 +550,7 @@ TEST_F(SheetFlows, TheReminderSheetsAreBusyWhileTheirOperationsRun) {
       {"customReminderSheet",
        [] { AppPopup::openCustomReminderPopupWidget(101, std::nullopt, {}); },
        {"addReminder", "updateReminder", "updateRecurrence"}},
+      {"remindersPage", [] { AppPopup::openViewAllReminders(0); }, {"searchContacts"}, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.page);
@@ -555,7 +558,7 @@ TEST_F(SheetFlows, TheReminderSheetsAreBusyWhileTheirOperationsRun) {
     ASSERT_TRUE(waitUntil([&] { return view_->item(c.page) != nullptr; }));
     auto* controller = view_->item(c.page)->property("controller").value<QObject*>();
     ASSERT_NE(controller, nullptr);
-    if (controller->metaObject()->indexOfProperty("loaded") >= 0) {
+    if (c.loadsAContact && controller->metaObject()->indexOfProperty("loaded") >= 0) {
       ASSERT_TRUE(waitUntil([&] { return controller->property("loaded").toBool(); }))
           << "the contact loaded";
     }
