@@ -865,9 +865,13 @@ TEST_F(SheetFlows, TheSetReminderFieldHandsBackAndPassesItsLastPickIn) {
   ASSERT_TRUE(view_->clickWhenPressable("nextChoicesChip1"));
   ASSERT_TRUE(waitUntil([&] { return view_->property("intentSave", "enabled").toBool(); }));
   view_->item("intentNote")->setProperty("text", "Bring the contract");
-  ASSERT_TRUE(view_->clickWhenPressable("intentSave"));
+  // Two presses, as a double click gives them: the choice is handed back once.
+  QMetaObject::invokeMethod(view_->item("setIntentPage"), "onSave");
+  QMetaObject::invokeMethod(view_->item("setIntentPage"), "onSave");
   ASSERT_TRUE(waitUntil([&] { return view_->item("setIntentPage") == nullptr; }));
+  view_->settle();
   EXPECT_EQ(sent("POST", "/reminders/").size(), posts) << "a hand-back saves nothing";
+  EXPECT_NE(view_->item("markAsContactedPage"), nullptr) << "the sheet under it stays";
   EXPECT_FALSE(field->valueText().isEmpty()) << "the field shows the choice";
   EXPECT_EQ(field->note(), "Bring the contract");
   EXPECT_EQ(field->reminderId(), 1);
