@@ -5,6 +5,7 @@
 #include "desktop/desktop_windows.h"
 #include "localization/translations.h"
 
+#include <qcoro/qcorofuture.h>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,8 @@
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <QSettings>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace networking {
 
@@ -22,6 +25,22 @@ const QString kFileKey = QStringLiteral("networking/addressBookFile");
 std::function<QString()>& filePicker() {
   static std::function<QString()> picker;
   return picker;
+}
+
+std::function<void()>& readObserver() {
+  static std::function<void()> observer;
+  return observer;
+}
+
+// One reading thread: reads run one after another, so the answers come in the order asked and a
+// later sync never sees an older read land after its own.
+QThreadPool& readingPool() {
+  static QThreadPool* pool = [] {
+    auto* made = new QThreadPool(QCoreApplication::instance());
+    made->setMaxThreadCount(1);
+    return made;
+  }();
+  return *pool;
 }
 
 QString unescape(const QString& value) {
@@ -133,27 +152,40 @@ bool AddressBook::isGranted() const {
   return !path.isEmpty() && QFile(path).open(QIODevice::ReadOnly);
 }
 
-std::expected<void, QString> AddressBook::choose(const QString& path) {
-  QFile in(path);
-  if (!in.open(QIODevice::ReadOnly))
-    return std::unexpected(QStringLiteral("the file cannot be read"));
-  auto parsed = parse(in.readAll());
-  if (!parsed) return std::unexpected(parsed.error());
+QCoro::Task<std::expected<void, QString>> AddressBook::choose(QString path) {
+  auto read = co_await readFile(path);
+  if (!read) co_return std::unexpected(read.error());
   QSettings().setValue(kFileKey, path);
-  return {};
+  co_return std::expected<void, QString>();
 }
 
-QList<AddressBookContact> AddressBook::readAll() const {
+QCoro::Task<std::expected<QList<AddressBookContact>, QString>> AddressBook::readFile(QString path) {
+  const auto observer = readObserver();
+  // Held in a local while awaited: QCoro's awaiter of a temporary future outlives the future.
+  QFuture<std::expected<QList<AddressBookContact>, QString>> reading = QtConcurrent::run(
+      &readingPool(), [observer, path]() -> std::expected<QList<AddressBookContact>, QString> {
+        if (observer) observer();
+        QFile in(path);
+        if (!in.open(QIODevice::ReadOnly))
+          return std::unexpected(QStringLiteral("the file cannot be read"));
+        return parse(in.readAll());
+      });
+  co_return co_await reading;
+}
+
+QCoro::Task<QList<AddressBookContact>> AddressBook::readAll() const {
   const QString path = file();
-  if (path.isEmpty()) return {};
-  QFile in(path);
-  if (!in.open(QIODevice::ReadOnly)) return {};
-  auto parsed = parse(in.readAll());
+  if (path.isEmpty()) co_return {};
+  auto parsed = co_await readFile(path);
   if (!parsed) {
     consoleLog(QStringLiteral("address book not read: ") + parsed.error());
-    return {};
+    co_return {};
   }
-  return *parsed;
+  co_return *parsed;
+}
+
+void AddressBook::setReadObserver(std::function<void()> observer) {
+  readObserver() = std::move(observer);
 }
 
 std::expected<QList<AddressBookContact>, QString> AddressBook::parse(const QByteArray& text) {
@@ -231,11 +263,12 @@ QString pickFile() {
 }
 }  // namespace
 
-bool AddressBook::requestAccess() {
+QCoro::Task<bool> AddressBook::requestAccess() {
   const QString path = pickFile();
-  if (path.isEmpty()) return isGranted();
-  if (const auto chosen = choose(path); !chosen) AppRouter::showSnackBar(chosen.error(), true);
-  return isGranted();
+  if (path.isEmpty()) co_return isGranted();
+  if (const auto chosen = co_await choose(path); !chosen)
+    AppRouter::showSnackBar(chosen.error(), true);
+  co_return isGranted();
 }
 
 }  // namespace networking

@@ -1,9 +1,12 @@
 #pragma once
 // The device address book on a desktop: vCard files (3.0 and 4.0) the member picks. Access is
 // "granted" once a readable file has been chosen (remembered in the settings); asking for access
-// is choosing a file. There is no partial access and no call log.
+// is choosing a file. There is no partial access and no call log. A file is read and parsed on a
+// reading thread of its own, one file at a time in the order asked, so a large book never holds
+// up the window; the answers come back on the caller's thread.
 #include "relationship_domain/repositories/repositories.h"
 
+#include <qcoro/qcorotask.h>
 #include <QString>
 #include <expected>
 #include <functional>
@@ -22,12 +25,12 @@ public:
   // The chosen file, empty when none was chosen.
   QString file() const;
   // Remembers `path` when it holds a readable address book; the reason otherwise.
-  std::expected<void, QString> choose(const QString& path);
+  QCoro::Task<std::expected<void, QString>> choose(QString path);
   void forget();
   bool isGranted() const;
   // Asking for access: the member chooses a vCard file (a refused file says why in a snack
   // bar). Whether access is granted afterwards.
-  bool requestAccess();
+  QCoro::Task<bool> requestAccess();
   // Test hook: asking gives this path instead of opening the file dialog.
   static void setFilePicker(std::function<QString()> picker);
   // What identifies the address book's present content: the chosen file with its size and time
@@ -35,7 +38,11 @@ public:
   // changed or withdrawn.
   QString signature() const;
   // Every contact of the chosen file; none without access or when the file went bad.
-  QList<AddressBookContact> readAll() const;
+  QCoro::Task<QList<AddressBookContact>> readAll() const;
+  // The contacts of the file at `path`, read and parsed on the reading thread.
+  static QCoro::Task<std::expected<QList<AddressBookContact>, QString>> readFile(QString path);
+  // Test hook: runs on the thread that reads and parses a file, before it does.
+  static void setReadObserver(std::function<void()> observer);
 
   // Reads vCard text: folded lines, escaped values, several TEL each with their TYPE, UTF-8.
   // A text without a complete card, or with a card left open, is an error and gives nothing.

@@ -197,7 +197,7 @@ QCoro::Task<void> MainPageController::askContactsAccess() {
       QStringLiteral("ContactsPermission"));
   if (!self || !*allowed) co_return;
   // Asking for access is choosing the address book's file.
-  AddressBook::instance().requestAccess();
+  co_await AddressBook::instance().requestAccess();
 }
 
 QCoro::Task<void> MainPageController::reloadContacts() {

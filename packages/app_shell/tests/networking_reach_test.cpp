@@ -19,6 +19,7 @@
 #include "ui_kit/tests/kit_engine.h"
 
 #include <gtest/gtest.h>
+#include <qcoro/qcorotask.h>
 #include <QEventLoop>
 #include <QFile>
 #include <QQmlEngine>
@@ -122,7 +123,7 @@ TEST_F(NetworkingReach, OpenedTwiceInitialisesOnceAndPushesTwoMainPages) {
   ASSERT_TRUE(card.open(QIODevice::WriteOnly));
   card.write("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ana Pop\r\nTEL:+40700000000\r\nEND:VCARD\r\n");
   card.close();
-  ASSERT_TRUE(networking::AddressBook::instance().choose(card.fileName()));
+  ASSERT_TRUE(QCoro::waitFor(networking::AddressBook::instance().choose(card.fileName())));
   const qsizetype before = navigator->routes().count("MainPage");
   rootPersistentController().addNewEvent({QStringLiteral("openNetworking"), {}});
   ASSERT_TRUE(waitUntil([&] { return navigator->routes().count("MainPage") == before + 1; }));

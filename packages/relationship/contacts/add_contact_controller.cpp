@@ -10,6 +10,7 @@
 #include "relationship/pages/select_groups_controller.h"
 #include "relationship/routing/app_popup.h"
 #include "relationship/util/mappings.h"
+#include "relationship/util/pending_saves.h"
 #include "relationship/util/reminder_rules.h"
 #include "relationship_domain/usecases/usecases.h"
 #include "ui_kit/controllers/base/root_persistent_controller.h"
@@ -29,7 +30,11 @@ const QStringList kSheetWaits = {
 constexpr int kRelationshipPageDelayMs = 500;
 }  // namespace
 
-AddRelationshipController::AddRelationshipController(QObject* parent) { setParent(parent); }
+AddRelationshipController::AddRelationshipController(QObject* parent)
+    : reminderItem_(new SetReminderViewItem(0, QStringLiteral("relationshipReminder"), std::nullopt,
+                                            false, this)) {
+  setParent(parent);
+}
 
 QString AddRelationshipController::name() const {
   return contact_ ? contact_->getFullName() : QString();
@@ -90,6 +95,7 @@ void AddRelationshipController::getContactDetails(qint64 contactId, bool inPageU
                                                      inPageUpdate](const ContactViewItem& contact) {
     if (!self || generation != self->detailsGeneration_) return;
     self->contact_ = contact;
+    self->reminderItem_->setContactId(contact.id.value_or(0));
     if (!inPageUpdate && choices == self->groupChoices_)
       groupController().initGroupViewItem(contact, [self](const QList<GroupChipViewItem>& chips) {
         if (self) self->applyGroups(chips);
@@ -134,26 +140,6 @@ void AddRelationshipController::clearRecurrence() {
   emit recurrenceChanged();
 }
 
-void AddRelationshipController::chooseReminder() {
-  if (!contact_ || !contact_->id) return;
-  IntentViewItem intent;
-  intent.pageType = InteractionPageType::reminder;
-  intent.contactId = *contact_->id;
-  // The field holds one reminder: once it has set one, a further pick changes that reminder, and
-  // the sheet opens with its note, which a change would otherwise overwrite with an empty one.
-  intent.id = reminderId_;
-  intent.message = reminderNote_;
-  QPointer<AddRelationshipController> self(this);
-  AppPopup::newInteractionPopUpWidget(
-      false, intent, [self](const QString& text, const QString& note, qint64 id, const QDateTime&) {
-        if (!self) return;
-        self->reminderText_ = text;
-        self->reminderNote_ = note;
-        if (id > 0) self->reminderId_ = id;
-        emit self->contactChanged();
-      });
-}
-
 void AddRelationshipController::chooseGroups() {
   QPointer<AddRelationshipController> self(this);
   AppPopup::openGroupPopupWidget(
@@ -195,7 +181,7 @@ bool AddRelationshipController::validateFields() {
 
 void AddRelationshipController::saveRelationship(std::function<void(const ContactViewItem&)> done) {
   // A press while the save is on its way (a double click) sends nothing more.
-  if (containPendingKey(QStringLiteral("updateContact"))) return;
+  if (saveOnItsWay({this}, {QStringLiteral("updateContact")})) return;
   if (!contact_ || !validateFields() || !contact_->id) return;
   UpdateContactParams params;
   params.id = *contact_->id;

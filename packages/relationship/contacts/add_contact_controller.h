@@ -3,6 +3,7 @@
 // repetition and groups it needs, a specific reminder and notes), or an existing contact or the
 // member's own profile in the form alone.
 #include "relationship/contacts/contact_form_controller.h"
+#include "relationship/pages/set_reminder_item.h"
 
 namespace networking {
 
@@ -23,7 +24,7 @@ class AddRelationshipController : public BaseGetXController {
   // The seven day codes with `included`, when the series names days; else empty.
   Q_PROPERTY(QVariantList recurrenceDays READ recurrenceDays NOTIFY recurrenceChanged)
   Q_PROPERTY(QString recurrenceStart READ recurrenceStart NOTIFY recurrenceChanged)
-  Q_PROPERTY(QString reminderText READ reminderText NOTIFY contactChanged)
+  Q_PROPERTY(SetReminderViewItem* reminderItem READ reminderItem CONSTANT)
   Q_PROPERTY(QVariantList groups READ groups NOTIFY groupsChanged)
   Q_PROPERTY(QString notes READ notes WRITE setNotes NOTIFY notesChanged)
   Q_PROPERTY(QString recurrenceError READ recurrenceError NOTIFY errorsChanged)
@@ -42,7 +43,8 @@ public:
   QVariantList recurrenceDays() const;
   QString recurrenceStart() const;
   const std::optional<RecurrenceViewItem>& recurrence() const { return recurrence_; }
-  QString reminderText() const { return reminderText_; }
+  // The specific-reminder field; its contact is the loaded one.
+  SetReminderViewItem* reminderItem() const { return reminderItem_; }
   QVariantList groups() const;
   QString notes() const { return notes_; }
   void setNotes(const QString& notes);
@@ -60,7 +62,6 @@ public:
   Q_INVOKABLE void chooseRecurrence();
   // Empties the field; a series saved before stays on the service.
   Q_INVOKABLE void clearRecurrence();
-  Q_INVOKABLE void chooseReminder();
   Q_INVOKABLE void chooseGroups();
   void setGroups(QList<GroupChipViewItem> chips);
   // Both checks run so both errors can show at once.
@@ -87,9 +88,7 @@ private:
   int groupChoices_ = 0;  // counts the member's group choices, so a load knows it came too late
   QString notes_;
   std::optional<RecurrenceViewItem> recurrence_;
-  QString reminderText_;
-  std::optional<qint64> reminderId_;  // the reminder this step's field set
-  QString reminderNote_;              // and its note
+  SetReminderViewItem* reminderItem_;
   QString recurrenceError_;
   QString groupsError_;
 };

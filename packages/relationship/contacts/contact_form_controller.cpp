@@ -17,10 +17,12 @@
 #include "relationship/pages/select_groups_controller.h"
 #include "relationship/routing/app_popup.h"
 #include "relationship/util/mappings.h"
+#include "relationship/util/pending_saves.h"
 #include "relationship_domain/usecases/usecases.h"
 #include "ui_kit/constants/app_regex.h"
 #include "ui_kit/controllers/base/root_persistent_controller.h"
 #include "ui_kit/view/view_models/update_profile_model.h"
+#include "ui_kit/widgets/form_kit.h"
 
 namespace networking {
 
@@ -154,6 +156,10 @@ QVariantList ContactFormController::fieldList(const QStringList& keys) const {
         {"required", item->isRequired},
         {"rightIcon", item->rightIcon},
         {"selectable", item->type == EditTextType::selectable},
+        // The birthday as its date field shows it: the language's numeric day, month and year.
+        {"dateText", key == kBirthday && birthday_
+                         ? FormKit::dateFieldText(*birthday_, Translations::instance().language())
+                         : QString()},
         {"keyboard", item->keyboardType == KeyboardKind::email ? QStringLiteral("email")
                                                                : QStringLiteral("text")}});
   }
@@ -446,8 +452,9 @@ void ContactFormController::saveForm(std::function<void(std::optional<qint64>)> 
     chosen << QStringLiteral("{%1: %2}").arg(chip.title).arg(chip.id);
   consoleLog(QStringLiteral("on save form ") + chosen.join(QStringLiteral(", ")));
   // A press while the save is on its way (a double click) sends nothing more.
-  if (containPendingKeys({QStringLiteral("createRelationship"), QStringLiteral("updateContact")}) ||
-      appUserController().containPendingKey(QStringLiteral("updateProfile")))
+  if (saveOnItsWay({this, &appUserController()},
+                   {QStringLiteral("createRelationship"), QStringLiteral("updateContact"),
+                    QStringLiteral("updateProfile")}))
     return;
   if (!validateFields()) {
     // A folded panel would hide the error the form scrolls to.

@@ -107,21 +107,29 @@ void ContactsController::syncContacts(bool getRecents, std::function<void()> onS
   // A desktop has no call log, so `getRecents` finds no recent callers: the suggestions from
   // calls stay empty.
   if (getRecents) recentlyAdded_.clear();
-  QPointer<ContactsController> self(this);
-  auto& book = AddressBook::instance();
-  const QList<AddressBookContact> device = book.readAll();
   // The stored address book follows the file: chosen, replaced, changed or withdrawn, the copy
   // becomes what the file holds now (nothing once withdrawn). The first sync of a run compares
   // against nothing, so a book withdrawn in an earlier run leaves then too.
-  const QString signature = book.signature();
+  const QString signature = AddressBook::instance().signature();
   const bool changed = !bookSignature_ || *bookSignature_ != signature;
   bookSignature_ = signature;
+  detachLogged(syncDeviceBook(changed, std::move(onSuccess)), "address book sync");
+  syncCrmContacts();
+}
+
+QCoro::Task<void> ContactsController::syncDeviceBook(bool changed,
+                                                     std::function<void()> onSuccess) {
+  QPointer<ContactsController> self(this);
+  // Read on the address book's reading thread; reads answer in the order asked, so the syncs
+  // reach the store in the order they were started.
+  QList<AddressBookContact> device = co_await AddressBook::instance().readAll();
+  if (!self) co_return;
   launchUseCaseNoEitherNoReturn<SyncContactsParams>(
-      getUseCase<SyncContactsUseCase>(), SyncContactsParams{device, std::nullopt, changed},
-      {QStringLiteral("getContacts")}, [onSuccess = std::move(onSuccess)] {
+      getUseCase<SyncContactsUseCase>(),
+      SyncContactsParams{std::move(device), std::nullopt, changed}, {QStringLiteral("getContacts")},
+      [onSuccess = std::move(onSuccess)] {
         if (onSuccess) onSuccess();
       });
-  syncCrmContacts();
 }
 
 void ContactsController::holdSyncUntilAnswered() { syncHeld_ = true; }

@@ -9,6 +9,8 @@
 #include "ui_kit/controllers/base/base_getx_controller.h"
 #include "ui_kit/util/infinite_page_loader.h"
 
+#include <qcoro/qcorotask.h>
+
 namespace networking {
 
 // The names the top sections are found by ("MY_NETWORKING " ends with a blank).
@@ -80,6 +82,8 @@ signals:
   void headerItemChanged();
 
 private:
+  // Reads the address book off the window's thread, then stores it with the service's contacts.
+  QCoro::Task<void> syncDeviceBook(bool changed, std::function<void()> onSuccess);
   // The member's network contacts by "+"-prefixed phone.
   QHash<QString, ContactViewItem> networkByPhone() const;
   void applyGroups(const QList<GroupEntity>& groups, const std::optional<GroupViewItem>& given,

@@ -3,6 +3,7 @@
 #include "relationship/controllers/controller_imports.h"
 #include "relationship/controllers/reminders_controller.h"
 #include "relationship/util/mappings.h"
+#include "relationship/util/pending_saves.h"
 
 namespace networking {
 
@@ -208,13 +209,12 @@ ReminderEntity CustomReminderController::entity(qint64 contactId) const {
 
 void CustomReminderController::saveItem(qint64 contactId, QObject* done) {
   // A press while the save is on its way (a double click) sends nothing more.
-  if (saving_ || !validate()) return;
+  if (saveOnItsWay({&remindersController()},
+                   {QStringLiteral("addReminder"), QStringLiteral("updateRecurrence")}) ||
+      !validate())
+    return;
   QPointer<CustomReminderController> self(this);
   QPointer<QObject> target(done);
-  saving_ = true;
-  const auto failed = [self] {
-    if (self) self->saving_ = false;
-  };
   const auto finished = [self, target](const ReminderViewModel& model) {
     if (!self) return;
     emit self->saved(model);
@@ -224,17 +224,14 @@ void CustomReminderController::saveItem(qint64 contactId, QObject* done) {
           Q_ARG(QVariant, QVariant()), Q_ARG(QVariant, QVariant()), Q_ARG(QVariant, QVariant()));
   };
   if (!reminderId_) {
-    remindersController().addReminder(
-        entity(contactId),
-        [finished](const ReminderEntity& saved) { finished(entityToModel(saved)); }, failed);
+    remindersController().addReminder(entity(contactId), [finished](const ReminderEntity& saved) {
+      finished(entityToModel(saved));
+    });
     return;
   }
   remindersController().updateRecurrence(
-      [finished, failed](bool ok, std::optional<ReminderViewModel> model) {
-        if (ok && model)
-          finished(*model);
-        else
-          failed();
+      [finished](bool ok, std::optional<ReminderViewModel> model) {
+        if (ok && model) finished(*model);
       },
       *reminderId_, entity(contactId));
 }

@@ -68,7 +68,6 @@ signals:
   void saved(const ReminderViewModel& model);
 
 private:
-  bool saving_ = false;
   void onUpdateFreq();
   void selectedValues();
 

@@ -6,9 +6,8 @@
 #include "relationship/controllers/controller_imports.h"
 #include "relationship/controllers/reminders_controller.h"
 #include "relationship/pages/qml_items.h"
+#include "relationship/util/pending_saves.h"
 #include "relationship_domain/usecases/usecases.h"
-
-#include <QTimer>
 
 namespace networking {
 
@@ -21,7 +20,20 @@ const QStringList kTileValues{QStringLiteral("call"), QStringLiteral("text"),
 constexpr int kCloseDelayMs = 300;
 }  // namespace
 
-MarkContactedController::MarkContactedController(QObject* parent) { setParent(parent); }
+MarkContactedController::MarkContactedController(QObject* parent)
+    : reminderItem_(
+          new SetReminderViewItem(0, QStringLiteral("contactedReminder"), 1, true, this)) {
+  setParent(parent);
+  connect(reminderItem_, &SetReminderViewItem::chosen, this,
+          [this](const QString&, const QString& note, const QDateTime& date) {
+            setReminderParams(note, date);
+          });
+  closing_.setSingleShot(true);
+  closing_.setInterval(kCloseDelayMs);
+  connect(&closing_, &QTimer::timeout, this, [this] {
+    if (closeTarget_) QMetaObject::invokeMethod(closeTarget_, "call");
+  });
+}
 
 QVariantMap MarkContactedController::contactData() const {
   return contact_ ? contactMap(*contact_) : QVariantMap();
@@ -46,6 +58,7 @@ QString MarkContactedController::dateText() const {
 
 void MarkContactedController::setContactForTest(const ContactViewItem& contact) {
   contact_ = contact;
+  reminderItem_->setContactId(contact.id.value_or(0));
   emit changed();
 }
 
@@ -54,6 +67,7 @@ void MarkContactedController::getUserDetails(qint64 contactId) {
   contactsController().getContactDetails(contactId, [self](const ContactViewItem& contact) {
     if (!self) return;
     self->contact_ = contact;
+    self->reminderItem_->setContactId(contact.id.value_or(0));
     emit self->changed();
   });
 }
@@ -73,9 +87,7 @@ void MarkContactedController::chooseDate(int type, const QDateTime& date) {
   emit changed();
 }
 
-void MarkContactedController::setReminder(const QString& text, const QString& note,
-                                          const QDateTime& date) {
-  reminderText_ = text;
+void MarkContactedController::setReminderParams(const QString& note, const QDateTime& date) {
   reminderNote_ = note;
   reminderDate_ = date.isValid() ? date : now();
   emit changed();
@@ -103,15 +115,17 @@ bool MarkContactedController::validate(const QString& note) {
 }
 
 void MarkContactedController::closeLater(QObject* close) {
-  QPointer<QObject> target(close);
-  QTimer::singleShot(kCloseDelayMs, this, [target] {
-    if (target) QMetaObject::invokeMethod(target, "call");
-  });
+  closeTarget_ = close;
+  closing_.start();
 }
 
 void MarkContactedController::markAsContacted(const QString& note, QObject* close) {
   // A press while the save is on its way (a double click) sends nothing more.
-  if (saving_ || !contact_ || !contact_->id) return;
+  if (closing_.isActive() ||
+      saveOnItsWay({this, &remindersController()},
+                   {QStringLiteral("addInteraction"), QStringLiteral("addReminder")}) ||
+      !contact_ || !contact_->id)
+    return;
   if (!dateType_) {
     closeLater(close);
     return;
@@ -125,17 +139,11 @@ void MarkContactedController::markAsContacted(const QString& note, QObject* clos
   params.message = note;
   QPointer<MarkContactedController> self(this);
   QPointer<QObject> target(close);
-  saving_ = true;
-  emit changed();
   launchUseCase<InteractionEntity, AddInteractionParams>(
       getUseCase<AddInteractionUseCase>(), std::move(params), {QStringLiteral("addInteraction")},
       [self, target](const Either<InteractionEntity>& result) {
         if (!self) return;
-        if (!result) {
-          self->saving_ = false;
-          emit self->changed();
-          return;
-        }
+        if (!result) return;
         const auto done = [self, target] {
           if (!self) return;
           AppRouter::showSnackBar(QStringLiteral("mark_contacted_done"));

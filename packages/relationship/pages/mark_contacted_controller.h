@@ -2,11 +2,14 @@
 // Marking a contact as contacted: when (a contacted-date choice), how (call, text, e-mail or
 // meeting) and a note become one logged interaction; a next reminder chosen on the same sheet is
 // added after it.
+#include "relationship/pages/set_reminder_item.h"
 #include "relationship/util/vocabulary.h"
 #include "relationship/view_models/view_items.h"
 #include "ui_kit/controllers/base/base_getx_controller.h"
 
 #include <QtQml/qqmlregistration.h>
+#include <QPointer>
+#include <QTimer>
 #include <QVariantList>
 
 namespace networking {
@@ -16,13 +19,12 @@ class MarkContactedController : public BaseGetXController {
   QML_ELEMENT
   Q_PROPERTY(QVariantMap contact READ contactData NOTIFY changed)
   Q_PROPERTY(bool loaded READ loaded NOTIFY changed)
-  Q_PROPERTY(bool saving READ saving NOTIFY changed)
   Q_PROPERTY(QVariantList tiles READ tiles NOTIFY changed)
   Q_PROPERTY(QString dateText READ dateText NOTIFY changed)
   Q_PROPERTY(QString tilesError READ tilesError NOTIFY changed)
   Q_PROPERTY(QString dateError READ dateError NOTIFY changed)
   Q_PROPERTY(QString noteError READ noteError NOTIFY changed)
-  Q_PROPERTY(QString reminderText READ reminderText NOTIFY changed)
+  Q_PROPERTY(SetReminderViewItem* reminderItem READ reminderItem CONSTANT)
 public:
   explicit MarkContactedController(QObject* parent = nullptr);
 
@@ -33,15 +35,16 @@ public:
   QString tilesError() const { return tilesError_; }
   QString dateError() const { return dateError_; }
   QString noteError() const { return noteError_; }
-  QString reminderText() const { return reminderText_; }
-  bool saving() const { return saving_; }
+  // The next-reminder field: the set-intent sheet only hands its choice back to it.
+  SetReminderViewItem* reminderItem() const { return reminderItem_; }
 
   Q_INVOKABLE void getUserDetails(qint64 contactId);
   Q_INVOKABLE void selectTile(int index);
   // The select-date sheet's answer: a contacted-date kind and its date.
   Q_INVOKABLE void chooseDate(int type, const QDateTime& date);
-  // The set-reminder field's answer (the sheet's text and the note).
-  Q_INVOKABLE void setReminder(const QString& text, const QString& note, const QDateTime& date);
+  // The next-reminder field's answer: the reminder added after the interaction, with its note at
+  // the date chosen in the sheet (now when none came).
+  void setReminderParams(const QString& note, const QDateTime& date);
   // Saves; `close` (a popup callback) runs once the sheet may close.
   Q_INVOKABLE void markAsContacted(const QString& note, QObject* close);
 
@@ -64,9 +67,11 @@ private:
   std::optional<ContactedDateType> dateType_ = ContactedDateType::today;
   std::optional<QDateTime> date_;
   std::optional<QDateTime> reminderDate_;
-  QString reminderText_;
+  SetReminderViewItem* reminderItem_;
   QString reminderNote_;
-  bool saving_ = false;
+  // Runs from the save's end until the sheet closes: the contact is marked, a press saves nothing.
+  QTimer closing_;
+  QPointer<QObject> closeTarget_;
   QString tilesError_;
   QString dateError_;
   QString noteError_;

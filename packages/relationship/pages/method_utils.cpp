@@ -1,5 +1,6 @@
 #include "relationship/pages/method_utils.h"
 
+#include "common/detached_task.h"
 #include "desktop/app_router.h"
 #include "desktop/url_launcher_utils.h"
 #include "relationship/address_book.h"
@@ -31,11 +32,13 @@ std::function<void()> doneOf(QObject* onSave) {
 }
 }  // namespace
 
-void MethodUtils::manageContacts() {
+void MethodUtils::manageContacts() { detachLogged(pickFromAddressBook(), "address book pick"); }
+
+QCoro::Task<void> MethodUtils::pickFromAddressBook() {
   auto& book = AddressBook::instance();
   // Without an address book the member is first asked for its file; a refusal ends here.
-  if (!book.isGranted() && !book.requestAccess()) return;
-  const QList<AddressBookContact> people = book.readAll();
+  if (!book.isGranted() && !co_await book.requestAccess()) co_return;
+  const QList<AddressBookContact> people = co_await book.readAll();
   QVariantList rows;
   for (qsizetype i = 0; i < people.size(); ++i) {
     const auto& person = people[i];

@@ -5,6 +5,7 @@
 #include "relationship/routing/app_popup.h"
 
 #include <QtQml/qqmlregistration.h>
+#include <qcoro/qcorotask.h>
 #include <QObject>
 
 namespace networking {
@@ -36,6 +37,7 @@ public:
   Q_INVOKABLE static bool isDanger(int type);
 
 private:
+  static QCoro::Task<void> pickFromAddressBook();
   static void pickStart(qint64 reminderId, const std::optional<QDateTime>& start,
                         const std::function<void()>& onSave);
   // Dismisses the reminder; "success_dismiss" on success, then `onSave`.

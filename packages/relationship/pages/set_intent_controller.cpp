@@ -7,7 +7,9 @@
 #include "relationship/pages/qml_items.h"
 #include "relationship/routing/app_popup.h"
 #include "relationship/util/mappings.h"
+#include "relationship/util/pending_saves.h"
 #include "relationship_domain/usecases/usecases.h"
+#include "ui_kit/controllers/base/root_persistent_controller.h"
 
 namespace networking {
 
@@ -21,6 +23,12 @@ const QList<ContactedDateType> kWhenOrder{
 const QList<NextReminderType> kNextOrder{NextReminderType::today, NextReminderType::tomorrow,
                                          NextReminderType::nextWeek, NextReminderType::nextMonth};
 const QString kSelectAnOption = QStringLiteral("select_an_option");
+// The reminders controller moves a reminder under no pending id of its own, so the sheet holds
+// this one while its change is on its way.
+const QString kUpdateReminder = QStringLiteral("updateReminder");
+// What the sheet's saves run under: a second press finds the first on its way.
+const QStringList kSaves{QStringLiteral("addReminder"), QStringLiteral("addInteraction"),
+                         QStringLiteral("updateInteraction"), kUpdateReminder};
 
 QString translated(const QString& key) { return Translations::instance().translate(key); }
 }  // namespace
@@ -31,6 +39,10 @@ SetIntentController::SetIntentController(QObject* parent) {
   for (int i = 0; i < kWhenOrder.size(); ++i) when_.append({i, false, {}});
   for (int i = 0; i < kNextOrder.size(); ++i) next_.append({i, false, {}});
   nextDate_ = now();
+  // The save button follows the saves on their way.
+  connect(this, &BaseGetXController::pendingIdsChanged, this, &SetIntentController::changed);
+  connect(&remindersController(), &BaseGetXController::pendingIdsChanged, this,
+          &SetIntentController::changed);
 }
 
 // The chips are rebuilt on screen whenever their lists are announced, so they are announced only
@@ -91,7 +103,8 @@ QString SetIntentController::whenTitle() const {
 }
 
 bool SetIntentController::canSave() const {
-  return !saving_ && summary_.size() == (isReminder() ? 1 : 2);
+  return !saveOnItsWay({this, &remindersController()}, kSaves) &&
+         summary_.size() == (isReminder() ? 1 : 2);
 }
 
 void SetIntentController::setContactForTest(const ContactViewItem& contact) {
@@ -126,7 +139,8 @@ void SetIntentController::init(qint64 contactId, bool reminder, const QVariant& 
       for (auto& chip : when_) chip.selected = chip.id == found;
       if (found == int(ContactedDateType::custom)) when_[found].date = date;
       putSummary({SummaryEntry::when, found, titleKey(kWhenOrder[found])});
-      step_ = 2;
+      // A prefilled interaction opens on the summary, once its contact is there.
+      prefilledStep_ = 2;
     }
   }
   publish();
@@ -136,6 +150,7 @@ void SetIntentController::init(qint64 contactId, bool reminder, const QVariant& 
     if (!self) return;
     self->contact_ = contact;
     self->publish();
+    if (self->prefilledStep_) emit self->stepReported(*self->prefilledStep_);
   });
 }
 
@@ -246,11 +261,6 @@ void SetIntentController::finish(QObject* done, const QString& text, const QStri
                               Q_ARG(QVariant, id), Q_ARG(QVariant, nextDate_));
 }
 
-void SetIntentController::setSaving() {
-  saving_ = true;
-  publish();
-}
-
 void SetIntentController::save(const QString& note, bool handBack, QObject* done) {
   if (!canSave()) return;
   QPointer<QObject> target(done);
@@ -260,21 +270,24 @@ void SetIntentController::save(const QString& note, bool handBack, QObject* done
     return;
   }
   if (!contact_ || !contact_->id) return;
-  const auto failed = [self] {
-    if (!self) return;
-    self->saving_ = false;
-    self->publish();
-  };
   if (isReminder()) {
     const QString text = nextText_;
-    setSaving();
     if (intentId_) {
+      addPendingIds({kUpdateReminder});
+      // Released by the sheet, or from the app-wide list when the sheet went meanwhile.
+      const auto release = [self] {
+        if (self)
+          self->removePendingIds({kUpdateReminder});
+        else
+          rootPersistentController().removePendingIds({kUpdateReminder});
+      };
       remindersController().updateReminder(
           nextDate_,
-          [self, target, text, note](qint64 id) {
+          [self, target, text, note, release](qint64 id) {
             if (self) self->finish(target, text, note, id);
+            release();
           },
-          *intentId_, note, failed);
+          *intentId_, note, release);
       return;
     }
     ReminderEntity entity;
@@ -284,16 +297,14 @@ void SetIntentController::save(const QString& note, bool handBack, QObject* done
     entity.message = note;
     entity.statusType = QStringLiteral("active");
     entity.name = contact_->firstName + QLatin1Char(' ') + contact_->lastName;
-    remindersController().addReminder(
-        std::move(entity),
-        [self, target, text, note](const ReminderEntity& saved) {
-          if (self) self->finish(target, text, note, saved.id.value_or(0));
-        },
-        failed);
+    remindersController().addReminder(std::move(entity),
+                                      [self, target, text, note](const ReminderEntity& saved) {
+                                        if (self)
+                                          self->finish(target, text, note, saved.id.value_or(0));
+                                      });
     return;
   }
   if (!validate(note)) return;
-  setSaving();
   int how = 0;
   int when = 0;
   for (const auto& chip : how_)
@@ -306,8 +317,7 @@ void SetIntentController::save(const QString& note, bool handBack, QObject* done
                                             : std::optional<QString>(wireText(whenType));
   const QString type = interactionTypeText(kHowOrder[how]);
   const QDateTime date = when_[when].date.isValid() ? when_[when].date : now();
-  const auto onSaved = [self, target, failed](const Either<InteractionEntity>& result) {
-    if (!result) failed();
+  const auto onSaved = [self, target](const Either<InteractionEntity>& result) {
     if (self && result) self->finish(target, QString(), QString(), 0);
   };
   if (!intentId_) {

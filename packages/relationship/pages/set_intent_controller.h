@@ -74,6 +74,8 @@ public:
 signals:
   void changed();
   void chipsChanged();
+  // The contact loaded for a prefilled interaction: the sheet moves to `step` a moment later.
+  void stepReported(int step);
 
 private:
   void publish();
@@ -97,9 +99,6 @@ private:
   std::optional<ContactViewItem> contact_;
   InteractionPageType pageType_ = InteractionPageType::reminder;
   std::optional<qint64> intentId_;
-  // A save on its way: a second press (a double click) sends nothing until it has failed.
-  bool saving_ = false;
-  void setSaving();
   QList<Chip> how_;
   QList<Chip> when_;
   QList<Chip> next_;
@@ -111,6 +110,7 @@ private:
   QString whenError_;
   QString initialNote_;
   int step_ = 0;
+  std::optional<int> prefilledStep_;
 };
 
 }  // namespace networking

@@ -33,42 +33,6 @@ Flickable {
     }
     Timer { id: tourDelay; interval: 500; onTriggered: step.startTour() }
 
-    component PickRow: Column {
-        id: pick
-        property string labelKey
-        property string value
-        property string hintKey
-        property string error
-        property var onTap: null
-        width: parent.width
-        spacing: ScreenUtil.h(6)
-        Text { textFormat: Text.PlainText; text: I18n.t(pick.labelKey) + I18n.refresh; font: TextStyles.medium(Theme.fontBody); color: Theme.textLabel }
-        Rectangle {
-            width: parent.width; height: ScreenUtil.h(46); radius: Theme.radiusL
-            color: Theme.surface
-            border.color: pick.error.length > 0 ? Theme.danger : Theme.neutralAlt
-            Accessible.role: Accessible.Button
-            Accessible.name: I18n.t(pick.labelKey) + I18n.refresh
-            Accessible.onPressAction: if (pick.onTap) pick.onTap()
-            Text {
-                textFormat: Text.PlainText
-                x: ScreenUtil.w(14); width: parent.width - 2 * x
-                anchors.verticalCenter: parent.verticalCenter
-                elide: Text.ElideRight
-                text: pick.value.length > 0 ? pick.value : I18n.t(pick.hintKey) + I18n.refresh
-                font: TextStyles.medium(Theme.fontBody)
-                color: pick.value.length > 0 ? Theme.textInk : Theme.inactive
-            }
-            MouseArea { anchors.fill: parent; onClicked: if (pick.onTap) pick.onTap() }
-        }
-        Text {
-            textFormat: Text.PlainText
-            visible: pick.error.length > 0
-            text: I18n.t(pick.error) + I18n.refresh
-            font: TextStyles.regular(Theme.fontSmall); color: Theme.danger
-        }
-    }
-
     Column {
         id: body
         x: ScreenUtil.w(24); width: step.width - 2 * x
@@ -97,12 +61,11 @@ Flickable {
             onTap: function() { step.controller.chooseRecurrence() }
             onClear: function() { step.controller.clearRecurrence() }
         }
-        PickRow {
+        SetReminderWidget {
             id: reminder
-            objectName: "relationshipReminder"
-            labelKey: "add_specific_reminder"; hintKey: "set_reminder"
-            value: step.controller ? step.controller.reminderText : ""
-            onTap: function() { step.controller.chooseReminder() }
+            objectName: step.controller ? step.controller.reminderItem.externalKey : ""
+            width: parent.width
+            item: step.controller ? step.controller.reminderItem : null
         }
         GroupSelectWidget {
             id: groupsField

@@ -1,7 +1,9 @@
 import QtQuick
 import Tarvo.UiKit
 import Tarvo.Localization
-// A titled row of choice chips with an error line; a press reports the chip's position.
+// A titled row of choice chips with an error line; a press reports the chip's position. With a
+// `chooseDelay`, the pressed chip shows its mark at once and its position is reported that many
+// milliseconds later, so the member sees the choice land before the sheet moves on.
 Column {
     id: group
     objectName: "choiceChips"
@@ -10,7 +12,27 @@ Column {
     property string errorKey
     property bool showSelection: true
     property var onChosen: null
+    property int chooseDelay: 0
+    // The chip shown chosen while its report waits; -1 when none waits.
+    property int pendingIndex: -1
     spacing: 8
+    function choose(index) {
+        if (group.chooseDelay <= 0) {
+            if (group.onChosen) group.onChosen(index)
+            return
+        }
+        group.pendingIndex = index
+        chooseWait.restart()
+    }
+    Timer {
+        id: chooseWait
+        interval: group.chooseDelay
+        onTriggered: {
+            const index = group.pendingIndex
+            group.pendingIndex = -1
+            if (group.onChosen) group.onChosen(index)
+        }
+    }
     Text {
         textFormat: Text.PlainText
         visible: group.titleText.length > 0
@@ -27,9 +49,10 @@ Column {
                 required property var modelData
                 required property int index
                 objectName: group.objectName + "Chip" + index
-                chip: modelData
+                chip: group.pendingIndex < 0 ? modelData
+                                             : Object.assign({}, modelData, { selected: index === group.pendingIndex })
                 showSelection: group.showSelection
-                onTap: function() { if (group.onChosen) group.onChosen(index) }
+                onTap: function() { group.choose(index) }
             }
         }
     }

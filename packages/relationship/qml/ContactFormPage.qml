@@ -25,22 +25,42 @@ Flickable {
         spacing: ScreenUtil.h(12)
         Repeater {
             model: list.fields
-            delegate: EditTextRoundedWidget {
+            // The birthday is the kit's date field over the day picker; the others are text fields.
+            delegate: Loader {
                 required property var modelData
-                objectName: "contactField_" + modelData.keyId
                 width: list.width
-                keyId: modelData.keyId
-                labelKey: modelData.labelKey
-                hintKey: modelData.hintKey
-                text: modelData.text
-                errorMessageKey: modelData.error
-                enabled: modelData.enabled
-                isRequired: modelData.required
-                keyboardType: modelData.keyboard
-                rightIconName: modelData.rightIcon
-                type: modelData.selectable ? "selectable" : "none"
-                onChanged: function(text, keyId) { form.controller.setText(keyId, text) }
-                onPressed: if (modelData.keyId === "birthday") form.controller.pickBirthday()
+                sourceComponent: modelData.keyId === "birthday" ? dateField : textField
+                Component {
+                    id: textField
+                    EditTextRoundedWidget {
+                        objectName: "contactField_" + modelData.keyId
+                        width: list.width
+                        keyId: modelData.keyId
+                        labelKey: modelData.labelKey
+                        hintKey: modelData.hintKey
+                        text: modelData.text
+                        errorMessageKey: modelData.error
+                        enabled: modelData.enabled
+                        isRequired: modelData.required
+                        keyboardType: modelData.keyboard
+                        rightIconName: modelData.rightIcon
+                        type: modelData.selectable ? "selectable" : "none"
+                        onChanged: function(text, keyId) { form.controller.setText(keyId, text) }
+                    }
+                }
+                Component {
+                    id: dateField
+                    SelectDateRoundedWidget {
+                        objectName: "contactField_" + modelData.keyId
+                        width: list.width
+                        date: ({ labelKey: modelData.labelKey,
+                                 item: { value: modelData.text.length > 0 ? modelData.text : null,
+                                         text: modelData.dateText, error: modelData.error } })
+                        // The form's day picker, which can also clear the birthday; the
+                        // controller keeps the day and the field shows it from there.
+                        openPicker: function() { form.controller.pickBirthday() }
+                    }
+                }
             }
         }
     }

@@ -173,6 +173,7 @@ Item {
                 YourRemindersSection {
                     id: remindersSection
                     y: 8; width: parent.width
+                    animateHeight: true
                     lists: [home.controller.missed, home.controller.upcoming, home.controller.thisWeek]
                     currentIndex: home.controller.selectedTab
                     loading: home.controller.remindersLoading

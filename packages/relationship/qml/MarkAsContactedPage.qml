@@ -67,18 +67,10 @@ Item {
             isRequired: false
             errorMessageKey: page.controller.noteError
         }
-        SelectableFieldWidget {
-            objectName: "contactedReminderField"
+        SetReminderWidget {
+            objectName: page.controller.reminderItem.externalKey
             width: column.width
-            labelKey: "add_specific_reminder"
-            hintKey: "set_reminder"
-            hasValue: page.controller.reminderText.length > 0
-            choiceText: page.controller.reminderText
-            onPressedAction: function() {
-                NetworkingPopup.openSetReminderHandBack(page.contactId || 0, function(text, note, id, date) {
-                    page.controller.setReminder(text, note, new Date(date))
-                })
-            }
+            item: page.controller.reminderItem
         }
     }
     // Over the sheet while the contact loads or a save is on its way.

@@ -1,4 +1,5 @@
 import QtQuick
+import Tarvo.UiKit
 import Tarvo.Relationship
 // Every reminder of the member's network in three tabs, starting at the tab chosen on the home;
 // above them a search over the member's own contacts, whose hits every tab lists while it lasts.
@@ -31,5 +32,12 @@ Item {
                    : [page.controller.missedAll, page.controller.upcomingAll, page.controller.thisWeekAll]
             loading: page.controller.remindersLoading
         }
+    }
+    // Over the page while a search is on its way.
+    BusyLayer {
+        objectName: "remindersBusy"
+        anchors.fill: parent
+        pendingIds: ["searchContacts"]
+        z: 1
     }
 }

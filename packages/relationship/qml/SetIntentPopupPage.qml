@@ -24,6 +24,18 @@ Item {
     function onSave() { page.controller.save(note.text, page.handBack, page.done) }
 
     LoadingIndicatorWidget { anchors.centerIn: parent; visible: !page.controller.loaded; radius: 15 }
+    // A prefilled interaction shows its first step, then, 300 ms after its contact came, the
+    // summary it was filled to.
+    Connections {
+        target: page.controller
+        function onStepReported(step) { prefilledJump.step = step; prefilledJump.restart() }
+    }
+    Timer {
+        id: prefilledJump
+        property int step: 0
+        interval: 300
+        onTriggered: if (page.visible) page.controller.goToStep(prefilledJump.step)
+    }
 
     Column {
         id: column
@@ -58,6 +70,7 @@ Item {
         // The reminder kind: the quick choices, then the date they give (a tap picks another).
         ChoiceChipsWidget {
             objectName: "nextChoices"
+            chooseDelay: 350
             visible: page.controller.isReminder
             width: column.width
             titleText: I18n.t("set_reminder") + "?" + I18n.refresh
@@ -81,6 +94,7 @@ Item {
         // The interaction kind: how, then when, then the summary.
         ChoiceChipsWidget {
             objectName: "howChoices"
+            chooseDelay: 350
             visible: !page.controller.isReminder && page.controller.step === 0
             width: column.width
             titleText: I18n.t("how_catch_up") + I18n.refresh
@@ -90,6 +104,7 @@ Item {
         }
         ChoiceChipsWidget {
             objectName: "whenChoices"
+            chooseDelay: 350
             visible: !page.controller.isReminder && page.controller.step === 1
             width: column.width
             titleText: page.controller.whenTitle

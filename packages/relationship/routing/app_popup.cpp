@@ -176,12 +176,18 @@ void AppPopup::openAddEditContactWidgetPopUp(std::optional<ContactViewItem> cont
 
 void AppPopup::newInteractionPopUpWidget(bool handBack, const IntentViewItem& intent,
                                          IntentDone done) {
-  auto* callback = new PopupCallback([done = std::move(done)](const QVariantList& values) {
-    if (done)
-      done(values.value(0).toString(), values.value(1).toString(), values.value(2).toLongLong(),
-           values.value(3).toDateTime());
-    AppRouter::back();
-  });
+  // The sheet answers once: a second press before it has gone (a double click on a hand-back,
+  // which sends nothing that could hold it) would close the sheet beneath it too.
+  auto answered = std::make_shared<bool>(false);
+  auto* callback =
+      new PopupCallback([done = std::move(done), answered](const QVariantList& values) {
+        if (*answered) return;
+        *answered = true;
+        if (done)
+          done(values.value(0).toString(), values.value(1).toString(), values.value(2).toLongLong(),
+               values.value(3).toDateTime());
+        AppRouter::back();
+      });
   QVariantMap properties{
       {"handBack", handBack},
       {"intentId", optionalId(intent.id)},
@@ -670,28 +676,6 @@ void NetworkingPopup::openEditContact(qint64 contactId, const QJSValue& done) {
 
 void NetworkingPopup::openEditProfile() {
   AppPopup::openAddEditContactWidgetPopUp(std::nullopt, 0, true, true, {});
-}
-
-void NetworkingPopup::openSetReminder(qint64 contactId, const QJSValue& done) {
-  IntentViewItem intent;
-  intent.pageType = InteractionPageType::reminder;
-  intent.contactId = contactId;
-  AppPopup::newInteractionPopUpWidget(
-      false, intent, [done](const QString& text, const QString& note, qint64 id, const QDateTime&) {
-        callJs(done, {QJSValue(text), QJSValue(note), QJSValue(double(id))});
-      });
-}
-
-void NetworkingPopup::openSetReminderHandBack(qint64 contactId, const QJSValue& done) {
-  IntentViewItem intent;
-  intent.pageType = InteractionPageType::reminder;
-  intent.contactId = contactId;
-  AppPopup::newInteractionPopUpWidget(
-      true, intent,
-      [done](const QString& text, const QString& note, qint64 id, const QDateTime& date) {
-        callJs(done, {QJSValue(text), QJSValue(note), QJSValue(double(id)),
-                      QJSValue(date.toString(Qt::ISODateWithMs))});
-      });
 }
 
 void NetworkingPopup::openMarkAsContacted(qint64 contactId, const QJSValue& done) {

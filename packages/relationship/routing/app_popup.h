@@ -235,10 +235,6 @@ public:
   Q_INVOKABLE void openRelationship(const QVariant& contactId, const QVariant& crmId);
   Q_INVOKABLE void openViewAllReminders(int index) { AppPopup::openViewAllReminders(index); }
   Q_INVOKABLE void openViewRecentReminders() { AppPopup::openViewRecentReminders(); }
-  // The set-intent sheet for a next reminder of the contact; `done` (a JS function) gets its ids.
-  Q_INVOKABLE void openSetReminder(qint64 contactId, const QJSValue& done);
-  // The same sheet only handing the choice back: `done(text, note, id, date)`.
-  Q_INVOKABLE void openSetReminderHandBack(qint64 contactId, const QJSValue& done);
   Q_INVOKABLE void openMarkAsContacted(qint64 contactId, const QJSValue& done);
   Q_INVOKABLE void openSelectContactedDate(const QJSValue& choice);
   // The calendar sheet for the kit's date field (its `openPicker`): `onResult` receives the chosen

@@ -1,5 +1,6 @@
 #include "relationship/settings/settings_pages.h"
 
+#include "common/detached_task.h"
 #include "common/logger.h"
 #include "desktop/app_router.h"
 #include "localization/translations.h"
@@ -372,16 +373,21 @@ void PermissionsController::handlePermission(int type) {
   QPointer<PermissionsController> self(this);
   // After the toggle's own tap has finished: the list is rebuilt from the answer.
   QTimer::singleShot(0, this, [self] {
-    auto& book = AddressBook::instance();
-    if (book.isGranted())
-      book.forget();
-    else
-      book.requestAccess();
-    // The network follows the answer at once: a withdrawn book's people leave the lists, a newly
-    // chosen one's join them.
-    contactsController().syncContacts();
-    if (self) self->initItems();
+    if (self) detachLogged(self->toggleContactsAccess(), "contacts access toggle");
   });
+}
+
+QCoro::Task<void> PermissionsController::toggleContactsAccess() {
+  QPointer<PermissionsController> self(this);
+  auto& book = AddressBook::instance();
+  if (book.isGranted())
+    book.forget();
+  else
+    co_await book.requestAccess();
+  // The network follows the answer at once: a withdrawn book's people leave the lists, a newly
+  // chosen one's join them.
+  contactsController().syncContacts();
+  if (self) self->initItems();
 }
 
 }  // namespace networking

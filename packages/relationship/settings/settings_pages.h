@@ -8,6 +8,7 @@
 #include "ui_kit/controllers/base/base_getx_controller.h"
 
 #include <QtQml/qqmlregistration.h>
+#include <qcoro/qcorotask.h>
 #include <QSet>
 #include <QVariantList>
 #include <functional>
@@ -164,6 +165,7 @@ signals:
   void togglesChanged();
 
 private:
+  QCoro::Task<void> toggleContactsAccess();
   QVariantList toggles_;
 };
 

@@ -2,8 +2,10 @@
 #include "relationship/address_book.h"
 
 #include <gtest/gtest.h>
+#include <qcoro/qcorotask.h>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include "support/printers.h"
 
@@ -87,14 +89,14 @@ TEST(AddressBookFiles, AccessIsAReadableChosenFile) {
   auto& book = AddressBook::instance();
   book.forget();
   EXPECT_FALSE(book.isGranted());
-  EXPECT_TRUE(book.readAll().isEmpty());
+  EXPECT_TRUE(QCoro::waitFor(book.readAll()).isEmpty());
 
   const QString broken = dir.filePath("broken.vcf");
   QFile b(broken);
   ASSERT_TRUE(b.open(QIODevice::WriteOnly));
   b.write("BEGIN:VCARD\nN:Lee;Ann\n");
   b.close();
-  const auto refused = book.choose(broken);
+  const auto refused = QCoro::waitFor(book.choose(broken));
   ASSERT_FALSE(refused);
   EXPECT_EQ(refused.error(), "the last card is not closed");
   EXPECT_FALSE(book.isGranted()) << "a broken file is not remembered";
@@ -104,13 +106,47 @@ TEST(AddressBookFiles, AccessIsAReadableChosenFile) {
   ASSERT_TRUE(g.open(QIODevice::WriteOnly));
   g.write("BEGIN:VCARD\nN:Lee;Ann\nTEL:+40766\nEND:VCARD\n");
   g.close();
-  ASSERT_TRUE(book.choose(good));
+  ASSERT_TRUE(QCoro::waitFor(book.choose(good)));
   EXPECT_TRUE(book.isGranted());
-  EXPECT_EQ(book.readAll().size(), 1);
+  EXPECT_EQ(QCoro::waitFor(book.readAll()).size(), 1);
   ASSERT_TRUE(QFile::remove(good));
   EXPECT_FALSE(book.isGranted()) << "a file gone is no access";
-  EXPECT_TRUE(book.readAll().isEmpty());
+  EXPECT_TRUE(QCoro::waitFor(book.readAll()).isEmpty());
   book.forget();
+}
+
+// A large book is read and parsed on the reading thread, never the caller's, and gives what the
+// parse of the same text gives.
+TEST(AddressBookFiles, ALargeBookIsParsedOffTheCallersThread) {
+  QTemporaryDir dir;
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+  QByteArray text;
+  for (int i = 0; i < 20000; ++i)
+    text += QStringLiteral(
+                "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Person%1;Ana;;;\r\nFN:Ana Person%1\r\n"
+                "TEL;TYPE=CELL:+40 7%2\r\nEND:VCARD\r\n")
+                .arg(i)
+                .arg(i, 8, 10, QLatin1Char('0'))
+                .toUtf8();
+  const QString path = dir.filePath("large.vcf");
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(text);
+  file.close();
+  const auto expected = AddressBook::parse(text);
+  ASSERT_TRUE(expected);
+  ASSERT_EQ(expected->size(), 20000);
+
+  QList<QThread*> readers;
+  AddressBook::setReadObserver([&readers] { readers << QThread::currentThread(); });
+  auto& book = AddressBook::instance();
+  ASSERT_TRUE(QCoro::waitFor(book.choose(path)));
+  const QList<AddressBookContact> read = QCoro::waitFor(book.readAll());
+  AddressBook::setReadObserver({});
+  book.forget();
+  EXPECT_EQ(read, *expected);
+  ASSERT_EQ(readers.size(), 2) << "the choice and the read each read the file once";
+  for (QThread* reader : readers) EXPECT_NE(reader, QThread::currentThread());
 }
 
 }  // namespace

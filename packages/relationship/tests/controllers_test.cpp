@@ -5,6 +5,7 @@
 #include "relationship_domain/usecases/usecases.h"
 
 #include <gtest/gtest.h>
+#include <qcoro/qcorotask.h>
 #include <QSettings>
 
 #include "support/async.h"
@@ -366,7 +367,7 @@ TEST_F(Controllers, AChosenAddressBookJoinsTheListsWithE164Numbers) {
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.write("BEGIN:VCARD\nVERSION:3.0\nN:Device;Dana\nTEL;TYPE=CELL:+40 799 000 111\nEND:VCARD\n");
   file.close();
-  ASSERT_TRUE(AddressBook::instance().choose(path));
+  ASSERT_TRUE(QCoro::waitFor(AddressBook::instance().choose(path)));
   loadNetwork();
   ASSERT_TRUE(waitUntil([] {
     for (const auto& c : contactsController().allContacts())

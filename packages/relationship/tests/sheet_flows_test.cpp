@@ -5,8 +5,10 @@
 #include "networking_world.h"
 #include "relationship/address_book.h"
 #include "relationship/contacts/add_contact_controller.h"
+#include "relationship/controllers/contacts_controller.h"
 #include "relationship/controllers/controller_imports.h"
 #include "relationship/controllers/nomenclature_controller.h"
+#include "relationship/controllers/reminders_controller.h"
 #include "relationship/controllers/tags_controller.h"
 #include "relationship/networking_module.h"
 #include "relationship/pages/custom_reminder_controller.h"
@@ -16,6 +18,7 @@
 #include "relationship/pages/relationship_controller.h"
 #include "relationship/pages/select_groups_controller.h"
 #include "relationship/pages/set_intent_controller.h"
+#include "relationship/pages/set_reminder_item.h"
 #include "relationship/routing/app_popup.h"
 #include "relationship/util/call_tracking.h"
 #include "relationship/util/reminder_rules.h"
@@ -431,8 +434,9 @@ TEST_F(SheetFlows, NextWeekSendsAReminderAWeekAndFiveMinutesAheadInUtc) {
   EXPECT_FALSE(view_->property("intentSave", "enabled").toBool()) << "nothing chosen yet";
   const auto before = sent("POST", "/reminders/").size();
   ASSERT_TRUE(view_->clickWhenPressable("nextChoicesChip2"));
-  EXPECT_EQ(view_->text("nextReminderText").contains("March 17, 09:05"), true)
-      << view_->text("nextReminderText").toStdString();
+  EXPECT_TRUE(waitUntil([&] {
+    return view_->text("nextReminderText").contains("March 17, 09:05");
+  })) << view_->text("nextReminderText").toStdString();
   view_->snapshot("relationship_set_reminder_sheet");
   ASSERT_TRUE(view_->clickWhenPressable("intentSave"));
   ASSERT_TRUE(waitUntil([&] { return sent("POST", "/reminders/").size() > before; }));
@@ -456,6 +460,7 @@ TEST_F(SheetFlows, ADoubleClickOnSaveSendsOneRequest) {
     std::function<void()> open;
     std::function<void()> fill;
     const char* save;  // the button that saves
+    const char* saveMethod = "onSave";
   };
   const QList<Case> cases = {
       {"reminder", "setIntentPage", "/reminders/",
@@ -465,7 +470,11 @@ TEST_F(SheetFlows, ADoubleClickOnSaveSendsOneRequest) {
          intent.contactId = 101;
          AppPopup::newInteractionPopUpWidget(false, intent, {});
        },
-       [this] { ASSERT_TRUE(view_->clickWhenPressable("nextChoicesChip2")); }, "intentSave"},
+       [this] {
+         ASSERT_TRUE(view_->clickWhenPressable("nextChoicesChip2"));
+         ASSERT_TRUE(waitUntil([&] { return view_->property("intentSave", "enabled").toBool(); }));
+       },
+       "intentSave"},
       {"interaction", "setIntentPage", "/interactions/",
        [] {
          IntentViewItem intent;
@@ -476,6 +485,7 @@ TEST_F(SheetFlows, ADoubleClickOnSaveSendsOneRequest) {
        [this] {
          ASSERT_TRUE(view_->clickWhenPressable("howChoicesChip3"));
          ASSERT_TRUE(view_->clickWhenPressable("whenChoicesChip1"));
+         ASSERT_TRUE(waitUntil([&] { return view_->property("intentSave", "enabled").toBool(); }));
          view_->item("intentNote")->setProperty("text", "Talked it through");
        },
        "intentSave"},
@@ -489,6 +499,9 @@ TEST_F(SheetFlows, ADoubleClickOnSaveSendsOneRequest) {
          view_->item("contactedNote")->setProperty("text", "Called back");
        },
        "sheetSave"},
+      {"repeating reminder", "customReminderSheet", "/reminders/",
+       [] { AppPopup::openCustomReminderPopupWidget(101, std::nullopt, {}); }, [] {}, "sheetSave",
+       "saveItem"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -500,8 +513,8 @@ TEST_F(SheetFlows, ADoubleClickOnSaveSendsOneRequest) {
     const auto before = sent("POST", c.path).size();
     ASSERT_TRUE(view_->property(c.save, "enabled").toBool()) << "ready to save";
     // Two presses before any answer can arrive, as a double click gives them.
-    QMetaObject::invokeMethod(view_->item(c.page), "onSave");
-    QMetaObject::invokeMethod(view_->item(c.page), "onSave");
+    QMetaObject::invokeMethod(view_->item(c.page), c.saveMethod);
+    QMetaObject::invokeMethod(view_->item(c.page), c.saveMethod);
     ASSERT_TRUE(waitUntil([&] { return sent("POST", c.path).size() > before; }));
     ASSERT_TRUE(waitUntil([] {
       const auto pending = rootPersistentController().pendingIds();
@@ -513,12 +526,14 @@ TEST_F(SheetFlows, ADoubleClickOnSaveSendsOneRequest) {
   }
 }
 
-// Each reminder sheet is covered while its contact loads or its save is on its way.
+// Each reminder sheet is covered while its contact loads or its save is on its way, and the
+// reminders page while its search is.
 TEST_F(SheetFlows, TheReminderSheetsAreBusyWhileTheirOperationsRun) {
   struct Case {
     const char* page;
     std::function<void()> open;
     QStringList ids;
+    bool loadsAContact = true;
   };
   const QList<Case> cases = {
       {"setIntentPage",
@@ -535,6 +550,7 @@ TEST_F(SheetFlows, TheReminderSheetsAreBusyWhileTheirOperationsRun) {
       {"customReminderSheet",
        [] { AppPopup::openCustomReminderPopupWidget(101, std::nullopt, {}); },
        {"addReminder", "updateReminder", "updateRecurrence"}},
+      {"remindersPage", [] { AppPopup::openViewAllReminders(0); }, {"searchContacts"}, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.page);
@@ -542,7 +558,7 @@ TEST_F(SheetFlows, TheReminderSheetsAreBusyWhileTheirOperationsRun) {
     ASSERT_TRUE(waitUntil([&] { return view_->item(c.page) != nullptr; }));
     auto* controller = view_->item(c.page)->property("controller").value<QObject*>();
     ASSERT_NE(controller, nullptr);
-    if (controller->metaObject()->indexOfProperty("loaded") >= 0) {
+    if (c.loadsAContact && controller->metaObject()->indexOfProperty("loaded") >= 0) {
       ASSERT_TRUE(waitUntil([&] { return controller->property("loaded").toBool(); }))
           << "the contact loaded";
     }
@@ -556,6 +572,36 @@ TEST_F(SheetFlows, TheReminderSheetsAreBusyWhileTheirOperationsRun) {
 
 // The reminder sheets search: all reminders over the member's own contacts, shown in every tab
 // until cleared; recent over the recently contacted, sent in lower case.
+// A tab change shows the new tab's list at once, fading in over the list of the tab left, which
+// fades out and goes once the fade is over.
+TEST_F(SheetFlows, TheRemindersTabsCrossFadeTheirLists) {
+  contactsController().syncContacts();
+  contactsController().streamContacts();
+  remindersController().getReminders();
+  AppPopup::openViewAllReminders(1);
+  ASSERT_TRUE(waitUntil([&] { return view_->item("remindersPage") != nullptr; }));
+  auto* all = controllerOf<HomeController>("remindersPage");
+  ASSERT_TRUE(waitUntil([&] { return !all->upcomingAll().isEmpty(); }));
+  view_->settle();
+  QQuickItem* section = view_->item("yourRemindersSection");
+  QQuickItem* shown = view_->item("remindersTabList");
+  QQuickItem* leaving = view_->item("remindersLeavingList");
+  ASSERT_TRUE(section && shown && leaving);
+  EXPECT_FALSE(leaving->isVisible());
+  const QVariantList upcoming = all->upcomingAll();
+  ASSERT_NE(all->missedAll(), upcoming) << "the two tabs tell apart";
+  section->setProperty("currentIndex", 0);
+  EXPECT_EQ(shown->property("contacts").toList(), all->missedAll())
+      << "the new tab's list is there at once";
+  EXPECT_TRUE(leaving->isVisible()) << "the list left stays during the fade";
+  EXPECT_EQ(leaving->property("contacts").toList(), upcoming);
+  EXPECT_LT(shown->opacity(), 1.0);
+  ASSERT_TRUE(waitUntil([&] { return !leaving->isVisible() && shown->opacity() == 1.0; }));
+  EXPECT_TRUE(leaving->property("contacts").toList().isEmpty());
+  AppRouter::back();
+  ASSERT_TRUE(waitUntil([&] { return view_->item("remindersPage") == nullptr; }));
+}
+
 TEST_F(SheetFlows, TheReminderSheetsSearchTheirPeople) {
   AppPopup::openViewAllReminders(0);
   ASSERT_TRUE(waitUntil([&] { return view_->item("remindersPage") != nullptr; }));
@@ -613,7 +659,7 @@ TEST_F(SheetFlows, TheStepsReminderFieldChangesItsOwnReminder) {
   ASSERT_TRUE(waitUntil([&] { return step.loaded(); }));
   const auto posts = sent("POST", "/reminders/").size();
   const auto pick = [&](const char* chip, const char* note) {
-    step.chooseReminder();
+    step.reminderItem()->open();
     ASSERT_TRUE(waitUntil([&] { return view_->item("setIntentPage") != nullptr; }));
     // The step re-reads the contact after a save; its answer may lay the chips out again.
     ASSERT_TRUE(waitUntil([&] {
@@ -622,6 +668,7 @@ TEST_F(SheetFlows, TheStepsReminderFieldChangesItsOwnReminder) {
     }));
     view_->settle();
     ASSERT_TRUE(view_->clickWhenPressable(chip));
+    ASSERT_TRUE(waitUntil([&] { return view_->property("intentSave", "enabled").toBool(); }));
     if (note) view_->item("intentNote")->setProperty("text", note);
     ASSERT_TRUE(view_->clickWhenPressable("intentSave"));
     ASSERT_TRUE(waitUntil([&] { return view_->item("setIntentPage") == nullptr; }));
@@ -630,10 +677,10 @@ TEST_F(SheetFlows, TheStepsReminderFieldChangesItsOwnReminder) {
   ASSERT_EQ(sent("POST", "/reminders/").size(), posts + 1);
   EXPECT_EQ(sent("POST", "/reminders/").last().json()["message"], "Ask about the offer");
   const qint64 id = world->fake->reminders.last()["id"].get<qint64>();
-  const QString text = step.reminderText();
+  const QString text = step.reminderItem()->valueText();
   EXPECT_FALSE(text.isEmpty());
   // The second pick opens with the note kept: saving without touching it keeps it on the service.
-  step.chooseReminder();
+  step.reminderItem()->open();
   ASSERT_TRUE(waitUntil([&] { return view_->item("setIntentPage") != nullptr; }));
   EXPECT_EQ(view_->text("intentNote"), "Ask about the offer");
   AppRouter::back();
@@ -645,7 +692,7 @@ TEST_F(SheetFlows, TheStepsReminderFieldChangesItsOwnReminder) {
   EXPECT_TRUE(patches.last().json().contains("datetime_start"));
   EXPECT_EQ(patches.last().json()["message"], "Ask about the offer") << "the note is not erased";
   EXPECT_EQ(world->fake->reminders.last()["message"], "Ask about the offer");
-  EXPECT_NE(step.reminderText(), text) << "the field shows the new choice";
+  EXPECT_NE(step.reminderItem()->valueText(), text) << "the field shows the new choice";
 }
 
 // The step's repetition field opens the sheet from the series it saved last: daily from now at
@@ -706,6 +753,50 @@ TEST_F(SheetFlows, TheStepsRepetitionFieldOpensFromItsLastSeries) {
   EXPECT_EQ(step.recurrenceError(), "select_an_option");
 }
 
+// An interaction opened with its type and date is filled to its summary: a date three days ago is
+// a custom day, one a week ago is "a week ago"; the sheet moves to the summary only after the
+// contact came.
+TEST_F(SheetFlows, APrefilledInteractionMovesToItsSummaryOnceItsContactCame) {
+  struct Row {
+    const char* name;
+    int daysAgo;
+    int when;  // the chip chosen: its place in today, yesterday, a week, two weeks, custom
+  };
+  const Row rows[] = {{"three days ago", 3, 4}, {"a week ago", 7, 2}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    IntentViewItem intent;
+    intent.pageType = InteractionPageType::interaction;
+    intent.contactId = 101;
+    intent.id = 555;
+    intent.date = QDateTime::currentDateTime().addDays(-row.daysAgo);
+    intent.message = QStringLiteral("Lunch");
+    intent.interactionType = InteractionType::called;
+    // The contact's answer waits until the sheet is watched.
+    world->fake->detailsGate = std::make_shared<StubGate>();
+    AppPopup::newInteractionPopUpWidget(false, intent, {});
+    ASSERT_TRUE(waitUntil([&] { return view_->item("setIntentPage") != nullptr; }));
+    auto* controller = controllerOf<SetIntentController>("setIntentPage");
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(controller->step(), 0) << "the first step while the contact loads";
+    QList<bool> loadedWhenReported;
+    QObject::connect(
+        controller, &SetIntentController::stepReported, controller,
+        [&loadedWhenReported, controller](int) { loadedWhenReported << controller->loaded(); });
+    world->fake->detailsGate->open();
+    world->fake->detailsGate.reset();
+    ASSERT_TRUE(waitUntil([&] { return controller->step() == 2; }));
+    EXPECT_EQ(loadedWhenReported, QList<bool>{true}) << "the summary waits for the contact";
+    EXPECT_EQ(controller->summary().size(), 2);
+    EXPECT_TRUE(controller->whenChips().value(row.when).toMap().value("selected").toBool());
+    EXPECT_TRUE(controller->howChips().value(3).toMap().value("selected").toBool()) << "called";
+    EXPECT_EQ(view_->text("intentNote"), "Lunch");
+    EXPECT_TRUE(controller->canSave());
+    AppRouter::back();
+    ASSERT_TRUE(waitUntil([&] { return view_->item("setIntentPage") == nullptr; }));
+  }
+}
+
 TEST_F(SheetFlows, AnInteractionNeedsANoteAndBothChoices) {
   IntentViewItem intent;
   intent.pageType = InteractionPageType::interaction;
@@ -715,15 +806,101 @@ TEST_F(SheetFlows, AnInteractionNeedsANoteAndBothChoices) {
   auto* controller = controllerOf<SetIntentController>("setIntentPage");
   ASSERT_TRUE(waitUntil([&] { return controller->loaded(); }));
   view_->settle();
-  ASSERT_TRUE(view_->clickWhenPressable("howChoicesChip3"));  // called
+  // A choice shows its mark first and reaches the sheet only after the chips' wait.
+  QMetaObject::invokeMethod(view_->item("howChoices"), "choose", Q_ARG(QVariant, 3));  // called
+  EXPECT_TRUE(view_->item("howChoicesChip3")->property("chip").toMap().value("selected").toBool())
+      << "the pressed chip shows its choice at once";
+  EXPECT_TRUE(controller->summary().isEmpty()) << "the sheet hears of it after the wait";
+  ASSERT_TRUE(waitUntil([&] { return controller->summary().size() == 1; }));
   EXPECT_FALSE(controller->canSave()) << "only the how step is done";
   ASSERT_TRUE(view_->clickWhenPressable("whenChoicesChip1"));  // yesterday
-  EXPECT_TRUE(controller->canSave());
+  ASSERT_TRUE(waitUntil([&] { return controller->canSave(); }));
   const auto before = sent("POST", "/interactions/").size();
   QMetaObject::invokeMethod(view_->item("setIntentPage"), "onSave");
   EXPECT_EQ(controller->noteError(), "make_note");
   EXPECT_EQ(sent("POST", "/interactions/").size(), before) << "nothing is sent without a note";
   EXPECT_NE(view_->item("setIntentPage"), nullptr) << "a refused save keeps the sheet open";
+}
+
+// The mark-as-contacted sheet's reminder field only hands its choice back (nothing is sent from
+// the set-intent sheet) and passes its last pick in again: the note, its id and, when the shown
+// text is a date, that date.
+TEST_F(SheetFlows, TheSetReminderFieldHandsBackAndPassesItsLastPickIn) {
+  AppPopup::openMarkAsContactedPopUp(101, {});
+  ASSERT_TRUE(waitUntil([&] { return view_->item("markAsContactedPage") != nullptr; }));
+  auto* controller = controllerOf<MarkContactedController>("markAsContactedPage");
+  ASSERT_TRUE(waitUntil([&] { return controller->loaded(); }));
+  view_->settle();
+  SetReminderViewItem* field = controller->reminderItem();
+  const auto openFromField = [&]() -> QQuickItem* {
+    QQuickItem* box = view_->item("contactedReminderField");
+    QQuickItem* layer = box ? box->findChild<QQuickItem*>("editTextPressLayer") : nullptr;
+    if (!layer) return nullptr;
+    // Pressed as a screen reader presses it (the field may lie below the sheet's fold), once the
+    // press before has passed (presses close together count as one).
+    if (!waitUntil([&] { return !layer->property("windowOpen").toBool(); })) return nullptr;
+    QMetaObject::invokeMethod(layer, "press");
+    if (!waitUntil([&] { return view_->item("setIntentPage") != nullptr; })) return nullptr;
+    return view_->item("setIntentPage");
+  };
+  const auto closeSheet = [&] {
+    AppRouter::back();
+    ASSERT_TRUE(waitUntil([&] { return view_->item("setIntentPage") == nullptr; }));
+  };
+  // The sheet's date as QML holds it (a script Date, or null for none).
+  const auto dateOf = [](const QQuickItem* page) {
+    const QVariant value = page->property("intentDate");
+    if (value.metaType() == QMetaType::fromType<QJSValue>())
+      return value.value<QJSValue>().toDateTime();
+    return value.toDateTime();
+  };
+  QQuickItem* sheet = openFromField();
+  ASSERT_NE(sheet, nullptr) << "the field opens the set-intent sheet";
+  EXPECT_TRUE(sheet->property("handBack").toBool());
+  EXPECT_EQ(sheet->property("intentId").toLongLong(), 1);
+  EXPECT_EQ(sheet->property("contactId").toLongLong(), 101);
+  EXPECT_EQ(sheet->property("pageType").toString(), "reminder");
+  view_->settle();
+  const auto posts = sent("POST", "/reminders/").size();
+  ASSERT_TRUE(view_->clickWhenPressable("nextChoicesChip1"));
+  ASSERT_TRUE(waitUntil([&] { return view_->property("intentSave", "enabled").toBool(); }));
+  view_->item("intentNote")->setProperty("text", "Bring the contract");
+  // Two presses, as a double click gives them: the choice is handed back once.
+  QMetaObject::invokeMethod(view_->item("setIntentPage"), "onSave");
+  QMetaObject::invokeMethod(view_->item("setIntentPage"), "onSave");
+  ASSERT_TRUE(waitUntil([&] { return view_->item("setIntentPage") == nullptr; }));
+  view_->settle();
+  EXPECT_EQ(sent("POST", "/reminders/").size(), posts) << "a hand-back saves nothing";
+  EXPECT_NE(view_->item("markAsContactedPage"), nullptr) << "the sheet under it stays";
+  EXPECT_FALSE(field->valueText().isEmpty()) << "the field shows the choice";
+  EXPECT_EQ(field->note(), "Bring the contract");
+  EXPECT_EQ(field->reminderId(), 1);
+
+  sheet = openFromField();
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(sheet->property("message").toString(), "Bring the contract") << "the note came back";
+  EXPECT_EQ(sheet->property("intentId").toLongLong(), 1);
+  EXPECT_FALSE(dateOf(sheet).isValid()) << "the sheet's own text is no date";
+  ASSERT_NO_FATAL_FAILURE(closeSheet());
+
+  struct Row {
+    const char* shown;
+    QDateTime date;  // invalid: none
+  };
+  const QList<Row> rows = {{"2025-03-20T10:15:00", at(2025, 3, 20, 10, 15)},
+                           {"2025-03-20", QDateTime(QDate(2025, 3, 20), QTime(0, 0))},
+                           {"March 20, 10:15", QDateTime()}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.shown);
+    field->initDate(row.shown);
+    view_->settle();
+    sheet = openFromField();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(dateOf(sheet), row.date);
+    ASSERT_NO_FATAL_FAILURE(closeSheet());
+  }
+  AppRouter::back();
+  EXPECT_TRUE(waitUntil([&] { return view_->item("markAsContactedPage") == nullptr; }));
 }
 
 TEST_F(SheetFlows, MarkingContactedTwoWeeksAgoSendsThatDayAndTheChosenReminder) {
@@ -746,7 +923,7 @@ TEST_F(SheetFlows, MarkingContactedTwoWeeksAgoSendsThatDayAndTheChosenReminder) 
   controller->chooseDate(int(ContactedDateType::twoWeeksAgo), {});
   ASSERT_TRUE(view_->clickWhenPressable("contactTile0"));
   view_->item("contactedNote")->setProperty("text", "Caught up about the offer");
-  controller->setReminder("March 17, 09:05", "Ask about the signed offer", at(2025, 3, 17, 9, 5));
+  controller->setReminderParams("Ask about the signed offer", at(2025, 3, 17, 9, 5));
   view_->settle();
   view_->snapshot("relationship_mark_as_contacted_sheet");
   const auto remindersBefore = sent("POST", "/reminders/").size();

@@ -324,6 +324,64 @@ TEST(ViewItems, TheOwnCardCarriesTheProfileAndAlwaysAnAddress) {
   EXPECT_FALSE(bare.photo->attachmentId.has_value()) << "no stored photo";
 }
 
+// A device contact becomes a local row from its first phone: the normalised number when it is
+// not empty, else the number as typed; the add action only when the phone was normalised.
+TEST(ViewItems, ADeviceContactIsALocalRowOfItsFirstPhone) {
+  using Action = std::optional<ContactActionType>;
+  struct Row {
+    const char* name;
+    QList<DeviceContactPhone> phones;
+    std::optional<QString> phone;
+    std::optional<QString> formatted;
+    Action action;
+  };
+  const std::optional<QString> none;
+  const QList<Row> rows = {
+      {"normalised",
+       {{"0711 111 111", QStringLiteral("+40711111111")},
+        {"0722 222 222", QStringLiteral("+40722222222")}},
+       QStringLiteral("+40711111111"),
+       QStringLiteral("+40711111111"),
+       ContactActionType::addContact},
+      {"empty normalised number",
+       {{"0711 111 111", QString()}},
+       QStringLiteral("0711 111 111"),
+       QString(),
+       ContactActionType::addContact},
+      {"no normalised number",
+       {{"0711 111 111", none}},
+       QStringLiteral("0711 111 111"),
+       none,
+       ContactActionType::none},
+      {"no phone", {}, none, none, ContactActionType::none},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    DeviceContact contact{QStringLiteral("Ana"), QStringLiteral("Maria"), QStringLiteral("Pop"),
+                          row.phones};
+    const ContactViewItem item = localToViewItem(contact);
+    EXPECT_EQ(item.id, 1);
+    EXPECT_TRUE(item.localData);
+    EXPECT_FALSE(item.address.has_value());
+    EXPECT_EQ(item.phone, row.phone);
+    EXPECT_EQ(item.formattedPhoneNumber, row.formatted);
+    EXPECT_EQ(item.actionType, row.action);
+  }
+  // Names: the parts, an absent one as empty text; the full name is first and last only.
+  const ContactViewItem named = localToViewItem(
+      DeviceContact{QStringLiteral("Ana"), QStringLiteral("Maria"), QStringLiteral("Pop"), {}});
+  EXPECT_EQ(named.firstName, "Ana");
+  EXPECT_EQ(named.middleName, "Maria");
+  EXPECT_EQ(named.lastName, "Pop");
+  EXPECT_EQ(named.contactFullName, "Ana Pop");
+  const ContactViewItem unnamed =
+      localToViewItem(DeviceContact{none, none, QStringLiteral("Pop"), {}});
+  EXPECT_EQ(unnamed.firstName, "");
+  EXPECT_FALSE(unnamed.middleName.has_value());
+  EXPECT_EQ(unnamed.contactFullName, " Pop");
+  EXPECT_TRUE(unnamed.dateAdded.isValid());
+}
+
 TEST(ViewItems, LeadsComeWithTheirOpportunitiesThatTheServiceNamed) {
   ContactEntity c = fullContact();
   c.leads = {LeadEntity{9,

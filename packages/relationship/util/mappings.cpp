@@ -325,6 +325,28 @@ ContactViewItem entityToItem(const SmallContactEntity& entity) {
   return item;
 }
 
+ContactViewItem localToViewItem(const DeviceContact& contact) {
+  ContactViewItem item;
+  item.firstName = contact.givenName.value_or(QString());
+  item.lastName = contact.familyName.value_or(QString());
+  item.middleName = contact.middleName;
+  item.contactFullName = item.firstName + QLatin1Char(' ') + item.lastName;
+  item.id = 1;
+  item.dateAdded = QDateTime::currentDateTime();
+  item.localData = true;
+  if (contact.phones.isEmpty()) {
+    item.actionType = ContactActionType::none;
+    return item;
+  }
+  const DeviceContactPhone& first = contact.phones.first();
+  const bool normalized = first.normalizedNumber && !first.normalizedNumber->isEmpty();
+  item.phone = normalized ? *first.normalizedNumber : first.number;
+  item.formattedPhoneNumber = first.normalizedNumber;
+  item.actionType =
+      first.normalizedNumber ? ContactActionType::addContact : ContactActionType::none;
+  return item;
+}
+
 ContactViewItem entityToItem(const AppUserViewModel& user) {
   const auto text = [](const std::optional<QString>& value) { return value.value_or(QString()); };
   const auto& account = user.coreUser;

@@ -22,11 +22,29 @@ AddressViewModel entityToModel(const AddressEntity& entity);
 OnboardingStateViewModel entityToModel(const OnboardingStateEntity& entity);
 OnboardingStateEntity modelToEntity(const OnboardingStateViewModel& model);
 
+// A contact of a device address book that hands out structured entries (a phone's contacts
+// service): name parts and phones, each as typed and, when the service could, normalised.
+struct DeviceContactPhone {
+  QString number;
+  std::optional<QString> normalizedNumber;
+};
+struct DeviceContact {
+  std::optional<QString> givenName;
+  std::optional<QString> middleName;
+  std::optional<QString> familyName;
+  QList<DeviceContactPhone> phones;
+};
+
 // ---- to view items ----
 ContactViewItem entityToViewItem(const ContactEntity& entity,
                                  std::optional<ContactActionType> actionType = std::nullopt);
 ContactViewItem modelToViewItem(const ContactViewModel& model);
 ContactViewItem entityToItem(const SmallContactEntity& entity);
+// A device contact as a local row (id 1, added now) with its first phone: the normalised number
+// when it has a non-empty one, else the number as typed; it can be added as a contact only when
+// its first phone was normalised. The desktop's address book is a vCard file read into
+// AddressBookContact, so nothing here calls this yet.
+ContactViewItem localToViewItem(const DeviceContact& contact);
 // The signed-in member's own card: id 0, the account's names, phone, e-mail, photo and company
 // logo, the profile's job, company, links and birthday, and always an address (id 1, empty when
 // the profile has none).

@@ -101,6 +101,7 @@ struct ContactViewItem {
   std::optional<qint64> crmId;
   bool localData = true;
   QString firstName;
+  std::optional<QString> middleName;
   QString lastName;
   std::optional<QString> phone;
   std::optional<PictureViewItem> photo;

@@ -932,8 +932,10 @@ TEST_F(RelationshipRoadTest, TheNewContactFormsTagsAndGroupsFieldsGoWithTheConta
     std::optional<AccessibleTree::Element> save;
     return waitUntil(
                [&] {
+                 // Enabled: a sheet's choice reaches it a moment after its chip shows it.
                  for (const auto& found : tree->findAll(button, en("save")))
-                   if (found.centre() != stepSave->centre()) save = found;
+                   if (found.centre() != stepSave->centre() && found.has(AccessibleTree::Enabled))
+                     save = found;
                  return save.has_value();
                },
                kPatienceMs) &&
@@ -986,7 +988,7 @@ TEST_F(RelationshipRoadTest, TheNewContactFormsTagsAndGroupsFieldsGoWithTheConta
     return std::nullopt;
   };
   const auto pick = [&](const char* chip) {
-    if (!press(button, en("add_specific_reminder"))) return false;
+    if (!press(atspi_role::comboBox, en("add_specific_reminder"))) return false;
     if (!tree->waitFor(atspi_role::checkBox, en(chip), kPatienceMs)) return false;
     return press(atspi_role::checkBox, en(chip));
   };
