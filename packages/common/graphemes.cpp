@@ -27,7 +27,9 @@ QString firstGrapheme(QStringView text, LetterCase letterCase) {
 }
 
 QString firstGraphemes(QStringView text, qsizetype words, LetterCase letterCase) {
-  static const QRegularExpression blanks(QStringLiteral("\\s+"));
+  // White space of every script: a no-break space or an ideographic space parts words too.
+  static const QRegularExpression blanks(QStringLiteral("\\s+"),
+                                         QRegularExpression::UseUnicodePropertiesOption);
   // The expression matches nothing in a text with a surrogate half alone.
   const QString whole = wellFormed(text.toString());
   QString out;

@@ -58,6 +58,8 @@ TEST(Graphemes, InitialsTakeTheFirstCharacterOfEachOfTheFirstWords) {
                 QStringLiteral("MV")},
            Case{QStringLiteral("mia van der"), 3, LetterCase::asWritten, QStringLiteral("mvd")},
            Case{QStringLiteral("mia van"), 1, LetterCase::upper, QStringLiteral("M")},
+           Case{QStringLiteral("mia\u00A0van\u3000der"), 3, LetterCase::upper,
+                QStringLiteral("MVD")},
            Case{QStringLiteral("𝒜lpha 👍🏽ok é\u0301"), 2, LetterCase::upper,
                 QStringLiteral("𝒜👍🏽")},
            Case{utf16({'a', ' ', 0xDC9C}), 2, LetterCase::upper,
