@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QStringDecoder>
+#include <QUrl>
 
 namespace {
 // Firefox and its kin copy a link as "text/x-moz-url": the address, a newline, the title (UTF-16).

@@ -37,7 +37,7 @@ protected:
   void TearDown() override { qputenv("TMPDIR", savedTmp_); }
 
   QString makeFile(const QString& name, const QByteArray& content) {
-    const QString path = QDir(sources_.path()).filePath(name);
+    QString path = QDir(sources_.path()).filePath(name);
     QFile f(path);
     EXPECT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(content);

@@ -3,6 +3,7 @@
 #include "account/current_user_controller.h"
 
 #include "common/detached_task.h"
+#include "common/graphemes.h"
 #include "common/logger.h"
 #include "desktop/app_router.h"
 #include "desktop/desktop_windows.h"
@@ -11,7 +12,6 @@
 
 #include <QPointer>
 #include <QQuickWindow>
-#include <QTextBoundaryFinder>
 #include <algorithm>
 
 QSize MainAppRouter::dialogSize(int width, int windowHeight, int minHeight, int maxHeight) {
@@ -252,20 +252,11 @@ void MainAppRouter::openSmartListPage(const QVariantMap& smartList) {
 
 void MainAppRouter::openCreateListSheet() { openFeatureSheet(QStringLiteral("CreateListSheet")); }
 
-namespace {
-// The first character a reader sees (one grapheme), or the empty text.
-QString firstGrapheme(const QString& text) {
-  if (text.isEmpty()) return {};
-  QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-  const qsizetype end = finder.toNextBoundary();
-  return text.left(end > 0 ? end : 1);
-}
-}  // namespace
-
 QString MainAppRouter::memberInitials() {
   const auto& user = currentUserController().currentUser();
   if (!user) return {};
-  return (firstGrapheme(user->firstName) + firstGrapheme(user->lastName)).toUpper();
+  return firstGrapheme(user->firstName, LetterCase::upper) +
+         firstGrapheme(user->lastName, LetterCase::upper);
 }
 
 void MainAppRouter::openCreateTaskSheet(const QString& nextKey) {

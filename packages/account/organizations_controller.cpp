@@ -1,5 +1,6 @@
 #include "account/organizations_controller.h"
 
+#include "common/graphemes.h"
 #include "common/stable_hash.h"
 
 #include "account/current_user_controller.h"
@@ -22,8 +23,7 @@ quint32 organizationBadgeColor(const QString& domainName) {
 }
 
 QString organizationInitial(const QString& name) {
-  const QString trimmed = name.trimmed();
-  return trimmed.isEmpty() ? QString() : trimmed.left(1).toUpper();
+  return firstGrapheme(name.trimmed(), LetterCase::upper);
 }
 
 bool isSvgAddress(const QString& address) {

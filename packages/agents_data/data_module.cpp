@@ -10,8 +10,8 @@ constexpr Milliseconds kSend{60000};
 }  // namespace
 
 std::shared_ptr<HttpClient> SquadDataModule::getSquadDio(
-    std::shared_ptr<AuthSession> session, std::shared_ptr<HeadersInterceptor> headers,
-    std::shared_ptr<RefreshInterceptor> refresh) const {
+    const std::shared_ptr<AuthSession>& session, const std::shared_ptr<HeadersInterceptor>& headers,
+    const std::shared_ptr<RefreshInterceptor>& refresh) const {
   return networkUtil_.buildDio(
       [=](HttpClient& client) {
         return QList<std::shared_ptr<Interceptor>>{
@@ -22,8 +22,8 @@ std::shared_ptr<HttpClient> SquadDataModule::getSquadDio(
 }
 
 std::shared_ptr<HttpClient> SquadDataModule::getCommonSquadDio(
-    std::shared_ptr<HeadersInterceptor> headers,
-    std::shared_ptr<RefreshInterceptor> refresh) const {
+    const std::shared_ptr<HeadersInterceptor>& headers,
+    const std::shared_ptr<RefreshInterceptor>& refresh) const {
   return networkUtil_.buildDio(
       [=](HttpClient& client) {
         return QList<std::shared_ptr<Interceptor>>{

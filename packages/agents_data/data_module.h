@@ -9,12 +9,13 @@ class SquadDataModule {
 public:
   // The agents-service client sending the "squad" application's token: common headers, the
   // application token, the access token (retried once through this client after a refresh).
-  std::shared_ptr<HttpClient> getSquadDio(std::shared_ptr<AuthSession> session,
-                                          std::shared_ptr<HeadersInterceptor> headers,
-                                          std::shared_ptr<RefreshInterceptor> refresh) const;
+  std::shared_ptr<HttpClient> getSquadDio(const std::shared_ptr<AuthSession>& session,
+                                          const std::shared_ptr<HeadersInterceptor>& headers,
+                                          const std::shared_ptr<RefreshInterceptor>& refresh) const;
   // The same client without the application token.
-  std::shared_ptr<HttpClient> getCommonSquadDio(std::shared_ptr<HeadersInterceptor> headers,
-                                                std::shared_ptr<RefreshInterceptor> refresh) const;
+  std::shared_ptr<HttpClient> getCommonSquadDio(
+      const std::shared_ptr<HeadersInterceptor>& headers,
+      const std::shared_ptr<RefreshInterceptor>& refresh) const;
   // Opens the agents store in "obx-squad" under the documents folder.
   QCoro::Task<std::shared_ptr<objectstore::Store>> asyncCreateStore() const;
 

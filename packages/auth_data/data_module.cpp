@@ -7,7 +7,7 @@ std::shared_ptr<SecureStorage> DataModule::publicStorage() const {
 }
 
 std::shared_ptr<HttpClient> DataModule::getAuthDio(
-    std::shared_ptr<HeadersInterceptor> headers) const {
+    const std::shared_ptr<HeadersInterceptor>& headers) const {
   return networkUtil_.buildDio(
       [headers](HttpClient&) { return QList<std::shared_ptr<Interceptor>>{headers}; },
       ApiUrl::hosts().coreApi);

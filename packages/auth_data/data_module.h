@@ -10,7 +10,7 @@ public:
   // A new handle on the keyring; every handle sees the same entries.
   std::shared_ptr<SecureStorage> publicStorage() const;
   // A new sign-in client on the core service: default time-outs, the common headers only.
-  std::shared_ptr<HttpClient> getAuthDio(std::shared_ptr<HeadersInterceptor> headers) const;
+  std::shared_ptr<HttpClient> getAuthDio(const std::shared_ptr<HeadersInterceptor>& headers) const;
 
 private:
   NetworkUtil networkUtil_;

@@ -1,5 +1,6 @@
 #include "calendar/calendar_pages.h"
 
+#include "calendar/calendar_services.h"
 #include "calendar_kit/mobile_event_sheet.h"
 #include "calendar_kit/month_picker_sheet.h"
 #include "common/detached_task.h"

@@ -7,14 +7,13 @@
 #include "call_domain/usecases/call_usecases.h"
 #include "common/detached_task.h"
 #include "common/domain_resources/injector.h"
+#include "common/graphemes.h"
 #include "common/host/host_popup.h"
 #include "common/logger.h"
 #include "desktop/desktop_windows.h"
 #include "localization/translations.h"
 #include "realtime/realtime_usecases.h"
 #include "ui_kit/util/color_utils.h"
-
-#include <QTextBoundaryFinder>
 
 namespace calls {
 
@@ -95,17 +94,7 @@ bool stoppedRinging(const CallEntity& call, const QString& ssoId) {
   return member && member->state && *member->state != CallParticipantState::ringing;
 }
 
-QString callerInitials(const QString& name) {
-  const QStringList words =
-      name.trimmed().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
-  QString out;
-  for (qsizetype i = 0; i < words.size() && i < 2; ++i) {
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, words[i]);
-    const qsizetype end = finder.toNextBoundary();
-    out += words[i].left(end > 0 ? end : words[i].size()).toUpper();
-  }
-  return out;
-}
+QString callerInitials(const QString& name) { return firstGraphemes(name, 2, LetterCase::upper); }
 
 DesktopIncomingCall& DesktopIncomingCall::instance() {
   static DesktopIncomingCall call;

@@ -3,7 +3,6 @@
 #include "localization/cldr_date_format.h"
 
 #include <QRegularExpression>
-#include <QTextBoundaryFinder>
 #include <QUrl>
 #include <charconv>
 #include <cmath>

@@ -1,7 +1,8 @@
 #include "hrm/hrm_format.h"
 
+#include "common/graphemes.h"
+
 #include <QRegularExpression>
-#include <QTextBoundaryFinder>
 #include <QUrl>
 
 namespace hrm {
@@ -13,12 +14,6 @@ constexpr QRgb kHrmRed = 0xFFC9372C;
 constexpr QRgb kHrmGreen = 0xFF0F7B5F;
 constexpr QRgb kHrmGrey = 0xFFB5BCC5;
 constexpr QRgb kHrmSlate = 0xFF3D4550;
-
-QString hrmFirstGrapheme(const QString& word) {
-  QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, word);
-  const qsizetype end = finder.toNextBoundary();
-  return word.left(end > 0 ? end : 1);
-}
 }  // namespace
 
 HrmTaskStatus HrmTaskStatus::of(const TaskEntity& task) {
@@ -46,13 +41,7 @@ QString hrmDateTimeText(const QDateTime& when) {
   return when.toLocalTime().toString(QStringLiteral("dd.MM.yyyy · HH:mm"));
 }
 
-QString hrmInitials(const QString& name) {
-  static const QRegularExpression blanks(QStringLiteral("\\s+"));
-  const QStringList words = name.split(blanks, Qt::SkipEmptyParts);
-  QString out;
-  for (qsizetype i = 0; i < words.size() && i < 2; ++i) out += hrmFirstGrapheme(words[i]).toUpper();
-  return out;
-}
+QString hrmInitials(const QString& name) { return firstGraphemes(name, 2, LetterCase::upper); }
 
 QColor hrmSeedColor(const QString& seed, const QList<QRgb>& palette) {
   // A hash of our own, so one person keeps one colour from run to run.

@@ -278,6 +278,8 @@ void OfficeController::onRealtime(const RealtimeEvent& event) {
     case OfficeKnockState::expired:
       say(QStringLiteral("No one answered the door"));
       break;
+    // The knock ended in a way this program has no words for: it is no longer shown as pending.
+    case OfficeKnockState::unknown:
     case OfficeKnockState::waiting:
       break;
   }

@@ -279,24 +279,20 @@ void OfficeKnocks::startSound() {
   if (playing_) return;
   playing_ = true;
   emit soundChanged();
-  try {
-    if (!player_) {
-      player_ = new QMediaPlayer(this);
-      output_ = new QAudioOutput(this);
-      player_->setAudioOutput(output_);
-      // The player reports what goes wrong (a missing asset, no audio device) through its error
-      // signal, never by throwing.
-      connect(player_, &QMediaPlayer::errorOccurred, this,
-              [](QMediaPlayer::Error, const QString& text) {
-                consoleLog(QStringLiteral("Office: knock sound failed ") + text);
-              });
-      player_->setSource(QUrl(QStringLiteral("qrc:/Tarvo/Office/assets/sounds/knock.wav")));
-    }
-    player_->setLoops(QMediaPlayer::Infinite);
-    if (playing_) player_->play();
-  } catch (const std::exception& e) {
-    consoleLog(QStringLiteral("Office: knock sound failed ") + QString::fromUtf8(e.what()));
+  if (!player_) {
+    player_ = new QMediaPlayer(this);
+    output_ = new QAudioOutput(this);
+    player_->setAudioOutput(output_);
+    // The player reports what goes wrong (a missing asset, no audio device) through its error
+    // signal, never by throwing.
+    connect(player_, &QMediaPlayer::errorOccurred, this,
+            [](QMediaPlayer::Error, const QString& text) {
+              consoleLog(QStringLiteral("Office: knock sound failed ") + text);
+            });
+    player_->setSource(QUrl(QStringLiteral("qrc:/Tarvo/Office/assets/sounds/knock.wav")));
   }
+  player_->setLoops(QMediaPlayer::Infinite);
+  player_->play();
 }
 
 void OfficeKnocks::stopSound() {

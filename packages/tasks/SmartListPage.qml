@@ -21,6 +21,7 @@ Rectangle {
         color: page.info.accent
         tasks: { home.smartLists; return home.rowsOf(page.name) }
         onTap: function(row) { home.openTask(row) }
+        refreshing: home.loading
         onRefresh: function() { home.reload() }
     }
 }

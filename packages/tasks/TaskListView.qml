@@ -2,8 +2,8 @@ import QtQuick
 import Tarvo.UiKit
 import Tarvo.Localization
 // Task rows under a header (the title and the number of rows, in `color`), with a progress
-// indicator while an empty list loads and "tasks_empty" when there is nothing to show. Pulling
-// down past the top runs `onRefresh`.
+// indicator while an empty list loads and "tasks_empty" when there is nothing to show. With an
+// `onRefresh`, the rows pull to refresh; the pull's header waits while `refreshing` holds.
 Item {
     id: view
     objectName: "taskListView"
@@ -13,6 +13,7 @@ Item {
     property var onTap: null
     property var onRefresh: null
     property bool loading: false
+    property bool refreshing: loading
     property var openKey: ""
     // The member began dragging the rows (a search hides its keyboard then).
     signal dragged()
@@ -58,7 +59,13 @@ Item {
         model: view.tasks
         boundsBehavior: Flickable.DragOverBounds
         onDragStarted: view.dragged()
-        onDragEnded: if (contentY < -60 && view.onRefresh) view.onRefresh()
+        PullToRefresh {
+            flickable: list
+            enabled: view.onRefresh !== null
+            visible: enabled
+            busy: view.refreshing
+            onRefresh: view.onRefresh()
+        }
         delegate: TaskRowWidget {
             required property var modelData
             width: list.width

@@ -90,6 +90,7 @@ Rectangle {
 
     Flickable {
         id: homeLayer
+        objectName: "taskHomeLayer"
         anchors { top: search.bottom; topMargin: 8; left: parent.left; right: parent.right; bottom: parent.bottom }
         opacity: page.searching ? 0 : 1
         enabled: !page.searching
@@ -97,7 +98,7 @@ Rectangle {
         contentHeight: homeColumn.height + page.bottomInset + 80
         clip: true
         boundsBehavior: Flickable.DragOverBounds
-        onDragEnded: if (contentY < -60) home.reload()
+        PullToRefresh { flickable: homeLayer; busy: home.loading; onRefresh: home.reload() }
         Column {
             id: homeColumn
             x: 16; width: homeLayer.width - 32

@@ -155,6 +155,11 @@ TEST(OrganizationLogoTest, BadgeColourInitialAndSvgReading) {
   }
   EXPECT_EQ(organizationInitial("  acme inc"), "A");
   EXPECT_EQ(organizationInitial("   "), "");
+  // A name that starts beyond the first UTF-16 plane, or with a decomposed accent, keeps its
+  // first character whole.
+  EXPECT_EQ(organizationInitial(QStringLiteral(" 𐐨ster")), QStringLiteral("𐐀"));  // Deseret
+  EXPECT_EQ(organizationInitial(QStringLiteral("🇫🇷 Paris Labs")), QStringLiteral("🇫🇷"));
+  EXPECT_EQ(organizationInitial(QStringLiteral("e\u0301clair")), QStringLiteral("E\u0301"));
   EXPECT_TRUE(isSvgAddress("https://cdn.io/logos/ACME.SVG"));
   EXPECT_TRUE(isSvgAddress("https://cdn.io/l.svg?v=2"));
   EXPECT_FALSE(isSvgAddress("https://cdn.io/l.png"));

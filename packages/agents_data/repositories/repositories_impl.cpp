@@ -21,7 +21,7 @@ QString textForm(const Json& object, const char* key) {
   return jsonText(*it);
 }
 
-void logFailure(const QString& operation, std::exception_ptr error) {
+void logFailure(const QString& operation, const std::exception_ptr& error) {
   // The stack trace is not available in C++; the error text stands for both.
   consoleLog(QStringLiteral("error on ") + operation + ' ' + exceptionText(error) + ' ');
 }

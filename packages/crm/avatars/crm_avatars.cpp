@@ -1,12 +1,12 @@
 #include "crm/avatars/crm_avatars.h"
 
 #include "common/detached_task.h"
+#include "common/graphemes.h"
 #include "crm/crm_app_router.h"
 #include "desktop/app_router.h"
 #include "localization/translations.h"
 
 #include <QRegularExpression>
-#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <cmath>
 
@@ -78,13 +78,6 @@ QString metaText(const CrmMessageEntity& m) {
 }
 }  // namespace
 
-QString crmFirstCharacter(const QString& text) {
-  if (text.isEmpty()) return {};
-  QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-  const qsizetype end = finder.toNextBoundary();
-  return text.left(end <= 0 ? text.size() : end).toUpper();
-}
-
 qint32 crmStableHash(const QString& text) {
   quint32 h = 0;
   for (const QChar c : text) h = 31 * h + c.unicode();
@@ -99,11 +92,7 @@ QColor crmColorOf(const QString& key) {
   return paletteColor(key, kCrmDeskPalette, int(std::size(kCrmDeskPalette)));
 }
 
-QString crmPhotoInitials(const QString& name) {
-  QString out;
-  for (const QString& word : words(name).mid(0, 2)) out += crmFirstCharacter(word);
-  return out;
-}
+QString crmPhotoInitials(const QString& name) { return firstGraphemes(name, 2, LetterCase::upper); }
 
 QString crmInitials(const QString& name, CrmAvatarRule rule) {
   return rule == CrmAvatarRule::photo ? crmPhotoInitials(name) : crmInitialsOf(name);
@@ -124,7 +113,7 @@ QString crmInitialsOf(const QString& name) {
   for (const QString& word : words(name)) {
     const QString kept = lettersAndDigits(word);
     if (kept.isEmpty()) continue;
-    out += crmFirstCharacter(kept);
+    out += firstGrapheme(kept, LetterCase::upper);
     if (++taken == 2) break;
   }
   return out.isEmpty() ? QStringLiteral("?") : out;

@@ -26,9 +26,6 @@ inline constexpr QRgb kCrmDeskPalette[] = {0xFF1F7A63, 0xFF1D4FB8, 0xFF9D174D, 0
 QColor crmPhotoColorOf(const QString& key);
 QColor crmColorOf(const QString& key);
 
-// The first user-perceived character of the text, upper-cased (empty for an empty text).
-QString crmFirstCharacter(const QString& text);
-
 // A record avatar's initials: the first character of the first two words, upper-cased; "#" for a
 // name that is "#" and digits (a record without a name).
 QString crmPhotoInitials(const QString& name);

@@ -1,6 +1,7 @@
 #include "crm/records/crm_records_qml.h"
 
 #include "common/detached_task.h"
+#include "common/graphemes.h"
 #include "crm/avatars/crm_avatars.h"
 #include "crm/crm_format.h"
 #include "crm/records/crm_record_actions.h"
@@ -172,7 +173,7 @@ QVariantMap CrmContactsModel::leadRow(const CrmLeadListItemEntity& l) {
 
 QString CrmContactsModel::groupKey(const QVariantMap& row) {
   const QString text = row.value(QStringLiteral("groupText")).toString().trimmed();
-  return text.isEmpty() ? QStringLiteral("#") : crmFirstCharacter(text);
+  return text.isEmpty() ? QStringLiteral("#") : firstGrapheme(text, LetterCase::upper);
 }
 
 QVariantList CrmContactsModel::grouped(const QList<QVariantMap>& rows) {

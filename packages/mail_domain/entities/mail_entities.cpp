@@ -1,5 +1,7 @@
 #include "mail_domain/entities/mail_entities.h"
 
+#include "common/graphemes.h"
+
 #include <QRegularExpression>
 
 QString trimMailText(const QString& text) {
@@ -26,7 +28,8 @@ QString MailAddressEntity::initials() const {
   const QStringList pieces = display().split(separators, Qt::SkipEmptyParts);
   if (pieces.isEmpty()) return QStringLiteral("?");
   QString out;
-  for (qsizetype i = 0; i < pieces.size() && i < 2; ++i) out += pieces[i].left(1).toUpper();
+  for (qsizetype i = 0; i < pieces.size() && i < 2; ++i)
+    out += firstGrapheme(pieces[i], LetterCase::upper);
   return out;
 }
 

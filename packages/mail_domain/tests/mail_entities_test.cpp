@@ -19,6 +19,9 @@ TEST(MailAddress, InitialsAndDisplay) {
       {"ann-marie smith", "", "AM", "ann-marie smith"},
       {"   ", "x_y@z.org", "XY", "x_y@z.org"},
       {"", "john.doe@x.org", "JD", "john.doe@x.org"},
+      // A first character beyond the first plane, or with its accent written apart, stays whole.
+      {QStringLiteral("𐐨ster e\u0301mile"), "", QStringLiteral("𐐀E\u0301"),
+       QStringLiteral("𐐨ster e\u0301mile")},
   };
   for (const auto& c : cases) {
     const MailAddressEntity a{c.email, c.name};

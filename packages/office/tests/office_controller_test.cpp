@@ -156,6 +156,13 @@ TEST_F(OfficeControllerTest, TheMembersKnockFollowsItsUpdates) {
   chat.setKnockState(controller->myKnock()->id, "admitted");
   ASSERT_TRUE(waitUntil([&] { return calls.size() == 1; }));
   EXPECT_EQ(calls, QStringList{"the room"});
+  // A state this program has no name for: the knock no longer waits, and nothing is said.
+  runTask(controller->knockOn(cy));
+  ASSERT_TRUE(controller->myKnock().has_value());
+  chat.setKnockState(controller->myKnock()->id, "withdrawn");
+  ASSERT_TRUE(waitUntil([&] { return !controller->myKnock().has_value(); }));
+  EXPECT_EQ(snacks.size(), 1);
+  EXPECT_EQ(calls.size(), 1);
 }
 
 TEST_F(OfficeControllerTest, ASeatedEntryCountsAsEnteredAndTellsTheMember) {

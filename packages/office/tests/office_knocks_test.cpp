@@ -180,15 +180,37 @@ TEST_F(OfficeKnocksTest, TheHostsAnswersReachOnlyTheAlertedKnock) {
   EXPECT_TRUE(calls.isEmpty());
 }
 
+// Any later state of the knock ends the alert and the sound, a state this program has no name
+// for included: such a knock no longer waits at the door.
 TEST_F(OfficeKnocksTest, ALaterStateClosesEverything) {
   front = false;
+  for (const char* state : {"cancelled", "withdrawn"}) {
+    host.clear();
+    const QString id = knockOnMyDoor();
+    ASSERT_TRUE(waitUntil([&] { return host.size() == 1; })) << state;
+    chat.setKnockState(id, state);
+    ASSERT_TRUE(waitUntil([&] { return !OfficeKnocks::instance().current().has_value(); }))
+        << state;
+    EXPECT_FALSE(OfficeKnocks::instance().soundPlaying()) << state;
+    ASSERT_TRUE(waitUntil([&] { return host.size() == 2; })) << state;
+    EXPECT_EQ(hostMethods(), (QStringList{"show:" + id, "hide:" + id})) << state;
+  }
+}
+
+// A knock announced in a state this program cannot name rings nobody; the waiting knock after it
+// on the same channel does, so by then the first one has been read.
+TEST_F(OfficeKnocksTest, AKnockInAnUnknownStateNeverRings) {
+  chat.announceOffice(QStringLiteral("o1"), QStringLiteral("room.knock"),
+                      Json{{"knock",
+                            {{"id", "knock-odd"},
+                             {"room_id", "p1"},
+                             {"knocker", {{"sso_id", "cy"}, {"display_name", "Cy Clay"}}},
+                             {"state", "withdrawn"},
+                             {"direction", "incoming"}}}});
   const QString id = knockOnMyDoor();
-  ASSERT_TRUE(waitUntil([&] { return host.size() == 1; }));
-  chat.setKnockState(id, "cancelled");
-  ASSERT_TRUE(waitUntil([&] { return !OfficeKnocks::instance().current().has_value(); }));
-  EXPECT_FALSE(OfficeKnocks::instance().soundPlaying());
-  ASSERT_TRUE(waitUntil([&] { return host.size() == 2; }));
-  EXPECT_EQ(hostMethods(), (QStringList{"show:" + id, "hide:" + id}));
+  EXPECT_EQ(OfficeKnocks::instance().current()->id, id);
+  EXPECT_EQ(popupsOpened, 1);
+  EXPECT_EQ(popupsClosed, 0) << "no earlier popup was replaced";
 }
 
 TEST_F(OfficeKnocksTest, OwnKnocksAndOtherDoorsNeverRing) {

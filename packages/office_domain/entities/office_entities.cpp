@@ -4,7 +4,8 @@
 
 namespace {
 constexpr std::array kRoomKinds{"reception", "stage", "meeting"};
-constexpr std::array kKnockStates{"waiting", "admitted", "declined", "cancelled", "expired"};
+constexpr std::array kKnockStates{"waiting",   "admitted", "declined",
+                                  "cancelled", "expired",  "unknown"};
 constexpr std::array kStatuses{"mine", "inOffice", "talking", "focus", "idle", "away", "offline"};
 
 template <size_t N>
@@ -32,8 +33,9 @@ std::optional<OfficeRoomKind> officeRoomKindFrom(const QString& roomType) {
 }
 
 OfficeKnockState officeKnockStateFrom(const std::optional<QString>& text) {
-  const int i = text ? indexOf(kKnockStates, *text) : -1;
-  return i < 0 ? OfficeKnockState::waiting : OfficeKnockState(i);
+  if (!text) return OfficeKnockState::waiting;
+  const int i = indexOf(kKnockStates, *text);
+  return i < 0 ? OfficeKnockState::unknown : OfficeKnockState(i);
 }
 
 int OfficeFloorEntity::online() const {

@@ -17,9 +17,11 @@ QString enumText(OfficeRoomKind kind);
 // The kind whose name is the service's room type; none for "private_office" or anything else.
 std::optional<OfficeRoomKind> officeRoomKindFrom(const QString& roomType);
 
-enum class OfficeKnockState { waiting, admitted, declined, cancelled, expired };
+// `unknown`: a state this program has no name for. The knock is no longer known to wait, so it
+// rings nobody and ends an alert that rang for it.
+enum class OfficeKnockState { waiting, admitted, declined, cancelled, expired, unknown };
 QString enumText(OfficeKnockState state);
-// The state whose name is the text; waiting when the text is absent or names none.
+// The state whose name is the text; waiting when the text is absent, unknown when it names none.
 OfficeKnockState officeKnockStateFrom(const std::optional<QString>& text);
 
 // What a door card says about the office's owner; derived by the repository, never on the wire.

@@ -95,7 +95,9 @@ TEST(OfficeLobby, RoomTextFormNamesTheKindAndTheAbsentAgent) {
 TEST(OfficeEnums, KnockStatesAndRoomKindsReadByName) {
   EXPECT_EQ(officeKnockStateFrom(QStringLiteral("admitted")), OfficeKnockState::admitted);
   EXPECT_EQ(officeKnockStateFrom(QStringLiteral("expired")), OfficeKnockState::expired);
-  EXPECT_EQ(officeKnockStateFrom(QStringLiteral("gone")), OfficeKnockState::waiting);
+  // A state this program cannot name is not taken for a knock that still waits.
+  EXPECT_EQ(officeKnockStateFrom(QStringLiteral("gone")), OfficeKnockState::unknown);
+  EXPECT_EQ(officeKnockStateFrom(QStringLiteral("")), OfficeKnockState::unknown);
   EXPECT_EQ(officeKnockStateFrom(std::nullopt), OfficeKnockState::waiting);
   EXPECT_EQ(officeRoomKindFrom(QStringLiteral("stage")), OfficeRoomKind::stage);
   EXPECT_EQ(officeRoomKindFrom(QStringLiteral("private_office")), std::nullopt);

@@ -12,6 +12,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 
 #include "support/async.h"
 #include "support/manual_clock.h"
@@ -266,6 +267,86 @@ TEST_F(TasksViews, TheCompactTabShowsTilesAndLists) {
   EXPECT_EQ(all("smartListTile_today").size(), 1);
   EXPECT_TRUE(texts().contains(QStringLiteral("2")));  // due today from the summary
   view->snapshot("tasks_compact");
+}
+
+// A person's pull on `list`: pressed near its top, moved down `by` pixels a step at a time,
+// `whilePulled` looked at, then let go.
+void pullDown(QmlView& view, QQuickItem* list, int by, const std::function<void()>& whilePulled) {
+  const QPoint start = list->mapToScene(QPointF(list->width() / 2, 40)).toPoint();
+  QTest::mousePress(view.window(), Qt::LeftButton, {}, start);
+  for (int dy = 8; dy <= by; dy += 8) QTest::mouseMove(view.window(), start + QPoint(0, dy));
+  view.settle();
+  whilePulled();
+  QTest::mouseRelease(view.window(), Qt::LeftButton, {}, start + QPoint(0, by));
+}
+
+QString headerText(QQuickItem* list) {
+  auto* text = list->findChild<QQuickItem*>(QStringLiteral("refreshText"));
+  return text ? text->property("text").toString() : QStringLiteral("(no refresh header)");
+}
+
+// Pulled down past the refresh header's trigger and let go, the compact tab loads its lists and
+// counts again; the header stays open saying so until the lists are in. A shorter pull loads
+// nothing.
+TEST_F(TasksViews, PullingTheCompactTabDownLoadsItsListsAgain) {
+  load("TaskPage", {}, 420, 860);
+  ASSERT_TRUE(waitUntil([&] {
+    view->settle();
+    return all("projectRow").size() == 2;
+  }));
+  QQuickItem* layer = view->item(QStringLiteral("taskHomeLayer"));
+  ASSERT_NE(layer, nullptr);
+  auto* header = layer->findChild<QQuickItem*>(QStringLiteral("pullToRefresh"));
+  ASSERT_NE(header, nullptr);
+  const int projects = repo.projectCalls;
+  const int summaries = repo.summaryCalls;
+
+  pullDown(*view, layer, 48, [&] { EXPECT_EQ(headerText(layer), ::tr("pull_to_refresh")); });
+  ASSERT_TRUE(waitUntil([&] {
+    view->settle();
+    return header->height() == 0;
+  }));
+  EXPECT_EQ(repo.projectCalls, projects) << "a pull short of the trigger";
+
+  repo.holdProjects = true;
+  repo.projectPages = {projectsPage({project(72, QStringLiteral("Office move"))}, false)};
+  repo.summaries = {MyTasksSummaryEntity{.assigned = 1}};
+  pullDown(*view, layer, 200, [&] { EXPECT_EQ(headerText(layer), ::tr("release_ready")); });
+  ASSERT_TRUE(waitUntil([&] { return repo.projectCalls == projects + 1; }));
+  EXPECT_EQ(repo.summaryCalls, summaries + 1);
+  view->settle();
+  EXPECT_EQ(headerText(layer), ::tr("refreshing"));
+  EXPECT_GT(header->height(), 0) << "open while the lists load";
+  view->snapshot("tasks_compact_refreshing");
+  repo.releaseProjects();
+  ASSERT_TRUE(waitUntil([&] {
+    view->settle();
+    return all("projectRow").size() == 1 && header->height() == 0;
+  }));
+  EXPECT_EQ(layer->property("contentY").toDouble(), layer->property("originY").toDouble())
+      << "back at the top of the tab";
+}
+
+// A list's rows pull to refresh the same way: its tasks are asked for again.
+TEST_F(TasksViews, PullingAListDownLoadsItsTasksAgain) {
+  load("TaskListPage", {{"projectId", 71}}, 420, 860);
+  ASSERT_TRUE(waitUntil([&] {
+    view->settle();
+    return all("taskRow").size() == 1;
+  }));
+  QQuickItem* rows = view->item(QStringLiteral("taskRows"));
+  ASSERT_NE(rows, nullptr);
+  const int tasks = repo.taskCalls;
+  TaskEntity second = launchTask(1);
+  second.id = 13;
+  second.key = QStringLiteral("WEB-13");
+  repo.taskPages = {TasksPageEntity{.tasks = QList<TaskEntity>{launchTask(1), second}}};
+  pullDown(*view, rows, 200, [&] { EXPECT_EQ(headerText(rows), ::tr("release_ready")); });
+  ASSERT_TRUE(waitUntil([&] {
+    view->settle();
+    return all("taskRow").size() == 2;
+  }));
+  EXPECT_EQ(repo.taskCalls, tasks + 1);
 }
 
 // Typing filters the tasks written down in the app; Escape closes the search and stays on the

@@ -31,6 +31,15 @@ TEST(BounceScale, PopsTo130PercentAtAThirdAndSettlesBack) {
   EXPECT_GT(lowest, 0.8);
 }
 
+// An avatar's initials keep each first character whole: an accent written apart stays on its
+// letter, a flag keeps both its letters.
+TEST(AvatarInitials, TheFirstCharacterOfEachOfTheFirstTwoWords) {
+  EXPECT_EQ(FormKit::initials(QStringLiteral("  ana  maria popescu ")), QStringLiteral("AM"));
+  EXPECT_EQ(FormKit::initials(QStringLiteral("e\u0301mile zola")), QStringLiteral("E\u0301Z"));
+  EXPECT_EQ(FormKit::initials(QStringLiteral("🇫🇷 team")), QStringLiteral("🇫🇷T"));
+  EXPECT_EQ(FormKit::initials(QStringLiteral("   ")), QString());
+}
+
 TEST(BadgeText, CountsUpTo99ThenCapped) {
   const std::pair<int, const char*> cases[] = {{1, "1"},     {9, "9"}, {99, "99"}, {100, "99+"},
                                                {250, "99+"}, {0, ""},  {-3, ""}};

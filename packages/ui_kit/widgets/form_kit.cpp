@@ -1,6 +1,7 @@
 #include "ui_kit/widgets/form_kit.h"
 
 #include "common/domain_resources/core/failure.h"
+#include "common/graphemes.h"
 #include "common/logger.h"
 #include "localization/translations.h"
 #include "ui_kit/constants/app_regex.h"
@@ -114,15 +115,7 @@ QString filterExplanationKey(int sectionFilterType) {
 
 QColor colorForString(const QString& text) { return ColorUtils().colorForString(text); }
 
-QString initials(const QString& name) {
-  const QStringList words = name.simplified().split(' ', Qt::SkipEmptyParts);
-  QString out;
-  for (const QString& w : words.mid(0, 2)) {
-    const qsizetype end = w.size() > 1 && w[0].isHighSurrogate() ? 2 : 1;
-    out += w.left(end).toUpper();
-  }
-  return out;
-}
+QString initials(const QString& name) { return firstGraphemes(name, 2, LetterCase::upper); }
 
 void parseErrorField(const ServerFailure& failure, const QList<BaseViewItem*>& items) {
   const Json& body = failure.errorObject;

@@ -64,7 +64,7 @@ QString filterExplanationKey(int sectionFilterType);
 
 // The background colour of a name's initials avatar (ColorUtils::colorForString).
 QColor colorForString(const QString& text);
-// The initials of a name: the first letters of its first two words, in capitals.
+// The initials of a name: the first character of each of its first two words, in capitals.
 QString initials(const QString& name);
 
 // Spreads a server's per-field error body over a form's field models: each key that names a
