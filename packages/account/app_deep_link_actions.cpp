@@ -101,12 +101,22 @@ void AppDeepLinkActions::showActionPopup(const QString& titleKey, const QString&
       "the other organisation question");
 }
 
-void AppDeepLinkActions::openDeviceManagerForQrLogin() {
-  // The full page, whatever the window's width: only it carries the scanner the member approves
-  // with.
+namespace {
+void openDeviceManagerPage() {
+  // The full page, whatever the window's width: only it carries the scanner the member starts a
+  // pairing with.
   QVariantMap properties;
   properties.insert(QStringLiteral("asDialog"), false);
-  AppRouter::pushSlideRight(QString::fromLatin1(MainAppRouter::deviceManagerPage), properties);
+  detachLogged(
+      AppRouter::pushSlideRight(QString::fromLatin1(MainAppRouter::deviceManagerPage), properties),
+      "opening the device page");
+}
+}  // namespace
+
+void AppDeepLinkActions::approveQrLogin(const QString& link) {
+  // As a code read by the scanner: the service is told of the scan, and the member is asked
+  // whether the device it reports may sign in.
+  deviceController().scanFromView(link);
 }
 
 void AppDeepLinkActions::startCallRecordApproval(const QString& sessionId, const QString& nonce) {
@@ -120,5 +130,5 @@ void AppDeepLinkActions::startCallRecordApproval(const QString& sessionId, const
   }
   consoleLog(QStringLiteral("a call-recorder link was not taken: no pairing was started"));
   // Otherwise the link only brings the device page up, once, where the member can start one.
-  if (!DeviceManagerController::pageInFront()) openDeviceManagerForQrLogin();
+  if (!DeviceManagerController::pageInFront()) openDeviceManagerPage();
 }

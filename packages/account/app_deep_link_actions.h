@@ -23,6 +23,6 @@ public:
   void showErrorSnackBar(const QString& key) override;
   void showActionPopup(const QString& titleKey, const QString& descriptionKey,
                        const QString& argument, std::function<void()> onConfirm) override;
-  void openDeviceManagerForQrLogin() override;
+  void approveQrLogin(const QString& link) override;
   void startCallRecordApproval(const QString& sessionId, const QString& nonce) override;
 };

@@ -212,7 +212,7 @@ QCoro::Task<void> routeItem(A* a, DeeplinkViewItem item) {
         a->verifyEmailLink(*token, [a] { a->onSignedIn(); });
       break;
     case NotificationType::qrLogin:
-      if (a->isSignedIn()) a->openDeviceManagerForQrLogin();
+      if (const auto* link = item.get<QString>(); link && a->isSignedIn()) a->approveQrLogin(*link);
       break;
     case NotificationType::callRecordLogin:
       if (a->isSignedIn()) {

@@ -43,9 +43,9 @@ public:
   // An action popup (title key, description key with one argument, confirm key "change").
   virtual void showActionPopup(const QString& titleKey, const QString& descriptionKey,
                                const QString& argument, std::function<void()> onConfirm) = 0;
-  // A QR sign-in of another device is approved only from the in-app scanner: the link only takes
-  // the member to the device manager.
-  virtual void openDeviceManagerForQrLogin() = 0;
+  // Another device's QR sign-in (the whole link): the device manager checks it and tells the
+  // service of the scan, then asks the member whether that device may sign in.
+  virtual void approveQrLogin(const QString& link) = 0;
   // The call-recorder app's sign-in: scan with the link's values, then ask the member.
   virtual void startCallRecordApproval(const QString& sessionId, const QString& nonce) = 0;
 };

@@ -72,7 +72,7 @@ public:
     calls << "popup " + title + " " + arg;
     confirm = std::move(onConfirm);
   }
-  void openDeviceManagerForQrLogin() override { calls << "deviceManager"; }
+  void approveQrLogin(const QString& link) override { calls << "qrLogin " + link; }
   void startCallRecordApproval(const QString& sid, const QString& nonce) override {
     calls << "callRecord " + sid + " " + nonce;
   }
@@ -234,9 +234,9 @@ TEST_F(DeepLinkTest, EmailLinkThatFailsDoesNotOpenTheMainPage) {
   EXPECT_EQ(actions.calls, (QStringList{"verifyEmailLink e9"}));
 }
 
-TEST_F(DeepLinkTest, QrLoginLinkOnlyOpensTheDeviceManagerAndNeedsAMember) {
+TEST_F(DeepLinkTest, QrLoginLinkGoesWholeToTheDeviceManagerAndNeedsAMember) {
   routeLink("tarvo://qr-login?sid=s1&n=n1");
-  EXPECT_EQ(actions.calls, (QStringList{"deviceManager"}));
+  EXPECT_EQ(actions.calls, (QStringList{"qrLogin tarvo://qr-login?sid=s1&n=n1"}));
   actions.calls.clear();
   actions.signedIn = false;
   routeLink("tarvo://qr-login?sid=s1&n=n1");

@@ -147,7 +147,7 @@ public:
   void showErrorSnackBar(const QString&) override {}
   void showActionPopup(const QString&, const QString&, const QString&,
                        std::function<void()>) override {}
-  void openDeviceManagerForQrLogin() override { ++qrLinks; }
+  void approveQrLogin(const QString&) override { ++qrLinks; }
   void startCallRecordApproval(const QString&, const QString&) override {}
 };
 
