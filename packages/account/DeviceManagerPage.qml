@@ -4,9 +4,9 @@ import Tarvo.UiKit
 import Tarvo.Localization
 import Tarvo.Desktop
 import Tarvo.Account
-// The member's other signed-in devices and the scanner that approves a new device's sign-in, in the
-// dialog form as in the page form. The scanner sheet and the question whether
-// the scanned device may sign in come from the account pages' popup router.
+// The member's other signed-in devices and, on the full page only, the scanner that approves a new
+// device's sign-in. The scanner sheet and the question whether the scanned device may sign in come
+// from the account pages' popup router.
 Rectangle {
     id: page
     objectName: "deviceManagerPage"
@@ -87,9 +87,10 @@ Rectangle {
                 text: I18n.t("your_connected_devices_description") + I18n.refresh
                 font: TextStyles.regular(Theme.fontBody); color: Theme.textTertiary
             }
-            // Add a device: in the dialog as on the page, since the desktop always shows the dialog.
+            // Add a device: on the full page only; a dialog does not scan.
             Rectangle {
                 objectName: "addSessionSection"
+                visible: !page.asDialog
                 width: parent.width; height: addColumn.height + 32; radius: Theme.radiusL; color: Theme.surface; border.color: Theme.border
                 Column {
                     id: addColumn
@@ -107,6 +108,7 @@ Rectangle {
                     }
                 }
             }
+            Rectangle { visible: !page.asDialog; width: parent.width; height: 1; color: Theme.dividerRow }
             Item {
                 width: parent.width; height: 28
                 Text { anchors.verticalCenter: parent.verticalCenter; text: I18n.t("paired_devices") + I18n.refresh; font: TextStyles.bold(Theme.fontSubtitle); color: Theme.textPrimary }

@@ -126,7 +126,7 @@ Rectangle {
                             id: row
                             objectName: "settingsRow_" + modelData.titleKey
                             readonly property var rowData: modelData
-                            readonly property bool inPlaceWorkspace: page.asDialog && modelData.type === 0
+                            readonly property bool inPlaceWorkspace: page.asDialog && modelData.workspace
                             width: rows.width; height: 56
                             // The dialog's in-place workspace row is a dropdown, not a button: its parts stand alone.
                             Accessible.role: Accessible.Button
@@ -187,7 +187,7 @@ Rectangle {
                 anchors.right: valueText.left; anchors.rightMargin: 8
                 text: I18n.t(rowData.titleKey) + I18n.refresh
                 elide: Text.ElideRight; maximumLineCount: 1
-                font: TextStyles.medium(Theme.fontBodyLarge); color: rowData.type === 4 ? Theme.dangerText : Theme.textPrimary
+                font: TextStyles.medium(Theme.fontBodyLarge); color: rowData.signOut ? Theme.dangerText : Theme.textPrimary
             }
             Text {
                 id: valueText

@@ -125,7 +125,9 @@ void AppDeepLinkActions::openDeviceManagerForQrLogin() {
   if (DeviceManagerController::pageInFront()) return;
   QVariantMap properties;
   properties.insert(QStringLiteral("asDialog"), false);
-  AppRouter::pushSlideRight(QString::fromLatin1(MainAppRouter::deviceManagerPage), properties);
+  detachLogged(
+      AppRouter::pushSlideRight(QString::fromLatin1(MainAppRouter::deviceManagerPage), properties),
+      "opening the device page");
 }
 
 void AppDeepLinkActions::startCallRecordApproval(const QString& sessionId, const QString& nonce) {

@@ -5,21 +5,14 @@
 #include "account/main_app_controller.h"
 #include "account/main_app_router.h"
 #include "account/main_entry_app_controller.h"
-#include "account_domain/usecases/organizations_usecases.h"
 #include "common/detached_task.h"
-#include "desktop/app_router.h"
-#include "desktop/url_launcher_utils.h"
 #include "localization/translations.h"
-
-#include <QUrl>
 
 SuperSettingsController::SuperSettingsController(QObject* parent) : BaseGetXController(parent) {
   auto& user = currentUserController();
   connect(&user, &CurrentUserController::workspaceNameChanged, this,
           &SuperSettingsController::rowsChanged);
   connect(&user, &CurrentUserController::currentUserChanged, this,
-          &SuperSettingsController::rowsChanged);
-  connect(&user, &CurrentUserController::applicationsChanged, this,
           &SuperSettingsController::rowsChanged);
   connect(&mainSuperAppController(), &MainSuperAppController::currentLanguageChanged, this,
           &SuperSettingsController::rowsChanged);
@@ -35,20 +28,16 @@ QString SuperSettingsController::languageName() const {
 }
 
 QList<QList<SettingViewItem>> SuperSettingsController::sections() const {
-  QList<SettingViewItem> rows{
-      {QStringLiteral("workspace"), currentUserController().workspaceName(),
-       SettingType::organizations},
-      {QStringLiteral("notifications"), std::nullopt, SettingType::notifications},
-      {QStringLiteral("devices"), std::nullopt, SettingType::devices},
-      {QStringLiteral("security"), std::nullopt, SettingType::security},
-      {QStringLiteral("privacy"), std::nullopt, SettingType::privacy}};
-  if (currentUserController().hasCrmApp())
-    rows << SettingViewItem{QStringLiteral("calls_recorder_key"), std::nullopt,
-                            SettingType::callRecorder};
-  rows << SettingViewItem{QStringLiteral("voice_and_language"), languageName(),
-                          SettingType::changeLanguage}
-       << SettingViewItem{QStringLiteral("sign_out"), std::nullopt, SettingType::logout};
-  return {rows};
+  // Security is the one way to the sign-in methods sheet, and privacy the one that asks the shell
+  // for the relationship mini-app's permissions page.
+  return {{{QStringLiteral("workspace"), currentUserController().workspaceName(),
+            SettingType::organizations},
+           {QStringLiteral("notifications"), std::nullopt, SettingType::notifications},
+           {QStringLiteral("devices"), std::nullopt, SettingType::devices},
+           {QStringLiteral("security"), std::nullopt, SettingType::security},
+           {QStringLiteral("privacy"), std::nullopt, SettingType::privacy},
+           {QStringLiteral("voice_and_language"), languageName(), SettingType::changeLanguage},
+           {QStringLiteral("sign_out"), std::nullopt, SettingType::logout}}};
 }
 
 QVariantList SuperSettingsController::rowsForView() const {
@@ -59,13 +48,14 @@ QVariantList SuperSettingsController::rowsForView() const {
       {SettingType::changeLanguage, "settingsLanguage"},
       {SettingType::logout, "settingsLogout"},
       {SettingType::security, "settingsSecurity"},
-      {SettingType::privacy, "settingsPrivacy"},
-      {SettingType::callRecorder, "settingsRecorder"}};
+      {SettingType::privacy, "settingsPrivacy"}};
   QVariantList rows;
   for (const SettingViewItem& item : sections().value(0))
     rows << QVariantMap{{"titleKey", item.titleKey},
                         {"value", item.value.value_or(QString())},
                         {"type", int(item.type)},
+                        {"workspace", item.type == SettingType::organizations},
+                        {"signOut", item.type == SettingType::logout},
                         {"icon", icons.value(item.type)},
                         {"chevron", item.type != SettingType::logout}};
   return rows;
@@ -103,37 +93,9 @@ void SuperSettingsController::tapRow(int type) {
       // The device permissions belong to the relationship mini-app, which the shell opens first.
       emitEvent(EventViewModel{QStringLiteral("openPermission"), {}});
       break;
-    case SettingType::callRecorder:
-      offerCallRecorder();
+    default:
       break;
   }
-}
-
-void SuperSettingsController::offerCallRecorder() {
-  std::optional<QString> token;
-  for (const auto& app : currentUserController().applications())
-    if (app.type == ApplicationType::crm || app.type == ApplicationType::crmFinance) {
-      token = app.token;
-      break;
-    }
-  if (!token) return;
-  launchUseCase<CrmIntegrationEntity, ValidateCrmIntegrationParams>(
-      getUseCase<ValidateCrmIntegrationUseCase>(), ValidateCrmIntegrationParams{*token},
-      {QStringLiteral("validateCrmIntegration")}, [](const Either<CrmIntegrationEntity>& result) {
-        if (!result) return;
-        if (!result->isActive) {
-          AppRouter::showSnackBar(QStringLiteral("call_recorder_not_active"), true);
-          return;
-        }
-        const std::optional<QString> address = result->downloadUrl;
-        AppPopup::openCrmIntegrationPopUpWidgetPopUp(
-            [address] {
-              // Only a web address goes to the browser; anything else the CRM sent is dropped.
-              if (address && QUrl(*address).scheme() == QLatin1String("https"))
-                UrlLauncherUtils::launchBasicUrl(*address);
-            },
-            result->version);
-      });
 }
 
 void SuperSettingsController::chooseLanguage(const QString& code) {

@@ -1,22 +1,11 @@
 #pragma once
 // The account settings page: its rows (built anew on every read, so the value texts are current)
-// and what a tap on each does. The call-recorder row is there only for a member with a CRM.
+// and what a tap on each does.
+#include "account_domain/entities/setting_type.h"
 #include "ui_kit/controllers/base/base_getx_controller.h"
 
 #include <QtQml/qqmlregistration.h>
 #include <QVariantList>
-
-// The screens read a row's kind as its number: new kinds go at the end.
-enum class SettingType {
-  organizations,
-  notifications,
-  devices,
-  changeLanguage,
-  logout,
-  security,
-  privacy,
-  callRecorder
-};
 
 // One row: its title key, its value text and its kind.
 struct SettingViewItem {
@@ -44,10 +33,6 @@ public:
   // A tap on a row; `asDialog` picks the workspace row's form.
   Q_INVOKABLE void tapRow(int type);
   Q_INVOKABLE void chooseLanguage(const QString& code);
-
-private:
-  // Asks the CRM whether its call recorder is switched on and, when it is, offers the app.
-  void offerCallRecorder();
 
 signals:
   void rowsChanged();

@@ -26,7 +26,6 @@ void registerCrmPages() {
         {"CrmNewOpportunitySheet", "CrmNewOpportunitySheet.qml"},
         {"CrmContactsPage", "records/CrmContactsPage.qml"},
         {"CrmRecordPage", "records/CrmRecordPage.qml"},
-        {"CrmConfirmDialog", "records/CrmConfirm.qml"},
         {"CrmPhoneSheet", "records/CrmPhoneSheet.qml"},
         {"CrmRecordPickerSheet", "records/CrmRecordPickerSheet.qml"},
         {"CrmNewTaskSheet", "records/CrmNewTaskSheet.qml"},

@@ -216,14 +216,14 @@ TEST_F(AccountPagesTest, DeviceManagerListsTheOtherDevicesAndOffersTheScanner) {
   // Scanning and the pair question: DeviceManagerScan (app_popup_test.cpp).
 }
 
-TEST_F(AccountPagesTest, DeviceManagerDialogWithoutDevicesShowsTheEmptyViewAndTheScanner) {
+TEST_F(AccountPagesTest, DeviceManagerDialogWithoutDevicesShowsTheEmptyViewAndNoScanner) {
   view = openThrough(&MainAppRouter::openDeviceManagerPage, {1280, 800}, {560, 600});
   ASSERT_TRUE(view && view->root());
   ASSERT_TRUE(waitUntil([] { return world().journal.contains("syncActiveSessions"); }));
   view->settle();
   EXPECT_TRUE(view->property("emptySessions", "visible").toBool());
-  // The settings always open the dialog, so the scanner is there too.
-  EXPECT_TRUE(view->property("addSessionSection", "visible").toBool());
+  // A dialog does not scan: the full page does.
+  EXPECT_FALSE(view->property("addSessionSection", "visible").toBool());
   EXPECT_TRUE(view->property("deviceManagerClose", "visible").toBool());
   view->snapshot("account_device_manager_dialog_empty");
 }

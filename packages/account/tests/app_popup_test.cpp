@@ -3,6 +3,7 @@
 // offer, the scanner and the pairing question; and the device manager reaching the last two as a
 // member does.
 #include "account/app_popup.h"
+#include "account/app_deep_link_actions.h"
 #include "account/main_app_router.h"
 #include "account_fakes.h"
 #include "desktop/app_router.h"
@@ -166,6 +167,17 @@ protected:
     AccountPopups::SetUp();
     engine_->addImportPath("qrc:/");
   }
+  // The pair question about `deviceName` is up: `press` answers it, and the service hears
+  // `journal`.
+  void answerThePairQuestion(const char* deviceName, const char* press, const char* journal) {
+    ASSERT_TRUE(waitUntil([&] { return view_->item("devicePairPopup") != nullptr; }, 4000));
+    view_->settle();
+    EXPECT_EQ(view_->text("pairDeviceName"), deviceName);
+    ASSERT_TRUE(view_->click(press));
+    ASSERT_TRUE(waitUntil([&] { return world().journal.contains(journal); }))
+        << world().journal.join("\n").toStdString();
+    EXPECT_EQ(view_->item("devicePairPopup"), nullptr);
+  }
 };
 
 TEST_F(DeviceManagerScan, TheAddDeviceButtonScansAndTheAnswerGoesToTheService) {
@@ -190,15 +202,37 @@ TEST_F(DeviceManagerScan, TheAddDeviceButtonScansAndTheAnswerGoesToTheService) {
     ASSERT_TRUE(waitUntil([&] { return view_->item("devicePairPopup") != nullptr; }, 4000));
     EXPECT_EQ(view_->item("scannerPagePopUp"), nullptr) << "the scanner closed on the code";
     EXPECT_EQ(routes().size(), 2) << routes().join(",").toStdString();
-    view_->settle();
-    EXPECT_EQ(view_->text("pairDeviceName"), "Chrome on Linux");
-    ASSERT_TRUE(view_->click(c.press));
-    ASSERT_TRUE(waitUntil([&] { return world().journal.contains(c.journal); }))
-        << world().journal.join("\n").toStdString();
-    EXPECT_EQ(view_->item("devicePairPopup"), nullptr);
+    ASSERT_NO_FATAL_FAILURE(answerThePairQuestion("Chrome on Linux", c.press, c.journal));
     closeRoutes();
     ASSERT_TRUE(waitUntil([&] { return view_->item("deviceManagerPage") == nullptr; }));
   }
+}
+
+// A qr-login link, as the link routing hands it over: the service is told of the scan, and the
+// member is asked about the device it names; the answer goes to the service.
+TEST_F(DeviceManagerScan, AQrLoginLinkAsksAboutTheDeviceAndTheAnswerGoesToTheService) {
+  struct Case {
+    const char* press;
+    const char* journal;
+  };
+  AppDeepLinkActions actions;
+  for (const Case& c :
+       {Case{"pairAllow", "acceptQrAuth web-2 1"}, Case{"pairDeny", "denyQrAuth web-2"}}) {
+    SCOPED_TRACE(c.press);
+    world().journal.clear();
+    world().scanResult.webDevice = WebDeviceEntity{"Safari on macOS", "10.0.0.8", {}, {}, {}};
+    actions.approveQrLogin(QStringLiteral("tarvo://qr-login?sid=web-2&n=n-2"));
+    ASSERT_NO_FATAL_FAILURE(answerThePairQuestion("Safari on macOS", c.press, c.journal));
+    EXPECT_TRUE(world().journal.contains("scanQrAuth web-2 n-2"))
+        << world().journal.join("\n").toStdString();
+    closeRoutes();
+  }
+  // A link that is not a sign-in code asks nothing.
+  world().journal.clear();
+  actions.approveQrLogin(QStringLiteral("tarvo://qr-login?sid=web-3"));
+  settleQueuedCalls();
+  EXPECT_EQ(view_->item("devicePairPopup"), nullptr);
+  EXPECT_FALSE(world().journal.join(",").contains("scanQrAuth"));
 }
 
 }  // namespace

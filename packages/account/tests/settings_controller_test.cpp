@@ -26,7 +26,7 @@ TEST(SuperSettingsControllerTest, RowsInOrderWithCurrentValues) {
   struct Case {
     const char* code;
     const char* languageKey;
-    bool crm;  // the call-recorder row is there only for a member with a CRM
+    bool crm;  // a member with a CRM sees the same rows
   };
   for (const Case& c : {Case{"ro", "romanian", false}, Case{"ru", "russian", true},
                         Case{"de", "english", false}, Case{"en", "english", true}}) {
@@ -38,36 +38,24 @@ TEST(SuperSettingsControllerTest, RowsInOrderWithCurrentValues) {
     const auto section = controller.sections().value(0);
     QStringList keys;
     for (const auto& row : section) keys << row.titleKey;
-    QStringList expected{"workspace", "notifications", "devices", "security", "privacy"};
-    if (c.crm) expected << "calls_recorder_key";
-    expected << "voice_and_language"
-             << "sign_out";
+    const QStringList expected{"workspace", "notifications",      "devices", "security",
+                               "privacy",   "voice_and_language", "sign_out"};
     EXPECT_EQ(keys, expected) << c.code;
     ASSERT_EQ(section.size(), expected.size());
     EXPECT_EQ(section[section.size() - 2].value, std::optional<QString>(tr(c.languageKey)))
         << c.code;
+    EXPECT_EQ(section.first().type, SettingType::organizations);
     EXPECT_EQ(section.last().type, SettingType::logout);
     const QVariantList rows = controller.rowsForView();
     EXPECT_FALSE(rows.last().toMap().value("chevron").toBool());
+    EXPECT_TRUE(rows.last().toMap().value("signOut").toBool());
     EXPECT_TRUE(rows[0].toMap().value("chevron").toBool());
+    EXPECT_TRUE(rows[0].toMap().value("workspace").toBool());
     for (const auto& row : rows)
       EXPECT_FALSE(row.toMap().value("icon").toString().isEmpty())
           << row.toMap().value("titleKey").toString().toStdString();
   }
   runTask(mainSuperAppController().iniCurrentLanguageApp("en"));
-}
-
-TEST(SuperSettingsControllerTest, TheCallRecorderRowAsksTheCrmWithItsToken) {
-  registerAccountFakes();
-  signInWith(
-      {app(1, ApplicationType::chat, "chat-token"), app(2, ApplicationType::crm, "crm-token")});
-  ASSERT_TRUE(waitUntil([] { return currentUserController().hasCrmApp(); }));
-  auto controller = std::make_shared<SuperSettingsController>();
-  controller->start();
-  controller->tapRow(int(SettingType::callRecorder));
-  EXPECT_TRUE(waitUntil(
-      [] { return world().journal.contains(QStringLiteral("validateCrmIntegration crm-token")); }));
-  controller->close();
 }
 
 TEST(SuperSettingsControllerTest, SignOutAndPrivacyAskTheShell) {

@@ -172,7 +172,7 @@ TEST_F(ProductionWiring, TheSourceScanFindsTheNamesOfEveryKind) {
   const Uses pages = pageNames();
   for (const char* name :
        {"MessagesPage", "HrmMainPage", "AgentsPage", "MailMainPage", "ConversationsMoreSheet",
-        "TaskDetailPage", "CrmTaskDetailPage", "CrmPhoneSheet", "CrmConfirmDialog"})
+        "TaskDetailPage", "CrmTaskDetailPage", "CrmPhoneSheet", "CrmRecordPickerSheet"})
     EXPECT_TRUE(pages.contains(QLatin1String(name))) << name;
   EXPECT_TRUE(qmlAddresses().contains("qrc:/Tarvo/AppShell/Main.qml"));
   const Uses tags = sentTags();

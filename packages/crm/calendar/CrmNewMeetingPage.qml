@@ -5,7 +5,7 @@ import Tarvo.Desktop
 import Tarvo.Crm
 // The new-meeting form: title and agenda, when (a fixed sample day, noon, four lengths), where,
 // attendees, invitations and a linked record. It works on the screen only: "Schedule meeting"
-// closes it and says that nothing was scheduled.
+// closes it, and nothing is stored or sent.
 Rectangle {
     id: page
     objectName: "crmNewMeetingPage"
@@ -187,7 +187,7 @@ Rectangle {
                 AppIcon { anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(14); height: width; name: "messageIcon"; color: page.form.invitations ? CrmColors.accentDark : MiniAppText.grey }
                 Text { textFormat: Text.PlainText; objectName: "crmInvitationSummary"; text: page.form.summary; font: MiniAppText.small(); color: MiniAppText.grey }
             }
-            CrmFilledButton { width: parent.width; label: "Schedule meeting"; onTapped: { page.form.schedule(); Router.pop() } }
+            CrmFilledButton { objectName: "crmScheduleMeeting"; width: parent.width; label: "Schedule meeting"; onTapped: Router.pop() }
         }
     }
 }

@@ -2,7 +2,6 @@
 
 #include "crm/avatars/crm_avatars.h"
 #include "crm/crm_format.h"
-#include "desktop/app_router.h"
 #include "ui_kit/widgets/mini_app/mini_app_tint.h"
 
 namespace {
@@ -93,11 +92,6 @@ void CrmNewMeetingForm::remove(int index) {
     return;
   attendees_.removeAt(index);
   emit changed();
-}
-
-void CrmNewMeetingForm::schedule() {
-  AppRouter::showSnackBar(
-      QStringLiteral("Nothing was scheduled: meetings can't be created here yet"));
 }
 
 #include "moc_crm_new_meeting_form.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

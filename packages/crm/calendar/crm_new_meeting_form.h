@@ -53,8 +53,6 @@ public:
   // Adds an outside address (an "@" after its first character); false when it is not one.
   Q_INVOKABLE bool addEmail(const QString& text);
   Q_INVOKABLE void remove(int index);
-  // "Schedule meeting": meetings cannot be created from here yet, and the member is told so.
-  Q_INVOKABLE void schedule();
   QString sampleCompany() const { return kSampleCompany; }
 
 signals:

@@ -3,13 +3,12 @@ import QtQuick.Controls
 import Tarvo.UiKit
 import Tarvo.Crm
 // The conversation's composer: mode buttons, attach, the input (pale yellow for a note) and send.
-// Nothing is sent from here yet: send says so and keeps the typed text.
+// The inbox only reads: send empties the input, and nothing is sent or added to the list.
 Rectangle {
     id: composer
     property var modes: []
     property int selected: 0
     readonly property var mode: modes.length > 0 ? modes[selected] : ({})
-    signal send(string text)
     height: column.height + ScreenUtil.r(16)
     color: Theme.surface
     Rectangle { width: parent.width; height: 1; color: CrmColors.border }
@@ -57,7 +56,7 @@ Rectangle {
                 objectName: "crmComposerSend"
                 width: ScreenUtil.r(36); height: width; radius: width / 2; color: CrmColors.accent
                 AppIcon { anchors.centerIn: parent; width: ScreenUtil.r(16); height: width; name: "arrowUp"; color: Theme.textOnAccent }
-                CrmTapArea { name: "Send"; onTapped: composer.send(input.text) }
+                CrmTapArea { name: "Send"; onTapped: input.clear() }
             }
         }
     }

@@ -181,7 +181,6 @@ Rectangle {
             visible: !page.cm.aiAnswering
             width: parent.width
             modes: page.cm.modes
-            onSend: text => page.cm.send(text)
         }
     }
 }

@@ -7,7 +7,6 @@
 #include "crm/crm_app_router.h"
 #include "crm/tasks/crm_task_models.h"
 #include "crm_domain/usecases/crm_usecases.h"
-#include "desktop/app_router.h"
 #include "localization/cldr_date_format.h"
 #include "localization/translations.h"
 
@@ -177,8 +176,13 @@ QVariant CrmConversationRows::data(const QModelIndex& index, int role) const {
 // ---- Page model ----
 
 namespace {
-QMap<QString, CrmConversationEntity>& staged() {
-  static QMap<QString, CrmConversationEntity> map;
+// The conversations handed to pages by id, each with the number of its pushes still open.
+struct Staged {
+  CrmConversationEntity conversation;
+  int pushes = 0;
+};
+QMap<QString, Staged>& staged() {
+  static QMap<QString, Staged> map;
   return map;
 }
 }  // namespace
@@ -190,7 +194,14 @@ CrmConversationModel::~CrmConversationModel() {
 }
 
 void CrmConversationModel::stage(const CrmConversationEntity& conversation) {
-  staged().insert(conversation.id, conversation);
+  Staged& entry = staged()[conversation.id];
+  entry.conversation = conversation;
+  ++entry.pushes;
+}
+
+void CrmConversationModel::unstage(const QString& conversationId) {
+  auto it = staged().find(conversationId);
+  if (it != staged().end() && --it->pushes <= 0) staged().erase(it);
 }
 
 void CrmConversationModel::setConversationId(const QString& id) {
@@ -201,7 +212,8 @@ void CrmConversationModel::setConversationId(const QString& id) {
 void CrmConversationModel::componentComplete() {
   if (!staged().contains(conversationId_)) return;
   tag_ = QStringLiteral("crm_conversation_") + QString::number(quintptr(this));
-  controller_ = std::make_shared<CrmConversationController>(staged().value(conversationId_));
+  controller_ =
+      std::make_shared<CrmConversationController>(staged().value(conversationId_).conversation);
   connect(controller_.get(), &CrmConversationController::changed, this, [this] {
     rows_->sync(controller_.get(), taken_);
     emit changed();
@@ -341,10 +353,6 @@ void CrmConversationModel::openOpportunity() {
   if (!controller_ || !controller_->conversation().opportunityId) return;
   detachLogged(CrmAppRouter::openOpportunityPage(*controller_->conversation().opportunityId),
                "a CRM opportunity");
-}
-
-void CrmConversationModel::send(const QString&) {
-  AppRouter::showSnackBar(QStringLiteral("coming_soon"));
 }
 
 #include "moc_crm_conversation_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -108,8 +108,10 @@ public:
   explicit CrmConversationModel(QObject* parent = nullptr);
   ~CrmConversationModel() override;
 
-  // The router hands the conversation over by its id before the page is made.
+  // The router hands the conversation over by its id before the page is made, and takes it back
+  // when that push ends (the page closed, or none could be shown).
   static void stage(const CrmConversationEntity& conversation);
+  static void unstage(const QString& conversationId);
 
   QString conversationId() const { return conversationId_; }
   void setConversationId(const QString& id);
@@ -129,8 +131,6 @@ public:
   Q_INVOKABLE void takeOver();
   Q_INVOKABLE void pickResponsible();
   Q_INVOKABLE void openOpportunity();
-  // The composer's send: nothing is sent yet; the typed text stays.
-  Q_INVOKABLE void send(const QString& text);
 
   void classBegin() override {}
   void componentComplete() override;

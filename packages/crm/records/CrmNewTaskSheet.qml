@@ -88,6 +88,9 @@ Rectangle {
                     name: row.modelData.label
                     onTapped: {
                         if (!sheet.form || sheet.busy) return
+                        // The typing ends before a picker opens: the fields give up the focus.
+                        Qt.inputMethod.hide()
+                        sheet.forceActiveFocus()
                         if (row.modelData.key === "deadline") sheet.form.pickDeadline()
                         else sheet.form.pickOwner()
                     }

@@ -345,9 +345,12 @@ Rectangle {
                         last: index === page.rm.meetings.rows.length - 1
                         tapCallback: function() { page.rm.openMeetings() }
                         content: Component {
-                            Column { spacing: ScreenUtil.r(2)
-                                Text { text: meetingRow.modelData.title; textFormat: Text.PlainText; font.family: MiniAppText.rowTitle().family; font.pixelSize: MiniAppText.rowTitle().pixelSize; font.strikeout: meetingRow.modelData.cancelled; color: meetingRow.modelData.past ? CrmColors.grey : CrmColors.dark }
-                                Text { text: meetingRow.modelData.line; textFormat: Text.PlainText; font: MiniAppText.small(); color: CrmColors.grey }
+                            Row { spacing: ScreenUtil.r(10)
+                                MiniAppTintedIcon { objectName: "crmMeetingRowIcon"; anchors.verticalCenter: parent.verticalCenter; size: 30; icon: "calendar"; tint: meetingRow.modelData.past ? MiniAppTints.slate : MiniAppTints.blue }
+                                Column { spacing: ScreenUtil.r(2); anchors.verticalCenter: parent.verticalCenter
+                                    Text { text: meetingRow.modelData.title; textFormat: Text.PlainText; font.family: MiniAppText.rowTitle().family; font.pixelSize: MiniAppText.rowTitle().pixelSize; font.strikeout: meetingRow.modelData.cancelled; color: meetingRow.modelData.past ? CrmColors.grey : CrmColors.dark }
+                                    Text { text: meetingRow.modelData.line; textFormat: Text.PlainText; font: MiniAppText.small(); color: CrmColors.grey }
+                                }
                             }
                         }
                     }

@@ -17,7 +17,7 @@ Rectangle {
     color: Theme.surface
     radius: ScreenUtil.r(16)
     readonly property real windowHeight: sheet.Window.window ? sheet.Window.window.height : 800
-    implicitHeight: windowHeight * 0.8
+    implicitHeight: windowHeight * 0.85
     Column {
         id: top
         x: ScreenUtil.r(16); width: parent.width - 2 * ScreenUtil.r(16)

@@ -1,11 +1,19 @@
 #include "crm/records/crm_phone_edit.h"
 
-std::optional<QString> CrmPhoneEdit::number(const QString& text) {
+QString CrmPhoneEdit::digitsOf(const QString& text) {
   QString digits;
   for (const QChar c : text)
     if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) digits += c;
-  if (digits.size() < 7 || digits.size() > 15 || digits.startsWith(QLatin1Char('0')))
-    return std::nullopt;
+  return digits;
+}
+
+bool CrmPhoneEdit::losesLeadingZero(const QString& text) {
+  return digitsOf(text).startsWith(QLatin1Char('0'));
+}
+
+std::optional<QString> CrmPhoneEdit::number(const QString& text) {
+  const QString digits = digitsOf(text);
+  if (digits.size() < 7 || digits.size() > 15 || losesLeadingZero(digits)) return std::nullopt;
   return QLatin1Char('+') + digits;
 }
 

@@ -14,8 +14,13 @@ public:
   static inline const QString kError =
       QStringLiteral("Enter the number with its country code, e.g. ") + kExample;
 
-  // "+" and the 7 to 15 digits of the text; none for any other count, or a first digit 0 (a
-  // national number without its country code, which the service would store shortened).
+  // The decimal digits of the text, in order.
+  static QString digitsOf(const QString& text);
+  // Numbers travel to the service as the integer of their digits, so a first digit 0 (a national
+  // number without its country code) would come back without it: another number.
+  static bool losesLeadingZero(const QString& text);
+  // "+" and the 7 to 15 digits of the text; none for any other count, or a number that would lose
+  // its leading zero.
   static std::optional<QString> number(const QString& text);
   // The list after the sheet's result for entry `index` (none: a new number).
   static QList<CrmContactPhoneEntity> apply(const QList<CrmContactPhoneEntity>& phones,

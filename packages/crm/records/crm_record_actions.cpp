@@ -1,16 +1,10 @@
 #include "crm/records/crm_record_actions.h"
 
 #include "common/logger.h"
+#include "crm/records/crm_phone_edit.h"
 #include "desktop/url_launcher_utils.h"
 
 namespace {
-QString digitsOf(const QString& text) {
-  QString digits;
-  for (const QChar c : text)
-    if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) digits += c;
-  return digits;
-}
-
 bool hand(const std::optional<QUrl>& url, LaunchMode mode) {
   if (!url) return false;
   try {
@@ -24,7 +18,7 @@ bool hand(const std::optional<QUrl>& url, LaunchMode mode) {
 }  // namespace
 
 std::optional<QUrl> CrmRecordActions::callAddress(const QString& phone) {
-  const QString digits = digitsOf(phone);
+  const QString digits = CrmPhoneEdit::digitsOf(phone);
   if (digits.isEmpty()) return std::nullopt;
   QUrl url;
   url.setScheme(QStringLiteral("tel"));
@@ -33,7 +27,7 @@ std::optional<QUrl> CrmRecordActions::callAddress(const QString& phone) {
 }
 
 std::optional<QUrl> CrmRecordActions::whatsAppAddress(const QString& phone) {
-  const QString digits = digitsOf(phone);
+  const QString digits = CrmPhoneEdit::digitsOf(phone);
   if (digits.isEmpty()) return std::nullopt;
   QUrl url;
   url.setScheme(QStringLiteral("https"));

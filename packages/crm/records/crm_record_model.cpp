@@ -235,8 +235,7 @@ void CrmRecordModel::submitText(const QString& key, const QString& text) {
                  "saving a CRM custom field");
     return;
   }
-  if (key == QLatin1String("landline") && !trimmed.isEmpty() && !CrmPhoneEdit::number(trimmed)) {
-    // The service keeps only the digits: a number without its country code would be shortened.
+  if (key == QLatin1String("landline") && CrmPhoneEdit::losesLeadingZero(trimmed)) {
     AppRouter::showSnackBar(CrmPhoneEdit::kError, true);
     emit saveFailed(key);
     return;
@@ -390,22 +389,6 @@ QCoro::Task<void> CrmRecordModel::runEditPhone(int index) {
 }
 
 void CrmRecordModel::act(const QString& action, const QString& value) {
-  detachLogged(runAct(action, value), "a CRM record action");
-}
-
-QCoro::Task<void> CrmRecordModel::runAct(QString action, QString value) {
-  if (controller_ && controller_->contact() && controller_->contact()->gdprBlocked) {
-    QPointer<CrmRecordModel> self(this);
-    // Not informed under GDPR in time: reaching out is the member's own, deliberate choice.
-    QVariantMap question;
-    question.insert(QStringLiteral("title"), QStringLiteral("Contact them anyway?"));
-    question.insert(QStringLiteral("description"),
-                    QStringLiteral("Not informed under GDPR in time: they can't be contacted."));
-    question.insert(QStringLiteral("confirmText"), QStringLiteral("Continue"));
-    const QString dialog = CrmAppRouter::pageUrl("CrmConfirmDialog");
-    const QVariant sure = co_await AppRouter::showDialog(dialog, question);
-    if (!self || !sure.toBool()) co_return;
-  }
   if (action == QLatin1String("call"))
     CrmRecordActions::call(value);
   else if (action == QLatin1String("whatsapp"))

@@ -71,7 +71,7 @@ public:
   Q_INVOKABLE void toggleExpanded(const QString& key);
   // The phone sheet for number `index` (-1: a new number), then the new list saved.
   Q_INVOKABLE void editPhone(int index);
-  // "call", "whatsapp" or "email" with the record's value; a GDPR-blocked contact asks first.
+  // "call", "whatsapp" or "email" with the record's value.
   Q_INVOKABLE void act(const QString& action, const QString& value);
   Q_INVOKABLE void pickTags();
   Q_INVOKABLE void addCompany();
@@ -108,7 +108,6 @@ private:
   CrmRecordDisplay display() const;
   QCoro::Task<void> report(QCoro::Task<std::optional<QString>> save, QString key);
   QCoro::Task<void> runEditPhone(int index);
-  QCoro::Task<void> runAct(QString action, QString value);
   QCoro::Task<void> runPickTags();
   QCoro::Task<void> runAddCompany();
   QCoro::Task<void> runLink(QString which);

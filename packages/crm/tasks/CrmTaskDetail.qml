@@ -13,9 +13,8 @@ Rectangle {
     property string routeName
     property string controllerTag
     property var taskId: 0
-    property bool ownsController: false
     color: CrmColors.page
-    readonly property CrmTaskDetailModel dm: CrmTaskDetailModel { controllerTag: page.controllerTag; taskId: page.taskId; ownsController: page.ownsController }
+    readonly property CrmTaskDetailModel dm: CrmTaskDetailModel { controllerTag: page.controllerTag; taskId: page.taskId }
     readonly property var t: dm.task
     property bool addingSubtask: false
     property bool attachmentsOpen: true

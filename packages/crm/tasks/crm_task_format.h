@@ -18,8 +18,8 @@ struct CrmTaskColumnLine {
   QString text;  // "1 overdue · 1 due today", or "Nothing overdue"
   bool overdue = false;
 };
-// A finished task is not due: the cards of the done column and cards with a completion time
-// count neither as overdue nor as due today.
+// Every card with a deadline counts, finished ones and those of the done column too: the line
+// reads the deadlines as they stand.
 CrmTaskColumnLine crmTaskColumnLine(const crm::TaskBoardColumnEntity& column, const QDateTime& now);
 
 // "3 Nov, 14:30", "3 Nov 2025, 14:30", or ", all day" for 23:59 and 00:00.

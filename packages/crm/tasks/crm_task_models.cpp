@@ -153,21 +153,12 @@ QCoro::Task<void> CrmTaskBoardModel::runMove(qint64 taskId, QString toKey) {
 
 CrmTaskDetailModel::CrmTaskDetailModel(QObject* parent) : QObject(parent) {}
 
-CrmTaskDetailModel::~CrmTaskDetailModel() {
-  if (owns_ && controller_)
-    ControllerRegistry::instance().remove<CrmTasksController>(controllerTag_);
-}
-
 void CrmTaskDetailModel::setControllerTag(const QString& tag) {
   controllerTag_ = tag;
   emit changed();
 }
 void CrmTaskDetailModel::setTaskId(qint64 id) {
   taskId_ = id;
-  emit changed();
-}
-void CrmTaskDetailModel::setOwnsController(bool owns) {
-  owns_ = owns;
   emit changed();
 }
 void CrmTaskDetailModel::setLoadOnOpen(bool load) {

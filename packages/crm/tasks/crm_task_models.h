@@ -58,8 +58,6 @@ class CrmTaskDetailModel : public QObject, public QQmlParserStatus {
   QML_ELEMENT
   Q_PROPERTY(QString controllerTag READ controllerTag WRITE setControllerTag NOTIFY changed)
   Q_PROPERTY(qint64 taskId READ taskId WRITE setTaskId NOTIFY changed)
-  // The page owns the controller under its tag (a task opened from a record page).
-  Q_PROPERTY(bool ownsController READ ownsController WRITE setOwnsController NOTIFY changed)
   // Reload the task when the page opens (the detail does; its feed pages do not).
   Q_PROPERTY(bool loadOnOpen READ loadOnOpen WRITE setLoadOnOpen NOTIFY changed)
   Q_PROPERTY(bool found READ found NOTIFY changed)
@@ -73,14 +71,11 @@ class CrmTaskDetailModel : public QObject, public QQmlParserStatus {
 
 public:
   explicit CrmTaskDetailModel(QObject* parent = nullptr);
-  ~CrmTaskDetailModel() override;
 
   QString controllerTag() const { return controllerTag_; }
   void setControllerTag(const QString& tag);
   qint64 taskId() const { return taskId_; }
   void setTaskId(qint64 id);
-  bool ownsController() const { return owns_; }
-  void setOwnsController(bool owns);
   bool loadOnOpen() const { return loadOnOpen_; }
   void setLoadOnOpen(bool load);
 
@@ -124,7 +119,6 @@ private:
 
   QString controllerTag_;
   qint64 taskId_ = 0;
-  bool owns_ = false;
   bool loadOnOpen_ = true;
   std::shared_ptr<CrmTasksController> controller_;
 };

@@ -21,15 +21,16 @@ QCoro::Task<void> CrmAppRouter::openTaskPage(QString controllerTag, qint64 taskI
 
 QCoro::Task<void> CrmAppRouter::openTask(crm::TaskEntity task) {
   // The page's own controller: it loads the board and keeps this task on it whatever the board
-  // holds; the page removes it when it closes.
+  // holds. It lives as long as the push does, so it goes when the page closes and also when no
+  // page could be shown.
   static quint64 pages = 0;
   const QString tag =
       QStringLiteral("crm_task_%1_%2").arg(++pages).arg(Clock::current().now().toMSecsSinceEpoch());
   auto controller = ControllerRegistry::instance().put(std::make_shared<CrmTasksController>(), tag);
   controller->pin(task);
-  QVariantMap properties = taskProperties(tag, task.id);
-  properties.insert(QStringLiteral("ownsController"), true);
+  const QVariantMap properties = taskProperties(tag, task.id);
   co_await openFullScreen("CrmTaskDetailPage", properties);
+  ControllerRegistry::instance().remove<CrmTasksController>(tag);
 }
 
 QCoro::Task<void> CrmAppRouter::openTaskActivityPage(QString controllerTag, qint64 taskId) {

@@ -129,7 +129,7 @@ QCoro::Task<void> CrmTasksController::loadTask(qint64 taskId) {
   failedTaskIds_.remove(taskId);
   const auto place = find(taskId);
   if (place) {
-    const TaskEntity fetched = *result;
+    const TaskEntity& fetched = *result;
     updateTask(taskId, [&](const TaskEntity&) { return fetched; });
     const QString key = keyOf(fetched);
     if (key != place->column.key && indexOfKey(key) >= 0)
@@ -205,7 +205,7 @@ QCoro::Task<bool> CrmTasksController::setStatus(qint64 taskId, QString key) {
   if (result) {
     const auto now = find(taskId);
     if (*result && now && now->column.key == key) {
-      const TaskEntity fresh = **result;
+      const TaskEntity& fresh = **result;
       updateTask(taskId, [&](const TaskEntity&) { return fresh; });
     }
     co_return true;
@@ -276,40 +276,20 @@ QCoro::Task<bool> CrmTasksController::settle(qint64 taskId,
     co_return false;
   }
   if (*result) {
-    const TaskEntity fresh = **result;
+    const TaskEntity& fresh = **result;
     updateTask(taskId, [&](const TaskEntity&) { return fresh; });
   }
   co_return true;
 }
 
-QCoro::Task<qint64> CrmTasksController::nextChecklistPosition(qint64 taskId) {
-  auto place = find(taskId);
-  // A card that carries only the counts is read first, so the new item follows the real ones.
-  if (place && place->task.checklist.isEmpty() && place->task.checklistTotal > 0) {
-    QPointer<CrmTasksController> self(this);
-    auto useCase = getUseCase<crm::GetTaskUseCase>();
-    const Either<TaskEntity> fetched = co_await useCase->call(taskId);
-    if (!self) co_return 0;
-    if (fetched && find(taskId)) {
-      const TaskEntity fresh = *fetched;
-      updateTask(taskId, [&](const TaskEntity&) { return fresh; });
-    }
-    place = find(taskId);
-  }
-  qint64 known = 0;
-  if (place) known = std::max<qint64>(place->task.checklist.size(), place->task.checklistTotal);
-  const qint64 position = std::max(known, sentPositions_.value(taskId)) + 1;
-  sentPositions_[taskId] = position;
-  co_return position;
-}
-
 QCoro::Task<bool> CrmTasksController::addChecklistItem(qint64 taskId, QString name) {
   const QString trimmed = name.trimmed();
-  if (trimmed.isEmpty() || !find(taskId)) co_return true;
-  QPointer<CrmTasksController> self(this);
-  QCoro::Task<qint64> positioning = nextChecklistPosition(taskId);
-  const qint64 position = co_await std::move(positioning);
-  if (!self || !find(taskId)) co_return true;
+  const auto place = find(taskId);
+  if (trimmed.isEmpty() || !place) co_return true;
+  // After the items the card knows of; a board card carries only the service's count of them, so
+  // the new one follows that count rather than going first.
+  const qint64 position =
+      std::max<qint64>(place->task.checklist.size(), place->task.checklistTotal) + 1;
   const qint64 temporary =
       -std::max<qint64>(1, Clock::current().now().toMSecsSinceEpoch() * 1000 + position);
   updateTask(taskId, [&](TaskEntity t) {
@@ -319,6 +299,7 @@ QCoro::Task<bool> CrmTasksController::addChecklistItem(qint64 taskId, QString na
     t.checklistTotal += 1;
     return t;
   });
+  QPointer<CrmTasksController> self(this);
   auto useCase = getUseCase<crm::AddTaskChecklistItemUseCase>();
   auto adding = useCase->call(crm::AddTaskChecklistItemUseCaseParams{taskId, trimmed, position});
   const auto result = co_await std::move(adding);

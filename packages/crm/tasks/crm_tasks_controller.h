@@ -83,7 +83,6 @@ private:
   void replaceColumn(int index, QList<crm::TaskEntity> cards);
   void placePinned();
   std::optional<crm::TaskBoardColumnEntity> doneColumn() const;
-  QCoro::Task<qint64> nextChecklistPosition(qint64 taskId);
   // Waits for a sent change: undone when refused, the server's copy taken when one comes back.
   QCoro::Task<bool> settle(qint64 taskId,
                            QCoro::Task<Either<std::optional<crm::TaskEntity>>> sending,
@@ -98,9 +97,6 @@ private:
   QSet<qint64> loadingTaskIds_;
   QSet<qint64> failedTaskIds_;
   QMap<qint64, QList<CrmTaskComment>> comments_;
-  // The highest checklist position this controller has sent per task, so that quick adds never
-  // share one.
-  QMap<qint64, qint64> sentPositions_;
 };
 
 // The one-line label of a task's linked record: "Deal · ", "Lead · ", "Contact · " or

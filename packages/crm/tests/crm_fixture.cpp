@@ -125,6 +125,10 @@ SheetDesk::SheetDesk() : window_(std::make_unique<QQuickWindow>()) {
                           bool, const QColor&, qreal) {
                      sheets << Sheet{url, properties};
                    });
+  QObject::connect(DesktopWindows::instance().mainNavigator(), &Navigator::pushRequested, &guard_,
+                   [this](const QString&, const QString& url, const QVariantMap& properties, bool) {
+                     pushes << Sheet{url, properties};
+                   });
 }
 
 SheetDesk::~SheetDesk() {

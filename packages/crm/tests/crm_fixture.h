@@ -63,6 +63,8 @@ public:
     QVariantMap properties;
   };
   QList<Sheet> sheets;
+  // The pages pushed meanwhile, as {url, properties}; no page is made for them.
+  QList<Sheet> pushes;
   // Waits for sheet number `count` (from 1) to be asked for; false on time-out.
   bool waitForSheet(qsizetype count);
   void answer(const QVariant& result);

@@ -1,3 +1,4 @@
+#include "crm/crm_app_router.h"
 #include "crm/inbox/crm_chats_controller.h"
 #include "crm/inbox/crm_conversation_controller.h"
 #include "crm_fixture.h"
@@ -138,7 +139,7 @@ TEST(CrmConversationTexts, DaySeparatorsAndEscapedBold) {
   auto message = [](qint64 id, std::optional<QDateTime> at) {
     CrmMessageEntity m;
     m.id = id;
-    m.createdAt = at;
+    m.createdAt = std::move(at);
     return m;
   };
   const QDateTime day1(QDate(2026, 3, 2), QTime(10, 0)), day0(QDate(2026, 3, 1), QTime(9, 0));
@@ -154,4 +155,25 @@ TEST(CrmConversationTexts, DaySeparatorsAndEscapedBold) {
   // message without a time; the oldest loaded day waits while older pages remain.
   EXPECT_EQ(kinds(false, false), QStringLiteral("mmsmms"));
   EXPECT_EQ(kinds(true, true), QStringLiteral("tmmsmmp"));
+}
+
+// The router hands a conversation to its page by id only while the push lasts: a page made after
+// it ended finds nothing, so the handed conversations never pile up.
+TEST_F(CrmInboxTest, AConversationIsHandedToItsPageOnlyWhileThePushLasts) {
+  SheetDesk desk;
+  CrmConversationEntity conversation;
+  conversation.id = QStringLiteral("c-handed");
+  conversation.channel = conversation.channelCode = QStringLiteral("whatsapp");
+  auto opening = CrmAppRouter::openConversationPage(conversation);
+  ASSERT_EQ(desk.pushes.size(), 1);
+  auto pageFor = [](const QString& id) {
+    auto model = std::make_unique<CrmConversationModel>();
+    model->setConversationId(id);
+    model->componentComplete();
+    return model;
+  };
+  EXPECT_TRUE(pageFor(conversation.id)->controller()) << "the open push hands it over";
+  desk.answer(QVariant());
+  runTask(std::move(opening));
+  EXPECT_FALSE(pageFor(conversation.id)->controller());
 }

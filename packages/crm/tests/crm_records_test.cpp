@@ -367,7 +367,8 @@ TEST_F(CrmRecordsScreens, AFieldEditedInPlaceSendsOneKeyAndShowsTheRecordReadAga
   EXPECT_EQ(patches[patches.size() - 2].body, R"({"job_title":"Head of buying"})");
   EXPECT_EQ(patches.last().method, QStringLiteral("GET"));
 
-  // A landline written without its country code is refused with the sheet's message, unsent.
+  // A landline whose leading zero the service would drop is refused with the sheet's message,
+  // unsent; any other text goes as typed.
   auto patches7 = [&] {
     int n = 0;
     for (const auto& r : crm.requestsTo("contacts/7")) n += r.method == QLatin1String("PATCH");
@@ -378,6 +379,12 @@ TEST_F(CrmRecordsScreens, AFieldEditedInPlaceSendsOneKeyAndShowsTheRecordReadAga
   QTest::qWait(50);
   EXPECT_EQ(patches7(), before);
   EXPECT_EQ(snacks.last(), CrmPhoneEdit::kError);
+  model.submitText(QStringLiteral("landline"), QStringLiteral(" 5550 "));
+  ASSERT_TRUE(waitUntil([&] { return patches7() == before + 1; }));
+  QString landline;
+  for (const auto& r : crm.requestsTo("contacts/7"))
+    if (r.method == QLatin1String("PATCH")) landline = r.body;
+  EXPECT_EQ(landline, R"({"landline_number":5550})");
 }
 
 // Every row of a record's General card, in order, as "kind key icon label = value" with the
@@ -571,7 +578,7 @@ TEST_F(CrmRecordsScreens, APhoneAddedThroughTheSheetIsSavedWithTheContactsNumber
   EXPECT_NE(patches[0].dump().find("40722000111"), std::string::npos) << patches[0].dump();
 }
 
-TEST_F(CrmRecordsScreens, ABlockedContactShowsTheBannerAndAsksBeforeACall) {
+TEST_F(CrmRecordsScreens, ABlockedContactShowsTheBannerAndStillCallsAtOnce) {
   crm.contacts[8] =
       Json{{"id", 8},
            {"first_name", "Dan"},
@@ -590,10 +597,9 @@ TEST_F(CrmRecordsScreens, ABlockedContactShowsTheBannerAndAsksBeforeACall) {
   for (const auto& b : model.banners()) banners << b.toMap().value("text").toString();
   EXPECT_EQ(banners, (QStringList{"1 field has no data origin",
                                   "Not informed under GDPR in time: they can't be contacted."}));
-  // Without a window to ask in, the question stays unanswered: nothing is handed on.
+  // The banner tells; nothing on the page is held back by it.
   model.act(QStringLiteral("call"), QStringLiteral("+40721234567"));
-  QTest::qWait(100);
-  EXPECT_TRUE(launcher->launched.isEmpty());
+  EXPECT_EQ(launcher->launched, QStringList{QStringLiteral("tel:+40721234567")});
   UrlLauncherUtils::setLauncher(nullptr);
 }
 

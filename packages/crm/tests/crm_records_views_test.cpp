@@ -3,6 +3,7 @@
 // sheets, and the message bubbles. Snapshots go to TARVO_SNAPSHOT_DIR.
 #include "crm/avatars/crm_avatars.h"
 #include "crm/crm_qml.h"
+#include "crm/records/crm_pickers.h"
 #include "crm/records/crm_records_qml.h"
 #include "crm_view_fixture.h"
 #include "localization/translations.h"
@@ -320,6 +321,19 @@ TEST_F(CrmRecordViews, TheSheetsDrawTheirFields) {
   EXPECT_TRUE(showsText(QStringLiteral("Description (optional)")));
   EXPECT_TRUE(showsText(QStringLiteral("Due")));
   view->snapshot("crm_new_task_sheet");
+  // The typing ends before the day picker opens over the sheet.
+  SheetDesk desk;
+  CrmNewTaskForm form;
+  loadPage("CrmNewTaskSheet", {{"form", QVariant::fromValue(static_cast<QObject*>(&form))}}, 420,
+           500);
+  QQuickItem* title = shown(QStringLiteral("crmTaskTitle"));
+  ASSERT_TRUE(title);
+  title->forceActiveFocus();
+  ASSERT_TRUE(title->hasActiveFocus());
+  ASSERT_TRUE(view->click(QStringLiteral("crmTaskRow_deadline")));
+  ASSERT_TRUE(desk.waitForSheet(1));
+  EXPECT_FALSE(title->hasActiveFocus());
+  desk.answer(QVariant());
 }
 
 TEST_F(CrmRecordViews, TheResponsibleSheetTheNextMeetingAndTheTagsEditorDraw) {

@@ -1,3 +1,4 @@
+#include "crm/crm_app_router.h"
 #include "crm/tasks/crm_task_models.h"
 #include "crm/tasks/crm_tasks_controller.h"
 #include "crm_fixture.h"
@@ -128,35 +129,53 @@ TEST_F(CrmTasksTest, PriorityAndResponsibleBodiesAndTheirUndo) {
   EXPECT_EQ(patches(1), (QStringList{R"({"owner":null})", R"({"priority":5})"}));
 }
 
-TEST_F(CrmTasksTest, SubtasksFollowTheHighestKnownPosition) {
+TEST_F(CrmTasksTest, ASubtaskAddsOnlyItselfAfterTheItemsTheCardCounts) {
   crm.tasks[2]["checklist_items"] =
       Json::array({Json{{"id", 71}, {"name", "a"}}, Json{{"id", 72}, {"name", "b"}},
                    Json{{"id", 73}, {"name", "c"}}});
   // The board's card carries the counts only; the task itself lists the items.
   Json& boardCard = crm.board["columns"][0]["cards"][1];
   boardCard["checklist_progress"] = Json{{"completed", 1}, {"total", 3}};
+  ManualClock clock(QDateTime(QDate(2026, 3, 2), QTime(10, 0)));
   auto c = started();
-  EXPECT_TRUE(runTask(c->addChecklistItem(2, QStringLiteral("  Send the deck  "))));
+  // A change made on screen only, which reading the task again would undo.
+  c->postpone(2, 3, std::nullopt);
+  const auto deadline = c->find(2)->task.deadline;
+  ASSERT_TRUE(deadline);
+  const auto before = crm.requests().size();
+  auto adding = c->addChecklistItem(2, QStringLiteral("  Send the deck  "));
+  // Shown at once, before the service answers.
+  ASSERT_EQ(c->find(2)->task.checklist.size(), 1);
+  EXPECT_LT(c->find(2)->task.checklist.first().id, 0);
+  EXPECT_EQ(c->find(2)->task.checklistTotal, 4);
+  EXPECT_TRUE(runTask(std::move(adding)));
   EXPECT_TRUE(runTask(c->addChecklistItem(2, QStringLiteral("Book a room"))));
-  QStringList bodies;
-  for (const auto& r : crm.requestsTo("tasks/2/checklist-items"))
-    bodies << QString::fromStdString(r.json().dump());
-  ASSERT_EQ(bodies.size(), 2);
-  EXPECT_EQ(bodies[0],
+  auto orders = [&] {
+    QStringList out;
+    for (const auto& r : crm.requestsTo("tasks/2/checklist-items"))
+      out << QString::fromStdString(r.json().value("order", Json()).dump());
+    return out;
+  };
+  EXPECT_EQ(orders(), (QStringList{R"("4.00000000000000000000")", R"("5.00000000000000000000")"}));
+  EXPECT_EQ(crm.requestsTo("tasks/2/checklist-items").first().body,
             R"({"name":"Send the deck","is_completed":false,"order":"4.00000000000000000000"})");
-  EXPECT_EQ(bodies[1],
-            R"({"name":"Book a room","is_completed":false,"order":"5.00000000000000000000"})");
-  const TaskEntity t = c->find(2)->task;
-  EXPECT_EQ(t.checklist.size(), 5);
+  // Nothing but the two items was asked for, and the card kept what the member changed.
+  EXPECT_EQ(crm.requests().size(), before + 2);
+  TaskEntity t = c->find(2)->task;
+  EXPECT_EQ(t.checklist.size(), 2);
   EXPECT_EQ(t.checklistTotal, 5);
   EXPECT_GT(t.checklist.last().id, 0);  // the server's item replaced the temporary one
-  // A blank name sends nothing; a refused one is taken back.
+  EXPECT_EQ(t.deadline, deadline);
+  // A blank name sends nothing; a refused one is taken back, and its place is the next one's.
   EXPECT_TRUE(runTask(c->addChecklistItem(2, QStringLiteral("   "))));
-  crm.script("POST", "tasks/2/checklist-items", StubResponse::json(Json::object(), 500));
+  crm.script("POST", "tasks/2/checklist-items", StubResponse::json(Json::object(), 500), 1);
   EXPECT_FALSE(runTask(c->addChecklistItem(2, QStringLiteral("Lost"))));
-  EXPECT_EQ(c->find(2)->task.checklist.size(), 5);
-  EXPECT_EQ(c->find(2)->task.checklistTotal, 5);
-  EXPECT_EQ(crm.requestsTo("tasks/2/checklist-items").size(), 3);
+  t = c->find(2)->task;
+  EXPECT_EQ(t.checklist.size(), 2);
+  EXPECT_EQ(t.checklistTotal, 5);
+  EXPECT_TRUE(runTask(c->addChecklistItem(2, QStringLiteral("Kept"))));
+  EXPECT_EQ(orders().last(), R"("6.00000000000000000000")");
+  EXPECT_EQ(c->find(2)->task.checklistTotal, 6);
 }
 
 TEST_F(CrmTasksTest, TheSecondOfTwoLoadsWins) {
@@ -271,4 +290,22 @@ TEST(CrmTaskBoardCard, TheOwnerTakesTheFirstCharacterOfTwoWordsOnSixColours) {
     EXPECT_EQ(owner.value("initials").toString(), QString::fromUtf8(c.initials));
     EXPECT_EQ(owner.value("color").value<QColor>(), QColor::fromRgba(c.color));
   }
+}
+
+// A task opened from a record brings its own controller, held for as long as its push lasts: here
+// no page of the program is made for the push, and the controller still goes when it ends.
+TEST_F(CrmTasksTest, ATaskPagesControllerLastsAsLongAsItsPush) {
+  SheetDesk desk;
+  TaskEntity task;
+  task.id = 2;
+  task.title = QStringLiteral("Send plan");
+  auto opening = CrmAppRouter::openTask(task);
+  ASSERT_EQ(desk.pushes.size(), 1);
+  const QString tag =
+      desk.pushes[0].properties.value("pageProperties").toMap().value("controllerTag").toString();
+  ASSERT_FALSE(tag.isEmpty());
+  EXPECT_TRUE(ControllerRegistry::instance().isRegistered<CrmTasksController>(tag));
+  desk.answer(QVariant());
+  runTask(std::move(opening));
+  EXPECT_FALSE(ControllerRegistry::instance().isRegistered<CrmTasksController>(tag));
 }

@@ -146,7 +146,8 @@ TEST_F(CrmViews, TheMainPageOpensOnTheOverviewAndSwitchesTabs) {
   DesktopWindows::instance().setMainWindow(view->window());
   Navigator* navigator = DesktopWindows::instance().mainNavigator();
   QStringList pushed;
-  QObject::connect(navigator, &Navigator::pushRequested,
+  QObject listening;  // the navigator outlives this test: its hearing ends with the test
+  QObject::connect(navigator, &Navigator::pushRequested, &listening,
                    [&](const QString&, const QString&, const QVariantMap& p, bool) {
                      pushed << p.value("pageUrl").toString();
                    });
@@ -578,7 +579,7 @@ TEST_F(CrmViews, TheNewMeetingFormAndTheCalendarSendNothingOfTheirOwn) {
   EXPECT_TRUE(showsText(QStringLiteral("12:00 – 12:30")));
   EXPECT_TRUE(showsText(QStringLiteral("ATTENDEES · 3")));
   view->snapshot("crm_new_meeting");
-  // Laid out and "scheduled": the form says that nothing was, and asks the service nothing.
+  // Laid out and scheduled: the page closes, says nothing and asks the service nothing.
   auto* form = view->root()->property("form").value<CrmNewMeetingForm*>();
   ASSERT_TRUE(form);
   form->setDuration(60);
@@ -586,12 +587,16 @@ TEST_F(CrmViews, TheNewMeetingFormAndTheCalendarSendNothingOfTheirOwn) {
   EXPECT_TRUE(form->addEmail(QStringLiteral("dan@example.com")));
   EXPECT_TRUE(showsText(QStringLiteral("12:00 – 13:00")));
   EXPECT_TRUE(showsText(QStringLiteral("3 attendees will get an email invitation")));
-  form->schedule();
-  EXPECT_TRUE(
-      snacks.contains(QStringLiteral("Nothing was scheduled: meetings can't be created here yet")));
+  SheetDesk desk;
+  Navigator* navigator = DesktopWindows::instance().mainNavigator();
+  navigator->push(QStringLiteral("meeting"),
+                  registeredPageUrl(QStringLiteral("CrmNewMeetingPage")).toString());
+  ASSERT_TRUE(view->click(QStringLiteral("crmScheduleMeeting")));
+  EXPECT_TRUE(navigator->routes().isEmpty()) << "the form stayed open";
+  settleQueuedCalls();
+  EXPECT_TRUE(snacks.isEmpty()) << snacks.join(", ").toStdString();
   EXPECT_EQ(int(crm.requests().size()), requests);
   view.reset();
-  SheetDesk desk;
   loadPage("CrmCalendarPage", {}, 420, 860);
   auto* cm = view->root()->property("cm").value<CrmCalendarModel*>();
   ASSERT_TRUE(cm);
@@ -757,7 +762,7 @@ TEST_F(CrmViews, TheConversationsAiBarTakeOverPillAndComposerActOnTheScreenOnly)
   ASSERT_TRUE(view->click(QStringLiteral("crmAiSwitch")));
   EXPECT_FALSE(cm->aiAnswering()) << "taken over: the switch stays paused";
 
-  // A note keeps its text through a change of mode; send only says it is coming.
+  // A note keeps its text through a change of mode; send empties the input and sends nothing.
   ASSERT_TRUE(view->click(QStringLiteral("crmComposerMode1")));
   QQuickItem* input = shown(QStringLiteral("crmComposerInput"));
   ASSERT_TRUE(input);
@@ -766,8 +771,9 @@ TEST_F(CrmViews, TheConversationsAiBarTakeOverPillAndComposerActOnTheScreenOnly)
   // The chat hint names the conversation's channel.
   EXPECT_EQ(input->property("placeholderText").toString(), QStringLiteral("Reply on WhatsApp"));
   ASSERT_TRUE(view->click(QStringLiteral("crmComposerSend")));
-  ASSERT_TRUE(waitUntil([&] { return snacks.contains(::tr(QStringLiteral("coming_soon"))); }));
-  EXPECT_EQ(input->property("text").toString(), QStringLiteral("Call her back at 5"));
+  EXPECT_EQ(input->property("text").toString(), QString());
+  settleQueuedCalls();
+  EXPECT_TRUE(snacks.isEmpty()) << snacks.join(", ").toStdString();
   EXPECT_EQ(cm->controller()->messages().size(), 1);
   QTest::qWait(200);
   view->settle();

@@ -5,11 +5,15 @@
 // and signs out through the confirmation, back to a sign-in page that still knows the member. A
 // second road takes the settings' security, privacy and devices rows: the security sheet says this
 // computer has no biometric check, privacy opens the relationship mini-app's permissions page and
-// the devices dialog offers the scanner and lists the other devices, one of which is revoked.
+// the devices dialog lists the other devices, one of which is revoked, and offers no scanner (a
+// dialog does not scan). A third road hands the running program a browser's qr-login link: it
+// opens the devices page and tells the service nothing until the member starts a pairing there.
 #include "sandbox/road_fixture.h"
 #include "sandbox/sign_in_road.h"
 #include "support/fake_core_service.h"
 #include "support/fake_notifications_service.h"
+
+#include <QTest>
 
 // Named, so that its names stay its own beside the other roads in one unity build.
 namespace account_road {
@@ -215,6 +219,8 @@ TEST_F(AccountRoadTest, SecurityPrivacyAndDevicesOpenFromTheSettings) {
   ASSERT_TRUE(tree->waitFor(button, en("privacy"), kPatienceMs))
       << "the settings have no privacy row\n"
       << context();
+  // A has the CRM, and still no row offers the calls recorder.
+  EXPECT_FALSE(tree->find(button, en("calls_recorder_key"))) << context();
   // Below the rows, the program's version.
   EXPECT_TRUE(tree->waitFor(
       QStringLiteral("label"),
@@ -246,13 +252,11 @@ TEST_F(AccountRoadTest, SecurityPrivacyAndDevicesOpenFromTheSettings) {
   ASSERT_TRUE(desktop->key(QStringLiteral("Escape")));
   ASSERT_TRUE(isGone(QStringLiteral("label"), en("permission_agreement"))) << context();
 
-  // ---- Devices: the dialog the settings open offers the scanner of a new device's code.
+  // ---- Devices: the dialog the settings open lists the sessions; a dialog does not scan.
   ASSERT_TRUE(clickOn(button, en("devices"))) << context();
-  ASSERT_TRUE(tree->waitFor(button, en("open_scanner"), kPatienceMs))
-      << "the device sessions offer no scanner\n"
-      << context();
-  EXPECT_TRUE(tree->find(QStringLiteral("label"), en("add_a_new_device"))) << context();
   ASSERT_TRUE(tree->waitFor(button, QStringLiteral("Reception kiosk"), kPatienceMs)) << context();
+  EXPECT_FALSE(tree->find(button, en("open_scanner"))) << context();
+  EXPECT_FALSE(tree->find(QStringLiteral("label"), en("add_a_new_device"))) << context();
   EXPECT_FALSE(tree->find(button, QStringLiteral("This computer"))) << context();
   desktop->saveScreenshot(QStringLiteral("settings-rows-5-devices"));
 
@@ -267,6 +271,30 @@ TEST_F(AccountRoadTest, SecurityPrivacyAndDevicesOpenFromTheSettings) {
   ASSERT_EQ(sandbox->core().sessions.size(), 2);
   EXPECT_EQ(sandbox->core().sessions.last().value("id", std::string()), "kiosk-1");
   desktop->saveScreenshot(QStringLiteral("settings-rows-7-device-revoked"));
+}
+
+TEST_F(AccountRoadTest, AQrLoginLinkOpensTheDevicesPageAndApprovesNothingByItself) {
+  ASSERT_NO_FATAL_FAILURE(startProgram());
+  const QString failed =
+      sign_in_road::signIn(*desktop, QLatin1String(Sandbox::kMemberA.email),
+                           QLatin1String(Sandbox::kPasswordA), QStringLiteral("qr-link-1-"));
+  ASSERT_TRUE(failed.isEmpty()) << failed.toStdString() << "\n" << context();
+  ASSERT_TRUE(tree->waitFor(button, en("account_settings"), kPatienceMs))
+      << "no shell after the sign-in\n"
+      << context();
+
+  // A link from outside names a device that wants the member's session. Whoever sent it may be
+  // the one asking, so it only brings up the page where the member starts a pairing themselves.
+  EXPECT_EQ(desktop->launchAgain({QStringLiteral("tarvo://qr-login?sid=web-77&n=nonce-77")}), 0)
+      << context();
+  ASSERT_TRUE(tree->waitFor(button, en("open_scanner"), kPatienceMs))
+      << "the link opened no devices page\n"
+      << context();
+  desktop->saveScreenshot(QStringLiteral("qr-link-2-devices-page"));
+  EXPECT_TRUE(sandbox->core().qrScans.empty()) << "the link reported a scan by itself";
+  EXPECT_TRUE(sandbox->core().qrApprovals.empty()) << "the link approved a device by itself";
+  EXPECT_FALSE(tree->find(button, en("allow"))) << "the link asked to approve a device\n"
+                                                  << context();
 }
 
 }  // namespace

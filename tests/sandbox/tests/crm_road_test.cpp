@@ -14,7 +14,8 @@
 // a refused one comes back and says so; a card's detail changes the priority and the responsible
 // and adds a subtask. The Chats badge counts the inbox's unread messages, and a conversation opens
 // with its history, view-only while the AI answers it; taking it over brings the composer, whose
-// send only says it is coming.
+// send empties the input and says nothing. Create → Meeting lays out a meeting, and "Schedule
+// meeting" closes the form without a word or a change sent.
 #include "sandbox/road_fixture.h"
 #include "sandbox/sign_in_road.h"
 #include "support/fake_crm_service.h"
@@ -763,15 +764,42 @@ TEST_F(CrmRoadTest, TheChatsBadgeCountsTheUnreadAndAConversationOpensWithItsHist
   ASSERT_TRUE(input) << context();
   ASSERT_TRUE(desktop->click(input->centre())) << context();
   ASSERT_TRUE(desktop->type(QStringLiteral("Offer resent"))) << context();
+  ASSERT_TRUE(
+      waitUntil([&] { return tree->text(*input) == QLatin1String("Offer resent"); }, kPatienceMs))
+      << context();
   const qsizetype alertsBefore = tree->alerts().size();
   ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Send"))) << context();
-  ASSERT_TRUE(tree->waitForAlert(QStringLiteral("Coming soon"), alertsBefore, kPatienceMs))
-      << "the composer's send said nothing\n"
-      << context();
-  // Said once, as the one snack bar it is: not by each element that carries its words.
-  EXPECT_EQ(tree->alerts().sliced(alertsBefore), QStringList{QStringLiteral("Coming soon")})
+  // Send empties the input and says nothing: the inbox only reads.
+  ASSERT_TRUE(waitUntil([&] { return tree->text(*input).isEmpty(); }, kPatienceMs))
+      << "the composer kept its text\n"
       << context();
   QTest::qWait(300);
+  EXPECT_EQ(tree->alerts().size(), alertsBefore) << tree->alerts().join(", ").toStdString();
   desktop->saveScreenshot(QStringLiteral("crm-c4-taken-over"));
   EXPECT_EQ(changes(), before) << "the conversation's screen-only controls reached a service";
+}
+
+TEST_F(CrmRoadTest, CreateMeetingLaysOutAMeetingAndSchedulingClosesItWithoutAWord) {
+  ASSERT_NO_FATAL_FAILURE(openCrm(QStringLiteral("crm-m1-")));
+  ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Create"))) << context();
+  ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Meeting"))) << context();
+  ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Schedule meeting"), kPatienceMs))
+      << "Meeting opened no form\n"
+      << context();
+  ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("1 h"))) << context();
+  QTest::qWait(300);
+  desktop->saveScreenshot(QStringLiteral("crm-m2-new-meeting"));
+  const int before = crmRequests();
+  const qsizetype alertsBefore = tree->alerts().size();
+  ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Schedule meeting"))) << context();
+  ASSERT_TRUE(
+      waitUntil([&] { return !tree->find(atspi_role::button, QStringLiteral("Schedule meeting")); },
+                kPatienceMs))
+      << "the form stayed open\n"
+      << context();
+  QTest::qWait(500);
+  desktop->saveScreenshot(QStringLiteral("crm-m3-scheduled"));
+  EXPECT_EQ(tree->alerts().size(), alertsBefore) << tree->alerts().join(", ").toStdString();
+  for (qsizetype i = before; i < sandbox->crm().requests().size(); ++i)
+    EXPECT_EQ(sandbox->crm().requests()[i].method, QStringLiteral("GET"));
 }
