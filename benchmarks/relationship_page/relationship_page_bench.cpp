@@ -261,7 +261,8 @@ TEST_F(RelationshipScreens, HomeOfANetworkOf1000Contacts) {
         "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ana Vecina\r\nN:Vecina;Ana;;;\r\n"
         "TEL;TYPE=CELL:+40721000000\r\nEND:VCARD\r\n");
   }
-  ASSERT_TRUE(AddressBook::instance().choose(addressBook));
+  // The book is read on its own thread; the choice is made before the timing starts.
+  ASSERT_TRUE(QCoro::waitFor(AddressBook::instance().choose(addressBook)).has_value());
   std::vector<double> times;
   for (int run = 0; run < 5; ++run) {
     QElapsedTimer clock;
