@@ -3,8 +3,9 @@
 // test room server and shares the screen with the call page's own button. The desktop portal on
 // the program's session bus picks the screen (nobody is there to pick in its chooser) and hands
 // over a PipeWire stream painted one colour: the program asks for one monitor with the pointer,
-// publishes the share in the room at the size the portal announced, and its own tile previews
-// the painted screen from the share's frames. The portal then ends the session, as a member
+// publishes the share in the room at the size the portal announced, Bogdan (holding the call's
+// key) decodes pictures of the painted screen at that size, and its own tile previews the painted
+// screen from the share's frames. The portal then ends the session, as a member
 // stopping the share from the desktop does: the preview goes and the call page offers to share
 // again while the call goes on. Hanging up leaves the room.
 // The stand-in portal (FakeScreenCastPortal) follows the portal's published interface; where the
@@ -12,6 +13,7 @@
 // (xdg-desktop-portal with its wlroots back end) casting an output painted that colour.
 #include "sandbox/road_fixture.h"
 #include "support/fake_screencast_portal.h"
+#include "support/livekit_media.h"
 #include "support/livekit_server.h"
 #include "support/wayland_desktop.h"
 
@@ -167,6 +169,21 @@ protected:
         if (t.source() == livekit::SCREEN_SHARE) return QSize(int(t.width()), int(t.height()));
     return {};
   }
+  // The id A gave the share's track when it asked the room to publish it ("" before).
+  QString sharedTrackId() {
+    const auto* me = memberA();
+    QString id;
+    if (me)
+      for (const auto& r : me->requests)
+        if (r.has_add_track() && r.add_track().source() == livekit::SCREEN_SHARE)
+          id = QString::fromStdString(r.add_track().cid());
+    return id;
+  }
+  // What Bogdan's side decoded of the share, with the call's key.
+  LiveKitTestMedia::ReceivedVideo seenByBogdan() {
+    return sandbox->roomMedia().receivedVideo(QLatin1String(Sandbox::kRoomIdentityOfA),
+                                              sharedTrackId());
+  }
   // Whether the member's own tile on the call page shows the painted colour at its centre: the
   // program's preview of what it shares, drawn from the share's frames.
   bool ownTileShowsThePaintedScreen() {
@@ -209,6 +226,18 @@ void WaylandShareRoadTest::shareRoad(SharedScreen& screen) {
       << "the share reached the room\n"
       << context();
   EXPECT_EQ(sharedSize(), kScreen) << "the room hears of the size the portal announced";
+  // Bogdan decodes the share: pictures of the painted screen at the size announced. A few of them,
+  // so that the ones decoded follow a key frame and are not a lucky first one.
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        const auto seen = seenByBogdan();
+        return seen.frames >= 10 && seen.size == kScreen && nearlyPainted(seen.colour);
+      },
+      kPatienceMs))
+      << "Bogdan saw " << seenByBogdan().frames << " pictures, the last "
+      << seenByBogdan().size.width() << "x" << seenByBogdan().size.height() << " of "
+      << seenByBogdan().colour.name().toStdString() << "\n"
+      << context();
   ASSERT_TRUE(waitUntil([&] { return ownTileShowsThePaintedScreen(); }, kPatienceMs))
       << "the page's preview of the share shows the painted screen\n"
       << context();
