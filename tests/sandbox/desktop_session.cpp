@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <csignal>
@@ -13,20 +16,76 @@
 #include "support/async.h"
 #include "support/build_paths.h"
 
-DesktopSession::DesktopSession(Options options)
-    : options_(std::move(options)), xvfb_(options_.screen) {}
+DesktopSession::DesktopSession(Options options) : options_(std::move(options)) {
+  if (!options_.wayland) {
+    xvfb_ = std::make_unique<XvfbServer>(options_.screen);
+    return;
+  }
+  // "<width>x<height>x<depth>": the output's size.
+  const QStringList size = options_.screen.split(QLatin1Char('x'));
+  wayland_ = std::make_unique<WaylandDesktop>(besideThisProgram(TARVO_WAYLAND_SESSION),
+                                              QStringLiteral("#000000"),
+                                              QSize(size.value(0).toInt(), size.value(1).toInt()));
+  if (!wayland_->isRunning()) return;
+  pointer_ = std::make_unique<QProcess>();
+  pointer_->setProcessEnvironment(wayland_->clientEnvironment());
+  pointer_->setProcessChannelMode(QProcess::MergedChannels);
+  endWithThisProgram(*pointer_);
+  pointer_->start(besideThisProgram(TARVO_WAYLAND_POINTER), {});
+  QByteArray said;
+  waitUntil(
+      [&] {
+        said += pointer_->readAll();
+        return said.contains("ready\n") || pointer_->state() == QProcess::NotRunning;
+      },
+      10000);
+  if (!said.contains("ready\n")) pointer_.reset();
+}
 
-DesktopSession::~DesktopSession() { stop(); }
+DesktopSession::~DesktopSession() {
+  stop();
+  if (pointer_) {
+    pointer_->terminate();
+    if (!pointer_->waitForFinished(3000)) pointer_->kill();
+    pointer_->waitForFinished(3000);
+  }
+}
+
+bool DesktopSession::hasDisplay() const {
+  if (xvfb_) return xvfb_->isRunning();
+  return wayland_->isRunning() && pointer_ && pointer_->state() == QProcess::Running;
+}
+
+QString DesktopSession::displayFailure() const {
+  if (hasDisplay()) return {};
+  if (xvfb_) return QStringLiteral("no Xvfb");
+  if (!wayland_->isRunning()) return wayland_->failure();
+  return QStringLiteral("the Wayland desktop took no pointer");
+}
+
+QProcessEnvironment DesktopSession::programEnvironment() const {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  if (wayland_) {
+    env = wayland_->clientEnvironment();
+    // The private session has a runtime folder of its own: the display by its whole path.
+    env.insert(QStringLiteral("WAYLAND_DISPLAY"),
+               QDir(wayland_->runtimeDir()).absoluteFilePath(wayland_->waylandDisplay()));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+    env.remove(QStringLiteral("SWAYSOCK"));
+  } else {
+    env.insert(QStringLiteral("DISPLAY"), xvfb_->display());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+  }
+  env.insert(QStringLiteral("TARVO_SETTINGS"), options_.settingsPath);
+  return env;
+}
 
 bool DesktopSession::start(const QStringList& arguments) {
-  if (!xvfb_.isRunning() || isRunning()) return false;
+  if (!hasDisplay() || isRunning()) return false;
   process_ = std::make_unique<QProcess>();
   process_->setProcessChannelMode(QProcess::MergedChannels);
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("DISPLAY"), xvfb_.display());
-  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-  env.insert(QStringLiteral("TARVO_SETTINGS"), options_.settingsPath);
-  env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+  QProcessEnvironment env = programEnvironment();
   // Register on the session's accessibility bus even with no screen reader running, so that a
   // test finds what to click as assistive technology does (AccessibleTree).
   env.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
@@ -56,12 +115,7 @@ bool DesktopSession::start(const QStringList& arguments) {
 int DesktopSession::launchAgain(const QStringList& arguments, int timeoutMs) const {
   QProcess second;
   second.setProcessChannelMode(QProcess::ForwardedChannels);
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("DISPLAY"), xvfb_.display());
-  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-  env.insert(QStringLiteral("TARVO_SETTINGS"), options_.settingsPath);
-  env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-  second.setProcessEnvironment(env);
+  second.setProcessEnvironment(programEnvironment());
   // The same home gives the same runtime folder, where the running copy listens for launches.
   second.start(besideThisProgram(TARVO_PRIVATE_SESSION),
                QStringList{options_.home, options_.program} + arguments);
@@ -127,10 +181,47 @@ QString DesktopSession::output() {
   return output_;
 }
 
+bool DesktopSession::cursor(const QStringList& commands) const {
+  QStringList seat;
+  for (const QString& command : commands) seat << QStringLiteral("seat seat0 cursor ") + command;
+  return wayland_ && wayland_->command(seat.join(QStringLiteral(", ")));
+}
+
+bool DesktopSession::wtype(const QStringList& arguments) const {
+  QProcess tool;
+  tool.setProcessEnvironment(wayland_->clientEnvironment());
+  tool.start(QStringLiteral("wtype"), arguments);
+  return tool.waitForFinished(15000) && tool.exitStatus() == QProcess::NormalExit &&
+         tool.exitCode() == 0;
+}
+
+namespace {
+// The shown windows of a compositor's tree (swaymsg -t get_tree), depth first.
+void shownViews(const QJsonObject& node, QList<QJsonObject>& views) {
+  if (node.contains(QStringLiteral("pid")) && node.value(QStringLiteral("visible")).toBool())
+    views.append(node);
+  for (const char* children : {"nodes", "floating_nodes"})
+    for (const QJsonValue child : node.value(QLatin1String(children)).toArray())
+      shownViews(child.toObject(), views);
+}
+QList<QJsonObject> shownViews(const QByteArray& tree) {
+  QList<QJsonObject> views;
+  shownViews(QJsonDocument::fromJson(tree).object(), views);
+  return views;
+}
+QRect viewRect(const QJsonObject& view) {
+  const QJsonObject rect = view.value(QStringLiteral("rect")).toObject();
+  return QRect(rect.value(QStringLiteral("x")).toInt(), rect.value(QStringLiteral("y")).toInt(),
+               rect.value(QStringLiteral("width")).toInt(),
+               rect.value(QStringLiteral("height")).toInt());
+}
+}  // namespace
+
 bool DesktopSession::xdotool(const QStringList& arguments) const {
+  if (!xvfb_) return false;
   QProcess tool;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("DISPLAY"), xvfb_.display());
+  env.insert(QStringLiteral("DISPLAY"), xvfb_->display());
   tool.setProcessEnvironment(env);
   tool.start(QStringLiteral("xdotool"), arguments);
   return tool.waitForFinished(15000) && tool.exitStatus() == QProcess::NormalExit &&
@@ -138,6 +229,7 @@ bool DesktopSession::xdotool(const QStringList& arguments) const {
 }
 
 bool DesktopSession::programWindowShown() const {
+  if (wayland_) return !shownViews(wayland_->tree()).isEmpty();
   return xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
                   QStringLiteral("--class"), QFileInfo(options_.program).fileName()});
 }
@@ -146,7 +238,7 @@ bool DesktopSession::waitForFirstFrame(int timeoutMs) {
   return waitUntil(
       [this] {
         if (!isRunning() || !programWindowShown()) return false;
-        // Xvfb's root is black: anything else on the screen was drawn by the program.
+        // The empty screen is black: anything else on it was drawn by the program.
         const QImage screen = screenshot();
         for (int y = 0; y < screen.height(); y += 4) {
           const auto* line = reinterpret_cast<const QRgb*>(screen.constScanLine(y));
@@ -159,8 +251,14 @@ bool DesktopSession::waitForFirstFrame(int timeoutMs) {
 }
 
 bool DesktopSession::closeWindow(const QString& title) const {
+  if (wayland_) {
+    // The compositor's kill asks the window to close, as its close binding does.
+    return !windowGeometry(title).isNull() &&
+           wayland_->command(
+               QStringLiteral("[title=\"^%1\"] kill").arg(QRegularExpression::escape(title)));
+  }
   const auto window = windowTitled(title);
-  return window && askWindowToClose(xvfb_.display(), *window);
+  return window && askWindowToClose(xvfb_->display(), *window);
 }
 
 namespace {
@@ -186,9 +284,14 @@ bool DesktopSession::resizeWindow(const QString& title, const QSize& size) const
 }
 
 QRect DesktopSession::windowGeometry(const QString& title) const {
+  if (wayland_) {
+    for (const QJsonObject& view : shownViews(wayland_->tree()))
+      if (view.value(QStringLiteral("name")).toString().startsWith(title)) return viewRect(view);
+    return {};
+  }
   const auto window = windowTitled(title);
   if (!window) return {};
-  xcb_connection_t* connection = xcb_connect(xvfb_.display().toLatin1().constData(), nullptr);
+  xcb_connection_t* connection = xcb_connect(xvfb_->display().toLatin1().constData(), nullptr);
   QRect geometry;
   if (!xcb_connection_has_error(connection)) {
     xcb_get_geometry_reply_t* size =
@@ -206,9 +309,10 @@ QRect DesktopSession::windowGeometry(const QString& title) const {
 }
 
 std::optional<quint32> DesktopSession::windowTitled(const QString& title) const {
+  if (!xvfb_) return std::nullopt;
   QProcess search;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("DISPLAY"), xvfb_.display());
+  env.insert(QStringLiteral("DISPLAY"), xvfb_->display());
   search.setProcessEnvironment(env);
   search.start(QStringLiteral("xdotool"),
                {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
@@ -223,7 +327,8 @@ std::optional<quint32> DesktopSession::windowTitled(const QString& title) const 
 }
 
 bool DesktopSession::switchAway() const {
-  xcb_connection_t* connection = xcb_connect(xvfb_.display().toLatin1().constData(), nullptr);
+  if (!xvfb_) return false;
+  xcb_connection_t* connection = xcb_connect(xvfb_->display().toLatin1().constData(), nullptr);
   if (xcb_connection_has_error(connection)) {
     xcb_disconnect(connection);
     return false;
@@ -237,8 +342,10 @@ bool DesktopSession::switchAway() const {
 }
 
 QImage DesktopSession::screenshot() const {
+  if (wayland_) return wayland_->screenshot();
   int screenNumber = 0;
-  xcb_connection_t* connection = xcb_connect(xvfb_.display().toLatin1().constData(), &screenNumber);
+  xcb_connection_t* connection =
+      xcb_connect(xvfb_->display().toLatin1().constData(), &screenNumber);
   if (xcb_connection_has_error(connection)) {
     xcb_disconnect(connection);
     return {};
@@ -271,14 +378,29 @@ QString DesktopSession::saveScreenshot(const QString& name) const {
 }
 
 bool DesktopSession::type(const QString& text) const {
+  if (wayland_)
+    return wtype({QStringLiteral("-d"), QStringLiteral("20"), QStringLiteral("--"), text});
   return xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text});
 }
 
 bool DesktopSession::key(const QString& chord) const {
+  if (wayland_) {
+    // xdotool's chord ("ctrl+shift+Tab"): the modifiers held down around the last key.
+    QStringList parts = chord.split(QLatin1Char('+'));
+    const QString last = parts.takeLast();
+    QStringList arguments;
+    for (const QString& modifier : std::as_const(parts))
+      arguments << QStringLiteral("-M") << modifier.toLower();
+    arguments << QStringLiteral("-k") << last;
+    for (const QString& modifier : std::as_const(parts))
+      arguments << QStringLiteral("-m") << modifier.toLower();
+    return wtype(arguments);
+  }
   return xdotool({QStringLiteral("key"), chord});
 }
 
 bool DesktopSession::drag(const QPoint& from, const QPoint& to, int holdMs) const {
+  if (wayland_) return false;
   QStringList steps{QStringLiteral("mousemove"),
                     QString::number(from.x()),
                     QString::number(from.y()),
@@ -298,6 +420,14 @@ bool DesktopSession::drag(const QPoint& from, const QPoint& to, int holdMs) cons
 }
 
 bool DesktopSession::scroll(const QPoint& at, int notches) const {
+  if (wayland_) {
+    // The compositor takes buttons 4 and 5 as the wheel, one press a notch.
+    QStringList steps{QStringLiteral("set %1 %2").arg(at.x()).arg(at.y())};
+    const QString button = notches < 0 ? QStringLiteral("button4") : QStringLiteral("button5");
+    for (int i = 0; i < std::abs(notches); ++i)
+      steps << QStringLiteral("press ") + button << QStringLiteral("release ") + button;
+    return cursor(steps);
+  }
   // X11 reports the wheel as buttons 4 (up) and 5 (down), one click a notch.
   return xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
                   QStringLiteral("click"), QStringLiteral("--repeat"),
@@ -306,15 +436,23 @@ bool DesktopSession::scroll(const QPoint& at, int notches) const {
 }
 
 bool DesktopSession::hover(const QPoint& at) const {
+  if (wayland_) return cursor({QStringLiteral("set %1 %2").arg(at.x()).arg(at.y())});
   return xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
 }
 
 bool DesktopSession::click(int x, int y) const {
+  if (wayland_)
+    return cursor({QStringLiteral("set %1 %2").arg(x).arg(y), QStringLiteral("press button1"),
+                   QStringLiteral("release button1")});
   return xdotool({QStringLiteral("mousemove"), QString::number(x), QString::number(y),
                   QStringLiteral("click"), QStringLiteral("1")});
 }
 
 bool DesktopSession::doubleClick(const QPoint& at) const {
+  if (wayland_)
+    return cursor({QStringLiteral("set %1 %2").arg(at.x()).arg(at.y()),
+                   QStringLiteral("press button1"), QStringLiteral("release button1"),
+                   QStringLiteral("press button1"), QStringLiteral("release button1")});
   return xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
                   QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
                   QStringLiteral("--delay"), QStringLiteral("40"), QStringLiteral("1")});

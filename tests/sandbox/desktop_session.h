@@ -2,8 +2,12 @@
 // The real program on an X server of its own, driven as a person would: it runs in a private
 // session (scripts/lib/private-session: fresh HOME, its own D-Bus bus and unlocked keyring) with
 // the given deployment settings, and the test types, presses keys and clicks with xdotool and
-// looks at the screen. Spin the event loop while waiting (the helpers here do), so that servers
-// living in the test's process, such as a Sandbox, answer the program.
+// looks at the screen. With `Options::wayland` the program runs on Qt's Wayland platform on a
+// headless sway of its own instead (WaylandDesktop, no X server at all): keys go in through wtype,
+// the pointer is the compositor's own cursor (a virtual pointer plugged in for it) and the screen
+// is read with grim; the desktop and its user are those of WaylandDesktop (a root test runs
+// itself again as that user first). Spin the event loop while waiting (the helpers here do), so
+// that servers living in the test's process, such as a Sandbox, answer the program.
 #include <QImage>
 #include <QPoint>
 #include <QProcess>
@@ -15,6 +19,7 @@
 #include <optional>
 
 #include "support/program_end.h"
+#include "support/wayland_desktop.h"
 #include "support/xvfb_server.h"
 
 class DesktopSession {
@@ -28,6 +33,8 @@ public:
     // The main window's size from its first frame on, as a tiling desktop gives it; empty: the
     // program's own opening size.
     QSize windowSize;
+    // On a Wayland desktop (headless sway) instead of an X server.
+    bool wayland = false;
   };
 
   explicit DesktopSession(Options options);
@@ -35,8 +42,13 @@ public:
   DesktopSession(const DesktopSession&) = delete;
   DesktopSession& operator=(const DesktopSession&) = delete;
 
-  bool hasDisplay() const { return xvfb_.isRunning(); }
-  QString display() const { return xvfb_.display(); }
+  bool hasDisplay() const;
+  // Why there is no display, in the desktop's own words.
+  QString displayFailure() const;
+  // The X display (":<n>"); empty on Wayland.
+  QString display() const { return xvfb_ ? xvfb_->display() : QString(); }
+  // The Wayland desktop, when the program runs on one.
+  const WaylandDesktop* waylandDesktop() const { return wayland_.get(); }
 
   // Starts the program (with `arguments` after the options' own); false when it could not be
   // started.
@@ -94,23 +106,31 @@ public:
   // person drags them aside; false when no such window is shown.
   bool moveWindow(const QString& title, const QPoint& to) const;
   // Resizes every shown window whose title begins with `title`, as a window manager does (X11
-  // windowsize); false when no such window is shown.
+  // windowsize); false when no such window is shown. Moving and resizing are X11's only.
   bool resizeWindow(const QString& title, const QSize& size) const;
   // Where the shown window whose title begins with `title` is on the screen; null when none is.
   QRect windowGeometry(const QString& title) const;
   // Takes the keyboard focus off the program's windows, as a person switching to another window
-  // does: the program is no longer the active application. False when the screen cannot be reached.
+  // does: the program is no longer the active application. False when the screen cannot be
+  // reached, and on Wayland.
   bool switchAway() const;
 
 private:
   // The shown window whose title begins with `title`.
   std::optional<quint32> windowTitled(const QString& title) const;
   bool xdotool(const QStringList& arguments) const;
+  // Compositor commands on the seat's cursor, e.g. "cursor set 10 20" (Wayland).
+  bool cursor(const QStringList& commands) const;
+  bool wtype(const QStringList& arguments) const;
+  QProcessEnvironment programEnvironment() const;
   bool programWindowShown() const;
   QString busAddressFile() const;
 
   Options options_;
-  XvfbServer xvfb_;
+  std::unique_ptr<XvfbServer> xvfb_;
+  std::unique_ptr<WaylandDesktop> wayland_;
+  // The pointer plugged into the Wayland desktop while it runs.
+  std::unique_ptr<QProcess> pointer_;
   std::unique_ptr<QProcess> process_;
   // Ends the session's process group should this program die without stop().
   std::unique_ptr<Watchdog> watchdog_;

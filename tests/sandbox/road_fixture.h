@@ -35,6 +35,7 @@ protected:
                                     dir.filePath(QStringLiteral("home"))};
     if (!screen.isEmpty()) options.screen = screen;
     options.windowSize = windowSize;
+    options.wayland = wayland;
     desktop = std::make_unique<DesktopSession>(std::move(options));
   }
 
@@ -58,7 +59,7 @@ protected:
   // Starts the program (given these arguments) and waits for it on the accessibility bus (call
   // under ASSERT_NO_FATAL_FAILURE).
   void startProgram(const QStringList& arguments = {}) {
-    ASSERT_TRUE(desktop->hasDisplay()) << "no Xvfb";
+    ASSERT_TRUE(desktop->hasDisplay()) << desktop->displayFailure().toStdString();
     ASSERT_TRUE(desktop->start(arguments)) << context();
     ASSERT_TRUE(desktop->waitForFirstFrame()) << context();
     const QString bus = desktop->sessionBusAddress();
@@ -110,6 +111,8 @@ protected:
   // sets these in its constructor.
   QString screen;
   QSize windowSize;
+  // A road on a Wayland desktop (headless sway) sets this in its constructor.
+  bool wayland = false;
 
   // Whether the chat service stored a message with that text in the conversation.
   bool chatStored(const char* conversation, const QString& text) const {

@@ -96,6 +96,8 @@ Sandbox::Sandbox(const QString& folder) {
           .then([](bool ok) {
             if (!ok) qWarning("sandbox: B's camera could not start");
           });
+    // B holds the call's key, as every member in it does: the room reads A's tracks with it.
+    roomMedia_->roomKey = chat_->roomKey.toUtf8();
     return rooms_->token(callId, QLatin1String(kRoomIdentityOfA), QStringLiteral("Ana Avram"));
   };
   if (core_->server().port() == 0 || chat_->port() == 0 || agents_->server().port() == 0 ||

@@ -102,8 +102,10 @@ QString signInOnPage(DesktopSession& desktop, const QString& email, const QStrin
   }
   // The password field unfolds (0.3 s) before all of it takes a click.
   waitUntil([] { return false; }, 600);
-  if (!typeInto(desktop, tree, names.password, password))
+  if (!typeInto(desktop, tree, names.password, password)) {
+    desktop.saveScreenshot(screenshotPrefix + QStringLiteral("no-password"));
     return QStringLiteral("the password field did not take the typing");
+  }
   desktop.saveScreenshot(screenshotPrefix + QStringLiteral("sign-in"));
   if (!desktop.key(QStringLiteral("Return"))) return QStringLiteral("cannot press Return");
   return {};

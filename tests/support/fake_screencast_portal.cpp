@@ -4,9 +4,11 @@
 #include <sys/un.h>
 #include <unistd.h>
 #include <QDBusArgument>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
+#include <QDBusReply>
 #include <QDBusUnixFileDescriptor>
 #include <QDBusVariant>
 #include <QDir>
@@ -153,7 +155,7 @@ bool FakeScreenCastPortal::startProcess(QProcess& process, const QString& progra
   for (const char* name : {"HOME", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_STATE_HOME",
                            "XDG_DATA_HOME", "PIPEWIRE_RUNTIME_DIR"})
     env.insert(QString::fromLatin1(name), runtime_.path());
-  env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus_.address());
+  env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress());
   env.remove(QStringLiteral("PIPEWIRE_REMOTE"));
   env.remove(QStringLiteral("DISPLAY"));
   process.setProcessEnvironment(env);
@@ -161,6 +163,15 @@ bool FakeScreenCastPortal::startProcess(QProcess& process, const QString& progra
   endWithThisProgram(process);
   process.start(program, arguments);
   return process.waitForStarted(5000);
+}
+
+bool FakeScreenCastPortal::start(const QString& sessionBus, QString* why) {
+  if (sessionBus.isEmpty()) {
+    if (why) *why = QStringLiteral("no session bus");
+    return false;
+  }
+  sessionBus_ = sessionBus;
+  return start(why);
 }
 
 bool FakeScreenCastPortal::start(QString* why) {
@@ -171,7 +182,22 @@ bool FakeScreenCastPortal::start(QString* why) {
   if (!runtime_.isValid()) return fail(QStringLiteral("no runtime folder"));
   folderWatch_ =
       std::make_unique<Watchdog>(QStringLiteral("rm -rf -- \"$1\""), QStringList{runtime_.path()});
-  if (!bus_.start(why)) return false;
+  if (sessionBus_.isEmpty() && !bus_.start(why)) return false;
+  // The name first: the daemons below are clients of the bus too, and one that asks for the
+  // portal must not have the bus start another. On a desktop session's bus the session's own
+  // portal may hold the name already (the bus starts it for the first client that asks): it lets
+  // a replacement take it, as its own --replace does.
+  serverName_ = QStringLiteral("tarvo-portal-") + QUuid::createUuid().toString(QUuid::Id128);
+  QDBusConnection server = QDBusConnection::connectToBus(busAddress(), serverName_);
+  if (!server.isConnected() ||
+      !server.registerVirtualObject(kPortalPath, this, QDBusConnection::SubPath))
+    return fail(QStringLiteral("the portal's objects were refused on the bus"));
+  const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> owned =
+      server.interface()->registerService(kPortalService,
+                                          QDBusConnectionInterface::ReplaceExistingService,
+                                          QDBusConnectionInterface::DontAllowReplacement);
+  if (!owned.isValid() || owned.value() != QDBusConnectionInterface::ServiceRegistered)
+    return fail(QStringLiteral("the portal's name was refused on the bus"));
   if (!startProcess(pipewire_, QStringLiteral("pipewire"), {}))
     return fail(QStringLiteral("pipewire did not start: ") + pipewire_.errorString());
   const QString socket = QDir(runtime_.path()).filePath(QStringLiteral("pipewire-0"));
@@ -206,12 +232,6 @@ bool FakeScreenCastPortal::start(QString* why) {
       node_ == 0)
     return fail(QStringLiteral("the painted node did not appear in PipeWire: ") +
                 QString::fromUtf8(painter_.readAll()));
-  serverName_ = QStringLiteral("tarvo-portal-") + QUuid::createUuid().toString(QUuid::Id128);
-  QDBusConnection server = QDBusConnection::connectToBus(bus_.address(), serverName_);
-  if (!server.isConnected() ||
-      !server.registerVirtualObject(kPortalPath, this, QDBusConnection::SubPath) ||
-      !server.registerService(kPortalService))
-    return fail(QStringLiteral("the portal's name was refused on the bus"));
   return true;
 }
 
@@ -279,8 +299,14 @@ void FakeScreenCastPortal::handleProperties(const QDBusMessage& message,
                         {QStringLiteral("AvailableCursorModes"), availableCursorModes},
                         {QStringLiteral("version"), kScreenCastVersion}};
   const QVariantList arguments = message.arguments();
-  if (arguments.value(0).toString() != kPortalScreenCast)
-    return refuse(message, connection, QStringLiteral("no such interface"));
+  // The portal's other interfaces are not served here: an answer as for any interface an object
+  // lacks, not a refusal of the caller (the session's daemons ask for their own, Realtime say).
+  if (arguments.value(0).toString() != kPortalScreenCast) {
+    connection.send(
+        message.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.UnknownInterface"),
+                                 QStringLiteral("no such interface")));
+    return;
+  }
   if (message.member() == QLatin1String("GetAll")) {
     connection.send(message.createReply(QVariant::fromValue(all)));
   } else if (message.member() == QLatin1String("Get") &&
@@ -420,7 +446,7 @@ void FakeScreenCastPortal::closeSession(const QString& handle) {
   QDBusMessage signal =
       QDBusMessage::createSignal(handle, kPortalSession, QStringLiteral("Closed"));
   signal << QVariantMap();
-  QDBusConnection::connectToBus(bus_.address(), serverName_).send(signal);
+  QDBusConnection::connectToBus(busAddress(), serverName_).send(signal);
 }
 
 #include "moc_fake_screencast_portal.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

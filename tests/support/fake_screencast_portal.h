@@ -43,8 +43,11 @@ public:
   // Starts the bus, PipeWire, WirePlumber and the painted node, and takes the portal's name;
   // false (and `why`) when one of them did not come up.
   bool start(QString* why = nullptr);
-  const QString& busAddress() const { return bus_.address(); }
-  // A connection to the bus for the program under test.
+  // The same on a session bus that is already there (a desktop session's, where the program
+  // under test runs) in place of a bus of its own.
+  bool start(const QString& sessionBus, QString* why = nullptr);
+  const QString& busAddress() const { return sessionBus_.isEmpty() ? bus_.address() : sessionBus_; }
+  // A connection to the bus for the program under test (the stand-in's own bus).
   QDBusConnection client() { return bus_.client(); }
   // The PipeWire daemon's socket folder (XDG_RUNTIME_DIR for its clients).
   QString runtimeDir() const { return runtime_.path(); }
@@ -95,6 +98,7 @@ private:
   // Removes that folder when this program is killed before it could.
   std::unique_ptr<Watchdog> folderWatch_;
   PrivateSessionBus bus_;
+  QString sessionBus_;
   QProcess pipewire_;
   QProcess wireplumber_;
   QProcess painter_;

@@ -1,6 +1,9 @@
 #include "support/livekit_media.h"
 
 #include "live_kit/room.h"
+#include "media_bridge/host/flutter_webrtc_plugin.h"
+#include "media_bridge/host/peer_connection.h"
+#include "media_bridge/host/video_frames.h"
 
 #include <qcoro/qcorosignal.h>
 #include <qcoro/qcorotimer.h>
@@ -15,6 +18,30 @@ void logFailure(const char* what, const QString& why) {
   qWarning("LiveKitTestMedia: %s: %s", what, qPrintable(why));
 }
 }  // namespace
+
+// A received video track as its renderer sees it: every decoded picture.
+struct LiveKitTestMedia::VideoWatch : VideoFrameObserver {
+  void onFrame(const RawVideoFrame& frame) override {
+    // The mean of the whole picture: a codec's rounding moves single pixels, not the mean.
+    const QImage small = uprightImage(frame).scaled(16, 16);
+    qint64 r = 0, g = 0, b = 0;
+    for (int y = 0; y < small.height(); ++y)
+      for (int x = 0; x < small.width(); ++x) {
+        const QRgb p = small.pixel(x, y);
+        r += qRed(p);
+        g += qGreen(p);
+        b += qBlue(p);
+      }
+    const qint64 n = qMax(1, small.width() * small.height());
+    QMutexLocker lock(&mutex);
+    ++seen.frames;
+    seen.size = displayedSize(frame);
+    seen.colour = QColor(int(r / n), int(g / n), int(b / n));
+  }
+  mutable QMutex mutex;
+  ReceivedVideo seen;
+  std::shared_ptr<VideoFrameSource> source;
+};
 
 LiveKitTestMedia::LiveKitTestMedia(LiveKitTestServer& server, QObject* parent)
     : QObject(parent), server_(server) {
@@ -35,11 +62,59 @@ LiveKitTestMedia::LiveKitTestMedia(LiveKitTestServer& server, QObject* parent)
 LiveKitTestMedia::~LiveKitTestMedia() {
   server_.onMediaRequest = nullptr;
   server_.onJoined = nullptr;
+  for (auto& [identity, peer] : peers_)
+    for (auto& [track, watch] : peer.videos) watch->source->removeObserver(watch);
 }
 
 QStringList LiveKitTestMedia::received(const QString& identity) const {
   const auto it = peers_.find(identity);
   return it == peers_.end() ? QStringList() : it->second.received;
+}
+
+LiveKitTestMedia::ReceivedVideo LiveKitTestMedia::receivedVideo(const QString& identity,
+                                                                const QString& trackId) const {
+  const auto peer = peers_.find(identity);
+  if (peer == peers_.end()) return {};
+  const auto watch = peer->second.videos.find(trackId);
+  if (watch == peer->second.videos.end()) return {};
+  QMutexLocker lock(&watch->second->mutex);
+  return watch->second->seen;
+}
+
+void LiveKitTestMedia::watchVideo(const QString& identity, const QString& trackId) {
+  Peer& peer = peers_[identity];
+  FlutterWebRTCPlugin* bridge = FlutterWebRTCPlugin::sharedSingleton();
+  PeerConnection* pc = bridge && peer.publisher
+                           ? bridge->peerConnection(peer.publisher->peerConnectionId())
+                           : nullptr;
+  std::shared_ptr<VideoFrameSource> source = pc ? pc->remoteVideo(trackId) : nullptr;
+  if (!source) return logFailure("video", QStringLiteral("no decoder for ") + trackId);
+  auto watch = std::make_shared<VideoWatch>();
+  watch->source = source;
+  source->addObserver(watch);
+  peer.videos[trackId] = watch;
+}
+
+QCoro::Task<void> LiveKitTestMedia::openTrack(QString identity, QString receiverId) {
+  QPointer<LiveKitTestMedia> self(this);
+  if (!e2ee_ || e2eeKey_ != roomKey) {
+    const QByteArray key = roomKey;
+    auto made = co_await live_kit::E2eeManager::create(key);
+    if (!self) co_return;
+    if (!made) co_return logFailure("room key", made.error());
+    e2ee_ = made->manager;
+    e2eeKey_ = key;
+  }
+  RTCPeerConnectionNative* pc = peers_[identity].publisher.get();
+  if (!pc) co_return;
+  auto made = co_await FrameCryptorFactoryImpl::instance().createFrameCryptorForRtpReceiver(
+      identity, pc->peerConnectionId(), receiverId, Algorithm::kAesGcm, e2ee_->keyProvider());
+  if (!self) co_return;
+  if (!made) co_return logFailure("frame cryptor", made.error());
+  FrameCryptorImpl* cryptor = made->cryptor.get();
+  peers_[identity].cryptors.push_back(std::move(made->cryptor));
+  const auto enabled = co_await cryptor->setEnabled(true);
+  if (self && !enabled) logFailure("frame cryptor", enabled.error());
 }
 
 QString LiveKitTestMedia::publisherState(const QString& identity) const {
@@ -157,6 +232,9 @@ QCoro::Task<RTCPeerConnectionNative*> LiveKitTestMedia::connection(QString ident
   if (publisher) {
     target->onTrack = [this, identity](const RTCTrackEvent& e) {
       peers_[identity].received.append(e.track.kind);
+      if (e.track.kind == QLatin1String("video")) watchVideo(identity, e.track.id);
+      if (!roomKey.isEmpty())
+        openTrack(identity, e.receiver.value(QStringLiteral("receiverId")).toString()).then([] {});
     };
     target->onDataChannel = [this, identity](RTCDataChannelNative* channel) {
       channel->onMessage = [this, identity](const RTCDataChannelMessage& m) {

@@ -6,11 +6,15 @@
 // with fake camera and microphone (the bridge's test sources) whose tracks are named
 // "<participant sid>|<track sid>" as the service names them. Media of real participants is not
 // forwarded to one another. Only test programs that link the media bridge may use it.
+#include "live_kit/e2ee_manager.h"
 #include "media_bridge/webrtc_native.h"
 #include "support/livekit_server.h"
 
+#include <QColor>
+#include <QMutex>
 #include <QPointer>
 #include <QSet>
+#include <QSize>
 #include <map>
 #include <memory>
 
@@ -41,11 +45,23 @@ public:
 
   // The kinds ("audio", "video") of tracks that reached the server from a participant.
   QStringList received(const QString& identity) const;
+  // The call's shared key: when set before participants publish, what they send is read as the
+  // room's other members read it, each received track opened by a frame cryptor with the key.
+  QByteArray roomKey;
+  // The pictures decoded of a participant's video track (named by the id its publisher gave it):
+  // how many, and the last one's size and mean colour.
+  struct ReceivedVideo {
+    int frames = 0;
+    QSize size;
+    QColor colour;
+  };
+  ReceivedVideo receivedVideo(const QString& identity, const QString& trackId) const;
   // The connection states of a participant's transports at the server ("" when none).
   QString publisherState(const QString& identity) const;
   QString subscriberState(const QString& identity) const;
 
 private:
+  struct VideoWatch;
   struct Peer {
     std::unique_ptr<RTCPeerConnectionNative> publisher;
     std::unique_ptr<RTCPeerConnectionNative> subscriber;
@@ -55,8 +71,10 @@ private:
     bool subscriberRemote = false;
     QStringList received;
     QSet<QString> offered;  // track sids already on the subscriber connection
-    QPointer<RTCDataChannelNative> toParticipant;  // the server's "_reliable"
-    QList<livekit::DataPacket> data;               // what the participant sent
+    QPointer<RTCDataChannelNative> toParticipant;             // the server's "_reliable"
+    QList<livekit::DataPacket> data;                          // what the participant sent
+    std::vector<std::unique_ptr<FrameCryptorImpl>> cryptors;  // opening what it sends
+    std::map<QString, std::shared_ptr<VideoWatch>> videos;    // by track id
   };
   struct Scripted {
     QString room;
@@ -70,8 +88,12 @@ private:
   QCoro::Task<void> offerSubscriber(QString identity);
   QCoro::Task<void> applySubscriberAnswer(QString identity, RTCSessionDescription answer);
   QCoro::Task<RTCPeerConnectionNative*> connection(QString identity, bool publisher);
+  void watchVideo(const QString& identity, const QString& trackId);
+  QCoro::Task<void> openTrack(QString identity, QString receiverId);
 
   LiveKitTestServer& server_;
   std::map<QString, Peer> peers_;
   QList<Scripted> scripted_;
+  std::shared_ptr<live_kit::E2eeManager> e2ee_;  // made with `roomKey` at the first track
+  QByteArray e2eeKey_;                           // the key it holds
 };

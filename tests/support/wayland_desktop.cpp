@@ -96,14 +96,33 @@ int WaylandDesktop::runAsSessionUser(const QStringList& arguments, QString& outp
   for (const char* name : {"TMPDIR", "XDG_RUNTIME_DIR", "DBUS_SESSION_BUS_ADDRESS", "DISPLAY",
                            "WAYLAND_DISPLAY", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
     env.remove(QString::fromLatin1(name));
+  // The screenshots that run saves come back to the folder named here: the session's user may not
+  // write there.
+  const QString shotsFolder = qEnvironmentVariable("TARVO_SNAPSHOT_DIR");
+  QTemporaryDir shots(QStringLiteral("/tmp/tarvo-wayland-shots-XXXXXX"));
+  if (!shotsFolder.isEmpty()) {
+    if (::chown(QFile::encodeName(shots.path()).constData(), account->pw_uid, account->pw_gid) != 0)
+      return -1;
+    env.insert(QStringLiteral("TARVO_SNAPSHOT_DIR"), shots.path());
+  }
   run.setProcessEnvironment(env);
   endWithThisProgram(run);
   run.start(QStringLiteral("runuser"), QStringList{QStringLiteral("-u"), user, QStringLiteral("--"),
                                                    QCoreApplication::applicationFilePath()} +
                                            arguments);
   if (!run.waitForStarted(5000)) return -1;
-  waitUntil([&] { return run.state() == QProcess::NotRunning; }, 120000);
+  // Within the test's own time limit (a road of a call takes a minute or two).
+  waitUntil([&] { return run.state() == QProcess::NotRunning; }, 280000);
   output = QString::fromUtf8(run.readAll());
+  if (!shotsFolder.isEmpty()) {
+    QDir().mkpath(shotsFolder);
+    for (const QString& name :
+         QDir(shots.path()).entryList({QStringLiteral("*.png")}, QDir::Files)) {
+      const QString to = QDir(shotsFolder).filePath(name);
+      QFile::remove(to);
+      QFile::copy(QDir(shots.path()).filePath(name), to);
+    }
+  }
   if (run.state() != QProcess::NotRunning) {
     run.kill();
     run.waitForFinished(3000);
@@ -122,10 +141,20 @@ QProcessEnvironment WaylandDesktop::clientEnvironment() const {
 }
 
 bool WaylandDesktop::paint(const QString& colour) const {
-  return isRunning() && run(QStringLiteral("swaymsg"),
-                            {QStringLiteral("output"), QStringLiteral("*"), QStringLiteral("bg"),
-                             colour, QStringLiteral("solid_color")},
-                            clientEnvironment());
+  return command(QStringLiteral("output * bg %1 solid_color").arg(colour));
+}
+
+bool WaylandDesktop::command(const QString& commands) const {
+  return isRunning() && run(QStringLiteral("swaymsg"), {commands}, clientEnvironment());
+}
+
+QByteArray WaylandDesktop::tree() const {
+  QByteArray out;
+  if (!isRunning() || !run(QStringLiteral("swaymsg"),
+                           {QStringLiteral("-r"), QStringLiteral("-t"), QStringLiteral("get_tree")},
+                           clientEnvironment(), &out))
+    return {};
+  return out;
 }
 
 QImage WaylandDesktop::screenshot() const {

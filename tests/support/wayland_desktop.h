@@ -29,6 +29,14 @@ public:
 
   // Paints the output another colour; false when the compositor refused.
   bool paint(const QString& colour) const;
+  // Runs compositor commands (swaymsg, e.g. "seat seat0 cursor set 10 20"); false when the
+  // compositor refused one.
+  bool command(const QString& commands) const;
+  // The compositor's tree of outputs, workspaces and windows (swaymsg -t get_tree, JSON).
+  QByteArray tree() const;
+  // What a client of this desktop runs with: its Wayland display, runtime folder and compositor
+  // socket, and no X display.
+  QProcessEnvironment clientEnvironment() const;
   // The output as it is now (grim); a null image when it cannot be read.
   QImage screenshot() const;
 
@@ -39,7 +47,6 @@ public:
   static int runAsSessionUser(const QStringList& arguments, QString& output);
 
 private:
-  QProcessEnvironment clientEnvironment() const;
   // Under /tmp itself: the test's own temporary folder is closed to the session's user.
   QTemporaryDir folder_{QStringLiteral("/tmp/tarvo-wayland-XXXXXX")};
   std::unique_ptr<QProcess> process_;
