@@ -208,31 +208,20 @@ TEST_F(DeviceManagerScan, TheAddDeviceButtonScansAndTheAnswerGoesToTheService) {
   }
 }
 
-// A qr-login link, as the link routing hands it over: the service is told of the scan, and the
-// member is asked about the device it names; the answer goes to the service.
-TEST_F(DeviceManagerScan, AQrLoginLinkAsksAboutTheDeviceAndTheAnswerGoesToTheService) {
-  struct Case {
-    const char* press;
-    const char* journal;
-  };
+// A qr-login link, as the link routing hands it over: anyone can send one, so it only brings up
+// the device page, once, where the member starts a pairing, and tells the service nothing.
+TEST_F(DeviceManagerScan, AQrLoginLinkOnlyBringsUpTheDevicePageOnceAndAsksNothing) {
   AppDeepLinkActions actions;
-  for (const Case& c :
-       {Case{"pairAllow", "acceptQrAuth web-2 1"}, Case{"pairDeny", "denyQrAuth web-2"}}) {
-    SCOPED_TRACE(c.press);
-    world().journal.clear();
-    world().scanResult.webDevice = WebDeviceEntity{"Safari on macOS", "10.0.0.8", {}, {}, {}};
-    actions.approveQrLogin(QStringLiteral("tarvo://qr-login?sid=web-2&n=n-2"));
-    ASSERT_NO_FATAL_FAILURE(answerThePairQuestion("Safari on macOS", c.press, c.journal));
-    EXPECT_TRUE(world().journal.contains("scanQrAuth web-2 n-2"))
-        << world().journal.join("\n").toStdString();
-    closeRoutes();
-  }
-  // A link that is not a sign-in code asks nothing.
   world().journal.clear();
-  actions.approveQrLogin(QStringLiteral("tarvo://qr-login?sid=web-3"));
+  actions.openDeviceManagerForQrLogin();
+  ASSERT_TRUE(waitUntil([&] { return view_->item("deviceManagerPage") != nullptr; }));
+  actions.openDeviceManagerForQrLogin();
   settleQueuedCalls();
+  EXPECT_EQ(routes().size(), 1) << routes().join(",").toStdString();
   EXPECT_EQ(view_->item("devicePairPopup"), nullptr);
-  EXPECT_FALSE(world().journal.join(",").contains("scanQrAuth"));
+  EXPECT_FALSE(world().journal.join(",").contains("scanQrAuth"))
+      << world().journal.join("\n").toStdString();
+  closeRoutes();
 }
 
 }  // namespace

@@ -294,7 +294,7 @@ TEST_F(AccountRoadTest, AQrLoginLinkOpensTheDevicesPageAndApprovesNothingByItsel
   EXPECT_TRUE(sandbox->core().qrScans.empty()) << "the link reported a scan by itself";
   EXPECT_TRUE(sandbox->core().qrApprovals.empty()) << "the link approved a device by itself";
   EXPECT_FALSE(tree->find(button, en("allow"))) << "the link asked to approve a device\n"
-                                                  << context();
+                                                << context();
 }
 
 }  // namespace
