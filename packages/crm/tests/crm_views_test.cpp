@@ -174,6 +174,13 @@ TEST_F(CrmViews, TheBoardMovesADroppedCardOnScreenOnly) {
     return shown(QStringLiteral("crmBoardCard_1")) != nullptr;
   }));
   EXPECT_EQ(view->text("crmColumnBadgeText_211"), "2") << "the New column holds two deals";
+  // The header, the chips and the stage strip stay pinned above the columns.
+  QQuickItem* header = shown(QStringLiteral("crmPipelineHeader"));
+  QQuickItem* strip = shown(QStringLiteral("crmStageStrip"));
+  ASSERT_TRUE(header && strip && shown(QStringLiteral("crmChipRow")));
+  EXPECT_LT(header->mapToScene(QPointF(0, 0)).y(), strip->mapToScene(QPointF(0, 0)).y());
+  EXPECT_LE(strip->mapToScene(QPointF(0, strip->height())).y(),
+            shown(QStringLiteral("crmColumn_211"))->mapToScene(QPointF(0, 0)).y());
   EXPECT_TRUE(showsText(QStringLiteral("Open · 10% probability")));
   view->snapshot("crm_board");
   const int requests = int(crm.requests().size());
@@ -519,6 +526,11 @@ TEST_F(CrmViews, TheTaskBoardShowsEveryDueStateAndARefusedMoveSaysSo) {
   EXPECT_TRUE(showsText(QStringLiteral("No due date")));
   EXPECT_TRUE(showsText(QStringLiteral("Company · Acme Industries")));
   EXPECT_TRUE(showsText(QStringLiteral("2/5")));
+  // The header, the filter chips and the strip stay pinned above the columns.
+  QQuickItem* tasksHeader = shown(QStringLiteral("crmTasksHeader"));
+  QQuickItem* taskStrip = shown(QStringLiteral("crmTaskStrip"));
+  ASSERT_TRUE(tasksHeader && taskStrip && shown(QStringLiteral("crmTaskFilters")));
+  EXPECT_LT(tasksHeader->mapToScene(QPointF(0, 0)).y(), taskStrip->mapToScene(QPointF(0, 0)).y());
   view->snapshot("crm_task_board");
   // The chips and the add buttons change nothing but say that they are coming.
   ASSERT_TRUE(view->click(QStringLiteral("crmTasksAdd")));
