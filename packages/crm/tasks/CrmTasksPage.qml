@@ -136,7 +136,6 @@ Rectangle {
 
     // No columns: loading, failed, or a board without statuses.
     Item {
-        z: 1   // above the empty board, which would take its taps
         y: board.headerHeight + ScreenUtil.r(16)
         height: parent.height - y
         x: ScreenUtil.r(16); width: parent.width - 2 * ScreenUtil.r(16)

@@ -547,6 +547,57 @@ TEST_F(CrmViews, TheTaskBoardShowsEveryDueStateAndARefusedMoveSaysSo) {
   EXPECT_EQ(board->controller()->columns().first().tasks.first().id, 2);
 }
 
+// A board whose first load failed says so under its pinned header, and "Try again" there
+// reaches the service although the board's empty pager lies over that place.
+TEST_F(CrmViews, ABoardThatFailedToLoadTriesAgainFromUnderItsHeader) {
+  struct Case {
+    QString page;
+    QVariantMap properties;
+    QString path, failed, header, empty, card;
+  };
+  for (const Case& c : {Case{"CrmPipelinePage",
+                             {{"asList", false}},
+                             "lifecycle/domains",
+                             "Couldn't load the pipelines",
+                             "crmPipelineHeader",
+                             "crmPipelinesEmpty",
+                             "crmBoardCard_1"},
+                        Case{"CrmTasksPage",
+                             {},
+                             "v2/tasks/board",
+                             "Couldn't load the tasks",
+                             "crmTasksHeader",
+                             "crmTasksEmpty",
+                             "crmTaskCard_1"}}) {
+    SCOPED_TRACE(c.page.toStdString());
+    seedDay();
+    seedBoard(crm);
+    crm.script("GET", c.path, StubResponse::json(Json{{"detail", "down"}}, 500), 1);
+    loadPage(c.page.toUtf8().constData(), c.properties, 420, 860);
+    ASSERT_TRUE(waitUntil([&] {
+      view->settle();
+      return showsText(c.failed);
+    }));
+    QQuickItem* header = shown(c.header);
+    QQuickItem* empty = shown(c.empty);
+    ASSERT_TRUE(header && empty);
+    EXPECT_GT(empty->mapToScene(QPointF(0, 0)).y(),
+              header->mapToScene(QPointF(0, header->height())).y());
+    const qsizetype asked = crm.requestsTo(c.path).size();
+    QQuickItem* retry = nullptr;
+    for (QQuickItem* it : shownItems())
+      if (it->property("name").toString() == QLatin1String("Try again")) retry = it;
+    ASSERT_TRUE(retry);
+    ASSERT_TRUE(view->click(retry));
+    ASSERT_TRUE(waitUntil([&] {
+      view->settle();
+      return shown(c.card) != nullptr;
+    }));
+    EXPECT_EQ(crm.requestsTo(c.path).size(), asked + 1);
+    crm.clearScripts();
+  }
+}
+
 TEST_F(CrmViews, TheTaskDetailItsFeedsAndTheComposer) {
   seedBoard(crm);
   const QString tag = QStringLiteral("crm_tasks_view_test");
