@@ -8,6 +8,7 @@ Rectangle {
     property var stage: ({})
     property var board: null       // the pipeline page, which runs the drag
     property var pm: null
+    property real bottomPadding: ScreenUtil.r(48)
     readonly property bool hovered: board !== null && board.dragging && board.hoverStage === stage.id && board.dragFrom !== stage.id
     // The column's own model: its cards are told one by one and its state only when it changes,
     // so the other columns stay as they are while this one changes.
@@ -113,7 +114,7 @@ Rectangle {
                 onLoadMore: column.pm.loadMore()
                 Connections { target: column.pm; function onLoadMoreDone(outcome) { more.loadState = outcome === "success" ? "succeeded" : (outcome === "failure" ? "failed" : "noMore") } }
             }
-            Item { width: 1; height: ScreenUtil.r(48) }
+            Item { width: 1; height: column.bottomPadding }
         }
     }
 }

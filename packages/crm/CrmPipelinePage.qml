@@ -49,8 +49,7 @@ Rectangle {
         dragging = true
     }
     function stageAt(point) {
-        const inBoard = page.mapToItem(board, point.x, point.y)
-        const i = board.indexAt(inBoard.x + board.contentX, Math.max(0, inBoard.y) + board.contentY)
+        const i = board.pageAt(page, point.x, point.y)
         return i >= 0 && i < pm.stages.length ? pm.stages[i].id : -1
     }
     function dragMove(point) {
@@ -70,10 +69,7 @@ Rectangle {
         if (target < 0 || target >= pm.stages.length) return
         edgeScrolling = true
         pm.setStageIndex(target)
-        boardSlide.duration = 320
-        boardSlide.from = board.contentX
-        boardSlide.to = page.columnX(target)
-        boardSlide.restart()
+        board.slideToPage(target, 320)
         edgePause.restart()
     }
     function endDrag() {
@@ -85,28 +81,23 @@ Rectangle {
     }
     function cancelDrag() { dragging = false; dragCard = null }
 
-    function columnX(i) {
-        const x = i * board.columnWidth
-        return Math.max(0, Math.min(x, board.contentWidth - board.width))
-    }
     function selectStage(i) {
         if (i === pm.stageIndex) return
         pm.setStageIndex(i)
         animatingStage = true
-        boardSlide.duration = 300
-        boardSlide.from = board.contentX
-        boardSlide.to = columnX(i)
-        boardSlide.restart()
+        board.slideToPage(i, 300, function() { page.animatingStage = false })
     }
     Timer { id: edgePause; interval: 770; onTriggered: page.edgeScrolling = false }
-    NumberAnimation { id: boardSlide; target: board; property: "contentX"; easing.type: Easing.OutCubic; onFinished: page.animatingStage = false }
 
+    // The list lays its header out here; on the board the header is pinned by the board page.
     Column {
         id: top
+        visible: page.asList
         x: ScreenUtil.r(16); y: ScreenUtil.r(8)
         width: parent.width - 2 * ScreenUtil.r(16)
         spacing: ScreenUtil.r(12)
         MiniAppPageHeader {
+            id: header
             objectName: "crmPipelineHeader"
             title: page.pm.title
             subtitle: page.pm.subtitle
@@ -123,6 +114,7 @@ Rectangle {
             changeCallback: function(text) { page.pm.search(text) }
         }
         Flickable {
+            id: chips
             objectName: "crmChipRow"
             visible: page.pm.ready
             width: parent.width; height: ScreenUtil.r(36)
@@ -139,6 +131,7 @@ Rectangle {
             }
         }
         MiniAppBoardStrip {
+            id: strip
             objectName: "crmStageStrip"
             visible: page.pm.ready && !page.asList && page.pm.stages.length > 0
             columnTitles: page.pm.stages.map(s => s.name)
@@ -150,7 +143,9 @@ Rectangle {
 
     // Nothing selected yet: loading, failed or no pipelines at all.
     Item {
-        anchors.top: top.bottom; anchors.topMargin: ScreenUtil.r(16); anchors.bottom: parent.bottom
+        z: 1   // above the empty board, which would take its taps
+        y: (page.asList ? top.y + top.height : board.headerHeight) + ScreenUtil.r(16)
+        height: parent.height - y
         x: ScreenUtil.r(16); width: parent.width - 2 * ScreenUtil.r(16)
         visible: !page.pm.ready
         LoadingIndicatorWidget { anchors.horizontalCenter: parent.horizontalCenter; y: ScreenUtil.r(24); visible: page.pm.domainsBusy; color: CrmColors.accent }
@@ -221,36 +216,22 @@ Rectangle {
     }
 
     // ---- The board ----
-    ListView {
+    MiniAppBoardPage {
         id: board
         objectName: "crmBoard"
-        visible: page.pm.ready && !page.asList
-        anchors.top: top.bottom; anchors.topMargin: ScreenUtil.r(12); anchors.bottom: parent.bottom; anchors.bottomMargin: ScreenUtil.r(12)
-        width: parent.width
-        orientation: ListView.Horizontal
-        clip: true
-        boundsBehavior: Flickable.StopAtBounds
-        snapMode: ListView.SnapToItem
-        interactive: !page.dragging
-        readonly property real columnWidth: width * 0.86
-        model: page.asList ? null : page.pm.stageRows
+        visible: !page.asList
+        headers: page.asList ? [] : [header, search, chips, strip]
+        viewportFraction: 0.86
+        swipeEnabled: !page.dragging
+        columnCount: page.pm.ready && !page.asList ? page.pm.stages.length : 0
         // Another pipeline gets a fresh board at its own column.
-        property var shownPipeline: page.pm.pipelineId
-        onShownPipelineChanged: Qt.callLater(() => { board.contentX = page.columnX(page.pm.stageIndex) })
-        onMovementEnded: if (!page.animatingStage) {
-            const i = Math.max(0, Math.min(page.pm.stages.length - 1, Math.round(contentX / columnWidth)))
-            if (contentX >= contentWidth - width - 1) page.pm.setStageIndex(page.pm.stages.length - 1)
-            else page.pm.setStageIndex(i)
-        }
-        delegate: Item {
-            required property var row
-            required property int index
-            width: board.columnWidth; height: board.height
+        boardKey: page.pm.pipelineId
+        onBoardKeyChanged: Qt.callLater(() => board.goToPage(page.pm.stageIndex))
+        pageChanged: function(i) { if (!page.animatingStage && i !== page.pm.stageIndex) page.pm.setStageIndex(i) }
+        columnBuilder: Component {
             CrmBoardColumn {
-                x: index === 0 ? ScreenUtil.r(16) : ScreenUtil.r(5)
-                width: parent.width - x - (index === page.pm.stages.length - 1 ? ScreenUtil.r(16) : ScreenUtil.r(5))
-                height: parent.height
-                stage: row
+                property int columnIndex
+                stage: page.pm.stages[columnIndex] || ({})
                 board: page
                 pm: page.pm
             }
@@ -262,7 +243,7 @@ Rectangle {
         objectName: "crmDragGhost"
         visible: page.dragging
         z: 10
-        width: board.columnWidth - ScreenUtil.r(20)
+        width: board.width * board.viewportFraction - ScreenUtil.r(20)
         card: page.dragCard || ({})
         showStage: false
         rotation: 0.03 * 180 / Math.PI

@@ -9,6 +9,7 @@ Rectangle {
     property var status: ({})
     property var board: null       // the board page, which runs the drag
     property var bm: null
+    property real bottomPadding: ScreenUtil.r(48)
     readonly property bool hovered: board !== null && board.dragging && board.hoverKey === status.key && board.dragFrom !== status.key
     readonly property var cards: bm ? (bm.columns, bm.columnCards(status.key)) : []
     objectName: "crmTaskColumn_" + status.key
@@ -100,7 +101,7 @@ Rectangle {
                 }
                 CrmTapArea { name: "Add task"; onTapped: CrmNav.comingSoon() }
             }
-            Item { width: 1; height: column.board ? column.board.bottomInset : ScreenUtil.r(48) }
+            Item { width: 1; height: column.bottomPadding }
         }
     }
 }

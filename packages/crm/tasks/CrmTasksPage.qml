@@ -19,7 +19,6 @@ Rectangle {
     readonly property int shownIndex: Math.max(0, Math.min(selected, columns.length - 1))
     property bool selecting: false
     property bool autoPaging: false
-    readonly property real bottomInset: ScreenUtil.r(48)
 
     // ---- Dragging a card ----
     property bool dragging: false
@@ -40,8 +39,7 @@ Rectangle {
         dragging = true
     }
     function keyAt(point) {
-        const inBoard = page.mapToItem(board, point.x, point.y)
-        const i = board.indexAt(inBoard.x + board.contentX, Math.max(0, inBoard.y) + board.contentY)
+        const i = board.pageAt(page, point.x, point.y)
         return i >= 0 && i < columns.length ? columns[i].key : ""
     }
     function dragMove(point) {
@@ -60,11 +58,7 @@ Rectangle {
         const target = shownIndex + direction
         if (target < 0 || target >= columns.length) return
         autoPaging = true
-        selected = target
-        slide.duration = 320
-        slide.from = board.contentX
-        slide.to = columnX(target)
-        slide.restart()
+        board.slideToPage(target, 320)   // `selected` follows when the board reports the page
         edgePause.restart()
     }
     function endDrag() {
@@ -76,27 +70,34 @@ Rectangle {
     }
     function cancelDrag() { dragging = false; dragCard = null }
 
-    function columnX(i) {
-        const x = i * board.columnWidth
-        return Math.max(0, Math.min(x, board.contentWidth - board.width))
-    }
     function select(i) {
         if (i === shownIndex) return
         selected = i
         selecting = true
-        slide.duration = 300
-        slide.from = board.contentX
-        slide.to = columnX(i)
-        slide.restart()
+        board.slideToPage(i, 300, function() { page.selecting = false })
+    }
+    function pageChanged(i) {
+        if (!selecting && i !== selected) selected = i
     }
     Timer { id: edgePause; interval: 320 + 450; onTriggered: page.autoPaging = false }
-    NumberAnimation { id: slide; target: board; property: "contentX"; easing.type: Easing.OutCubic; onFinished: page.selecting = false }
 
-    Column {
-        id: top
-        x: ScreenUtil.r(16); y: ScreenUtil.r(8)
-        width: parent.width - 2 * ScreenUtil.r(16)
-        spacing: ScreenUtil.r(12)
+    // The header, the filter row and the strip stay pinned above the columns; without columns
+    // only the header shows, the state below it.
+    MiniAppBoardPage {
+        id: board
+        objectName: "crmTaskBoard"
+        viewportFraction: 0.86
+        swipeEnabled: !page.dragging
+        columnCount: page.bm.state === "board" ? page.columns.length : 0
+        pageChanged: function(i) { page.pageChanged(i) }
+        columnBuilder: Component {
+            CrmTaskColumn {
+                property int columnIndex
+                status: page.columns[columnIndex] || ({})
+                board: page
+                bm: page.bm
+            }
+        }
         MiniAppPageHeader {
             objectName: "crmTasksHeader"
             title: "Tasks"
@@ -104,20 +105,23 @@ Rectangle {
             backCallback: function() { Router.pop() }
             MiniAppSquareButton { objectName: "crmTasksAdd"; icon: "plusLine"; tapCallback: function() { CrmNav.comingSoon() }; Accessible.role: Accessible.Button; Accessible.name: "Add" }
         }
-        Flickable {
-            objectName: "crmTaskFilters"
+        MiniAppFullBleed {
             visible: page.bm.state === "board"
-            width: parent.width; height: ScreenUtil.r(36)
-            contentWidth: chipRow.width
-            flickableDirection: Flickable.HorizontalFlick
-            clip: true
-            Row {
-                id: chipRow
-                spacing: ScreenUtil.r(8)
-                CrmChip { label: "Assigned to me"; icon: "chevronDown"; trailingIcon: true }
-                CrmChip { label: "Due date"; icon: "chevronDown"; trailingIcon: true }
-                CrmChip { label: "Filters"; icon: "slidersIcon" }
-                CrmChip { label: "Sort"; icon: "repeat" }
+            Flickable {
+                objectName: "crmTaskFilters"
+                width: parent.width; height: ScreenUtil.r(36)
+                contentWidth: chipRow.width + 32
+                flickableDirection: Flickable.HorizontalFlick
+                clip: true
+                Row {
+                    id: chipRow
+                    x: 16
+                    spacing: ScreenUtil.r(8)
+                    CrmChip { label: "Assigned to me"; icon: "chevronDown"; trailingIcon: true }
+                    CrmChip { label: "Due date"; icon: "chevronDown"; trailingIcon: true }
+                    CrmChip { label: "Filters"; icon: "slidersIcon" }
+                    CrmChip { label: "Sort"; icon: "repeat" }
+                }
             }
         }
         MiniAppBoardStrip {
@@ -132,7 +136,8 @@ Rectangle {
 
     // No columns: loading, failed, or a board without statuses.
     Item {
-        anchors.top: top.bottom; anchors.topMargin: ScreenUtil.r(16); anchors.bottom: parent.bottom
+        y: board.headerHeight + ScreenUtil.r(16)
+        height: parent.height - y
         x: ScreenUtil.r(16); width: parent.width - 2 * ScreenUtil.r(16)
         visible: page.bm.state !== "board"
         LoadingIndicatorWidget { anchors.horizontalCenter: parent.horizontalCenter; y: ScreenUtil.r(24); visible: page.bm.state === "loading"; color: CrmColors.accent }
@@ -146,38 +151,6 @@ Rectangle {
                 visible: page.bm.state === "failed"
                 text: "Try again"; font: MiniAppText.small(700); color: CrmColors.accent
                 CrmTapArea { name: "Try again"; onTapped: page.bm.reload() }
-            }
-        }
-    }
-
-    ListView {
-        id: board
-        objectName: "crmTaskBoard"
-        visible: page.bm.state === "board"
-        anchors.top: top.bottom; anchors.topMargin: ScreenUtil.r(12); anchors.bottom: parent.bottom; anchors.bottomMargin: ScreenUtil.r(12)
-        width: parent.width
-        orientation: ListView.Horizontal
-        clip: true
-        boundsBehavior: Flickable.StopAtBounds
-        snapMode: ListView.SnapToItem
-        interactive: !page.dragging
-        readonly property real columnWidth: width * 0.86
-        model: page.columns
-        onMovementEnded: if (!page.selecting) {
-            const i = Math.max(0, Math.min(page.columns.length - 1, Math.round(contentX / columnWidth)))
-            page.selected = contentX >= contentWidth - width - 1 ? page.columns.length - 1 : i
-        }
-        delegate: Item {
-            required property var modelData
-            required property int index
-            width: board.columnWidth; height: board.height
-            CrmTaskColumn {
-                x: index === 0 ? ScreenUtil.r(16) : ScreenUtil.r(5)
-                width: parent.width - x - (index === page.columns.length - 1 ? ScreenUtil.r(16) : ScreenUtil.r(5))
-                height: parent.height
-                status: modelData
-                board: page
-                bm: page.bm
             }
         }
     }

@@ -175,6 +175,13 @@ TEST_F(CrmViews, TheBoardMovesADroppedCardOnScreenOnly) {
     return shown(QStringLiteral("crmBoardCard_1")) != nullptr;
   }));
   EXPECT_EQ(view->text("crmColumnBadgeText_211"), "2") << "the New column holds two deals";
+  // The header, the chips and the stage strip stay pinned above the columns.
+  QQuickItem* header = shown(QStringLiteral("crmPipelineHeader"));
+  QQuickItem* strip = shown(QStringLiteral("crmStageStrip"));
+  ASSERT_TRUE(header && strip && shown(QStringLiteral("crmChipRow")));
+  EXPECT_LT(header->mapToScene(QPointF(0, 0)).y(), strip->mapToScene(QPointF(0, 0)).y());
+  EXPECT_LE(strip->mapToScene(QPointF(0, strip->height())).y(),
+            shown(QStringLiteral("crmColumn_211"))->mapToScene(QPointF(0, 0)).y());
   EXPECT_TRUE(showsText(QStringLiteral("Open · 10% probability")));
   view->snapshot("crm_board");
   const int requests = int(crm.requests().size());
@@ -520,6 +527,11 @@ TEST_F(CrmViews, TheTaskBoardShowsEveryDueStateAndARefusedMoveSaysSo) {
   EXPECT_TRUE(showsText(QStringLiteral("No due date")));
   EXPECT_TRUE(showsText(QStringLiteral("Company · Acme Industries")));
   EXPECT_TRUE(showsText(QStringLiteral("2/5")));
+  // The header, the filter chips and the strip stay pinned above the columns.
+  QQuickItem* tasksHeader = shown(QStringLiteral("crmTasksHeader"));
+  QQuickItem* taskStrip = shown(QStringLiteral("crmTaskStrip"));
+  ASSERT_TRUE(tasksHeader && taskStrip && shown(QStringLiteral("crmTaskFilters")));
+  EXPECT_LT(tasksHeader->mapToScene(QPointF(0, 0)).y(), taskStrip->mapToScene(QPointF(0, 0)).y());
   view->snapshot("crm_task_board");
   // The chips and the add buttons change nothing but say that they are coming.
   ASSERT_TRUE(view->click(QStringLiteral("crmTasksAdd")));
@@ -534,6 +546,57 @@ TEST_F(CrmViews, TheTaskBoardShowsEveryDueStateAndARefusedMoveSaysSo) {
       waitUntil([&] { return snacks.contains(QStringLiteral("Couldn't move “Send the offer”")); }));
   EXPECT_EQ(board->controller()->find(2)->column.key, QStringLiteral("10"));
   EXPECT_EQ(board->controller()->columns().first().tasks.first().id, 2);
+}
+
+// A board whose first load failed says so under its pinned header, and "Try again" there
+// reaches the service although the board's empty pager lies over that place.
+TEST_F(CrmViews, ABoardThatFailedToLoadTriesAgainFromUnderItsHeader) {
+  struct Case {
+    QString page;
+    QVariantMap properties;
+    QString path, failed, header, empty, card;
+  };
+  for (const Case& c : {Case{"CrmPipelinePage",
+                             {{"asList", false}},
+                             "lifecycle/domains",
+                             "Couldn't load the pipelines",
+                             "crmPipelineHeader",
+                             "crmPipelinesEmpty",
+                             "crmBoardCard_1"},
+                        Case{"CrmTasksPage",
+                             {},
+                             "v2/tasks/board",
+                             "Couldn't load the tasks",
+                             "crmTasksHeader",
+                             "crmTasksEmpty",
+                             "crmTaskCard_1"}}) {
+    SCOPED_TRACE(c.page.toStdString());
+    seedDay();
+    seedBoard(crm);
+    crm.script("GET", c.path, StubResponse::json(Json{{"detail", "down"}}, 500), 1);
+    loadPage(c.page.toUtf8().constData(), c.properties, 420, 860);
+    ASSERT_TRUE(waitUntil([&] {
+      view->settle();
+      return showsText(c.failed);
+    }));
+    QQuickItem* header = shown(c.header);
+    QQuickItem* empty = shown(c.empty);
+    ASSERT_TRUE(header && empty);
+    EXPECT_GT(empty->mapToScene(QPointF(0, 0)).y(),
+              header->mapToScene(QPointF(0, header->height())).y());
+    const qsizetype asked = crm.requestsTo(c.path).size();
+    QQuickItem* retry = nullptr;
+    for (QQuickItem* it : shownItems())
+      if (it->property("name").toString() == QLatin1String("Try again")) retry = it;
+    ASSERT_TRUE(retry);
+    ASSERT_TRUE(view->click(retry));
+    ASSERT_TRUE(waitUntil([&] {
+      view->settle();
+      return shown(c.card) != nullptr;
+    }));
+    EXPECT_EQ(crm.requestsTo(c.path).size(), asked + 1);
+    crm.clearScripts();
+  }
 }
 
 TEST_F(CrmViews, TheTaskDetailItsFeedsAndTheComposer) {

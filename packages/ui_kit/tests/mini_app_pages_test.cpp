@@ -184,6 +184,92 @@ TEST_F(MiniAppPages, BoardWithANarrowViewportStartsAtTheLeftAndEndsAtTheRight) {
   EXPECT_NEAR(last->mapToScene(QPointF(last->width(), 0)).x(), 390, 0.5);
 }
 
+// What a board page with drag-and-drop on it needs: a hidden header takes no room, a slide
+// reports only the column it ends on and says when it is over, a new key builds the columns
+// afresh without reporting a page, and a point names the column under it.
+const QByteArray kKeyedBoard = R"(
+Rectangle {
+    width: 390; height: 500
+    property var changes: []
+    property int slidesDone: 0
+    property bool searching: false
+    property int key: 1
+    function slideTo(i) { board.slideToPage(i, 300, function() { slidesDone += 1 }) }
+    function columnAt(x) { return board.pageAt(board, x, 200) }
+    MiniAppBoardPage {
+        id: board
+        objectName: "board"
+        columnCount: 4
+        viewportFraction: 0.86
+        boardKey: parent.key
+        pageChanged: function(i) { changes = changes.concat([i]) }
+        Rectangle { objectName: "title"; height: 40 }
+        Rectangle { objectName: "search"; height: 30; visible: searching }
+        Rectangle { objectName: "strip"; height: 20 }
+        columnBuilder: Component {
+            Rectangle {
+                property int columnIndex
+                property real bottomPadding
+                objectName: "column_" + columnIndex
+            }
+        }
+    }
+})";
+
+TEST_F(MiniAppPages, ABoardSlidesToAColumnAndTakesANewKeyAfresh) {
+  auto& v = load(kKeyedBoard);
+  QObject* root = v.root();
+  QObject* b = root->findChild<QObject*>("board");
+  ASSERT_TRUE(b);
+  // The hidden search field leaves no gap; shown, it sits between the two.
+  EXPECT_EQ(v.item("strip")->y(), 4 + 40 + 14);
+  EXPECT_EQ(v.property("board", "headerHeight").toDouble(), 4 + 40 + 14 + 20 + 7);
+  root->setProperty("searching", true);
+  v.settle();
+  EXPECT_EQ(v.item("search")->y(), 4 + 40 + 14);
+  EXPECT_EQ(v.item("strip")->y(), 4 + 40 + 14 + 30 + 14);
+
+  const auto slideTo = [root](int i) {
+    QMetaObject::invokeMethod(root, "slideTo", Q_ARG(QVariant, i));
+  };
+  const auto columnAt = [root](qreal x) {
+    QVariant at;
+    QMetaObject::invokeMethod(root, "columnAt", Q_RETURN_ARG(QVariant, at), Q_ARG(QVariant, x));
+    return at.toInt();
+  };
+  slideTo(3);
+  ASSERT_TRUE(waitUntil([&] { return root->property("slidesDone").toInt() == 1; }));
+  EXPECT_EQ(root->property("changes").toList(), (QVariantList{3})) << "the columns passed are not";
+  EXPECT_EQ(v.property("board", "currentPage").toInt(), 3);
+  QQuickItem* last = v.item("miniAppBoardColumn_3");
+  ASSERT_TRUE(last);
+  EXPECT_NEAR(last->mapToScene(QPointF(last->width(), 0)).x(), 390, 0.5)
+      << "the last ends at the edge";
+  // The point 10 in from the right edge lies on the last column, the one 10 in from the left
+  // on the one before it.
+  EXPECT_EQ(columnAt(380), 3);
+  EXPECT_EQ(columnAt(10), 2);
+
+  // A slide cut short by a jump still says it is over.
+  slideTo(0);
+  QMetaObject::invokeMethod(b, "goToPage", Q_ARG(QVariant, 1));
+  EXPECT_EQ(root->property("slidesDone").toInt(), 2);
+  EXPECT_EQ(root->property("changes").toList(), (QVariantList{3, 1}));
+
+  const QPointer<QQuickItem> column = v.item("column_1");
+  ASSERT_TRUE(column);
+  root->setProperty("key", 2);
+  v.settle();
+  EXPECT_FALSE(column) << "another key builds its columns afresh";
+  EXPECT_TRUE(v.item("column_0"));
+  EXPECT_EQ(root->property("changes").toList(), (QVariantList{3, 1}))
+      << "starting again at the first column is not the member's choice";
+  EXPECT_TRUE(v.item("miniAppBoardColumns")->property("interactive").toBool());
+  b->setProperty("swipeEnabled", false);
+  EXPECT_FALSE(v.item("miniAppBoardColumns")->property("interactive").toBool());
+  EXPECT_TRUE(v.warnings().isEmpty()) << v.warnings().join("\n").toStdString();
+}
+
 TEST(LucideIcon, SvgCarriesTheColourAsStrokeAndItsAlphaAsOpacity) {
   struct Case {
     QColor color;
