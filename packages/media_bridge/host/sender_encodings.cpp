@@ -1,6 +1,7 @@
 #include "media_bridge/host/sender_encodings.h"
 
 #include <gst/gst.h>
+#include <gst/rtp/rtp.h>
 
 #include "media_bridge/host/dtmf.h"
 #include "media_bridge/host/gst_runtime.h"
@@ -50,6 +51,61 @@ QString videoEncoding(const QString& codec, int payload) {
                "! rtph264pay config-interval=-1") +
            rtpCaps;
   return {};
+}
+
+QString layeredVideoEncoding(const QString& codec, int payload, const QList<VideoLayer>& layers,
+                             int width, int height) {
+  if (layers.isEmpty() || videoEncoding(codec, payload).isEmpty()) return {};
+  // Each branch runs on its own thread: the layers' encoders work side by side, and a slow one
+  // drops its own frames, not the others'.
+  QString text = QStringLiteral("tee name=layers ");
+  for (const VideoLayer& layer : layers) {
+    const double scale = layer.scaleDown < 1.0 ? 1.0 : layer.scaleDown;
+    // Encoders take even sizes only.
+    const int w = qMax(2, int(width / scale) & ~1);
+    const int h = qMax(2, int(height / scale) & ~1);
+    QString branch = videoEncoding(codec, payload);
+    branch.replace(QStringLiteral("name=encoder"), QStringLiteral("name=encoder_") + layer.rid);
+    if (layer.maxBitrate > 0) {
+      branch.replace(QStringLiteral("target-bitrate=800000"),
+                     QStringLiteral("target-bitrate=%1").arg(layer.maxBitrate));
+      branch.replace(QStringLiteral("bitrate=800000"),
+                     QStringLiteral("bitrate=%1").arg(layer.maxBitrate));
+    }
+    // The payloader is the element before the closing caps filter.
+    const qsizetype caps = branch.lastIndexOf(QStringLiteral(" ! capsfilter"));
+    branch.insert(caps, QStringLiteral(" name=pay_") + layer.rid);
+    text += QStringLiteral(
+                "layers. ! queue max-size-buffers=2 leaky=downstream ! videoscale ! "
+                "video/x-raw,width=%1,height=%2 ! ")
+                .arg(w)
+                .arg(h) +
+            branch + QStringLiteral(" ! funnel. ");
+  }
+  return text + QStringLiteral("rtpfunnel name=funnel");
+}
+
+bool tagLayers(GstElement* bin, const QList<VideoLayer>& layers, int extensionId) {
+  for (const VideoLayer& layer : layers) {
+    GstElement* pay = gst_bin_get_by_name(
+        GST_BIN(bin), (QStringLiteral("pay_") + layer.rid).toUtf8().constData());
+    if (!pay) return false;
+    GstElement* made = gst_element_factory_make("rtphdrextstreamid", nullptr);
+    if (!made) {
+      gst_object_unref(pay);
+      return false;
+    }
+    auto* extension = GST_RTP_HEADER_EXTENSION(made);
+    gst_rtp_header_extension_set_id(extension, guint(extensionId));
+    g_object_set(extension, "rid", layer.rid.toUtf8().constData(), nullptr);
+    // The payloader would otherwise make its extensions afresh from the section's caps, without
+    // the rid.
+    g_object_set(pay, "auto-header-extension", FALSE, nullptr);
+    g_signal_emit_by_name(pay, "add-extension", extension);
+    gst_object_unref(extension);
+    gst_object_unref(pay);
+  }
+  return true;
 }
 
 void addSilenceDropProbe(GstPad* encoded, std::shared_ptr<std::atomic_bool> dtx,

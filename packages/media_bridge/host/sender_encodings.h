@@ -28,6 +28,22 @@ QString audioEncoding();
 // A video codec a sender can encode: its encoder (named "encoder") and payloader, ending in the
 // payload type the description gave it; empty for codecs without an installed encoder.
 QString videoEncoding(const QString& codec, int payload);
+// One layer of a video sender that sends the same picture at several sizes: its rid, how many
+// times smaller than the track it is, and the bit rate its encoder is held to.
+struct VideoLayer {
+  QString rid;
+  double scaleDown = 1.0;
+  int maxBitrate = 0;
+};
+// The header extension that tells a layer's packets apart from the others in the section.
+inline constexpr const char* kStreamIdExtension = "urn:ietf:params:rtp-hdrext:sdes:rtp-stream-id";
+// One encoder branch per layer from a `width` x `height` track, each scaled to its layer, its
+// encoder named "encoder_" + rid and its payloader "pay_" + rid, funnelled into the one section;
+// empty for a codec without an installed encoder. `tagLayers` then marks each branch's packets.
+QString layeredVideoEncoding(const QString& codec, int payload, const QList<VideoLayer>& layers,
+                             int width, int height);
+// Gives each layer's payloader of `bin` the stream-id extension under `extensionId` with its rid.
+bool tagLayers(GstElement* bin, const QList<VideoLayer>& layers, int extensionId);
 // Under discontinuous transmission Opus encodes silence as frames of a byte or two, which carry
 // nothing the far side needs: like browsers, the sender leaves them out (the encoder still sends
 // a frame of comfort noise every 400 ms). Tones that play or wait need the packets they replace.
