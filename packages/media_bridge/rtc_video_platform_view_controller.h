@@ -3,6 +3,7 @@
 // view it embeds under the view's id; this controller binds a stream to that view and follows
 // the video's size and rotation, first frame included, on the view's event channel. The program
 // draws video through `RTCVideoRenderer`'s texture; this is the bridge's second kind of renderer.
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <functional>
 #include <optional>
@@ -12,6 +13,8 @@
 
 class RTCVideoPlatformViewController : public QObject {
   Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("made by its platform video view")
   Q_PROPERTY(double videoWidth READ videoWidth NOTIFY videoValueChanged)
   Q_PROPERTY(double videoHeight READ videoHeight NOTIFY videoValueChanged)
   Q_PROPERTY(int rotation READ rotation NOTIFY videoValueChanged)

@@ -1,5 +1,9 @@
 #include "support/fake_media_bridge.h"
 
+#include <QQuickItem>
+
+#include "common/host/platform_views.h"
+
 FakeMediaBridge::FakeMediaBridge(HostMessenger& messenger) : messenger_(messenger) {
   reply(QStringLiteral("initialize"), HostReply::success(QString(QLatin1String(""))));
   messenger_.setHandler(HostMessenger::Side::Host, QStringLiteral("FlutterWebRTC.Method"),
@@ -10,9 +14,15 @@ FakeMediaBridge::FakeMediaBridge(HostMessenger& messenger) : messenger_(messenge
                           const auto it = scripts_.constFind(method);
                           r(it == scripts_.constEnd() ? HostReply::notImplemented() : (*it)(map));
                         });
+  HostPlatformViews::instance().registerViewFactory(QStringLiteral("rtc_video_platform_view"),
+                                                    [this](qint64 viewId, const QVariant&) {
+                                                      platformViewIds_.append(viewId);
+                                                      return new QQuickItem;
+                                                    });
 }
 
 FakeMediaBridge::~FakeMediaBridge() {
+  HostPlatformViews::instance().unregisterViewFactory(QStringLiteral("rtc_video_platform_view"));
   messenger_.setHandler(HostMessenger::Side::Host, QStringLiteral("FlutterWebRTC.Method"), {});
 }
 

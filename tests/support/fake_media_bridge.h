@@ -1,7 +1,8 @@
 #pragma once
 // The host end of the media bridge, scripted per method: answers "FlutterWebRTC.Method" on the
 // process's messenger with what a test says, records every call in order, and posts events to the
-// application's listeners. For exact host errors without GStreamer.
+// application's listeners. For exact host errors without GStreamer. Like the host, it makes the
+// native views of "rtc_video_platform_view" (empty items here) for the application to embed.
 #include <QList>
 #include <QPair>
 #include <QVariantMap>
@@ -26,9 +27,12 @@ public:
   QStringList methods() const;
   // Posts an event to the application's listener of `channel`.
   void postEvent(const QString& channel, const QVariantMap& event);
+  // The ids of the native views made, in order.
+  const QList<qint64>& platformViewIds() const { return platformViewIds_; }
 
 private:
   HostMessenger& messenger_;
   QHash<QString, Script> scripts_;
   QList<QPair<QString, QVariantMap>> calls_;
+  QList<qint64> platformViewIds_;
 };

@@ -8,8 +8,8 @@
 // The part of the renderer the delivering thread touches, behind its lock.
 class FlutterRTCVideoRenderer::Core : public VideoFrameObserver {
 public:
-  Core(FlutterRTCVideoRenderer* owner, std::weak_ptr<void> alive, Kind kind)
-      : owner_(owner), alive_(std::move(alive)), kind_(kind) {}
+  Core(FlutterRTCVideoRenderer* owner, std::weak_ptr<void> alive)
+      : owner_(owner), alive_(std::move(alive)) {}
 
   void onFrame(const RawVideoFrame& frame) override;
   // Takes the frame waiting for the Qt thread, if any.
@@ -44,7 +44,6 @@ private:
 
   FlutterRTCVideoRenderer* owner_;
   std::weak_ptr<void> alive_;
-  Kind kind_;
   QMutex mutex_;
   bool hasTrack_ = false;
   bool stopped_ = false;
@@ -73,53 +72,40 @@ void FlutterRTCVideoRenderer::Core::onFrame(const RawVideoFrame& frame) {
       }
     }
     const QSize size(frame.width, frame.height);
-    const bool firstFrame = !firstFrameRendered_;
-    sizeChanged = size != renderSize_ || (kind_ == Kind::PlatformView && firstFrame);
+    sizeChanged = size != renderSize_;
     if (sizeChanged) renderSize_ = size;
-    rotationChanged = frame.rotation != rotation_ || (kind_ == Kind::PlatformView && firstFrame);
+    rotationChanged = frame.rotation != rotation_;
     if (rotationChanged) rotation_ = frame.rotation;
   }
-  const bool texture = kind_ == Kind::Texture;
   const int width = frame.width;
   const int height = frame.height;
   const int rotation = frame.rotation;
   if (sizeChanged)
     post([=](FlutterRTCVideoRenderer& r) {
-      r.postEvent(
-          {{"event", texture ? "didTextureChangeVideoSize" : "didPlatformViewChangeVideoSize"},
-           {"id", r.textureId_},
-           {"width", width},
-           {"height", height}});
+      r.postEvent({{"event", "didTextureChangeVideoSize"},
+                   {"id", r.textureId_},
+                   {"width", width},
+                   {"height", height}});
     });
   if (rotationChanged)
     post([=](FlutterRTCVideoRenderer& r) {
       r.postEvent(
-          {{"event", texture ? "didTextureChangeRotation" : "didPlatformViewChangeRotation"},
-           {"id", r.textureId_},
-           {"rotation", rotation}});
+          {{"event", "didTextureChangeRotation"}, {"id", r.textureId_}, {"rotation", rotation}});
     });
   if (firstFrameRendered_) return;
-  if (texture) {
-    // Told once someone listens: without a listener the check comes again with the next frame.
-    post([](FlutterRTCVideoRenderer& r) {
-      if (r.core_->firstFrameRendered() || !r.eventSink_) return;
-      r.eventSink_(QVariantMap{{"event", "didFirstFrameRendered"}});
-      r.core_->markFirstFrameRendered();
-    });
-  } else if (rotationChanged) {
-    markFirstFrameRendered();
-    post([](FlutterRTCVideoRenderer& r) { r.postEvent({{"event", "didFirstFrameRendered"}}); });
-  }
+  // Told once someone listens: without a listener the check comes again with the next frame.
+  post([](FlutterRTCVideoRenderer& r) {
+    if (r.core_->firstFrameRendered() || !r.eventSink_) return;
+    r.eventSink_(QVariantMap{{"event", "didFirstFrameRendered"}});
+    r.core_->markFirstFrameRendered();
+  });
 }
 
-FlutterRTCVideoRenderer::FlutterRTCVideoRenderer(HostMessenger& messenger, Kind kind, qint64 viewId)
-    : messenger_(messenger), kind_(kind), sink_(new QVideoSink(this)) {
-  core_ = std::make_shared<Core>(this, alive_, kind);
-  textureId_ =
-      kind == Kind::Texture ? HostTextureRegistry::instance().registerTexture(sink_) : viewId;
-  const QString name = (kind == Kind::Texture ? QStringLiteral("FlutterWebRTC/Texture")
-                                              : QStringLiteral("FlutterWebRTC/PlatformViewId")) +
-                       QString::number(textureId_);
+FlutterRTCVideoRenderer::FlutterRTCVideoRenderer(HostMessenger& messenger)
+    : messenger_(messenger), sink_(new QVideoSink(this)) {
+  core_ = std::make_shared<Core>(this, alive_);
+  textureId_ = HostTextureRegistry::instance().registerTexture(sink_);
+  const QString name = QStringLiteral("FlutterWebRTC/Texture") + QString::number(textureId_);
   channel_ = std::make_unique<HostEventChannel>(
       messenger_, HostMessenger::Side::Host, name,
       HostEventChannel::StreamHandler{
@@ -157,8 +143,7 @@ void FlutterRTCVideoRenderer::dispose() {
   }
   eventSink_ = {};
   core_->stop();
-  if (kind_ == Kind::Texture && textureId_ != -1)
-    HostTextureRegistry::instance().unregisterTexture(textureId_);
+  if (textureId_ != -1) HostTextureRegistry::instance().unregisterTexture(textureId_);
   textureId_ = -1;
 }
 

@@ -3,8 +3,6 @@
 // registered as a texture (HostTextureRegistry), and the first frame, size and rotation told on the
 // renderer's own event channel. One frame is handed over at a time: a frame that arrives before the
 // last one was taken by the Qt thread is skipped, never queued.
-//
-// The same renderer serves the platform-view kind, under a view id and its own channel name.
 #include <QObject>
 #include <QPointer>
 #include <QVideoSink>
@@ -16,10 +14,8 @@
 class FlutterRTCVideoRenderer : public QObject {
   Q_OBJECT
 public:
-  enum class Kind { Texture, PlatformView };
-  // A texture renderer registers its sink and takes the registry's id; a platform-view renderer
-  // is made under the view id the view was given.
-  FlutterRTCVideoRenderer(HostMessenger& messenger, Kind kind = Kind::Texture, qint64 viewId = -1);
+  // Registers its sink and takes the registry's id.
+  explicit FlutterRTCVideoRenderer(HostMessenger& messenger);
   ~FlutterRTCVideoRenderer() override;
 
   qint64 textureId() const { return textureId_; }
@@ -38,7 +34,6 @@ private:
   void takeFrame();
 
   HostMessenger& messenger_;
-  Kind kind_;
   qint64 textureId_ = -1;
   QVideoSink* sink_;
   std::unique_ptr<HostEventChannel> channel_;

@@ -4,8 +4,10 @@
 #include <QMutex>
 #include <QNetworkInterface>
 
+#include "common/host/platform_views.h"
 #include "common/logger.h"
 #include "media_bridge/host/audio_playout.h"
+#include "media_bridge/host/flutter_rtc_video_platform_view.h"
 #include "media_bridge/host/flutter_rtc_video_renderer.h"
 #include "media_bridge/host/gst_runtime.h"
 #include "media_bridge/host/local_tracks.h"
@@ -124,7 +126,10 @@ FlutterWebRTCPlugin* FlutterWebRTCPlugin::sharedSingleton() {
 
 FlutterWebRTCPlugin::FlutterWebRTCPlugin(HostMessenger& messenger, MediaBridgeSettings settings,
                                          QObject* parent)
-    : QObject(parent), messenger_(messenger), settings_(std::move(settings)) {
+    : QObject(parent),
+      messenger_(messenger),
+      settings_(std::move(settings)),
+      platformViewFactory_(std::make_unique<FlutterRTCVideoPlatformViewFactory>(messenger)) {
   devicesQueue_.setMaxThreadCount(1);
   {
     QMutexLocker lock(&classLock);
@@ -140,9 +145,15 @@ FlutterWebRTCPlugin::FlutterWebRTCPlugin(HostMessenger& messenger, MediaBridgeSe
       HostEventChannel::StreamHandler{
           [this](HostEventChannel::Sink sink) { eventSink_ = std::move(sink); },
           [this] { eventSink_ = {}; }});
+  HostPlatformViews::instance().registerViewFactory(
+      QStringLiteral("rtc_video_platform_view"),
+      [this](qint64 viewId, const QVariant& arguments) -> QObject* {
+        return platformViewFactory_->createWithViewIdentifier(viewId, arguments);
+      });
 }
 
 FlutterWebRTCPlugin::~FlutterWebRTCPlugin() {
+  HostPlatformViews::instance().unregisterViewFactory(QStringLiteral("rtc_video_platform_view"));
   alive_.reset();
   devicesQueue_.waitForDone();
   if (logTarget.load() == this) {
@@ -156,7 +167,7 @@ FlutterWebRTCPlugin::~FlutterWebRTCPlugin() {
   messenger_.setHandler(HostMessenger::Side::Host, QStringLiteral("FlutterWebRTC.Method"), {});
   frameCryptors_.clear();
   qDeleteAll(renders_);
-  qDeleteAll(platformViews_);
+  platformViewFactory_.reset();
   qDeleteAll(peerConnections_);
   peerConnections_.clear();
   localStreams_.clear();

@@ -16,6 +16,8 @@
 class DataPacketCryptor;
 class FlutterRTCFrameCapturer;
 class FlutterRTCVideoRenderer;
+class FlutterRTCVideoPlatformView;
+class FlutterRTCVideoPlatformViewFactory;
 class VideoFrameSource;
 class FrameCryptor;
 class KeyProvider;
@@ -71,9 +73,10 @@ public:
 
   void postEvent(const QVariantMap& event);
 
-  // The view factory of "rtc_video_platform_view": a renderer under the view's id, with its own
-  // event channel. The application's embedded views would ask for one; none does on Linux yet.
-  FlutterRTCVideoRenderer* createPlatformView(qint64 viewId);
+  // The view factory of "rtc_video_platform_view": a native view under the view's id, with its
+  // controller and event channel. The program draws video through textures; nothing embeds one.
+  FlutterRTCVideoPlatformView* createPlatformView(qint64 viewId);
+  FlutterRTCVideoPlatformViewFactory& platformViewFactory() const { return *platformViewFactory_; }
   FlutterRTCVideoRenderer* renderer(qint64 textureId) const { return renders_.value(textureId); }
 
 private:
@@ -170,7 +173,7 @@ private:
   // its track.
   QHash<QString, PortalScreenCast*> screenCasts_;
   QHash<qint64, FlutterRTCVideoRenderer*> renders_;
-  QHash<qint64, FlutterRTCVideoRenderer*> platformViews_;
+  std::unique_ptr<FlutterRTCVideoPlatformViewFactory> platformViewFactory_;
   // Key providers outlive the cryptors made with them: each cryptor holds its provider, and
   // disposing a provider only takes it out of this registry.
   QHash<QString, std::shared_ptr<KeyProvider>> keyProviders_;

@@ -111,9 +111,7 @@ void VideoFrameSource::deliver(const RawVideoFrame& frame) {
   for (const auto& observer : observers) observer->onFrame(turned);
 }
 
-QImage uprightImage(const RawVideoFrame& frame) {
-  if (frame.width <= 0 || frame.height <= 0 || !frame.planes[0]) return {};
-  QImage image(frame.width, frame.height, QImage::Format_RGB32);
+void writeRgb(const RawVideoFrame& frame, QImage& into) {
   // The matrix's coefficients in 1/256 steps: red from V, green from U and V, blue from U.
   const int rv = frame.bt709 ? 459 : 409;
   const int gu = frame.bt709 ? 55 : 100;
@@ -123,7 +121,7 @@ QImage uprightImage(const RawVideoFrame& frame) {
     const uint8_t* luma = frame.planes[0] + qsizetype(y) * frame.strides[0];
     const uint8_t* u = frame.planes[1] + qsizetype(y / 2) * frame.strides[1];
     const uint8_t* v = frame.planes[2] + qsizetype(y / 2) * frame.strides[2];
-    auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+    auto* out = reinterpret_cast<QRgb*>(into.scanLine(y));
     for (int x = 0; x < frame.width; ++x) {
       const int c = 298 * (luma[x] - 16);
       const int d = u[x / 2] - 128;
@@ -133,6 +131,12 @@ QImage uprightImage(const RawVideoFrame& frame) {
                     qBound(0, (c + bu * d + 128) >> 8, 255));
     }
   }
+}
+
+QImage uprightImage(const RawVideoFrame& frame) {
+  if (frame.width <= 0 || frame.height <= 0 || !frame.planes[0]) return {};
+  QImage image(frame.width, frame.height, QImage::Format_RGB32);
+  writeRgb(frame, image);
   if (frame.rotation == 90 || frame.rotation == 180 || frame.rotation == 270)
     return image.transformed(QTransform().rotate(frame.rotation));
   return image;

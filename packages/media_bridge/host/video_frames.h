@@ -35,6 +35,8 @@ QVideoFrame uprightVideoFrame(const RawVideoFrame& frame);
 // The frame upright as an RGB picture (video range, by its colour matrix), converted on the
 // calling thread.
 QImage uprightImage(const RawVideoFrame& frame);
+// The frame as it is (not turned) written into `into`, a 32-bit picture of at least its size.
+void writeRgb(const RawVideoFrame& frame, QImage& into);
 // The size the frame shows once upright.
 QSize displayedSize(const RawVideoFrame& frame);
 

@@ -1,6 +1,7 @@
 // The bridge's video renderers (texture and platform-view kinds) and "captureFrame".
 #include "common/logger.h"
 #include "media_bridge/host/flutter_rtc_frame_capturer.h"
+#include "media_bridge/host/flutter_rtc_video_platform_view.h"
 #include "media_bridge/host/flutter_rtc_video_renderer.h"
 #include "media_bridge/host/flutter_webrtc_plugin.h"
 #include "media_bridge/host/media_capture.h"
@@ -10,12 +11,8 @@ namespace {
 using RendererReply = std::function<void(HostReply)>;
 }  // namespace
 
-FlutterRTCVideoRenderer* FlutterWebRTCPlugin::createPlatformView(qint64 viewId) {
-  auto* view =
-      new FlutterRTCVideoRenderer(messenger_, FlutterRTCVideoRenderer::Kind::PlatformView, viewId);
-  delete platformViews_.value(viewId);
-  platformViews_.insert(viewId, view);
-  return view;
+FlutterRTCVideoPlatformView* FlutterWebRTCPlugin::createPlatformView(qint64 viewId) {
+  return platformViewFactory_->createWithViewIdentifier(viewId);
 }
 
 std::shared_ptr<VideoFrameSource> FlutterWebRTCPlugin::streamVideo(const QString& streamId,
@@ -48,13 +45,14 @@ bool FlutterWebRTCPlugin::handleVideoMethodCall(const QString& method, const QVa
     result(HostReply::success(QVariantMap{{"textureId", renderer->textureId()}}));
     return true;
   }
-  const bool platform = method == QLatin1String("videoPlatformViewRendererSetSrcObject") ||
-                        method == QLatin1String("videoPlatformViewRendererDispose");
   if (method == QLatin1String("videoRendererSetSrcObject") ||
       method == QLatin1String("videoPlatformViewRendererSetSrcObject")) {
+    const bool platform = method == QLatin1String("videoPlatformViewRendererSetSrcObject");
     const qint64 id = arg(platform ? "viewId" : "textureId").toLongLong();
-    FlutterRTCVideoRenderer* renderer = (platform ? platformViews_ : renders_).value(id);
-    if (!renderer) {
+    FlutterRTCVideoRenderer* renderer = platform ? nullptr : renders_.value(id);
+    FlutterRTCVideoPlatformViewController* view =
+        platform ? platformViewFactory_->controller(id) : nullptr;
+    if (!renderer && !view) {
       result(HostReply::failure(QStringLiteral("videoRendererSetSrcObject: render is nil"),
                                 QString()));
       return true;
@@ -63,19 +61,22 @@ bool FlutterWebRTCPlugin::handleVideoMethodCall(const QString& method, const QVa
     auto video = streamVideo(streamId, arg("ownerTag").toString(), arg("trackId").toString());
     if (!video && !streamId.isEmpty())
       consoleLog(QStringLiteral("Not found video track for RTCMediaStream: ") + streamId);
-    renderer->setVideoTrack(video);
+    if (renderer) renderer->setVideoTrack(video);
+    if (view) view->setVideoTrack(video);
     result(HostReply::success());
     return true;
   }
-  if (method == QLatin1String("videoRendererDispose") ||
-      method == QLatin1String("videoPlatformViewRendererDispose")) {
-    auto& registry = platform ? platformViews_ : renders_;
-    if (FlutterRTCVideoRenderer* renderer =
-            registry.take(arg(platform ? "viewId" : "textureId").toLongLong())) {
+  if (method == QLatin1String("videoRendererDispose")) {
+    if (FlutterRTCVideoRenderer* renderer = renders_.take(arg("textureId").toLongLong())) {
       renderer->setVideoTrack(nullptr);
       renderer->dispose();
       renderer->deleteLater();
     }
+    result(HostReply::success());
+    return true;
+  }
+  if (method == QLatin1String("videoPlatformViewRendererDispose")) {
+    platformViewFactory_->dispose(arg("viewId").toLongLong());
     result(HostReply::success());
     return true;
   }

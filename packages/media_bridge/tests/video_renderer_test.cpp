@@ -175,22 +175,6 @@ TEST_F(Renderer, FramesAfterDisposeChangeNothing) {
   EXPECT_EQ(shownLuma(), 60);
 }
 
-TEST(PlatformViewRenderer, TellsOnItsOwnChannelAndIgnoresEmptyFrames) {
-  HostMessenger messenger;
-  FlutterRTCVideoRenderer view(messenger, FlutterRTCVideoRenderer::Kind::PlatformView, 7);
-  QStringList names;
-  messenger.listen(HostMessenger::Side::Host, QStringLiteral("FlutterWebRTC/PlatformViewId7"),
-                   [&](const QVariant& e) { names.append(e.toMap().value("event").toString()); });
-  auto track = std::make_shared<VideoFrameSource>();
-  view.setVideoTrack(track);
-  RawVideoFrame empty;
-  track->deliver(empty);
-  track->deliver(markedFrame(1280, 720, 90).frame());
-  settleQueuedCalls();
-  EXPECT_EQ(names, (QStringList{"didPlatformViewChangeVideoSize", "didPlatformViewChangeRotation",
-                                "didFirstFrameRendered"}));
-}
-
 class FrameCapture : public ::testing::Test {
 protected:
   HostReply capture(const std::shared_ptr<VideoFrameSource>& track, const QString& path,

@@ -6,6 +6,7 @@
 #include <QQuickWindow>
 
 #include "media_bridge/host/flutter_webrtc_plugin.h"
+#include "media_bridge/rtc_video_platform_view.h"
 #include "media_bridge/rtc_video_platform_view_controller.h"
 #include "media_bridge/rtc_video_renderer.h"
 #include "support/async.h"
@@ -181,6 +182,89 @@ TEST(PlatformViewBothEnds, TheHostsViewTellsTheControllerTheCamerasSize) {
       QStringLiteral("videoPlatformViewRendererSetSrcObject"),
       QVariantMap{{"viewId", 7}, {"streamId", stream->streamId}, {"ownerTag", "local"}}));
   EXPECT_EQ(again.error.code, "videoRendererSetSrcObject: render is nil");
+}
+
+// The platform video view against the scripted host: the host's native view embedded, its
+// controller handed to the view-ready handler, the box a speck until the video shows, then
+// fitted (contain or cover) and mirrored, hidden again for a new source, disposed with the view.
+TEST(PlatformVideoView, ShowsTheNativeViewOnceTheVideoComes) {
+  struct Case {
+    const char* name;
+    int fit;
+    bool mirror;
+    QSizeF box;
+    double leftEdge;  // where the box's own left edge lands in the window
+  };
+  const QList<Case> cases{
+      {"contain", RTCVideoRenderer::RTCVideoViewObjectFitContain, false, {150, 200}, 125},
+      {"cover", RTCVideoRenderer::RTCVideoViewObjectFitCover, false, {400, 200}, 0},
+      {"contain mirrored", RTCVideoRenderer::RTCVideoViewObjectFitContain, true, {150, 200}, 275},
+  };
+  for (const Case& c : cases) {
+    WebRTC::reset();
+    FakeMediaBridge host;
+    host.reply("videoPlatformViewRendererSetSrcObject", HostReply::success());
+    host.reply("videoPlatformViewRendererDispose", HostReply::success());
+    auto view = QmlView::fromText(
+        "import QtQuick\nimport Tarvo.MediaBridge\n"
+        "Item { width: 400; height: 200\n property int theFit\n property bool theMirror\n"
+        "  property int ready: 0\n property var readyController: null\n"
+        "  RTCVideoPlatFormView { objectName: \"video\"; anchors.fill: parent;"
+        " objectFit: parent.theFit; mirror: parent.theMirror\n"
+        "    onViewReady: (controller) => { parent.readyController = controller; parent.ready += 1 } } }",
+        {{"theFit", c.fit}, {"theMirror", c.mirror}});
+    ASSERT_TRUE(view && view->root()) << c.name;
+    auto* state = qobject_cast<NativeVideoPlayerViewState*>(view->item("rtcPlatformViewBox"));
+    ASSERT_NE(state, nullptr);
+    MediaStreamNative stream;
+    stream.streamId = "S";
+    stream.ownerTag = "local";
+    ASSERT_TRUE(waitUntil([&] { return view->root()->property("ready").toInt() == 1; })) << c.name;
+    // What the view-ready handler was given: the view's own controller, listening.
+    auto* controller =
+        view->root()->property("readyController").value<RTCVideoPlatformViewController*>();
+    ASSERT_EQ(controller, state->controller());
+    ASSERT_TRUE(controller->setSrcObject(stream));
+    ASSERT_EQ(host.platformViewIds().size(), 1);
+    const qint64 id = host.platformViewIds().first();
+    ASSERT_NE(state->nativeView(), nullptr);
+    ASSERT_TRUE(waitUntil(
+        [&] { return host.methods().contains("videoPlatformViewRendererSetSrcObject"); }));
+    EXPECT_EQ(host.calls().last().second,
+              (QVariantMap{{"viewId", id}, {"streamId", "S"}, {"ownerTag", "local"}}));
+    view->settle();
+    EXPECT_FALSE(state->showVideo()) << c.name;
+    EXPECT_DOUBLE_EQ(state->width(), 0.1) << c.name << ": a speck until the video comes";
+
+    const QString channel = QStringLiteral("FlutterWebRTC/PlatformViewId") + QString::number(id);
+    host.postEvent(
+        channel,
+        {{"event", "didPlatformViewChangeVideoSize"}, {"id", id}, {"width", 640}, {"height", 480}});
+    host.postEvent(channel,
+                   {{"event", "didPlatformViewChangeRotation"}, {"id", id}, {"rotation", 90}});
+    ASSERT_TRUE(waitUntil([&] { return state->controller()->rotation() == 90; })) << c.name;
+    view->settle();
+    EXPECT_TRUE(state->showVideo()) << c.name;
+    EXPECT_NEAR(state->width(), c.box.width(), 0.5) << c.name;
+    EXPECT_NEAR(state->height(), c.box.height(), 0.5) << c.name;
+    EXPECT_NEAR(state->nativeView()->width(), c.box.width(), 0.5)
+        << c.name << ": the native view fills the box";
+    EXPECT_NEAR(state->mapToScene(QPointF(0, 0)).x(), c.leftEdge, 0.5) << c.name;
+
+    // A new source hides the video until it shows again.
+    stream.streamId = "T";
+    ASSERT_TRUE(state->controller()->setSrcObject(stream));
+    view->settle();
+    EXPECT_FALSE(state->showVideo()) << c.name;
+    EXPECT_DOUBLE_EQ(state->width(), 0.1) << c.name;
+
+    // The controller goes with the view.
+    view.reset();
+    ASSERT_TRUE(waitUntil([&] {
+      return host.methods().contains("videoPlatformViewRendererDispose");
+    })) << c.name;
+    EXPECT_EQ(host.calls().last().second, (QVariantMap{{"viewId", id}}));
+  }
 }
 
 // The fake camera's test pattern shown by a real renderer in a 400 x 200 view.
