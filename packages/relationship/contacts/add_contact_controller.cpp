@@ -13,7 +13,6 @@
 #include "relationship/util/pending_saves.h"
 #include "relationship/util/reminder_rules.h"
 #include "relationship_domain/usecases/usecases.h"
-#include "ui_kit/controllers/base/root_persistent_controller.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -21,12 +20,17 @@
 namespace networking {
 
 namespace {
-// The waits the sheet shows as busy, wherever in the app they run.
-const QStringList kSheetWaits = {
+// The calls of its own that make each step busy; of these the form starts only
+// "createRelationship" and "updateContact", the relationship step only "updateContact".
+const QStringList kFormWaits = {
     QStringLiteral("createRelationship"), QStringLiteral("updateContact"),
     QStringLiteral("getContactDetails"),  QStringLiteral("addInteraction"),
-    QStringLiteral("uploadMedia"),        QStringLiteral("uploadFile"),
+    QStringLiteral("getConnections"),     QStringLiteral("uploadFile"),
     QStringLiteral("updateProfile")};
+const QStringList kRelationshipWaits = {
+    QStringLiteral("createRelationship"), QStringLiteral("updateContact"),
+    QStringLiteral("getContactDetails"),  QStringLiteral("addInteraction"),
+    QStringLiteral("getConnections"),     QStringLiteral("uploadFile")};
 constexpr int kRelationshipPageDelayMs = 500;
 }  // namespace
 
@@ -207,8 +211,11 @@ AddContactController::AddContactController(const Options& options, std::function
       updateProfile_(options.updateProfile),
       twoPages_(!options.updateProfile && !options.contactId),
       givenId_(options.contactId) {
-  connect(&rootPersistentController(), &RootPersistentController::pendingIdsChanged, this,
-          &AddContactController::busyChanged);
+  connect(form_, &BaseGetXController::pendingIdsChanged, this,
+          &AddContactController::loadingChanged);
+  connect(relationship_, &BaseGetXController::pendingIdsChanged, this,
+          &AddContactController::loadingChanged);
+  connect(this, &AddContactController::pageChanged, this, &AddContactController::loadingChanged);
   connect(form_, &ContactFormController::modeChanged, this, &AddContactController::pageChanged);
 }
 
@@ -229,10 +236,9 @@ QString AddContactController::rightKey() const {
   return QStringLiteral("next");
 }
 
-bool AddContactController::busy() const {
-  const auto pending = rootPersistentController().pendingIds();
-  return std::any_of(kSheetWaits.begin(), kSheetWaits.end(),
-                     [&](const QString& id) { return pending.contains(id); });
+bool AddContactController::loading() const {
+  return pageIndex_ == 1 ? relationship_->containPendingKeys(kRelationshipWaits)
+                         : form_->containPendingKeys(kFormWaits);
 }
 
 void AddContactController::setPage(int index) {

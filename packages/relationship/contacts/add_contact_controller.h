@@ -104,7 +104,8 @@ class AddContactController : public QObject {
   Q_PROPERTY(QString title READ title NOTIFY pageChanged)
   Q_PROPERTY(QString leftKey READ leftKey NOTIFY pageChanged)
   Q_PROPERTY(QString rightKey READ rightKey NOTIFY pageChanged)
-  Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+  // The right-hand button's busy state: the shown step's own calls on their way.
+  Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
 public:
   using Options = ContactFormController::Options;
   AddContactController(const Options& options, std::function<void()> onSave,
@@ -117,7 +118,7 @@ public:
   QString title() const;
   QString leftKey() const;
   QString rightKey() const;
-  bool busy() const;
+  bool loading() const;
   std::optional<qint64> newContactId() const { return newContactId_; }
 
   // The right-hand button: the form saves (then closes, or goes on to the second step); the
@@ -132,7 +133,7 @@ public:
 
 signals:
   void pageChanged();
-  void busyChanged();
+  void loadingChanged();
   // The sheet closes.
   void closed();
 

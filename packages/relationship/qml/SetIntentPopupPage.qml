@@ -23,6 +23,17 @@ Item {
 
     function onSave() { page.controller.save(note.text, page.handBack, page.done) }
 
+    // A choice moves the pager on with a slide; a jump (the summary's chips, a prefilled sheet)
+    // does not.
+    property bool slideSteps: false
+    readonly property var easeIn: [0.42, 0.0, 1.0, 1.0, 1.0, 1.0]
+    // Whether a step at `x` in its strip shows in the pager: steps out of view are hidden, so
+    // neither a click nor the accessibility tree reaches them.
+    function inView(strip, x, width) {
+        const left = strip.x + x
+        return left < strip.parent.width && left + width > 0
+    }
+
     LoadingIndicatorWidget { anchors.centerIn: parent; visible: !page.controller.loaded; radius: 15 }
     // A prefilled interaction shows its first step, then, 300 ms after its contact came, the
     // summary it was filled to.
@@ -34,7 +45,7 @@ Item {
         id: prefilledJump
         property int step: 0
         interval: 300
-        onTriggered: if (page.visible) page.controller.goToStep(prefilledJump.step)
+        onTriggered: if (page.visible) { page.slideSteps = false; page.controller.goToStep(prefilledJump.step) }
     }
 
     Column {
@@ -68,61 +79,112 @@ Item {
             errorMessageKey: page.controller.noteError
         }
         // The reminder kind: the quick choices, then the date they give (a tap picks another).
-        ChoiceChipsWidget {
-            objectName: "nextChoices"
-            chooseDelay: 350
+        // A choice slides the pager on to the next step; only what is in view can be pressed.
+        Item {
+            id: reminderPager
+            objectName: "reminderPager"
             visible: page.controller.isReminder
             width: column.width
-            titleText: I18n.t("set_reminder") + "?" + I18n.refresh
-            chips: page.controller.nextChips
-            onChosen: function(index) { page.controller.selectNext(index) }
-        }
-        Row {
-            objectName: "nextReminderRow"
-            visible: page.controller.isReminder && page.controller.nextReminderText.length > 0
-            spacing: 8
-            AppIcon { width: 24; height: 24; name: "calendar"; color: Theme.textInk }
-            Text {
-                textFormat: Text.PlainText
-                objectName: "nextReminderText"
-                anchors.verticalCenter: parent.verticalCenter
-                text: I18n.ta("your_next_reminder_value", [page.controller.nextReminderText]) + I18n.refresh
-                font: TextStyles.bold(Theme.fontBody); color: Theme.textInk
-                MouseArea { anchors.fill: parent; onClicked: page.controller.pickNextReminder() }
+            height: Math.max(nextChoices.implicitHeight, nextReminderPage.height)
+            clip: true
+            readonly property bool settled: reminderStrip.x === -page.controller.step * width
+            // Steps sit side by side at fixed places (a positioner would close the gap of a hidden one).
+            Item {
+                id: reminderStrip
+                x: -page.controller.step * reminderPager.width
+                Behavior on x {
+                    enabled: page.slideSteps
+                    NumberAnimation { duration: 500; easing.type: Easing.BezierSpline; easing.bezierCurve: page.easeIn }
+                }
+                ChoiceChipsWidget {
+                    id: nextChoices
+                    objectName: "nextChoices"
+                    chooseDelay: 350
+                    visible: page.inView(reminderStrip, x, width)
+                    width: reminderPager.width
+                    titleText: I18n.t("set_reminder") + "?" + I18n.refresh
+                    chips: page.controller.nextChips
+                    onChosen: function(index) { page.slideSteps = true; page.controller.selectNext(index) }
+                }
+                Item {
+                    id: nextReminderPage
+                    visible: page.inView(reminderStrip, x, width)
+                    x: reminderPager.width
+                    width: reminderPager.width; height: nextReminderRow.height
+                    Row {
+                        id: nextReminderRow
+                        objectName: "nextReminderRow"
+                        visible: page.controller.nextReminderText.length > 0
+                        spacing: 8
+                        AppIcon { width: 24; height: 24; name: "calendar"; color: Theme.textInk }
+                        Text {
+                            textFormat: Text.PlainText
+                            objectName: "nextReminderText"
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: I18n.ta("your_next_reminder_value", [page.controller.nextReminderText]) + I18n.refresh
+                            font: TextStyles.bold(Theme.fontBody); color: Theme.textInk
+                            MouseArea { anchors.fill: parent; onClicked: page.controller.pickNextReminder() }
+                        }
+                    }
+                }
             }
         }
-        // The interaction kind: how, then when, then the summary.
-        ChoiceChipsWidget {
-            objectName: "howChoices"
-            chooseDelay: 350
-            visible: !page.controller.isReminder && page.controller.step === 0
+        // The interaction kind: how, then when, then the summary, whose chips jump back to their step.
+        Item {
+            id: interactionPager
+            objectName: "interactionPager"
+            visible: !page.controller.isReminder
             width: column.width
-            titleText: I18n.t("how_catch_up") + I18n.refresh
-            chips: page.controller.howChips
-            errorKey: page.controller.howError
-            onChosen: function(index) { page.controller.selectHow(index) }
-        }
-        ChoiceChipsWidget {
-            objectName: "whenChoices"
-            chooseDelay: 350
-            visible: !page.controller.isReminder && page.controller.step === 1
-            width: column.width
-            titleText: page.controller.whenTitle
-            chips: page.controller.whenChips
-            errorKey: page.controller.whenError
-            onChosen: function(index) {
-                if (index === 4) page.controller.pickWhenDate(index)
-                else page.controller.selectWhen(index)
+            height: Math.max(howChoices.implicitHeight, whenChoices.implicitHeight, summaryChoices.implicitHeight)
+            clip: true
+            readonly property bool settled: interactionStrip.x === -page.controller.step * width
+            // Steps sit side by side at fixed places (a positioner would close the gap of a hidden one).
+            Item {
+                id: interactionStrip
+                x: -page.controller.step * interactionPager.width
+                Behavior on x {
+                    enabled: page.slideSteps
+                    NumberAnimation { duration: 500; easing.type: Easing.BezierSpline; easing.bezierCurve: page.easeIn }
+                }
+                ChoiceChipsWidget {
+                    id: howChoices
+                    objectName: "howChoices"
+                    chooseDelay: 350
+                    visible: page.inView(interactionStrip, x, width)
+                    width: interactionPager.width
+                    titleText: I18n.t("how_catch_up") + I18n.refresh
+                    chips: page.controller.howChips
+                    errorKey: page.controller.howError
+                    onChosen: function(index) { page.slideSteps = true; page.controller.selectHow(index) }
+                }
+                ChoiceChipsWidget {
+                    id: whenChoices
+                    objectName: "whenChoices"
+                    chooseDelay: 350
+                    visible: page.inView(interactionStrip, x, width)
+                    x: interactionPager.width
+                    width: interactionPager.width
+                    titleText: page.controller.whenTitle
+                    chips: page.controller.whenChips
+                    errorKey: page.controller.whenError
+                    onChosen: function(index) {
+                        page.slideSteps = true
+                        if (index === 4) page.controller.pickWhenDate(index)
+                        else page.controller.selectWhen(index)
+                    }
+                }
+                ChoiceChipsWidget {
+                    id: summaryChoices
+                    objectName: "summaryChoices"
+                    visible: page.inView(interactionStrip, x, width)
+                    x: 2 * interactionPager.width
+                    width: interactionPager.width
+                    titleText: I18n.t("how_did_catch_up") + I18n.refresh
+                    chips: page.controller.summary
+                    showSelection: false
+                    onChosen: function(index) { page.slideSteps = false; page.controller.goToStep(index) }
+                }
             }
-        }
-        ChoiceChipsWidget {
-            objectName: "summaryChoices"
-            visible: !page.controller.isReminder && page.controller.step === 2
-            width: column.width
-            titleText: I18n.t("how_did_catch_up") + I18n.refresh
-            chips: page.controller.summary
-            showSelection: false
-            onChosen: function(index) { page.controller.goToStep(index) }
         }
         Row {
             spacing: 8

@@ -598,8 +598,16 @@ TEST_F(ContactsScreens, StepTwoKeepsTheMembersGroupsAndTheNewestLoadWhenAnswersC
   form->setText("first_name", "Ion");
   form->setText("last_name", "Rusu");
   form->phone()->initData("+37369123457", true);
+  // The right-hand button is busy while the shown step's own save is on its way.
+  QList<std::pair<int, bool>> busyButton;
+  const QObject watching;  // ends the watch with this test
+  QObject::connect(sheet, &AddContactController::loadingChanged, &watching, [&] {
+    busyButton.append({sheet->pageIndex(), sheet->loading()});
+  });
   sheet->next();
   ASSERT_TRUE(waitUntil([&] { return sheet->pageIndex() == 1; }));
+  EXPECT_TRUE(busyButton.contains(std::pair{0, true})) << "the form's create";
+  EXPECT_FALSE(sheet->loading());
   const qint64 id = sheet->newContactId().value_or(0);
   ASSERT_GT(id, 0);
   auto* step = sheet->relationship();
@@ -611,6 +619,14 @@ TEST_F(ContactsScreens, StepTwoKeepsTheMembersGroupsAndTheNewestLoadWhenAnswersC
   const qsizetype loads = requests("GET", path).size();
   step->getContactDetails(id);
   EXPECT_FALSE(step->loaded()) << "a fresh load shows nothing of the old answer";
+  // The contact's load, run by the contacts' controller, covers the whole sheet; the button
+  // shows only the step's own calls.
+  QQuickItem* overlay = view->item("addContactBusy");
+  QQuickItem* button = view->item("twoButtonsRight");
+  ASSERT_TRUE(overlay && button);
+  ASSERT_TRUE(waitUntil([&] { return overlay->property("busy").toBool(); }));
+  EXPECT_FALSE(sheet->loading());
+  EXPECT_FALSE(button->property("isLoading").toBool());
   step->setGroups({GroupChipViewItem{"Five", 10, std::nullopt, {}}});
   giveWeeklySeries(id, 961);
   step->getContactDetails(id, true);
@@ -626,8 +642,10 @@ TEST_F(ContactsScreens, StepTwoKeepsTheMembersGroupsAndTheNewestLoadWhenAnswersC
   ASSERT_NO_FATAL_FAILURE(saveWeeklySeriesFromTheField(step, id, 961));
   QSignalSpy closed(sheet, &AddContactController::closed);
   shown.clear();
+  busyButton.clear();
   sheet->next();
   ASSERT_TRUE(waitUntil([&] { return closed.count() == 1; }));
+  EXPECT_TRUE(busyButton.contains(std::pair{1, true})) << "the step's update";
   EXPECT_EQ(requests("PATCH", path).last().json()["groups"], Json::array({10}));
   ASSERT_TRUE(waitUntil([&] { return !shown.isEmpty(); }));
   EXPECT_TRUE(shown.last().contentUrl.endsWith("RelationshipPage.qml"));

@@ -376,6 +376,18 @@ protected:
     return world->fake->requestsTo(method, path);
   }
   // The save button of the sheet frame around the named content (sheets stack; each has one).
+  // Presses a chip of the set-intent sheet's steps as a person does: once its step has slid
+  // into view and the pager stands still.
+  bool pressStepChip(const QString& chip) {
+    const bool settled = waitUntil([&] {
+      view_->settle();
+      const QQuickItem* c = view_->item(chip);
+      return c && c->isVisible() && view_->property("interactionPager", "settled").toBool() &&
+             view_->property("reminderPager", "settled").toBool();
+    });
+    EXPECT_TRUE(settled) << chip.toStdString() << " never came to rest in view";
+    return settled && view_->clickWhenPressable(chip);
+  }
   QQuickItem* saveButtonOf(const QString& content) {
     QQuickItem* item = view_->item(content);
     while (item && item->objectName() != "networkingSheet") item = item->parentItem();
@@ -483,8 +495,8 @@ TEST_F(SheetFlows, ADoubleClickOnSaveSendsOneRequest) {
          AppPopup::newInteractionPopUpWidget(false, intent, {});
        },
        [this] {
-         ASSERT_TRUE(view_->clickWhenPressable("howChoicesChip3"));
-         ASSERT_TRUE(view_->clickWhenPressable("whenChoicesChip1"));
+         ASSERT_TRUE(pressStepChip("howChoicesChip3"));
+         ASSERT_TRUE(pressStepChip("whenChoicesChip1"));
          ASSERT_TRUE(waitUntil([&] { return view_->property("intentSave", "enabled").toBool(); }));
          view_->item("intentNote")->setProperty("text", "Talked it through");
        },
@@ -813,7 +825,11 @@ TEST_F(SheetFlows, AnInteractionNeedsANoteAndBothChoices) {
   EXPECT_TRUE(controller->summary().isEmpty()) << "the sheet hears of it after the wait";
   ASSERT_TRUE(waitUntil([&] { return controller->summary().size() == 1; }));
   EXPECT_FALSE(controller->canSave()) << "only the how step is done";
-  ASSERT_TRUE(view_->clickWhenPressable("whenChoicesChip1"));  // yesterday
+  // The how step slides out over half a second and the when step in.
+  QQuickItem* pager = view_->item("interactionPager");
+  ASSERT_NE(pager, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return !pager->property("settled").toBool(); })) << "the step slides";
+  ASSERT_TRUE(pressStepChip("whenChoicesChip1"));  // yesterday
   ASSERT_TRUE(waitUntil([&] { return controller->canSave(); }));
   const auto before = sent("POST", "/interactions/").size();
   QMetaObject::invokeMethod(view_->item("setIntentPage"), "onSave");
