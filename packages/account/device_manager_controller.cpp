@@ -141,7 +141,6 @@ void DeviceManagerController::endRefresh() {
 }
 
 void DeviceManagerController::getSessions() {
-  listing_ = true;
   sessionsSubscription_.cancel();
   lastEmitted_.reset();
   sessionsSubscription_ = getUseCase<StreamAccountSessionUseCase>()->callStream().listen(
@@ -344,10 +343,10 @@ void DeviceManagerController::scanCallRecord(const QString& sessionId, const QSt
 
 void DeviceManagerController::allowScannedDevice() {
   if (!scannedDevice_) return;
-  // The paired device is one of the member's sessions from now on: a list shows it at once.
+  // The paired device is one of the member's sessions from now on: the list shows it at once.
   acceptConnect(scannedDevice_->sessionId, [self = QPointer(this)] {
     AppRouter::showSnackBar(QStringLiteral("device_pair_success"));
-    if (self && self->listing_) self->getSessions();
+    if (self) self->getSessions();
   });
 }
 

@@ -118,7 +118,6 @@ protected:
 
 private:
   bool pulled_ = false;
-  bool listing_ = false;         // a page asked for the sessions: the links' instance never does
   bool pairingStarted_ = false;  // the member pressed the add-device button on this page
   // The pair question for the scanned device, whose answers go to this controller while it lives.
   void askToPair();
