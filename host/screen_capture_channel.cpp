@@ -22,7 +22,7 @@ const QString kScreenCast = QStringLiteral("org.freedesktop.portal.ScreenCast");
 bool isWayland(const QString& platform) { return platform.startsWith(QLatin1String("wayland")); }
 
 // Asks the portal for its ScreenCast version: an answer means the portal can capture.
-void askPortal(QDBusConnection bus, std::function<void(HostReply)> reply) {
+void askPortal(const QDBusConnection& bus, std::function<void(HostReply)> reply) {
   if (!bus.isConnected()) return reply(HostReply::success(QStringLiteral("denied")));
   QDBusMessage get = QDBusMessage::createMethodCall(
       kPortalService, kPortalPath, QStringLiteral("org.freedesktop.DBus.Properties"),
@@ -30,7 +30,8 @@ void askPortal(QDBusConnection bus, std::function<void(HostReply)> reply) {
   get << kScreenCast << QStringLiteral("version");
   auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(get, 3000));
   QObject::connect(
-      watcher, &QDBusPendingCallWatcher::finished, watcher, [reply](QDBusPendingCallWatcher* w) {
+      watcher, &QDBusPendingCallWatcher::finished, watcher,
+      [reply = std::move(reply)](QDBusPendingCallWatcher* w) {
         const QDBusPendingReply<QDBusVariant> answer = *w;
         const bool offered = !answer.isError() && answer.value().variant().toUInt() > 0;
         reply(HostReply::success(offered ? QStringLiteral("granted") : QStringLiteral("denied")));
@@ -48,7 +49,8 @@ QString relaunchScript(qint64 pid) {
 void registerScreenCaptureChannel(HostMessenger& messenger, ScreenCaptureOptions options) {
   messenger.setHandler(
       HostMessenger::Side::Host, QStringLiteral("tarvo/screen_capture"),
-      [options](const QString& method, const QVariant&, std::function<void(HostReply)> reply) {
+      [options = std::move(options)](const QString& method, const QVariant&,
+                                     std::function<void(HostReply)> reply) {
         if (method == QLatin1String("requestAccess")) {
           const QString platform = options.platformName.isEmpty() ? QGuiApplication::platformName()
                                                                   : options.platformName;
