@@ -17,7 +17,7 @@ QCoro::Task<HttpResponse> fetchOrThrow(HttpClient& client, HttpRequestOptions op
 
 Failure failureFromApiCall(std::exception_ptr error) {
   try {
-    std::rethrow_exception(error);
+    std::rethrow_exception(std::move(error));
   } catch (const ApiRequestError& e) {
     return failureFromHttpError(e.error);
   } catch (...) {
@@ -27,7 +27,7 @@ Failure failureFromApiCall(std::exception_ptr error) {
 
 QString exceptionText(std::exception_ptr error) {
   try {
-    std::rethrow_exception(error);
+    std::rethrow_exception(std::move(error));
   } catch (const std::exception& e) {
     return QString::fromUtf8(e.what());
   } catch (const QString& text) {

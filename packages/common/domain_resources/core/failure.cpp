@@ -17,7 +17,7 @@ bool OtherFailure::equals(const FailureBase& other) const {
 
 Failure failureFromException(std::exception_ptr error) {
   try {
-    std::rethrow_exception(error);
+    std::rethrow_exception(std::move(error));
   } catch (const std::exception& e) {
     return OtherFailure(QString::fromUtf8(e.what()));
   } catch (const QString& text) {
