@@ -32,7 +32,7 @@ std::optional<QString> DesktopMessageNotifications::conversationOfPayload(const 
 Stream<QString> DesktopMessageNotifications::taps() {
   const Stream<QString> clicks = DesktopNotifications::clicks();
   return Stream<QString>::fromSource([clicks](std::function<void(const QString&)> onValue) {
-    return clicks.listen([onValue](const QString& payload) {
+    return clicks.listen([onValue = std::move(onValue)](const QString& payload) {
       if (auto id = conversationOfPayload(payload)) onValue(*id);
     });
   });

@@ -209,7 +209,7 @@ MeetingEntity answered(MeetingEntity meeting, const QString& myId, CalendarRsvp 
 
 void openMeetingSheet(CalendarEntry entry, QPointer<QObject> alive,
                       std::function<QCoro::Task<bool>(CalendarRsvp)> onRsvp) {
-  auto onJoin = [entry, alive] {
+  auto onJoin = [entry, alive = std::move(alive)] {
     AppRouter::back();
     detachLogged(
         [](CalendarEntry entry, QPointer<QObject> alive) -> QCoro::Task<void> {

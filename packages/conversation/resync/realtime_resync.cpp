@@ -3,7 +3,7 @@
 #include "desktop/app_lifecycle.h"
 
 RealtimeResync::RealtimeResync(std::function<void()> reload,
-                               Stream<RealtimeReconnected> reconnected, Now clock)
+                               const Stream<RealtimeReconnected>& reconnected, Now clock)
     : reload_(std::move(reload)), clock_(std::move(clock)) {
   reconnect_ = reconnected.listen([this](const RealtimeReconnected&) { tryResync(); });
   lifecycle_ = QObject::connect(&AppLifecycle::instance(), &AppLifecycle::changed,

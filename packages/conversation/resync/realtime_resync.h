@@ -16,7 +16,7 @@ public:
   // `reconnected` is the realtime connection's reconnect stream; `clock` answers "now" (the
   // process clock unless given). Returns to the front come from the application's lifecycle.
   RealtimeResync(
-      std::function<void()> reload, Stream<RealtimeReconnected> reconnected,
+      std::function<void()> reload, const Stream<RealtimeReconnected>& reconnected,
       Now clock = [] { return Clock::current().now(); });
   ~RealtimeResync();
   RealtimeResync(const RealtimeResync&) = delete;

@@ -70,12 +70,12 @@ void WindowDropTarget::setDragging(bool dragging) {
 }
 
 void WindowDropTarget::installChannelHandler() {
-  HostMessenger::instance().setHandler(
-      HostMessenger::Side::Library, kChannel,
-      [](const QString& method, const QVariant& arguments, std::function<void(HostReply)> reply) {
-        if (method == QLatin1String("drag")) handleDrag(arguments);
-        reply(HostReply::success());
-      });
+  HostMessenger::instance().setHandler(HostMessenger::Side::Library, kChannel,
+                                       [](const QString& method, const QVariant& arguments,
+                                          const std::function<void(HostReply)>& reply) {
+                                         if (method == QLatin1String("drag")) handleDrag(arguments);
+                                         reply(HostReply::success());
+                                       });
 }
 
 void WindowDropTarget::handleDrag(const QVariant& arguments) {
