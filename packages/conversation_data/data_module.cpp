@@ -11,8 +11,9 @@ constexpr Milliseconds kUploadSend{300000};
 }  // namespace
 
 std::shared_ptr<HttpClient> ConversationDataModule::getSquadDio(
-    std::shared_ptr<HeadersInterceptor> headers, std::shared_ptr<AuthSession> session,
-    std::shared_ptr<RefreshInterceptor> refresher, std::optional<QString> baseUrl) const {
+    const std::shared_ptr<HeadersInterceptor>& headers, const std::shared_ptr<AuthSession>& session,
+    const std::shared_ptr<RefreshInterceptor>& refresher,
+    const std::optional<QString>& baseUrl) const {
   return networkUtil_.buildDio(
       [=](HttpClient& client) {
         return QList<std::shared_ptr<Interceptor>>{
@@ -23,8 +24,9 @@ std::shared_ptr<HttpClient> ConversationDataModule::getSquadDio(
 }
 
 std::shared_ptr<HttpClient> ConversationDataModule::getCoreDio(
-    std::shared_ptr<HeadersInterceptor> headers, std::shared_ptr<RefreshInterceptor> refresher,
-    std::optional<QString> baseUrl) const {
+    const std::shared_ptr<HeadersInterceptor>& headers,
+    const std::shared_ptr<RefreshInterceptor>& refresher,
+    const std::optional<QString>& baseUrl) const {
   return networkUtil_.buildDio(
       [=](HttpClient& client) {
         return QList<std::shared_ptr<Interceptor>>{

@@ -10,13 +10,15 @@
 
 class ConversationDataModule {
 public:
-  std::shared_ptr<HttpClient> getSquadDio(std::shared_ptr<HeadersInterceptor> headers,
-                                          std::shared_ptr<AuthSession> session,
-                                          std::shared_ptr<RefreshInterceptor> refresher,
-                                          std::optional<QString> baseUrl = std::nullopt) const;
-  std::shared_ptr<HttpClient> getCoreDio(std::shared_ptr<HeadersInterceptor> headers,
-                                         std::shared_ptr<RefreshInterceptor> refresher,
-                                         std::optional<QString> baseUrl = std::nullopt) const;
+  std::shared_ptr<HttpClient> getSquadDio(
+      const std::shared_ptr<HeadersInterceptor>& headers,
+      const std::shared_ptr<AuthSession>& session,
+      const std::shared_ptr<RefreshInterceptor>& refresher,
+      const std::optional<QString>& baseUrl = std::nullopt) const;
+  std::shared_ptr<HttpClient> getCoreDio(
+      const std::shared_ptr<HeadersInterceptor>& headers,
+      const std::shared_ptr<RefreshInterceptor>& refresher,
+      const std::optional<QString>& baseUrl = std::nullopt) const;
   std::shared_ptr<HttpClient> getUploadDio() const;
   // Opens "obx-conversation" in the application's documents folder.
   QCoro::Task<std::shared_ptr<objectstore::Store>> asyncCreateStore() const;

@@ -65,7 +65,7 @@ TEST(Attachment, TypeFollowsTheContentTypeOnly) {
 
 PollEntity poll(QList<qint64> mine, qint64 voters) {
   PollEntity p;
-  p.myVotes = mine;
+  p.myVotes = std::move(mine);
   p.totalVoters = voters;
   p.options = {PollOptionEntity{3, "A", 2, {}, {}}, PollOptionEntity{4, "B", 1, {}, {}}};
   return p;
