@@ -3,8 +3,8 @@
 #include "common/api_url.h"
 
 std::shared_ptr<HttpClient> NotificationsDataModule::notificationsDio(
-    std::shared_ptr<AuthSession> session, std::shared_ptr<HeadersInterceptor> headers,
-    std::shared_ptr<RefreshInterceptor> refresh) const {
+    const std::shared_ptr<AuthSession>& session, const std::shared_ptr<HeadersInterceptor>& headers,
+    const std::shared_ptr<RefreshInterceptor>& refresh) const {
   using std::chrono::seconds;
   return networkUtil_.buildDio(
       [session, headers, refresh](HttpClient& client) {

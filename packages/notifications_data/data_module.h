@@ -7,9 +7,10 @@
 class NotificationsDataModule {
 public:
   // Notifications service: headers, organisation, access token; 60 s, 120 s, 60 s.
-  std::shared_ptr<HttpClient> notificationsDio(std::shared_ptr<AuthSession> session,
-                                               std::shared_ptr<HeadersInterceptor> headers,
-                                               std::shared_ptr<RefreshInterceptor> refresh) const;
+  std::shared_ptr<HttpClient> notificationsDio(
+      const std::shared_ptr<AuthSession>& session,
+      const std::shared_ptr<HeadersInterceptor>& headers,
+      const std::shared_ptr<RefreshInterceptor>& refresh) const;
 
 private:
   NetworkUtil networkUtil_;

@@ -3,7 +3,7 @@
 #include "common/logger.h"
 
 namespace {
-Failure logged(const char* prefix, std::exception_ptr error) {
+Failure logged(const char* prefix, const std::exception_ptr& error) {
   consoleLog(QString::fromLatin1(prefix) + exceptionText(error));
   return failureFromApiCall(error);
 }

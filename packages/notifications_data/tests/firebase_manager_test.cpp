@@ -72,7 +72,7 @@ public:
   QCoro::Task<Either<void>> deleteCallPushToken(QString) override { co_return Either<void>{}; }
 };
 
-PushMessage chatPush(QVariant data, std::optional<QString> title = QStringLiteral("Ana")) {
+PushMessage chatPush(QVariant data, const std::optional<QString>& title = QStringLiteral("Ana")) {
   PushMessage m;
   m.data = {{"type", "message"}, {"data", data}};
   if (title) m.notification = PushNotificationPart{title, QStringLiteral("Hello")};
