@@ -42,7 +42,7 @@ std::shared_ptr<RealtimeRepository> WebsocketModule::getRealtimeRepository(
                                               tokenProvider(std::move(dio)));
 }
 
-void initWebsocketDi(ServiceLocator& locator, WebsocketInterceptorsFactory interceptors) {
+void initWebsocketDi(ServiceLocator& locator, const WebsocketInterceptorsFactory& interceptors) {
   auto module = std::make_shared<WebsocketModule>();
   ServiceLocator* l = &locator;
   locator.registerFactory<HttpClient>(

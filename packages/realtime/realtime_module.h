@@ -37,4 +37,4 @@ public:
 inline const QString websocketDioName = QStringLiteral("websocketDio");
 
 // Adds the realtime registrations to the container.
-void initWebsocketDi(ServiceLocator& locator, WebsocketInterceptorsFactory interceptors);
+void initWebsocketDi(ServiceLocator& locator, const WebsocketInterceptorsFactory& interceptors);

@@ -33,7 +33,7 @@ protected:
   }
 
   // A repository whose waits are short enough for a test.
-  void makeRepository(CentrifugeConfig config = fastConfig()) {
+  void makeRepository(const CentrifugeConfig& config = fastConfig()) {
     dio = NetworkUtil().buildDio({}, http.baseUrl().toString() + "/");
     repo = std::make_unique<RealtimeRepository>(server.url().toString(),
                                                 WebsocketModule::tokenProvider(dio), config);
