@@ -34,7 +34,7 @@ std::optional<QString> hrmKeyOf(const std::optional<HrmOptionEntity>& option) {
 }
 
 HrmOptionLoader hrmLoaderOf(std::shared_ptr<HrmTasksController> tasks, HrmOptionKind kind) {
-  return [tasks, kind]() { return tasks->optionsOf(kind); };
+  return [tasks = std::move(tasks), kind]() { return tasks->optionsOf(kind); };
 }
 
 // Hands the list the rows of `tasks`; false when they are the ones it shows.
@@ -346,7 +346,7 @@ QCoro::Task<void> HrmTasksPageModel::runOpenFilters() {
   auto sheet = hrmShowFiltersSheet(controller);
   const std::optional<HrmTaskFiltersDraft> draft = co_await std::move(sheet);
   if (!self || !draft) co_return;
-  const HrmTaskFiltersDraft d = *draft;
+  const HrmTaskFiltersDraft& d = *draft;
   controller->setFilters([d](HrmTaskFilterValues& v) {
     v.author = d.author;
     v.deadlineFrom = d.deadlineFrom;
@@ -722,9 +722,12 @@ HrmNewTask HrmNewTaskState::newTask(const QString& title, const QString& descrip
 }
 
 void HrmNewTaskState::set(const QString& field, std::optional<HrmOptionEntity> option) {
-  if (field == QLatin1String("type")) type_ = std::move(option);
-  if (field == QLatin1String("assignee")) assignee_ = std::move(option);
-  if (field == QLatin1String("priority")) priority_ = std::move(option);
+  if (field == QLatin1String("type"))
+    type_ = std::move(option);
+  else if (field == QLatin1String("assignee"))
+    assignee_ = std::move(option);
+  else if (field == QLatin1String("priority"))
+    priority_ = std::move(option);
   emit changed();
 }
 
