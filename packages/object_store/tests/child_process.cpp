@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cstdio>
 #include <thread>
 
@@ -23,6 +24,7 @@ int runStoreChild(int argc, char** argv) {
   if (mode == "write") {
     const int count = argc > 4 ? atoi(argv[4]) : 10;
     std::vector<storetest::Note> notes;
+    notes.reserve(std::max(count, 0));
     for (int i = 0; i < count; ++i) notes.push_back(note(i));
     box.putMany(notes);
     return 0;
