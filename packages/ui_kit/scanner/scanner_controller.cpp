@@ -25,12 +25,11 @@ void ScannerController::showResult(const std::function<void(std::optional<QStrin
 
 void ScannerController::showResult(const QJSValue& callback) {
   if (!validResult() || !callback.isCallable()) return;
-  QJSValue copy = callback;
-  const QJSValue outcome = copy.call({QJSValue(*results_)});
+  const QJSValue outcome = callback.call({QJSValue(*results_)});
   if (outcome.isError()) {
     consoleLog(QStringLiteral("handleDeepLink error %1 %2")
                    .arg(outcome.toString(), outcome.property(QStringLiteral("stack")).toString()));
-    copy.call({QJSValue(QJSValue::UndefinedValue)});
+    callback.call({QJSValue(QJSValue::UndefinedValue)});
   }
 }
 

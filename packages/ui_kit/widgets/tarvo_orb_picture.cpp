@@ -124,11 +124,11 @@ QImage TarvoOrbPicture::render(int size, double time, double level, double mode)
       for (int c = 0; c < 3; ++c) {
         const float core = teal[c] + (mint[c] - teal[c]) * shade;
         const float colour = (core + (pale[c] - core) * light) * body + mint[c] * glowAlpha;
-        channel[c] = int(colour * 255 +
-                         0.5f);  // never above the alpha: each part is weighted by its own cover
+        // Never above the alpha: each part is weighted by its own cover.
+        channel[c] = int(std::lround(colour * 255));
       }
       const float alpha = std::min(body + glowAlpha, 1.0f);
-      line[x] = qRgba(channel[0], channel[1], channel[2], int(alpha * 255 + 0.5f));
+      line[x] = qRgba(channel[0], channel[1], channel[2], int(std::lround(alpha * 255)));
     }
   }
   return image;
