@@ -175,27 +175,32 @@ Rectangle {
                 visible: page.pm.ready
                 clip: true
                 spacing: ScreenUtil.r(8)
-                topMargin: ScreenUtil.r(8)
                 boundsBehavior: Flickable.DragOverBounds
                 model: page.pm.listRows
+                // The space above the first card is the header's (a top margin would show the
+                // pull-to-refresh header through it).
                 header: Item {
-                    id: lh
-                    readonly property var st: page.pm.listState
-                    x: ScreenUtil.r(16)
-                    width: cardList.width - 2 * ScreenUtil.r(16)
-                    height: st.state === "cards" || st.state === undefined ? 0 : (st.state === "busy" ? ScreenUtil.r(64) : listEmpty.height + ScreenUtil.r(8))
-                    LoadingIndicatorWidget { anchors.centerIn: parent; visible: lh.st.state === "busy"; color: CrmColors.accent }
-                    MiniAppEmptyCard {
-                        id: listEmpty
-                        objectName: "crmListEmpty"
-                        visible: lh.st.state === "failed" || lh.st.state === "empty"
-                        width: parent.width
-                        title: lh.st.state === "failed" ? lh.st.failedTitle : (lh.st.emptyTitle || "")
-                        subtitle: lh.st.state === "failed" ? "" : (lh.st.emptyText || "")
-                        Text {
-                            visible: lh.st.state === "failed"
-                            text: "Try again"; font: MiniAppText.small(700); color: CrmColors.accent
-                            CrmTapArea { name: "Try again"; onTapped: page.pm.reload() }
+                    width: cardList.width
+                    height: lh.height + ScreenUtil.r(8)
+                    Item {
+                        id: lh
+                        readonly property var st: page.pm.listState
+                        x: ScreenUtil.r(16); y: ScreenUtil.r(8)
+                        width: cardList.width - 2 * ScreenUtil.r(16)
+                        height: st.state === "cards" || st.state === undefined ? 0 : (st.state === "busy" ? ScreenUtil.r(64) : listEmpty.height + ScreenUtil.r(8))
+                        LoadingIndicatorWidget { anchors.centerIn: parent; visible: lh.st.state === "busy"; color: CrmColors.accent }
+                        MiniAppEmptyCard {
+                            id: listEmpty
+                            objectName: "crmListEmpty"
+                            visible: lh.st.state === "failed" || lh.st.state === "empty"
+                            width: parent.width
+                            title: lh.st.state === "failed" ? lh.st.failedTitle : (lh.st.emptyTitle || "")
+                            subtitle: lh.st.state === "failed" ? "" : (lh.st.emptyText || "")
+                            Text {
+                                visible: lh.st.state === "failed"
+                                text: "Try again"; font: MiniAppText.small(700); color: CrmColors.accent
+                                CrmTapArea { name: "Try again"; onTapped: page.pm.reload() }
+                            }
                         }
                     }
                 }
