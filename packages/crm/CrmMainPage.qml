@@ -98,7 +98,7 @@ Rectangle {
         MiniAppTabHost {
             objectName: "crmTabOpportunities"
             width: pages.width; height: pages.height
-            Loader { anchors.fill: parent; active: page.visited[2]; sourceComponent: Component { CrmPipelinePage { asList: true; leads: false; hasBack: false; inTab: true } } }
+            Loader { anchors.fill: parent; active: page.visited[2]; sourceComponent: Component { CrmPipelinePage { asList: true; leads: false; hasBack: false } } }
         }
         MiniAppTabHost {
             objectName: "crmTabMore"

@@ -64,14 +64,12 @@ Rectangle {
                 visible: root.card.hasOwner === true
                 anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter
                 width: ScreenUtil.r(24); height: width
-                MiniAppAvatar { anchors.fill: parent; size: 24; fontSize: 9; text: root.card.ownerInitials || ""; backgroundColor: root.card.ownerColor || CrmColors.fallback; visible: photo.status !== Image.Ready }
-                Image {
+                MiniAppAvatar { anchors.fill: parent; size: 24; fontSize: 9; text: root.card.ownerInitials || ""; backgroundColor: root.card.ownerColor || CrmColors.fallback; visible: !photo.ready }
+                CrmRoundPhoto {
                     id: photo
                     objectName: "crmOwnerPhoto"
                     anchors.fill: parent
-                    source: root.card.ownerPhoto || ""
-                    fillMode: Image.PreserveAspectCrop
-                    visible: status === Image.Ready
+                    address: root.card.ownerPhoto || ""
                 }
             }
         }

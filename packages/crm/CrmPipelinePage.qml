@@ -14,7 +14,6 @@ Rectangle {
     property bool asList: false
     property bool leads: false
     property bool hasBack: false
-    property bool inTab: false
     color: CrmColors.page
     property bool searchOpen: false
     readonly property CrmPipelineModel pm: CrmPipelineModel { leads: page.leads; asList: page.asList }
@@ -89,13 +88,10 @@ Rectangle {
     }
     Timer { id: edgePause; interval: 770; onTriggered: page.edgeScrolling = false }
 
-    // The list lays its header out here; on the board the header is pinned by the board page.
-    Column {
+    // Where the header components are declared; the list's paged page or the board page pins them.
+    Item {
         id: top
-        visible: page.asList
-        x: ScreenUtil.r(16); y: ScreenUtil.r(8)
-        width: parent.width - 2 * ScreenUtil.r(16)
-        spacing: ScreenUtil.r(12)
+        visible: false
         MiniAppPageHeader {
             id: header
             objectName: "crmPipelineHeader"
@@ -117,7 +113,7 @@ Rectangle {
             id: chips
             objectName: "crmChipRow"
             visible: page.pm.ready
-            width: parent.width; height: ScreenUtil.r(36)
+            height: ScreenUtil.r(36)
             contentWidth: chipRow.width
             flickableDirection: Flickable.HorizontalFlick
             clip: true
@@ -144,7 +140,7 @@ Rectangle {
     // Nothing selected yet: loading, failed or no pipelines at all.
     Item {
         z: 1   // above the empty board, which would take its taps
-        y: (page.asList ? top.y + top.height : board.headerHeight) + ScreenUtil.r(16)
+        y: (page.asList ? listPages.headerHeight : board.headerHeight) + ScreenUtil.r(16)
         height: parent.height - y
         x: ScreenUtil.r(16); width: parent.width - 2 * ScreenUtil.r(16)
         visible: !page.pm.ready
@@ -163,55 +159,78 @@ Rectangle {
     }
 
     // ---- The list ----
-    ListView {
-        id: cardList
-        objectName: "crmPipelineList"
-        visible: page.pm.ready && page.asList
-        anchors.top: top.bottom; anchors.topMargin: ScreenUtil.r(12); anchors.bottom: parent.bottom
-        x: ScreenUtil.r(16); width: parent.width - 2 * ScreenUtil.r(16)
-        clip: true
-        spacing: ScreenUtil.r(8)
-        boundsBehavior: Flickable.DragOverBounds
-        model: page.asList ? page.pm.listRows : null
-        onDragEnded: if (contentY < originY - 70) page.pm.reload()
-        header: Item {
-            id: lh
-            readonly property var st: page.pm.listState
-            width: cardList.width
-            height: st.state === "cards" || st.state === undefined ? 0 : (st.state === "busy" ? ScreenUtil.r(64) : listEmpty.height + ScreenUtil.r(8))
-            LoadingIndicatorWidget { anchors.centerIn: parent; visible: lh.st.state === "busy"; color: CrmColors.accent }
-            MiniAppEmptyCard {
-                id: listEmpty
-                objectName: "crmListEmpty"
-                visible: lh.st.state === "failed" || lh.st.state === "empty"
-                width: parent.width
-                title: lh.st.state === "failed" ? lh.st.failedTitle : (lh.st.emptyTitle || "")
-                subtitle: lh.st.state === "failed" ? "" : (lh.st.emptyText || "")
-                Text {
-                    visible: lh.st.state === "failed"
-                    text: "Try again"; font: MiniAppText.small(700); color: CrmColors.accent
-                    CrmTapArea { name: "Try again"; onTapped: page.pm.reload() }
+    // One page of the kit's paged page; each pipeline keeps its own scroll position.
+    MiniAppPagedScrollPage {
+        id: listPages
+        objectName: "crmListPages"
+        visible: page.asList
+        headers: page.asList ? [header, search, chips] : []
+        pageCount: page.pm.ready && page.asList ? 1 : 0
+        storagePrefix: "crm_records_" + page.pm.pipelineId
+        pageBuilder: Component {
+            ListView {
+                id: cardList
+                property int pageIndex
+                objectName: "crmPipelineList"
+                visible: page.pm.ready
+                clip: true
+                spacing: ScreenUtil.r(8)
+                boundsBehavior: Flickable.DragOverBounds
+                model: page.pm.listRows
+                // The space above the first card is the header's (a top margin would show the
+                // pull-to-refresh header through it).
+                header: Item {
+                    width: cardList.width
+                    height: lh.height + ScreenUtil.r(8)
+                    Item {
+                        id: lh
+                        readonly property var st: page.pm.listState
+                        x: ScreenUtil.r(16); y: ScreenUtil.r(8)
+                        width: cardList.width - 2 * ScreenUtil.r(16)
+                        height: st.state === "cards" || st.state === undefined ? 0 : (st.state === "busy" ? ScreenUtil.r(64) : listEmpty.height + ScreenUtil.r(8))
+                        LoadingIndicatorWidget { anchors.centerIn: parent; visible: lh.st.state === "busy"; color: CrmColors.accent }
+                        MiniAppEmptyCard {
+                            id: listEmpty
+                            objectName: "crmListEmpty"
+                            visible: lh.st.state === "failed" || lh.st.state === "empty"
+                            width: parent.width
+                            title: lh.st.state === "failed" ? lh.st.failedTitle : (lh.st.emptyTitle || "")
+                            subtitle: lh.st.state === "failed" ? "" : (lh.st.emptyText || "")
+                            Text {
+                                visible: lh.st.state === "failed"
+                                text: "Try again"; font: MiniAppText.small(700); color: CrmColors.accent
+                                CrmTapArea { name: "Try again"; onTapped: page.pm.reload() }
+                            }
+                        }
+                    }
+                }
+                delegate: CrmOpportunityCard {
+                    required property var row
+                    objectName: "crmListCard_" + row.id
+                    x: ScreenUtil.r(16)
+                    width: cardList.width - 2 * ScreenUtil.r(16)
+                    card: row
+                    CrmTapArea { name: parent.row.name; onTapped: page.pm.open(parent.row.id) }
+                }
+                footer: Column {
+                    width: cardList.width
+                    LoadMoreFooter {
+                        id: listMore
+                        width: parent.width
+                        list: cardList
+                        loadState: page.pm.listState.hasMore === false && cardList.count > 0 ? "noMore" : "idle"
+                        onLoadMore: page.pm.loadMore()
+                        Connections { target: page.pm; function onLoadMoreDone(outcome) { listMore.loadState = outcome === "success" ? "succeeded" : (outcome === "failure" ? "failed" : "noMore") } }
+                    }
+                    Item { width: 1; height: listPages.bodyBottom }
                 }
             }
         }
-        delegate: CrmOpportunityCard {
-            required property var row
-            objectName: "crmListCard_" + row.id
-            width: cardList.width
-            card: row
-            CrmTapArea { name: parent.row.name; onTapped: page.pm.open(parent.row.id) }
-        }
-        footer: Column {
-            width: cardList.width
-            LoadMoreFooter {
-                id: listMore
-                width: parent.width
-                list: cardList
-                loadState: page.pm.listState.hasMore === false && cardList.count > 0 ? "noMore" : "idle"
-                onLoadMore: page.pm.loadMore()
-                Connections { target: page.pm; function onLoadMoreDone(outcome) { listMore.loadState = outcome === "success" ? "succeeded" : (outcome === "failure" ? "failed" : "noMore") } }
+        refreshWrapper: Component {
+            CrmPageRefresh {
+                busy: page.pm.listState.loading === true
+                onRefresh: page.pm.reload()
             }
-            Item { width: 1; height: page.inTab ? 200 : 48 }
         }
     }
 

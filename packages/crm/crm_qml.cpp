@@ -463,7 +463,8 @@ QVariantMap CrmPipelineModel::listStateOf(bool empty) const {
           {"emptyTitle", searching ? QStringLiteral("No matches")
                                    : QStringLiteral("No ") + plural + QStringLiteral(" yet")},
           {"emptyText", text},
-          {"hasMore", list->hasMore()}};
+          {"hasMore", list->hasMore()},
+          {"loading", list->loading}};
 }
 
 QVariantList CrmPipelineModel::columnCards(qint64 stageId) const {

@@ -18,9 +18,7 @@ Item {
         current = i
         chats.select(i)
         animating = true
-        slide.from = pages.contentX
-        slide.to = i * pages.width
-        slide.restart()
+        pages.slideToPage(i, 280, function() { page.animating = false })
     }
     function onPageChanged(i) {
         if (animating || i === current) return
@@ -37,80 +35,74 @@ Item {
     }
     Component.onCompleted: if (chats) chats.select(current)
 
-    Column {
-        id: top
-        width: parent.width
-        Item {
-            width: parent.width; height: header.height + ScreenUtil.r(8)
-            MiniAppPageHeader {
-                id: header
-                x: ScreenUtil.r(16); y: ScreenUtil.r(8); width: parent.width - 2 * ScreenUtil.r(16)
-                objectName: "crmChatsHeader"
-                title: I18n.t("crm_chats_title") + I18n.refresh
-                subtitle: I18n.ta("crm_chats_subtitle", [page.chats ? page.chats.unreadTotal : 0]) + I18n.refresh
-                MiniAppSquareButton { objectName: "crmChatsSearch"; icon: page.searching ? "closeThin" : "searchNormal"; tapCallback: function() { page.toggleSearch() }; Accessible.role: Accessible.Button; Accessible.name: "Search" }
-            }
-        }
-        MiniAppSearchReveal {
-            id: reveal
-            width: parent.width
-            shown: page.searching
-            hint: I18n.t("crm_chats_search") + I18n.refresh
-            changeCallback: function(text) { page.chats.search(text) }
-        }
-        MiniAppTabBar {
-            objectName: "crmChatsTabs"
-            tabs: page.chats ? page.chats.tabs : []
-            selectedIndex: page.current
-            onSelected: function(i) { page.selectTab(i) }
-        }
-    }
-
-    ListView {
+    // One page per filter, each keeping its own scroll position; the header is handed up to the
+    // tab host, the search and the tabs stay pinned above the pages.
+    MiniAppPagedScrollPage {
         id: pages
         objectName: "crmChatsPages"
-        anchors.top: top.bottom; anchors.bottom: parent.bottom
-        width: parent.width
-        orientation: ListView.Horizontal
-        snapMode: ListView.SnapOneItem
-        highlightRangeMode: ListView.StrictlyEnforceRange
-        boundsBehavior: Flickable.StopAtBounds
-        clip: true
-        interactive: !page.animating
-        model: 4
-        onCurrentIndexChanged: page.onPageChanged(currentIndex)
-        NumberAnimation {
-            id: slide
-            target: pages; property: "contentX"; duration: 280; easing.type: Easing.OutCubic
-            onFinished: { pages.currentIndex = page.current; page.animating = false }
+        gap: ScreenUtil.r(8)
+        pageCount: 4
+        storagePrefix: "crm_page"
+        pageChanged: function(i) { page.onPageChanged(i) }
+        MiniAppPageHeader {
+            id: header
+            objectName: "crmChatsHeader"
+            title: I18n.t("crm_chats_title") + I18n.refresh
+            subtitle: I18n.ta("crm_chats_subtitle", [page.chats ? page.chats.unreadTotal : 0]) + I18n.refresh
+            MiniAppSquareButton { objectName: "crmChatsSearch"; icon: page.searching ? "closeThin" : "searchNormal"; tapCallback: function() { page.toggleSearch() }; Accessible.role: Accessible.Button; Accessible.name: "Search" }
         }
-        delegate: Item {
-            id: tabPage
-            required property int index
-            readonly property var rows: page.chats ? (page.chats.tabs, page.chats.rows(index)) : []
-            readonly property var st: page.chats ? (page.chats.tabs, page.chats.pageState(index)) : ({})
-            width: pages.width; height: pages.height
-            LoadingIndicatorWidget { anchors.centerIn: parent; visible: tabPage.st.state === "busy"; color: CrmColors.accent }
-            Column {
-                anchors.centerIn: parent; spacing: ScreenUtil.r(10)
-                visible: tabPage.st.state === "failed" || tabPage.st.state === "empty"
-                Text { objectName: "crmChatsNote"; anchors.horizontalCenter: parent.horizontalCenter; text: tabPage.st.text || ""; textFormat: Text.PlainText; font: MiniAppText.body(14); color: MiniAppText.grey }
-                Text {
-                    visible: tabPage.st.state === "failed"
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    text: I18n.t("try_again") + I18n.refresh; font: MiniAppText.small(700); color: CrmColors.accent
-                    CrmTapArea { name: I18n.t("try_again"); onTapped: page.chats.reload(tabPage.index) }
-                }
+        MiniAppFullBleed {
+            visible: reveal.height > 0
+            MiniAppSearchReveal {
+                id: reveal
+                width: parent.width
+                shown: page.searching
+                hint: I18n.t("crm_chats_search") + I18n.refresh
+                changeCallback: function(text) { page.chats.search(text) }
             }
+        }
+        MiniAppFullBleed {
+            MiniAppTabBar {
+                objectName: "crmChatsTabs"
+                tabs: page.chats ? page.chats.tabs : []
+                selectedIndex: page.current
+                onSelected: function(i) { page.selectTab(i) }
+            }
+        }
+        refreshWrapper: Component {
+            CrmPageRefresh {
+                readonly property var st: page.chats ? (page.chats.tabs, page.chats.pageState(pageIndex)) : ({})
+                busy: st.state === "busy" || st.loading === true
+                onRefresh: page.chats.reload(pageIndex)
+            }
+        }
+        pageBuilder: Component {
             ListView {
                 id: chatList
-                objectName: "crmChatsList_" + tabPage.index
-                anchors.fill: parent
-                visible: tabPage.rows.length > 0
+                property int pageIndex
+                readonly property var rows: page.chats ? (page.chats.tabs, page.chats.rows(pageIndex)) : []
+                readonly property var st: page.chats ? (page.chats.tabs, page.chats.pageState(pageIndex)) : ({})
+                objectName: "crmChatsList_" + pageIndex
                 clip: true
                 boundsBehavior: Flickable.DragOverBounds
-                model: tabPage.rows
-                onDragEnded: if (contentY < originY - 70) page.chats.reload(tabPage.index)
+                model: rows
+                // An empty filter says why in the middle of its page.
+                header: Item {
+                    width: chatList.width
+                    height: chatList.rows.length > 0 ? 0 : chatList.height
+                    LoadingIndicatorWidget { anchors.centerIn: parent; visible: chatList.st.state === "busy"; color: CrmColors.accent }
+                    Column {
+                        anchors.centerIn: parent; spacing: ScreenUtil.r(10)
+                        visible: chatList.st.state === "failed" || chatList.st.state === "empty"
+                        Text { objectName: "crmChatsNote"; anchors.horizontalCenter: parent.horizontalCenter; text: chatList.st.text || ""; textFormat: Text.PlainText; font: MiniAppText.body(14); color: MiniAppText.grey }
+                        Text {
+                            visible: chatList.st.state === "failed"
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            text: I18n.t("try_again") + I18n.refresh; font: MiniAppText.small(700); color: CrmColors.accent
+                            CrmTapArea { name: I18n.t("try_again"); onTapped: page.chats.reload(chatList.pageIndex) }
+                        }
+                    }
+                }
                 delegate: CrmChatRow {
                     required property var modelData
                     width: chatList.width
@@ -122,11 +114,12 @@ Item {
                     LoadMoreFooter {
                         id: more
                         width: parent.width
-                        list: chatList
-                        onLoadMore: page.chats.loadMore(tabPage.index)
-                        Connections { target: page.chats; function onLoadMoreDone(filter, outcome) { if (filter === tabPage.index) more.loadState = outcome === "success" ? "succeeded" : (outcome === "failure" ? "failed" : "noMore") } }
+                        // An empty filter has no end to reach.
+                        list: chatList.rows.length > 0 ? chatList : null
+                        onLoadMore: page.chats.loadMore(chatList.pageIndex)
+                        Connections { target: page.chats; function onLoadMoreDone(filter, outcome) { if (filter === chatList.pageIndex) more.loadState = outcome === "success" ? "succeeded" : (outcome === "failure" ? "failed" : "noMore") } }
                     }
-                    Item { width: 1; height: 200 }
+                    Item { width: 1; height: pages.bodyBottom }
                 }
             }
         }

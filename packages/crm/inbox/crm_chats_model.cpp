@@ -61,7 +61,7 @@ QVariantMap CrmChatsModel::pageState(int filter) const {
   if (!controller_) return {{"state", "busy"}};
   const auto f = filterAt(filter);
   const auto list = controller_->listOf(f);
-  if (!controller_->visible(f).isEmpty()) return {{"state", "rows"}};
+  if (!controller_->visible(f).isEmpty()) return {{"state", "rows"}, {"loading", list->loading}};
   if (!list->started || list->loading || list->loadingMore) return {{"state", "busy"}};
   if (list->failed)
     return {{"state", "failed"}, {"text", ::tr(QStringLiteral("crm_chats_load_failed"))}};

@@ -63,6 +63,10 @@ QString CrmContactsController::query(CrmRecordType type) {
   return onList(*this, type, [](auto& list) { return list.query(); });
 }
 
+bool CrmContactsController::loading(CrmRecordType type) {
+  return onList(*this, type, [](auto& list) { return list.loading(); });
+}
+
 void CrmContactsController::onClose() {
   if (people_) people_->dispose();
   if (companies_) companies_->dispose();

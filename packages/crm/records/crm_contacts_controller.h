@@ -21,6 +21,7 @@ public:
   QCoro::Task<CrmLoadMore> loadMore(CrmRecordType type);
   void search(CrmRecordType type, const QString& text);
   QString query(CrmRecordType type);
+  bool loading(CrmRecordType type);
 
 signals:
   void changed();

@@ -278,6 +278,11 @@ bool CrmContactsModel::loadingMore() const {
   return c.people().loadingMore() || c.companies().loadingMore() || c.leads().loadingMore();
 }
 
+bool CrmContactsModel::loading() const {
+  if (!controller_) return false;
+  return controller_->loading(type_);
+}
+
 bool CrmContactsModel::hasMore() const {
   if (!controller_) return false;
   auto& c = *controller_;

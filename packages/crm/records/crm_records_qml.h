@@ -24,6 +24,8 @@ class CrmContactsModel : public QObject, public QQmlParserStatus {
   // The same rows for a ListView: a page that arrives adds its rows, the shown ones stay.
   Q_PROPERTY(QAbstractListModel* rowModel READ rowModel CONSTANT)
   Q_PROPERTY(bool loadingMore READ loadingMore NOTIFY changed)
+  // The list shown is being loaded from its first page (a reload holds the rows it had).
+  Q_PROPERTY(bool loading READ loading NOTIFY changed)
   // The list shown has a next page to ask for.
   Q_PROPERTY(bool hasMore READ hasMore NOTIFY changed)
 
@@ -42,6 +44,7 @@ public:
   QVariantList rows() const;
   QAbstractListModel* rowModel() { return &rowModel_; }
   bool loadingMore() const;
+  bool loading() const;
   bool hasMore() const;
   std::shared_ptr<CrmContactsController> controller() const { return controller_; }
 

@@ -17,16 +17,24 @@
 #include "desktop/navigator.h"
 #include "localization/translations.h"
 #include "ui_kit/util/variant_rows_model.h"
+#include "ui_kit/widgets/custom_network_image.h"
 
 #include <QFont>
+#include <QImage>
 #include <QPointer>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <cmath>
 
+#include "common/tls_defaults.h"
+#include "support/png_picture.h"
 #include "support/qml_view.h"
+#include "support/stub_http_server.h"
+#include "support/test_certificates.h"
 
 namespace {
 QString viewIso(const QDateTime& local) { return local.toUTC().toString(Qt::ISODate); }
@@ -324,6 +332,121 @@ TEST_F(CrmViews, TheListFiltersByStagesAndShowsItsEmptyStates) {
   pm->reload();
   ASSERT_TRUE(waitUntil([&] { return showsText(QStringLiteral("No deals yet")); }));
   view->snapshot("crm_list_empty");
+}
+
+// Each pipeline's list keeps its own scroll position: scrolled, switched to another pipeline
+// (which starts at the top) and back, it shows the card it showed, scrolled as far.
+TEST_F(CrmViews, EachPipelinesListKeepsItsScrollPosition) {
+  seedCrmDomains(crm);
+  for (int i = 1; i <= 30; ++i) {
+    crm.opportunities[i] = crmOpportunity(i, "Sales deal", 211);
+    crm.opportunities[100 + i] =
+        crmOpportunity(100 + i, "Partner deal", 221,
+                       Json{{"status", Json{{"id", 221}, {"pipeline", Json{{"id", 22}}}}}});
+  }
+  loadPage("CrmPipelinePage", {{"asList", true}}, 420, 860);
+  ASSERT_TRUE(waitUntil([&] {
+    view->settle();
+    return shown(QStringLiteral("crmListCard_1")) != nullptr;
+  }));
+  auto pm = qvariant_cast<CrmPipelineModel*>(view->root()->property("pm"));
+  const auto select = [&](qint64 id) {
+    for (const auto& domain : pm->controller()->domains())
+      for (const auto& pipeline : domain.pipelines)
+        if (pipeline.id == id) pm->controller()->select(pipeline);
+  };
+  const auto list = [&] { return view->item(QStringLiteral("crmPipelineList")); };
+  // The card at the top of the list and how far the list is scrolled past its top.
+  struct Top {
+    QString card;
+    double past = 0;
+  };
+  const auto top = [&]() -> Top {
+    QQuickItem* l = list();
+    if (!l) return {};
+    const double y = l->property("contentY").toDouble();
+    QQuickItem* first = nullptr;
+    for (QQuickItem* card : l->property("contentItem").value<QQuickItem*>()->childItems())
+      if (card->objectName().startsWith(QLatin1String("crmListCard_")) && card->isVisible() &&
+          card->y() + card->height() > y && (!first || card->y() < first->y()))
+        first = card;
+    return first ? Top{first->objectName(), y - first->y()} : Top{};
+  };
+  const auto scrollTo = [&](double y) {
+    ASSERT_TRUE(waitUntil([&] {
+      view->settle();
+      return list() && list()->property("contentHeight").toDouble() > list()->height() + y;
+    }));
+    list()->setProperty("contentY", list()->property("originY").toDouble() -
+                                        list()->property("topMargin").toDouble() + y);
+    view->settle();
+  };
+  const auto showsAgain = [&](const Top& was) {
+    return waitUntil([&] {
+      view->settle();
+      const Top now = top();
+      return now.card == was.card && std::abs(now.past - was.past) < 0.5;
+    });
+  };
+  // The header stays pinned above the list as it scrolls.
+  const double headerY = view->item(QStringLiteral("crmPipelineHeader"))->mapToScene({0, 0}).y();
+  scrollTo(610);
+  EXPECT_EQ(view->item(QStringLiteral("crmPipelineHeader"))->mapToScene({0, 0}).y(), headerY);
+  const Top sales = top();
+  ASSERT_FALSE(sales.card.isEmpty());
+  EXPECT_NE(sales.card, QStringLiteral("crmListCard_1"));
+
+  select(22);
+  ASSERT_TRUE(waitUntil([&] {
+    view->settle();
+    return top().card == QStringLiteral("crmListCard_101");
+  })) << "another pipeline's list starts at its top";
+  scrollTo(330);
+  const Top partners = top();
+  ASSERT_FALSE(partners.card.isEmpty());
+
+  select(21);
+  EXPECT_TRUE(showsAgain(sales)) << top().card.toStdString() << " " << top().past;
+  select(22);
+  EXPECT_TRUE(showsAgain(partners)) << top().card.toStdString() << " " << top().past;
+}
+
+// The owner's photo on a card is cut to a circle: its middle shows the photo, the corners of
+// its square the card.
+TEST_F(CrmViews, ACardsOwnerPhotoIsCutToACircle) {
+  const NetworkImageSettings saved = NetworkImageProvider::settings();
+  QTemporaryDir cache;
+  NetworkImageProvider::settings().cacheFolder = cache.path();
+  installProcessTls({TestCertificates::get().caCertificate});
+  StubHttpServer pictures(TestCertificates::get().serverConfiguration());
+  pictures.on("GET", "/owner.png", StubResponse::bytes(solidPng({48, 48}, Qt::red), "image/png"));
+
+  loadPart("CrmOpportunityCard.qml",
+           {{"card", QVariantMap{{"id", 1},
+                                 {"name", "Acme renewal"},
+                                 {"hasOwner", true},
+                                 {"ownerInitials", "AA"},
+                                 {"ownerPhoto", pictures.url("/owner.png").toString()}}}},
+           360, 160);
+  EXPECT_TRUE(waitUntil([&] { return view->property("crmOwnerPhoto", "ready").toBool(); }, 5000));
+  view->settle();
+  QQuickItem* photo = view->item(QStringLiteral("crmOwnerPhoto"));
+  ASSERT_TRUE(photo);
+  const QImage shot = view->window()->grabWindow();
+  const qreal ratio = shot.devicePixelRatio();
+  const auto at = [&](qreal x, qreal y) {
+    const QPointF p = photo->mapToScene(QPointF(x, y)) * ratio;
+    return shot.pixelColor(p.toPoint());
+  };
+  const qreal side = photo->width();
+  EXPECT_EQ(at(side / 2, side / 2), QColor(Qt::red));
+  for (const QPointF corner : {QPointF(1, 1), QPointF(side - 1.5, 1), QPointF(1, side - 1.5),
+                               QPointF(side - 1.5, side - 1.5)})
+    EXPECT_NE(at(corner.x(), corner.y()), QColor(Qt::red)) << corner.x() << "," << corner.y();
+  EXPECT_FALSE(photo->parentItem()->childItems().first()->isVisible())
+      << "the initials give way to the photo";
+  installProcessTls({});
+  NetworkImageProvider::settings() = saved;
 }
 
 TEST_F(CrmViews, SheetsAsDialogAndAsSheet) {

@@ -2,10 +2,15 @@ import QtQuick
 import Tarvo.UiKit
 // A kit page over horizontally paged lists: the header components (a page header handed up to a
 // tab host) pinned above, then one vertical list per page, swiped sideways. Page i is built by
-// `pageBuilder` (created with `pageIndex`; its child items are the page's list, spaced like a kit
-// page) inside a scroll view whose offset is kept under `storagePrefix` + "_" + i while the page
-// is off screen. `refreshWrapper`, when given, is created with `pageIndex` and `scrollView` and
-// must show that scroll view (a pull-to-refresh frame). `currentPage` and `goToPage` drive it;
+// `pageBuilder`, created with `pageIndex`. What it builds is either the page's scroll view itself
+// (a ListView or another Flickable, which then lays out its own rows: long lists recycle their
+// rows this way) or an item whose child items are the page's list, spaced like a kit page inside
+// a scroll view of the page's own. The scroll view's offset is kept under `storagePrefix` + "_" + i
+// in the route's page storage, so a page comes back where it was left after another page was
+// shown, after the whole page was rebuilt, or after a switch to another prefix and back.
+// A new `storagePrefix` builds the pages afresh (another set of lists, not the same one refilled).
+// `refreshWrapper`, when given, is created with `pageIndex` and `scrollView` and must show that
+// scroll view (a pull-to-refresh frame). `currentPage`, `goToPage` and `slideToPage` drive it;
 // `pageChanged` (function of the index) hears every change of page.
 Item {
     id: page
@@ -21,39 +26,99 @@ Item {
     property Item host: null
     readonly property real bodyBottom: (host ? 200 : 48) + bottomInset
     readonly property alias currentPage: pages.currentIndex
-    // Scroll offsets of the pages that are not built, by storage key.
-    property var storedOffsets: ({})
+    readonly property alias headerHeight: pinned.height
     anchors.fill: parent
+
+    // The route's page storage, found on first use.
+    property QtObject storage: null
+    function storedOffset(key) {
+        if (!storage) storage = PageStorage.bucketFor(page)
+        const saved = storage ? storage.read(key) : undefined
+        return saved === undefined ? null : saved
+    }
+    function storeOffset(key, offset) {
+        if (!storage) storage = PageStorage.bucketFor(page)
+        if (storage) storage.write(key, offset)
+    }
+    // Where a scroll view stands: a list by the row at its top and how far that row is scrolled
+    // past (exact even where rows above were never drawn and their heights are estimates), else
+    // the distance from its resting place above its top margin.
+    function offsetOf(view) {
+        if (view.indexAt !== undefined) {
+            for (const dy of [1, view.spacing + 2]) {
+                const i = view.indexAt(view.contentX + view.width / 2, view.contentY + dy)
+                const row = i >= 0 ? view.itemAtIndex(i) : null
+                if (row) return { index: i, past: view.contentY - row.y }
+            }
+        }
+        return view.contentY - view.originY + view.topMargin
+    }
+    // Puts the view back where `offset` says; false while it cannot hold it yet.
+    function putBack(view, offset) {
+        if (typeof offset === "number") {
+            if (view.contentHeight + view.topMargin + view.bottomMargin - view.height < offset) return false
+            view.contentY = view.originY - view.topMargin + offset
+            return true
+        }
+        if (view.count <= offset.index) return false
+        view.positionViewAtIndex(offset.index, ListView.Beginning)
+        const row = view.itemAtIndex(offset.index)
+        if (row) view.contentY = row.y + offset.past
+        return true
+    }
 
     function goToPage(i) {
         if (i < 0 || i >= pageCount) return
         pages.currentIndex = i
         pages.positionViewAtIndex(i, ListView.Beginning)
     }
+    // Animates to page i (ease-out), then makes it the current one and calls `done`; the pages
+    // passed on the way are reported like a swipe's.
+    function slideToPage(i, duration, done) {
+        if (i < 0 || i >= pageCount) return
+        slide.stop()
+        slide.page = i
+        slide.done = done || null
+        slide.duration = duration
+        slide.from = pages.contentX
+        slide.to = pages.originX + i * pages.width
+        slide.start()
+    }
+    onStoragePrefixChanged: {
+        const at = pages.currentIndex
+        pages.model = 0
+        pages.model = Qt.binding(() => page.pageCount)
+        if (at < 0 || at >= pageCount) return
+        pages.reported = at
+        pages.currentIndex = at
+        pages.positionViewAtIndex(at, ListView.Beginning)
+    }
     function findHost() {
         for (let p = page.parent; p; p = p.parent) if (p.isMiniAppTabHost === true) return p
         return null
     }
     // One under another with the gap between (4 less above a full-bleed child), padded 16 at the
-    // sides unless full-bleed; gives the bottom of the last one.
+    // sides unless full-bleed; a hidden one takes no room. Gives the bottom of the last one.
     function spaced(list, box, top) {
         let y = top
+        let placed = 0
         for (let i = 0; i < list.length; ++i) {
             const it = list[i]
-            const bleed = it.isMiniAppFullBleed === true
-            if (i > 0) y += bleed ? page.gap - 4 : page.gap
             it.parent = box
+            if (!it.visible) continue
+            const bleed = it.isMiniAppFullBleed === true
+            if (placed++ > 0) y += bleed ? page.gap - 4 : page.gap
             it.x = bleed ? 0 : 16
             it.width = box.width - (bleed ? 0 : 32)
             it.y = y
             y += it.height
         }
-        return y
+        return placed > 0 ? y : top
     }
     property var headerItems: []
     function relayoutHeader() {
         const end = spaced(headerItems, pinned, 4)
-        pinned.height = headerItems.length > 0 ? end + page.gap / 2 : 0
+        pinned.height = end > 4 ? end + page.gap / 2 : 0
     }
     Component.onCompleted: {
         page.host = findHost()
@@ -64,12 +129,31 @@ Item {
             Qt.callLater(() => { page.host.headerSlot.header = handed })
         }
         headerItems = header
-        for (const it of header) it.heightChanged.connect(relayoutHeader)
+        for (const it of header) { it.heightChanged.connect(relayoutHeader); it.visibleChanged.connect(relayoutHeader) }
         relayoutHeader()
+    }
+    // The header items go with the page and stop telling it their sizes.
+    Component.onDestruction: {
+        for (const it of headerItems) { it.heightChanged.disconnect(relayoutHeader); it.visibleChanged.disconnect(relayoutHeader) }
     }
     onWidthChanged: relayoutHeader()
 
     Rectangle { id: pinned; objectName: "miniAppPinnedHeader"; width: page.width; color: Theme.backgroundMiniApp }
+
+    // The scroll view of a page whose builder gives plain items.
+    Component {
+        id: spacedScroll
+        Flickable {
+            id: scroll
+            property int pageIndex
+            objectName: "miniAppPageScroll_" + pageIndex
+            contentHeight: Math.max(body.height, height + 1)   // always scrollable
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+            readonly property Item body: body
+            Item { id: body; objectName: "miniAppPageBody_" + scroll.pageIndex; width: scroll.width }
+        }
+    }
 
     ListView {
         id: pages
@@ -83,6 +167,18 @@ Item {
         cacheBuffer: 0
         clip: true
         model: page.pageCount
+        NumberAnimation {
+            id: slide
+            property int page: 0
+            property var done: null
+            target: pages; property: "contentX"; easing.type: Easing.OutCubic
+            onFinished: {
+                pages.currentIndex = slide.page
+                const then = slide.done
+                slide.done = null
+                if (then) then()
+            }
+        }
         property int reported: 0
         onCurrentIndexChanged: if (currentIndex >= 0 && currentIndex !== reported) {
             reported = currentIndex
@@ -92,59 +188,84 @@ Item {
             id: slot
             required property int index
             width: pages.width; height: pages.height
-            Flickable {
-                id: scroll
-                objectName: "miniAppPageScroll_" + slot.index
-                readonly property string storageKey: page.storagePrefix + "_" + slot.index
-                width: slot.width; height: slot.height
-                contentHeight: Math.max(body.height, height + 1)   // always scrollable
-                boundsBehavior: Flickable.StopAtBounds
-                clip: true
-                Item { id: body; objectName: "miniAppPageBody_" + slot.index; width: scroll.width }
-            }
+            // Fixed when the page is built: a new prefix builds new pages, and this one keeps its
+            // offset under the key it was shown with.
+            property string storageKey: ""
             property Item built: null
+            property Flickable view: null
+            readonly property bool ownsRows: view !== null && view !== built
             // The built list stays in its own item; its children are placed there, a repeater
             // (no area of its own) skipped.
             function relayout() {
+                if (!ownsRows) return
                 const list = []
-                if (built) for (let i = 0; i < built.children.length; ++i)
+                for (let i = 0; i < built.children.length; ++i)
                     if (!("delegate" in built.children[i])) list.push(built.children[i])
-                body.height = spaced(list, built, page.gap / 2) + page.bodyBottom
-                // A kept offset comes back once the list is tall enough to hold it.
-                if (pendingOffset >= 0 && scroll.contentHeight - scroll.height >= pendingOffset) {
-                    scroll.contentY = pendingOffset
-                    pendingOffset = -1
-                }
+                view.body.height = spaced(list, built, page.gap / 2) + page.bodyBottom
+                restore()
             }
-            property real pendingOffset: -1
+            // A kept offset (from the view's resting place above its top margin) comes back once
+            // the list is tall enough to hold it; a member who scrolls first keeps where they
+            // scrolled to.
+            property var pendingOffset: null
+            // Not before the event that built the page is over: a list whose owner swaps its rows
+            // in the same event (another pipeline's cards) is measured with the rows it shows.
+            property bool settled: false
+            Timer { interval: 0; running: true; onTriggered: { slot.settled = true; slot.restore() } }
+            function restore() {
+                if (!settled || pendingOffset === null || !view) return
+                if (page.putBack(view, pendingOffset)) pendingOffset = null
+            }
+            Connections {
+                target: slot.view
+                function onContentHeightChanged() { slot.restore() }
+                function onMovementStarted() { slot.pendingOffset = null }
+            }
             Component.onCompleted: {
-                if (page.pageBuilder) built = page.pageBuilder.createObject(body, { pageIndex: slot.index })
-                if (built) {
-                    built.width = Qt.binding(() => body.width)
-                    built.widthChanged.connect(relayout)
-                    for (let i = 0; i < built.children.length; ++i) built.children[i].heightChanged.connect(relayout)
-                    built.childrenChanged.connect(childrenMoved)
+                storageKey = page.storagePrefix + "_" + index
+                if (page.pageBuilder) built = page.pageBuilder.createObject(slot, { pageIndex: slot.index })
+                // A Flickable (a ListView among them) is its own scroll view.
+                if (built && built.contentItem !== undefined && built.flickableDirection !== undefined) {
+                    view = built
+                    view.width = Qt.binding(() => slot.width)
+                    view.height = Qt.binding(() => slot.height)
+                } else {
+                    view = spacedScroll.createObject(slot, { pageIndex: slot.index, width: slot.width, height: slot.height })
+                    view.width = Qt.binding(() => slot.width)
+                    view.height = Qt.binding(() => slot.height)
+                    if (built) {
+                        built.parent = view.body
+                        built.width = Qt.binding(() => view.body.width)
+                        built.widthChanged.connect(relayout)
+                        watch(true)
+                        built.childrenChanged.connect(childrenMoved)
+                    }
                 }
-                const saved = page.storedOffsets[scroll.storageKey]
-                if (saved !== undefined) pendingOffset = saved
+                pendingOffset = page.storedOffset(storageKey)
                 relayout()
+                restore()
                 if (page.refreshWrapper)
-                    page.refreshWrapper.createObject(slot, { pageIndex: slot.index, scrollView: scroll })
+                    page.refreshWrapper.createObject(slot, { pageIndex: slot.index, scrollView: view })
             }
-            function childrenMoved() {
+            function watch(on) {
                 for (let i = 0; i < built.children.length; ++i) {
-                    built.children[i].heightChanged.disconnect(relayout)
-                    built.children[i].heightChanged.connect(relayout)
+                    const it = built.children[i]
+                    it.heightChanged.disconnect(relayout)
+                    it.visibleChanged.disconnect(relayout)
+                    if (!on) continue
+                    it.heightChanged.connect(relayout)
+                    it.visibleChanged.connect(relayout)
                 }
-                relayout()
             }
+            function childrenMoved() { watch(true); relayout() }
             Component.onDestruction: {
-                if (built) {
+                if (ownsRows && built) {
                     built.widthChanged.disconnect(relayout)
                     built.childrenChanged.disconnect(childrenMoved)
-                    for (let i = 0; i < built.children.length; ++i) built.children[i].heightChanged.disconnect(relayout)
+                    watch(false)
                 }
-                page.storedOffsets[scroll.storageKey] = scroll.contentY
+                // Not yet restored: what was kept stays kept.
+                if (view && pendingOffset === null) page.storeOffset(storageKey, page.offsetOf(view))
             }
         }
     }

@@ -19,6 +19,17 @@ namespace {
 
 class MiniAppPages : public KitViewFixture {};
 
+// A refresh wrapper that shows the page's scroll view as it is.
+const char* const kWrapper = R"(refreshWrapper: Component {
+                Item {
+                    objectName: "wrapper_" + pageIndex
+                    property int pageIndex
+                    property Item scrollView
+                    anchors.fill: parent
+                    Component.onCompleted: scrollView.parent = this
+                }
+            })";
+
 const QByteArray kPaged = R"(
 Rectangle {
     width: 390; height: 600; color: "#f5f6f8"
@@ -46,21 +57,13 @@ Rectangle {
                     }
                 }
             }
-            refreshWrapper: Component {
-                Item {
-                    objectName: "wrapper_" + pageIndex
-                    property int pageIndex
-                    property Item scrollView
-                    anchors.fill: parent
-                    Component.onCompleted: scrollView.parent = this
-                }
-            }
+            %2
         }
     }
 })";
 
 TEST_F(MiniAppPages, PagedPagePinsItsHeaderAndKeepsEachPagesOffset) {
-  auto& v = load(QString::fromUtf8(kPaged).arg("Item").toUtf8());
+  auto& v = load(QString::fromUtf8(kPaged).arg("Item", kWrapper).toUtf8());
   QTest::qWait(30);
   v.settle();
   QQuickItem* pinned = v.item("miniAppPinnedHeader");
@@ -91,7 +94,6 @@ TEST_F(MiniAppPages, PagedPagePinsItsHeaderAndKeepsEachPagesOffset) {
       v.root()->findChild<QObject*>("paged"), "goToPage", Q_ARG(QVariant, 2));
   v.settle();
   ASSERT_TRUE(waitUntil([&] { return v.item("miniAppPageScroll_0") == nullptr; }, 1000));
-  EXPECT_TRUE(v.property("paged", "storedOffsets").toMap().contains("deals_0"));
   EXPECT_EQ(v.property("paged", "currentPage").toInt(), 2);
   v.root()->findChild<QObject*>("paged")->metaObject()->invokeMethod(
       v.root()->findChild<QObject*>("paged"), "goToPage", Q_ARG(QVariant, 0));
@@ -102,8 +104,96 @@ TEST_F(MiniAppPages, PagedPagePinsItsHeaderAndKeepsEachPagesOffset) {
   EXPECT_TRUE(v.warnings().isEmpty()) << v.warnings().join("\n").toStdString();
 }
 
+// Pages that are long recycling lists: the builder gives the ListView, which is the page's own
+// scroll view. Its offset is kept per storage key while another page is shown, while the whole
+// page is gone and built again, and while another prefix (another set of lists) is shown.
+const QByteArray kListPaged = R"(
+Rectangle {
+    width: 390; height: 600
+    property var changes: []
+    property bool shown: true
+    property string prefix: "crm_records_21"
+    Loader {
+        objectName: "holder"
+        anchors.fill: parent
+        active: shown
+        sourceComponent: MiniAppPagedScrollPage {
+            objectName: "paged"
+            pageCount: 3
+            storagePrefix: prefix
+            pageChanged: function(i) { changes = changes.concat([i]) }
+            Rectangle { objectName: "title"; height: 40 }
+            pageBuilder: Component {
+                ListView {
+                    property int pageIndex
+                    objectName: "list_" + pageIndex
+                    model: 300
+                    delegate: Rectangle { objectName: "row_" + index; width: 390; height: 40 }
+                }
+            }
+            %1
+        }
+    }
+})";
+
+TEST_F(MiniAppPages, PagedListsKeepTheirOffsetsPerKeyAcrossPagesRebuildsAndPrefixes) {
+  auto& v = load(QString::fromUtf8(kListPaged).arg(kWrapper).toUtf8());
+  QObject* root = v.root();
+  const auto paged = [&] { return root->findChild<QObject*>("paged"); };
+  const auto list = [&](int i) { return v.item(QStringLiteral("list_%1").arg(i)); };
+  const auto offset = [&](int i) {
+    QQuickItem* l = list(i);
+    return l ? l->property("contentY").toDouble() - l->property("originY").toDouble() : -1.0;
+  };
+  const auto goTo = [&](int i) {
+    QMetaObject::invokeMethod(paged(), "goToPage", Q_ARG(QVariant, i));
+    v.settle();
+  };
+  ASSERT_TRUE(waitUntil([&] { return list(0) != nullptr; }));
+  EXPECT_EQ(list(0)->parentItem()->objectName(), "wrapper_0") << "the list is the scroll view";
+  EXPECT_EQ(list(0)->height(), 600 - v.item("miniAppPinnedHeader")->height());
+  EXPECT_FALSE(v.item("miniAppPageScroll_0")) << "no second scroll view around the list";
+
+  // Scrolled, the header stays where it is, above the list.
+  list(0)->setProperty("contentY", 900.0);
+  v.settle();
+  EXPECT_EQ(v.item("title")->mapToScene(QPointF(0, 0)).y(), 4);
+  EXPECT_EQ(v.item("miniAppPages")->y(), 4 + 40 + 8);
+
+  // Another page (page 0 is dropped), and back.
+  goTo(2);
+  ASSERT_TRUE(waitUntil([&] { return list(0) == nullptr && list(2) != nullptr; }));
+  EXPECT_EQ(offset(2), 0);
+  list(2)->setProperty("contentY", 300.0);
+  goTo(0);
+  EXPECT_TRUE(waitUntil([&] { return offset(0) == 900; })) << offset(0);
+  EXPECT_EQ(root->property("changes").toList(), (QVariantList{2, 0}));
+
+  // The whole page gone and built again.
+  root->setProperty("shown", false);
+  v.settle();
+  ASSERT_TRUE(waitUntil([&] { return paged() == nullptr; }));
+  root->setProperty("shown", true);
+  EXPECT_TRUE(waitUntil([&] { return offset(0) == 900; })) << offset(0);
+
+  // Another prefix starts its own lists at the top; the first comes back where it was.
+  root->setProperty("prefix", "crm_records_22");
+  ASSERT_TRUE(waitUntil([&] { return list(0) != nullptr && offset(0) == 0; }));
+  list(0)->setProperty("contentY", 200.0);
+  root->setProperty("prefix", "crm_records_21");
+  ASSERT_TRUE(waitUntil([&] { return list(0) != nullptr && offset(0) == 900; }));
+  root->setProperty("prefix", "crm_records_22");
+  ASSERT_TRUE(waitUntil([&] { return list(0) != nullptr && offset(0) == 200; }));
+  goTo(2);
+  ASSERT_TRUE(waitUntil([&] { return list(2) != nullptr; }));
+  EXPECT_EQ(offset(2), 0) << "page 2 of this prefix was never scrolled";
+  EXPECT_EQ(root->property("changes").toList(), (QVariantList{2, 0, 2}))
+      << "a new prefix is not a change of page";
+  EXPECT_TRUE(v.warnings().isEmpty()) << v.warnings().join("\n").toStdString();
+}
+
 TEST_F(MiniAppPages, PagedPageUnderATabHostHandsItsTitleHeaderUp) {
-  auto& v = load(QString::fromUtf8(kPaged).arg("MiniAppTabHost").toUtf8());
+  auto& v = load(QString::fromUtf8(kPaged).arg("MiniAppTabHost", kWrapper).toUtf8());
   QTest::qWait(50);
   v.settle();
   EXPECT_EQ(v.item("header")->parentItem(), v.item("tabHostHeader"));
