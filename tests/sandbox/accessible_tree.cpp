@@ -4,8 +4,12 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QDBusPendingCall>
+#include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
+#include <QEventLoop>
 #include <QTest>
+#include <QTimer>
 #include <QUuid>
 #include <utility>
 
@@ -30,7 +34,27 @@ QDBusMessage callOn(const QString& connection, const QString& service, const QSt
                     const QVariantList& arguments = {}) {
   QDBusMessage message = QDBusMessage::createMethodCall(service, path, interface, method);
   message.setArguments(arguments);
-  return QDBusConnection(connection).call(message, QDBus::Block, kCallTimeoutMs);
+  // The test's own event loop goes on while the program answers: the fake services the program
+  // talks to run on it, and a look at a busy program can take many seconds, longer than the
+  // program waits for a reply of theirs. (QDBus::BlockWithGui can miss the answer and wait for
+  // ever; the loop here gives up at the call's time-out and looks at the call now and then.)
+  QDBusPendingCall pending = QDBusConnection(connection).asyncCall(message, kCallTimeoutMs);
+  if (!pending.isFinished()) {
+    QEventLoop loop;
+    const QDBusPendingCallWatcher watcher(pending);
+    QObject::connect(&watcher, &QDBusPendingCallWatcher::finished, &loop, &QEventLoop::quit);
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+      if (pending.isFinished()) loop.quit();
+    });
+    look.start(20);
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    limit.start(kCallTimeoutMs + 500);
+    if (!pending.isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
+  }
+  return pending.reply();
 }
 
 bool answered(const QDBusMessage& reply) {

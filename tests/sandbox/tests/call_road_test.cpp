@@ -69,6 +69,14 @@ protected:
         kPatienceMs);
     return found;
   }
+  // Waits until the call is up on the member's side, where its controls take presses: the call
+  // bar's transcription control shows only then. The room hears the member join, and even the
+  // member's media, while the program still publishes the microphone and the camera; the call
+  // page's other controls stand dimmed meanwhile and let a press go.
+  bool waitForTheCallUp() {
+    return tree->waitFor(atspi_role::button, QStringLiteral("Start transcription"), kPatienceMs)
+        .has_value();
+  }
   bool microphoneMutedInTheRoom() {
     const auto* me = memberA();
     if (!me) return false;
@@ -195,6 +203,7 @@ TEST_F(CallRoadTest, CallingFromADirectChatJoinsTheRoomAndShowsTheOthersTile) {
   desktop->saveScreenshot(QStringLiteral("call-2-window"));
 
   // Muting from the call window's bar reaches the room; the button turns into "Unmute".
+  ASSERT_TRUE(waitForTheCallUp()) << context();
   const auto mute = callBarButton(QStringLiteral("Mute"));
   ASSERT_TRUE(mute) << context();
   ASSERT_TRUE(desktop->click(mute->centre()));
@@ -202,14 +211,11 @@ TEST_F(CallRoadTest, CallingFromADirectChatJoinsTheRoomAndShowsTheOthersTile) {
   ASSERT_TRUE(callBarButton(QStringLiteral("Unmute"))) << context();
   desktop->saveScreenshot(QStringLiteral("call-3-muted"));
 
-  // Hanging up posts the leave and ends the room.
+  // Hanging up ends the room, then posts the leave.
+  const QString callId = lastCallId();
   ASSERT_TRUE(clickButton(QStringLiteral("Hang up"))) << context();
   ASSERT_TRUE(waitUntil([&] { return !memberA()->connected; }, kPatienceMs)) << context();
-  bool left = false;
-  for (const QString& line : sandbox->served())
-    left = left || (line.startsWith(QStringLiteral("chat POST /api/calls/")) &&
-                    line.endsWith(QStringLiteral("/leave/")));
-  EXPECT_TRUE(left) << context();
+  EXPECT_TRUE(waitUntil([&] { return leavePosted(callId); }, kPatienceMs)) << context();
 }
 
 TEST_F(CallRoadTest, AnAnsweredRingJoinsInTheCallWindowWhichAsksBeforeItCloses) {
@@ -241,6 +247,7 @@ TEST_F(CallRoadTest, AnAnsweredRingJoinsInTheCallWindowWhichAsksBeforeItCloses) 
   waitUntil([] { return false; }, 1500);  // his camera's first frames
   desktop->saveScreenshot(QStringLiteral("ring-3-window"));
 
+  ASSERT_TRUE(waitForTheCallUp()) << context();
   const auto mute = callBarButton(QStringLiteral("Mute"));
   ASSERT_TRUE(mute) << context();
   ASSERT_TRUE(desktop->click(mute->centre()));
@@ -290,6 +297,7 @@ TEST_F(CallRoadTest, WithOneWindowTheCallGoesOnInAFloatingPanelThatStaysInsideAn
   desktop->saveScreenshot(QStringLiteral("one-window-2-call-page"));
 
   // Minimised, the call goes on in the panel, 24 from the window's lower right corner.
+  ASSERT_TRUE(waitForTheCallUp()) << context();
   ASSERT_TRUE(desktop->click(minimise->centre()));
   std::optional<AccessibleTree::Element> panel;
   ASSERT_TRUE(waitUntil([&] { return (panel = floatingPanel()).has_value(); }, kPatienceMs))
@@ -348,10 +356,11 @@ TEST_F(CallRoadTest, ACallEndedFromTheFloatingPanelLeavesTheServiceAndTheRoomOnc
   ASSERT_TRUE(clickButton(QStringLiteral("Audio"))) << context();
   ASSERT_TRUE(waitUntil([&] { return memberA() && memberA()->connected; }, kPatienceMs))
       << context();
-  // The page slides up over the main window; a person presses once it stands.
+  // The page slides up over the main window; a person presses once it stands and the call is up
+  // (the press waits on the button standing still).
   ASSERT_TRUE(tree->waitFor(QStringLiteral("graphic"), QStringLiteral("Bogdan Barbu"), kPatienceMs))
       << context();
-  QTest::qWait(800);
+  ASSERT_TRUE(waitForTheCallUp()) << context();
   ASSERT_TRUE(clickButton(QStringLiteral("Minimise"))) << context();
   std::optional<AccessibleTree::Element> panel;
   ASSERT_TRUE(waitUntil([&] { return (panel = floatingPanel()).has_value(); }, kPatienceMs))
