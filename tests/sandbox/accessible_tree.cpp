@@ -153,6 +153,11 @@ AccessibleTree::Element AccessibleTree::describe(const Node& node) {
   const QDBusMessage role = callOn(accessibilityConnection_, node.service, node.path, kAccessible,
                                    QStringLiteral("GetRoleName"));
   if (answered(role)) element.role = role.arguments().constFirst().toString();
+  return element;
+}
+
+void AccessibleTree::describeFurther(Element& element) {
+  const Node node{element.service, element.path};
   const QDBusMessage name = callOn(accessibilityConnection_, node.service, node.path,
                                    QStringLiteral("org.freedesktop.DBus.Properties"),
                                    QStringLiteral("Get"), {kAccessible, QStringLiteral("Name")});
@@ -168,10 +173,9 @@ AccessibleTree::Element AccessibleTree::describe(const Node& node) {
     box.endStructure();
     element.extents = QRect(x, y, width, height);
   }
-  return element;
 }
 
-void AccessibleTree::walk(const Node& node, int depth,
+void AccessibleTree::walk(const Node& node, int depth, const QString& role,
                           const std::function<bool(const Element&, int)>& visit) {
   // A look asks the program about every element shown, a few D-Bus calls each, and the program
   // answers on its main thread, the one that also loads and draws its pages. Looks back to back
@@ -184,13 +188,18 @@ void AccessibleTree::walk(const Node& node, int depth,
   QElapsedTimer look;
   look.start();
   std::function<bool(const Node&, int)> step = [&](const Node& at, int level) {
-    const Element element = describe(at);
+    Element element = describe(at);
     // The program itself carries no place on the screen; below it, what is not shown (a hidden
     // item, a page under the one pushed over it) hides everything it holds.
     const bool shown = element.role == QLatin1String("application") ||
                        (element.has(Showing) && element.has(Visible));
     if (!shown) return true;
-    if (!visit(element, level)) return false;
+    // Most of a look is passing elements of other roles on the way down: their name and place
+    // would be two questions more each, never read.
+    if (role.isEmpty() || element.role == role) {
+      describeFurther(element);
+      if (!visit(element, level)) return false;
+    }
     if (level >= kMaxDepth) return true;
     for (const Node& child : children(at))
       if (!step(child, level + 1)) return false;
@@ -207,8 +216,8 @@ QList<AccessibleTree::Element> AccessibleTree::findAll(const QString& role, cons
   QList<Element> found;
   const std::optional<Node> root = applicationRoot();
   if (!root) return found;
-  walk(*root, 0, [&](const Element& element, int) {
-    if (element.role == role && (name.isEmpty() || element.name == name)) found << element;
+  walk(*root, 0, role, [&](const Element& element, int) {
+    if (name.isEmpty() || element.name == name) found << element;
     return true;
   });
   return found;
@@ -219,8 +228,8 @@ std::optional<AccessibleTree::Element> AccessibleTree::find(const QString& role,
   const std::optional<Node> root = applicationRoot();
   if (!root) return std::nullopt;
   std::optional<Element> found;
-  walk(*root, 0, [&](const Element& element, int) {
-    if (element.role == role && (name.isEmpty() || element.name == name)) found = element;
+  walk(*root, 0, role, [&](const Element& element, int) {
+    if (name.isEmpty() || element.name == name) found = element;
     return !found;
   });
   return found;
@@ -278,7 +287,7 @@ QString AccessibleTree::dump() {
   QString text;
   const std::optional<Node> root = applicationRoot();
   if (!root) return QStringLiteral("(no \"%1\" on the accessibility bus)").arg(application_);
-  walk(*root, 0, [&](const Element& element, int depth) {
+  walk(*root, 0, {}, [&](const Element& element, int depth) {
     const QRect& box = element.extents;
     text += QString(depth * 2, QLatin1Char(' ')) + QStringLiteral("%1 \"%2\" (%3,%4 %5x%6)\n")
                                                        .arg(element.role, element.name)

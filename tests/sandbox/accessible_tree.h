@@ -102,9 +102,13 @@ private:
   };
   bool connectAccessibilityBus();
   std::optional<Node> applicationRoot();
-  // Walks the shown part of the tree under `node` depth first; `visit` returns false to stop.
-  void walk(const Node& node, int depth, const std::function<bool(const Element&, int)>& visit);
+  // Walks the shown part of the tree under `node` depth first, visiting the elements of `role`
+  // (every element when empty); `visit` returns false to stop.
+  void walk(const Node& node, int depth, const QString& role,
+            const std::function<bool(const Element&, int)>& visit);
+  // An element's states and role; describeFurther adds its name and place.
   Element describe(const Node& node);
+  void describeFurther(Element& element);
   QList<Node> children(const Node& node);
 
   QString sessionBusAddress_;

@@ -28,13 +28,20 @@ bool typeInto(DesktopSession& desktop, AccessibleTree& tree, const QString& name
               const QString& text) {
   for (int attempt = 0; attempt < 3; ++attempt) {
     const auto field = tree.waitFor(textField, name);
-    if (!field || !desktop.click(field->centre())) return false;
-    waitUntil(
-        [&] {
-          const auto now = tree.find(textField, name);
-          return now && now->has(AccessibleTree::Focused);
-        },
-        5000);
+    if (!field) return false;
+    // A click that comes before the window takes input is lost, so the field is clicked again
+    // until it has the focus, rather than typing into nothing and waiting for text that never
+    // comes.
+    bool focused = false;
+    for (int click = 0; click < 5 && !focused; ++click) {
+      if (!desktop.click(field->centre())) return false;
+      focused = waitUntil(
+          [&] {
+            const auto now = tree.find(textField, name);
+            return now && now->has(AccessibleTree::Focused);
+          },
+          1000);
+    }
     if (!desktop.key(QStringLiteral("ctrl+a")) || !desktop.type(text)) return false;
     // A password field holds as many dots as characters typed.
     if (waitUntil(
