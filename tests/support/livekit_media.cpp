@@ -384,7 +384,7 @@ QCoro::Task<void> LiveKitTestMedia::answerPublisher(QString identity, RTCSession
   }
   // The service's own answer: the bridge's, with the codecs the service chooses.
   RTCSessionDescription chosen = *answer;
-  chosen.sdp = server_.publisherAnswer(identity, answer->sdp, offer.sdp);
+  chosen.sdp = server_.publisherAnswer(identity, answer->sdp, offer.sdp, takeLayers);
   const auto local = co_await pc->setLocalDescription(chosen);
   if (!self || !local) co_return;
   countLayers(identity, offer.sdp);

@@ -43,6 +43,9 @@ public:
   QCoro::Task<bool> sendTextStream(QString identity, QString sender, QString topic, QString text,
                                    QMap<QString, QString> attributes = {});
 
+  // False: publishers' layers are not taken (as by a media end that cannot choose among them), and
+  // each video comes as one stream.
+  bool takeLayers = true;
   // The kinds ("audio", "video") of tracks that reached the server from a participant.
   QStringList received(const QString& identity) const;
   // The video packets that reached the server from a participant, counted by the rid each

@@ -48,6 +48,23 @@ protected:
     const qint64 after = packetsSent(room, trackSid);
     return after - before;
   }
+  // The published camera's encoder of its full picture is held to the cap, and the server decodes
+  // that picture.
+  void fullPictureArrives(const Room& room, const QString& identity) {
+    PeerConnection* pc = plugin_->peerConnection(room.publisherConnectionId());
+    ASSERT_NE(pc, nullptr);
+    ASSERT_FALSE(room.localTracks().isEmpty());
+    EXPECT_EQ(pc->encoderBitrate(room.localTracks()[0].senderId), 1'700'000);
+    const QString trackId = room.localTracks()[0].track.id;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+          const auto seen = media_->receivedVideo(identity, trackId);
+          return seen.frames >= 5 && seen.size == QSize(1280, 720);
+        },
+        15000))
+        << media_->receivedVideo(identity, trackId).frames << " pictures, the last "
+        << media_->receivedVideo(identity, trackId).size.width() << " wide";
+  }
   static bool sending(const Room& room, const QString& trackSid) {
     for (const auto& t : room.localTracks())
       if (t.sid == trackSid) return t.sending;
@@ -224,18 +241,9 @@ TEST_F(RoomMedia, ACameraIsSentInLayersEachTaggedWithItsRidAndAnnounced) {
                    << counts.value("f") << ", none " << counts.value("");
   for (const QString& rid : counts.keys())
     EXPECT_TRUE(rid == "q" || rid == "h" || rid == "f") << "packets of " << rid.toStdString();
-  // Each layer is held to its own bit rate; the full one to the camera's cap.
-  PeerConnection* pc = plugin_->peerConnection(room.publisherConnectionId());
-  ASSERT_NE(pc, nullptr);
-  EXPECT_EQ(pc->encoderBitrate(room.localTracks()[0].senderId), 1'700'000);
-  // What the service's subscribers see opens with the room's key: the full picture.
-  EXPECT_TRUE(waitUntil(
-      [&] {
-        const auto seen = media_->receivedVideo("u1~a", room.localTracks()[0].track.id);
-        return seen.frames >= 5 && seen.size == QSize(1280, 720);
-      },
-      15000))
-      << media_->receivedVideo("u1~a", room.localTracks()[0].track.id).frames;
+  // The full layer is held to the camera's cap; what the service's subscribers see opens with the
+  // room's key: the full picture.
+  fullPictureArrives(room, "u1~a");
   EXPECT_EQ(media_->received("u1~a"), QStringList{"video"}) << "the layers are one track";
   room.disconnect();
 
@@ -252,6 +260,16 @@ TEST_F(RoomMedia, ACameraIsSentInLayersEachTaggedWithItsRidAndAnnounced) {
   EXPECT_EQ(single->layers(0).width(), 1280u);
   ASSERT_TRUE(waitUntil([&] { return media_->receivedLayers("u2~b").value("") >= 20; }, 20000));
   EXPECT_EQ(media_->receivedLayers("u2~b").keys(), QStringList{""});
+}
+
+TEST_F(RoomMedia, WhereTheAnswerTakesNoLayersTheFullPictureGoesOutAsOneStream) {
+  media_->takeLayers = false;
+  Room room;
+  ASSERT_TRUE(join(room, "u1~a"));
+  ASSERT_TRUE(runTask(room.setCameraEnabled(true), 20000));
+  ASSERT_TRUE(waitUntil([&] { return media_->receivedLayers("u1~a").value("") >= 20; }, 20000));
+  EXPECT_EQ(media_->receivedLayers("u1~a").keys(), QStringList{""}) << "no layer is named";
+  fullPictureArrives(room, "u1~a");
 }
 
 TEST_F(RoomMedia, AVideoIsOfferedInTheCodecTheRoomAnnouncesAndHeldToItsCap) {
