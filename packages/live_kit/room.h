@@ -36,7 +36,8 @@ struct LocalTrack {
   bool muted = false;
   MediaStreamNative stream;
   MediaStreamTrackNative track;
-  QString senderId;  // the publisher's sender carrying it
+  QString senderId;       // the publisher's sender carrying it
+  QStringList layerRids;  // a video sent in layers: their rids, smallest first; else empty
   // False once the sender was told that no subscriber wants the video (dynacast): the encoder
   // gets no frames.
   bool sending = true;
@@ -117,6 +118,9 @@ public:
   // The most a published camera or screen share may send, in bit/s; the encoder is held to it.
   qint64 cameraMaxBitrate = 1'700'000;
   qint64 screenShareMaxBitrate = 2'500'000;
+  // Simulcast: a published camera or screen goes out in layers (`publishedLayers`), each announced
+  // to the service, which gives every subscriber the one that suits it. Off: one layer.
+  bool simulcast = true;
   // The codec a video is published in, and the backup codec the service may ask for instead when
   // a subscriber cannot decode the first. A backup equal to the first needs no encoding of its own.
   QString videoCodec = QStringLiteral("vp8");

@@ -5,6 +5,7 @@
 #include "common/detached_task.h"
 #include "common/logger.h"
 #include "live_kit/room.h"
+#include "live_kit/video_layers.h"
 #include "media_bridge/desktop_capturer_native.h"
 
 #include <qcoro/qcorosignal.h>
@@ -444,18 +445,27 @@ QCoro::Task<BridgeResult<void>> Room::publish(livekit::TrackSource source,
   add->set_type(video ? livekit::VIDEO : livekit::AUDIO);
   add->set_source(source);
   add->set_encryption(e2ee ? E2eeManager::trackEncryption : livekit::Encryption::NONE);
+  // A video's layers: the full picture held to the source's cap, and with simulcast the smaller
+  // ones; each is announced and sent by an encoder of its own.
+  QList<PublishedLayer> layers;
   if (video) {
     const auto width = uint32_t(track.settings.value("width").toUInt());
     const auto height = uint32_t(track.settings.value("height").toUInt());
     add->set_width(width);
     add->set_height(height);
-    // One layer: the encoder makes no simulcast layers of lower quality. It carries the cap the
-    // sender's encoder is held to.
-    auto* layer = add->add_layers();
-    layer->set_quality(livekit::HIGH);
-    layer->set_width(width);
-    layer->set_height(height);
-    layer->set_bitrate(uint32_t(screen ? screenShareMaxBitrate : cameraMaxBitrate));
+    const int framerate = track.settings.value("frameRate", screen ? 15 : 30).toInt();
+    layers = publishedLayers(screen, QSize(int(width), int(height)),
+                             int(screen ? screenShareMaxBitrate : cameraMaxBitrate), framerate,
+                             simulcast);
+    for (const PublishedLayer& l : layers) {
+      auto* layer = add->add_layers();
+      layer->set_quality(l.quality);
+      layer->set_width(uint32_t(l.size.width()));
+      layer->set_height(uint32_t(l.size.height()));
+      layer->set_bitrate(uint32_t(l.maxBitrate));
+    }
+    // The backup codec is sent only when it differs from the first: a VP8 backup of VP8 is the
+    // same layers again.
     auto* primary = add->add_simulcast_codecs();
     primary->set_codec(videoCodec.toStdString());
     primary->set_cid(track.id.toStdString());
@@ -480,15 +490,25 @@ QCoro::Task<BridgeResult<void>> Room::publish(livekit::TrackSource source,
   }
   const livekit::TrackInfo info = published_.take(track.id);
   if (!publisher_) co_return Result(std::unexpect, QStringLiteral("the room closed"));
-  // A send-only transceiver of its own carries the track, its encoder held to the source's cap
-  // (camera or screen) as the layer announced, and offers the announced codec first.
+  // A send-only transceiver of its own carries the track, one encoding per announced layer (each
+  // held to its layer's size, bit rate and frame rate), and offers the announced codec first.
   QVariantMap init{{"direction", QStringLiteral("sendonly")},
                    {"streamIds", QVariantList{stream.streamId}}};
-  if (video)
-    init.insert(
-        QStringLiteral("sendEncodings"),
-        QVariantList{QVariantMap{
-            {"active", true}, {"maxBitrate", screen ? screenShareMaxBitrate : cameraMaxBitrate}}});
+  QStringList layerRids;
+  if (video) {
+    QVariantList encodings;
+    for (const PublishedLayer& l : layers) {
+      QVariantMap encoding{{"active", true}, {"maxBitrate", l.maxBitrate}};
+      if (!l.rid.isEmpty()) {
+        encoding.insert(QStringLiteral("rid"), l.rid);
+        encoding.insert(QStringLiteral("scaleResolutionDownBy"), l.scaleDown);
+        encoding.insert(QStringLiteral("maxFramerate"), l.maxFramerate);
+        layerRids.append(l.rid);
+      }
+      encodings.append(encoding);
+    }
+    init.insert(QStringLiteral("sendEncodings"), encodings);
+  }
   const QString kind = video ? QStringLiteral("video") : QStringLiteral("audio");
   auto added = co_await publisher_->addTransceiver(track, kind, init);
   if (!self) co_return Result(std::unexpect, QStringLiteral("the room is gone"));
@@ -507,7 +527,8 @@ QCoro::Task<BridgeResult<void>> Room::publish(livekit::TrackSource source,
     if (!self) co_return Result(std::unexpect, QStringLiteral("the room is gone"));
   }
   const QString sid = QString::fromStdString(info.sid());
-  localTracks_.append(LocalTrack{sid, info.type(), source, false, stream, track, senderId});
+  localTracks_.append(
+      LocalTrack{sid, info.type(), source, false, stream, track, senderId, layerRids});
   emit localTracksChanged();
   // The server may have said before the sender existed that nobody wants this video.
   if (video) detachLogged(applySubscribedQuality(sid), "a video's pause");
@@ -674,9 +695,13 @@ QCoro::Task<void> Room::applySubscribedQuality(QString trackSid) {
     const bool wanted = subscribedQuality_.value(trackSid, true);
     const LocalTrack* t = track();
     if (!t || t->sending == wanted || !publisher_) break;
-    // The layer's encoding turns off: the sender drops frames before its encoder.
+    // The layers' encodings turn off: the sender drops frames before their encoders.
     RTCRtpSenderNative sender(t->senderId, publisher_->peerConnectionId());
-    const QVariantMap parameters{{"encodings", QVariantList{QVariantMap{{"active", wanted}}}}};
+    QVariantList encodings;
+    for (const QString& rid : t->layerRids)
+      encodings.append(QVariantMap{{"rid", rid}, {"active", wanted}});
+    if (encodings.isEmpty()) encodings.append(QVariantMap{{"active", wanted}});
+    const QVariantMap parameters{{"encodings", encodings}};
     const BridgeResult<bool> set = co_await sender.setParameters(parameters);
     if (!self) co_return;
     if (!set) {

@@ -2,7 +2,9 @@
 
 #include "live_kit/room.h"
 #include "media_bridge/host/flutter_webrtc_plugin.h"
+#include "media_bridge/host/gst_runtime.h"
 #include "media_bridge/host/peer_connection.h"
+#include "media_bridge/host/sender_encodings.h"
 #include "media_bridge/host/video_frames.h"
 
 #include <qcoro/qcorosignal.h>
@@ -13,7 +15,16 @@
 
 #include <QTimer>
 
+#include <gst/gst.h>
+#include <gst/rtp/rtp.h>
+
 namespace {
+// The host's end of one of the server's connections; null without it.
+PeerConnection* hostConnection(const RTCPeerConnectionNative* connection) {
+  FlutterWebRTCPlugin* bridge = FlutterWebRTCPlugin::sharedSingleton();
+  return bridge && connection ? bridge->peerConnection(connection->peerConnectionId()) : nullptr;
+}
+
 void logFailure(const char* what, const QString& why) {
   qWarning("LiveKitTestMedia: %s: %s", what, qPrintable(why));
 }
@@ -43,6 +54,33 @@ struct LiveKitTestMedia::VideoWatch : VideoFrameObserver {
   std::shared_ptr<VideoFrameSource> source;
 };
 
+// The packets of a publisher's video as they arrive decrypted from the wire, by rid.
+struct LiveKitTestMedia::LayerCount {
+  int extensionId = 0;
+  QSet<int> videoPayloads;  // the payload types of the offer's video sections
+  mutable QMutex mutex;
+  QMap<QString, int> perRid;
+
+  static GstPadProbeReturn count(GstPad*, GstPadProbeInfo* info, gpointer data) {
+    LayerCount* self = static_cast<std::shared_ptr<LayerCount>*>(data)->get();
+    GstRTPBuffer rtp = GST_RTP_BUFFER_INIT;
+    if (!gst_rtp_buffer_map(GST_PAD_PROBE_INFO_BUFFER(info), GST_MAP_READ, &rtp))
+      return GST_PAD_PROBE_OK;
+    QString rid;
+    gpointer bytes = nullptr;
+    guint size = 0;
+    const bool video = self->videoPayloads.contains(gst_rtp_buffer_get_payload_type(&rtp));
+    if (self->extensionId > 0 && gst_rtp_buffer_get_extension_onebyte_header(
+                                     &rtp, guint8(self->extensionId), 0, &bytes, &size))
+      rid = QString::fromLatin1(static_cast<const char*>(bytes), int(size));
+    gst_rtp_buffer_unmap(&rtp);
+    if (!video) return GST_PAD_PROBE_OK;
+    QMutexLocker lock(&self->mutex);
+    self->perRid[rid] += 1;
+    return GST_PAD_PROBE_OK;
+  }
+};
+
 LiveKitTestMedia::LiveKitTestMedia(LiveKitTestServer& server, QObject* parent)
     : QObject(parent), server_(server) {
   server_.onMediaRequest = [this](const QString& identity, const livekit::SignalRequest& r) {
@@ -66,6 +104,41 @@ LiveKitTestMedia::~LiveKitTestMedia() {
     for (auto& [track, watch] : peer.videos) watch->source->removeObserver(watch);
 }
 
+QMap<QString, int> LiveKitTestMedia::receivedLayers(const QString& identity) const {
+  const auto it = peers_.find(identity);
+  if (it == peers_.end() || !it->second.layers) return {};
+  QMutexLocker lock(&it->second.layers->mutex);
+  return it->second.layers->perRid;
+}
+
+void LiveKitTestMedia::countLayers(const QString& identity, const QString& offer) {
+  Peer& peer = peers_[identity];
+  PeerConnection* pc = hostConnection(peer.publisher.get());
+  if (!pc || peer.layers) return;
+  auto layers = std::make_shared<LayerCount>();
+  // The id the offer gave the rid extension, and its video's payload types.
+  for (const QString& line : offer.split(QStringLiteral("\r\n"))) {
+    if (line.startsWith(QLatin1String("a=extmap:")) &&
+        line.endsWith(QLatin1String(" ") + QLatin1String(kStreamIdExtension)))
+      layers->extensionId = line.mid(9).section(QLatin1Char(' '), 0, 0).section('/', 0, 0).toInt();
+    if (line.startsWith(QLatin1String("m=video ")))
+      for (const QString& payload : line.split(QLatin1Char(' ')).mid(3))
+        layers->videoPayloads.insert(payload.toInt());
+  }
+  int probed = 0;
+  forEachElementMadeBy(pc->webrtcbin(), "srtpdec", [&](GstElement* decrypter) {
+    GstPad* rtp = gst_element_get_static_pad(decrypter, "rtp_src");
+    if (!rtp) return;
+    gst_pad_add_probe(
+        rtp, GST_PAD_PROBE_TYPE_BUFFER, LayerCount::count, new std::shared_ptr<LayerCount>(layers),
+        [](gpointer data) { delete static_cast<std::shared_ptr<LayerCount>*>(data); });
+    gst_object_unref(rtp);
+    ++probed;
+  });
+  // The decrypter exists once both descriptions are applied.
+  if (probed > 0) peer.layers = layers;
+}
+
 QStringList LiveKitTestMedia::received(const QString& identity) const {
   const auto it = peers_.find(identity);
   return it == peers_.end() ? QStringList() : it->second.received;
@@ -83,10 +156,7 @@ LiveKitTestMedia::ReceivedVideo LiveKitTestMedia::receivedVideo(const QString& i
 
 void LiveKitTestMedia::watchVideo(const QString& identity, const QString& trackId) {
   Peer& peer = peers_[identity];
-  FlutterWebRTCPlugin* bridge = FlutterWebRTCPlugin::sharedSingleton();
-  PeerConnection* pc = bridge && peer.publisher
-                           ? bridge->peerConnection(peer.publisher->peerConnectionId())
-                           : nullptr;
+  PeerConnection* pc = hostConnection(peer.publisher.get());
   std::shared_ptr<VideoFrameSource> source = pc ? pc->remoteVideo(trackId) : nullptr;
   if (!source) return logFailure("video", QStringLiteral("no decoder for ") + trackId);
   auto watch = std::make_shared<VideoWatch>();
@@ -314,9 +384,10 @@ QCoro::Task<void> LiveKitTestMedia::answerPublisher(QString identity, RTCSession
   }
   // The service's own answer: the bridge's, with the codecs the service chooses.
   RTCSessionDescription chosen = *answer;
-  chosen.sdp = server_.publisherAnswer(identity, answer->sdp, offer.sdp);
+  chosen.sdp = server_.publisherAnswer(identity, answer->sdp, offer.sdp, takeLayers);
   const auto local = co_await pc->setLocalDescription(chosen);
   if (!self || !local) co_return;
+  countLayers(identity, offer.sdp);
   livekit::SignalResponse response;
   response.mutable_answer()->set_type(chosen.type.toStdString());
   response.mutable_answer()->set_sdp(chosen.sdp.toStdString());

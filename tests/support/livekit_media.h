@@ -43,8 +43,14 @@ public:
   QCoro::Task<bool> sendTextStream(QString identity, QString sender, QString topic, QString text,
                                    QMap<QString, QString> attributes = {});
 
+  // False: publishers' layers are not taken (as by a media end that cannot choose among them), and
+  // each video comes as one stream.
+  bool takeLayers = true;
   // The kinds ("audio", "video") of tracks that reached the server from a participant.
   QStringList received(const QString& identity) const;
+  // The video packets that reached the server from a participant, counted by the rid each
+  // carried in its header extension ("" for packets without one).
+  QMap<QString, int> receivedLayers(const QString& identity) const;
   // The call's shared key: when set before participants publish, what they send is read as the
   // room's other members read it, each received track opened by a frame cryptor with the key.
   QByteArray roomKey;
@@ -62,6 +68,7 @@ public:
 
 private:
   struct VideoWatch;
+  struct LayerCount;
   struct Peer {
     std::unique_ptr<RTCPeerConnectionNative> publisher;
     std::unique_ptr<RTCPeerConnectionNative> subscriber;
@@ -75,6 +82,7 @@ private:
     QList<livekit::DataPacket> data;                          // what the participant sent
     std::vector<std::unique_ptr<FrameCryptorImpl>> cryptors;  // opening what it sends
     std::map<QString, std::shared_ptr<VideoWatch>> videos;    // by track id
+    std::shared_ptr<LayerCount> layers;  // counted once the publisher's media can arrive
   };
   struct Scripted {
     QString room;
@@ -89,6 +97,7 @@ private:
   QCoro::Task<void> applySubscriberAnswer(QString identity, RTCSessionDescription answer);
   QCoro::Task<RTCPeerConnectionNative*> connection(QString identity, bool publisher);
   void watchVideo(const QString& identity, const QString& trackId);
+  void countLayers(const QString& identity, const QString& offer);
   QCoro::Task<void> openTrack(QString identity, QString receiverId);
 
   LiveKitTestServer& server_;

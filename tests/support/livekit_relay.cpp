@@ -416,8 +416,9 @@ void LiveKitRelay::answerPublisher(const QString& identity, const QString& sdp) 
   e->describe(false, alive_, [this, identity, e, sdp](GstWebRTCSDPType type, const QString& made) {
     Peer& again = peer(identity);
     if (again.publisher.get() != e) return;
-    // The service's own answer: webrtcbin's, with the codecs the service chooses.
-    const QString answer = server_.publisherAnswer(identity, made, sdp);
+    // The service's own answer: webrtcbin's, with the codecs the service chooses. Layers are not
+    // taken: this end forwards every stream that arrives, and would forward each layer as a track.
+    const QString answer = server_.publisherAnswer(identity, made, sdp, false);
     e->setDescription(true, type, answer);
     livekit::SignalResponse response;
     response.mutable_answer()->set_type("answer");

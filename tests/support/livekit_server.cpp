@@ -136,7 +136,7 @@ std::optional<LiveKitTestServer::Grant> LiveKitTestServer::verify(const QString&
 }
 
 QString LiveKitTestServer::publisherAnswer(const QString& identity, const QString& sdp,
-                                           const QString& offer) const {
+                                           const QString& offer, bool takeLayers) const {
   bool dtx = false;
   bool red = true;
   if (const Participant* p = participant(identity))
@@ -145,7 +145,8 @@ QString LiveKitTestServer::publisherAnswer(const QString& identity, const QStrin
         dtx = !t.disable_dtx();
         red = !t.disable_red();
       }
-  const QString answer = answeringRedundantAudio(sdp, offer, red);
+  QString answer = answeringRedundantAudio(sdp, offer, red);
+  if (takeLayers) answer = answeringLayers(answer, offer);
   return dtx ? withOpusDtx(answer) : answer;
 }
 

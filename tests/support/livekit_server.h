@@ -97,8 +97,10 @@ public:
   // A publisher's answer to `offer` as the service sends it: its Opus asks for discontinuous
   // sound ("usedtx=1") unless the participant turned DTX off for its microphone, and redundant
   // audio offered first is taken unless the microphone disabled it (one microphone per
-  // participant here).
-  QString publisherAnswer(const QString& identity, const QString& sdp, const QString& offer) const;
+  // participant here), and a video offered in layers is taken in all of them (unless not
+  // `takeLayers`: a media end that cannot choose among layers has them sent as one stream).
+  QString publisherAnswer(const QString& identity, const QString& sdp, const QString& offer,
+                          bool takeLayers = true) const;
   // Sockets that reached the server (handshakes), answered or not.
   int connectionsAccepted() const { return accepted_; }
 

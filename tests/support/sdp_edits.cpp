@@ -93,3 +93,34 @@ QString answeringRedundantAudio(const QString& answer, const QString& offer, boo
   for (const QStringList& part : answered) lines += part;
   return lines.join(QStringLiteral("\r\n"));
 }
+
+QString answeringLayers(const QString& answer, const QString& offer) {
+  static const QString streamId = QStringLiteral("urn:ietf:params:rtp-hdrext:sdes:rtp-stream-id");
+  QList<QStringList> answered = descriptionParts(answer);
+  const QList<QStringList> offered = descriptionParts(offer);
+  for (qsizetype i = 1; i < answered.size() && i < offered.size(); ++i) {
+    const QStringList& from = offered.at(i);
+    QString simulcast;
+    QString extmap;
+    for (const QString& line : from) {
+      if (line.startsWith(QLatin1String("a=simulcast:send "))) simulcast = line.mid(17);
+      if (line.startsWith(QLatin1String("a=extmap:")) && line.contains(streamId)) extmap = line;
+    }
+    // Layers are told apart by their rid extension: without it the service takes none of them.
+    if (simulcast.isEmpty() || extmap.isEmpty()) continue;
+    QStringList& section = answered[i];
+    // Before the trailing empty line of the description's last section.
+    qsizetype at = section.size();
+    while (at > 1 && section.at(at - 1).isEmpty()) --at;
+    QStringList added{extmap.section(QLatin1Char(' '), 0, 0).section(QLatin1Char('/'), 0, 0) +
+                      QLatin1Char(' ') + streamId};
+    for (const QString& line : from)
+      if (line.startsWith(QLatin1String("a=rid:")) && line.endsWith(QLatin1String(" send")))
+        added.append(line.chopped(5) + QStringLiteral(" recv"));
+    added.append(QStringLiteral("a=simulcast:recv ") + simulcast);
+    for (const QString& line : added) section.insert(at++, line);
+  }
+  QStringList lines;
+  for (const QStringList& part : answered) lines += part;
+  return lines.join(QStringLiteral("\r\n"));
+}

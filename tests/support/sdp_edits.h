@@ -12,3 +12,8 @@ QString withOpusDtx(const QString& sdp);
 // RED first and the Opus it wraps after it (with the offer's payload types and lines); where it
 // does not, RED is left out and Opus is chosen.
 QString answeringRedundantAudio(const QString& answer, const QString& offer, bool allowed);
+
+// An answer as the media-room service gives it to a publisher's offer of layers: each video
+// section whose offer sends rids ("a=simulcast:send", "a=rid:... send") with the rid header
+// extension takes every layer, in the offer's order, with the offer's extension id.
+QString answeringLayers(const QString& answer, const QString& offer);

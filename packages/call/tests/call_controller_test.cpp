@@ -574,7 +574,7 @@ TEST_F(CallController, TranscriptionShowsAtOnceHoldsUntilTheRoomAgreesAndOnlyIts
   EXPECT_FALSE(c->transcriptionOn());
 }
 
-// A camera is held to 1.7 Mb/s: its one layer is announced so and the sender's encoder is set so;
+// A camera is held to 1.7 Mb/s: its full layer is announced so and its encoder is set so;
 // the microphone allows redundant audio in this encrypted room.
 TEST_F(CallController, TheCameraIsCappedAsAnnouncedAndTheMicrophoneAllowsRedundantAudio) {
   auto c = makeController();
@@ -611,8 +611,11 @@ TEST_F(CallController, TheCameraIsCappedAsAnnouncedAndTheMicrophoneAllowsRedunda
     if (t.source() == livekit::CAMERA) {
       ASSERT_EQ(t.codecs_size(), 1);
       EXPECT_EQ(t.codecs(0).mime_type(), "video/VP8");
-      ASSERT_EQ(t.codecs(0).layers_size(), 1);
-      EXPECT_EQ(t.codecs(0).layers(0).bitrate(), 1700000U);
+      // Its layers (simulcast), the full one held to the camera's cap.
+      ASSERT_EQ(t.codecs(0).layers_size(), 3);
+      EXPECT_EQ(t.codecs(0).layers(0).quality(), livekit::LOW);
+      EXPECT_EQ(t.codecs(0).layers(2).quality(), livekit::HIGH);
+      EXPECT_EQ(t.codecs(0).layers(2).bitrate(), 1700000U);
     }
     if (t.source() == livekit::MICROPHONE) {
       EXPECT_FALSE(t.disable_red());

@@ -84,15 +84,15 @@ protected:
     c->start();
     return c;
   }
-  // A published video's cap: the bit rate its AddTrack announced for its one layer (0 without
-  // one), and what the sender's encoder is set to (0 before the encoder exists).
+  // A published video's cap: the bit rate its AddTrack announced for its full layer, the last (0
+  // without one), and what the sender's encoder of that layer is set to (0 before it exists).
   std::pair<uint32_t, int> videoCap(const calls::CallLiveKitController& c,
                                     livekit::TrackSource source) const {
     std::pair<uint32_t, int> cap{0, 0};
     if (const auto* me = room.participant(identity))
       for (const auto& r : me->requests)
         if (r.has_add_track() && r.add_track().source() == source && r.add_track().layers_size())
-          cap.first = r.add_track().layers(0).bitrate();
+          cap.first = r.add_track().layers(r.add_track().layers_size() - 1).bitrate();
     const live_kit::Room* joined = c.room();
     if (!joined) return cap;
     const PeerConnection* pc = plugin->peerConnection(joined->publisherConnectionId());

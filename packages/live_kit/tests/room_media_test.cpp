@@ -29,15 +29,17 @@ protected:
   }
 
   // The RTP packets a published track's sender has sent so far (-1 when unknown).
+  // Over every stream of the track (one per layer).
   static qint64 packetsSent(Room& room, const QString& trackSid) {
     const auto stats = runTask(room.senderStats(trackSid), 5000);
     if (!stats) return -1;
+    qint64 sent = -1;
     for (const QVariant& report : *stats) {
       const QVariantMap m = report.toMap();
       if (m.value("type") == QLatin1String("outbound-rtp"))
-        return m.value("values").toMap().value("packets-sent").toLongLong();
+        sent = qMax(sent, qint64(0)) + m.value("values").toMap().value("packets-sent").toLongLong();
     }
-    return -1;
+    return sent;
   }
   // Packets the sender sends in a second.
   static qint64 packetsInASecond(Room& room, const QString& trackSid) {
@@ -45,6 +47,23 @@ protected:
     waitUntil([] { return false; }, 1000);
     const qint64 after = packetsSent(room, trackSid);
     return after - before;
+  }
+  // The published camera's encoder of its full picture is held to the cap, and the server decodes
+  // that picture.
+  void fullPictureArrives(const Room& room, const QString& identity) {
+    PeerConnection* pc = plugin_->peerConnection(room.publisherConnectionId());
+    ASSERT_NE(pc, nullptr);
+    ASSERT_FALSE(room.localTracks().isEmpty());
+    EXPECT_EQ(pc->encoderBitrate(room.localTracks()[0].senderId), 1'700'000);
+    const QString trackId = room.localTracks()[0].track.id;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+          const auto seen = media_->receivedVideo(identity, trackId);
+          return seen.frames >= 5 && seen.size == QSize(1280, 720);
+        },
+        15000))
+        << media_->receivedVideo(identity, trackId).frames << " pictures, the last "
+        << media_->receivedVideo(identity, trackId).size.width() << " wide";
   }
   static bool sending(const Room& room, const QString& trackSid) {
     for (const auto& t : room.localTracks())
@@ -131,13 +150,8 @@ TEST_F(RoomMedia, AVideoNobodyReceivesIsNotEncodedUntilSomeoneLooksAtIt) {
   ASSERT_TRUE(camera) << camera.error().toStdString();
   ASSERT_EQ(ann.localTracks().size(), 1);
   const QString sid = ann.localTracks()[0].sid;
-  // One layer of the captured size: the encoder makes no lower ones.
-  for (const auto& r : server_.participant("u1~a")->requests)
-    if (r.message_case() == livekit::SignalRequest::kAddTrack) {
-      ASSERT_EQ(r.add_track().layers_size(), 1);
-      EXPECT_EQ(r.add_track().layers(0).quality(), livekit::HIGH);
-      EXPECT_EQ(r.add_track().layers(0).width(), r.add_track().width());
-    }
+  // Sent in layers, every one of which pauses while nobody looks.
+  ASSERT_EQ(ann.localTracks()[0].layerRids, QStringList({"q", "h", "f"}));
   ASSERT_TRUE(waitUntil([&] { return ann.publisherState() == "connected"; }, 15000));
 
   // Alone in the room: the server says nobody wants the video, and the encoder gets no frames.
@@ -177,6 +191,85 @@ TEST_F(RoomMedia, AVideoNobodyReceivesIsNotEncodedUntilSomeoneLooksAtIt) {
   // Bob leaves: nobody is left to see it.
   bob.disconnect();
   ASSERT_TRUE(waitUntil([&] { return !sending(ann, sid); }, 5000));
+}
+
+TEST_F(RoomMedia, ACameraIsSentInLayersEachTaggedWithItsRidAndAnnounced) {
+  // The call's way: sealed frame by frame.
+  media_->roomKey = "room-key";
+  auto e2ee = runTask(live_kit::E2eeManager::create("room-key"), 10000);
+  ASSERT_TRUE(e2ee);
+  struct Expected {
+    const char* rid;
+    livekit::VideoQuality quality;
+    uint32_t width;
+    uint32_t height;
+    uint32_t bitrate;
+  };
+  const std::vector<Expected> layers{{"q", livekit::LOW, 320, 180, 160'000},
+                                     {"h", livekit::MEDIUM, 640, 360, 450'000},
+                                     {"f", livekit::HIGH, 1280, 720, 1'700'000}};
+  Room room;
+  room.e2ee = e2ee->manager;
+  ASSERT_TRUE(join(room, "u1~a"));
+  const auto camera = runTask(room.setCameraEnabled(true), 20000);
+  ASSERT_TRUE(camera) << camera.error().toStdString();
+
+  // The service hears of every layer: its quality, size and bit rate, smallest first.
+  const livekit::TrackInfo* announced = serverTrack("u1~a", livekit::CAMERA);
+  ASSERT_NE(announced, nullptr);
+  EXPECT_TRUE(announced->simulcast());
+  ASSERT_EQ(announced->layers_size(), int(layers.size()));
+  for (int i = 0; i < announced->layers_size(); ++i) {
+    SCOPED_TRACE(layers[size_t(i)].rid);
+    EXPECT_EQ(announced->layers(i).quality(), layers[size_t(i)].quality);
+    EXPECT_EQ(announced->layers(i).width(), layers[size_t(i)].width);
+    EXPECT_EQ(announced->layers(i).height(), layers[size_t(i)].height);
+    EXPECT_EQ(announced->layers(i).bitrate(), layers[size_t(i)].bitrate);
+  }
+
+  // Each layer's packets reach the server named by their rid, and none go unnamed.
+  const auto arrived = [&] { return media_->receivedLayers("u1~a"); };
+  const bool all = waitUntil(
+      [&] {
+        const auto counts = arrived();
+        return std::all_of(layers.begin(), layers.end(),
+                           [&](const Expected& l) { return counts.value(l.rid) >= 20; });
+      },
+      20000);
+  const auto counts = arrived();
+  EXPECT_TRUE(all) << "q " << counts.value("q") << ", h " << counts.value("h") << ", f "
+                   << counts.value("f") << ", none " << counts.value("");
+  for (const QString& rid : counts.keys())
+    EXPECT_TRUE(rid == "q" || rid == "h" || rid == "f") << "packets of " << rid.toStdString();
+  // The full layer is held to the camera's cap; what the service's subscribers see opens with the
+  // room's key: the full picture.
+  fullPictureArrives(room, "u1~a");
+  EXPECT_EQ(media_->received("u1~a"), QStringList{"video"}) << "the layers are one track";
+  room.disconnect();
+
+  // Without simulcast the camera is one layer, unnamed.
+  Room plain;
+  plain.simulcast = false;
+  ASSERT_TRUE(join(plain, "u2~b"));
+  ASSERT_TRUE(runTask(plain.setCameraEnabled(true), 20000));
+  const livekit::TrackInfo* single = serverTrack("u2~b", livekit::CAMERA);
+  ASSERT_NE(single, nullptr);
+  EXPECT_FALSE(single->simulcast());
+  ASSERT_EQ(single->layers_size(), 1);
+  EXPECT_EQ(single->layers(0).quality(), livekit::HIGH);
+  EXPECT_EQ(single->layers(0).width(), 1280u);
+  ASSERT_TRUE(waitUntil([&] { return media_->receivedLayers("u2~b").value("") >= 20; }, 20000));
+  EXPECT_EQ(media_->receivedLayers("u2~b").keys(), QStringList{""});
+}
+
+TEST_F(RoomMedia, WhereTheAnswerTakesNoLayersTheFullPictureGoesOutAsOneStream) {
+  media_->takeLayers = false;
+  Room room;
+  ASSERT_TRUE(join(room, "u1~a"));
+  ASSERT_TRUE(runTask(room.setCameraEnabled(true), 20000));
+  ASSERT_TRUE(waitUntil([&] { return media_->receivedLayers("u1~a").value("") >= 20; }, 20000));
+  EXPECT_EQ(media_->receivedLayers("u1~a").keys(), QStringList{""}) << "no layer is named";
+  fullPictureArrives(room, "u1~a");
 }
 
 TEST_F(RoomMedia, AVideoIsOfferedInTheCodecTheRoomAnnouncesAndHeldToItsCap) {

@@ -268,3 +268,51 @@ bool sectionAsksForOpusDtx(const QString& sdp, const QString& mid) {
              QLatin1String("1");
   return false;
 }
+
+QStringList sectionSimulcastRids(const QString& sdp, const QString& mid, const QString& direction) {
+  const QString prefix = QStringLiteral("a=simulcast:");
+  for (const QString& line : sectionLines(sdp, mid)) {
+    if (!line.startsWith(prefix)) continue;
+    // "a=simulcast:send q;h;f recv ..." (RFC 8853): a direction, then its streams.
+    const QStringList parts = line.mid(prefix.size()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+      if (parts.at(i) != direction) continue;
+      QStringList rids;
+      for (const QString& stream : parts.at(i + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        QString rid = stream.section(QLatin1Char(','), 0, 0);
+        if (rid.startsWith(QLatin1Char('~'))) rid.remove(0, 1);
+        if (!rid.isEmpty()) rids.append(rid);
+      }
+      return rids;
+    }
+  }
+  return {};
+}
+
+std::optional<int> sectionExtensionId(const QString& sdp, const QString& mid, const QString& uri) {
+  const QString prefix = QStringLiteral("a=extmap:");
+  for (const QString& line : sectionLines(sdp, mid)) {
+    if (!line.startsWith(prefix)) continue;
+    // "a=extmap:<id>[/<direction>] <uri> [<attributes>]"
+    const QStringList parts = line.mid(prefix.size()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (parts.size() < 2 || parts.at(1) != uri) continue;
+    bool ok = false;
+    const int id = parts.at(0).section(QLatin1Char('/'), 0, 0).toInt(&ok);
+    if (ok) return id;
+  }
+  return std::nullopt;
+}
+
+QString withSentLayers(const QString& capsText, const QStringList& rids, int extensionId,
+                       const QString& extensionUri) {
+  if (capsText.isEmpty() || rids.isEmpty()) return capsText;
+  QString fields;
+  for (const QString& rid : rids) fields += QStringLiteral(",rid-%1=send").arg(rid);
+  fields += QStringLiteral(",a-simulcast=(string)\"send %1\",extmap-%2=%3")
+                .arg(rids.join(QLatin1Char(';')))
+                .arg(extensionId)
+                .arg(extensionUri);
+  QStringList structures = capsText.split(QLatin1Char(';'));
+  for (QString& s : structures) s += fields;
+  return structures.join(QLatin1Char(';'));
+}

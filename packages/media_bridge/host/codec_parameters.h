@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 #include <optional>
 
@@ -71,5 +72,16 @@ QString withRedundantAudioOffered(const QString& sdp, const QSet<int>& sections)
 // The same in an answer, where the remote offer's section put redundant Opus first, at the
 // offer's payload type: the answer chooses it, as a receiver of it (or a sender that can make it).
 QString withRedundantAudioAnswered(const QString& sdp, const QString& remoteOffer);
+// Layers: the rids of the section's "a=simulcast:" line for `direction` ("send" in a description
+// whose writer sends layers, "recv" in one whose writer takes them), in its order, each stream's
+// first alternative without its pause mark; empty without such a line.
+QStringList sectionSimulcastRids(const QString& sdp, const QString& mid, const QString& direction);
+// The id the section's "a=extmap:" gives the header extension `uri`; none when it lists none.
+std::optional<int> sectionExtensionId(const QString& sdp, const QString& mid, const QString& uri);
+// Codec preferences that also offer to send `rids` as layers: each codec names every rid as sent,
+// the simulcast line in that order and `extensionUri` at `extensionId`, which tells the layers'
+// packets apart.
+QString withSentLayers(const QString& capsText, const QStringList& rids, int extensionId,
+                       const QString& extensionUri);
 // Codec preferences that keep a description's own payload types (to answer it in its terms).
 QString rtpCapsText(const QString& kind, const QList<SectionCodec>& codecs);

@@ -33,6 +33,7 @@
 #include "media_bridge/host/rtc_configuration.h"
 #include "media_bridge/host/rtp_models.h"
 #include "media_bridge/host/selected_pair_watch.h"
+#include "media_bridge/host/sender_encodings.h"
 #include "media_bridge/host/video_frames.h"
 
 class LocalMediaTrack;
@@ -143,7 +144,12 @@ private:
   void createDescription(bool offer, const HostResultCallback& result);
   // A sender's chain from its track's appsrc through `encoding` (encoder ... payloader) into its
   // pad of webrtcbin; false when GStreamer cannot make it.
-  bool startSender(RtpSenderModel& sender, const QString& encoding, FrameCodec codec);
+  // With `layers` the encoding is the layered one (`layeredVideoEncoding`): each layer's packets
+  // carry its rid in the header extension at `extensionId`.
+  bool startSender(RtpSenderModel& sender, const QString& encoding, FrameCodec codec,
+                   const QList<VideoLayer>& layers = {}, int extensionId = 0);
+  // The codec preferences of a sender's transceiver, offering its layers when it asks for them.
+  QString withAskedLayers(GstWebRTCRTPTransceiver* transceiver, const QString& codecCaps) const;
   // Before an answer: a video sender without the application's preferences takes the offer's.
   void preferOfferedVideoCodecs();
   // Once an answer is applied: each waiting video sender encodes the first codec it names.
@@ -184,6 +190,14 @@ private:
   QHash<QString, RemoteMsid> remoteMsidByMid_;
   QStringList remoteSectionOrder_;  // the media sections' mids in the description's order
   QSet<QString> boundMids_;
+  // Sections whose remote end sends layers: the rid shown and the extension that names each
+  // packet's rid, by mid; read on the streaming thread when a pad arrives.
+  struct ShownLayer {
+    QString rid;
+    int extensionId = 0;
+  };
+  mutable QMutex shownLayersMutex_;
+  QHash<QString, ShownLayer> shownLayers_;
   QSet<QString> boundPads_;
   RemoteFingerprint remoteFingerprint_;
   QList<RtpSenderModel> senders_;

@@ -13,6 +13,80 @@
 #include "media_bridge/host/sender_encodings.h"
 #include "media_bridge/host/webrtcbin_values.h"
 
+namespace {
+
+// The id this side gives the rid header extension in its offers (webrtcbin writes no other).
+constexpr int kStreamIdExtensionId = 4;
+
+// The layers a sender's encodings ask for: two or more encodings with rids, in their order; none
+// for a sender of one stream.
+QList<VideoLayer> askedLayers(const RtpSenderModel& s) {
+  QList<VideoLayer> layers;
+  for (const RtpEncoding& e : s.parameters.encodings)
+    if (e.rid && !e.rid->isEmpty())
+      layers.append({*e.rid, e.scaleResolutionDownBy.value_or(1.0), int(e.maxBitrate.value_or(0)),
+                     int(e.maxFramerate.value_or(0))});
+  return layers.size() > 1 ? layers : QList<VideoLayer>{};
+}
+
+// The encoding of a sender of one stream: its first, or, when the far side took none of the
+// layers asked for, the full picture's.
+const RtpEncoding& streamEncoding(const RtpSenderModel& s) {
+  const RtpEncoding* chosen = &s.parameters.encodings.first();
+  for (const RtpEncoding& e : s.parameters.encodings)
+    if (e.rid &&
+        e.scaleResolutionDownBy.value_or(1.0) < chosen->scaleResolutionDownBy.value_or(1.0))
+      chosen = &e;
+  return *chosen;
+}
+
+// A video track's picture size from its caps; empty when they do not say.
+QSize capsSize(const QString& capsText) {
+  QSize size;
+  if (GstCaps* caps = gst_caps_from_string(capsText.toUtf8().constData())) {
+    int width = 0;
+    int height = 0;
+    const GstStructure* s = gst_caps_get_size(caps) ? gst_caps_get_structure(caps, 0) : nullptr;
+    if (s && gst_structure_get_int(s, "width", &width) &&
+        gst_structure_get_int(s, "height", &height))
+      size = QSize(width, height);
+    gst_caps_unref(caps);
+  }
+  return size;
+}
+
+// The names of a sender's encoders in its chain.
+QStringList encoderNames(const RtpSenderModel& s) {
+  if (s.layerRids.isEmpty()) return {QStringLiteral("encoder")};
+  QStringList names;
+  for (const QString& rid : s.layerRids) names.append(QStringLiteral("encoder_") + rid);
+  return names;
+}
+
+// One encoding's switch and bit rate on its valve and encoder.
+void applyEncoding(GstBin* bin, const RtpEncoding& e, const QString& valveName,
+                   const QString& encoderName, bool video) {
+  if (GstElement* valve = gst_bin_get_by_name(bin, valveName.toUtf8().constData())) {
+    g_object_set(valve, "drop", !e.active, nullptr);
+    gst_object_unref(valve);
+  }
+  GstElement* encoder = gst_bin_get_by_name(bin, encoderName.toUtf8().constData());
+  if (!encoder) return;
+  if (e.maxBitrate) {
+    // libvpx's bitrate property, or openh264's.
+    const bool vpx =
+        g_object_class_find_property(G_OBJECT_GET_CLASS(encoder), "target-bitrate") != nullptr;
+    if (video)
+      g_object_set(encoder, vpx ? "target-bitrate" : "bitrate", int(*e.maxBitrate), nullptr);
+    else
+      g_object_set(encoder, "bitrate", int(qBound(qint64(4000), *e.maxBitrate, qint64(650000))),
+                   nullptr);
+  }
+  gst_object_unref(encoder);
+}
+
+}  // namespace
+
 const RtpSenderModel* PeerConnection::addTrack(LocalMediaTrack& track, const QStringList& streamIds,
                                                const QString& direction,
                                                const QList<RtpEncoding>& sendEncodings) {
@@ -43,7 +117,9 @@ const RtpSenderModel* PeerConnection::addTrack(LocalMediaTrack& track, const QSt
     // The encoder is chosen once a description names the codec: webrtcbin offers what the
     // transceiver prefers, and a pad already fed would hold it to what it is fed.
     sender.awaitingCodec = true;
-    if (transceiver) webrtcbin::setPreferenceCaps(transceiver, rtpCapsText({kDefaultVideoCodec}));
+    if (transceiver)
+      webrtcbin::setPreferenceCaps(transceiver,
+                                   withAskedLayers(transceiver, rtpCapsText({kDefaultVideoCodec})));
     startPipeline();
     return &sender;
   }
@@ -56,7 +132,19 @@ const RtpSenderModel* PeerConnection::addTrack(LocalMediaTrack& track, const QSt
   return &senders_.last();
 }
 
-bool PeerConnection::startSender(RtpSenderModel& model, const QString& encoding, FrameCodec codec) {
+QString PeerConnection::withAskedLayers(GstWebRTCRTPTransceiver* transceiver,
+                                        const QString& codecCaps) const {
+  for (const RtpSenderModel& s : senders_) {
+    if (s.transceiver != transceiver || s.kind != QLatin1String("video")) continue;
+    QStringList rids;
+    for (const VideoLayer& layer : askedLayers(s)) rids.append(layer.rid);
+    return withSentLayers(codecCaps, rids, kStreamIdExtensionId, QLatin1String(kStreamIdExtension));
+  }
+  return codecCaps;
+}
+
+bool PeerConnection::startSender(RtpSenderModel& model, const QString& encoding, FrameCodec codec,
+                                 const QList<VideoLayer>& layers, int extensionId) {
   LocalMediaTrack* track = senderTracks_.value(model.senderId);
   const QString caps = track ? track->capsText() : QString();
   const bool video = model.kind == QLatin1String("video");
@@ -69,13 +157,23 @@ bool PeerConnection::startSender(RtpSenderModel& model, const QString& encoding,
     if (bin) gst_object_unref(bin);
     return false;
   }
+  if (!layers.isEmpty() && !tagLayers(bin, layers, extensionId)) {
+    consoleLog(QStringLiteral("cannot tell the track's layers apart"));
+    gst_object_unref(bin);
+    return false;
+  }
   gst_bin_add(GST_BIN(pipeline_), bin);
   if (!video) model.dtmf = std::make_shared<DtmfSender>();
-  if (GstElement* encoder = gst_bin_get_by_name(GST_BIN(bin), "encoder")) {
+  model.layerRids.clear();
+  for (const VideoLayer& layer : layers) model.layerRids.append(layer.rid);
+  for (const QString& name : encoderNames(model)) {
+    GstElement* encoder = gst_bin_get_by_name(GST_BIN(bin), name.toUtf8().constData());
+    if (!encoder) continue;
     GstPad* encoded = gst_element_get_static_pad(encoder, "src");
     // Silence is left out before the cryptor would make it look like sound.
     if (!video) addSilenceDropProbe(encoded, model.dtx, model.dtmf);
-    // The sent frames meet their cryptor between the encoder and the payloader.
+    // The sent frames meet their cryptor between the encoder and the payloader; a layered
+    // sender's layers share it (each frame still has an IV of its own).
     addFrameTransformProbe(encoded, model.transform, codec);
     gst_object_unref(encoded);
     gst_object_unref(encoder);
@@ -132,11 +230,27 @@ void PeerConnection::startVideoSenders(const QString& answer) {
     if (!s.awaitingCodec) continue;
     const QString mid = webrtcbin::transceiverMid(s.transceiver);
     if (mid.isEmpty()) continue;
+    // The layers asked for that the answer takes, told apart by the extension it agreed to;
+    // fewer than two, and the track goes out as one stream.
+    QList<VideoLayer> layers;
+    const QStringList taken = sectionSimulcastRids(answer, mid, QStringLiteral("recv"));
+    const std::optional<int> extension =
+        sectionExtensionId(answer, mid, QLatin1String(kStreamIdExtension));
+    if (extension)
+      for (const VideoLayer& layer : askedLayers(s))
+        if (taken.contains(layer.rid)) layers.append(layer);
+    if (layers.size() < 2) layers.clear();
+    const LocalMediaTrack* track = senderTracks_.value(s.senderId);
+    const QSize size = track ? capsSize(track->capsText()) : QSize();
+    if (size.isEmpty()) layers.clear();
     // The answer's first codec this side can encode is the one sent.
     for (const SectionCodec& codec : sectionCodecs(answer, mid)) {
-      const QString encoding = videoEncoding(codec.name, codec.payload);
+      const QString encoding = layers.isEmpty()
+                                   ? videoEncoding(codec.name, codec.payload)
+                                   : layeredVideoEncoding(codec.name, codec.payload, layers,
+                                                          size.width(), size.height());
       if (encoding.isEmpty()) continue;
-      if (!startSender(s, encoding, frameCodec(codec.name)))
+      if (!startSender(s, encoding, frameCodec(codec.name), layers, extension.value_or(0)))
         consoleLog(QStringLiteral("the video sender cannot encode ") + codec.name);
       break;
     }
@@ -236,35 +350,33 @@ void PeerConnection::insertDtmf(const QString& tones, int durationMs, int gapMs)
 int PeerConnection::encoderBitrate(const QString& senderId) {
   const RtpSenderModel* s = sender(senderId);
   if (!s || s->chain.size() < 2) return 0;
-  GstElement* encoder = gst_bin_get_by_name(GST_BIN(s->chain.at(1)), "encoder");
-  if (!encoder) return 0;
-  const bool vpx =
-      g_object_class_find_property(G_OBJECT_GET_CLASS(encoder), "target-bitrate") != nullptr;
-  gint bitrate = 0;
-  g_object_get(encoder, vpx ? "target-bitrate" : "bitrate", &bitrate, nullptr);
-  gst_object_unref(encoder);
-  return bitrate;
+  // Of layers, the full picture's: the most the track may send in one layer.
+  gint most = 0;
+  for (const QString& name : encoderNames(*s)) {
+    GstElement* encoder = gst_bin_get_by_name(GST_BIN(s->chain.at(1)), name.toUtf8().constData());
+    if (!encoder) continue;
+    const bool vpx =
+        g_object_class_find_property(G_OBJECT_GET_CLASS(encoder), "target-bitrate") != nullptr;
+    gint bitrate = 0;
+    g_object_get(encoder, vpx ? "target-bitrate" : "bitrate", &bitrate, nullptr);
+    gst_object_unref(encoder);
+    most = qMax(most, bitrate);
+  }
+  return most;
 }
 
 void PeerConnection::applySenderParameters(RtpSenderModel& s) {
   if (s.chain.size() < 2 || s.parameters.encodings.isEmpty()) return;
-  const RtpEncoding& e = s.parameters.encodings.first();
   GstBin* bin = GST_BIN(s.chain.at(1));
-  if (GstElement* valve = gst_bin_get_by_name(bin, "valve")) {
-    g_object_set(valve, "drop", !e.active, nullptr);
-    gst_object_unref(valve);
+  const bool video = s.kind == QLatin1String("video");
+  if (s.layerRids.isEmpty()) {
+    applyEncoding(bin, streamEncoding(s), QStringLiteral("valve"), QStringLiteral("encoder"),
+                  video);
+    return;
   }
-  if (GstElement* encoder = gst_bin_get_by_name(bin, "encoder")) {
-    if (e.maxBitrate) {
-      // libvpx's bitrate property, or openh264's.
-      const bool vpx =
-          g_object_class_find_property(G_OBJECT_GET_CLASS(encoder), "target-bitrate") != nullptr;
-      if (s.kind == QLatin1String("video"))
-        g_object_set(encoder, vpx ? "target-bitrate" : "bitrate", int(*e.maxBitrate), nullptr);
-      else
-        g_object_set(encoder, "bitrate", int(qBound(qint64(4000), *e.maxBitrate, qint64(650000))),
-                     nullptr);
-    }
-    gst_object_unref(encoder);
-  }
+  // Each layer's encoding on its own branch.
+  for (const RtpEncoding& e : s.parameters.encodings)
+    if (e.rid && s.layerRids.contains(*e.rid))
+      applyEncoding(bin, e, QStringLiteral("valve_") + *e.rid, QStringLiteral("encoder_") + *e.rid,
+                    video);
 }

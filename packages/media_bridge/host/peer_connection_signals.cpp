@@ -6,6 +6,7 @@
 #include <gst/webrtc/webrtc.h>
 
 #include "common/logger.h"
+#include "media_bridge/host/codec_parameters.h"
 #include "media_bridge/host/description_msids.h"
 #include "media_bridge/host/peer_connection.h"
 
@@ -85,6 +86,17 @@ void PeerConnection::checkRemoteFingerprint() {
 
 void PeerConnection::readRemoteMsids(const QString& sdp) {
   remoteFingerprint_.set(readSectionMsids(sdp, remoteMsidByMid_, remoteSectionOrder_));
+  // A video the far side sends in layers shows the one it lists last: the room service's clients
+  // list their layers from the smallest up, so that is the full picture.
+  QHash<QString, ShownLayer> shown;
+  for (const QString& mid : std::as_const(remoteSectionOrder_)) {
+    const QStringList rids = sectionSimulcastRids(sdp, mid, QStringLiteral("send"));
+    const std::optional<int> extension =
+        sectionExtensionId(sdp, mid, QLatin1String(kStreamIdExtension));
+    if (rids.size() > 1 && extension) shown.insert(mid, {rids.last(), *extension});
+  }
+  const QMutexLocker lock(&shownLayersMutex_);
+  shownLayers_ = shown;
 }
 
 void PeerConnection::onPadAddedSignal(GstElement*, GstPad* pad, PeerConnection* self) {
@@ -101,5 +113,25 @@ void PeerConnection::onPadAdded(GstPad* pad) {
     post([this] { checkRemoteFingerprint(); });
     return;
   }
-  remoteMedia_->decode(pad);
+  // webrtcbin 1.22 gives every pad of a bundle the first section's transceiver, so a layered
+  // video's streams are told apart by their rid alone.
+  QSet<QByteArray> shown;
+  int extensionId = 0;
+  {
+    const QMutexLocker lock(&shownLayersMutex_);
+    for (const ShownLayer& layer : std::as_const(shownLayers_)) {
+      shown.insert(layer.rid.toUtf8());
+      extensionId = layer.extensionId;
+    }
+  }
+  bool video = false;
+  if (GstCaps* caps = gst_pad_get_current_caps(pad)) {
+    video =
+        qstrcmp(gst_structure_get_string(gst_caps_get_structure(caps, 0), "media"), "video") == 0;
+    gst_caps_unref(caps);
+  }
+  if (video && !shown.isEmpty())
+    remoteMedia_->decodeShownLayer(pad, extensionId, shown);
+  else
+    remoteMedia_->decode(pad);
 }

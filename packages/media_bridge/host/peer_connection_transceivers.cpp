@@ -116,6 +116,6 @@ bool PeerConnection::setCodecPreferences(GstWebRTCRTPTransceiver* t, const QStri
     for (const RtpSenderModel& s : std::as_const(senders_))
       if (s.transceiver == t && s.awaitingCodec) preferences = rtpCapsText({kDefaultVideoCodec});
   }
-  webrtcbin::setPreferenceCaps(t, preferences);
+  webrtcbin::setPreferenceCaps(t, withAskedLayers(t, preferences));
   return true;
 }

@@ -2,6 +2,7 @@
 
 #include <gst/app/gstappsink.h>
 #include <gst/gst.h>
+#include <gst/rtp/rtp.h>
 #include <QMutexLocker>
 #include <cstring>
 
@@ -92,6 +93,46 @@ void RemoteMediaDecoder::decode(GstPad* pad) {
   // The far side's DTMF tones share its audio's stream on a payload type of their own: they are
   // read, not decoded as a track.
   if (carriesTelephoneEvents(pad)) return readTelephoneEvents(pipeline_, pad, receivedTones_);
+  GstPad* sinkPad = startDecoder(key);
+  gst_pad_link(pad, sinkPad);
+  gst_object_unref(sinkPad);
+  announce(pad, key);
+}
+
+void RemoteMediaDecoder::decodeShownLayer(GstPad* pad, int extensionId,
+                                          const QSet<QByteArray>& shown) {
+  // The stream's first packet waits on the pad until its rid decides where the pad goes.
+  struct Choice {
+    RemoteMediaDecoder* self;
+    int extensionId;
+    QSet<QByteArray> shown;
+  };
+  gst_pad_add_probe(
+      pad, GstPadProbeType(GST_PAD_PROBE_TYPE_BLOCK | GST_PAD_PROBE_TYPE_BUFFER),
+      [](GstPad* blocked, GstPadProbeInfo* info, gpointer data) -> GstPadProbeReturn {
+        const auto* choice = static_cast<Choice*>(data);
+        std::optional<QByteArray> rid;
+        GstRTPBuffer rtp = GST_RTP_BUFFER_INIT;
+        if (gst_rtp_buffer_map(GST_PAD_PROBE_INFO_BUFFER(info), GST_MAP_READ, &rtp)) {
+          gpointer bytes = nullptr;
+          guint size = 0;
+          const auto id = guint8(choice->extensionId);
+          if (gst_rtp_buffer_get_extension_onebyte_header(&rtp, id, 0, &bytes, &size) ||
+              gst_rtp_buffer_get_extension_twobytes_header(&rtp, nullptr, id, 0, &bytes, &size))
+            rid = QByteArray(static_cast<const char*>(bytes), qsizetype(size));
+          gst_rtp_buffer_unmap(&rtp);
+        }
+        if (!rid || choice->shown.contains(*rid))
+          choice->self->decode(blocked);
+        else
+          choice->self->drop(blocked);
+        return GST_PAD_PROBE_REMOVE;
+      },
+      new Choice{this, extensionId, shown},
+      [](gpointer data) { delete static_cast<Choice*>(data); });
+}
+
+GstPad* RemoteMediaDecoder::startDecoder(const QString& key) {
   GstElement* decode = makeElement("decodebin");
   std::shared_ptr<FrameTransformSlot> slot = std::make_shared<FrameTransformSlot>();
   {
@@ -143,9 +184,10 @@ void RemoteMediaDecoder::decode(GstPad* pad) {
       context, [](gpointer data, GClosure*) { delete static_cast<DecodeContext*>(data); },
       GConnectFlags(0));
   gst_element_sync_state_with_parent(decode);
-  GstPad* sinkPad = gst_element_get_static_pad(decode, "sink");
-  gst_pad_link(pad, sinkPad);
-  gst_object_unref(sinkPad);
+  return gst_element_get_static_pad(decode, "sink");
+}
+
+void RemoteMediaDecoder::announce(GstPad* pad, const QString& key) {
   // The track is bound as soon as its RTP arrives, when its caps name the media: a receiver's
   // cryptor must be attachable before anything can be decoded.
   QString kind;

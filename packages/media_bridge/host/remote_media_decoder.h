@@ -7,6 +7,7 @@
 // binds the tracks; this keeps the per-pad state the streaming threads write.
 #include <QHash>
 #include <QMutex>
+#include <QSet>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -25,6 +26,10 @@ public:
 
   // Streaming thread: links the new source pad into its decoding, or into nothing.
   void decode(GstPad* pad);
+  // A video pad of a connection whose far side sends layers: decoded when its stream's first packet
+  // names one of the `shown` rids in the header extension `extensionId` (or names none), left
+  // undecoded otherwise, so that each layered video is one track.
+  void decodeShownLayer(GstPad* pad, int extensionId, const QSet<QByteArray>& shown);
   void drop(GstPad* pad);
 
   // Any thread, by source pad.
@@ -40,6 +45,10 @@ public:
 
 private:
   void onDecodedPad(GstPad* pad, const QString& mid);
+  // A decoder for the pad named `key`: its sink pad (the caller links and releases it).
+  GstPad* startDecoder(const QString& key);
+  // Tells whoever binds tracks of the pad, once its RTP caps name its media.
+  void announce(GstPad* pad, const QString& key);
 
   GstElement* pipeline_;
   bool nullSpeaker_;

@@ -33,6 +33,8 @@ struct RtpSenderModel {
   QList<GstElement*> chain;  // appsrc ... payloader, in the connection's pipeline
   // A video sender has no chain until a description settles its codec.
   bool awaitingCodec = false;
+  // The rids of the layers it sends, each through its own encoder; empty: one stream.
+  QStringList layerRids;
   // The cryptor between the encoder and the payloader.
   std::shared_ptr<FrameTransformSlot> transform = std::make_shared<FrameTransformSlot>();
   // An audio sender's DTMF, and the last tone length and gap in milliseconds (browsers' defaults

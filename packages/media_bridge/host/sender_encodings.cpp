@@ -75,9 +75,15 @@ QString layeredVideoEncoding(const QString& codec, int payload, const QList<Vide
     // The payloader is the element before the closing caps filter.
     const qsizetype caps = branch.lastIndexOf(QStringLiteral(" ! capsfilter"));
     branch.insert(caps, QStringLiteral(" name=pay_") + layer.rid);
+    // A layer switched off drops its frames before its encoder spends anything on them.
+    const QString rate =
+        layer.maxFramerate > 0
+            ? QStringLiteral("videorate drop-only=true max-rate=%1 ! ").arg(layer.maxFramerate)
+            : QString();
     text += QStringLiteral(
-                "layers. ! queue max-size-buffers=2 leaky=downstream ! videoscale ! "
-                "video/x-raw,width=%1,height=%2 ! ")
+                "layers. ! queue max-size-buffers=2 leaky=downstream ! valve name=valve_%1 ! %2"
+                "videoscale ! video/x-raw,width=%3,height=%4 ! ")
+                .arg(layer.rid, rate)
                 .arg(w)
                 .arg(h) +
             branch + QStringLiteral(" ! funnel. ");

@@ -29,17 +29,20 @@ QString audioEncoding();
 // payload type the description gave it; empty for codecs without an installed encoder.
 QString videoEncoding(const QString& codec, int payload);
 // One layer of a video sender that sends the same picture at several sizes: its rid, how many
-// times smaller than the track it is, and the bit rate its encoder is held to.
+// times smaller than the track it is, the bit rate its encoder is held to and the most frames a
+// second it sends (0: as many as the track has).
 struct VideoLayer {
   QString rid;
   double scaleDown = 1.0;
   int maxBitrate = 0;
+  int maxFramerate = 0;
 };
 // The header extension that tells a layer's packets apart from the others in the section.
 inline constexpr const char* kStreamIdExtension = "urn:ietf:params:rtp-hdrext:sdes:rtp-stream-id";
-// One encoder branch per layer from a `width` x `height` track, each scaled to its layer, its
-// encoder named "encoder_" + rid and its payloader "pay_" + rid, funnelled into the one section;
-// empty for a codec without an installed encoder. `tagLayers` then marks each branch's packets.
+// One encoder branch per layer from a `width` x `height` track, each scaled (and its frames
+// thinned) to its layer behind a valve named "valve_" + rid, its encoder named "encoder_" + rid and
+// its payloader "pay_" + rid, funnelled into the one section; empty for a codec without an
+// installed encoder. `tagLayers` then marks each branch's packets.
 QString layeredVideoEncoding(const QString& codec, int payload, const QList<VideoLayer>& layers,
                              int width, int height);
 // Gives each layer's payloader of `bin` the stream-id extension under `extensionId` with its rid.
