@@ -350,7 +350,9 @@ TEST_F(MiniAppPages, ABoardSlidesToAColumnAndTakesANewKeyAfresh) {
   ASSERT_TRUE(column);
   root->setProperty("key", 2);
   v.settle();
-  EXPECT_FALSE(column) << "another key builds its columns afresh";
+  // The list view drops its old columns through deferred deletes, which only an event loop runs.
+  EXPECT_TRUE(waitUntil([&] { return column.isNull(); }))
+      << "another key builds its columns afresh";
   EXPECT_TRUE(v.item("column_0"));
   EXPECT_EQ(root->property("changes").toList(), (QVariantList{3, 1}))
       << "starting again at the first column is not the member's choice";
