@@ -454,27 +454,37 @@ TEST_F(SettingsPages, AddedTagsCloseTheSheetOnlyWhenEveryRequestSucceeded) {
   EXPECT_EQ(sent("POST", "/tags/").size(), before + 4);
 }
 
-TEST_F(SettingsPages, ATagRowLeavesOnlyAfterTheServiceConfirmsItsDeletion) {
+// The tags page shows what the store holds as it opens, asking the service nothing; its refresh
+// asks, and a deletion asks again only once the service confirmed it.
+TEST_F(SettingsPages, TheTagsPageShowsTheStoredTagsAndAsksTheServiceOnlyOnARefresh) {
   world->fake->tags << Json{{"id", 880}, {"name", "Rowing"}};
+  const auto asked = sent("GET", "/tags/").size();
   AppPopup::openTagsPage();
   auto* tags = controllerOf<TagsController>("tagsPage");
   ASSERT_NE(tags, nullptr);
-  // The page asks the service as it opens: the tag comes with nothing else done.
   const auto hasRowing = [&] {
     for (const auto& t : tags->tags())
       if (t.id == 880) return true;
     return false;
   };
+  ASSERT_TRUE(waitUntil([&] { return tags->loaded(); })) << "the stored tags are delivered";
+  EXPECT_FALSE(hasRowing()) << "a tag only the service knows is not shown before a refresh";
+  EXPECT_EQ(sent("GET", "/tags/").size(), asked) << "opening asks the service nothing";
+  ASSERT_TRUE(view_->clickWhenPressable("tagsRefresh"));
   ASSERT_TRUE(waitUntil(hasRowing));
+  EXPECT_EQ(sent("GET", "/tags/").size(), asked + 1);
   view_->settle();
   view_->snapshot("relationship_tags_page");
   world->fake->refuseTagDeletion = true;
   tags->deleteTag(880);
   ASSERT_TRUE(waitUntil([&] { return !bars.isEmpty(); }));
   EXPECT_TRUE(hasRowing()) << "a refused deletion keeps the row";
+  EXPECT_EQ(sent("GET", "/tags/").size(), asked + 1) << "a refused deletion asks nothing more";
   world->fake->refuseTagDeletion = false;
   tags->deleteTag(880);
   EXPECT_TRUE(waitUntil([&] { return !hasRowing(); }));
+  EXPECT_TRUE(waitUntil([&] { return sent("GET", "/tags/").size() == asked + 2; }))
+      << "a confirmed deletion asks for the service's list";
 }
 
 TEST_F(SettingsPages, TemplatesAreAddedEditedAndDeletedInTheStore) {
