@@ -23,6 +23,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
@@ -229,6 +230,37 @@ TEST_F(SettingsPages, TheSettingsPageListsItsRowsAndEachRowOpensItsPage) {
   // Message templates are a page of their own.
   settings->selectRow(3, 2);
   EXPECT_TRUE(waitUntil([&] { return view_->item("templatesPage") != nullptr; }));
+}
+
+// The main and settings pages keep their own route names; the other pages of the mini-app are
+// pushed under the time they were pushed at, in milliseconds.
+TEST_F(SettingsPages, ThePagesWithoutANameArePushedUnderTheTimeTheyWerePushedAt) {
+  Navigator* navigator = DesktopWindows::instance().mainNavigator();
+  const QRegularExpression millis(QStringLiteral("^[0-9]{13,}$"));
+  struct Opener {
+    const char* what;
+    std::function<void()> open;
+    QString name;  // empty: time-based
+  };
+  const Opener openers[] = {
+      {"settings", [] { NetworkingAppRouter::openSettingsPage(); }, "SettingsPage"},
+      {"progress", [] { NetworkingAppRouter::openProgressPage(); }, {}},
+      {"member's card", [] { NetworkingAppRouter::openPersonalCard(); }, {}},
+      {"templates", [] { NetworkingAppRouter::openTemplatesPage(); }, {}},
+      {"template details",
+       [] { NetworkingAppRouter::openTemplateDetailsPage(std::nullopt, {}); },
+       {}}};
+  for (const auto& o : openers) {
+    SCOPED_TRACE(o.what);
+    const qsizetype before = navigator->routes().size();
+    o.open();
+    ASSERT_TRUE(waitUntil([&] { return navigator->routes().size() == before + 1; }));
+    const QString name = navigator->routes().last();
+    if (o.name.isEmpty())
+      EXPECT_TRUE(millis.match(name).hasMatch()) << name.toStdString();
+    else
+      EXPECT_EQ(name, o.name);
+  }
 }
 
 TEST_F(SettingsPages, TheAccountRowOpensTheMembersCardWhoseActionsOpenTheFormAndTheVisitCard) {
