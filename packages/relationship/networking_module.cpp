@@ -95,8 +95,7 @@ void NetworkingAppRouter::openMainPage() {
 
 void NetworkingAppRouter::openProgressPage() {
   if (!AppRouter::hasNavigationContext()) return;
-  detachLogged(AppRouter::pushSlideRight(kProgressPage, {}, QStringLiteral("UserProgressPage")),
-               "the relationship progress page");
+  detachLogged(AppRouter::pushSlideRight(kProgressPage, {}), "the relationship progress page");
 }
 
 void NetworkingAppRouter::openSettingsPage() {
@@ -107,8 +106,7 @@ void NetworkingAppRouter::openSettingsPage() {
 
 void NetworkingAppRouter::openTemplatesPage() {
   if (!AppRouter::hasNavigationContext()) return;
-  detachLogged(AppRouter::pushSlideRight(kTemplatesPage, {}, AppPopup::generatedRouteName()),
-               "the message templates page");
+  detachLogged(AppRouter::pushSlideRight(kTemplatesPage, {}), "the message templates page");
 }
 
 void NetworkingAppRouter::openTemplateDetailsPage(const std::optional<TemplateViewItem>& item,
@@ -127,15 +125,13 @@ void NetworkingAppRouter::openTemplateDetailsPage(const std::optional<TemplateVi
   });
   detachLogged(AppRouter::pushSlideRight(
                    kTemplateDetailsPage,
-                   {{"template", templateMap}, {"done", QVariant::fromValue<QObject*>(callback)}},
-                   AppPopup::generatedRouteName()),
+                   {{"template", templateMap}, {"done", QVariant::fromValue<QObject*>(callback)}}),
                "the template details page");
 }
 
 void NetworkingAppRouter::openPersonalCard() {
   if (!AppRouter::hasNavigationContext()) return;
-  detachLogged(AppRouter::pushSlideRight(kProfileCardPage, {}, QStringLiteral("ProfileCardPage")),
-               "the member's card");
+  detachLogged(AppRouter::pushSlideRight(kProfileCardPage, {}), "the member's card");
 }
 
 MainPageController::MainPageController(QObject* parent) {

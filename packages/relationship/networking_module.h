@@ -30,7 +30,7 @@ public:
       QStringLiteral("qrc:/Tarvo/Relationship/UserProgressPage.qml");
   // Pushes the main page (route "MainPage"); nothing without a navigator.
   static void openMainPage();
-  // Pushes the progress page (route "UserProgressPage").
+  // Pushes the progress page under a route named by the time it was pushed.
   static void openProgressPage();
   static inline const QString kSettingsPage =
       QStringLiteral("qrc:/Tarvo/Relationship/SettingsPage.qml");
@@ -46,7 +46,7 @@ public:
                                       std::function<void()> done);
   static inline const QString kProfileCardPage =
       QStringLiteral("qrc:/Tarvo/Relationship/ProfileCardPage.qml");
-  // Pushes the member's own card (route "ProfileCardPage").
+  // Pushes the member's own card under a route named by the time it was pushed.
   static void openPersonalCard();
 };
 

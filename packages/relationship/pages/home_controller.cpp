@@ -18,13 +18,22 @@ namespace networking {
 namespace {
 constexpr int kSectionLimit = 5;
 
-// A reminder list as the home and the reminder pages draw it: the CRM contacts a relationship
-// link chose take its place while there are any.
-QVariantList categoryList(const QList<ContactViewItem>& contacts, int limit = -1) {
-  const auto& chosen = crmController().selectedCrmContacts();
-  return chosen.isEmpty() ? contactList(contacts, limit) : contactList(chosen);
+QVariantList categoryList(const QList<ContactViewItem>& contacts, int limit = -1,
+                          bool searching = false) {
+  return contactList(relationshipList(contacts, limit, searching,
+                                      crmController().selectedCrmContacts(),
+                                      contactsController().myNetworkingContacts().isEmpty()));
 }
 }  // namespace
+
+QList<ContactViewItem> relationshipList(const QList<ContactViewItem>& contacts, int limit,
+                                        bool searching, const QList<ContactViewItem>& chosen,
+                                        bool networkEmpty) {
+  if (!chosen.isEmpty()) return chosen;
+  if (searching) return contacts;
+  if (networkEmpty) return {};
+  return limit < 0 ? contacts : contacts.mid(0, limit);
+}
 
 HomeController::HomeController(QObject* parent) {
   setParent(parent);
@@ -73,7 +82,7 @@ QVariantList HomeController::suggestions() const {
 }
 
 QVariantList HomeController::searchResults() const {
-  return categoryList(searchContactsController().searchResults());
+  return categoryList(searchContactsController().searchResults(), -1, true);
 }
 
 void HomeController::searchReminders(const QString& text) {

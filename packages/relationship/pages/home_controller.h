@@ -2,6 +2,7 @@
 // The network's home: the four progress cards from the home summary, the reminders card with its
 // three tabs, suggested people and recently contacted people. The lists belong to the global
 // controllers; the home reads them and redraws when they change.
+#include "relationship/view_models/view_items.h"
 #include "ui_kit/controllers/base/base_getx_controller.h"
 
 #include <QtQml/qqmlregistration.h>
@@ -9,6 +10,14 @@
 #include <QVariantList>
 
 namespace networking {
+
+// A reminder list as the home and the reminder pages draw it: the CRM contacts a relationship
+// link chose take its place while there are any; else the search hits when it lists them; else
+// nothing while the member's network is empty; else its first `limit` contacts (all when
+// negative).
+QList<ContactViewItem> relationshipList(const QList<ContactViewItem>& contacts, int limit,
+                                        bool searching, const QList<ContactViewItem>& chosen,
+                                        bool networkEmpty);
 
 class HomeController : public BaseGetXController {
   Q_OBJECT

@@ -2,15 +2,15 @@ import QtQuick
 import Tarvo.UiKit
 import Tarvo.Localization
 import Tarvo.Relationship
-// The member's tags: the stored ones at once, then the service's, asked as the page opens (and
-// again on a pull). Each row renames or deletes its tag; a row leaves only once the service has
-// confirmed the deletion.
+// The member's tags as stored, shown at once without asking the service; refreshing (the pull),
+// a completed add and a deletion ask it again. Each row renames or deletes its tag; a row leaves
+// only once the service has confirmed the deletion.
 Item {
     id: page
     objectName: "tagsPage"
     property TagsController controller: TagsController {}
     implicitHeight: Math.max(column.height + 24, 200)
-    Component.onCompleted: controller.initTags(true)
+    Component.onCompleted: controller.initTags(false)
     function onAdd() { page.controller.openAdd() }
 
     BaseView {

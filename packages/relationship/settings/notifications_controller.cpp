@@ -6,9 +6,10 @@
 #include "relationship_domain/usecases/usecases.h"
 
 #include "common/detached_task.h"
+#include "common/parser.h"
 
+#include <QLocale>
 #include <algorithm>
-#include "localization/cldr_date_format.h"
 
 namespace networking {
 
@@ -132,7 +133,9 @@ QVariantList NotificationsController::groupRows() const {
       rows.append(QVariantMap{
           {"title", n.title},
           {"body", n.body},
-          {"time", formatDatePattern(n.dateTime.toLocalTime(), QStringLiteral("HH:mm"))},
+          // The time of day as the app's language writes hours and minutes.
+          {"time",
+           n.dateTime.isValid() ? formatHourOnly(n.dateTime.toLocalTime(), QLocale()) : QString()},
           {"icon", QString::fromLatin1(notificationIcon(n.type))},
           {"type", int(n.type)}});
     out.append(QVariantMap{{"title", group.title}, {"rows", rows}});

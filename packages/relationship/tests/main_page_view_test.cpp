@@ -22,6 +22,47 @@ using namespace networking;
 
 namespace {
 
+// Which list a reminder list shows: the contacts a link chose, else the search hits, else nothing
+// while the member has no network, else the category's first entries.
+TEST(RelationshipLists, ChosenContactsThenSearchHitsThenNothingWithoutANetwork) {
+  const auto people = [](const QList<qint64>& ids) {
+    QList<ContactViewItem> out;
+    for (qint64 id : ids) {
+      ContactViewItem c;
+      c.id = id;
+      out << c;
+    }
+    return out;
+  };
+  const auto ids = [](const QList<ContactViewItem>& list) {
+    QList<qint64> out;
+    for (const auto& c : list) out << c.id.value_or(0);
+    return out;
+  };
+  struct Case {
+    const char* what;
+    int limit;
+    bool searching;
+    QList<qint64> chosen;
+    bool networkEmpty;
+    QList<qint64> shown;
+  };
+  const Case cases[] = {
+      {"the category, cut to its limit", 2, false, {}, false, {1, 2}},
+      {"the whole category", -1, false, {}, false, {1, 2, 3}},
+      {"the chosen contacts, whole", 2, false, {7, 8, 9}, false, {7, 8, 9}},
+      {"the chosen contacts, also without a network", 2, false, {7}, true, {7}},
+      {"the chosen contacts over the search hits", -1, true, {7}, false, {7}},
+      {"the search hits, also without a network", -1, true, {}, true, {1, 2, 3}},
+      {"nothing without a network", 2, false, {}, true, {}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ids(relationshipList(people({1, 2, 3}), c.limit, c.searching, people(c.chosen),
+                                   c.networkEmpty)),
+              c.shown)
+        << c.what;
+}
+
 class MainPageView : public NetworkingScreenTest {
 protected:
   // Loads the page and records the steps its start runs.

@@ -23,6 +23,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
@@ -229,6 +230,37 @@ TEST_F(SettingsPages, TheSettingsPageListsItsRowsAndEachRowOpensItsPage) {
   // Message templates are a page of their own.
   settings->selectRow(3, 2);
   EXPECT_TRUE(waitUntil([&] { return view_->item("templatesPage") != nullptr; }));
+}
+
+// The main and settings pages keep their own route names; the other pages of the mini-app are
+// pushed under the time they were pushed at, in milliseconds.
+TEST_F(SettingsPages, ThePagesWithoutANameArePushedUnderTheTimeTheyWerePushedAt) {
+  Navigator* navigator = DesktopWindows::instance().mainNavigator();
+  const QRegularExpression millis(QStringLiteral("^[0-9]{13,}$"));
+  struct Opener {
+    const char* what;
+    std::function<void()> open;
+    QString name;  // empty: time-based
+  };
+  const Opener openers[] = {
+      {"settings", [] { NetworkingAppRouter::openSettingsPage(); }, "SettingsPage"},
+      {"progress", [] { NetworkingAppRouter::openProgressPage(); }, {}},
+      {"member's card", [] { NetworkingAppRouter::openPersonalCard(); }, {}},
+      {"templates", [] { NetworkingAppRouter::openTemplatesPage(); }, {}},
+      {"template details",
+       [] { NetworkingAppRouter::openTemplateDetailsPage(std::nullopt, {}); },
+       {}}};
+  for (const auto& o : openers) {
+    SCOPED_TRACE(o.what);
+    const qsizetype before = navigator->routes().size();
+    o.open();
+    ASSERT_TRUE(waitUntil([&] { return navigator->routes().size() == before + 1; }));
+    const QString name = navigator->routes().last();
+    if (o.name.isEmpty())
+      EXPECT_TRUE(millis.match(name).hasMatch()) << name.toStdString();
+    else
+      EXPECT_EQ(name, o.name);
+  }
 }
 
 TEST_F(SettingsPages, TheAccountRowOpensTheMembersCardWhoseActionsOpenTheFormAndTheVisitCard) {
@@ -454,27 +486,37 @@ TEST_F(SettingsPages, AddedTagsCloseTheSheetOnlyWhenEveryRequestSucceeded) {
   EXPECT_EQ(sent("POST", "/tags/").size(), before + 4);
 }
 
-TEST_F(SettingsPages, ATagRowLeavesOnlyAfterTheServiceConfirmsItsDeletion) {
+// The tags page shows what the store holds as it opens, asking the service nothing; its refresh
+// asks, and a deletion asks again only once the service confirmed it.
+TEST_F(SettingsPages, TheTagsPageShowsTheStoredTagsAndAsksTheServiceOnlyOnARefresh) {
   world->fake->tags << Json{{"id", 880}, {"name", "Rowing"}};
+  const auto asked = sent("GET", "/tags/").size();
   AppPopup::openTagsPage();
   auto* tags = controllerOf<TagsController>("tagsPage");
   ASSERT_NE(tags, nullptr);
-  // The page asks the service as it opens: the tag comes with nothing else done.
   const auto hasRowing = [&] {
     for (const auto& t : tags->tags())
       if (t.id == 880) return true;
     return false;
   };
+  ASSERT_TRUE(waitUntil([&] { return tags->loaded(); })) << "the stored tags are delivered";
+  EXPECT_FALSE(hasRowing()) << "a tag only the service knows is not shown before a refresh";
+  EXPECT_EQ(sent("GET", "/tags/").size(), asked) << "opening asks the service nothing";
+  ASSERT_TRUE(view_->clickWhenPressable("tagsRefresh"));
   ASSERT_TRUE(waitUntil(hasRowing));
+  EXPECT_EQ(sent("GET", "/tags/").size(), asked + 1);
   view_->settle();
   view_->snapshot("relationship_tags_page");
   world->fake->refuseTagDeletion = true;
   tags->deleteTag(880);
   ASSERT_TRUE(waitUntil([&] { return !bars.isEmpty(); }));
   EXPECT_TRUE(hasRowing()) << "a refused deletion keeps the row";
+  EXPECT_EQ(sent("GET", "/tags/").size(), asked + 1) << "a refused deletion asks nothing more";
   world->fake->refuseTagDeletion = false;
   tags->deleteTag(880);
   EXPECT_TRUE(waitUntil([&] { return !hasRowing(); }));
+  EXPECT_TRUE(waitUntil([&] { return sent("GET", "/tags/").size() == asked + 2; }))
+      << "a confirmed deletion asks for the service's list";
 }
 
 TEST_F(SettingsPages, TemplatesAreAddedEditedAndDeletedInTheStore) {
@@ -564,6 +606,15 @@ TEST_F(SettingsPages, NotificationsFilterByTypeAndAReminderOpensItsContact) {
   EXPECT_EQ(page->shownGroups()[1].title, "5/1/2025");
   EXPECT_EQ(page->shownGroups()[1].notifications[0].type, NotificationType::addContact)
       << "an unknown type counts as an added contact";
+  // A row's time of day is written as the app's language writes hours and minutes.
+  const QLocale english(QLocale::English, QLocale::UnitedStates);
+  const QLocale before = QLocale();
+  QLocale::setDefault(english);
+  const auto putBack = qScopeGuard([before] { QLocale::setDefault(before); });
+  const QTime at = QDateTime::fromString("2025-01-05T10:00:00Z", Qt::ISODate).toLocalTime().time();
+  const QString time = page->groupRows()[1].toMap()["rows"].toList()[0].toMap()["time"].toString();
+  EXPECT_EQ(time, english.toString(at, QLocale::ShortFormat));
+  EXPECT_TRUE(time.endsWith("AM") || time.endsWith("PM")) << time.toStdString();
 
   struct Tap {
     int filter;

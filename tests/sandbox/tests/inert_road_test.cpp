@@ -418,9 +418,11 @@ TEST_F(InertRoadTest, ARelationshipContactGroupAndTagNamedWithMarkupShowAsTyped)
       << context();
   desktop->saveScreenshot(QStringLiteral("inert-network-3-groups"));
 
-  // Back on the settings page, the tags sheet names the tag as typed.
+  // Back on the settings page, the tags sheet names the tag as typed once refreshed from the
+  // service (it opens on the stored tags, which this new program has none of).
   ASSERT_TRUE(desktop->key(QStringLiteral("Escape")));
   ASSERT_TRUE(press(atspi_role::button, en("tags"))) << context();
+  ASSERT_TRUE(press(atspi_role::button, en("refresh"))) << context();
   ASSERT_TRUE(tree->waitFor(kLabel, hostile, kPatienceMs))
       << "the tag's name did not show as typed\n"
       << context();
