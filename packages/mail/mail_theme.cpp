@@ -2,6 +2,7 @@
 
 #include "desktop/app_router.h"
 #include "mail/mail_format.h"
+#include "mail/mail_page_model.h"
 
 #include <QJSEngine>
 #include <QQmlEngine>
