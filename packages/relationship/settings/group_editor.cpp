@@ -251,8 +251,9 @@ std::optional<GroupEditPlan> AddGroupController::plan() {
   return plan;
 }
 
-bool AddGroupController::submit(std::function<void(const QString&, const QStringList&)> onSaved,
-                                std::function<void(const GroupEntity&)> onActionedGroup) {
+bool AddGroupController::submit(
+    const std::function<void(const QString&, const QStringList&)>& onSaved,
+    std::function<void(const GroupEntity&)> onActionedGroup) {
   auto planned = plan();
   if (!planned) return false;
   QStringList names;

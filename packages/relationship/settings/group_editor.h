@@ -81,7 +81,7 @@ public:
   std::optional<GroupEditPlan> plan();
   // Saves: on success starts the requests, calls `onSaved` with the name and subgroup names and
   // returns true.
-  bool submit(std::function<void(const QString&, const QStringList&)> onSaved,
+  bool submit(const std::function<void(const QString&, const QStringList&)>& onSaved,
               std::function<void(const GroupEntity&)> onActionedGroup = {});
   // The sheet's save button with the opener's callbacks (`PopupCallback`s): true when saved.
   Q_INVOKABLE bool saveWith(QObject* onSaved, QObject* onActioned);

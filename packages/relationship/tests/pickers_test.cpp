@@ -59,9 +59,9 @@ TEST(ContactPickerLists, ARowLeadsToTheRelationshipTheCrmLeadsOrTheForm) {
   const auto with = [](std::optional<QString> owner, std::optional<ContactActionType> action,
                        std::optional<QList<qint64>> leads, std::optional<qint64> id) {
     ContactViewItem c = person("A", "B");
-    c.contactId = owner;
+    c.contactId = std::move(owner);
     c.actionType = action;
-    c.leadIds = leads;
+    c.leadIds = std::move(leads);
     c.id = id;
     return c;
   };
