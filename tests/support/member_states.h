@@ -30,7 +30,7 @@ public:
     std::vector<std::any> aside;
     aside.reserve(fields_.size());
     for (const Field& f : fields_) aside.push_back(f.take());
-    kept_.insert(current_, std::move(aside));
+    kept_[current_] = std::move(aside);
     std::vector<std::any> next = kept_.take(member);
     for (std::size_t i = 0; i < fields_.size(); ++i)
       fields_[i].put(i < next.size() ? &next[i] : nullptr);

@@ -121,7 +121,7 @@ QCoro::Task<CrmLoadMore> CrmChatsController::loadMore(CrmChatsFilter filter) {
 }
 
 void CrmChatsController::search(const QString& text,
-                                std::function<CrmChatsFilter()> currentFilter) {
+                                const std::function<CrmChatsFilter()>& currentFilter) {
   if (debounce_) debounce_->cancel();
   debounce_.reset();
   const QString trimmed = text.trimmed();
@@ -184,7 +184,7 @@ QString crmChatTime(const std::optional<QDateTime>& at, const QDateTime& now) {
 
 QString crmChatPreview(const CrmConversationEntity& conversation) {
   if (conversation.lastMessageIsDeleted) return ::tr(QStringLiteral("message_deleted"));
-  const QString text =
+  QString text =
       crmCollapsedSpaces(QString(conversation.lastMessageText).remove(QStringLiteral("**")));
   if (text.isEmpty() && conversation.lastMessageAttachmentsCount > 0)
     return Translations::instance().plural(QStringLiteral("crm_chat_attachments"),

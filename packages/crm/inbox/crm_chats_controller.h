@@ -49,7 +49,7 @@ public:
   void open(CrmChatsFilter filter);
   QCoro::Task<void> load(CrmChatsFilter filter);
   QCoro::Task<CrmLoadMore> loadMore(CrmChatsFilter filter);
-  void search(const QString& text, std::function<CrmChatsFilter()> currentFilter);
+  void search(const QString& text, const std::function<CrmChatsFilter()>& currentFilter);
   QList<CrmConversationEntity> visible(CrmChatsFilter filter) const;
   // "20+", "3", or none while the tab has nothing to count yet.
   std::optional<QString> countText(CrmChatsFilter filter) const;

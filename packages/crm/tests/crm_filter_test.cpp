@@ -11,12 +11,12 @@ CrmOpportunityEntity opportunity(std::optional<qint64> stage = std::nullopt,
   o.id = 1;
   o.stageId = stage;
   if (owner) o.owner = CrmOpportunityPersonEntity{*owner, QStringLiteral("Owner"), std::nullopt};
-  o.createdAt = created;
-  o.value = value;
+  o.createdAt = std::move(created);
+  o.value = std::move(value);
   return o;
 }
 
-CrmFilterRef with(std::function<void(CrmOpportunityFilter::Changes&)> edit) {
+CrmFilterRef with(const std::function<void(CrmOpportunityFilter::Changes&)>& edit) {
   CrmOpportunityFilter::Changes changes;
   edit(changes);
   return CrmOpportunityFilter::empty()->copyWith(changes);

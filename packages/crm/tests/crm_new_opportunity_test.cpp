@@ -28,7 +28,7 @@ protected:
     const auto domains =
         runTask(BaseGetXController::getUseCase<GetCrmLifecycleDomainsUseCase>()->call());
     ASSERT_TRUE(domains);
-    form.start({*domains, domains->first().pipelines[0], stage});
+    form.start({*domains, domains->first().pipelines[0], std::move(stage)});
     ASSERT_TRUE(
         waitUntil([&] { return !form.fieldsLoading() && form.controller()->tagOptions(); }));
   }
