@@ -277,9 +277,13 @@ TEST_F(NarrowWindowRoadTest, TheCompactWorkspaceWorksAndWideningKeepsTheConversa
     waitUntil([&] { return tree->find(kPageTab, en("home")).has_value(); }, 2000);
   }
   ASSERT_TRUE(showsTabs()) << context();
+  // The tabs take presses again only once the last page above them has slid away and the pairing's
+  // snack bar, which covers them in a narrow window, has gone.
+  ASSERT_TRUE(isGone(button, QStringLiteral("Back"))) << context();
+  ASSERT_TRUE(isGone(QStringLiteral("alert"), en("device_pair_success"))) << context();
 
   // ---- The chats tab: a conversation pushed over it, a message sent from its composer.
-  ASSERT_TRUE(clickOn(kPageTab, en("conversations"))) << context();
+  ASSERT_TRUE(selectTab(en("conversations"))) << context();
   ASSERT_TRUE(clickOn(kListItem, QStringLiteral("Design review, 1"))) << context();
   ASSERT_TRUE(sandbox->realtime().waitFor([&] {
     return !sandbox->realtime()
