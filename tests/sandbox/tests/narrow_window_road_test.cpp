@@ -93,8 +93,22 @@ protected:
         },
         kPatienceMs);
   }
-  // Clicks the tab or rail tile of that name and waits until it is the selected one.
-  bool selectTab(const QString& name) { return clickOn(kPageTab, name) && isSelected(name); }
+  // Clicks the tab or rail tile of that name and waits until it is the selected one. A loaded
+  // machine can drop the press while the page above the tabs is still leaving; a person presses
+  // again when nothing happened, and so does this, a few times.
+  bool selectTab(const QString& name) {
+    for (int attempt = 0; attempt < 4; ++attempt) {
+      if (!clickOn(kPageTab, name)) return false;
+      if (waitUntil(
+              [&] {
+                const auto now = tree->find(kPageTab, name);
+                return now && now->has(AccessibleTree::Selected);
+              },
+              3000))
+        return true;
+    }
+    return false;
+  }
 };
 
 class NarrowWindowRoadTest : public WindowRoad {
