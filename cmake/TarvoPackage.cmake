@@ -72,6 +72,15 @@ function(tarvo_package_qml_module name uri package_deps)
   # Byte code only: compiling QML to C++ as well costs more build time than the bindings it speeds
   # up are worth in a desktop program whose views mostly wait for the member.
   set_target_properties(${name} PROPERTIES QT_QMLCACHEGEN_ARGUMENTS "--only-bytecode")
+  # The loader of the module's compiled QML, a target of its own, takes the precompiled QML
+  # registration header (see tarvo_pch_donors).
+  if(TARGET ${name}_qmlcache)
+    target_precompile_headers(${name}_qmlcache REUSE_FROM tarvo_pch_qml_loader)
+    target_compile_options(${name}_qmlcache PRIVATE -Winvalid-pch)
+    set_source_files_properties(
+      "${CMAKE_CURRENT_BINARY_DIR}/${name}_qmlcache_autogen/mocs_compilation.cpp"
+      TARGET_DIRECTORY ${name}_qmlcache PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+  endif()
   # The generated type registration includes each type's header by its file name alone
   # (QTBUG-93443), so it is compiled with every folder of the package on its include path.
   file(GLOB_RECURSE headers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
@@ -106,7 +115,7 @@ endfunction()
 # The heavy headers nearly every file includes, precompiled once for the whole tree: every package
 # library takes its precompiled header from `tarvo_pch_library`, every test program (TESTS) from
 # `tarvo_pch_tests`, which adds GoogleTest. GCC only accepts a precompiled header when each macro
-# defined while making it has the same value where it is used, and when -fPIE matches; so the two
+# defined while making it has the same value where it is used, and when -fPIE matches; so the
 # donors define only what every taker also defines (Qt Core's macros, GoogleTest's for tests), and
 # -Winvalid-pch turns a header GCC refuses into a warning (an error in CI) instead of a silently
 # slower build. The target's sources compile in unity batches when TARVO_UNITY is on (see the root
@@ -127,6 +136,14 @@ function(tarvo_pch_donors)
   add_library(tarvo_pch_library STATIC "${anchor}")
   target_link_libraries(tarvo_pch_library PRIVATE Qt6::Core QCoro6::Core nlohmann_json::nlohmann_json)
   target_precompile_headers(tarvo_pch_library PRIVATE ${TARVO_PCH_HEADERS})
+  # Each QML module's generated loader of its compiled QML includes QML's private registration
+  # header and little else: parsed once here, its compile takes a quarter of the CPU time. (Qt
+  # Quick's and QML's headers beside the library donor's, for the packages that draw, saved
+  # nothing in their batches and type registrations.)
+  add_library(tarvo_pch_qml_loader STATIC "${anchor}")
+  target_link_libraries(tarvo_pch_qml_loader PRIVATE Qt6::Core Qt6::Qml)
+  target_precompile_headers(tarvo_pch_qml_loader PRIVATE <QtQml/qqmlprivate.h> <QtCore/qdir.h>
+    <QtCore/qurl.h> <QtCore/qhash.h> <QtCore/qstring.h>)
   if(TARVO_BUILD_TESTS)
     # Every test program links the test support, and with it Qt Quick and QML, whose headers most
     # test sources include: parsing them took a few CPU-seconds of each batch. (Not QTest: it
