@@ -94,8 +94,10 @@ void HostStartup::registerChannels() {
   ChatWindowDrops::shared().start(messenger_, nullptr);
   // The media bridge's channels; its module, and GStreamer with it, load at the first call.
   const DeploymentSettings& settings = DeploymentSettings::current();
-  registerMediaBridgeLoader(messenger_,
-                            {settings.mediaFakeDevices, settings.mediaLocalAddresses, {}});
+  registerMediaBridgeLoader(messenger_, {.fakeDevices = settings.mediaFakeDevices,
+                                         .localAddresses = settings.mediaLocalAddresses,
+                                         .fakeCameraSize = settings.mediaFakeCameraSize,
+                                         .fakeCameraFrameRate = settings.mediaFakeCameraFrameRate});
 }
 
 void HostStartup::adoptMainWindow(QQuickWindow* window) {

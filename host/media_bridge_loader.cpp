@@ -7,7 +7,7 @@
 
 namespace {
 
-using CreateBridge = void (*)(HostMessenger*, bool, const QStringList*);
+using CreateBridge = void (*)(HostMessenger*, bool, const QStringList*, const QSize*, int);
 
 // The module's entry; nullptr when it cannot be loaded.
 CreateBridge moduleEntry(const MediaBridgeLoaderSettings& settings) {
@@ -33,7 +33,8 @@ void registerMediaBridgeLoader(HostMessenger& messenger, MediaBridgeLoaderSettin
               return;
             }
             // The bridge takes both channels over.
-            create(&messenger, settings.fakeDevices, &settings.localAddresses);
+            create(&messenger, settings.fakeDevices, &settings.localAddresses,
+                   &settings.fakeCameraSize, settings.fakeCameraFrameRate);
             *bridged = true;
           }
           messenger.send(HostMessenger::Side::Host, channel, method, arguments, std::move(reply));

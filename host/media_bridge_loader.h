@@ -3,6 +3,7 @@
 // them: GStreamer and its libraries cost start-up time and memory that a start without a call does
 // not pay. The first message loads the bridge module, which takes the channels over, and is then
 // handed to it.
+#include <QSize>
 #include <QStringList>
 
 class HostMessenger;
@@ -12,6 +13,9 @@ struct MediaBridgeLoaderSettings {
   QStringList localAddresses;
   // Where the module is looked for; empty: beside the program, then in ../lib.
   QString modulePath;
+  // With the fake devices, the test camera's one format (unset: its own formats).
+  QSize fakeCameraSize;
+  int fakeCameraFrameRate = 0;
 };
 
 void registerMediaBridgeLoader(HostMessenger& messenger, MediaBridgeLoaderSettings settings);

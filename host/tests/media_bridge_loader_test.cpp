@@ -38,3 +38,27 @@ TEST(MediaBridgeLoader, AMissingModuleAnswersEveryCallWithAnError) {
 }
 
 }  // namespace
+
+namespace {
+
+// The test camera's one format reaches the loaded bridge: a call asking for high definition
+// captures at it.
+TEST(MediaBridgeLoader, TheFakeCamerasFormatReachesTheBridge) {
+  HostMessenger messenger;
+  registerMediaBridgeLoader(messenger, {.fakeDevices = true,
+                                        .localAddresses = {"127.0.0.1"},
+                                        .modulePath = besideThisProgram(TARVO_MEDIA_BRIDGE_MODULE),
+                                        .fakeCameraSize = QSize(320, 180),
+                                        .fakeCameraFrameRate = 10});
+  const HostReply media =
+      runTask(messenger.call(Side::Host, "FlutterWebRTC.Method", "getUserMedia",
+                             QVariantMap{{"constraints", QVariantMap{{"video", true}}}}));
+  ASSERT_TRUE(media.isValue()) << media.describe().toStdString();
+  const QVariantMap settings =
+      media.value.toMap().value("videoTracks").toList().value(0).toMap().value("settings").toMap();
+  EXPECT_EQ(settings.value("width"), 320);
+  EXPECT_EQ(settings.value("height"), 180);
+  EXPECT_EQ(settings.value("frameRate"), 10);
+}
+
+}  // namespace

@@ -94,6 +94,23 @@ std::expected<DeploymentSettings, QString> DeploymentSettings::fromJson(const QB
   if (auto v = root.optString("callRecorderAppName")) s.callRecorderAppName = *v;
   if (auto v = root.optBoolean("mediaFakeDevices")) s.mediaFakeDevices = *v;
   if (auto v = root.optStringList("mediaLocalAddresses")) s.mediaLocalAddresses = *v;
+  if (auto v = root.optObject("mediaFakeCamera")) {
+    JsonFields camera(*v, QStringLiteral("settings.mediaFakeCamera"));
+    const qint64 width = camera.integer("width");
+    const qint64 height = camera.integer("height");
+    const qint64 rate = camera.integer("frameRate");
+    if (!camera.ok()) return std::unexpected(camera.error());
+    // The camera's frames are I420, which wants even sides.
+    if (width < 2 || width > 3840 || width % 2 != 0 || height < 2 || height > 2160 ||
+        height % 2 != 0 || rate < 1 || rate > 60)
+      return std::unexpected(
+          QStringLiteral("settings.mediaFakeCamera: %1 x %2 at %3 frames/s is not a camera format")
+              .arg(width)
+              .arg(height)
+              .arg(rate));
+    s.mediaFakeCameraSize = QSize(int(width), int(height));
+    s.mediaFakeCameraFrameRate = int(rate);
+  }
   if (auto v = root.optString("caCertificateFile")) {
     const QString path = QDir(baseDir.isEmpty() ? QDir::currentPath() : baseDir).filePath(*v);
     s.extraCaCertificates = QSslCertificate::fromPath(path, QSsl::Pem);

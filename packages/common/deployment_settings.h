@@ -4,6 +4,7 @@
 // environment variable TARVO_SETTINGS, else compiled-in defaults.
 #include <QByteArray>
 #include <QList>
+#include <QSize>
 #include <QSslCertificate>
 #include <QString>
 #include <QStringList>
@@ -51,6 +52,11 @@ struct DeploymentSettings {
   // "127.0.0.1").
   bool mediaFakeDevices = false;
   QStringList mediaLocalAddresses;
+  // With the fake devices, the one format the test camera offers, whatever a call asks for (tests
+  // that never look at the member's own picture need no high-definition layers); unset, it offers
+  // 320 x 240, 640 x 480 and 1280 x 720 at 30 frames/s.
+  QSize mediaFakeCameraSize;
+  int mediaFakeCameraFrameRate = 0;
 
   // Extra certificate authorities trusted beside the system's (a private or test CA).
   QList<QSslCertificate> extraCaCertificates;

@@ -54,6 +54,18 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     throw std::runtime_error("sandbox: cannot write " + path.toStdString());
 }
 
+// The test cameras of the calls, A's in the program and B's in the room, each the one format its
+// camera offers: no road looks at a camera's picture, and at the size a call asks for (1280 x 720
+// at 30 frames/s, sent in three layers) the camera alone would take most of a call road's time.
+// Each keeps the shape it would have had (A's 16:9, B's 4:3) and stays under the size that adds
+// a second layer.
+struct FakeCamera {
+  QSize size;
+  int rate;
+};
+constexpr FakeCamera kCameraOfA{QSize(320, 180), 10};
+constexpr FakeCamera kCameraOfB{QSize(320, 240), 10};
+
 QString randomToken(const char* kind) {
   return QStringLiteral("%1-%2")
       .arg(QLatin1String(kind))
@@ -78,7 +90,8 @@ Sandbox::Sandbox(const QString& folder) {
   // Calls: the room server with a webrtcbin end in this process (test sources, loopback only);
   // each call A starts or joins hands out a room in which B waits with camera and microphone.
   mediaBridge_ = std::make_unique<FlutterWebRTCPlugin>(
-      HostMessenger::instance(), MediaBridgeSettings{true, {QStringLiteral("127.0.0.1")}});
+      HostMessenger::instance(),
+      MediaBridgeSettings{true, {QStringLiteral("127.0.0.1")}, kCameraOfB.size, kCameraOfB.rate});
   rooms_ = std::make_unique<LiveKitTestServer>(tls);
   // The service's own heartbeat, not the test server's quick one: this process also reads the
   // program's accessibility tree, whose slow answers would otherwise starve the pongs and drop the
@@ -1361,6 +1374,10 @@ void Sandbox::writeSettings(const QString& folder) {
                       {"voiceAgentSignature", "sandbox-signature"},
                       // Calls use the bridge's test sources and stay on loopback.
                       {"mediaFakeDevices", true},
+                      {"mediaFakeCamera",
+                       {{"width", kCameraOfA.size.width()},
+                        {"height", kCameraOfA.size.height()},
+                        {"frameRate", kCameraOfA.rate}}},
                       {"mediaLocalAddresses", Json::array({"127.0.0.1"})}};
   settingsPath_ = dir.absoluteFilePath(QStringLiteral("settings.json"));
   writeFile(settingsPath_, QByteArray::fromStdString(settings.dump(2)) + '\n');

@@ -97,6 +97,21 @@ QRect inkBox(const QImage& image, QRgb background, QRect region) {
   return box;
 }
 
+bool showsColourBars(const QImage& image) {
+  // Every fourth pixel of every fourth row is plenty for bars a tenth of a picture wide.
+  constexpr int kStep = 4;
+  qint64 samples = 0, yellow = 0, cyan = 0;
+  for (int y = 0; y < image.height(); y += kStep)
+    for (int x = 0; x < image.width(); x += kStep) {
+      const QRgb p = image.pixel(x, y);
+      ++samples;
+      const bool green = qGreen(p) > 200;
+      yellow += green && qRed(p) > 200 && qBlue(p) < 60;
+      cyan += green && qRed(p) < 60 && qBlue(p) > 200;
+    }
+  return samples > 0 && yellow * 50 >= samples && cyan * 50 >= samples;
+}
+
 std::optional<int> readCount(const QImage& image, QRect pill, QRgb pillColour, qreal pixelSize) {
   const int pillLuminance = luminance(pillColour);
   // The digits: the light columns inside the pill, split where a column has no light pixel.

@@ -19,6 +19,10 @@ QList<QRect> areasOf(const QImage& image, QRgb colour, int minPixels = 20, QRect
 // The bounding box of the pixels in `region` that differ from `background`; null when none do.
 QRect inkBox(const QImage& image, QRgb background, QRect region);
 
+// Whether the screen shows a test camera's picture large: the yellow and the cyan of its colour
+// bars each cover a fiftieth of the screen at least (a small self view does not).
+bool showsColourBars(const QImage& image);
+
 // The number written in light digits on a pill of `pillColour` (its box as areasOf gives it), in
 // the program's type face (Inter, semi-bold, `pixelSize`): each digit is matched against every
 // digit drawn here at that size. Nothing when the pill holds no digit.

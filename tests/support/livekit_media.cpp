@@ -33,8 +33,28 @@ void logFailure(const char* what, const QString& why) {
 // A received video track as its renderer sees it: every decoded picture.
 struct LiveKitTestMedia::VideoWatch : VideoFrameObserver {
   void onFrame(const RawVideoFrame& frame) override {
-    // The mean of the whole picture: a codec's rounding moves single pixels, not the mean.
-    const QImage small = uprightImage(frame).scaled(16, 16);
+    // The mean of the picture, read at a grid of its points: a codec's rounding moves single
+    // pixels, not the mean, and the turn upright changes neither. Only the grid becomes RGB, not
+    // every pixel of every frame.
+    if (frame.width <= 0 || frame.height <= 0 || !frame.planes[0]) return;
+    constexpr int kGrid = 16;
+    I420Buffer grid(kGrid, kGrid);
+    RawVideoFrame points = grid.frame();
+    points.bt709 = frame.bt709;
+    for (int plane = 0; plane < 3; ++plane) {
+      const int side = plane == 0 ? kGrid : kGrid / 2;
+      const int w = plane == 0 ? frame.width : (frame.width + 1) / 2;
+      const int h = plane == 0 ? frame.height : (frame.height + 1) / 2;
+      uint8_t* out =
+          reinterpret_cast<uint8_t*>(grid.bytes.data()) + (points.planes[plane] - points.planes[0]);
+      for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+          out[y * points.strides[plane] + x] =
+              frame.planes[plane][qsizetype((2 * y + 1) * h / (2 * side)) * frame.strides[plane] +
+                                  (2 * x + 1) * w / (2 * side)];
+    }
+    QImage small(kGrid, kGrid, QImage::Format_RGB32);
+    writeRgb(points, small);
     qint64 r = 0, g = 0, b = 0;
     for (int y = 0; y < small.height(); ++y)
       for (int x = 0; x < small.width(); ++x) {

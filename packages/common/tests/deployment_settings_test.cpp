@@ -38,3 +38,25 @@ TEST(DeploymentSettings, MissingCaFileIsAnError) {
   ASSERT_FALSE(s);
   EXPECT_TRUE(s.error().contains("ca.pem"));
 }
+
+TEST(DeploymentSettings, TheFakeCameraTakesOneEvenFormatOrKeepsItsOwn) {
+  auto set = DeploymentSettings::fromJson(
+      R"({"mediaFakeDevices": true,
+          "mediaFakeCamera": {"width": 320, "height": 180, "frameRate": 10}})");
+  ASSERT_TRUE(set) << set.error().toStdString();
+  EXPECT_EQ(set->mediaFakeCameraSize, QSize(320, 180));
+  EXPECT_EQ(set->mediaFakeCameraFrameRate, 10);
+  auto unset = DeploymentSettings::fromJson(R"({"mediaFakeDevices": true})");
+  ASSERT_TRUE(unset);
+  EXPECT_FALSE(unset->mediaFakeCameraSize.isValid());
+  EXPECT_EQ(unset->mediaFakeCameraFrameRate, 0);
+  const char* bad[] = {
+      R"({"mediaFakeCamera": {"width": 321, "height": 180, "frameRate": 10}})",
+      R"({"mediaFakeCamera": {"width": 320, "height": 0, "frameRate": 10}})",
+      R"({"mediaFakeCamera": {"width": 320, "height": 180, "frameRate": 0}})",
+      R"({"mediaFakeCamera": {"width": 320, "height": 180}})",
+      R"({"mediaFakeCamera": {"width": "320", "height": 180, "frameRate": 10}})",
+      R"({"mediaFakeCamera": [320, 180, 10]})",
+  };
+  for (const char* text : bad) EXPECT_FALSE(DeploymentSettings::fromJson(text)) << text;
+}

@@ -6,6 +6,7 @@
 // thread; GStreamer's threads reach it only through postToQtThread.
 #include <QHash>
 #include <QObject>
+#include <QSize>
 #include <QStringList>
 #include <QThreadPool>
 #include <functional>
@@ -32,6 +33,10 @@ struct MediaBridgeSettings {
   bool fakeDevices = false;
   // When not empty, ICE gathers on these addresses only (tests: 127.0.0.1).
   QStringList localAddresses;
+  // With the fake devices, the one format the test camera offers (size and most frames a second);
+  // unset, it offers 320 x 240, 640 x 480 and 1280 x 720 at 30.
+  QSize fakeCameraSize;
+  int fakeCameraFrameRate = 0;
 };
 
 struct LocalMediaStream {

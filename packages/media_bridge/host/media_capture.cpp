@@ -369,12 +369,14 @@ bool LocalMediaTrack::switchCamera(bool fake, const QString& device, QString& er
 
 std::unique_ptr<LocalMediaTrack> LocalMediaTrack::camera(const QString& id, bool fake,
                                                          const VideoTargets& targets,
-                                                         QString& error, const QString& device) {
+                                                         QString& error, const QString& device,
+                                                         std::optional<CaptureFormat> fakeFormat) {
   std::unique_ptr<LocalMediaTrack> track(new LocalMediaTrack(id, QStringLiteral("video")));
-  // The test pattern offers any size; a camera offers its own formats.
+  // The test pattern offers any size (or the one it is told to); a camera offers its own formats.
   const QList<CaptureFormat> formats =
-      fake ? QList<CaptureFormat>{{320, 240, 30}, {640, 480, 30}, {1280, 720, 30}}
-           : QList<CaptureFormat>{{640, 480, 30}, {1280, 720, 30}};
+      !fake        ? QList<CaptureFormat>{{640, 480, 30}, {1280, 720, 30}}
+      : fakeFormat ? QList<CaptureFormat>{*fakeFormat}
+                   : QList<CaptureFormat>{{320, 240, 30}, {640, 480, 30}, {1280, 720, 30}};
   const CaptureFormat format =
       selectFormat(formats, targets.width, targets.height).value_or(CaptureFormat{640, 480, 30});
   const int fps = qMax(1, selectFps(format, targets.frameRate));

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVariantMap>
 #include <memory>
+#include <optional>
 
 #include "media_bridge/host/video_frames.h"
 #include "media_bridge/host/video_processing.h"
@@ -65,11 +66,13 @@ public:
   // microphone at the same time goes without echo cancelling), noise suppression and gain control.
   static std::unique_ptr<LocalMediaTrack> microphoneFrom(const QString& id, const QString& source,
                                                          bool processing, QString& error);
-  // A camera track at the format nearest the targets. `fake`: a test pattern. `device`: the
-  // kernel's path of the camera; empty for the first one.
+  // A camera track at the format nearest the targets. `fake`: a test pattern, offering
+  // `fakeFormat` alone when there is one. `device`: the kernel's path of the camera; empty for the
+  // first one.
   static std::unique_ptr<LocalMediaTrack> camera(const QString& id, bool fake,
                                                  const VideoTargets& targets, QString& error,
-                                                 const QString& device = {});
+                                                 const QString& device = {},
+                                                 std::optional<CaptureFormat> fakeFormat = {});
   // Captures from another camera at the same format; the track keeps its id, settings and
   // consumers. False, with the error, when that camera does not start.
   bool switchCamera(bool fake, const QString& device, QString& error);

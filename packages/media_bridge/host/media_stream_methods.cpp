@@ -211,8 +211,13 @@ void FlutterWebRTCPlugin::captureUserMedia(const QVariantMap& constraints,
       return fail(QStringLiteral("DOMException"), QStringLiteral("NotFoundError"));
     const QString asked = constraintsForVideo.toMap().value(QStringLiteral("deviceId")).toString();
     const QString device = cameras.contains(asked) ? asked : cameras.value(0);
+    std::optional<CaptureFormat> fakeFormat;
+    if (settings_.fakeCameraSize.isValid())
+      fakeFormat =
+          CaptureFormat{settings_.fakeCameraSize.width(), settings_.fakeCameraSize.height(),
+                        settings_.fakeCameraFrameRate > 0 ? settings_.fakeCameraFrameRate : 30};
     std::shared_ptr<LocalMediaTrack> track = LocalMediaTrack::camera(
-        id, settings_.fakeDevices, videoTargets(constraintsForVideo), error, device);
+        id, settings_.fakeDevices, videoTargets(constraintsForVideo), error, device, fakeFormat);
     // A camera that refused to open is not allowed; one that could not be set up as asked is
     // over-constrained.
     if (!track && error == QLatin1String("NotAllowedError"))

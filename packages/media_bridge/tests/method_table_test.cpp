@@ -308,3 +308,26 @@ TEST_F(MethodTable, AnUnknownTracksEnableAndVolumeAnswerNothing) {
     EXPECT_TRUE(reply.error.code.isEmpty()) << method.toStdString();
   }
 }
+
+// The fake camera told one format offers it alone: a call asking for high definition at 30
+// frames/s captures at that size and rate.
+TEST(FakeCamera, ToldOneFormatCapturesAtItWhateverTheCallAsks) {
+  HostMessenger messenger;
+  FlutterWebRTCPlugin plugin{
+      messenger, MediaBridgeSettings{true, {QStringLiteral("127.0.0.1")}, QSize(320, 180), 10}};
+  for (const QVariant& video :
+       {QVariant(true),
+        QVariant(QVariantMap{{"width", 1280}, {"height", 720}, {"frameRate", 30}})}) {
+    const HostReply media = runTask(messenger.call(
+        HostMessenger::Side::Host, QStringLiteral("FlutterWebRTC.Method"), "getUserMedia",
+        QVariantMap{{"constraints", QVariantMap{{"video", video}}}}));
+    ASSERT_TRUE(media.isValue()) << media.describe().toStdString();
+    const QVariantMap track = media.value.toMap().value("videoTracks").toList().value(0).toMap();
+    LocalMediaTrack* camera = plugin.localTrack(track.value("id").toString());
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->settings().value("width"), 320);
+    EXPECT_EQ(camera->settings().value("height"), 180);
+    EXPECT_EQ(camera->settings().value("frameRate"), 10);
+    EXPECT_TRUE(waitUntil([&] { return camera->capturedLevel() > 0; }, 5000));
+  }
+}

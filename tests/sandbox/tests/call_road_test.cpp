@@ -77,6 +77,11 @@ protected:
     return tree->waitFor(atspi_role::button, QStringLiteral("Start transcription"), kPatienceMs)
         .has_value();
   }
+  // Waits until Bogdan's camera shows in the call, large: its colour bars on the screen.
+  bool waitForHisPicture() {
+    return waitUntil([&] { return screen_reading::showsColourBars(desktop->screenshot()); },
+                     kPatienceMs);
+  }
   bool microphoneMutedInTheRoom() {
     const auto* me = memberA();
     if (!me) return false;
@@ -199,7 +204,7 @@ TEST_F(CallRoadTest, CallingFromADirectChatJoinsTheRoomAndShowsTheOthersTile) {
   // Bogdan's tile, by his name, in the call window.
   ASSERT_TRUE(tree->waitFor(QStringLiteral("graphic"), QStringLiteral("Bogdan Barbu"), kPatienceMs))
       << context();
-  waitUntil([] { return false; }, 1500);  // his camera's first frames
+  ASSERT_TRUE(waitForHisPicture()) << "his camera shows\n" << context();
   desktop->saveScreenshot(QStringLiteral("call-2-window"));
 
   // Muting from the call window's bar reaches the room; the button turns into "Unmute".
@@ -244,7 +249,7 @@ TEST_F(CallRoadTest, AnAnsweredRingJoinsInTheCallWindowWhichAsksBeforeItCloses) 
                                                                           << context();
   ASSERT_TRUE(tree->waitFor(QStringLiteral("graphic"), QStringLiteral("Bogdan Barbu"), kPatienceMs))
       << context();
-  waitUntil([] { return false; }, 1500);  // his camera's first frames
+  ASSERT_TRUE(waitForHisPicture()) << "his camera shows\n" << context();
   desktop->saveScreenshot(QStringLiteral("ring-3-window"));
 
   ASSERT_TRUE(waitForTheCallUp()) << context();
@@ -293,7 +298,7 @@ TEST_F(CallRoadTest, WithOneWindowTheCallGoesOnInAFloatingPanelThatStaysInsideAn
       << context();
   const auto window = mainWindowArea();
   ASSERT_TRUE(window) << context();
-  waitUntil([] { return false; }, 1500);  // his camera's first frames
+  ASSERT_TRUE(waitForHisPicture()) << "his camera shows\n" << context();
   desktop->saveScreenshot(QStringLiteral("one-window-2-call-page"));
 
   // Minimised, the call goes on in the panel, 24 from the window's lower right corner.

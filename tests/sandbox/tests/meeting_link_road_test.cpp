@@ -4,6 +4,7 @@
 // the camera on and the microphone off and joins: the meeting is entered at the chat service and
 // its call joins the room with the camera and without the microphone.
 #include "sandbox/road_fixture.h"
+#include "sandbox/screen_reading.h"
 #include "sandbox/sign_in_road.h"
 #include "support/fake_chat_service.h"
 #include "support/livekit_server.h"
@@ -99,7 +100,10 @@ TEST_F(MeetingLinkRoadTest, AMeetingLinkAsksFirstAndJoinsOnlyWithTheMembersChoic
   ASSERT_NE(a, nullptr);
   for (const auto& t : a->tracks)
     EXPECT_NE(t.source(), livekit::MICROPHONE) << "the microphone A set off is not published";
-  waitUntil([] { return false; }, 1500);  // Bogdan's camera's first frames
+  ASSERT_TRUE(waitUntil([&] { return screen_reading::showsColourBars(desktop->screenshot()); },
+                        kPatienceMs))
+      << "Bogdan's camera shows\n"
+      << context();
   desktop->saveScreenshot(QStringLiteral("meet-3-call"));
 }
 

@@ -3,6 +3,9 @@
 #include "media_bridge/host/flutter_webrtc_plugin.h"
 
 extern "C" Q_DECL_EXPORT void tarvoCreateMediaBridge(HostMessenger* messenger, bool fakeDevices,
-                                                     const QStringList* localAddresses) {
-  FlutterWebRTCPlugin::registerWithMessenger(*messenger, {fakeDevices, *localAddresses});
+                                                     const QStringList* localAddresses,
+                                                     const QSize* fakeCameraSize,
+                                                     int fakeCameraFrameRate) {
+  FlutterWebRTCPlugin::registerWithMessenger(
+      *messenger, {fakeDevices, *localAddresses, *fakeCameraSize, fakeCameraFrameRate});
 }
