@@ -1,6 +1,6 @@
 // libFuzzer target: readRecord of an entity with every property type and both relation kinds,
 // given arbitrary bytes, must either build an object or fail with RecordError, never read out of
-// bounds. Built and run by scripts/fuzz-object-store.
+// bounds. Fuzzed by scripts/fuzz-object-store; the test build replays its seeds.
 #include "object_store/object_store.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // to every reader the repositories use, strict and tolerant alike. A strict reader may refuse
 // the answer by throwing (the repository turns that into an OtherFailure with its log line); no
 // reader may crash, read out of bounds or throw anything but a std::exception.
-// Built by scripts/fuzz-crm-readers, never by the normal build.
+// Fuzzed by scripts/fuzz-crm-readers; the test build replays its seeds (fuzz/CMakeLists.txt).
 #include "common/logger.h"
 #include "crm_data/modules/activity.h"
 #include "crm_data/modules/conversations.h"

@@ -6,7 +6,7 @@
 // cleaning had missed everything): every resource it asks for must meet the gate
 // (mailResourceAnswer) and get an answer there, so no loader of the engine's own ever runs, and
 // every address other than our own picture names and data: must be refused.
-// Built by scripts/fuzz-mail-body, never by the normal build.
+// Fuzzed by scripts/fuzz-mail-body; the test build replays its seeds (fuzz/CMakeLists.txt).
 #include "mail/mail_body.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -41,7 +41,7 @@ protected:
                 (verdict == MailResourceVerdict::own && scheme == QLatin1String("mail-picture")) ||
                 (verdict == MailResourceVerdict::data && scheme == QLatin1String("data")),
             "only our picture names and data: pass the gate", *input_);
-    const QVariant answer = mailResourceAnswer(type, name, {});
+    QVariant answer = mailResourceAnswer(type, name, {});
     require(answer.isValid() && !answer.isNull(), "the gate answers every request", *input_);
     return answer;
   }

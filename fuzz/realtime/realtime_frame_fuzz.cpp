@@ -1,7 +1,7 @@
 // libFuzzer target for the realtime channel's input: any bytes as one WebSocket frame, split
 // into replies, every publication's data decoded into an event and put through every chat
 // decoding step; the same bytes read by the quick JSON reader and by Json::parse must agree.
-// Built by scripts/fuzz-realtime, never by the normal build.
+// Fuzzed by scripts/fuzz-realtime; the test build replays its seeds (fuzz/CMakeLists.txt).
 #include "common/logger.h"
 #include "realtime/quick_json_reader.h"
 #include "realtime/realtime_event_decoding.h"
