@@ -10,7 +10,6 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -70,9 +69,9 @@ public:
   // tree down; an empty `name` matches any name.
   QList<Element> findAll(const QString& role, const QString& name = {});
   std::optional<Element> find(const QString& role, const QString& name = {});
-  // Spins the event loop until `find` finds one that has settled on the screen (two looks in a
-  // row find it in about the same place; a page sliding in moves it further); nothing on
-  // time-out.
+  // Spins the event loop until `find` finds one that has settled on the screen (a second look at
+  // it a moment later finds it still shown in about the same place; a page sliding in moves it
+  // further); nothing on time-out.
   std::optional<Element> waitFor(const QString& role, const QString& name, int timeoutMs = 30000);
 
   // The names of the alerts the program announced (its snack bars), oldest first, from the tree's
@@ -95,20 +94,29 @@ public:
   // shows of the tree.
   QString dump();
 
-private:
+  // Where an element is on the accessibility bus.
   struct Node {
     QString service;
     QString path;
   };
+
+private:
+  // A shown element a look found: its depth in the tree and the elements above it, from the top
+  // (the program itself left out).
+  struct Found {
+    Element element;
+    int depth = 0;
+    QList<Node> ancestors;
+  };
   bool connectAccessibilityBus();
   std::optional<Node> applicationRoot();
-  // Walks the shown part of the tree under `node` depth first, visiting the elements of `role`
-  // (every element when empty); `visit` returns false to stop.
-  void walk(const Node& node, int depth, const QString& role,
-            const std::function<bool(const Element&, int)>& visit);
-  // An element's states and role; describeFurther adds its name and place.
-  Element describe(const Node& node);
-  void describeFurther(Element& element);
+  // The shown elements with this role (any when empty) and name (any when empty) from the top of
+  // the tree down, at most `limit` of them, with their names and places.
+  QList<Found> look(const QString& role, const QString& name, qsizetype limit);
+  // Leaves the program as long as the last look took (see look()).
+  void restBeforeLook();
+  // The element a look found as it is now, while it and every element above it are still shown.
+  std::optional<Element> stillShown(const Found& match);
   QList<Node> children(const Node& node);
 
   QString sessionBusAddress_;
