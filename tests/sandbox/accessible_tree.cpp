@@ -31,6 +31,11 @@ constexpr uint kScreenCoordinates = 0;
 constexpr int kCallTimeoutMs = 5000;
 // Deeper than any screen nests: the walk stops there should an element list itself below itself.
 constexpr int kMaxDepth = 80;
+// Looks further apart than their rest by this much belong to different waits.
+constexpr qint64 kBetweenWaitsMs = 100;
+// After looks have followed one another this long, each leaves the program at least the rest.
+constexpr qint64 kLongWaitMs = 1500;
+constexpr qint64 kLongWaitRestMs = 200;
 // The least time between the two looks that call an element settled.
 constexpr qint64 kSettleMs = 150;
 
@@ -320,10 +325,15 @@ void AccessibleTree::restBeforeLook() {
   // A look asks the program about every element shown, and the program answers on its main
   // thread, the one that also loads and draws its pages. Looks back to back (a wait polls every
   // 10 ms) would leave it little of its time on a busy machine, and every road's wait would drag
-  // on; so a look first leaves the program as long as the last one took.
+  // on; so a look first leaves the program as long as the last one took. Once looks have followed
+  // one another for a while, what is awaited is slow in coming (an answer, a page loading): the
+  // looks come further apart, which leaves the program, and the machine, more of their time.
   if (!sinceLastLook_.isValid()) return;
-  const qint64 rest = lastLookMs_ - sinceLastLook_.elapsed();
-  if (rest > 0) QTest::qWait(int(rest));
+  const qint64 since = sinceLastLook_.elapsed();
+  if (!lookingSince_.isValid() || since > lastLookMs_ + kBetweenWaitsMs) lookingSince_.start();
+  qint64 rest = lastLookMs_;
+  if (lookingSince_.elapsed() > kLongWaitMs) rest = std::max(rest, kLongWaitRestMs);
+  if (rest - since > 0) QTest::qWait(int(rest - since));
 }
 
 bool AccessibleTree::hasApplication() { return applicationRoot().has_value(); }
@@ -357,6 +367,23 @@ std::optional<AccessibleTree::Element> AccessibleTree::stillShown(const Found& m
   return element;
 }
 
+bool AccessibleTree::lookAgain(std::optional<Found>& found, QElapsedTimer& sinceFound) {
+  restBeforeLook();
+  // The second look comes soon after the first, but long enough apart that what still slides has
+  // moved off its centre.
+  if (const qint64 early = kSettleMs - sinceFound.elapsed(); early > 0) QTest::qWait(int(early));
+  const QPoint before = found->element.centre();
+  const std::optional<Element> now = stillShown(*found);
+  sinceLastLook_.start();
+  sinceFound.start();
+  if (!now) {
+    found.reset();
+    return false;
+  }
+  found->element = *now;
+  return !now->extents.isEmpty() && now->extents.contains(before);
+}
+
 std::optional<AccessibleTree::Element> AccessibleTree::waitFor(const QString& role,
                                                                const QString& name, int timeoutMs) {
   // Settled: found, and a look at that element after a rest finds it still shown, the first
@@ -364,34 +391,30 @@ std::optional<AccessibleTree::Element> AccessibleTree::waitFor(const QString& ro
   // a bouncing button does not. The second look asks the element and those above it only.
   std::optional<Found> found;
   QElapsedTimer sinceFound;
+  lookingSince_.invalidate();
   const bool settled = waitUntil(
       [&] {
-        if (!found) {
-          const QList<Found> matches = look(role, name, 1);
-          if (!matches.isEmpty()) {
-            found = matches.constFirst();
-            sinceFound.start();
-          }
-          return false;
+        if (found) return lookAgain(found, sinceFound);
+        const QList<Found> matches = look(role, name, 1);
+        if (!matches.isEmpty()) {
+          found = matches.constFirst();
+          sinceFound.start();
         }
-        restBeforeLook();
-        // A quick look comes soon after the first: long enough apart that what still slides
-        // has moved off its centre.
-        if (const qint64 early = kSettleMs - sinceFound.elapsed(); early > 0)
-          QTest::qWait(int(early));
-        const QPoint before = found->element.centre();
-        const std::optional<Element> now = stillShown(*found);
-        sinceLastLook_.start();
-        if (!now) {
-          found.reset();
-          return false;
-        }
-        found->element = *now;
-        sinceFound.start();
-        return !now->extents.isEmpty() && now->extents.contains(before);
+        return false;
       },
       timeoutMs);
   if (!settled) return std::nullopt;
+  return found->element;
+}
+
+std::optional<AccessibleTree::Element> AccessibleTree::settle(const Element& element,
+                                                              int timeoutMs) {
+  std::optional<Found> found = Found{element, 0, {}};
+  QElapsedTimer sinceFound;
+  sinceFound.start();
+  lookingSince_.invalidate();
+  const bool settled = waitUntil([&] { return !found || lookAgain(found, sinceFound); }, timeoutMs);
+  if (!settled || !found) return std::nullopt;
   return found->element;
 }
 

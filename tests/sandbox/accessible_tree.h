@@ -73,6 +73,9 @@ public:
   // it a moment later finds it still shown in about the same place; a page sliding in moves it
   // further); nothing on time-out.
   std::optional<Element> waitFor(const QString& role, const QString& name, int timeoutMs = 30000);
+  // Spins the event loop until an element `find` or `findAll` gave has settled on the screen as
+  // waitFor's has, and gives it as it is then; nothing when it is no longer shown or on time-out.
+  std::optional<Element> settle(const Element& element, int timeoutMs = 30000);
 
   // The names of the alerts the program announced (its snack bars), oldest first, from the tree's
   // first reach of the accessibility bus on. An alert stays a few seconds only, which one look at
@@ -117,6 +120,10 @@ private:
   void restBeforeLook();
   // The element a look found as it is now, while it and every element above it are still shown.
   std::optional<Element> stillShown(const Found& match);
+  // Looks at `found` again, once its rest and a moment since `sinceFound` are over: whether it is
+  // still shown with its last centre inside its box. Updates it (none when no longer shown) and
+  // restarts `sinceFound`.
+  bool lookAgain(std::optional<Found>& found, QElapsedTimer& sinceFound);
   QList<Node> children(const Node& node);
 
   QString sessionBusAddress_;
@@ -124,6 +131,8 @@ private:
   // How long the last look at the tree took, and the time since it ended (see walk()).
   qint64 lastLookMs_ = 0;
   QElapsedTimer sinceLastLook_;
+  // Since when looks have followed one another with no more than their rest between them.
+  QElapsedTimer lookingSince_;
   QString sessionConnection_;
   QString accessibilityConnection_;
   std::unique_ptr<AlertRecorder> alerts_;
