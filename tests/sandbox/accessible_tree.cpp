@@ -11,7 +11,10 @@
 #include <QTest>
 #include <QTimer>
 #include <QUuid>
+#include <algorithm>
+#include <limits>
 #include <utility>
+#include <vector>
 
 #include "sandbox/alert_recorder.h"
 #include "support/async.h"
@@ -28,37 +31,141 @@ constexpr uint kScreenCoordinates = 0;
 constexpr int kCallTimeoutMs = 5000;
 // Deeper than any screen nests: the walk stops there should an element list itself below itself.
 constexpr int kMaxDepth = 80;
+// Looks further apart than their rest by this much belong to different waits.
+constexpr qint64 kBetweenWaitsMs = 100;
+// After looks have followed one another this long, each leaves the program at least the rest.
+constexpr qint64 kLongWaitMs = 1500;
+constexpr qint64 kLongWaitRestMs = 200;
+// The least time between the two looks that call an element settled.
+constexpr qint64 kSettleMs = 150;
 
-QDBusMessage callOn(const QString& connection, const QString& service, const QString& path,
-                    const QString& interface, const QString& method,
-                    const QVariantList& arguments = {}) {
+QDBusMessage methodCall(const QString& service, const QString& path, const QString& interface,
+                        const QString& method, const QVariantList& arguments = {}) {
   QDBusMessage message = QDBusMessage::createMethodCall(service, path, interface, method);
   message.setArguments(arguments);
-  // The test's own event loop goes on while the program answers: the fake services the program
-  // talks to run on it, and a look at a busy program can take many seconds, longer than the
-  // program waits for a reply of theirs. (QDBus::BlockWithGui can miss the answer and wait for
-  // ever; the loop here gives up at the call's time-out and looks at the call now and then.)
-  QDBusPendingCall pending = QDBusConnection(connection).asyncCall(message, kCallTimeoutMs);
-  if (!pending.isFinished()) {
+  return message;
+}
+
+// Sends every call at once and waits for all the answers: the program answers a burst of questions
+// in one go, where questions one at a time would wake it, the bus and this side once per question.
+// The test's own event loop goes on while the program answers: the fake services the program
+// talks to run on it, and a look at a busy program can take many seconds, longer than the program
+// waits for a reply of theirs. (QDBus::BlockWithGui can miss the answer and wait for ever; the
+// loop here gives up at the calls' time-out and looks at the calls now and then.)
+QList<QDBusMessage> callAll(const QString& connection, const QList<QDBusMessage>& messages) {
+  QList<QDBusPendingCall> pending;
+  pending.reserve(messages.size());
+  const QDBusConnection bus(connection);
+  for (const QDBusMessage& message : messages) pending << bus.asyncCall(message, kCallTimeoutMs);
+  const auto allFinished = [&] {
+    return std::all_of(pending.cbegin(), pending.cend(),
+                       [](const QDBusPendingCall& call) { return call.isFinished(); });
+  };
+  if (!allFinished()) {
     QEventLoop loop;
-    const QDBusPendingCallWatcher watcher(pending);
-    QObject::connect(&watcher, &QDBusPendingCallWatcher::finished, &loop, &QEventLoop::quit);
+    qsizetype unanswered = 0;
+    std::vector<std::unique_ptr<QDBusPendingCallWatcher>> watchers;
+    for (const QDBusPendingCall& call : std::as_const(pending)) {
+      if (call.isFinished()) continue;
+      ++unanswered;
+      auto& watcher = watchers.emplace_back(std::make_unique<QDBusPendingCallWatcher>(call));
+      QObject::connect(watcher.get(), &QDBusPendingCallWatcher::finished, &loop, [&] {
+        if (--unanswered == 0) loop.quit();
+      });
+    }
     QTimer look;
     QObject::connect(&look, &QTimer::timeout, &loop, [&] {
-      if (pending.isFinished()) loop.quit();
+      if (allFinished()) loop.quit();
     });
     look.start(20);
     QTimer limit;
     limit.setSingleShot(true);
     QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
     limit.start(kCallTimeoutMs + 500);
-    if (!pending.isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!allFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
   }
-  return pending.reply();
+  QList<QDBusMessage> replies;
+  replies.reserve(pending.size());
+  for (const QDBusPendingCall& call : std::as_const(pending)) replies << call.reply();
+  return replies;
+}
+
+QDBusMessage callOn(const QString& connection, const QString& service, const QString& path,
+                    const QString& interface, const QString& method,
+                    const QVariantList& arguments = {}) {
+  return callAll(connection, {methodCall(service, path, interface, method, arguments)})
+      .constFirst();
 }
 
 bool answered(const QDBusMessage& reply) {
   return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty();
+}
+
+// What GetChildren answered: each child's program and object path.
+QList<AccessibleTree::Node> childrenIn(const QDBusMessage& reply) {
+  QList<AccessibleTree::Node> nodes;
+  if (!answered(reply)) return nodes;
+  const auto list = reply.arguments().constFirst().value<QDBusArgument>();
+  list.beginArray();
+  while (!list.atEnd()) {
+    AccessibleTree::Node child;
+    QDBusObjectPath path;
+    list.beginStructure();
+    list >> child.service >> path;
+    list.endStructure();
+    child.path = path.path();
+    nodes << child;
+  }
+  list.endArray();
+  return nodes;
+}
+
+// What GetState answered: two 32-bit words, the first holding states 0 to 31; none unanswered.
+quint64 statesIn(const QDBusMessage& reply) {
+  quint64 states = 0;
+  if (!answered(reply)) return states;
+  const auto words = reply.arguments().constFirst().value<QDBusArgument>();
+  words.beginArray();
+  for (int shift = 0; !words.atEnd() && shift < 64; shift += 32) {
+    uint word = 0;
+    words >> word;
+    states |= quint64(word) << shift;
+  }
+  words.endArray();
+  return states;
+}
+
+// What GetExtents answered; empty unanswered.
+QRect extentsIn(const QDBusMessage& reply) {
+  if (!answered(reply)) return {};
+  const auto box = reply.arguments().constFirst().value<QDBusArgument>();
+  int x = 0, y = 0, width = 0, height = 0;
+  box.beginStructure();
+  box >> x >> y >> width >> height;
+  box.endStructure();
+  return {x, y, width, height};
+}
+
+// A property's text (Properties.Get answers a variant); empty unanswered.
+QString propertyTextIn(const QDBusMessage& reply) {
+  return answered(reply) ? reply.arguments().constFirst().value<QDBusVariant>().variant().toString()
+                         : QString();
+}
+
+QDBusMessage getState(const AccessibleTree::Node& node) {
+  return methodCall(node.service, node.path, kAccessible, QStringLiteral("GetState"));
+}
+QDBusMessage getProperty(const AccessibleTree::Node& node, const QString& property) {
+  return methodCall(node.service, node.path, QStringLiteral("org.freedesktop.DBus.Properties"),
+                    QStringLiteral("Get"), {kAccessible, property});
+}
+QDBusMessage getExtents(const AccessibleTree::Node& node) {
+  return methodCall(node.service, node.path, kComponent, QStringLiteral("GetExtents"),
+                    {kScreenCoordinates});
+}
+
+bool shownIn(quint64 states) {
+  return ((states >> AccessibleTree::Showing) & 1U) && ((states >> AccessibleTree::Visible) & 1U);
 }
 
 }  // namespace
@@ -103,152 +210,212 @@ bool AccessibleTree::connectAccessibilityBus() {
 }
 
 QList<AccessibleTree::Node> AccessibleTree::children(const Node& node) {
-  const QDBusMessage reply = callOn(accessibilityConnection_, node.service, node.path, kAccessible,
-                                    QStringLiteral("GetChildren"));
-  QList<Node> nodes;
-  if (!answered(reply)) return nodes;
-  const auto list = reply.arguments().constFirst().value<QDBusArgument>();
-  list.beginArray();
-  while (!list.atEnd()) {
-    Node child;
-    QDBusObjectPath path;
-    list.beginStructure();
-    list >> child.service >> path;
-    list.endStructure();
-    child.path = path.path();
-    nodes << child;
-  }
-  list.endArray();
-  return nodes;
+  return childrenIn(callOn(accessibilityConnection_, node.service, node.path, kAccessible,
+                           QStringLiteral("GetChildren")));
 }
 
 std::optional<AccessibleTree::Node> AccessibleTree::applicationRoot() {
   if (!connectAccessibilityBus()) return std::nullopt;
   for (const Node& program : children(Node{kRegistry, kRootPath})) {
-    const QDBusMessage name = callOn(accessibilityConnection_, program.service, program.path,
-                                     QStringLiteral("org.freedesktop.DBus.Properties"),
-                                     QStringLiteral("Get"), {kAccessible, QStringLiteral("Name")});
-    if (answered(name) &&
-        name.arguments().constFirst().value<QDBusVariant>().variant().toString() == application_)
-      return program;
+    const QList<QDBusMessage> name =
+        callAll(accessibilityConnection_, {getProperty(program, QStringLiteral("Name"))});
+    if (propertyTextIn(name.constFirst()) == application_) return program;
   }
   return std::nullopt;
 }
 
-AccessibleTree::Element AccessibleTree::describe(const Node& node) {
-  Element element{node.service, node.path, {}, {}, 0, {}};
-  const QDBusMessage state = callOn(accessibilityConnection_, node.service, node.path, kAccessible,
-                                    QStringLiteral("GetState"));
-  if (answered(state)) {
-    // Two 32-bit words, the first holding states 0 to 31.
-    const auto words = state.arguments().constFirst().value<QDBusArgument>();
-    words.beginArray();
-    for (int shift = 0; !words.atEnd() && shift < 64; shift += 32) {
-      uint word = 0;
-      words >> word;
-      element.states |= quint64(word) << shift;
-    }
-    words.endArray();
-  }
-  const QDBusMessage role = callOn(accessibilityConnection_, node.service, node.path, kAccessible,
-                                   QStringLiteral("GetRoleName"));
-  if (answered(role)) element.role = role.arguments().constFirst().toString();
-  return element;
-}
-
-void AccessibleTree::describeFurther(Element& element) {
-  const Node node{element.service, element.path};
-  const QDBusMessage name = callOn(accessibilityConnection_, node.service, node.path,
-                                   QStringLiteral("org.freedesktop.DBus.Properties"),
-                                   QStringLiteral("Get"), {kAccessible, QStringLiteral("Name")});
-  if (answered(name))
-    element.name = name.arguments().constFirst().value<QDBusVariant>().variant().toString();
-  const QDBusMessage extents = callOn(accessibilityConnection_, node.service, node.path, kComponent,
-                                      QStringLiteral("GetExtents"), {kScreenCoordinates});
-  if (answered(extents)) {
-    const auto box = extents.arguments().constFirst().value<QDBusArgument>();
-    int x = 0, y = 0, width = 0, height = 0;
-    box.beginStructure();
-    box >> x >> y >> width >> height;
-    box.endStructure();
-    element.extents = QRect(x, y, width, height);
-  }
-}
-
-void AccessibleTree::walk(const Node& node, int depth, const QString& role,
-                          const std::function<bool(const Element&, int)>& visit) {
-  // A look asks the program about every element shown, a few D-Bus calls each, and the program
-  // answers on its main thread, the one that also loads and draws its pages. Looks back to back
-  // (a wait polls every 10 ms) would leave it little of its time on a busy machine, and every
-  // road's wait would drag on; so a look first leaves the program as long as the last one took.
-  if (sinceLastLook_.isValid()) {
-    const qint64 rest = lastLookMs_ - sinceLastLook_.elapsed();
-    if (rest > 0) QTest::qWait(int(rest));
-  }
+QList<AccessibleTree::Found> AccessibleTree::look(const QString& role, const QString& name,
+                                                  qsizetype limit) {
+  QList<Found> found;
+  const std::optional<Node> root = applicationRoot();
+  if (!root) return found;
+  restBeforeLook();
   QElapsedTimer look;
   look.start();
-  std::function<bool(const Node&, int)> step = [&](const Node& at, int level) {
-    Element element = describe(at);
-    // The program itself carries no place on the screen; below it, what is not shown (a hidden
-    // item, a page under the one pushed over it) hides everything it holds.
-    const bool shown = element.role == QLatin1String("application") ||
-                       (element.has(Showing) && element.has(Visible));
-    if (!shown) return true;
-    // Most of a look is passing elements of other roles on the way down: their name and place
-    // would be two questions more each, never read.
-    if (role.isEmpty() || element.role == role) {
-      describeFurther(element);
-      if (!visit(element, level)) return false;
-    }
-    if (level >= kMaxDepth) return true;
-    for (const Node& child : children(at))
-      if (!step(child, level + 1)) return false;
-    return true;
+  // The shown part of the tree, a level at a time: the states of every element of a level in one
+  // burst, then the roles and children of those shown. What is not shown (a hidden item, a page
+  // under the one pushed over it) hides everything it holds, so it is asked nothing more.
+  struct Seen {
+    Node node;
+    int parent = -1;
+    int depth = 0;
+    quint64 states = 0;
+    QString role;
+    QList<int> children;
   };
-  step(node, depth);
+  std::vector<Seen> seen{Seen{*root}};
+  // The program itself carries no place on the screen, so it is not asked whether it is shown.
+  QList<int> shown{0};
+  while (!shown.isEmpty()) {
+    QList<QDBusMessage> calls;
+    for (const int at : std::as_const(shown)) {
+      const Node& node = seen[size_t(at)].node;
+      calls << methodCall(node.service, node.path, kAccessible, QStringLiteral("GetRoleName"));
+      if (seen[size_t(at)].depth < kMaxDepth)
+        calls << methodCall(node.service, node.path, kAccessible, QStringLiteral("GetChildren"));
+    }
+    const QList<QDBusMessage> answers = callAll(accessibilityConnection_, calls);
+    QList<int> next;
+    qsizetype answer = 0;
+    for (const int at : std::as_const(shown)) {
+      const QDBusMessage& roleName = answers[answer++];
+      if (answered(roleName)) seen[size_t(at)].role = roleName.arguments().constFirst().toString();
+      if (seen[size_t(at)].depth >= kMaxDepth) continue;
+      for (const Node& child : childrenIn(answers[answer++])) {
+        seen[size_t(at)].children << int(seen.size());
+        next << int(seen.size());
+        seen.push_back(Seen{child, at, seen[size_t(at)].depth + 1});
+      }
+    }
+    calls.clear();
+    for (const int at : std::as_const(next)) calls << getState(seen[size_t(at)].node);
+    const QList<QDBusMessage> states = callAll(accessibilityConnection_, calls);
+    shown.clear();
+    for (qsizetype i = 0; i < next.size(); ++i) {
+      Seen& element = seen[size_t(next[i])];
+      element.states = statesIn(states[i]);
+      if (shownIn(element.states)) shown << next[i];
+    }
+  }
+  // The elements of the role from the top of the tree down, as a depth-first walk meets them.
+  QList<int> ofRole;
+  std::vector<int> stack{0};
+  while (!stack.empty()) {
+    const int at = stack.back();
+    stack.pop_back();
+    const Seen& element = seen[size_t(at)];
+    if (at == 0 || shownIn(element.states)) {
+      if (role.isEmpty() || element.role == role) ofRole << at;
+      for (auto child = element.children.crbegin(); child != element.children.crend(); ++child)
+        stack.push_back(*child);
+    }
+  }
+  // Their names, then the places of those named so: most elements of a role carry another name,
+  // and their places would never be read.
+  if (name.isEmpty() && ofRole.size() > limit) ofRole.resize(limit);
+  QList<QDBusMessage> calls;
+  for (const int at : std::as_const(ofRole))
+    calls << getProperty(seen[size_t(at)].node, QStringLiteral("Name"));
+  const QList<QDBusMessage> names = callAll(accessibilityConnection_, calls);
+  calls.clear();
+  for (qsizetype i = 0; i < ofRole.size() && found.size() < limit; ++i) {
+    const Seen& element = seen[size_t(ofRole[i])];
+    Found match{Element{element.node.service,
+                        element.node.path,
+                        element.role,
+                        propertyTextIn(names[i]),
+                        element.states,
+                        {}},
+                element.depth,
+                {}};
+    if (!name.isEmpty() && match.element.name != name) continue;
+    for (int up = element.parent; up > 0; up = seen[size_t(up)].parent)
+      match.ancestors.prepend(seen[size_t(up)].node);
+    calls << getExtents(element.node);
+    found << match;
+  }
+  const QList<QDBusMessage> places = callAll(accessibilityConnection_, calls);
+  for (qsizetype i = 0; i < found.size(); ++i) found[i].element.extents = extentsIn(places[i]);
   lastLookMs_ = look.elapsed();
   sinceLastLook_.start();
+  return found;
+}
+
+void AccessibleTree::restBeforeLook() {
+  // A look asks the program about every element shown, and the program answers on its main
+  // thread, the one that also loads and draws its pages. Looks back to back (a wait polls every
+  // 10 ms) would leave it little of its time on a busy machine, and every road's wait would drag
+  // on; so a look first leaves the program as long as the last one took. Once looks have followed
+  // one another for a while, what is awaited is slow in coming (an answer, a page loading): the
+  // looks come further apart, which leaves the program, and the machine, more of their time.
+  if (!sinceLastLook_.isValid()) return;
+  const qint64 since = sinceLastLook_.elapsed();
+  if (!lookingSince_.isValid() || since > lastLookMs_ + kBetweenWaitsMs) lookingSince_.start();
+  qint64 rest = lastLookMs_;
+  if (lookingSince_.elapsed() > kLongWaitMs) rest = std::max(rest, kLongWaitRestMs);
+  if (rest - since > 0) QTest::qWait(int(rest - since));
 }
 
 bool AccessibleTree::hasApplication() { return applicationRoot().has_value(); }
 
 QList<AccessibleTree::Element> AccessibleTree::findAll(const QString& role, const QString& name) {
-  QList<Element> found;
-  const std::optional<Node> root = applicationRoot();
-  if (!root) return found;
-  walk(*root, 0, role, [&](const Element& element, int) {
-    if (name.isEmpty() || element.name == name) found << element;
-    return true;
-  });
-  return found;
+  QList<Element> elements;
+  for (const Found& match : look(role, name, std::numeric_limits<qsizetype>::max()))
+    elements << match.element;
+  return elements;
 }
 
 std::optional<AccessibleTree::Element> AccessibleTree::find(const QString& role,
                                                             const QString& name) {
-  const std::optional<Node> root = applicationRoot();
-  if (!root) return std::nullopt;
-  std::optional<Element> found;
-  walk(*root, 0, role, [&](const Element& element, int) {
-    if (name.isEmpty() || element.name == name) found = element;
-    return !found;
-  });
-  return found;
+  const QList<Found> found = look(role, name, 1);
+  if (found.isEmpty()) return std::nullopt;
+  return found.constFirst().element;
+}
+
+std::optional<AccessibleTree::Element> AccessibleTree::stillShown(const Found& match) {
+  // The element and everything above it: hidden ones would hide it, wherever it stands.
+  QList<QDBusMessage> calls;
+  for (const Node& node : match.ancestors) calls << getState(node);
+  const Node self{match.element.service, match.element.path};
+  calls << getState(self) << getExtents(self);
+  const QList<QDBusMessage> answers = callAll(accessibilityConnection_, calls);
+  for (qsizetype i = 0; i + 1 < answers.size(); ++i)
+    if (!shownIn(statesIn(answers[i]))) return std::nullopt;
+  Element element = match.element;
+  element.states = statesIn(answers[answers.size() - 2]);
+  element.extents = extentsIn(answers.constLast());
+  return element;
+}
+
+bool AccessibleTree::lookAgain(std::optional<Found>& found, QElapsedTimer& sinceFound) {
+  restBeforeLook();
+  // The second look comes soon after the first, but long enough apart that what still slides has
+  // moved off its centre.
+  if (const qint64 early = kSettleMs - sinceFound.elapsed(); early > 0) QTest::qWait(int(early));
+  const QPoint before = found->element.centre();
+  const std::optional<Element> now = stillShown(*found);
+  sinceLastLook_.start();
+  sinceFound.start();
+  if (!now) {
+    found.reset();
+    return false;
+  }
+  found->element = *now;
+  return !now->extents.isEmpty() && now->extents.contains(before);
 }
 
 std::optional<AccessibleTree::Element> AccessibleTree::waitFor(const QString& role,
                                                                const QString& name, int timeoutMs) {
-  // Settled: two looks in a row find it, the first one's centre still inside the second's box. A
-  // page sliding in moves further than that between looks; a bouncing button does not.
-  std::optional<Element> found;
+  // Settled: found, and a look at that element after a rest finds it still shown, the first
+  // look's centre still inside its box. A page sliding in moves further than that between looks;
+  // a bouncing button does not. The second look asks the element and those above it only.
+  std::optional<Found> found;
+  QElapsedTimer sinceFound;
+  lookingSince_.invalidate();
   const bool settled = waitUntil(
       [&] {
-        const std::optional<Element> before = std::exchange(found, find(role, name));
-        return found && before && !found->extents.isEmpty() &&
-               found->extents.contains(before->centre());
+        if (found) return lookAgain(found, sinceFound);
+        const QList<Found> matches = look(role, name, 1);
+        if (!matches.isEmpty()) {
+          found = matches.constFirst();
+          sinceFound.start();
+        }
+        return false;
       },
       timeoutMs);
   if (!settled) return std::nullopt;
-  return found;
+  return found->element;
+}
+
+std::optional<AccessibleTree::Element> AccessibleTree::settle(const Element& element,
+                                                              int timeoutMs) {
+  std::optional<Found> found = Found{element, 0, {}};
+  QElapsedTimer sinceFound;
+  sinceFound.start();
+  lookingSince_.invalidate();
+  const bool settled = waitUntil([&] { return !found || lookAgain(found, sinceFound); }, timeoutMs);
+  if (!settled || !found) return std::nullopt;
+  return found->element;
 }
 
 QStringList AccessibleTree::alerts() {
@@ -275,27 +442,25 @@ QString AccessibleTree::text(const Element& element) {
 
 QString AccessibleTree::description(const Element& element) {
   if (!connectAccessibilityBus()) return {};
-  const QDBusMessage reply =
-      callOn(accessibilityConnection_, element.service, element.path,
-             QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
-             {kAccessible, QStringLiteral("Description")});
-  return answered(reply) ? reply.arguments().constFirst().value<QDBusVariant>().variant().toString()
-                         : QString();
+  return propertyTextIn(
+      callAll(accessibilityConnection_,
+              {getProperty(Node{element.service, element.path}, QStringLiteral("Description"))})
+          .constFirst());
 }
 
 QString AccessibleTree::dump() {
+  if (!applicationRoot())
+    return QStringLiteral("(no \"%1\" on the accessibility bus)").arg(application_);
   QString text;
-  const std::optional<Node> root = applicationRoot();
-  if (!root) return QStringLiteral("(no \"%1\" on the accessibility bus)").arg(application_);
-  walk(*root, 0, {}, [&](const Element& element, int depth) {
+  for (const Found& match : look({}, {}, std::numeric_limits<qsizetype>::max())) {
+    const Element& element = match.element;
     const QRect& box = element.extents;
-    text += QString(depth * 2, QLatin1Char(' ')) + QStringLiteral("%1 \"%2\" (%3,%4 %5x%6)\n")
-                                                       .arg(element.role, element.name)
-                                                       .arg(box.x())
-                                                       .arg(box.y())
-                                                       .arg(box.width())
-                                                       .arg(box.height());
-    return true;
-  });
+    text += QString(match.depth * 2, QLatin1Char(' ')) + QStringLiteral("%1 \"%2\" (%3,%4 %5x%6)\n")
+                                                             .arg(element.role, element.name)
+                                                             .arg(box.x())
+                                                             .arg(box.y())
+                                                             .arg(box.width())
+                                                             .arg(box.height());
+  }
   return text;
 }

@@ -10,7 +10,6 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -70,10 +69,13 @@ public:
   // tree down; an empty `name` matches any name.
   QList<Element> findAll(const QString& role, const QString& name = {});
   std::optional<Element> find(const QString& role, const QString& name = {});
-  // Spins the event loop until `find` finds one that has settled on the screen (two looks in a
-  // row find it in about the same place; a page sliding in moves it further); nothing on
-  // time-out.
+  // Spins the event loop until `find` finds one that has settled on the screen (a second look at
+  // it a moment later finds it still shown in about the same place; a page sliding in moves it
+  // further); nothing on time-out.
   std::optional<Element> waitFor(const QString& role, const QString& name, int timeoutMs = 30000);
+  // Spins the event loop until an element `find` or `findAll` gave has settled on the screen as
+  // waitFor's has, and gives it as it is then; nothing when it is no longer shown or on time-out.
+  std::optional<Element> settle(const Element& element, int timeoutMs = 30000);
 
   // The names of the alerts the program announced (its snack bars), oldest first, from the tree's
   // first reach of the accessibility bus on. An alert stays a few seconds only, which one look at
@@ -95,20 +97,33 @@ public:
   // shows of the tree.
   QString dump();
 
-private:
+  // Where an element is on the accessibility bus.
   struct Node {
     QString service;
     QString path;
   };
+
+private:
+  // A shown element a look found: its depth in the tree and the elements above it, from the top
+  // (the program itself left out).
+  struct Found {
+    Element element;
+    int depth = 0;
+    QList<Node> ancestors;
+  };
   bool connectAccessibilityBus();
   std::optional<Node> applicationRoot();
-  // Walks the shown part of the tree under `node` depth first, visiting the elements of `role`
-  // (every element when empty); `visit` returns false to stop.
-  void walk(const Node& node, int depth, const QString& role,
-            const std::function<bool(const Element&, int)>& visit);
-  // An element's states and role; describeFurther adds its name and place.
-  Element describe(const Node& node);
-  void describeFurther(Element& element);
+  // The shown elements with this role (any when empty) and name (any when empty) from the top of
+  // the tree down, at most `limit` of them, with their names and places.
+  QList<Found> look(const QString& role, const QString& name, qsizetype limit);
+  // Leaves the program as long as the last look took (see look()).
+  void restBeforeLook();
+  // The element a look found as it is now, while it and every element above it are still shown.
+  std::optional<Element> stillShown(const Found& match);
+  // Looks at `found` again, once its rest and a moment since `sinceFound` are over: whether it is
+  // still shown with its last centre inside its box. Updates it (none when no longer shown) and
+  // restarts `sinceFound`.
+  bool lookAgain(std::optional<Found>& found, QElapsedTimer& sinceFound);
   QList<Node> children(const Node& node);
 
   QString sessionBusAddress_;
@@ -116,6 +131,8 @@ private:
   // How long the last look at the tree took, and the time since it ended (see walk()).
   qint64 lastLookMs_ = 0;
   QElapsedTimer sinceLastLook_;
+  // Since when looks have followed one another with no more than their rest between them.
+  QElapsedTimer lookingSince_;
   QString sessionConnection_;
   QString accessibilityConnection_;
   std::unique_ptr<AlertRecorder> alerts_;

@@ -46,6 +46,11 @@ protected:
   // Opens the lowest card's "More" menu (of the reader's and the cards' "More" buttons, the
   // lowest) and waits for the entry `expected`.
   bool cardMenuShows(const QString& expected) {
+    // A menu still closing takes the next press for its own: the card's button is pressed once
+    // the last menu is gone.
+    if (!waitUntil([&] { return tree->findAll(QStringLiteral("menu item")).isEmpty(); },
+                   kPatienceMs))
+      return false;
     const auto more = furthest(atspi_role::button, QStringLiteral("More"), false);
     return more && desktop->click(more->centre()) &&
            tree->waitFor(QStringLiteral("menu item"), expected, kPatienceMs);

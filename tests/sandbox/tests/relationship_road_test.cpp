@@ -876,7 +876,8 @@ TEST_F(RelationshipRoadTest, TheNewContactFormsTagsAndGroupsFieldsGoWithTheConta
                  return !all.isEmpty();
                },
                kPatienceMs) &&
-           desktop->click(save->centre());
+           // A sheet slides in: its button is pressed once it stands still.
+           (save = tree->settle(*save, kPatienceMs)) && desktop->click(save->centre());
   };
   // A field's description names what it holds.
   const auto fieldHolds = [&](const char* key, const QString& value) {
@@ -939,7 +940,8 @@ TEST_F(RelationshipRoadTest, TheNewContactFormsTagsAndGroupsFieldsGoWithTheConta
                  return save.has_value();
                },
                kPatienceMs) &&
-           desktop->click(save->centre());
+           // A sheet slides in: its button is pressed once it stands still.
+           (save = tree->settle(*save, kPatienceMs)) && desktop->click(save->centre());
   };
 
   // ---- The repetition field: a weekly series on Monday and Wednesday, shown once saved.
