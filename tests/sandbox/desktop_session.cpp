@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <csignal>
 #include <cstdlib>
 
@@ -76,6 +77,13 @@ QProcessEnvironment DesktopSession::programEnvironment() const {
     env.insert(QStringLiteral("DISPLAY"), xvfb_->display());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    // Each start has a fresh home, where GStreamer would scan every plugin again to make its
+    // registry: the starts share one instead (GStreamer replaces the file whole, so starts side by
+    // side may share it, and it scans again when a plugin changes).
+    if (!env.contains(QStringLiteral("GST_REGISTRY")))
+      env.insert(QStringLiteral("GST_REGISTRY"),
+                 QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+                     QStringLiteral("/tarvo-sandbox/gstreamer-registry.bin"));
   }
   env.insert(QStringLiteral("TARVO_SETTINGS"), options_.settingsPath);
   return env;

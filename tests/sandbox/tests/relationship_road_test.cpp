@@ -929,19 +929,28 @@ TEST_F(RelationshipRoadTest, TheNewContactFormsTagsAndGroupsFieldsGoWithTheConta
   // The step's own save, and the save of a sheet opened over the step (any other one).
   const auto stepSave = tree->waitFor(button, en("save"), kPatienceMs);
   ASSERT_TRUE(stepSave) << context();
+  const auto sheetSave = [&]() -> std::optional<AccessibleTree::Element> {
+    for (const auto& found : tree->findAll(button, en("save")))
+      if (found.centre() != stepSave->centre()) return found;
+    return std::nullopt;
+  };
+  // The sheet's save stands grey until the sheet's choice reaches it, a moment after its chip
+  // shows it, and assistive technology is not told when it turns active: a press on it while grey
+  // does nothing and sends nothing, so it is pressed again, as a person would, until one sends.
   const auto saveOverStep = [&] {
     std::optional<AccessibleTree::Element> save;
-    return waitUntil(
-               [&] {
-                 // Enabled: a sheet's choice reaches it a moment after its chip shows it.
-                 for (const auto& found : tree->findAll(button, en("save")))
-                   if (found.centre() != stepSave->centre() && found.has(AccessibleTree::Enabled))
-                     save = found;
-                 return save.has_value();
-               },
-               kPatienceMs) &&
-           // A sheet slides in: its button is pressed once it stands still.
-           (save = tree->settle(*save, kPatienceMs)) && desktop->click(save->centre());
+    if (!waitUntil([&] { return (save = sheetSave()).has_value(); }, kPatienceMs)) return false;
+    const qsizetype before = fake.requests().size();
+    const auto sent = [&] { return fake.requests().size() > before; };
+    for (int press = 0; press < 4; ++press) {
+      // A sheet slides in: its button is pressed once it stands still.
+      save = tree->settle(*save, kPatienceMs);
+      if (!save || !desktop->click(save->centre())) return false;
+      if (waitUntil(sent, 3000)) return true;
+      save = sheetSave();
+      if (!save) return false;
+    }
+    return false;
   };
 
   // ---- The repetition field: a weekly series on Monday and Wednesday, shown once saved.
