@@ -1,5 +1,6 @@
 #include "auth_data/interceptors/interceptors.h"
 
+#include "common/domain_resources/member_lifetime.h"
 #include "common/logger.h"
 
 #ifndef TARVO_APP_VERSION
@@ -12,6 +13,20 @@
 namespace {
 
 constexpr auto kRetriedWithoutTokens = "auth_foreign_origin";
+// Which member's tokens a request went out with: the count of member ends when they were put on it.
+constexpr auto kSentForMember = "auth_member_generation";
+
+void markMember(HttpRequestOptions& options) {
+  options.extra[QLatin1String(kSentForMember)] =
+      QVariant::fromValue(MemberLifetime::instance().generation());
+}
+
+// The member whose tokens the request carried has ended since (signed out, expired, switched
+// organisation).
+bool sentForEndedMember(const HttpRequestOptions& options) {
+  const QVariant sentFor = options.extra.value(QLatin1String(kSentForMember));
+  return sentFor.isValid() && sentFor.toULongLong() != MemberLifetime::instance().generation();
+}
 
 bool isHttpish(const QString& scheme) {
   return scheme == QLatin1String("https") || scheme == QLatin1String("http");
@@ -183,11 +198,18 @@ QCoro::Task<void> RefreshInterceptor::regenerateAccessToken() {
 QCoro::Task<void> RefreshInterceptor::regenerate() {
   succeeded_ = false;
   consoleLog(QStringLiteral("regenerateAccessToken"));
+  const quint64 member = MemberLifetime::instance().generation();
   try {
     const std::optional<QString> refreshToken = co_await local_->getRefreshToken();
     Json body = Json::object();
     body["refresh"] = refreshToken ? Json(toStd(*refreshToken)) : Json(nullptr);
     const AccessTokenApiDto answer = co_await api_->refresh(std::move(body));
+    // Tokens refreshed for a member who ended meanwhile are never kept: the next member, or the
+    // sign-in page, would hold them.
+    if (MemberLifetime::instance().generation() != member) {
+      consoleLog(QStringLiteral("the member ended during the refresh: its tokens are dropped"));
+      co_return;
+    }
     try {
       QCoro::Task<void> storing =
           local_->setTokens(answer.access, answer.refresh.value_or(QString()));
@@ -231,6 +253,7 @@ bool AuthInterceptor::tryAdjustRequest(HttpRequestOptions& options) {
   if (!access) return false;
   options.headers.set(QByteArrayLiteral("Authorization"), bearerHeader(*access));
   options.sameOriginRedirectsOnly = true;
+  markMember(options);
   return true;
 }
 
@@ -243,6 +266,7 @@ QCoro::Task<Interceptor::RequestStep> AuthInterceptor::onRequest(HttpRequestOpti
   if (!access || !refresh) co_return rejection(options, true, Json{{"no_token", "no_token"}});
   options.headers.set(QByteArrayLiteral("Authorization"), bearerHeader(*access));
   options.sameOriginRedirectsOnly = true;
+  markMember(options);
   co_return options;
 }
 
@@ -250,12 +274,23 @@ QCoro::Task<Interceptor::ErrorStep> AuthInterceptor::onError(HttpError error, Ht
   consoleLog(QStringLiteral("onError interceptor super app  ") + bodyTypeName(error));
   const bool repeat = error.requestOptions.extra.contains(QLatin1String(kRepeatedMark));
   const bool foreign = error.requestOptions.extra.contains(QLatin1String(kRetriedWithoutTokens));
+  // A request that went out with the tokens of a member who has ended since (a call's leave
+  // answered after the sign-out) was refused for that member's tokens: it comes back as it is.
+  // Refreshing or expiring the session would end the sign-in or the session of whoever came next.
+  if (isTokenAnswer(error) && sentForEndedMember(error.requestOptions)) {
+    consoleLog(QStringLiteral("refused for a member who has ended: no refresh"));
+    co_return error;
+  }
   if (isTokenAnswer(error) && !repeat && !foreign) {
     try {
       // The address goes to the log without its query: it can carry codes and tokens.
       consoleLog(QStringLiteral("ERROR AUTH refreshing token  super app ") +
                  redactedAddress(error.requestOptions.uri()));
       co_await refresher_->regenerateAccessToken();
+      if (sentForEndedMember(error.requestOptions)) {
+        consoleLog(QStringLiteral("the member ended during the refresh: no repeat"));
+        co_return error;
+      }
       const bool ok = refresher_->lastRefreshSucceeded();
       consoleLog(QStringLiteral("Regenerate access token finish with success ") +
                  (ok ? QStringLiteral("true") : QStringLiteral("false")));

@@ -451,6 +451,44 @@ TEST_F(InterceptorChainTest, NoAccessTokenAfterASuccessfulRefreshExpiresTheSessi
   EXPECT_TRUE(storage->entries.isEmpty());
 }
 
+// The member ends (signs out, here) while one of their requests is at the service, which then
+// refuses it for their tokens: the refusal comes back as it is, with no refresh kept and no session
+// expiry, which would end the sign-in or the session of the next member. Either the end comes
+// before the refusal, or during the refresh the refusal starts.
+TEST_F(InterceptorChainTest, ARefusalForAMemberWhoHasEndedNeitherRefreshesNorExpiresTheSession) {
+  const auto signOut = [] { MemberLifetime::instance().end(MemberEnd::signOut); };
+  const auto refused = StubResponse::json({{"code", "token_not_valid"}}, 401);
+  struct Case {
+    const char* name;
+    bool endsBeforeTheRefusal;
+    int refreshes;
+  };
+  for (const Case& c :
+       {Case{"ended before the refusal", true, 0}, Case{"ended during the refresh", false, 1}}) {
+    SCOPED_TRACE(c.name);
+    storeTokens("old", "ref");
+    server->clearRequests();
+    server->on("GET", kItems, [&](const RecordedRequest&) {
+      if (c.endsBeforeTheRefusal) signOut();
+      return refused;
+    });
+    server->on("POST", "/authorization/token/refresh/", [&](const RecordedRequest&) {
+      signOut();
+      return StubResponse::json({{"access", "new"}, {"refresh", "ref-new"}});
+    });
+    ExpiredListener expired(*session);
+    auto result = runTask(serviceClient()->get(QStringLiteral("items")));
+    ASSERT_FALSE(result.has_value());
+    EXPECT_EQ(result.error().response ? result.error().response->statusCode : 0, 401);
+    EXPECT_EQ(requestsTo(QStringLiteral("/authorization/token/refresh/")), c.refreshes);
+    EXPECT_EQ(requestsTo(kItems), 1) << "repeated for a member who has ended";
+    EXPECT_NE(stored(QStringLiteral("access")), std::optional<QString>(QStringLiteral("new")))
+        << "a refreshed token outlived its member";
+    QTest::qWait(50);
+    EXPECT_TRUE(expired.seen.isEmpty()) << expired.seen.join(' ').toStdString();
+  }
+}
+
 // The keyring refusing the refreshed tokens does not sign the member out: they hold in memory,
 // and the member is told once, as without a keyring, that the next start asks for a sign-in.
 TEST_F(InterceptorChainTest, ARefreshTheKeyringRefusesToKeepStillRepeatsTheRequest) {
