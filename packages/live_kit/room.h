@@ -99,7 +99,8 @@ public:
   QCoro::Task<BridgeResult<void>> setMicrophoneEnabled(bool on);
   QCoro::Task<BridgeResult<void>> setCameraEnabled(bool on);
   // Shares a screen or window (a source id of the bridge's desktop capturer; none: the main
-  // display) at 1920 x 1080 and 15 frames/s, or stops the share: its track leaves the publisher and
+  // display) at 15 frames/s, scaled down into `screenShareSize` when it is larger (its aspect
+  // kept), or stops the share: its track leaves the publisher and
   // its capture is released, so the next share may pick another source.
   QCoro::Task<BridgeResult<void>> setScreenShareEnabled(bool on,
                                                         std::optional<QString> sourceId = {});
@@ -118,6 +119,8 @@ public:
   // The most a published camera or screen share may send, in bit/s; the encoder is held to it.
   qint64 cameraMaxBitrate = 1'700'000;
   qint64 screenShareMaxBitrate = 2'500'000;
+  // The most a shared screen sends of its picture: a larger one goes out scaled down into it.
+  QSize screenShareSize{1920, 1080};
   // Simulcast: a published camera or screen goes out in layers (`publishedLayers`), each announced
   // to the service, which gives every subscriber the one that suits it. Off: one layer.
   bool simulcast = true;

@@ -48,10 +48,11 @@ QCoro::Task<void> setTrackEnabled(QString trackId, bool enabled, QString owner) 
   if (!reply.isValue()) consoleLog(QStringLiteral("LiveKit: a track switch failed"));
 }
 
-// A shared screen: the named source (none: the main display) at 1920 x 1080 and 15 frames/s.
-QVariantMap screenShareConstraints(const QString& sourceId) {
-  QVariantMap video{
-      {"width", 1920}, {"height", 1080}, {"mandatory", QVariantMap{{"frameRate", 15}}}};
+// A shared screen: the named source (none: the main display) at 15 frames/s, fitted inside `size`.
+QVariantMap screenShareConstraints(const QString& sourceId, QSize size) {
+  QVariantMap video{{"width", size.width()},
+                    {"height", size.height()},
+                    {"mandatory", QVariantMap{{"frameRate", 15}}}};
   if (!sourceId.isEmpty())
     video.insert(QStringLiteral("deviceId"), QVariantMap{{"exact", sourceId}});
   return {{"video", video}, {"audio", false}};
@@ -423,7 +424,8 @@ QCoro::Task<BridgeResult<void>> Room::publish(livekit::TrackSource source,
   const bool video = source == livekit::CAMERA || screen;
   QVariantMap constraints =
       video ? QVariantMap{{"video", cameraConstraints}} : QVariantMap{{"audio", true}};
-  if (screen) constraints = screenShareConstraints(displaySource.value_or(QString()));
+  if (screen)
+    constraints = screenShareConstraints(displaySource.value_or(QString()), screenShareSize);
   // Made apart and awaited once: GCC 12 cannot compile awaits inside a conditional expression.
   auto capturing =
       screen ? getDisplayMedia(constraints) : RTCFactoryNative::getUserMedia(constraints);

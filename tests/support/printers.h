@@ -3,6 +3,7 @@
 // prints raw bytes. Every support header includes this, so a test that includes any of them gets
 // the same printers in every file.
 #include <QByteArray>
+#include <QSize>
 #include <QString>
 #include <QUrl>
 #include <QVariant>
@@ -14,6 +15,10 @@ inline void PrintTo(const QString& value, std::ostream* out) {
 
 inline void PrintTo(const QByteArray& value, std::ostream* out) {
   *out << '"' << value.toStdString() << '"';
+}
+
+inline void PrintTo(const QSize& value, std::ostream* out) {
+  *out << value.width() << 'x' << value.height();
 }
 
 inline void PrintTo(const QUrl& value, std::ostream* out) {

@@ -20,8 +20,9 @@ const QString kScreenCapture = QStringLiteral("tarvo/screen_capture");
 
 class ScreenShareCall : public CallFixture {
 protected:
-  static void SetUpTestSuite() {
-    xvfb = new XvfbServer(QStringLiteral("1280x800x24"));
+  static void SetUpTestSuite() { startScreen(QStringLiteral("1280x800x24")); }
+  static void startScreen(const QString& geometry) {
+    xvfb = new XvfbServer(geometry);
     ASSERT_TRUE(xvfb->isRunning());
     qputenv("DISPLAY", xvfb->display().toLatin1());
   }
@@ -88,6 +89,12 @@ protected:
 };
 
 XvfbServer* ScreenShareCall::xvfb = nullptr;
+
+// A screen larger than the room's share size.
+class LargeScreenShareCall : public ScreenShareCall {
+protected:
+  static void SetUpTestSuite() { startScreen(QStringLiteral("3840x2160x24")); }
+};
 
 }  // namespace
 
@@ -238,4 +245,34 @@ TEST_F(ScreenShareCall, TheCallPageNamesWhatTheMemberSharesUntilTheShareStops) {
   view.reset();
   runTask(c->hangUp(), 10000);
   call->end();
+}
+
+TEST_F(LargeScreenShareCall, AScreenLargerThanTheRoomsShareSizeGoesOutScaledIntoItWithItsAspect) {
+  media->roomKey = chat.roomKey.toUtf8();
+  auto c = makeController();
+  ASSERT_TRUE(runTask(c->start("c1", "Team", false), 30000));
+  ASSERT_EQ(c->room()->screenShareSize, QSize(1920, 1080));
+  const QString display = mainDisplayId();
+  ASSERT_FALSE(display.isEmpty());
+  runTask(c->toggleScreenShare(display), 20000);
+  ASSERT_TRUE(c->screenSharing());
+
+  // The room hears of 1920 x 1080 for the 3840 x 2160 screen, and of no layer larger.
+  ASSERT_NE(screenTrack(), nullptr);
+  EXPECT_EQ(QSize(int(screenTrack()->width()), int(screenTrack()->height())), QSize(1920, 1080));
+  ASSERT_GT(screenTrack()->layers_size(), 0);
+  for (const auto& layer : screenTrack()->layers())
+    EXPECT_TRUE(layer.width() <= 1920 && layer.height() <= 1080)
+        << layer.width() << "x" << layer.height();
+
+  // And that is what the room decodes of it, with the call's key.
+  QString trackId;
+  for (const auto& t : c->room()->localTracks())
+    if (t.source == livekit::SCREEN_SHARE) trackId = t.track.id;
+  ASSERT_FALSE(trackId.isEmpty());
+  const auto seen = [&] { return media->receivedVideo(identity, trackId); };
+  EXPECT_TRUE(waitUntil([&] { return seen().frames >= 3; }, 30000))
+      << "the room decoded " << seen().frames << " pictures of the share";
+  EXPECT_EQ(seen().size, QSize(1920, 1080));
+  runTask(c->hangUp(), 10000);
 }

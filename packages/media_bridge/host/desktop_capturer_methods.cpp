@@ -1,5 +1,6 @@
 // The bridge's screen sharing on X11: the shareable screens and windows with their thumbnails,
-// their changes as events, and "getDisplayMedia", which captures one of them with ximagesrc. Every
+// their changes as events, and "getDisplayMedia", which captures one of them with ximagesrc, scaled
+// down into the size the call asks for when the source is larger. Every
 // look at the X server happens on one worker thread, in order; replies and events go back to the
 // Qt thread. Under Wayland "getDisplayMedia" goes through the desktop portal instead
 // (portal_screencast.h): its chooser picks the source, whatever source the call names.
@@ -181,7 +182,11 @@ void FlutterWebRTCPlugin::getDisplayMedia(const QVariantMap& constraints, const 
   if (video.typeId() == QMetaType::QVariantMap && isChannelNumber(rate)) fps = int(rate.toDouble());
   // Below 2 frames a second, one.
   if (fps < 2) fps = 1;
-  if (isWaylandPlatform()) return getPortalDisplayMedia(fps, result);
+  // The room's share size: a larger screen goes out scaled down into it, so the room never gets
+  // more pixels than it asked for (and the encoder's bit rate is spent on that size).
+  const QSize bound(getConstrainInt(video, QStringLiteral("width")),
+                    getConstrainInt(video, QStringLiteral("height")));
+  if (isWaylandPlatform()) return getPortalDisplayMedia(fps, bound, result);
   // No source named: the main display; a "deviceId" map: the source its "exact" names.
   const bool named = video.typeId() == QMetaType::QVariantMap &&
                      videoMap.value(QStringLiteral("deviceId")).typeId() == QMetaType::QVariantMap;
@@ -191,7 +196,7 @@ void FlutterWebRTCPlugin::getDisplayMedia(const QVariantMap& constraints, const 
   const QString sourceId =
       named && exact.typeId() == QMetaType::QString ? exact.toString() : QString();
   std::weak_ptr<void> alive = alive_;
-  desktopState().worker.start([this, alive, wholeDisplay, sourceId, fps, result] {
+  desktopState().worker.start([this, alive, wholeDisplay, sourceId, fps, bound, result] {
     DesktopSourcesState& state = desktopState();
     std::optional<DesktopSource> source;
     if (wholeDisplay) {
@@ -204,7 +209,7 @@ void FlutterWebRTCPlugin::getDisplayMedia(const QVariantMap& constraints, const 
       source = *found;
     }
     const QByteArray display = state.x11().displayName();
-    postToQtThread(alive, [this, source, sourceId, fps, display, result] {
+    postToQtThread(alive, [this, source, sourceId, fps, bound, display, result] {
       if (!source) {
         result(HostReply::success(QVariantMap{
             {"error", QStringLiteral("No source found for id: ") +
@@ -225,8 +230,8 @@ void FlutterWebRTCPlugin::getDisplayMedia(const QVariantMap& constraints, const 
                        .arg(source->rect.bottom());
       QString error;
       const QString trackId = newUpperUuid();
-      std::shared_ptr<LocalMediaTrack> track =
-          LocalMediaTrack::display(trackId, element, source->rect.size(), fps, error);
+      std::shared_ptr<LocalMediaTrack> track = LocalMediaTrack::display(
+          trackId, element, displayCaptureSize(source->rect.size(), bound), fps, error);
       if (!track) {
         result(HostReply::success(QVariantMap{{"error", error}}));
         return;
@@ -258,10 +263,10 @@ QVariantMap FlutterWebRTCPlugin::displayTrackMap(const LocalMediaTrack& track, b
   return map;
 }
 
-void FlutterWebRTCPlugin::getPortalDisplayMedia(int fps, const Reply& result) {
+void FlutterWebRTCPlugin::getPortalDisplayMedia(int fps, QSize bound, const Reply& result) {
   auto* cast = new PortalScreenCast(QDBusConnection::sessionBus(), this);
   const QPointer<PortalScreenCast> guard(cast);
-  cast->start([this, guard, fps, result](const QString& error) {
+  cast->start([this, guard, fps, bound, result](const QString& error) {
     if (!guard) return;
     PortalScreenCast* cast = guard.data();
     if (!error.isEmpty()) {
@@ -271,7 +276,8 @@ void FlutterWebRTCPlugin::getPortalDisplayMedia(int fps, const Reply& result) {
       return;
     }
     // A size the portal left out: the encoder's usual one; videoscale fits the frames to it.
-    const QSize size = cast->stream().size.isValid() ? cast->stream().size : QSize(1280, 720);
+    const QSize size = displayCaptureSize(
+        cast->stream().size.isValid() ? cast->stream().size : QSize(1280, 720), bound);
     QString trackError;
     const QString trackId = newUpperUuid();
     std::shared_ptr<LocalMediaTrack> track =

@@ -103,10 +103,11 @@ private:
   // Screens and windows to share; false when the method is not theirs.
   bool handleDesktopCapturerMethodCall(const QString& method, const QVariantMap& args,
                                        const std::function<void(HostReply)>& result);
+  // The video's "width" and "height" bound the size the source goes out at (`displayCaptureSize`).
   void getDisplayMedia(const QVariantMap& constraints,
                        const std::function<void(HostReply)>& result);
   // Under Wayland: the portal's chooser picks the source, PipeWire carries its frames.
-  void getPortalDisplayMedia(int fps, const std::function<void(HostReply)>& result);
+  void getPortalDisplayMedia(int fps, QSize bound, const std::function<void(HostReply)>& result);
   // Renderers and frame capture; false when the method is not theirs.
   bool handleVideoMethodCall(const QString& method, const QVariantMap& args,
                              const std::function<void(HostReply)>& result);

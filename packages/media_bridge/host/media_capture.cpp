@@ -50,6 +50,18 @@ VideoTargets videoTargets(const QVariant& constraints) {
   return t;
 }
 
+QSize displayCaptureSize(QSize source, QSize bound) {
+  if (source.width() <= 0 || source.height() <= 0) return source;
+  const qint64 w = source.width();
+  const qint64 h = source.height();
+  const qint64 bw = bound.width() > 0 ? bound.width() : w;
+  const qint64 bh = bound.height() > 0 ? bound.height() : h;
+  if (w <= bw && h <= bh) return source;
+  // Whichever side meets its bound first sets the scale; the other follows it, rounded.
+  if (w * bh >= h * bw) return QSize(int(bw), int(qMax<qint64>(1, (h * bw + w / 2) / w)));
+  return QSize(int(qMax<qint64>(1, (w * bh + h / 2) / h)), int(bh));
+}
+
 std::optional<CaptureFormat> selectFormat(const QList<CaptureFormat>& formats, int tw, int th) {
   std::optional<CaptureFormat> best;
   qint64 bestDistance = 2147483647;

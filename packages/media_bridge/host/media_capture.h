@@ -27,6 +27,11 @@ struct VideoTargets {
 // "mandatory" "minWidth", "minHeight", "minFrameRate".
 VideoTargets videoTargets(const QVariant& videoConstraints);
 
+// The size a shared screen or window goes out at: its own, or, when it is larger than `bound`,
+// the largest size inside the bound with its aspect; never enlarged. A bound of 0 (or less) in
+// one direction leaves that direction free.
+QSize displayCaptureSize(QSize source, QSize bound);
+
 struct CaptureFormat {
   int width = 0;
   int height = 0;

@@ -258,20 +258,29 @@ TEST_F(DesktopCapture, AWindowAndAMonitorAreCapturedInTheirColours) {
   sources();
   struct Case {
     QString id;
+    QSize bound;  // the "width" and "height" the call asks for (none when empty)
     QSize size;
     QRgb colour;
     const char* label;    // the track's: the source's name, for the call page to show
     const char* surface;  // what the track's settings say it shows
   };
   const QList<Case> cases{
-      {QString::number(red_), {300, 200}, qRgb(0xe0, 0, 0), "Red one", "window"},
-      {"main", {800, 1000}, qRgb(0, 0xc0, 0), "LEFT", "monitor"}};
+      {QString::number(red_), {}, {300, 200}, qRgb(0xe0, 0, 0), "Red one", "window"},
+      {"main", {}, {800, 1000}, qRgb(0, 0xc0, 0), "LEFT", "monitor"},
+      // Larger than asked: scaled down into it, the aspect kept; smaller: never enlarged.
+      {"main", {400, 400}, {320, 400}, qRgb(0, 0xc0, 0), "LEFT", "monitor"},
+      {QString::number(red_), {1920, 1080}, {300, 200}, qRgb(0xe0, 0, 0), "Red one", "window"}};
   for (const Case& c : cases) {
-    const HostReply reply = call(
-        "getDisplayMedia",
-        {{"constraints",
-          QVariantMap{{"video", QVariantMap{{"deviceId", QVariantMap{{"exact", c.id}}},
-                                            {"mandatory", QVariantMap{{"frameRate", 15}}}}}}}});
+    SCOPED_TRACE(testing::Message()
+                 << c.id.toStdString() << " inside " << c.bound.width() << "x" << c.bound.height());
+    QVariantMap video{{"deviceId", QVariantMap{{"exact", c.id}}},
+                      {"mandatory", QVariantMap{{"frameRate", 15}}}};
+    if (!c.bound.isEmpty()) {
+      video.insert("width", c.bound.width());
+      video.insert("height", c.bound.height());
+    }
+    const HostReply reply =
+        call("getDisplayMedia", {{"constraints", QVariantMap{{"video", video}}}});
     ASSERT_TRUE(reply.isValue());
     const QVariantMap stream = reply.value.toMap();
     ASSERT_FALSE(stream.contains("error")) << stream.value("error").toString().toStdString();
@@ -285,6 +294,7 @@ TEST_F(DesktopCapture, AWindowAndAMonitorAreCapturedInTheirColours) {
     const QVariantMap settings = trackMap.value("settings").toMap();
     EXPECT_EQ(settings.value("displaySurface"), c.surface);
     EXPECT_EQ(settings.value("width"), c.size.width()) << "the room announces the shared size";
+    EXPECT_EQ(settings.value("height"), c.size.height());
     auto watch = std::make_shared<Watch>();
     track->videoFrames()->addObserver(watch);
     ASSERT_TRUE(waitUntil(
@@ -302,6 +312,30 @@ TEST_F(DesktopCapture, AWindowAndAMonitorAreCapturedInTheirColours) {
     EXPECT_NEAR(qGreen(watch->colour), qGreen(c.colour), 24) << c.id.toStdString();
     EXPECT_NEAR(qBlue(watch->colour), qBlue(c.colour), 24) << c.id.toStdString();
   }
+}
+
+TEST(DisplayCaptureSize, ALargerSourceFitsInsideTheBoundWithItsAspectAndASmallerOneStays) {
+  struct Case {
+    QSize source;
+    QSize bound;
+    QSize sent;
+  };
+  const Case cases[] = {
+      {{3840, 2160}, {1920, 1080}, {1920, 1080}},
+      {{2560, 1600}, {1920, 1080}, {1728, 1080}},  // taller than the bound's aspect
+      {{5120, 1440}, {1920, 1080}, {1920, 540}},   // wider
+      {{2160, 3840}, {1920, 1080}, {608, 1080}},   // a screen turned upright
+      {{1920, 1080}, {1920, 1080}, {1920, 1080}},
+      {{1280, 720}, {1920, 1080}, {1280, 720}},  // never enlarged
+      {{3000, 200}, {1920, 1080}, {1920, 128}},
+      {{3840, 2160}, {0, 0}, {3840, 2160}},     // no bound asked for
+      {{3840, 2160}, {1920, 0}, {1920, 1080}},  // one side bound
+      {{0, 0}, {1920, 1080}, {0, 0}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(displayCaptureSize(c.source, c.bound), c.sent)
+        << c.source.width() << "x" << c.source.height() << " inside " << c.bound.width() << "x"
+        << c.bound.height();
 }
 
 TEST_F(DesktopCapture, TypeErrorsAndSourcesNotFound) {
