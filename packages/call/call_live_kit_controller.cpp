@@ -8,6 +8,7 @@
 #include "common/detached_task.h"
 #include "common/domain_resources/injector.h"
 #include "common/logger.h"
+#include "common/secret_wipe.h"
 #include "desktop/app_router.h"
 #include "desktop/desktop_permissions.h"
 #include "live_kit/e2ee_manager.h"
@@ -410,9 +411,12 @@ QCoro::Task<bool> CallLiveKitController::connectSession(CallSessionEntity sessio
   if (abandoned_) gaveUp = true;
 
   if (!gaveUp) {
-    // End-to-end encryption with the call's shared key: every track sealed, every packet too.
-    const QByteArray key = session.livekit.e2eeKey.toUtf8();
-    auto e2ee = co_await live_kit::E2eeManager::create(key);
+    // End-to-end encryption with the call's shared key: every track sealed, every packet too. The
+    // key lives on in the bridge's key provider alone, which ends with the call: the answer's copy
+    // is wiped here, the one handed over once the bridge has it.
+    QByteArray key = session.livekit.e2eeKey.toUtf8();
+    wipeSecret(session.livekit.e2eeKey);
+    auto e2ee = co_await live_kit::E2eeManager::create(std::move(key));
     if (!self) co_return false;
     if (!e2ee) {
       error = e2ee.error();
@@ -568,6 +572,8 @@ QCoro::Task<void> CallLiveKitController::hangUp() {
 
 QCoro::Task<void> CallLiveKitController::disconnectRoom() {
   std::unique_ptr<live_kit::Room> room = std::move(room_);
+  // The call's key goes with the room that used it.
+  e2ee_.reset();
   QPointer<CallLiveKitController> self(this);
   if (room) co_await room->silence();
   if (!self) co_return;

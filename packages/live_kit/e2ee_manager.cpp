@@ -1,11 +1,24 @@
 #include "live_kit/e2ee_manager.h"
 
 #include "common/detached_task.h"
+#include "common/logger.h"
+#include "common/secret_wipe.h"
+
+#include <QScopeGuard>
 
 namespace live_kit {
 
+namespace {
+QCoro::Task<void> disposeProvider(KeyProviderImpl provider) {
+  const auto disposed = co_await provider.dispose();
+  if (!disposed) consoleLog(QStringLiteral("LiveKit: releasing the key provider failed"));
+}
+}  // namespace
+
 QCoro::Task<std::expected<E2eeManagerRef, QString>> E2eeManager::create(QByteArray sharedKey) {
   using Result = std::expected<E2eeManagerRef, QString>;
+  // However this ends, the key given is wiped: the bridge's provider holds the one copy left.
+  const auto wipe = qScopeGuard([&sharedKey] { wipeSecret(sharedKey); });
   KeyProviderOptions options;
   options.sharedKey = true;
   options.failureTolerance = -1;
@@ -16,19 +29,28 @@ QCoro::Task<std::expected<E2eeManagerRef, QString>> E2eeManager::create(QByteArr
   auto provider = co_await FrameCryptorFactoryImpl::instance().createDefaultKeyProvider(options);
   if (!provider) co_return Result(std::unexpect, provider.error());
   auto keySet = co_await provider->setSharedKey(sharedKey);
-  sharedKey.fill('\0');
-  if (!keySet) co_return Result(std::unexpect, keySet.error());
+  wipeSecret(sharedKey);
+  if (!keySet) {
+    detachLogged(disposeProvider(*provider), "disposing a key provider");
+    co_return Result(std::unexpect, keySet.error());
+  }
   auto data = co_await DataPacketCryptorFactoryImpl::instance().createDataPacketCryptor(
       Algorithm::kAesGcm, *provider);
-  if (!data) co_return Result(std::unexpect, data.error());
+  if (!data) {
+    detachLogged(disposeProvider(*provider), "disposing a key provider");
+    co_return Result(std::unexpect, data.error());
+  }
   co_return Result(E2eeManagerRef{std::shared_ptr<E2eeManager>(new E2eeManager(*provider, *data))});
 }
 
 E2eeManager::~E2eeManager() {
-  auto disposed = [](DataPacketCryptorImpl data) -> QCoro::Task<void> {
+  // The data cryptor first, then the provider with the room's key: the bridge takes them in order,
+  // and the key's last bytes are wiped as the provider goes.
+  auto disposed = [](DataPacketCryptorImpl data, KeyProviderImpl provider) -> QCoro::Task<void> {
     (void)co_await data.dispose();
+    co_await disposeProvider(provider);
   };
-  detachLogged(disposed(data_), "disposing the room's data cryptor");
+  detachLogged(disposed(data_, provider_), "disposing the room's cryptors");
 }
 
 QCoro::Task<std::expected<livekit::EncryptedPacket, QString>> E2eeManager::encrypt(

@@ -46,6 +46,14 @@ QCoro::Task<BridgeResult<void>> KeyProviderImpl::setSifTrailer(QByteArray traile
   co_return {};
 }
 
+QCoro::Task<BridgeResult<void>> KeyProviderImpl::dispose() const {
+  const QVariantMap args{{"keyProviderId", id_}};
+  const HostReply reply = co_await WebRTC::invokeMethod(QStringLiteral("keyProviderDispose"), args);
+  if (!reply.isValue())
+    co_return std::unexpected(unableTo(kScopeKeyProvider, QStringLiteral("dispose"), reply));
+  co_return {};
+}
+
 // --- frame cryptors ---
 
 FrameCryptorImpl::FrameCryptorImpl(QString id)

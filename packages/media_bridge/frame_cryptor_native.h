@@ -41,6 +41,8 @@ public:
   const QString& id() const { return id_; }
   QCoro::Task<BridgeResult<void>> setSharedKey(QByteArray key, int index = 0) const;
   QCoro::Task<BridgeResult<void>> setSifTrailer(QByteArray trailer) const;
+  // The host lets the provider go, and with it every key it holds, once no cryptor uses it.
+  QCoro::Task<BridgeResult<void>> dispose() const;
 
 private:
   QString id_;

@@ -26,6 +26,8 @@ const livekit::TrackInfo* serverTrack(const LiveKitTestServer& room, const QStri
 
 class CallController : public CallFixture {};
 
+QCoro::Task<Either<CallSessionEntity>> answerWith(CallSessionEntity session) { co_return session; }
+
 }  // namespace
 
 TEST_F(CallController, StartingPublishesTheMicrophoneShowsTheOthersAndHangingUpLeaves) {
@@ -622,4 +624,37 @@ TEST_F(CallController, TheCameraIsCappedAsAnnouncedAndTheMicrophoneAllowsRedunda
     }
   }
   runTask(c->hangUp(), 10000);
+}
+
+TEST_F(CallController, TheCallsKeyIsWipedFromTheAnswerAndLeavesTheBridgeWhenTheCallEnds) {
+  QString key = QString::fromLatin1("the key of this one call");
+  const QByteArray keyBytes(key.toLatin1().constData(), key.size());  // a copy of its own
+  CallEntity call;
+  call.id = QStringLiteral("c-key");
+  call.conversationId = QStringLiteral("c1");
+  call.status = CallStatus::active;
+  const CallSessionEntity session(
+      call,
+      CallLiveKitEntity(room.url(), room.token(call.id, identity, QStringLiteral("Me")), key));
+  auto c = makeController();
+  ASSERT_TRUE(runTask(
+      c->connectTo([session](bool) { return answerWith(session); }, {}, "Team", false), 30000));
+  // The answer's text shares its characters with `key`: they are wiped, not merely dropped.
+  EXPECT_EQ(key, QString(keyBytes.size(), QChar(0))) << "the answer still holds the key";
+
+  ASSERT_TRUE(c->room() && c->room()->e2ee);
+  const QString provider = c->room()->e2ee->keyProvider().id();
+  const auto exported = [&provider] {
+    return runTask(WebRTC::invokeMethod(QStringLiteral("keyProviderExportSharedKey"),
+                                        QVariantMap{{"keyProviderId", provider}, {"keyIndex", 0}}),
+                   10000);
+  };
+  ASSERT_TRUE(exported().isValue());
+  EXPECT_EQ(exported().value.toMap().value("result").toByteArray(), keyBytes)
+      << "the bridge seals the call with the key";
+
+  runTask(c->hangUp(), 10000);
+  EXPECT_TRUE(waitUntil([&] { return !exported().isValue(); }, 10000))
+      << "the bridge still holds the key of a call that ended";
+  EXPECT_EQ(exported().error.message, "Invalid keyProvider");
 }

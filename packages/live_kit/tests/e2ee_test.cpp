@@ -97,3 +97,28 @@ TEST_F(RoomEncryption, KeysAreDerivedWithTheServicesClientsSaltSoOtherClientsOpe
     }
   }
 }
+
+// The key handed over ends in the bridge's provider alone: the bytes given are wiped at once, and
+// the provider with its keys goes with the manager.
+TEST_F(RoomEncryption, TheKeyLivesOnlyInTheBridgesProviderAndGoesWithTheManager) {
+  QByteArray key = QByteArray("shared-room-key");
+  const QByteArray given = key;  // shares the bytes handed over
+  auto made = runTask(E2eeManager::create(std::move(key)), 10000);
+  ASSERT_TRUE(made) << made.error().toStdString();
+  EXPECT_EQ(given, QByteArray(15, '\0')) << "the bytes handed over still hold the key";
+
+  const QString provider = made->manager->keyProvider().id();
+  const auto exported = [&provider] {
+    return runTask(WebRTC::invokeMethod(QStringLiteral("keyProviderExportSharedKey"),
+                                        QVariantMap{{"keyProviderId", provider}, {"keyIndex", 0}}),
+                   10000);
+  };
+  const HostReply held = exported();
+  ASSERT_TRUE(held.isValue());
+  EXPECT_EQ(held.value.toMap().value("result").toByteArray(), "shared-room-key");
+
+  made->manager.reset();
+  ASSERT_TRUE(waitUntil([&] { return !exported().isValue(); }, 10000))
+      << "the bridge still holds the key after the manager went";
+  EXPECT_EQ(exported().error.message, "Invalid keyProvider");
+}

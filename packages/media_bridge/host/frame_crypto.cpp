@@ -1,5 +1,7 @@
 #include "media_bridge/host/frame_crypto.h"
 
+#include "common/secret_wipe.h"
+
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/kdf.h>
@@ -59,9 +61,7 @@ SecretBytes& SecretBytes::operator=(const SecretBytes& other) {
 
 SecretBytes::~SecretBytes() { wipe(); }
 
-void SecretBytes::wipe() {
-  if (!bytes_.empty()) OPENSSL_cleanse(bytes_.data(), bytes_.size());
-}
+void SecretBytes::wipe() { wipeSecret(bytes_.data(), bytes_.size()); }
 
 QByteArray SecretBytes::toByteArray() const {
   return {reinterpret_cast<const char*>(bytes_.data()), qsizetype(bytes_.size())};

@@ -3,6 +3,7 @@
 // providers and back to the application on export; they are never logged.
 #include <QMutex>
 
+#include "common/secret_wipe.h"
 #include "media_bridge/host/flutter_webrtc_plugin.h"
 #include "media_bridge/host/frame_crypto.h"
 #include "media_bridge/host/gst_runtime.h"
@@ -283,6 +284,8 @@ bool FlutterWebRTCPlugin::handleFrameCryptorMethodCall(const QString& method,
     const QByteArray key = arg("key").toByteArray();
     const bool done =
         shared ? provider->setSharedKey(index, key) : provider->setKey(participant, index, key);
+    // The provider keeps its own copy; the message's, this call's alone, goes now.
+    wipeSecret(key);
     result(HostReply::success(QVariantMap{{"result", done}}));
     return true;
   }

@@ -335,3 +335,26 @@ TEST_F(CryptorMethods, DataPacketsRoundTripAndATamperedOneFails) {
 }
 
 }  // namespace
+
+// A key set arrives in a message of its own (the channel copies what it carries); once the
+// provider holds the key, the message's bytes are wiped, for both setters.
+TEST_F(CryptorMethods, TheMessageThatBroughtAKeyNoLongerHoldsItOnceTheProviderHasIt) {
+  for (const char* method : {"keyProviderSetSharedKey", "keyProviderSetKey"}) {
+    SCOPED_TRACE(method);
+    const QString provider = keyProvider();
+    const QByteArray key = QByteArray("0123456789abcdef");
+    const QVariantMap message{
+        {"keyProviderId", provider}, {"keyIndex", 0}, {"participantId", "alice"}, {"key", key}};
+    std::optional<HostReply> reply;
+    plugin_.handleMethodCall(method, message, [&](HostReply r) { reply = std::move(r); });
+    ASSERT_TRUE(reply && reply->isValue());
+    EXPECT_EQ(reply->value.toMap().value("result"), true);
+    EXPECT_EQ(message.value("key").toByteArray(), QByteArray(16, '\0'));
+    const QString exporter = QString::fromLatin1(method).replace("Set", "Export");
+    EXPECT_EQ(
+        value(exporter, {{"keyProviderId", provider}, {"keyIndex", 0}, {"participantId", "alice"}})
+            .value("result"),
+        QByteArray("0123456789abcdef"))
+        << "the provider keeps its own copy";
+  }
+}
