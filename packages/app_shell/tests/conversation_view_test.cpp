@@ -332,13 +332,18 @@ TEST_F(View, TheHeaderPictureAndAddingPeopleFollowTheConversationKind) {
                                 {"photo", Json{{"url", "https://example.test/group.png"}}},
                                 {"members_preview", Json::array({Json{{"user", peer}}})},
                                 {"my_last_read_seq", 0}};
+    // The service holds the conversation back until the state before it is in has been seen.
+    const QString path = QStringLiteral("/api/conversations/") + id + QStringLiteral("/");
+    chat->holdIf = [path](const RecordedRequest& r) { return r.method == "GET" && r.path == path; };
     auto view = openView(id);
+    ASSERT_TRUE(waitUntil([&] { return chat->heldCount() == 1; }));
     // Before the conversation is in: initials, the desktop menu adds people, the phone one not.
-    if (!view->conversation()) {
-      EXPECT_TRUE(view->headerAvatar().isEmpty());
-      EXPECT_TRUE(view->canAddMember());
-      EXPECT_FALSE(view->canAddMemberOnPhone());
-    }
+    ASSERT_FALSE(view->conversation().has_value());
+    EXPECT_TRUE(view->headerAvatar().isEmpty());
+    EXPECT_TRUE(view->canAddMember());
+    EXPECT_FALSE(view->canAddMemberOnPhone());
+    chat->holdIf = nullptr;
+    chat->releaseHeld();
     ASSERT_TRUE(waitUntil([&] { return view->conversation().has_value(); }));
     const QVariantMap avatar = view->headerAvatar();
     EXPECT_EQ(avatar.value("kind").toString(), c.avatarKind);

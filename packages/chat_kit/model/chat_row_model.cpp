@@ -307,19 +307,22 @@ QVariant ChatRowModel::rowVariant(int view) const {
 QVariantMap ChatRowModel::drawingOf(const QVariant& value) const {
   if (!value.canConvert<ChatRow>()) return {};
   const auto row = value.value<ChatRow>();
-  return {{QStringLiteral("rowId"), row.id},
-          {QStringLiteral("kind"), chatRowKindName(row.kind)},
-          {QStringLiteral("authorId"), row.authorId},
-          {QStringLiteral("createdAt"), row.createdAt},
-          {QStringLiteral("status"), chatRowStatusName(row.status)},
-          {QStringLiteral("text"), row.text},
-          {QStringLiteral("source"), row.source},
-          {QStringLiteral("fileName"), row.name},
-          {QStringLiteral("mimeType"), row.mimeType},
-          {QStringLiteral("metadata"), row.metadata},
-          {QStringLiteral("isMine"), row.authorId == currentUserId_},
-          {QStringLiteral("timeText"), ChatFormat::timeOfDay(row.createdAt)},
-          {QStringLiteral("fileSizeText"), ChatFormat::fileSize(row.size)}};
+  return {
+      {QStringLiteral("rowId"), row.id},
+      {QStringLiteral("kind"), chatRowKindName(row.kind)},
+      {QStringLiteral("authorId"), row.authorId},
+      {QStringLiteral("createdAt"), row.createdAt},
+      {QStringLiteral("status"), chatRowStatusName(row.status)},
+      {QStringLiteral("text"), row.text},
+      {QStringLiteral("html"), row.text.isEmpty() ? QString() : htmlOf(row.text, row.mentions())},
+      {QStringLiteral("source"), row.source},
+      {QStringLiteral("imageSources"), row.imageSources()},
+      {QStringLiteral("fileName"), row.name},
+      {QStringLiteral("mimeType"), row.mimeType},
+      {QStringLiteral("metadata"), row.metadata},
+      {QStringLiteral("isMine"), row.authorId == currentUserId_},
+      {QStringLiteral("timeText"), ChatFormat::timeOfDay(row.createdAt)},
+      {QStringLiteral("fileSizeText"), ChatFormat::fileSize(row.size)}};
 }
 
 void ChatRowModel::refreshAround(int rowIndex) {

@@ -95,7 +95,8 @@ public:
   // For delegates: the full row of a view index as a gadget-bearing variant.
   Q_INVOKABLE QVariant rowVariant(int viewIndex) const;
   // For QML: a row kept outside the list (a reply under a post) with the fields a row's drawing
-  // reads from its delegate (its time, file size, status, whether it is the member's own).
+  // reads from its delegate (its time, file size, status, whether it is the member's own, its
+  // formatted caption and the addresses of its pictures).
   Q_INVOKABLE QVariantMap drawingOf(const QVariant& row) const;
   // For QML: the formatted text of an inline text (a caption of a reply item, a post body).
   Q_INVOKABLE QString htmlOf(const QString& text, const QVariantMap& mentions) const;

@@ -62,7 +62,10 @@ Item {
     // row's bottom under the composer. Once the fade has ended the row tells the list its height
     // again: changed and restored at once, the list lays the rows out at their present heights.
     property real settleNudge: 0
-    onOpacityChanged: if (opacity === 1) Qt.callLater(() => settleInList())
+    // The next pass of the event loop, through a timer of the row's own, which goes with it: a
+    // row destroyed meanwhile (its list closed) is not called.
+    onOpacityChanged: if (opacity === 1) settle.restart()
+    Timer { id: settle; interval: 0; onTriggered: d.settleInList() }
     function settleInList() {
         settleNudge = 0.5
         settleNudge = 0

@@ -160,7 +160,13 @@ Item {
         onAtYBeginningChanged: if (atYBeginning && count > 0 && widget.loadOlderAction) widget.loadOlderAction()
         add: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 250 } }
         remove: Transition { NumberAnimation { property: "opacity"; to: 0; duration: 250 } }
-        displaced: Transition { NumberAnimation { properties: "y"; duration: 250 } }
+        // A row still fading in when the next one arrives is displaced by it, and the list stops
+        // the fade where it was: the displacement finishes it, or a busy conversation would leave
+        // its rows (and their hover toolbars) half drawn.
+        displaced: Transition {
+            NumberAnimation { properties: "y"; duration: 250 }
+            NumberAnimation { property: "opacity"; to: 1; duration: 250 }
+        }
         delegate: DelegateChooser {
             role: "drawing"
             DelegateChoice { roleValue: "text"; ChatRowDelegate { chat: widget; content: textContent } }
@@ -581,16 +587,28 @@ Item {
         PeopleImage { fitted: true; boxWidth: width - ScreenUtil.w(8); boxHeight: Math.min(0.75 * boxWidth, ScreenUtil.h(420)) }
     }
     Component {
+        id: replyPicture
+        PeopleImage { chat: widget; fitted: true; boxWidth: ScreenUtil.w(140); boxHeight: ScreenUtil.h(140); captionWidth: width }
+    }
+    Component {
         id: replyItemDrawing
         Item {
             id: r
             property var row: ChatKit.emptyRow
             readonly property bool isText: row && row.kind === "text"
             implicitHeight: isText ? replyText.implicitHeight : row && row.kind === "system" ? replySystem.implicitHeight
-                          : row && row.kind === "image" ? replyImage.height : row && row.kind === "file" ? replyFile.implicitHeight : 0
+                          : row && row.kind === "image" ? replyImage.implicitHeight : row && row.kind === "file" ? replyFile.implicitHeight : 0
             width: parent ? parent.width : 0
             Text { id: replyText; visible: r.isText; width: parent.width; wrapMode: Text.Wrap; textFormat: Text.RichText; text: r.isText ? widget.chatController.htmlOf(r.row.text, r.row.metadata.mentions || {}) : ""; font.pixelSize: 15; color: Theme.chatText; onLinkActivated: (link) => ChatKit.openLink(link) }
-            FittedPicture { id: replyImage; visible: r.row && r.row.kind === "image"; source: r.row ? r.row.source : ""; maxWidth: ScreenUtil.w(140); maxHeight: ScreenUtil.h(140); heroTag: r.row ? "hero_img_" + r.row.rowId : ""; tapAction: () => Router.openGallery([{ id: "hero_img_" + r.row.rowId, url: r.row.source }], 0) }
+            // A picture reply as a post's picture is drawn, in a smaller box: one picture fitted,
+            // the grid of several, the caption under it across the reply's width.
+            Loader {
+                id: replyImage
+                active: r.row !== null && r.row.kind === "image"
+                width: parent.width
+                sourceComponent: replyPicture
+                onLoaded: item.row = Qt.binding(() => widget.chatController.drawingOf(r.row))
+            }
             // A file reply is drawn by its type, as its row would be: a voice message, a video or
             // a document.
             Loader {

@@ -14,6 +14,8 @@ Item {
     property real boxWidth: ScreenUtil.w(220)
     property real boxHeight: ScreenUtil.h(220)
     property bool fitted: false
+    // How wide a fitted picture's caption runs (a reply's caption takes the reply's width).
+    property real captionWidth: boxWidth
     readonly property bool mine: row.isMine
     readonly property string caption: row.text.trim()
     readonly property bool grid: row.imageSources.length > 1
@@ -57,7 +59,10 @@ Item {
         Loader { active: image.fitted && (image.grid || image.row.source.length === 0); visible: active; sourceComponent: pictureComponent }
         MessageText {
             visible: image.caption.length > 0
-            width: image.boxWidth
+            width: image.captionWidth
+            // A screen reader meets the caption under the picture as the text it is.
+            Accessible.role: Accessible.StaticText
+            Accessible.name: image.caption
             html: image.row.html
             mentionTapAction: image.chat ? image.chat.mentionTapAction : null
         }

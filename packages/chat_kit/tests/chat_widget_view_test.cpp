@@ -314,4 +314,49 @@ TEST_F(ChatWidgetView, TheNewestRowIsFollowedFromTheNewestEndAndAfterASend) {
     EXPECT_TRUE(waitUntil([&] { return inSight(own); }, 3000)) << "the member's own row";
   }
 }
+// Rows that arrive faster than a row fades in (a busy group, or a reconnect delivering what it
+// missed) each end fully drawn: in a conversation on the desktop and in a narrow window, among a
+// channel's posts and in a thread under its post.
+TEST_F(ChatWidgetView, RowsArrivingFasterThanTheyFadeInEndFullyDrawn) {
+  const QDateTime base(QDate(2026, 12, 1), QTime(9, 0));
+  struct Case {
+    const char* name;
+    bool desktop;
+    int width;
+    bool posts;
+    bool thread;
+  } cases[] = {{"conversation", true, 1280, false, false},
+               {"chat window", false, 420, false, false},
+               {"channel posts", true, 1100, true, false},
+               {"thread", true, 1100, false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QList<ChatRow> rows = textRows(6, "Earlier message %1");
+    if (c.thread)
+      rows.prepend(row(ChatRowKind::text, "post", "ana", base.addSecs(-60), "The post")
+                       .withMetadata({{"threadPost", true}}));
+    ASSERT_NO_FATAL_FAILURE(show(true, c.desktop, c.width, rows, c.posts));
+    ASSERT_TRUE(view->show());
+    view->settle();
+    QStringList added;
+    for (int i = 0; i < 8; ++i) {
+      const QString id = QString("fast%1").arg(i);
+      model->insert(
+          row(ChatRowKind::text, id, "ana", base.addSecs(600 + i), QString("Quick %1").arg(i)));
+      added << id;
+      // Less than a fade apart, as a burst arrives.
+      QTest::qWait(60);
+    }
+    const auto drawn = [&](const QString& id) {
+      QQuickItem* r = view->item("row_" + id);
+      return r && qFuzzyCompare(r->opacity(), 1.0) && qFuzzyCompare(r->scale(), 1.0);
+    };
+    for (const QString& id : added) {
+      EXPECT_TRUE(waitUntil([&] { return drawn(id); }, 3000))
+          << id.toStdString() << " opacity "
+          << (view->item("row_" + id) ? view->item("row_" + id)->opacity() : -1);
+    }
+    EXPECT_TRUE(view->warnings().isEmpty()) << view->warnings().join('\n').toStdString();
+  }
+}
 }  // namespace

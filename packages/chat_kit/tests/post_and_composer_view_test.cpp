@@ -86,6 +86,12 @@ TEST_F(PostCards, EveryKindOfPostIsDrawnInItsCard) {
     r.source = QStringLiteral("https://files.test/") + name;
     return r;
   };
+  ChatRow picture =
+      row(ChatRowKind::image, "p1:img", "ana", at, QStringLiteral("The new floor plan"));
+  picture.source = QStringLiteral("https://files.test/plan.png");
+  ChatRow pictures = picture.withMetadata(
+      {{"image_sources", QStringList{"https://files.test/a.png", "https://files.test/b.png",
+                                     "https://files.test/c.png"}}});
   ChatRow custom = row(ChatRowKind::custom, "p1", "ana", at, QString());
   ChatRow quoting = row(ChatRowKind::text, "p1", "ana", at, QStringLiteral("Agreed"));
   quoting.metadata.insert(
@@ -97,12 +103,15 @@ TEST_F(PostCards, EveryKindOfPostIsDrawnInItsCard) {
     const char* name;
     ChatRow post;
     QStringList drawn;
+    QString caption;  // a text only the drawing shows (the card's accessible name is not drawn)
   } cases[] = {
-      {"document", file("brief.pdf", "application/pdf"), {"fileBubble"}},
-      {"video", file("walk.mp4", "video/mp4"), {"videoBubble"}},
-      {"audio without a voice drawing", file("note.m4a", "audio/mp4"), {"fileBubble"}},
-      {"custom", custom, {"ownerDrawing"}},
-      {"forwarded reply", quoting, {"forwardedLabel", "replyQuote"}},
+      {"document", file("brief.pdf", "application/pdf"), {"fileBubble"}, {}},
+      {"video", file("walk.mp4", "video/mp4"), {"videoBubble"}, {}},
+      {"audio without a voice drawing", file("note.m4a", "audio/mp4"), {"fileBubble"}, {}},
+      {"picture", picture, {"fittedPicture", "chatPicture"}, "The new floor plan"},
+      {"pictures", pictures, {"imageGrid", "imageTile_2"}, "The new floor plan"},
+      {"custom", custom, {"ownerDrawing"}, {}},
+      {"forwarded reply", quoting, {"forwardedLabel", "replyQuote"}, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -112,6 +121,10 @@ TEST_F(PostCards, EveryKindOfPostIsDrawnInItsCard) {
     QStringList shown;
     for (QQuickItem* item : QmlView::shownItems(card)) shown << item->objectName();
     for (const auto& name : c.drawn) EXPECT_TRUE(shown.contains(name)) << name.toStdString();
+    if (!c.caption.isEmpty()) {
+      EXPECT_TRUE(QmlView::shownTexts(card).join('\n').contains(c.caption));
+    }
+    EXPECT_TRUE(view->warnings().isEmpty()) << view->warnings().join('\n').toStdString();
   }
 }
 
@@ -158,6 +171,61 @@ TEST_F(PostCards, InlineRepliesDrawTheirFilesByKind) {
   EXPECT_FALSE(voice->property("isSentByMe").toBool());
   EXPECT_TRUE(view->warnings().isEmpty()) << view->warnings().join('\n').toStdString();
   view->snapshot("post_card_file_replies");
+}
+
+// A picture reply under a post is drawn as a post's picture is: one picture fitted to a small box,
+// several as a grid, and the caption under it in either case.
+TEST_F(PostCards, InlineRepliesDrawTheirPicturesWithTheirCaptions) {
+  const QDateTime at(QDate(2026, 3, 2), QTime(10, 0));
+  ChatRow one = row(ChatRowKind::image, "r1:img", "x", at, QStringLiteral("The lobby, as built"));
+  one.source = QStringLiteral("https://files.test/lobby.png");
+  ChatRow several =
+      row(ChatRowKind::image, "r2:img", "x", at, QStringLiteral("Both floors, side by side"));
+  several.source = QStringLiteral("https://files.test/first.png");
+  several = several.withMetadata({{"image_sources", QStringList{"https://files.test/first.png",
+                                                                "https://files.test/second.png"}}});
+  QList<PostReplyPreview> replies;
+  for (const ChatRow& picture : {one, several}) {
+    PostReplyPreview p = reply("Ion Rusu", picture.text, int(replies.size()) + 1);
+    p.rows = {picture};
+    replies << p;
+  }
+  ChatRow post = row(ChatRowKind::text, "p1", "ana", QDateTime(QDate(2026, 3, 2), QTime(9, 30)),
+                     QStringLiteral("The site visit"));
+  ASSERT_NO_FATAL_FAILURE(
+      showPost(true, post.withMetadata({{"replyCount", 2}, {"replies", previewsValue(replies)}})));
+  const auto shownReplies = itemsNamed(view->item("postCard"), "postInlineReply");
+  ASSERT_EQ(shownReplies.size(), 2);
+  struct {
+    const char* drawn;
+    const char* absent;
+    QString caption;
+  } expected[] = {{"fittedPicture", "imageGrid", one.text},
+                  {"imageGrid", "fittedPicture", several.text}};
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(expected[i].drawn);
+    QStringList shown;
+    for (QQuickItem* item : QmlView::shownItems(shownReplies[i])) shown << item->objectName();
+    EXPECT_EQ(shown.count(expected[i].drawn), 1);
+    EXPECT_EQ(shown.count(expected[i].absent), 0);
+    EXPECT_EQ(shown.count("imageTile_1"), i == 1 ? 1 : 0);
+    // The caption is drawn under the picture, inside the reply.
+    QQuickItem* picture = itemsNamed(shownReplies[i], expected[i].drawn).first();
+    QQuickItem* caption = nullptr;
+    for (QQuickItem* text : itemsNamed(shownReplies[i], "messageText"))
+      if (text->isVisible() && text->property("html").toString().contains(expected[i].caption))
+        caption = text;
+    ASSERT_TRUE(caption);
+    const QRectF pictureBox =
+        picture->mapRectToScene(QRectF(0, 0, picture->width(), picture->height()));
+    const QRectF captionBox =
+        caption->mapRectToScene(QRectF(0, 0, caption->width(), caption->height()));
+    EXPECT_GT(pictureBox.width(), 100);
+    EXPECT_GE(captionBox.top(), pictureBox.bottom());
+    EXPECT_GT(caption->height(), 0);
+  }
+  EXPECT_TRUE(view->warnings().isEmpty()) << view->warnings().join('\n').toStdString();
+  view->snapshot("post_card_picture_replies");
 }
 
 TEST_F(PostCards, EightLinesAreNotClamped) {

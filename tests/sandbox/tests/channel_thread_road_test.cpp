@@ -4,8 +4,10 @@
 // member's reply arrive in the thread.
 // B posts a document, a voice message, a video, a picture with a caption, a poll, a forwarded
 // message and a reply into the channel A has open, and each arrives live as a card that draws it.
+// B answers a post with pictures, drawn under it with their captions.
 // A opens the channel in a chat window, opens a post's thread there and goes back to the posts.
 #include "sandbox/road_fixture.h"
+#include "sandbox/screen_reading.h"
 #include "support/centrifugo_server.h"
 #include "support/fake_chat_service.h"
 
@@ -53,6 +55,67 @@ protected:
   }
   bool shows(const QString& text) {
     return waitUntil([&] { return tree->dump().contains(text); }, kPatienceMs);
+  }
+  static std::string box(const QRect& r) {
+    return QStringLiteral("%1x%2 at %3,%4")
+        .arg(r.width())
+        .arg(r.height())
+        .arg(r.x())
+        .arg(r.y())
+        .toStdString();
+  }
+  // Serves a picture of one colour, `size` large, at the address of attachment `id`.
+  void servePicture(const char* id, QSize size, QColor colour) {
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(colour);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(picture.save(&buffer, "PNG"));
+    sandbox->chat().override(
+        QStringLiteral("GET"),
+        QRegularExpression(QStringLiteral("^/files/") + QLatin1String(id) + QLatin1Char('$')),
+        [png](const RecordedRequest&) {
+          return StubResponse::bytes(png, QByteArrayLiteral("image/png"));
+        });
+  }
+  // Where the screen shows the served pictures of these colours: one area of each, the largest,
+  // all at least `least` large; nothing until every one is drawn.
+  std::optional<QList<QRect>> picturesOnScreen(const QList<QRgb>& colours, QSize least) {
+    std::optional<QList<QRect>> found;
+    waitUntil(
+        [&] {
+          const QImage screen = desktop->screenshot();
+          QList<QRect> areas;
+          for (const QRgb colour : colours) {
+            QRect largest;
+            for (const QRect& area : screen_reading::areasOf(screen, colour, 400))
+              if (area.width() * area.height() > largest.width() * largest.height()) largest = area;
+            if (largest.width() < least.width() || largest.height() < least.height()) return false;
+            areas << largest;
+          }
+          found = areas;
+          return true;
+        },
+        kPatienceMs);
+    return found;
+  }
+  // A drawn text holding `caption` whose top is under `picture` and which starts within its
+  // width: the caption drawn under the picture, not only the row's name for a screen reader.
+  std::optional<AccessibleTree::Element> captionUnder(const QRect& picture,
+                                                      const QString& caption) {
+    std::optional<AccessibleTree::Element> found;
+    waitUntil(
+        [&] {
+          for (const auto& e : tree->findAll(QStringLiteral("label")))
+            if (e.name.contains(caption) && e.extents.top() >= picture.bottom() - 2 &&
+                e.extents.top() <= picture.bottom() + 40 &&
+                e.extents.left() >= picture.left() - 2 && e.extents.left() < picture.right())
+              found = e;
+          return found.has_value();
+        },
+        kPatienceMs);
+    return found;
   }
 
   // Signs A in, opens the channel and waits until its channel is followed live.
@@ -183,17 +246,7 @@ TEST_F(ChannelThreadRoadTest, APostOpensIntoItsThreadWhereRepliesAreSentAndArriv
 
 TEST_F(ChannelThreadRoadTest, EveryKindOfPostIsDrawnOnItsCard) {
   // The picture the image post carries, served where its attachment says.
-  QImage plan(480, 300, QImage::Format_RGB32);
-  plan.fill(Qt::darkCyan);
-  QByteArray png;
-  QBuffer buffer(&png);
-  buffer.open(QIODevice::WriteOnly);
-  ASSERT_TRUE(plan.save(&buffer, "PNG"));
-  sandbox->chat().override(QStringLiteral("GET"),
-                           QRegularExpression(QStringLiteral("^/files/plan$")),
-                           [png](const RecordedRequest&) {
-                             return StubResponse::bytes(png, QByteArrayLiteral("image/png"));
-                           });
+  ASSERT_NO_FATAL_FAILURE(servePicture("plan", {480, 300}, Qt::darkCyan));
   ASSERT_NO_FATAL_FAILURE(openChannel(QStringLiteral("post-kinds-1-")));
   ASSERT_TRUE(shows(QStringLiteral("Thanks! I"))) << context();
 
@@ -214,7 +267,8 @@ TEST_F(ChannelThreadRoadTest, EveryKindOfPostIsDrawnOnItsCard) {
     const char* name;
     Json fields;
     // What only the card's drawing of it shows (a row is also read by its text or file name): an
-    // element of this role and name, or with no role, a name anywhere in the window.
+    // element of this role and name, or with no role, a name anywhere in the window; a picture
+    // is looked for on the screen, with its caption under it.
     const char* role;
     QString shown;
   } kinds[] = {
@@ -230,7 +284,7 @@ TEST_F(ChannelThreadRoadTest, EveryKindOfPostIsDrawnOnItsCard) {
       {"picture",
        Json{{"body", "The new floor plan"},
             {"attachments", Json::array({attachment("plan", "plan.png", "image/png", 4096)})}},
-       "", QStringLiteral("The new floor plan")},
+       "picture", QStringLiteral("The new floor plan")},
       {"poll",
        Json{{"kind", "poll"},
             {"poll",
@@ -249,14 +303,64 @@ TEST_F(ChannelThreadRoadTest, EveryKindOfPostIsDrawnOnItsCard) {
   for (const auto& kind : kinds) {
     SCOPED_TRACE(kind.name);
     postAsB(kind.fields);
-    EXPECT_TRUE(*kind.role
-                    ? tree->waitFor(QLatin1String(kind.role), kind.shown, kPatienceMs).has_value()
-                    : shows(kind.shown))
-        << context();
+    if (QLatin1String(kind.role) == QLatin1String("picture")) {
+      // The card fits the picture to its width at the picture's own shape (480 by 300).
+      const auto drawn = picturesOnScreen({QColor(Qt::darkCyan).rgb()}, {200, 100});
+      ASSERT_TRUE(drawn) << "no picture drawn on the card\n" << context();
+      const QRect picture = drawn->first();
+      EXPECT_NEAR(double(picture.width()) / picture.height(), 1.6, 0.1) << box(picture);
+      EXPECT_TRUE(captionUnder(picture, kind.shown)) << "no caption under the picture\n"
+                                                     << context();
+    } else {
+      EXPECT_TRUE(*kind.role
+                      ? tree->waitFor(QLatin1String(kind.role), kind.shown, kPatienceMs).has_value()
+                      : shows(kind.shown))
+          << context();
+    }
     desktop->saveScreenshot(QStringLiteral("post-kinds-%1-%2").arg(shot++).arg(kind.name));
   }
   // The poll's options are there to vote on.
   EXPECT_TRUE(shows(QStringLiteral("Sushi"))) << context();
+}
+
+// B answers the post with a picture, then with two: under the post the first is fitted to a small
+// box at its own shape, the two stand side by side as a grid, each with its caption under it.
+TEST_F(ChannelThreadRoadTest, PictureRepliesAreDrawnUnderTheirPost) {
+  ASSERT_NO_FATAL_FAILURE(servePicture("lobby", {400, 200}, Qt::darkCyan));
+  ASSERT_NO_FATAL_FAILURE(servePicture("floor-1", {300, 300}, Qt::darkMagenta));
+  ASSERT_NO_FATAL_FAILURE(servePicture("floor-2", {300, 300}, Qt::darkYellow));
+  ASSERT_NO_FATAL_FAILURE(openChannel(QStringLiteral("picture-replies-1-")));
+  ASSERT_TRUE(shows(QStringLiteral("Thanks! I"))) << context();
+
+  postAsB(
+      Json{{"body", "The lobby, as built"},
+           {"thread_seq", sandbox->threadPostSeq()},
+           {"attachments", Json::array({attachment("lobby", "lobby.png", "image/png", 4096)})}});
+  const auto one = picturesOnScreen({QColor(Qt::darkCyan).rgb()}, {80, 40});
+  ASSERT_TRUE(one) << "the picture reply draws no picture\n" << context();
+  const QRect lobby = one->first();
+  EXPECT_NEAR(double(lobby.width()) / lobby.height(), 2.0, 0.15) << box(lobby);
+  EXPECT_TRUE(captionUnder(lobby, QStringLiteral("The lobby, as built")))
+      << "no caption under the reply's picture\n"
+      << context();
+  desktop->saveScreenshot(QStringLiteral("picture-replies-2-one"));
+
+  postAsB(Json{
+      {"body", "Both floors, side by side"},
+      {"thread_seq", sandbox->threadPostSeq()},
+      {"attachments", Json::array({attachment("floor-1", "floor-1.png", "image/png", 4096),
+                                   attachment("floor-2", "floor-2.png", "image/png", 4096)})}});
+  const auto two =
+      picturesOnScreen({QColor(Qt::darkMagenta).rgb(), QColor(Qt::darkYellow).rgb()}, {40, 80});
+  ASSERT_TRUE(two) << "the reply of two pictures draws no grid\n" << context();
+  const QRect first = two->at(0), second = two->at(1);
+  EXPECT_NEAR(first.top(), second.top(), 2) << box(first) << " " << box(second);
+  EXPECT_GT(second.left(), first.right()) << "the two tiles stand side by side";
+  EXPECT_LT(second.left() - first.right(), 10) << box(first) << " " << box(second);
+  EXPECT_TRUE(captionUnder(first, QStringLiteral("Both floors, side by side")))
+      << "no caption under the grid\n"
+      << context();
+  desktop->saveScreenshot(QStringLiteral("picture-replies-3-grid"));
 }
 
 TEST_F(ChannelThreadRoadTest, AThreadOpenedInAChatWindowGoesBackToTheChannel) {
