@@ -194,6 +194,31 @@ TEST_F(TasksControllers, AListShowsOpenTasksByPeriodAndFollowsUpdates) {
   ControllerRegistry::instance().remove<TaskListController>("t");
 }
 
+// Updates heard while a list's later pages still load land on the tasks of the pages already
+// read: each task shows once, in its updated form, and a task completed meanwhile leaves.
+TEST_F(TasksControllers, UpdatesHeardWhileAListLoadsAreKept) {
+  ManualClock clock(QDateTime(QDate(2026, 5, 12), QTime(10, 0)));
+  repo.taskPages = {tasksPage({serviceTask(1), serviceTask(2)}, true),
+                    tasksPage({serviceTask(3)})};
+  repo.holdTaskCall = 2;
+  auto list = ControllerRegistry::instance().put(std::make_shared<TaskListController>(7), "t");
+  ASSERT_TRUE(waitUntil([&] { return repo.taskCalls == 2; })) << "the first page is in";
+  TaskEntity renamed = serviceTask(1);
+  renamed.title = QStringLiteral("Renamed");
+  rootPersistentController().addNewEvent(
+      {TaskListController::kTaskUpdated, QVariant::fromValue(renamed)});
+  rootPersistentController().addNewEvent(
+      {TaskListController::kTaskUpdated, QVariant::fromValue(serviceTask(2, true))});
+  ASSERT_TRUE(waitUntil([&] { return published.size() == 2; }));
+  EXPECT_TRUE(list->loading());
+  repo.releaseTasks();
+  ASSERT_TRUE(waitUntil([&] { return !list->loading(); }));
+  QStringList rows;
+  for (const auto& row : list->tasks()) rows << row->key + " " + row->title;
+  EXPECT_EQ(rows, (QStringList{"K-1 Renamed", "K-3 Task 3"}));
+  ControllerRegistry::instance().remove<TaskListController>("t");
+}
+
 std::shared_ptr<TaskDetailController> detailOf(const TaskEntity& task) {
   return ControllerRegistry::instance().put(
       std::make_shared<TaskDetailController>(TaskListController::fromTms(task)), "detail");
