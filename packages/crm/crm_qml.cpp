@@ -302,10 +302,10 @@ void CrmPipelineModel::scheduleAgeing() {
   }
   if (!soonest) return;
   QPointer<CrmPipelineModel> self(this);
-  ageing_ = Clock::current().start(std::chrono::seconds(std::max<qint64>(1, *soonest)), false,
-                                   [self] {
-                                     if (self) self->redrawAges();
-                                   });
+  ageing_ =
+      Clock::current().start(std::chrono::seconds(std::max<qint64>(1, *soonest)), false, [self] {
+        if (self) self->redrawAges();
+      });
 }
 
 void CrmPipelineModel::redrawAges() {

@@ -182,9 +182,9 @@ TEST_F(CrmViews, ABoardCardsTimeInStageFollowsTheClock) {
   ManualClock clock(QDateTime(QDate(2026, 3, 2), QTime(10, 0)));
   seedCrmDomains(crm);
   const QDateTime now = clock.now();
-  crm.opportunities[1] = crmOpportunity(
-      1, "Acme renewal", 211,
-      Json{{"status_since", toStd(viewIso(now.addDays(-13).addSecs(-3600)))}});
+  crm.opportunities[1] =
+      crmOpportunity(1, "Acme renewal", 211,
+                     Json{{"status_since", toStd(viewIso(now.addDays(-13).addSecs(-3600)))}});
   crm.opportunities[3] =
       crmOpportunity(3, "Initech", 212, Json{{"status_since", toStd(viewIso(now.addDays(-40)))}});
   loadPage("CrmPipelinePage", {{"asList", false}}, 420, 860);

@@ -234,8 +234,7 @@ TEST_F(TasksControllers, AListCreatedWhileTheListsLoadIsShownOnce) {
 // read: each task shows once, in its updated form, and a task completed meanwhile leaves.
 TEST_F(TasksControllers, UpdatesHeardWhileAListLoadsAreKept) {
   ManualClock clock(QDateTime(QDate(2026, 5, 12), QTime(10, 0)));
-  repo.taskPages = {tasksPage({serviceTask(1), serviceTask(2)}, true),
-                    tasksPage({serviceTask(3)})};
+  repo.taskPages = {tasksPage({serviceTask(1), serviceTask(2)}, true), tasksPage({serviceTask(3)})};
   repo.holdTaskCall = 2;
   auto list = ControllerRegistry::instance().put(std::make_shared<TaskListController>(7), "t");
   ASSERT_TRUE(waitUntil([&] { return repo.taskCalls == 2; })) << "the first page is in";
