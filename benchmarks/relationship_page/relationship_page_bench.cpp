@@ -167,6 +167,7 @@ TEST_F(RelationshipOpen, FirstOpeningThenWith5000StoredContactsAndOneEmission) {
   const double first = openMainPage([&] {
     world->initialised = true;
     ASSERT_TRUE(runTask(initNetworking(getIt())));
+    RootBinding::dependencies();
   });
   ASSERT_GE(first, 0) << "the main page never showed";
   storeEveryContact(*world->fake);

@@ -280,7 +280,9 @@ QCoro::Task<void> EntryController::clearConversationsCache() {
 }
 
 QCoro::Task<void> EntryController::clearRelationshipData() {
-  // The next member on this machine must not see the previous member's network.
+  // The next member on this machine must not see the previous member's network. The store may
+  // hold it from an earlier run, so the data layer opens for the clear, but the mini-app's
+  // controllers belong to a member opening it and are not put here.
   const QString networking = QStringLiteral("openNetworking");
   QPointer<EntryController> self(this);
   auto done = co_await registry_.ensureInit(networking, locator_);

@@ -39,13 +39,13 @@ private:
   Open open_;
 };
 
-// The relationship mini-app: its init registers the data layer (opening the relationship store)
-// and puts the seven global controllers; opening it pushes its main page.
+// The relationship mini-app: its init registers the data layer (opening the relationship store);
+// opening it puts the seven global controllers for the member and pushes its main page.
 class NetworkingAppModule : public WorkspaceModule {
 public:
   NetworkingAppModule() : WorkspaceModule(QStringLiteral("openNetworking"), QString()) {
     setInit(&networking::initNetworking);
-    setOpen(&networking::NetworkingAppRouter::openMainPage);
+    setOpen(&networking::openNetworking);
   }
 };
 class ElevenAgentAppModule : public WorkspaceModule {

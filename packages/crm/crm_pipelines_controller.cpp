@@ -152,6 +152,7 @@ QCoro::Task<void> CrmPipelinesController::loadRecords(qint64 pipelineId) {
   list->started = true;
   const int generation = ++list->generation;
   list->loading = true;
+  list->createdMeanwhile.clear();
   announce(pipelineId, list, asked);
   QPointer<CrmPipelinesController> self(this);
   auto useCase = getUseCase<GetCrmOpportunitiesUseCase>();
@@ -168,7 +169,15 @@ QCoro::Task<void> CrmPipelinesController::loadRecords(qint64 pipelineId) {
     list->next = result->next;
     list->items =
         QList<CrmOpportunityEntity>(result->opportunities.begin(), result->opportunities.end());
+    for (const auto& created : std::as_const(list->createdMeanwhile)) {
+      if (std::any_of(list->items.begin(), list->items.end(),
+                      [&](const auto& o) { return o.id == created.id; }))
+        continue;
+      list->items.prepend(created);
+      ++list->count;
+    }
   }
+  list->createdMeanwhile.clear();
   announce(pipelineId, list, before);
 }
 
@@ -303,6 +312,7 @@ void CrmPipelinesController::addCreated(CrmOpportunityEntity opportunity, qint64
   list->items.removeIf([&](const auto& o) { return o.id == opportunity.id; });
   list->items.prepend(opportunity);
   ++list->count;
+  if (list->loading) list->createdMeanwhile << opportunity;
   announce(pipelineId, list, before);
 }
 

@@ -22,6 +22,8 @@ struct CrmPipelineRecords {
   bool started = false;
   int generation = 0;
   bool loadingMore = false;
+  // Created while the first page was on its way: that page may have been made before them.
+  QList<CrmOpportunityEntity> createdMeanwhile;
   bool hasMore() const { return next.has_value(); }
 };
 

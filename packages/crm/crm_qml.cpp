@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QQmlEngine>
 #include <QUrl>
+#include <algorithm>
 
 namespace {
 QString identityTag(const char* prefix, const void* object) {
@@ -274,6 +275,7 @@ void CrmPipelineModel::refreshRecords(const std::optional<QList<qint64>>& stageI
       listState_ = state;
       emit listStateChanged();
     }
+    scheduleAgeing();
     return;
   }
   for (const auto& stage : shownStages()) {
@@ -282,6 +284,40 @@ void CrmPipelineModel::refreshRecords(const std::optional<QList<qint64>>& stageI
     if (!stageIds || stageIds->contains(stage.id)) column->setCards(columnCards(stage.id));
     column->setState(columnState(stage.id, column->count()));
   }
+  scheduleAgeing();
+}
+
+void CrmPipelineModel::scheduleAgeing() {
+  ageing_.reset();
+  if (!ready()) return;
+  constexpr qint64 kDay = 86400;
+  const QDateTime now = Clock::current().now();
+  std::optional<qint64> soonest;
+  for (const auto& o : controller_->visible(pipelineId())) {
+    if (!o.stageEnteredAt) continue;
+    // The text changes only when another whole day has passed since the stage was entered.
+    const qint64 days = std::max<qint64>(0, o.stageEnteredAt->secsTo(now) / kDay);
+    const qint64 wait = now.secsTo(o.stageEnteredAt->addSecs((days + 1) * kDay));
+    if (!soonest || wait < *soonest) soonest = wait;
+  }
+  if (!soonest) return;
+  QPointer<CrmPipelineModel> self(this);
+  ageing_ =
+      Clock::current().start(std::chrono::seconds(std::max<qint64>(1, *soonest)), false, [self] {
+        if (self) self->redrawAges();
+      });
+}
+
+void CrmPipelineModel::redrawAges() {
+  if (!ready()) return;
+  if (asList_) {
+    listRows_.setRowsByKey(listCards(), QStringLiteral("id"));
+  } else {
+    for (const auto& stage : shownStages())
+      if (CrmBoardColumnModel* column = columns_.value(stage.id))
+        column->setCards(columnCards(stage.id));
+  }
+  scheduleAgeing();
 }
 
 CrmBoardColumnModel* CrmPipelineModel::column(qint64 stageId) {

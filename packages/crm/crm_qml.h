@@ -221,6 +221,10 @@ private:
   void refreshRecords(const std::optional<QList<qint64>>& stageIds);
   QVariantMap columnState(qint64 stageId, int shown) const;
   QVariantMap listStateOf(bool empty) const;
+  // The cards' "… in stage" texts count whole days: at the next moment one of the shown cards
+  // would read another, every drawn card is made again, also in columns nothing else touched.
+  void scheduleAgeing();
+  void redrawAges();
   QVariantMap cardMap(const CrmOpportunityEntity& o, const std::optional<CrmStageEntity>& stage,
                       const QDateTime& now) const;
   QList<CrmStageEntity> shownStages() const;
@@ -245,6 +249,7 @@ private:
   VariantRowsModel listRows_;
   QVariantMap listState_;
   QMap<qint64, CrmBoardColumnModel*> columns_;
+  std::unique_ptr<ClockTimer> ageing_;
 };
 
 // The overview tab.

@@ -730,6 +730,7 @@ const QStringList& translationKeys() {
       QStringLiteral("product"),
       QStringLiteral("lead_name"),
       QStringLiteral("manage_contacts"),
+      QStringLiteral("address_book_unreadable"),
       QStringLiteral("delete_contact"),
       QStringLiteral("play"),
       QStringLiteral("pause"),

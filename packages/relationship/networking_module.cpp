@@ -27,8 +27,8 @@ bool& bound() {
 }
 
 // The controllers hold the member's network (counters, recent contacts, the member): they are
-// kept for the member and go at the member's end. The binding's instance until then; the next
-// member's first read makes a fresh one.
+// kept for the member and go at the member's end. Once the data layer is registered, the first
+// read for a member makes the one that is missing.
 template <class T>
 T& lookUp() {
   auto found = ControllerRegistry::instance().find<T>();
@@ -39,10 +39,9 @@ T& lookUp() {
 }
 
 template <class T>
-QCoro::Task<void> put() {
+void put() {
   if (!ControllerRegistry::instance().isRegistered<T>())
     ControllerRegistry::instance().putForMember(std::make_shared<T>());
-  co_return;
 }
 }  // namespace
 
@@ -56,15 +55,14 @@ NomenclatureNetworkingController& nomenclatureController() {
 }
 CrmController& crmController() { return lookUp<CrmController>(); }
 
-QCoro::Task<void> RootBinding::dependencies() {
-  co_await put<AppCurrentUserController>();
-  co_await put<GroupController>();
-  co_await put<ContactsController>();
-  co_await put<SearchContactsController>();
-  co_await put<RemindersController>();
-  co_await put<NomenclatureNetworkingController>();
-  co_await put<CrmController>();
-  bound() = true;
+void RootBinding::dependencies() {
+  put<AppCurrentUserController>();
+  put<GroupController>();
+  put<ContactsController>();
+  put<SearchContactsController>();
+  put<RemindersController>();
+  put<NomenclatureNetworkingController>();
+  put<CrmController>();
 }
 
 void registerNetworkingQml() {
@@ -83,8 +81,16 @@ QCoro::Task<Either<void>> initNetworking(ServiceLocator& locator) {
   registerNetworkingQml();
   // A store that cannot open throws; the registry remembers that as the module's failure.
   co_await initDi(locator);
-  co_await RootBinding::dependencies();
+  // The controllers are the member's, not the process's: they are put when a member opens the
+  // mini-app (`openNetworking`), or made as its pages first read them, so that clearing the store
+  // at a member's end, which needs this init, starts none of them for whoever comes next.
+  bound() = true;
   co_return Either<void>();
+}
+
+void openNetworking() {
+  RootBinding::dependencies();
+  NetworkingAppRouter::openMainPage();
 }
 
 void NetworkingAppRouter::openMainPage() {

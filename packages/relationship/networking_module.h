@@ -1,6 +1,6 @@
 #pragma once
-// The relationship mini-app ("openNetworking"): its one-time init (the data layer, then the seven
-// global controllers), its router, and the main page's controller.
+// The relationship mini-app ("openNetworking"): its one-time init (the data layer), the seven
+// global controllers put for the member who opens it, its router, and the main page's controller.
 #include "common/domain_resources/core/failure.h"
 #include "common/domain_resources/injector.h"
 #include "relationship/view_models/view_items.h"
@@ -11,14 +11,19 @@
 
 namespace networking {
 
-// Puts the seven global controllers, one after the other, in the order the screens rely on.
+// Puts the seven global controllers for the member, one after the other, in the order the screens
+// rely on; those already there stay. They end with the member.
 class RootBinding {
 public:
-  static QCoro::Task<void> dependencies();
+  static void dependencies();
 };
 
-// Registers the data layer in `locator`, then the controllers; registers the mini-app's pages.
+// Registers the data layer in `locator` (the relationship store opened) and the mini-app's pages,
+// once per process; no controller.
 QCoro::Task<Either<void>> initNetworking(ServiceLocator& locator);
+
+// A member opens the mini-app: the controllers are put for them, then the main page is pushed.
+void openNetworking();
 
 // Registers the page names (once per process).
 void registerNetworkingQml();

@@ -7,6 +7,7 @@
 
 #include <QUrl>
 #include <algorithm>
+#include <utility>
 
 namespace tms {
 
@@ -52,28 +53,39 @@ QCoro::Task<void> TaskController::loadProjects() {
   }
   if (loading_) co_return;
   loading_ = true;
+  addedMeanwhile_.clear();
   emit changed();
   QPointer<TaskController> self(this);
   auto useCase = getIt().get<GetProjectsUseCase>();
   QList<ProjectEntity> collected;
+  bool complete = false;
   for (int page = 1; page <= kMaxPages; ++page) {
     auto result = co_await useCase->call(GetProjectsUseCaseParams{page});
     if (!self) co_return;
     if (!result) break;
     collected.append(result->projects.toList());
     if (!result->hasMore) {
-      projects_ = collected;
+      complete = true;
       break;
     }
     if (page == kMaxPages) {
       // Better the lists read than none at all; the rest stay on the service.
       consoleLog(
           QStringLiteral("more than %1 pages of task lists; showing the first %1").arg(kMaxPages));
-      projects_ = collected;
+      complete = true;
     }
   }
+  if (complete) {
+    for (const auto& added : std::as_const(addedMeanwhile_))
+      if (std::none_of(collected.begin(), collected.end(),
+                       [&](const ProjectEntity& p) { return p.id == added.id; }))
+        collected.prepend(added);
+    projects_ = collected;
+  }
+  addedMeanwhile_.clear();
   loading_ = false;
   emit changed();
+  if (std::exchange(loadAgain_, false)) detachLogged(loadProjects(), "reloading the task lists");
 }
 
 QCoro::Task<void> TaskController::loadSummary() {
@@ -92,9 +104,16 @@ QCoro::Task<void> TaskController::loadSummary() {
 
 void TaskController::addProject(const std::optional<ProjectEntity>& project) {
   if (!project) {
-    detachLogged(loadProjects(), "reloading the task lists");
+    // A load on its way may have read its pages before the creation.
+    if (loading_)
+      loadAgain_ = true;
+    else
+      detachLogged(loadProjects(), "reloading the task lists");
     return;
   }
+  if (loading_) addedMeanwhile_ << *project;
+  // Once, also when a load brought it first.
+  projects_.removeIf([&](const ProjectEntity& p) { return p.id == project->id; });
   projects_.prepend(*project);
   emit changed();
 }

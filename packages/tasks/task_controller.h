@@ -66,6 +66,10 @@ private:
   QList<TaskRow> tasks_;
   QList<ProjectEntity> projects_;
   bool loading_ = false;
+  // While the lists load: those created meanwhile (the pages may have been made before them),
+  // and whether a creation the service did not describe asks for another load after this one.
+  QList<ProjectEntity> addedMeanwhile_;
+  bool loadAgain_ = false;
   std::optional<MyTasksSummaryEntity> summary_;
   QMetaObject::Connection appsWorker_;
 };

@@ -5,6 +5,8 @@
 #include "tasks/task_controller.h"
 #include "tasks_domain/usecases.h"
 
+#include <utility>
+
 namespace tms {
 
 void TaskListController::onInit() {
@@ -15,16 +17,20 @@ void TaskListController::onInit() {
 QCoro::Task<void> TaskListController::load() {
   if (loading_) co_return;
   loading_ = true;
+  pagesRead_ = 0;
+  heard_.clear();
   emit changed();
   QPointer<TaskListController> self(this);
   auto useCase = getIt().get<GetTasksUseCase>();
-  QList<TaskEntity> collected;
+  // Each task with the number of pages read before its own.
+  QList<std::pair<int, TaskEntity>> collected;
   bool complete = false;
   for (int page = 1; page <= kMaxPages; ++page) {
     auto result = co_await useCase->call(GetTasksUseCaseParams{projectId_, page});
     if (!self) co_return;
     if (!result) break;
-    collected.append(result->tasks.toList());
+    for (const auto& task : result->tasks.toList()) collected.append({pagesRead_, task});
+    ++pagesRead_;
     if (!result->hasMore) {
       complete = true;
       break;
@@ -37,12 +43,18 @@ QCoro::Task<void> TaskListController::load() {
     }
   }
   if (complete) {
+    // An update heard while the pages came in is newer than the pages read before it; the
+    // pages read after it already hold it.
+    for (const auto& [pagesBefore, updated] : std::exchange(heard_, {}))
+      for (auto& [page, task] : collected)
+        if (page < pagesBefore && task.id == updated.id) task = updated;
     const QDate today = tmsToday();
     QList<TaskRow> rows;
-    for (const auto& task : collected)
+    for (const auto& [page, task] : collected)
       if (!task.isCompleted) rows << fromTms(task, today);
     tasks_ = groupedByPeriod(rows, today);
   }
+  heard_.clear();
   loading_ = false;
   emit changed();
 }
@@ -101,6 +113,7 @@ QColor TaskListController::color() const {
 void TaskListController::onNewEvent(const EventViewModel& event) {
   if (event.tag != kTaskUpdated || !event.payload.canConvert<TaskEntity>()) return;
   const TaskEntity task = event.payload.value<TaskEntity>();
+  if (loading_) heard_.append({pagesRead_, task});
   for (qsizetype i = 0; i < tasks_.size(); ++i) {
     if (!tasks_[i]->tmsTask || tasks_[i]->tmsTask->id != task.id) continue;
     if (task.isCompleted)

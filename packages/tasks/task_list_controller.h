@@ -37,6 +37,9 @@ private:
   qint64 projectId_;
   QList<TaskRow> tasks_;
   bool loading_ = false;
+  // While the pages load: how many came in, and each update heard with that number then.
+  int pagesRead_ = 0;
+  QList<std::pair<int, TaskEntity>> heard_;
 };
 
 }  // namespace tms

@@ -11,10 +11,16 @@
 #include "object_store/store.h"
 #include "relationship/address_book.h"
 #include "relationship/controllers/app_user_controller.h"
+#include "relationship/controllers/contacts_controller.h"
 #include "relationship/controllers/controller_imports.h"
+#include "relationship/controllers/group_controller.h"
+#include "relationship/controllers/nomenclature_controller.h"
+#include "relationship/controllers/reminders_controller.h"
+#include "relationship/controllers/search_contacts_controller.h"
 #include "relationship/networking_module.h"
 #include "relationship_data/injector.h"
 #include "relationship_data/repositories/repositories_impl.h"
+#include "relationship_data/store/store_schema.h"
 #include "ui_kit/controllers/base/root_persistent_controller.h"
 #include "ui_kit/tests/kit_engine.h"
 
@@ -100,6 +106,66 @@ TEST_F(NetworkingReach, WithoutAMemberNothingRegistersAndNothingOpens) {
       << "the store stays closed";
   EXPECT_EQ(navigator->routes(), before);
   EXPECT_TRUE(fake.requests().isEmpty());
+}
+
+// How many of the mini-app's seven controllers are there.
+int relationshipControllers() {
+  const auto& r = ControllerRegistry::instance();
+  return int(r.isRegistered<networking::AppCurrentUserController>()) +
+         int(r.isRegistered<networking::GroupController>()) +
+         int(r.isRegistered<networking::ContactsController>()) +
+         int(r.isRegistered<networking::SearchContactsController>()) +
+         int(r.isRegistered<networking::RemindersController>()) +
+         int(r.isRegistered<networking::NomenclatureNetworkingController>()) +
+         int(r.isRegistered<networking::CrmController>());
+}
+
+// A member who never opened the mini-app in this run signs out: the network an earlier run left
+// in the store is cleared, and nothing of the mini-app starts for whoever comes next, until that
+// member opens it.
+TEST_F(NetworkingReach, ASignOutClearsTheStoreAndStartsNoControllerForTheNextMember) {
+  QTemporaryDir data;
+  qputenv("XDG_DATA_HOME", data.path().toUtf8());
+  ensureRequestChain();
+  {
+    // What an earlier run left: a contact of the member who is signed in now.
+    auto earlier = QCoro::waitFor(networking_store::openStore(
+        objectstore::documentsDirectory() + '/' + networking_store::kStoreDirectoryName));
+    networking_store::ContactBox contact;
+    contact.contactId = 5;
+    contact.firstName = QStringLiteral("Ana");
+    contact.phone = QStringLiteral("+40700000005");
+    earlier->box<networking_store::ContactBox>().put(contact);
+  }
+  auto& windows = DesktopWindows::instance();
+  Navigator* navigator = windows.mainNavigator();
+  auto view =
+      QmlView::fromText(kMainWindow, {{"navigator", QVariant::fromValue(navigator)}}, &engine);
+  ASSERT_TRUE(view && view->window());
+  windows.setMainWindow(view->window());
+  EntryController entry(moduleRegistry(), getIt(), servicesFor(true));
+  entry.openAppDelayMs = 0;
+  entry.listen(rootPersistentController());
+  view->settle();
+
+  MemberLifetime::instance().end(MemberEnd::signOut);
+  const QString name = QStringLiteral("networkingAppStore");
+  ASSERT_TRUE(waitUntil([&] {
+    return getIt().isRegistered<objectstore::Store>(name) &&
+           getIt().get<objectstore::Store>(name)->box<networking_store::ContactBox>().count() == 0;
+  })) << "the earlier network is still in the store";
+  view->settle();
+  EXPECT_EQ(relationshipControllers(), 0) << "the clear started the mini-app's controllers";
+  EXPECT_EQ(ControllerRegistry::instance().memberControllers(), 0);
+  EXPECT_TRUE(fake.requests().isEmpty()) << "nothing asked the service for the next member";
+
+  // The next member opens the mini-app: the seven are theirs from then on.
+  rootPersistentController().addNewEvent({QStringLiteral("openNetworking"), {}});
+  ASSERT_TRUE(waitUntil([&] { return navigator->routes().contains("MainPage"); }));
+  EXPECT_EQ(relationshipControllers(), 7);
+  view->settle();
+  navigator->pop();
+  ASSERT_TRUE(waitUntil([&] { return !navigator->routes().contains("MainPage"); }));
 }
 
 TEST_F(NetworkingReach, OpenedTwiceInitialisesOnceAndPushesTwoMainPages) {

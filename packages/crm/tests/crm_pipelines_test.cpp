@@ -235,6 +235,35 @@ TEST_F(CrmPipelinesTest, LocalMovesAndCreatedOpportunitiesStayOnScreenOnly) {
   for (const auto& o : controller->recordsOf(21)->items) EXPECT_EQ(o.stageId, 211);
 }
 
+// An opportunity created while the list's first page is on its way stays in the list, once,
+// whether the page was made before or after it.
+TEST_F(CrmPipelinesTest, AnOpportunityCreatedWhileTheListLoadsStaysInItOnce) {
+  seedCrmDomains(crm);
+  crm.opportunities[1] = crmOpportunity(1, "Acme", 211);
+  auto controller = started();
+  ASSERT_EQ(controller->recordsOf(21)->items.size(), 1);
+  CrmOpportunityEntity created = controller->recordsOf(21)->items.at(0);
+  created.id = 5;
+  created.name = QStringLiteral("New deal");
+  struct Case {
+    const char* what;
+    QList<Json> page;
+  };
+  const QList<Case> cases{
+      {"made before it", {crmOpportunity(1, "Acme", 211)}},
+      {"made after it", {crmOpportunity(5, "New deal", 211), crmOpportunity(1, "Acme", 211)}}};
+  for (const auto& c : cases) {
+    crm.script("GET", "opportunities",
+               StubResponse::json(page(c.page, std::nullopt, int(c.page.size()))), 1);
+    auto loading = controller->loadRecords(21);
+    controller->addCreated(created, 21);
+    runTask(std::move(loading));
+    const auto list = controller->recordsOf(21);
+    EXPECT_EQ(ids(list->items), (QList<qint64>{5, 1})) << c.what;
+    EXPECT_EQ(list->count, 2) << c.what;
+  }
+}
+
 TEST_F(CrmPipelinesTest, StageListsAreKeptOnlyWhenTheServiceGivesSome) {
   seedCrmDomains(crm);
   auto controller = started();

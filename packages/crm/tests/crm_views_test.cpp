@@ -31,6 +31,7 @@
 #include <cmath>
 
 #include "common/tls_defaults.h"
+#include "support/manual_clock.h"
 #include "support/png_picture.h"
 #include "support/qml_view.h"
 #include "support/stub_http_server.h"
@@ -173,6 +174,38 @@ TEST_F(CrmViews, TheMainPageOpensOnTheOverviewAndSwitchesTabs) {
   EXPECT_TRUE(snacks.isEmpty());
   while (!navigator->routes().isEmpty()) navigator->pop();
   DesktopWindows::instance().setMainWindow(nullptr);
+}
+
+// A card's time in stage keeps counting while the board stays open, in a column nothing else
+// touches: the day it turns two weeks, the card says so.
+TEST_F(CrmViews, ABoardCardsTimeInStageFollowsTheClock) {
+  ManualClock clock(QDateTime(QDate(2026, 3, 2), QTime(10, 0)));
+  seedCrmDomains(crm);
+  const QDateTime now = clock.now();
+  crm.opportunities[1] =
+      crmOpportunity(1, "Acme renewal", 211,
+                     Json{{"status_since", toStd(viewIso(now.addDays(-13).addSecs(-3600)))}});
+  crm.opportunities[3] =
+      crmOpportunity(3, "Initech", 212, Json{{"status_since", toStd(viewIso(now.addDays(-40)))}});
+  loadPage("CrmPipelinePage", {{"asList", false}}, 420, 860);
+  ASSERT_TRUE(waitUntil([&] {
+    view->settle();
+    return shown(QStringLiteral("crmBoardCard_1")) != nullptr;
+  }));
+  EXPECT_TRUE(showsText(QStringLiteral("13d in stage")));
+  EXPECT_TRUE(showsText(QStringLiteral("5w in stage")));
+  const int requests = int(crm.requests().size());
+
+  clock.advance(std::chrono::hours(22));
+  view->settle();
+  EXPECT_TRUE(showsText(QStringLiteral("13d in stage"))) << "a day is not over yet";
+  clock.advance(std::chrono::hours(1));
+  view->settle();
+  EXPECT_TRUE(showsText(QStringLiteral("2w in stage")));
+  EXPECT_FALSE(showsText(QStringLiteral("13d in stage")));
+  EXPECT_TRUE(showsText(QStringLiteral("5w in stage")));
+  EXPECT_EQ(int(crm.requests().size()), requests) << "the service is not asked again";
+  view->snapshot("crm_board_aged");
 }
 
 TEST_F(CrmViews, TheBoardMovesADroppedCardOnScreenOnly) {

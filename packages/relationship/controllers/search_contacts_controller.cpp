@@ -40,7 +40,6 @@ QList<ContactViewItem> SearchContactsController::removeDuplicates(
 }
 
 QCoro::Task<QList<ContactViewItem>> SearchContactsController::getContactsUseCase(QString text) {
-  addPendingIds({kSearchKey});
   auto useCase = getUseCase<GetContactsUseCase>();
   QList<ContactViewItem> items;
   QPointer<SearchContactsController> self(this);
@@ -54,7 +53,6 @@ QCoro::Task<QList<ContactViewItem>> SearchContactsController::getContactsUseCase
   } catch (...) {
     // A failed search shows the local matches only.
   }
-  removePendingIds({kSearchKey});
   co_return items;
 }
 
@@ -62,11 +60,13 @@ QCoro::Task<void> SearchContactsController::searchWithServer(QList<ContactViewIt
                                                              QString text) {
   QPointer<SearchContactsController> self(this);
   const quint64 generation = ++searchGeneration_;
+  markSearching(true);
   QList<ContactViewItem> server = co_await getContactsUseCase(text);
   if (!self) co_return;
-  self->removePendingIds({kSearchKey});
-  // An answer that comes back after a newer search started is dropped.
+  // An answer that comes back after a newer search started is dropped, and leaves the busy mark
+  // to that search.
   if (generation != self->searchGeneration_) co_return;
+  self->markSearching(false);
   self->initSearchContacts(removeDuplicates(local + server));
 }
 
@@ -86,10 +86,26 @@ QCoro::Task<void> SearchContactsController::searchMyNetworkingContacts(QString t
   co_await searchWithServer(std::move(local), std::move(text));
 }
 
+void SearchContactsController::markSearching(bool on) {
+  // One mark for the newest search: the root list removes every copy of an id at once, so a
+  // mark per search would let an older answer lift a newer search's.
+  if (on == searchMarked_) return;
+  searchMarked_ = on;
+  if (on)
+    addPendingIds({kSearchKey});
+  else
+    removePendingIds({kSearchKey});
+}
+
+quint64 SearchContactsController::startSearch() {
+  markSearching(false);
+  return ++searchGeneration_;
+}
+
 void SearchContactsController::searchCrmContacts(const QString& text) {
   ++searchGeneration_;
   const auto local = localMatches(contactsController().crmContactsList(), text);
-  removePendingIds({kSearchKey});
+  markSearching(false);
   initSearchContacts(removeDuplicates(local));
 }
 
@@ -107,6 +123,7 @@ void SearchContactsController::initSearchContacts(QList<ContactViewItem> results
 
 void SearchContactsController::resetFiler() {
   ++searchGeneration_;
+  markSearching(false);
   setSearchResults({});
 }
 

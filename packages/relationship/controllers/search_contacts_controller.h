@@ -14,7 +14,7 @@ public:
   void setSearchResults(QList<ContactViewItem> results);
   // A search of another list (the recent contacts) starts: its answer, handed back with the
   // returned number, lands only while no newer search or reset came.
-  quint64 startSearch() { return ++searchGeneration_; }
+  quint64 startSearch();
   void setSearchResults(quint64 search, QList<ContactViewItem> results);
 
   // Each search's answer is published only while it is the newest search started.
@@ -36,11 +36,14 @@ signals:
 
 private:
   QCoro::Task<void> searchWithServer(QList<ContactViewItem> local, QString text);
+  // "searchContacts" is pending while the newest search waits for the service.
+  void markSearching(bool on);
 
   QList<ContactViewItem> searchResults_;
   QList<ContactViewItem> recentContacts_;
   Subscription recentSubscription_;
   quint64 searchGeneration_ = 0;
+  bool searchMarked_ = false;
 };
 
 }  // namespace networking

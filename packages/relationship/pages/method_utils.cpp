@@ -1,6 +1,7 @@
 #include "relationship/pages/method_utils.h"
 
 #include "common/detached_task.h"
+#include "common/logger.h"
 #include "desktop/app_router.h"
 #include "desktop/url_launcher_utils.h"
 #include "relationship/address_book.h"
@@ -38,7 +39,14 @@ QCoro::Task<void> MethodUtils::pickFromAddressBook() {
   auto& book = AddressBook::instance();
   // Without an address book the member is first asked for its file; a refusal ends here.
   if (!book.isGranted() && !co_await book.requestAccess()) co_return;
-  const QList<AddressBookContact> people = co_await book.readAll();
+  // A file that went bad since it was chosen says so instead of offering an empty list.
+  const auto read = co_await AddressBook::readFile(book.file());
+  if (!read) {
+    consoleLog(QStringLiteral("address book not read: ") + read.error());
+    AppRouter::showSnackBar(QStringLiteral("address_book_unreadable"), true);
+    co_return;
+  }
+  const QList<AddressBookContact>& people = *read;
   QVariantList rows;
   for (qsizetype i = 0; i < people.size(); ++i) {
     const auto& person = people[i];

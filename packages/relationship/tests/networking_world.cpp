@@ -134,6 +134,8 @@ NetworkingWorld& NetworkingWorld::get() {
     world.initialised = true;
     auto done = runTask(networking::initNetworking(getIt()));
     if (!done) ADD_FAILURE() << "the mini-app did not initialise";
+    // As the member's opening of it does.
+    networking::RootBinding::dependencies();
     return world;
   }
   // Every test starts from the seeded network, whatever the tests before it created, renamed or

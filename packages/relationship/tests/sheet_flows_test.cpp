@@ -1,7 +1,9 @@
 // The relationship sheets driven offscreen as a member would, against the fake relationship
 // service over TLS: the sheet router's table, the set-intent sheet's next-week reminder, marking as
 // contacted two weeks ago, and the relationship page's groups and notes.
+#include "desktop/app_router.h"
 #include "desktop/url_launcher_utils.h"
+#include "localization/translations.h"
 #include "networking_world.h"
 #include "relationship/address_book.h"
 #include "relationship/contacts/add_contact_controller.h"
@@ -661,6 +663,59 @@ TEST_F(SheetFlows, TheReminderSheetsSearchTheirPeople) {
   EXPECT_TRUE(recent->isSearch());
   AppRouter::back();
   ASSERT_TRUE(waitUntil([&] { return view_->item("recentRemindersPage") == nullptr; }));
+}
+
+// Two searches on their way, the older answered first: the page stays busy until the newer one
+// answers, and shows only the newer one's hits.
+TEST_F(SheetFlows, TheRemindersPageStaysBusyUntilTheNewestSearchAnswers) {
+  AppPopup::openViewAllReminders(0);
+  ASSERT_TRUE(waitUntil([&] { return view_->item("remindersPage") != nullptr; }));
+  auto* all = controllerOf<HomeController>("remindersPage");
+  ASSERT_NE(all, nullptr);
+  view_->settle();
+  QQuickItem* busy = view_->item("remindersBusy");
+  ASSERT_NE(busy, nullptr);
+  LogCapture log;
+  const auto searchAnswers = [&] {
+    int answers = 0;
+    for (const QString& line : log.lines())
+      answers += line.startsWith(QLatin1String("response: 200")) &&
+                 line.contains(QLatin1String("/contacts/?search="));
+    return answers;
+  };
+  auto older = std::make_shared<StubGate>();
+  auto newer = std::make_shared<StubGate>();
+  auto* field = below(view_->item("remindersSearch"), "pickerSearchField");
+  world->fake->searchGate = older;
+  QMetaObject::invokeMethod(field, "accept", Q_ARG(QVariant, QVariant("Ion")));
+  ASSERT_TRUE(waitUntil([&] { return older->heldCount() == 1; }));
+  world->fake->searchGate = newer;
+  QMetaObject::invokeMethod(field, "accept", Q_ARG(QVariant, QVariant("Maria")));
+  ASSERT_TRUE(waitUntil([&] { return newer->heldCount() == 1; }));
+  ASSERT_TRUE(waitUntil([&] {
+    view_->settle();
+    return busy->property("busy").toBool();
+  }));
+
+  older->open();
+  ASSERT_TRUE(waitUntil([&] { return searchAnswers() == 1; }));
+  view_->settle();
+  EXPECT_TRUE(rootPersistentController().hasPendingId(QStringLiteral("searchContacts")));
+  EXPECT_TRUE(busy->property("busy").toBool()) << "the older answer lifted the newer search's";
+  EXPECT_TRUE(all->searchResults().isEmpty()) << "the older answer landed";
+
+  newer->open();
+  world->fake->searchGate.reset();
+  ASSERT_TRUE(waitUntil([&] {
+    view_->settle();
+    return !busy->property("busy").toBool();
+  }));
+  ASSERT_FALSE(all->searchResults().isEmpty());
+  for (const auto& hit : all->searchResults()) EXPECT_EQ(hit.toMap().value("firstName"), "Maria");
+  EXPECT_FALSE(rootPersistentController().hasPendingId(QStringLiteral("searchContacts")));
+  all->clearSearch();
+  AppRouter::back();
+  ASSERT_TRUE(waitUntil([&] { return view_->item("remindersPage") == nullptr; }));
 }
 
 // The add-relationship step's reminder field holds one reminder: the first pick sets it, a second
@@ -1481,6 +1536,27 @@ TEST_F(SheetFlows, TheManageRowBringsOnePickedPersonOfTheAddressBookIntoTheLists
       return c.firstName == "Radu" && c.lastName == "Marin" && c.localData;
     });
   }));
+
+  // The chosen file broken since: the member is told so, and no empty list opens.
+  ASSERT_TRUE(waitUntil([&] { return view_->item("simpleMenuPopup") == nullptr; }));
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  out.write("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Ionescu;Dana;;;\r\n");
+  out.close();
+  QStringList bars;
+  AppRouter::setPresenter([&bars](const AppRouter::SnackBar& bar) {
+    if (bar.isError) bars << bar.title;
+  });
+  popup.openAddMenu();
+  ASSERT_TRUE(waitUntil([&] { return view_->item("menuRow1") != nullptr; }));
+  view_->settle();
+  ASSERT_TRUE(view_->clickWhenPressable("menuRow1"));
+  ASSERT_TRUE(waitUntil([&] { return !bars.isEmpty(); }));
+  AppRouter::setPresenter({});
+  EXPECT_EQ(bars, QStringList{Translations::instance().translate("address_book_unreadable")});
+  EXPECT_NE(bars.value(0), "address_book_unreadable") << "a text of its own";
+  view_->settle();
+  EXPECT_EQ(view_->item("simpleMenuPopup"), nullptr) << "an empty list opened";
+  EXPECT_EQ(asked, 2) << "the member is not asked for a file again";
 
   AddressBook::setFilePicker({});
   AddressBook::instance().forget();

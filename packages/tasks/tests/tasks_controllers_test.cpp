@@ -194,6 +194,66 @@ TEST_F(TasksControllers, AListShowsOpenTasksByPeriodAndFollowsUpdates) {
   ControllerRegistry::instance().remove<TaskListController>("t");
 }
 
+QStringList projectNames(const TaskController& controller) {
+  QStringList names;
+  for (const auto& p : controller.projects()) names << p.name;
+  return names;
+}
+
+// A list created while the lists load is kept, once, whether the pages came before or after it;
+// a creation the service did not describe then loads the lists once more.
+TEST_F(TasksControllers, AListCreatedWhileTheListsLoadIsShownOnce) {
+  repo.holdProjects = true;
+  repo.projectPages = {projectsPage({project(1, "Office")}, false)};
+  auto controller = home();
+  ASSERT_TRUE(waitUntil([&] { return repo.projectCalls == 1; }));
+  controller->addProject(project(90, "Launch"));
+  repo.releaseProjects();
+  ASSERT_TRUE(waitUntil([&] { return !controller->loading(); }));
+  EXPECT_EQ(projectNames(*controller), (QStringList{"Launch", "Office"}));
+
+  repo.projectPages = {projectsPage({project(90, "Launch"), project(1, "Office")}, false)};
+  runTask(controller->reload());
+  controller->addProject(project(90, "Launch"));
+  EXPECT_EQ(projectNames(*controller), (QStringList{"Launch", "Office"}));
+
+  repo.holdProjects = true;
+  repo.projectPages = {projectsPage({project(1, "Office")}, false),
+                       projectsPage({project(91, "Later"), project(1, "Office")}, false)};
+  const int calls = repo.projectCalls;
+  auto reloading = controller->reload();
+  ASSERT_TRUE(waitUntil([&] { return repo.projectCalls == calls + 1; }));
+  controller->addProject(std::nullopt);
+  repo.releaseProjects();
+  runTask(std::move(reloading));
+  ASSERT_TRUE(waitUntil([&] { return repo.projectCalls == calls + 2 && !controller->loading(); }));
+  EXPECT_EQ(projectNames(*controller), (QStringList{"Later", "Office"}));
+}
+
+// Updates heard while a list's later pages still load land on the tasks of the pages already
+// read: each task shows once, in its updated form, and a task completed meanwhile leaves.
+TEST_F(TasksControllers, UpdatesHeardWhileAListLoadsAreKept) {
+  ManualClock clock(QDateTime(QDate(2026, 5, 12), QTime(10, 0)));
+  repo.taskPages = {tasksPage({serviceTask(1), serviceTask(2)}, true), tasksPage({serviceTask(3)})};
+  repo.holdTaskCall = 2;
+  auto list = ControllerRegistry::instance().put(std::make_shared<TaskListController>(7), "t");
+  ASSERT_TRUE(waitUntil([&] { return repo.taskCalls == 2; })) << "the first page is in";
+  TaskEntity renamed = serviceTask(1);
+  renamed.title = QStringLiteral("Renamed");
+  rootPersistentController().addNewEvent(
+      {TaskListController::kTaskUpdated, QVariant::fromValue(renamed)});
+  rootPersistentController().addNewEvent(
+      {TaskListController::kTaskUpdated, QVariant::fromValue(serviceTask(2, true))});
+  ASSERT_TRUE(waitUntil([&] { return published.size() == 2; }));
+  EXPECT_TRUE(list->loading());
+  repo.releaseTasks();
+  ASSERT_TRUE(waitUntil([&] { return !list->loading(); }));
+  QStringList rows;
+  for (const auto& row : list->tasks()) rows << row->key + " " + row->title;
+  EXPECT_EQ(rows, (QStringList{"K-1 Renamed", "K-3 Task 3"}));
+  ControllerRegistry::instance().remove<TaskListController>("t");
+}
+
 std::shared_ptr<TaskDetailController> detailOf(const TaskEntity& task) {
   return ControllerRegistry::instance().put(
       std::make_shared<TaskDetailController>(TaskListController::fromTms(task)), "detail");

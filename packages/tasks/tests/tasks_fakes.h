@@ -54,8 +54,19 @@ public:
     emit held->gate->opened();
   }
 
+  // When set, that call of `getTasks` (counted from 1) waits for `releaseTasks`.
+  std::optional<int> holdTaskCall;
+  std::shared_ptr<Gate> tasksGate = std::make_shared<Gate>();
+  void releaseTasks() {
+    holdTaskCall.reset();
+    emit tasksGate->opened();
+  }
   TmsResult<TasksPageEntity> getTasks(int, qint64) override {
     ++taskCalls;
+    if (holdTaskCall && *holdTaskCall == taskCalls) {
+      auto gate = tasksGate;
+      co_await qCoro(gate.get(), &Gate::opened);
+    }
     co_return taskPages.isEmpty() ? Either<TasksPageEntity>(std::unexpected(lost()))
                                   : taskPages.takeFirst();
   }
