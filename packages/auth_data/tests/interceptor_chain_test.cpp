@@ -513,8 +513,8 @@ TEST_F(InterceptorChainTest, ARefreshAcrossAnOrganisationSwitchKeepsTheMembersNe
   gate->open();
 
   const HttpResult afterTheSwitch = runTask(std::move(joined));
-  ASSERT_TRUE(afterTheSwitch.has_value())
-      << afterTheSwitch.error().message.toStdString() << "\n" << log.text().toStdString();
+  ASSERT_TRUE(afterTheSwitch.has_value()) << afterTheSwitch.error().message.toStdString() << "\n"
+                                          << log.text().toStdString();
   EXPECT_EQ(afterTheSwitch->data, (Json{{"ok", true}}));
   const HttpResult beforeTheSwitch = runTask(std::move(left));
   ASSERT_FALSE(beforeTheSwitch.has_value());
