@@ -457,7 +457,7 @@ TEST_F(InterceptorChainTest, NoAccessTokenAfterASuccessfulRefreshExpiresTheSessi
 // before the refusal, or during the refresh the refusal starts.
 TEST_F(InterceptorChainTest, ARefusalForAMemberWhoHasEndedNeitherRefreshesNorExpiresTheSession) {
   const auto signOut = [] { MemberLifetime::instance().end(MemberEnd::signOut); };
-  const auto refused = StubResponse::json({{"code", "token_not_valid"}}, 401);
+  auto refused = StubResponse::json({{"code", "token_not_valid"}}, 401);
   struct Case {
     const char* name;
     bool endsBeforeTheRefusal;
