@@ -86,7 +86,15 @@ void AppPopup::openBiometricsTogglesPopUp() {
                "the sign-in methods sheet");
 }
 
-void AppPopup::openScanCardWidgetPopUp(std::function<void(const QString&)> onResult) {
+namespace {
+QCoro::Task<void> closedThen(QCoro::Task<QVariant> sheet, std::function<void()> onClosed) {
+  co_await std::move(sheet);
+  if (onClosed) onClosed();
+}
+}  // namespace
+
+void AppPopup::openScanCardWidgetPopUp(std::function<void(const QString&)> onResult,
+                                       std::function<void()> onClosed) {
   auto* callback =
       new ui_kit::PopupCallback([onResult = std::move(onResult)](const QVariantList& values) {
         if (onResult) onResult(values.value(0).toString());
@@ -95,10 +103,14 @@ void AppPopup::openScanCardWidgetPopUp(std::function<void(const QString&)> onRes
   options.contentPadding = QMarginsF(24, 0, 24, 0);
   options.isScrollControlled = true;
   options.routeName = QString::fromLatin1(scannerRouteName);
-  detachLogged(openBottomSheet(QString::fromLatin1(scannerSheet),
-                               {{"resultCallback", QVariant::fromValue<QObject*>(callback)}}, true,
-                               options, {callback}),
-               "the code scanner");
+  // Without a window to show it in, the scanner never opens, and so never closes.
+  if (!AppRouter::hasNavigationContext()) onClosed = {};
+  detachLogged(
+      closedThen(openBottomSheet(QString::fromLatin1(scannerSheet),
+                                 {{"resultCallback", QVariant::fromValue<QObject*>(callback)}},
+                                 true, options, {callback}),
+                 std::move(onClosed)),
+      "the code scanner");
 }
 
 void AppPopup::openDeviceParingPopupWidget(const QString& icon, std::function<void()> onAllow,

@@ -71,7 +71,9 @@ public:
   static void openBiometricsTogglesPopUp();
   // The code scanner; each code it reads goes to `onResult` (the sheet stays up: the caller
   // closes it). Returns once it is up.
-  static void openScanCardWidgetPopUp(std::function<void(const QString&)> onResult);
+  // `onClosed` runs once the scanner, when it was shown, has closed, with or without a code.
+  static void openScanCardWidgetPopUp(std::function<void(const QString&)> onResult,
+                                      std::function<void()> onClosed = {});
   // Asks whether a device may sign in: `item` (the scanned device) or else `deviceName` names it.
   // "allow" and "deny" run their action and close the dialog, so does the close mark with
   // `onDeny`; a tap outside closes it with neither. Returns once it is up.

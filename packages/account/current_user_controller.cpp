@@ -193,7 +193,7 @@ QCoro::Task<bool> CurrentUserController::switchOrganization() {
     const auto synced = co_await launchGuarded(this, sync->call(std::move(params)), ids, false);
     if (!self) co_return false;
     if (!synced)
-      consoleLog(QStringLiteral("organization switch refused: ") + synced.error().toString());
+      consoleLog(QStringLiteral("organization switch refused: ") + failureLogText(synced.error()));
   }
   if (!accepted && previous.domainName) {
     // Refused before anything of the old organisation ended: it becomes current again, so the

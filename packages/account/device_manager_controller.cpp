@@ -280,14 +280,20 @@ void DeviceManagerController::revokeAllFromView() {
 
 void DeviceManagerController::openScanner() {
   pairingStarted_ = true;
-  AppPopup::openScanCardWidgetPopUp([self = QPointer(this)](const QString& code) {
-    // The scanner's own sheet closes; never a route opened over it meanwhile.
-    Navigator* navigator = DesktopWindows::instance().currentNavigator();
-    if (navigator && navigator->routes().value(navigator->routes().size() - 1) ==
-                         QLatin1String(AppPopup::scannerRouteName))
-      navigator->pop();
-    if (self) self->scanFromView(code);
-  });
+  AppPopup::openScanCardWidgetPopUp(
+      [self = QPointer(this)](const QString& code) {
+        // The scanner's own sheet closes; never a route opened over it meanwhile.
+        Navigator* navigator = DesktopWindows::instance().currentNavigator();
+        if (navigator && navigator->routes().value(navigator->routes().size() - 1) ==
+                             QLatin1String(AppPopup::scannerRouteName))
+          navigator->pop();
+        if (self) self->scanFromView(code);
+      },
+      [self = QPointer(this)] {
+        // The pairing the member started ends with the scanner, a code read or not: a recorder link
+        // arriving later, with the page still in front, asks nothing.
+        if (self) self->pairingStarted_ = false;
+      });
 }
 
 void DeviceManagerController::scanFromView(const QString& code) {

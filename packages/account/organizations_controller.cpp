@@ -112,6 +112,11 @@ void OrganizationsController::selectId(qint64 id) {
     if (list_[i].item.id == id) select(i);
 }
 
+void OrganizationsController::selectDomain(const QString& domainName) {
+  for (int i = 0; i < list_.size(); ++i)
+    if (list_[i].item.domainName == domainName) select(i);
+}
+
 void OrganizationsController::switchTo(int index) {
   if (index < 0 || index >= list_.size() || list_[index].selected || switching_) return;
   int previous = -1;
@@ -172,8 +177,14 @@ QCoro::Task<void> OrganizationsController::runSwitch(OrganizationItem item, bool
         // (a refused write has already put the previous organisation back).
         consoleLog(QStringLiteral("organization switch completes after a late write"));
         if (self) self->selectId(chosenId);
-        co_await currentUserController().switchOrganization();
+        const bool accepted = co_await currentUserController().switchOrganization();
         detachLogged(currentUserController().loadWorkspaceName(), "loadWorkspaceName");
+        if (accepted) co_return;
+        // The organisation's service refused the member: the previous organisation is current
+        // again, so the list shows that one and the member is told, as when the wait saw it.
+        AppRouter::showSnackBar(QStringLiteral("organization_switch_failed"), true);
+        const CurrentOrganization now = co_await currentUserController().getCurrentOrganization();
+        if (self && now.domainName) self->selectDomain(*now.domainName);
       }(params, current, self, item.id),
       "making the organization current");
   // Named rather than a temporary inside the awaited expression: g++ 12 may destroy such

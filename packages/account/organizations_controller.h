@@ -75,6 +75,8 @@ private:
   QCoro::Task<void> runSwitch(OrganizationItem item, bool reloadWorkspace, int previousIndex);
   // Selects the entry of that organisation (none when it is not listed).
   void selectId(qint64 id);
+  // Selects the entry of that organisation domain (the current one, read back after a refusal).
+  void selectDomain(const QString& domainName);
   // The list changed: the rows follow, then the listeners are told.
   void listChanged();
   QList<VerticalSelectableItem> list_;

@@ -95,7 +95,7 @@ QCoro::Task<void> enterMeeting(A* a, QString code) {
   if (!choice) co_return;
   auto result = co_await a->enterMeeting(code);
   if (!result) {
-    consoleLog(QStringLiteral("meeting link failed ") + result.error().toString());
+    consoleLog(QStringLiteral("meeting link failed ") + failureLogText(result.error()));
     if (a->hasNavigation()) {
       const auto* server = result.error().as<ServerFailure>();
       a->showErrorSnackBar(server && server->statusCode == 404

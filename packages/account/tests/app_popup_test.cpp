@@ -4,6 +4,7 @@
 // member does.
 #include "account/app_popup.h"
 #include "account/app_deep_link_actions.h"
+#include "account/device_manager_controller.h"
 #include "account/main_app_router.h"
 #include "account_fakes.h"
 #include "desktop/app_router.h"
@@ -203,9 +204,37 @@ TEST_F(DeviceManagerScan, TheAddDeviceButtonScansAndTheAnswerGoesToTheService) {
     EXPECT_EQ(view_->item("scannerPagePopUp"), nullptr) << "the scanner closed on the code";
     EXPECT_EQ(routes().size(), 2) << routes().join(",").toStdString();
     ASSERT_NO_FATAL_FAILURE(answerThePairQuestion("Chrome on Linux", c.press, c.journal));
+    // The pairing is over: the page still in front takes no recorder link to the question.
+    ASSERT_NE(DeviceManagerController::pageInFront(), nullptr);
+    EXPECT_EQ(DeviceManagerController::expectingCallRecord(), nullptr) << "still armed";
     closeRoutes();
     ASSERT_TRUE(waitUntil([&] { return view_->item("deviceManagerPage") == nullptr; }));
   }
+}
+
+// The member opens the scanner and closes it without a code: the pairing started ends with it, so
+// a recorder link arriving later, with the page still in front, asks nothing.
+TEST_F(DeviceManagerScan, AScannerClosedWithoutACodeEndsThePairing) {
+  auto page = AppRouter::pushSlideRight(QString::fromLatin1(MainAppRouter::deviceManagerPage),
+                                        {{"asDialog", false}});
+  ASSERT_TRUE(waitUntil([&] { return view_->item("openScannerButton") != nullptr; }));
+  view_->settle();
+  ASSERT_TRUE(view_->clickWhenPressable("openScannerButton"));
+  ASSERT_TRUE(waitUntil([&] { return view_->item("scannerClose") != nullptr; }));
+  view_->settle();
+  ASSERT_NE(DeviceManagerController::expectingCallRecord(), nullptr) << "the pairing started";
+  ASSERT_TRUE(view_->clickWhenPressable("scannerClose"));
+  ASSERT_TRUE(waitUntil([&] { return view_->item("scannerPagePopUp") == nullptr; }));
+  settleQueuedCalls();
+  ASSERT_NE(DeviceManagerController::pageInFront(), nullptr);
+  EXPECT_EQ(DeviceManagerController::expectingCallRecord(), nullptr) << "still armed";
+  world().journal.clear();
+  AppDeepLinkActions().startCallRecordApproval(QStringLiteral("s9"), QStringLiteral("n9"));
+  settleQueuedCalls();
+  EXPECT_FALSE(world().journal.join(",").contains("scanQrAuth"))
+      << world().journal.join("\n").toStdString();
+  EXPECT_EQ(view_->item("devicePairPopup"), nullptr);
+  closeRoutes();
 }
 
 // A qr-login link, as the link routing hands it over: anyone can send one, so it only brings up

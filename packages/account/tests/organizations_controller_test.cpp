@@ -138,6 +138,41 @@ TEST_F(OrganizationsControllerTest, AChoiceRefusedOrUnansweredEndsTheSwitchAndSa
   }
 }
 
+// A choice whose write lands after the wait gave up goes on to the switch; when the organisation's
+// service then refuses the member, the list shows the organisation that is current again and the
+// member is told, as when the wait sees the refusal.
+TEST_F(OrganizationsControllerTest, ASwitchCompletedByALateWriteStillHonoursARefusal) {
+  world().organization = {QStringLiteral("acme"), 1};
+  // The member works in the first organisation.
+  runTask(currentUserController().syncMyProfile());
+  settleQueuedCalls();
+  world().journal.clear();
+  world().organizationWriteDelayMs = 300;
+  world().syncFailure = ServerFailure(Json{{"detail", "Not found."}}, 404);
+  controller->switchWaitMs = 100;
+  QStringList errorBars;
+  AppRouter::setPresenter([&](const AppRouter::SnackBar& bar) {
+    if (bar.isError) errorBars << bar.title;
+  });
+  controller->getOrganizations("ana@acme.io");
+  ASSERT_TRUE(waitUntil([&] { return controller->organizations().size() == 2; }));
+  controller->switchTo(1);
+  ASSERT_TRUE(waitUntil(
+      [] { return world().journal.join(",").contains("getProfileFromApi beta.io"); }, 5000))
+      << "the late write goes on to the switch";
+  const QString failed = ::tr(QStringLiteral("organization_switch_failed"));
+  EXPECT_TRUE(waitUntil([&] {
+    return errorBars == QStringList{failed, failed};
+  })) << errorBars.join(',').toStdString()
+      << ": the refusal after the late write said nothing";
+  EXPECT_TRUE(waitUntil([] { return world().organization.domainName == "acme"; }));
+  EXPECT_TRUE(waitUntil([&] {
+    return selection() == QList<bool>{true, false};
+  })) << "the list shows the refused organisation";
+  AppRouter::setPresenter({});
+  controller->switchWaitMs = 30000;
+}
+
 }  // namespace
 
 namespace {

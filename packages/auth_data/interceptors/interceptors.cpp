@@ -198,16 +198,19 @@ QCoro::Task<void> RefreshInterceptor::regenerateAccessToken() {
 QCoro::Task<void> RefreshInterceptor::regenerate() {
   succeeded_ = false;
   consoleLog(QStringLiteral("regenerateAccessToken"));
-  const quint64 member = MemberLifetime::instance().generation();
+  // Whose tokens these are: an organisation switch keeps the member and the tokens, so only the
+  // end of the session (sign-out, expiry) makes the answer someone else's.
+  const quint64 session = MemberLifetime::instance().sessionGeneration();
   try {
     const std::optional<QString> refreshToken = co_await local_->getRefreshToken();
     Json body = Json::object();
     body["refresh"] = refreshToken ? Json(toStd(*refreshToken)) : Json(nullptr);
     const AccessTokenApiDto answer = co_await api_->refresh(std::move(body));
-    // Tokens refreshed for a member who ended meanwhile are never kept: the next member, or the
-    // sign-in page, would hold them.
-    if (MemberLifetime::instance().generation() != member) {
-      consoleLog(QStringLiteral("the member ended during the refresh: its tokens are dropped"));
+    // Tokens refreshed for a session that ended meanwhile are never kept: the next member, or the
+    // sign-in page, would hold them. After a switch they are still the member's, and the service
+    // has likely retired the refresh token they replace.
+    if (MemberLifetime::instance().sessionGeneration() != session) {
+      consoleLog(QStringLiteral("the session ended during the refresh: its tokens are dropped"));
       co_return;
     }
     try {

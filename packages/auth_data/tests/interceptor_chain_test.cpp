@@ -457,7 +457,7 @@ TEST_F(InterceptorChainTest, NoAccessTokenAfterASuccessfulRefreshExpiresTheSessi
 // before the refusal, or during the refresh the refusal starts.
 TEST_F(InterceptorChainTest, ARefusalForAMemberWhoHasEndedNeitherRefreshesNorExpiresTheSession) {
   const auto signOut = [] { MemberLifetime::instance().end(MemberEnd::signOut); };
-  const auto refused = StubResponse::json({{"code", "token_not_valid"}}, 401);
+  auto refused = StubResponse::json({{"code", "token_not_valid"}}, 401);
   struct Case {
     const char* name;
     bool endsBeforeTheRefusal;
@@ -487,6 +487,49 @@ TEST_F(InterceptorChainTest, ARefusalForAMemberWhoHasEndedNeitherRefreshesNorExp
     QTest::qWait(50);
     EXPECT_TRUE(expired.seen.isEmpty()) << expired.seen.join(' ').toStdString();
   }
+}
+
+// An organisation switch while a refresh is out keeps the member and the tokens: the refreshed
+// tokens are stored, and a request of the new organisation refused meanwhile waits for that
+// refresh and goes again with them, with no session expiry. The request of the organisation left
+// comes back refused, as its organisation's answers are no longer wanted.
+TEST_F(InterceptorChainTest, ARefreshAcrossAnOrganisationSwitchKeepsTheMembersNewTokens) {
+  storeTokens("old", "ref-old");
+  serveItems(*server, "new");
+  auto gate = std::make_shared<StubGate>();
+  server->on("POST", "/authorization/token/refresh/",
+             StubResponse::json({{"access", "new"}, {"refresh", "ref-new"}}).heldBy(gate));
+  ExpiredListener expired(*session);
+  LogCapture log;
+  auto client = serviceClient();
+
+  QCoro::Task<HttpResult> left = client->get(QStringLiteral("items"));
+  ASSERT_TRUE(waitUntil([&] { return gate->heldCount() == 1; }));
+  MemberLifetime::instance().end(MemberEnd::organizationSwitch);
+  QCoro::Task<HttpResult> joined = client->get(QStringLiteral("items"));
+  ASSERT_TRUE(waitUntil([&] {
+    return log.contains(QStringLiteral("refresh already in progress"));
+  })) << log.text().toStdString();
+  gate->open();
+
+  const HttpResult afterTheSwitch = runTask(std::move(joined));
+  ASSERT_TRUE(afterTheSwitch.has_value()) << afterTheSwitch.error().message.toStdString() << "\n"
+                                          << log.text().toStdString();
+  EXPECT_EQ(afterTheSwitch->data, (Json{{"ok", true}}));
+  const HttpResult beforeTheSwitch = runTask(std::move(left));
+  ASSERT_FALSE(beforeTheSwitch.has_value());
+  EXPECT_EQ(requestsTo(QStringLiteral("/authorization/token/refresh/")), 1);
+  EXPECT_EQ(stored(QStringLiteral("access")), std::optional<QString>(QStringLiteral("new")));
+  EXPECT_EQ(stored(QStringLiteral("refresh")), std::optional<QString>(QStringLiteral("ref-new")));
+  settleQueuedCalls();
+  EXPECT_TRUE(expired.seen.isEmpty()) << expired.seen.join(' ').toStdString();
+
+  // The next request goes with the new token at once.
+  server->clearRequests();
+  const HttpResult next = runTask(client->get(QStringLiteral("items")));
+  ASSERT_TRUE(next.has_value());
+  ASSERT_EQ(server->requestCount(), 1);
+  EXPECT_EQ(server->requests().first().header("Authorization"), "Bearer new");
 }
 
 // The keyring refusing the refreshed tokens does not sign the member out: they hold in memory,

@@ -44,6 +44,7 @@ void MemberLifetime::end(MemberEnd why) {
   while (!queued_.isEmpty()) {
     const MemberEnd now = queued_.takeFirst();
     ++generation_;
+    if (now != MemberEnd::organizationSwitch) ++sessionGeneration_;
     const QList<Entry> ends = entries_;
     consoleLog(
         QStringLiteral("member end (%1): %2 areas").arg(memberEndName(now)).arg(ends.size()));

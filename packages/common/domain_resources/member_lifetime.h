@@ -49,6 +49,9 @@ public:
   // How many ends have run: work started for one member compares it after each wait and drops
   // what it brings once it changed.
   quint64 generation() const { return generation_; }
+  // How many of those ends ended the member's session (sign-out, expiry): the sign-in tokens are
+  // the session's, and an organisation switch keeps them, so work that brings tokens compares this.
+  quint64 sessionGeneration() const { return sessionGeneration_; }
 
 private:
   struct Entry {
@@ -60,6 +63,7 @@ private:
   QList<std::pair<QString, Farewell>> farewells_;
   quint64 nextId_ = 1;
   quint64 generation_ = 0;
+  quint64 sessionGeneration_ = 0;
   bool ending_ = false;
   QList<MemberEnd> queued_;
 };

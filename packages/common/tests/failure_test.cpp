@@ -31,3 +31,11 @@ TEST(Failure, ExceptionsBecomeOtherFailures) {
   EXPECT_EQ(failureFromException(std::make_exception_ptr(42)).as<OtherFailure>()->error,
             "unknown error");
 }
+
+// A log line gets the failure without what the service wrote.
+TEST(Failure, TheLogTextKeepsTheServicesBodyOut) {
+  const Failure refused = ServerFailure(Json{{"detail", "+40 721 555 123 is taken"}}, 400);
+  EXPECT_EQ(failureLogText(refused), "ServerFailure{statusCode: 400}");
+  EXPECT_EQ(failureLogText(ServerFailure(nullptr, -1)), "ServerFailure{statusCode: -1}");
+  EXPECT_EQ(failureLogText(OtherFailure("the socket closed")), "OtherFailure(the socket closed)");
+}

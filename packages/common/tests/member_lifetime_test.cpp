@@ -30,6 +30,24 @@ TEST(MemberLifetime, EveryEndRunsNewestFirstAndAFailingOneStopsNoOther) {
   EXPECT_EQ(lifetime().generation(), before + 1);
 }
 
+// Every end moves the member count; only the ends of the session (sign-out, expiry) move the
+// session count, since a switch keeps the member and the sign-in tokens.
+TEST(MemberLifetime, OnlyTheEndOfTheSessionMovesTheSessionCount) {
+  struct Case {
+    MemberEnd why;
+    quint64 sessionEnds;
+  };
+  for (const Case& c : {Case{MemberEnd::organizationSwitch, 0}, Case{MemberEnd::signOut, 1},
+                        Case{MemberEnd::sessionExpired, 1}}) {
+    SCOPED_TRACE(memberEndName(c.why).toStdString());
+    const quint64 ends = lifetime().generation();
+    const quint64 sessions = lifetime().sessionGeneration();
+    lifetime().end(c.why);
+    EXPECT_EQ(lifetime().generation(), ends + 1);
+    EXPECT_EQ(lifetime().sessionGeneration(), sessions + c.sessionEnds);
+  }
+}
+
 // An end that ends another object drops its registration before its turn; an end asked for while
 // one runs comes after it, whole.
 TEST(MemberLifetime, EndsDroppedOrAskedForWhileEndingAreHonoured) {

@@ -42,7 +42,7 @@ QCoro::Task<void> PopupAsyncCallback::run() {
     result.emplace(left(failureFromException(std::current_exception())));
   }
   if (!*result)
-    consoleLog(QStringLiteral("a popup's action failed: ") + result->error().toString());
+    consoleLog(QStringLiteral("a popup's action failed: ") + failureLogText(result->error()));
   if (!self) co_return;
   running_ = false;
   if (!*result) {

@@ -151,6 +151,7 @@ TEST_F(KitPopups, TheQuestionSheetHasACloseIconAndADividerButNoTitleAndConfirmsO
              "Something went wrong"},
         Case{"the action succeeds: the sheet closes", true, nullptr, ""}}) {
     SCOPED_TRACE(c.name);
+    LogCapture log;
     int started = 0;
     auto release = std::make_shared<bool>(false);
     ui_kit::AppPopup::actionPopup(
@@ -193,6 +194,12 @@ TEST_F(KitPopups, TheQuestionSheetHasACloseIconAndADividerButNoTitleAndConfirmsO
       EXPECT_NE(view_->item("kitActionSheet"), nullptr) << "a failed action leaves it open";
       EXPECT_TRUE(view_->item("actionFailure")->isVisible());
       EXPECT_EQ(view_->text("actionFailure"), c.shown);
+      // The failure line names the failure, never what the service wrote.
+      const QStringList failed = log.lines().filter(QStringLiteral("a popup's action failed: "));
+      ASSERT_EQ(failed.size(), 1) << log.text().toStdString();
+      EXPECT_EQ(failed.first(),
+                QStringLiteral("a popup's action failed: ServerFailure{statusCode: %1}")
+                    .arg(c.answer.is_null() ? -1 : 403));
       if (c.answer.is_object()) view_->snapshot("kit_action_sheet_refused");
       // Tried again: the old words go while it runs.
       *release = false;

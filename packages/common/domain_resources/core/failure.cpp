@@ -11,6 +11,12 @@ bool ServerFailure::equals(const FailureBase& other) const {
   return statusCode == o.statusCode && errorObject == o.errorObject;
 }
 
+QString failureLogText(const Failure& failure) {
+  if (const auto* server = failure.as<ServerFailure>())
+    return QStringLiteral("ServerFailure{statusCode: ") + QString::number(server->statusCode) + '}';
+  return failure.toString();
+}
+
 bool OtherFailure::equals(const FailureBase& other) const {
   return typeid(other) == typeid(*this) && static_cast<const OtherFailure&>(other).error == error;
 }

@@ -81,5 +81,9 @@ inline std::unexpected<Failure> left(Failure failure) {
   return std::unexpected(std::move(failure));
 }
 
+// The failure as a log line may carry it: what the service wrote (a body holds names, numbers,
+// addresses) stays out, so a server failure gives its status alone.
+QString failureLogText(const Failure& failure);
+
 // The failure for an exception caught at a layer boundary.
 Failure failureFromException(std::exception_ptr error);
