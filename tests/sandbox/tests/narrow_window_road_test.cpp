@@ -176,8 +176,9 @@ TEST_F(NarrowWindowRoadTest, TheCompactWorkspaceWorksAndWideningKeepsTheConversa
   for (const char* tab : {"tasks", "office", "calendar", "home", "conversations"}) {
     ASSERT_TRUE(selectTab(en(tab))) << tab << " was not selected\n" << context();
     // The home bar's button to the settings is the member's photo, cut to its circle.
-    if (QLatin1String(tab) == QLatin1String("home"))
+    if (QLatin1String(tab) == QLatin1String("home")) {
       EXPECT_TRUE(showsRoundPhoto(en("settings"))) << context();
+    }
     waitUntil([] { return false; }, 500);
     desktop->saveScreenshot(QStringLiteral("narrow-4-tab-") + QLatin1String(tab));
   }
