@@ -1,19 +1,24 @@
 // libFuzzer target for what a mail's HTML body can hold: any bytes taken as a body and given to
 // everything the reader does with one (cleaning, folding the quote, making it inert, cutting it at
 // its pictures) and then to the rich-text engine. Nothing may crash, read out of bounds, hang, or
-// leave a control character, a resource attribute or a picture index the lists do not hold. The
-// engine's document is given each body as the reader gives it and raw as it came (as if the
-// cleaning had missed everything): every resource it asks for must meet the gate
-// (mailResourceAnswer) and get an answer there, so no loader of the engine's own ever runs, and
-// every address other than our own picture names and data: must be refused.
+// leave a control character or a picture index the lists do not hold. The engine's document is
+// given each body as the reader gives it and raw as it came (as if the cleaning had missed
+// everything), behind the reader's own gate (MailResourceGate): a request the gate does not answer
+// would reach the engine's own loaders, here a provider that stops the run, and every picture the
+// document ends up with that is neither one of our own names nor a data: one is the gate's empty
+// answer.
 // Fuzzed by scripts/fuzz-mail-body; the test build replays its seeds (fuzz/CMakeLists.txt).
 #include "mail/mail_body.h"
+#include "mail/mail_resource_gate.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextFragment>
+#include <QTextImageFormat>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -25,30 +30,21 @@ void require(bool holds, const char* what, const QString& input) {
   fprintf(stderr, "broken: %s\ninput: %s\n", what, qPrintable(input));
   std::abort();
 }
-// The body's document as the reader's engine asks for resources: each request goes to the gate,
-// and nothing else (the default provider below stops the run if a request ever gets past it).
-class GatedDocument : public QTextDocument {
-public:
-  explicit GatedDocument(const QString* input) : input_(input) {}
-  int asked = 0;
-
-protected:
-  QVariant loadResource(int type, const QUrl& name) override {
-    ++asked;
-    const MailResourceVerdict verdict = mailResourceVerdict(name);
-    const QString scheme = name.scheme().toLower();
-    require(verdict == MailResourceVerdict::refused ||
-                (verdict == MailResourceVerdict::own && scheme == QLatin1String("mail-picture")) ||
-                (verdict == MailResourceVerdict::data && scheme == QLatin1String("data")),
-            "only our picture names and data: pass the gate", *input_);
-    QVariant answer = mailResourceAnswer(type, name, {});
-    require(answer.isValid() && !answer.isNull(), "the gate answers every request", *input_);
-    return answer;
+// Every picture of the document: the address it names and what the engine was given for it.
+void requireRefusedPicturesEmpty(QTextDocument& doc, const QString& input) {
+  for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextCharFormat format = it.fragment().charFormat();
+      if (!format.isImageFormat()) continue;
+      const QUrl name(format.toImageFormat().name());
+      const QString scheme = name.scheme().toLower();
+      if (scheme == QLatin1String("mail-picture") || scheme == QLatin1String("data")) continue;
+      const QImage image = doc.resource(QTextDocument::ImageResource, name).value<QImage>();
+      require(image.size() == QSize(1, 1) && image.pixelColor(0, 0).alpha() == 0,
+              "a picture from elsewhere is refused", input);
+    }
   }
-
-private:
-  const QString* input_;
-};
+}
 
 const QString* current = nullptr;
 }  // namespace
@@ -89,15 +85,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     for (const QString* given : {&inert, &html}) {
       current = given;
-      GatedDocument doc(given);
-      doc.setHtml(*given);
-      (void)doc.toPlainText();
+      // No picture of our own is ready: the reader's own names are answered with nothing too.
+      MailResourceGate gate([](const QUrl&) { return QImage(); });
+      auto* doc = new QTextDocument;
+      gate.guard(doc);
+      doc->setHtml(*given);
+      (void)doc->toPlainText();
       // Laid out and drawn, so every picture and background is asked for.
-      doc.setTextWidth(400);
-      (void)doc.documentLayout()->documentSize();
+      doc->setTextWidth(400);
+      (void)doc->documentLayout()->documentSize();
       QImage canvas(64, 64, QImage::Format_ARGB32_Premultiplied);
       QPainter painter(&canvas);
-      doc.drawContents(&painter);
+      doc->drawContents(&painter);
+      painter.end();
+      requireRefusedPicturesEmpty(*doc, *given);
     }
   }
   current = nullptr;

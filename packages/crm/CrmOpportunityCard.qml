@@ -65,7 +65,7 @@ Rectangle {
                 anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter
                 width: ScreenUtil.r(24); height: width
                 MiniAppAvatar { anchors.fill: parent; size: 24; fontSize: 9; text: root.card.ownerInitials || ""; backgroundColor: root.card.ownerColor || CrmColors.fallback; visible: !photo.ready }
-                CrmRoundPhoto {
+                RoundPhoto {
                     id: photo
                     objectName: "crmOwnerPhoto"
                     anchors.fill: parent

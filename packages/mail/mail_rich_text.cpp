@@ -3,6 +3,7 @@
 #include "common/logger.h"
 #include "desktop/url_launcher_utils.h"
 #include "mail/mail_body.h"
+#include "mail/mail_resource_gate.h"
 
 #include <QBuffer>
 #include <QNetworkAccessManager>
@@ -33,7 +34,9 @@ QString altMarkup(const QString& alt) {
 
 }  // namespace
 
-MailRichText::MailRichText(QObject* parent) : QObject(parent) {}
+MailRichText::MailRichText(QObject* parent)
+    : QObject(parent),
+      gate_(new MailResourceGate([this](const QUrl& own) { return ownPicture(own); }, this)) {}
 
 MailRichText::~MailRichText() {
   // An aborted reply finishes at once; its handler must see it is of no body any more.
@@ -48,8 +51,8 @@ void MailRichText::setDocument(QQuickTextDocument* document) {
   if (document_ == document) return;
   document_ = document;
   // The engine asks its document's parent for a resource before it would load one any way of its
-  // own: the document is handed to this object, whose loadResource answers every address.
-  if (QTextDocument* doc = document_ ? document_->textDocument() : nullptr) doc->setParent(this);
+  // own: the document is handed to the gate, which answers every address.
+  if (QTextDocument* doc = document_ ? document_->textDocument() : nullptr) gate_->guard(doc);
   emit documentChanged();
   render();
 }
@@ -109,19 +112,17 @@ bool MailRichText::openLink(const QString& address) {
   }
 }
 
-QVariant MailRichText::loadResource(int type, const QUrl& name) {
-  return mailResourceAnswer(type, name, [this](const QUrl& own) {
-    // "mail-picture:<generation>/<index>", of this body only.
-    const QStringList parts = own.path().split(QLatin1Char('/'));
-    bool generationOk = false;
-    bool indexOk = false;
-    const quint64 generation = parts.value(0).toULongLong(&generationOk);
-    const int index = parts.value(1).toInt(&indexOk);
-    if (parts.size() != 2 || !generationOk || !indexOk || generation != generation_ || index < 0 ||
-        index >= pictures_.size() || pictures_[index].state != State::ready)
-      return QImage();
-    return pictures_[index].image;
-  });
+QImage MailRichText::ownPicture(const QUrl& own) const {
+  // "mail-picture:<generation>/<index>", of this body only.
+  const QStringList parts = own.path().split(QLatin1Char('/'));
+  bool generationOk = false;
+  bool indexOk = false;
+  const quint64 generation = parts.value(0).toULongLong(&generationOk);
+  const int index = parts.value(1).toInt(&indexOk);
+  if (parts.size() != 2 || !generationOk || !indexOk || generation != generation_ || index < 0 ||
+      index >= pictures_.size() || pictures_[index].state != State::ready)
+    return QImage();
+  return pictures_[index].image;
 }
 
 QImage MailRichText::decode(const QByteArray& bytes, bool svg) const {

@@ -2,8 +2,8 @@
 // Draws an HTML mail body into a read-only TextEdit's document (Qt's rich-text engine, no script
 // engine). Every picture goes through this picture factory: the document only ever sees pictures
 // it was handed with addResource under names of our own. Anything else its engine asks for (a
-// style sheet, a background the cleaning missed) meets the one gate, loadResource, which refuses
-// it, so the document never loads a file, a resource or an address by itself.
+// style sheet, a background the cleaning missed) meets the one gate (MailResourceGate), which
+// refuses it, so the document never loads a file, a resource or an address by itself.
 // Data pictures (a mail's own, cid: ones included) show at once, SVG drawn through QtSvg; http and
 // https pictures are held until the member asks for them (remoteShown), since fetching one tells
 // its sender that, when and from where the mail was read. A picture that cannot be shown, or is
@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QQuickTextDocument>
 
+class MailResourceGate;
 class QNetworkAccessManager;
 class QNetworkReply;
 
@@ -44,10 +45,6 @@ public:
   // (or an address that does not parse) opens nothing. Returns whether it was handed on.
   Q_INVOKABLE static bool openLink(const QString& address);
 
-  // The gate of the body's document (QTextDocument::loadResource asks its parent first): every
-  // address its engine asks for is answered by mailResourceAnswer, so it loads nothing by itself.
-  Q_INVOKABLE QVariant loadResource(int type, const QUrl& name);
-
   // The network used for remote pictures (tests give theirs); null: one of our own.
   static void setNetwork(QNetworkAccessManager* network);
 
@@ -68,6 +65,8 @@ private:
     QImage image;
   };
   void fetchHeld();
+  // A picture of this body by its own name, once it is ready; else none.
+  QImage ownPicture(const QUrl& own) const;
   void prepare();
   void render();
   void fetch(int index);
@@ -82,4 +81,7 @@ private:
   QList<Picture> pictures_;
   QList<QPointer<QNetworkReply>> replies_;
   quint64 generation_ = 0;
+  // The body's document lives behind it: every address its engine asks for, only our own pictures
+  // of this body answered.
+  MailResourceGate* gate_ = nullptr;
 };

@@ -23,6 +23,8 @@ inline const QString radioButton = QStringLiteral("radio button");
 inline const QString dialog = QStringLiteral("dialog");
 inline const QString comboBox = QStringLiteral("combo box");
 inline const QString textField = QStringLiteral("text");
+// Qt's name for ATSPI_ROLE_ALERT (a snack bar, say).
+inline const QString alert = QStringLiteral("alert message");
 }  // namespace atspi_role
 
 class AccessibleTree {

@@ -26,33 +26,24 @@ QString en(const char* key) { return translated(QStringLiteral("en"), QLatin1Str
 
 bool typeInto(DesktopSession& desktop, AccessibleTree& tree, const QString& name,
               const QString& text) {
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    const auto field = tree.waitFor(textField, name);
-    if (!field) return false;
-    // A click that comes before the window takes input is lost, so the field is clicked again
-    // until it has the focus, rather than typing into nothing and waiting for text that never
-    // comes.
-    bool focused = false;
-    for (int click = 0; click < 5 && !focused; ++click) {
-      if (!desktop.click(field->centre())) return false;
-      focused = waitUntil(
-          [&] {
-            const auto now = tree.find(textField, name);
-            return now && now->has(AccessibleTree::Focused);
-          },
-          1000);
-    }
-    if (!desktop.key(QStringLiteral("ctrl+a")) || !desktop.type(text)) return false;
-    // A password field holds as many dots as characters typed.
-    if (waitUntil(
-            [&] {
-              const auto now = tree.find(textField, name);
-              return now && tree.text(*now).size() == text.size();
-            },
-            5000))
-      return true;
-  }
-  return false;
+  // The field where it has come to rest, in a window that is shown: one click gives it the focus.
+  const auto field = tree.waitFor(textField, name);
+  if (!field || !desktop.waitForFirstFrame(30000) || !desktop.click(field->centre())) return false;
+  const bool focused = waitUntil(
+      [&] {
+        const auto now = tree.find(textField, name);
+        return now && now->has(AccessibleTree::Focused);
+      },
+      10000);
+  if (!focused) return false;
+  if (!desktop.key(QStringLiteral("ctrl+a")) || !desktop.type(text)) return false;
+  // A password field holds as many dots as characters typed.
+  return waitUntil(
+      [&] {
+        const auto now = tree.find(textField, name);
+        return now && tree.text(*now).size() == text.size();
+      },
+      10000);
 }
 
 QString translated(const QString& language, const QString& key) {
@@ -141,12 +132,9 @@ QString signInNarrow(DesktopSession& desktop, const QString& email, const QStrin
     return QStringLiteral("the e-mail field did not take the typing");
   if (!desktop.key(QStringLiteral("Return"))) return QStringLiteral("cannot press Return");
   // The narrow page chooses between the organisations in a bottom sheet. (The field moves while
-  // the page unfolds below it: a press that missed is tried again.)
-  bool sheet = false;
-  for (int attempt = 0; attempt < 3 && !sheet; ++attempt) {
-    if (!clickOn(comboBox, en("organizations"))) return QStringLiteral("no organisation field");
-    sheet = waitUntil([&] { return tree.find(button, otherOrganization).has_value(); }, 8000);
-  }
+  // the page unfolds below it: it is pressed once it has come to rest.)
+  if (!clickOn(comboBox, en("organizations"))) return QStringLiteral("no organisation field");
+  const bool sheet = tree.waitFor(button, otherOrganization).has_value();
   desktop.saveScreenshot(screenshotPrefix + QStringLiteral("organisation-sheet"));
   if (!sheet) return QStringLiteral("the organisation sheet never showed");
   waitUntil([] { return false; }, 400);  // the sheet settles

@@ -25,9 +25,9 @@ constexpr qreal kBadgePixelSize = 10;
 // the file or the key is missing.
 QString translated(const QString& language, const QString& key);
 
-// Clicks the text field called `name`, selects what it holds and types `text` until the field holds
-// as many characters (a password field as many dots); a loaded machine may drop the first click or
-// keys, so it tries again. False when the field never took the text.
+// Clicks the text field called `name` once it has come to rest in the shown window, selects what
+// it holds and types `text`; true once the field holds as many characters (a password field as
+// many dots). False when the click did not give it the focus or the field never took the text.
 bool typeInto(DesktopSession& desktop, AccessibleTree& tree, const QString& name,
               const QString& text);
 

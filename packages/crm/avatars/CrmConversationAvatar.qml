@@ -17,10 +17,13 @@ Item {
         id: initialsAvatar
         MiniAppAvatar { size: avatar.size; text: avatar.conversation.initials || "?"; backgroundColor: avatar.conversation.color || Theme.avatar; fontSize: avatar.fontSize }
     }
-    Loader { active: avatar.photo.length === 0; sourceComponent: initialsAvatar }
-    Rectangle {
-        visible: avatar.photo.length > 0
-        anchors.fill: parent; radius: width / 2; clip: true; color: Theme.transparent
-        CustomNetworkImage { anchors.fill: parent; imageUrl: avatar.photo; placeholder: initialsAvatar }
+    // The initials stand in while the picture loads and when it cannot be loaded.
+    readonly property bool photoShown: photoLoader.item !== null && photoLoader.item.ready
+    Loader { active: !avatar.photoShown; sourceComponent: initialsAvatar }
+    Loader {
+        id: photoLoader
+        anchors.fill: parent
+        active: avatar.photo.length > 0
+        sourceComponent: RoundPhoto { objectName: "crmConversationPhoto"; address: avatar.photo }
     }
 }

@@ -2,7 +2,7 @@ import QtQuick
 import Tarvo.UiKit
 import Tarvo.Crm
 // A record's avatar: the initials of its name on the colour its key picks, or its photo when one
-// loads (the initials stand in when it fails). A circle, or a rounded square.
+// loads, cut to the same shape: a circle, or a rounded square.
 Item {
     id: avatar
     objectName: "crmPhotoAvatar"
@@ -26,17 +26,18 @@ Item {
             fontSize: CrmAvatars.photoFontSize(avatar.size)
         }
     }
-    // Only one of the two is made: a long list of records without photos would otherwise build a
-    // hidden picture loader (with its spinner and its own initials) for every row.
-    Loader { active: avatar.photo.length === 0; sourceComponent: initialsAvatar }
+    // The initials stand in while the photo loads and when it cannot be loaded. The photo is
+    // made only when there is one: a long list of records without photos keeps no canvas per row.
+    readonly property bool photoShown: photoLoader.item !== null && photoLoader.item.ready
+    Loader { active: !avatar.photoShown; sourceComponent: initialsAvatar }
     Loader {
+        id: photoLoader
         anchors.fill: parent
         active: avatar.photo.length > 0
-        sourceComponent: Rectangle {
+        sourceComponent: RoundPhoto {
+            objectName: "crmAvatarPhoto"
+            address: avatar.photo
             radius: avatar.square ? width * 0.28 : width / 2
-            clip: true
-            color: Theme.transparent
-            CustomNetworkImage { anchors.fill: parent; imageUrl: avatar.photo; placeholder: initialsAvatar }
         }
     }
 }

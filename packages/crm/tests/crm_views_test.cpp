@@ -444,40 +444,88 @@ TEST_F(CrmViews, EachPipelinesListKeepsItsScrollPosition) {
   EXPECT_TRUE(showsAgain(partners)) << top().card.toStdString() << " " << top().past;
 }
 
-// The owner's photo on a card is cut to a circle: its middle shows the photo, the corners of
-// its square the card.
-TEST_F(CrmViews, ACardsOwnerPhotoIsCutToACircle) {
+// Every avatar with a photo cuts it to its shape: the middle shows the photo, the corners of its
+// square what lies behind. Its initials stand in while the photo loads and when it fails.
+TEST_F(CrmViews, AvatarPhotosAreCutToTheirShapeWithInitialsUntilTheyLoad) {
   const NetworkImageSettings saved = NetworkImageProvider::settings();
   QTemporaryDir cache;
   NetworkImageProvider::settings().cacheFolder = cache.path();
+  NetworkImageProvider::settings().retries = 0;  // a missing picture fails at once
   installProcessTls({TestCertificates::get().caCertificate});
   StubHttpServer pictures(TestCertificates::get().serverConfiguration());
-  pictures.on("GET", "/owner.png", StubResponse::bytes(solidPng({48, 48}, Qt::red), "image/png"));
+  // Wider than high: the photo covers the shape with its middle.
+  pictures.on("GET", "/photo.png", StubResponse::bytes(solidPng({64, 48}, Qt::red), "image/png"));
+  auto gate = std::make_shared<StubGate>();
+  pictures.on("GET", "/held.png",
+              StubResponse::bytes(solidPng({48, 48}, Qt::red), "image/png").heldBy(gate));
+  pictures.on("GET", "/gone.png", StubResponse::text("gone", 404));
 
-  loadPart("CrmOpportunityCard.qml",
-           {{"card", QVariantMap{{"id", 1},
-                                 {"name", "Acme renewal"},
-                                 {"hasOwner", true},
-                                 {"ownerInitials", "AA"},
-                                 {"ownerPhoto", pictures.url("/owner.png").toString()}}}},
-           360, 160);
-  EXPECT_TRUE(waitUntil([&] { return view->property("crmOwnerPhoto", "ready").toBool(); }, 5000));
-  view->settle();
-  QQuickItem* photo = view->item(QStringLiteral("crmOwnerPhoto"));
-  ASSERT_TRUE(photo);
-  const QImage shot = view->window()->grabWindow();
-  const qreal ratio = shot.devicePixelRatio();
-  const auto at = [&](qreal x, qreal y) {
-    const QPointF p = photo->mapToScene(QPointF(x, y)) * ratio;
-    return shot.pixelColor(p.toPoint());
+  struct Avatar {
+    const char* what;
+    const char* photoName;  // the photo inside the avatar
+    const char* qml;        // %1: object name, %2: photo address
   };
-  const qreal side = photo->width();
-  EXPECT_EQ(at(side / 2, side / 2), QColor(Qt::red));
-  for (const QPointF corner : {QPointF(1, 1), QPointF(side - 1.5, 1), QPointF(1, side - 1.5),
-                               QPointF(side - 1.5, side - 1.5)})
-    EXPECT_NE(at(corner.x(), corner.y()), QColor(Qt::red)) << corner.x() << "," << corner.y();
-  EXPECT_FALSE(photo->parentItem()->childItems().first()->isVisible())
-      << "the initials give way to the photo";
+  const Avatar avatars[] = {
+      {"a person's avatar", "avatarPhoto",
+       R"(UserAvatarWidget { objectName: "%1"; name: "Ana Pop"; photoUrl: "%2"; size: 48; fontSize: 16 })"},
+      {"a record's round avatar", "crmAvatarPhoto",
+       R"(CrmPhotoAvatar { objectName: "%1"; name: "Ana Pop"; colorKey: "7"; photoUrl: "%2"; size: 42 })"},
+      {"a record's square avatar", "crmAvatarPhoto",
+       R"(CrmPhotoAvatar { objectName: "%1"; name: "Acme"; colorKey: "company:7"; photoUrl: "%2"; size: 60; square: true })"},
+      {"an inbox conversation's avatar", "crmConversationPhoto",
+       R"(CrmConversationAvatar { objectName: "%1"; size: 44; conversation: ({ title: "Ana Pop", initials: "AP", color: "#1d4fb8", photo: "%2" }) })"},
+      {"a card's owner", "crmOwnerPhoto",
+       R"(CrmOpportunityCard { objectName: "%1"; width: 320; card: ({ id: 1, name: "Acme renewal", hasOwner: true, ownerInitials: "AA", ownerColor: "#1d4fb8", ownerPhoto: "%2" }) })"},
+  };
+  const QString shown = pictures.url("/photo.png").toString();
+  const QString held = pictures.url("/held.png").toString();
+  const QString gone = pictures.url("/gone.png").toString();
+  for (const Avatar& avatar : avatars) {
+    SCOPED_TRACE(avatar.what);
+    const QString one = QString::fromLatin1(avatar.qml);
+    const QString qml =
+        QStringLiteral(
+            "import QtQuick\nimport Tarvo.UiKit\nimport Tarvo.Crm\n"
+            "Rectangle { width: 360; height: 420; color: \"#f0f0f0\"\n"
+            "  Column { x: 16; y: 16; spacing: 16\n%1\n%2\n%3\n  }\n}\n")
+            .arg(one.arg("shown", shown), one.arg("held", held), one.arg("gone", gone));
+    view = QmlView::fromText(qml.toUtf8(), {}, engine.get());
+    ASSERT_TRUE(view && view->root());
+    view->showAt(360, 420);
+    const auto photo = [&](const char* which) {
+      return view->item(QLatin1String(which))->findChild<QQuickItem*>(avatar.photoName);
+    };
+    ASSERT_TRUE(photo("shown") && photo("held") && photo("gone"));
+    ASSERT_TRUE(waitUntil([&] { return photo("shown")->property("ready").toBool(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return photo("gone")->property("failed").toBool(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return gate->heldCount() > 0; }, 5000));
+    view->settle();
+    const QImage shot = view->window()->grabWindow();
+    const qreal ratio = shot.devicePixelRatio();
+    // A point of the photo's square, and the colour just left of it (what lies behind).
+    const auto at = [&](const char* which, qreal x, qreal y) {
+      const QPointF p = photo(which)->mapToScene(QPointF(x, y)) * ratio;
+      return shot.pixelColor(p.toPoint());
+    };
+    const qreal side = photo("shown")->width();
+    ASSERT_GT(side, 10);
+    const QColor behind = at("shown", -3, side / 2);
+    // Above the initials' text, inside any of the shapes.
+    const QPointF inside(side / 2, side * 0.15);
+    EXPECT_EQ(at("shown", side / 2, side / 2), QColor(Qt::red));
+    EXPECT_EQ(at("shown", inside.x(), inside.y()), QColor(Qt::red));
+    for (const QPointF corner : {QPointF(1, 1), QPointF(side - 1.5, 1), QPointF(1, side - 1.5),
+                                 QPointF(side - 1.5, side - 1.5)})
+      EXPECT_EQ(at("shown", corner.x(), corner.y()), behind) << corner.x() << "," << corner.y();
+    for (const char* initials : {"held", "gone"}) {
+      const QColor colour = at(initials, inside.x(), inside.y());
+      EXPECT_NE(colour, QColor(Qt::red)) << initials << ": the initials, not the photo";
+      EXPECT_NE(colour, at(initials, -3, side / 2)) << initials << ": the initials, not nothing";
+    }
+    view->snapshot(QStringLiteral("avatar_photos_%1").arg(&avatar - avatars));
+    view.reset();
+  }
+  gate->open();
   installProcessTls({});
   NetworkImageProvider::settings() = saved;
 }

@@ -1,7 +1,7 @@
 import QtQuick
 import Tarvo.UiKit
-// A person's round avatar: the photo when there is one and it loads, else the initials of the
-// name on a colour that the name alone decides.
+// A person's round avatar: the photo cut to a circle when there is one and it loads, else the
+// initials of the name on a colour that the name alone decides.
 Item {
     id: avatar
     objectName: "userAvatar"
@@ -22,13 +22,17 @@ Item {
             Text { textFormat: Text.PlainText; objectName: "avatarInitialsText"; anchors.centerIn: parent; text: FormKit.initials(avatar.name); font: TextStyles.bold(avatar.fontSize); color: Theme.textOnAccent }
         }
     }
-    Loader { active: !avatar.hasPhoto; sourceComponent: initialsAvatar }
-    CustomNetworkImage {
-        objectName: "avatarPhoto"
-        visible: avatar.hasPhoto
-        width: avatar.size; height: avatar.size
-        imageUrl: avatar.photoUrl
-        placeholder: initialsAvatar
-        layer.enabled: false
+    // The initials stand in while the photo loads and when it cannot be loaded. The photo is
+    // made only when there is one: long lists of people without photos keep no canvas per row.
+    readonly property bool photoShown: photo.item !== null && photo.item.ready
+    Loader { active: !avatar.photoShown; sourceComponent: initialsAvatar }
+    Loader {
+        id: photo
+        active: avatar.hasPhoto
+        sourceComponent: RoundPhoto {
+            objectName: "avatarPhoto"
+            width: avatar.size; height: avatar.size
+            address: avatar.photoUrl
+        }
     }
 }

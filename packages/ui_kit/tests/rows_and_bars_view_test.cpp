@@ -98,7 +98,7 @@ Rectangle {
     CurrentUserRowWidget { x: 16; y: 90; width: 328; item: ({ photo: "", fullName: "Ana Pop", email: "ana@example.org" }) }
 })");
   EXPECT_EQ(child("a", "avatarInitialsText")->property("text").toString(), "AP");
-  EXPECT_FALSE(v.item("a")->findChild<QQuickItem*>("avatarPhoto")->isVisible());
+  EXPECT_EQ(v.item("a")->findChild<QQuickItem*>("avatarPhoto"), nullptr) << "no photo, no picture";
   ASSERT_TRUE(waitUntil([&] { return child("b", "avatarInitials") != nullptr; }, 1000))
       << "a photo that fails shows the initials";
   EXPECT_EQ(child("a", "avatarInitials")->property("color"),

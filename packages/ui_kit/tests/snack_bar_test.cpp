@@ -124,10 +124,14 @@ TEST_F(SnackBar, ATapRunsTheActionTwoHundredMillisecondsAfterReleaseThenSlidesOu
 TEST_F(SnackBar, APressReleasedOffTheCardRunsNoAction) {
   QQuickItem* bar = load(412, false);
   QTest::qWait(1300);
+  // Sideways off its left edge: the card's swipe follows only upward and downward moves, so the
+  // press stays the card's own until it is let go beside the card.
   const QPoint at = bar->mapToScene(QPointF(bar->width() / 2, bar->height() / 2)).toPoint();
-  const QPoint off = bar->mapToScene(QPointF(bar->width() / 2, -40)).toPoint();
+  const QPoint off = bar->mapToScene(QPointF(-8, bar->height() / 2)).toPoint();
+  ASSERT_GT(off.x(), 0) << "the window has room beside the card";
   QTest::mousePress(view_->window(), Qt::LeftButton, {}, at);
-  QTest::mouseMove(view_->window(), off);
+  for (int step = 1; step <= 8; ++step)
+    QTest::mouseMove(view_->window(), at + (off - at) * step / 8);
   QTest::mouseRelease(view_->window(), Qt::LeftButton, {}, off);
   QTest::qWait(400);  // past the 200 ms after which a tap acts
   EXPECT_EQ(view_->root()->property("taps").toInt(), 0);

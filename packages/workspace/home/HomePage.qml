@@ -381,11 +381,12 @@ Item {
                                 color: avatar.tint
                                 clip: true
                                 AppIcon { anchors.centerIn: parent; width: parent.width * 0.5; height: width; name: message.row.kind === "channel" ? "channelMegaphone" : "people"; color: Theme.textOnAccent }
-                                CustomNetworkImage {
-                                    visible: message.row.kind === "group" && message.row.photoUrl.length > 0
+                                // The group's picture over its icon, cut to the circle once it loads.
+                                RoundPhoto {
+                                    objectName: "homeGroupPhoto"
+                                    visible: message.row.kind === "group"
                                     anchors.fill: parent
-                                    imageUrl: visible ? message.row.photoUrl : ""
-                                    placeholder: Item {}
+                                    address: visible ? message.row.photoUrl : ""
                                 }
                             }
                             Rectangle {

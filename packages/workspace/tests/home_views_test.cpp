@@ -10,20 +10,26 @@
 #include "localization/translations.h"
 #include "ui_kit/reduced_motion.h"
 #include "ui_kit/tests/kit_engine.h"
+#include "ui_kit/widgets/custom_network_image.h"
 #include "workspace/desktop/desktop_shell_controller.h"
 #include "workspace/home/home_controller.h"
 #include "workspace/launcher/app_launcher.h"
 #include "workspace/main_home/main_included_controller.h"
 
+#include "common/tls_defaults.h"
 #include "support/async.h"
 #include "support/dark_theme.h"
+#include "support/png_picture.h"
 #include "support/qml_view.h"
 #include "support/registered_page.h"
+#include "support/stub_http_server.h"
+#include "support/test_certificates.h"
 
 #include <gtest/gtest.h>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -363,4 +369,97 @@ TEST_F(HomeViews, TheUserButtonOpensTheSettingsPage) {
   EXPECT_EQ(pushed, QStringList{QString::fromLatin1(MainAppRouter::settingsPage) + " page"});
   while (!navigator->routes().isEmpty()) navigator->pop();
   DesktopWindows::instance().setMainWindow(nullptr);
+}
+
+// The colour `photo` shows at a point of its square.
+QColor shownAt(QmlView& view, QQuickItem* photo, QPointF at) {
+  const QImage shot = view.window()->grabWindow();
+  return shot.pixelColor((photo->mapToScene(at) * shot.devicePixelRatio()).toPoint());
+}
+// Once `photo` shows its picture (red) in its middle: whether the corners of its square show what
+// lies behind it, as a photo cut to its circle does.
+::testing::AssertionResult isCutToACircle(QmlView& view, QQuickItem* photo) {
+  if (!photo) return ::testing::AssertionFailure() << "no photo";
+  const qreal side = photo->width();
+  if (!waitUntil([&] {
+        return photo->isVisible() &&
+               shownAt(view, photo, QPointF(side / 2, side / 2)) == QColor(Qt::red);
+      }))
+    return ::testing::AssertionFailure() << "the picture never showed in its middle";
+  view.settle();
+  for (const QPointF corner : {QPointF(1, 1), QPointF(side - 1.5, 1), QPointF(1, side - 1.5),
+                               QPointF(side - 1.5, side - 1.5)})
+    if (shownAt(view, photo, corner) == QColor(Qt::red))
+      return ::testing::AssertionFailure()
+             << "the picture fills the corner at " << corner.x() << "," << corner.y();
+  return ::testing::AssertionSuccess();
+}
+
+// The member's own photo and the conversations' photos come from the web. The compact tabs each
+// take their first press with the photos drawn (each cut to its circle), and so does the rail's
+// account button in a wide window.
+TEST_F(HomeViews, EachCompactTabTakesItsFirstPressWithThePhotosCutToTheirCircles) {
+  const NetworkImageSettings saved = NetworkImageProvider::settings();
+  QTemporaryDir cache;
+  NetworkImageProvider::settings().cacheFolder = cache.path();
+  installProcessTls({TestCertificates::get().caCertificate});
+  StubHttpServer pictures(TestCertificates::get().serverConfiguration());
+  pictures.on("GET", "/ana.png", StubResponse::bytes(solidPng({64, 48}, Qt::red), "image/png"));
+  pictures.on("GET", "/maria.png", StubResponse::bytes(solidPng({48, 48}, Qt::red), "image/png"));
+  pictures.on("GET", "/team.png", StubResponse::bytes(solidPng({48, 64}, Qt::red), "image/png"));
+  world().storedMember->photo.file = pictures.url("/ana.png").toString();
+  currentUserController().streamCurrentUser();
+  ASSERT_TRUE(waitUntil([] { return !currentUserController().photoUrl().isEmpty(); }));
+  HomeController::Services::current() = homeServices();
+  QList<TodayConversation> conversations = *TodayFeed::instance().conversations();
+  conversations[0].photoUrl = pictures.url("/team.png").toString();
+  conversations[1].photoUrl = pictures.url("/maria.png").toString();
+  TodayFeed::instance().setConversations(conversations);
+
+  view_ = QmlView::fromText(R"(import QtQuick
+import Tarvo.Workspace
+Item { width: 420; height: 860; MainIncludedPage { anchors.fill: parent } })",
+                            {}, engine_.get());
+  ASSERT_TRUE(view_ && view_->root());
+  view_->showAt(420, 860);
+  ASSERT_TRUE(view_->item("compactTabBar"));
+  // Tasks, office, calendar, home, then back to the conversations: one press each.
+  for (const int position : {1, 2, 3, 4, 0}) {
+    SCOPED_TRACE(position);
+    QQuickItem* tab = view_->item(QStringLiteral("bottomNavTab%1").arg(position));
+    ASSERT_TRUE(tab);
+    ASSERT_TRUE(view_->click(tab));
+    view_->settle();
+    EXPECT_TRUE(tab->property("selected").toBool()) << "the first press was not taken";
+    if (position == 4) {
+      QQuickItem* bar = view_->item("homeUserButton");
+      ASSERT_TRUE(bar);
+      const auto photoIn = [](QQuickItem* owner, const char* name) {
+        return owner ? owner->findChild<QQuickItem*>(QLatin1String(name)) : nullptr;
+      };
+      EXPECT_TRUE(isCutToACircle(*view_, photoIn(bar, "avatarPhoto"))) << "the home bar's photo";
+      ASSERT_TRUE(waitUntil([&] { return all("homeMessageRow").size() == 3; }));
+      EXPECT_TRUE(isCutToACircle(*view_, photoIn(all("homeMessageRow").at(0), "homeGroupPhoto")))
+          << "a group's row";
+      EXPECT_TRUE(isCutToACircle(*view_, photoIn(all("homeMessageRow").at(1), "avatarPhoto")))
+          << "a person's row";
+      view_->snapshot("compact_home_with_photos");
+    }
+  }
+  EXPECT_TRUE(view_->warnings().isEmpty()) << view_->warnings().join('\n').toStdString();
+
+  view_ = QmlView::fromText(R"(import QtQuick
+import Tarvo.Workspace
+Item { width: 1280; height: 800; MainIncludedPage { anchors.fill: parent } })",
+                            {}, engine_.get());
+  ASSERT_TRUE(view_ && view_->root());
+  view_->showAt(1280, 800);
+  QQuickItem* rail = view_->item("railAvatar");
+  ASSERT_TRUE(rail);
+  EXPECT_TRUE(isCutToACircle(*view_, rail->findChild<QQuickItem*>(QStringLiteral("avatarPhoto"))))
+      << "the rail's account button";
+  view_->snapshot("rail_with_photo");
+  view_.reset();
+  installProcessTls({});
+  NetworkImageProvider::settings() = saved;
 }

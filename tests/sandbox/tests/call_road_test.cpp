@@ -99,15 +99,11 @@ protected:
         .received(QLatin1String(Sandbox::kRoomIdentityOfA))
         .contains(QStringLiteral("video"));
   }
-  // Clicks the call window's close button, as its window manager would deliver it, until the
-  // question comes: now and then the program never sees the harness's close request (a person
-  // would click again).
-  std::optional<AccessibleTree::Element> closeCallWindowUntilAsked(const QString& answer) {
-    for (int attempt = 0; attempt < 3; ++attempt) {
-      if (!desktop->closeWindow(QStringLiteral("Bogdan Barbu"))) return std::nullopt;
-      if (auto button = tree->waitFor(atspi_role::button, answer, 5000)) return button;
-    }
-    return std::nullopt;
+  // Clicks the call window's close button, as its window manager would deliver it, and waits for
+  // the question.
+  std::optional<AccessibleTree::Element> askToCloseCallWindow(const QString& answer) {
+    if (!desktop->closeWindow(QStringLiteral("Bogdan Barbu"))) return std::nullopt;
+    return tree->waitFor(atspi_role::button, answer, kPatienceMs);
   }
   bool leavePosted(const QString& callId) {
     return sandbox->hasServed(QStringLiteral("chat"), QStringLiteral("POST"),
@@ -259,7 +255,7 @@ TEST_F(CallRoadTest, AnAnsweredRingJoinsInTheCallWindowWhichAsksBeforeItCloses) 
   ASSERT_TRUE(waitUntil([&] { return microphoneMutedInTheRoom(); }, kPatienceMs)) << context();
 
   // Closing the window asks first; staying keeps the window and the call.
-  const auto stay = closeCallWindowUntilAsked(QStringLiteral("Stay"));
+  const auto stay = askToCloseCallWindow(QStringLiteral("Stay"));
   ASSERT_TRUE(stay) << context();
   ASSERT_TRUE(desktop->click(stay->centre()));
   ASSERT_TRUE(waitUntil([&] { return !tree->find(atspi_role::button, QStringLiteral("Stay")); },
@@ -269,7 +265,7 @@ TEST_F(CallRoadTest, AnAnsweredRingJoinsInTheCallWindowWhichAsksBeforeItCloses) 
   EXPECT_TRUE(tree->find(atspi_role::button, QStringLiteral("Hang up"))) << context();
 
   // Asked again, leaving posts the leave and closes the window.
-  const auto leave = closeCallWindowUntilAsked(QStringLiteral("Leave"));
+  const auto leave = askToCloseCallWindow(QStringLiteral("Leave"));
   ASSERT_TRUE(leave) << context();
   desktop->saveScreenshot(QStringLiteral("ring-4-leave-question"));
   ASSERT_TRUE(desktop->click(leave->centre()));

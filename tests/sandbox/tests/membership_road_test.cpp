@@ -26,14 +26,10 @@ protected:
       if (fromStd(c.value("name", std::string())) == name) return c;
     return std::nullopt;
   }
-  // Clicks the call window's "Add people" until its picker shows: a click while the window is
-  // still settling after it opened can go astray (a person would click again).
+  // Clicks the call window's "Add people" once and waits for its picker.
   bool openCallPeoplePicker() {
-    for (int attempt = 0; attempt < 3; ++attempt) {
-      if (!press(atspi_role::button, QStringLiteral("Add people"))) return false;
-      if (tree->waitFor(atspi_role::dialog, QStringLiteral("Add people"), 5000)) return true;
-    }
-    return false;
+    return press(atspi_role::button, QStringLiteral("Add people")) &&
+           tree->waitFor(atspi_role::dialog, QStringLiteral("Add people"), kPatienceMs);
   }
   QStringList storedMembers(const QString& conversationId) {
     QStringList ids;

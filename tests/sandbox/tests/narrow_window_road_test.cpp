@@ -12,8 +12,11 @@
 #include "sandbox/sign_in_road.h"
 #include "support/centrifugo_server.h"
 #include "support/fake_core_service.h"
+#include "support/fake_relationship_service.h"
 #include "support/fake_tasks_service.h"
+#include "support/png_picture.h"
 #include "support/qr_picture.h"
+#include "support/stub_http_server.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -93,27 +96,62 @@ protected:
         },
         kPatienceMs);
   }
-  // Clicks the tab or rail tile of that name and waits until it is the selected one. A loaded
-  // machine can drop the press while the page above the tabs is still leaving; a person presses
-  // again when nothing happened, and so does this, a few times.
-  bool selectTab(const QString& name) {
-    for (int attempt = 0; attempt < 4; ++attempt) {
-      if (!clickOn(kPageTab, name)) return false;
-      if (waitUntil(
-              [&] {
-                const auto now = tree->find(kPageTab, name);
-                return now && now->has(AccessibleTree::Selected);
-              },
-              3000))
-        return true;
+  // Back to the tabs through the pushed pages, one press of their "Back" each, until the tab of
+  // that name shows: each press must take its own page away.
+  bool backToTabs(const QString& tab) {
+    for (int page = 0; page < 5 && !tree->find(kPageTab, tab); ++page) {
+      const auto back = tree->waitFor(button, QStringLiteral("Back"), kPatienceMs);
+      if (!back || !desktop->click(back->centre())) return false;
+      const bool gone = waitUntil(
+          [&] {
+            for (const auto& now : tree->findAll(button, QStringLiteral("Back")))
+              if (now.service == back->service && now.path == back->path) return false;
+            return true;
+          },
+          kPatienceMs);
+      if (!gone) return false;
     }
-    return false;
+    return tree->waitFor(kPageTab, tab, kPatienceMs).has_value();
   }
+  // Clicks the tab or rail tile of that name once, where it has come to rest, and waits until it
+  // is the selected one.
+  bool selectTab(const QString& name) { return clickOn(kPageTab, name) && isSelected(name); }
 };
 
 class NarrowWindowRoadTest : public WindowRoad {
 protected:
   NarrowWindowRoadTest() { windowSize = QSize(420, 760); }
+
+  // The colour of the member's photo, which the profile names on the file host.
+  const QColor kPhotoColour = QColor(0xd9, 0x4a, 0x1f);
+  void givePhotoToA() {
+    StubHttpServer& files = sandbox->relationship().uploads();
+    files.on("GET", "/files/ana-photo.png",
+             StubResponse::bytes(solidPng({120, 96}, kPhotoColour), "image/png"));
+    sandbox->core().profiles[QLatin1String(Sandbox::kDomain)]["user"]["photo"] =
+        Json{{"id", 9001},
+             {"file", files.url(QStringLiteral("/files/ana-photo.png")).toString().toStdString()}};
+  }
+  // Whether the button of that name shows the member's photo in its middle and, in the corners
+  // of the photo's square, what lies behind it: the photo cut to its circle.
+  ::testing::AssertionResult showsRoundPhoto(const QString& name) {
+    const auto owner = tree->waitFor(button, name, kPatienceMs);
+    if (!owner) return ::testing::AssertionFailure() << "no button " << name.toStdString();
+    const QRect box = owner->extents;
+    if (!waitUntil([&] { return desktop->screenshot().pixelColor(box.center()) == kPhotoColour; },
+                   kPatienceMs))
+      return ::testing::AssertionFailure() << "the photo never showed on " << name.toStdString();
+    // The photo's square: the largest centred in the button.
+    const int side = std::min(box.width(), box.height()) - 6;
+    const QRect square(box.center() - QPoint(side / 2, side / 2), QSize(side, side));
+    const QImage screen = desktop->screenshot();
+    for (const QPoint corner :
+         {square.topLeft(), square.topRight(), square.bottomLeft(), square.bottomRight()})
+      if (screen.pixelColor(corner) == kPhotoColour)
+        return ::testing::AssertionFailure() << "the photo fills its corner at " << corner.x()
+                                             << "," << corner.y() << " on " << name.toStdString();
+    return ::testing::AssertionSuccess();
+  }
 
   // The onboarding and the narrow sign-in page: e-mail, the organisation chosen in its sheet,
   // password.
@@ -127,6 +165,7 @@ protected:
 };
 
 TEST_F(NarrowWindowRoadTest, TheCompactWorkspaceWorksAndWideningKeepsTheConversation) {
+  givePhotoToA();
   ASSERT_NO_FATAL_FAILURE(startProgram());
   ASSERT_EQ(desktop->windowGeometry(QStringLiteral("Tarvo")).size(), QSize(420, 760)) << context();
   ASSERT_NO_FATAL_FAILURE(signInNarrow());
@@ -136,6 +175,10 @@ TEST_F(NarrowWindowRoadTest, TheCompactWorkspaceWorksAndWideningKeepsTheConversa
   EXPECT_FALSE(tree->find(kPageTab, QStringLiteral("Chat"))) << "the desktop rail shows";
   for (const char* tab : {"tasks", "office", "calendar", "home", "conversations"}) {
     ASSERT_TRUE(selectTab(en(tab))) << tab << " was not selected\n" << context();
+    // The home bar's button to the settings is the member's photo, cut to its circle.
+    if (QLatin1String(tab) == QLatin1String("home")) {
+      EXPECT_TRUE(showsRoundPhoto(en("settings"))) << context();
+    }
     waitUntil([] { return false; }, 500);
     desktop->saveScreenshot(QStringLiteral("narrow-4-tab-") + QLatin1String(tab));
   }
@@ -168,6 +211,8 @@ TEST_F(NarrowWindowRoadTest, TheCompactWorkspaceWorksAndWideningKeepsTheConversa
       << "the task's new status did not go with it";
   waitUntil([] { return false; }, 500);
   desktop->saveScreenshot(QStringLiteral("narrow-6a-task-widened"));
+  // The rail's account button is the member's photo, cut to its circle.
+  EXPECT_TRUE(showsRoundPhoto(en("account_settings"))) << context();
   ASSERT_TRUE(resizeTo(QSize(420, 760))) << context();
   ASSERT_TRUE(isGone(kPageTab, en("chat"))) << context();
   ASSERT_TRUE(tree->waitFor(kPageTab, details, kPatienceMs)) << "the task did not stay open\n"
@@ -177,10 +222,7 @@ TEST_F(NarrowWindowRoadTest, TheCompactWorkspaceWorksAndWideningKeepsTheConversa
   EXPECT_TRUE(isGone(kPageTab, en("office"))) << "the task is not pushed over the tabs";
   desktop->saveScreenshot(QStringLiteral("narrow-6b-task-narrowed"));
   // Back to the tabs through the pushed pages' back buttons.
-  for (int page = 0; page < 3 && !tree->find(kPageTab, en("office")); ++page) {
-    ASSERT_TRUE(press(button, QStringLiteral("Back"))) << context();
-    waitUntil([&] { return tree->find(kPageTab, en("office")).has_value(); }, 2000);
-  }
+  ASSERT_TRUE(backToTabs(en("office"))) << context();
   ASSERT_TRUE(showsTabs()) << context();
   EXPECT_TRUE(isSelected(en("tasks"))) << context();
 
@@ -236,12 +278,8 @@ TEST_F(NarrowWindowRoadTest, TheCompactWorkspaceWorksAndWideningKeepsTheConversa
   EXPECT_FALSE(tree->find(kPageTab, en("home"))) << "the settings page is not pushed";
   ASSERT_TRUE(clickOn(button, en("devices"))) << context();
   // The scanner: with no camera here, it offers to read a picture of the code.
-  bool scanner = false;
-  for (int attempt = 0; attempt < 3 && !scanner; ++attempt) {
-    ASSERT_TRUE(clickOn(button, en("open_scanner"))) << "no scanner offered\n" << context();
-    scanner =
-        waitUntil([&] { return tree->find(button, en("scan_pick_image")).has_value(); }, 8000);
-  }
+  ASSERT_TRUE(clickOn(button, en("open_scanner"))) << "no scanner offered\n" << context();
+  const bool scanner = tree->waitFor(button, en("scan_pick_image"), kPatienceMs).has_value();
   waitUntil([] { return false; }, 500);
   desktop->saveScreenshot(QStringLiteral("narrow-9-scanner"));
   ASSERT_TRUE(scanner) << "the scanner never showed\n" << context();
@@ -284,17 +322,12 @@ TEST_F(NarrowWindowRoadTest, TheCompactWorkspaceWorksAndWideningKeepsTheConversa
       << "the paired browser is not listed\n"
       << context();
   desktop->saveScreenshot(QStringLiteral("narrow-9c-paired"));
-  for (int page = 0; page < 4 && !tree->find(kPageTab, en("home")); ++page) {
-    if (!press(button, QStringLiteral("Back"))) {
-      ASSERT_TRUE(desktop->key(QStringLiteral("Escape")));
-    }
-    waitUntil([&] { return tree->find(kPageTab, en("home")).has_value(); }, 2000);
-  }
+  ASSERT_TRUE(backToTabs(en("home"))) << context();
   ASSERT_TRUE(showsTabs()) << context();
   // The tabs take presses again only once the last page above them has slid away and the pairing's
   // snack bar, which covers them in a narrow window, has gone.
   ASSERT_TRUE(isGone(button, QStringLiteral("Back"))) << context();
-  ASSERT_TRUE(isGone(QStringLiteral("alert"), en("device_pair_success"))) << context();
+  ASSERT_TRUE(isGone(atspi_role::alert, en("device_pair_success"))) << context();
 
   // ---- The chats tab: a conversation pushed over it, a message sent from its composer.
   ASSERT_TRUE(selectTab(en("conversations"))) << context();

@@ -934,23 +934,14 @@ TEST_F(RelationshipRoadTest, TheNewContactFormsTagsAndGroupsFieldsGoWithTheConta
       if (found.centre() != stepSave->centre()) return found;
     return std::nullopt;
   };
-  // The sheet's save stands grey until the sheet's choice reaches it, a moment after its chip
-  // shows it, and assistive technology is not told when it turns active: a press on it while grey
-  // does nothing and sends nothing, so it is pressed again, as a person would, until one sends.
+  // A sheet slides in: its save is pressed once, where it has come to rest, and that press sends.
   const auto saveOverStep = [&] {
     std::optional<AccessibleTree::Element> save;
     if (!waitUntil([&] { return (save = sheetSave()).has_value(); }, kPatienceMs)) return false;
     const qsizetype before = fake.requests().size();
-    const auto sent = [&] { return fake.requests().size() > before; };
-    for (int press = 0; press < 4; ++press) {
-      // A sheet slides in: its button is pressed once it stands still.
-      save = tree->settle(*save, kPatienceMs);
-      if (!save || !desktop->click(save->centre())) return false;
-      if (waitUntil(sent, 3000)) return true;
-      save = sheetSave();
-      if (!save) return false;
-    }
-    return false;
+    save = tree->settle(*save, kPatienceMs);
+    return save && desktop->click(save->centre()) &&
+           waitUntil([&] { return fake.requests().size() > before; }, kPatienceMs);
   };
 
   // ---- The repetition field: a weekly series on Monday and Wednesday, shown once saved.
