@@ -264,11 +264,11 @@ TEST_P(OfficeKnockWhileLoadingTest, AKnockMadeWhileTheLobbyIsReadAsksOnce) {
   chat.holdIf = [&](const RecordedRequest& request) {
     return request.path == QLatin1String("/api/offices/o1/knocks/") && ++reads == heldRead;
   };
-  auto controller = ControllerRegistry::instance().put(
-      std::make_shared<OfficeController>(&locator), QString::fromLatin1(OfficeController::tag));
+  auto controller = ControllerRegistry::instance().put(std::make_shared<OfficeController>(&locator),
+                                                       QString::fromLatin1(OfficeController::tag));
   ASSERT_TRUE(waitUntil([&] { return chat.heldCount() == 1; }, 10000));
-  const Json knock = chat.knockAs(Json{{"sso_id", "bo"}, {"display_name", "Bo Brown"}},
-                                  QStringLiteral("p1"));
+  const Json knock =
+      chat.knockAs(Json{{"sso_id", "bo"}, {"display_name", "Bo Brown"}}, QStringLiteral("p1"));
   const QString id = fromStd(knock["id"].get<std::string>());
   settle();
   chat.releaseHeld();

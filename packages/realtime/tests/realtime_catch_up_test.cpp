@@ -64,16 +64,16 @@ TEST(RealtimeCatchUp, AReadStartedByAHandedOverEventKeepsTheRest) {
 class RealtimeSubscribedWaitTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    server.setConnectHandler(
-        [](const QString&) { return CentrifugoTestServer::ConnectDecision{true, "u1"}; });
+    server.setConnectHandler([](const QString&) {
+      return CentrifugoTestServer::ConnectDecision{true, "u1"};
+    });
     server.setPingInterval(0);
     CentrifugeConfig config = RealtimeRepository::defaultClientConfig();
     config.minReconnectDelay = Milliseconds(20);
     config.maxReconnectDelay = Milliseconds(100);
     repo = std::make_shared<RealtimeRepository>(
         server.url().toString(),
-        []() -> QCoro::Task<std::optional<QString>> { co_return QStringLiteral("tok"); },
-        config);
+        []() -> QCoro::Task<std::optional<QString>> { co_return QStringLiteral("tok"); }, config);
   }
   void TearDown() override { runTask(repo->disconnect()); }
 
@@ -108,7 +108,8 @@ TEST_F(RealtimeSubscribedWaitTest, EndsWhenTheServerHasSubscribedTheChannel) {
   ASSERT_TRUE(server.waitFor([&] { return heldId.has_value(); }));
   waitUntil([] { return false; }, 300);
   EXPECT_FALSE(done) << "the server has not answered the subscription";
-  server.sendRaw(0, QByteArray::fromStdString(Json{{"id", *heldId}, {"subscribe", Json::object()}}.dump()));
+  server.sendRaw(
+      0, QByteArray::fromStdString(Json{{"id", *heldId}, {"subscribe", Json::object()}}.dump()));
   EXPECT_TRUE(waitUntil([&] { return done; }));
   runTask(std::move(waiting));
   // A channel nobody holds, or one already subscribed, is not waited for.
