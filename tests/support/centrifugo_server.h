@@ -60,6 +60,9 @@ public:
 
   // While true, no more pings are sent on any connection.
   void setPingsPaused(bool paused);
+  // While true, subscribe commands wait unanswered, as on a busy server; set false, the waiting
+  // ones are handled in the order they came, as they would have been.
+  void setSubscriptionsHeld(bool held);
 
   // Publishes `data` on the channel: stored in the history and pushed to every subscriber.
   // Returns the publication's offset.
@@ -128,6 +131,7 @@ private:
   void start(std::optional<QSslConfiguration> tls);
   void accept();
   void onText(int index, const QString& text);
+  void answer(int index, const Json& command);
   std::optional<Json> handle(int index, const Json& command);
   Json subscribeResult(Channel& channel, const Json& params);
   Channel& channel(const QString& name);
@@ -138,6 +142,8 @@ private:
   quint16 port_ = 0;
   int pingInterval_ = 25;
   bool pingsPaused_ = false;
+  bool subscriptionsHeld_ = false;
+  std::vector<std::pair<int, Json>> heldSubscriptions_;
   ConnectHandler connectHandler_;
   CommandHook commandHook_;
   std::map<QString, QStringList> serverSideSubs_;

@@ -258,6 +258,39 @@ TEST_F(ChatServicesTest, ACallEndedDuringTheFirstSeedStaysGone) {
   EXPECT_TRUE(calls.byConversation().isEmpty());
 }
 
+// The register starts while the server is slow to follow the member's channel, and a call starts
+// just as the calls are read: the answer does not hold it, so the channel must. The calls are
+// read once the server follows the channel, and the call is in the register once.
+TEST_F(ChatServicesTest, ACallStartedWhileTheCallsAreReadIsInTheRegisterOnce) {
+  runTask(realtimeRepository->disconnect());
+  realtime->setSubscriptionsHeld(true);
+  runTask(realtimeRepository->connect(QStringLiteral("me")));
+  ASSERT_TRUE(realtime->waitFor([&] { return realtime->commands("subscribe", 1).size() == 1; }));
+  chat->calls = {liveCall("y", "c4", "active")};
+  chat->holdIf = [](const RecordedRequest& r) { return r.path == "/api/calls/"; };
+  auto& calls = LiveCalls::instance();
+  calls.setLocator(&getIt());
+  calls.start();
+  // The calls may be asked for before the server answers the subscription (the call then starts
+  // while the channel is not yet followed) or only after it.
+  if (!waitUntil([&] { return chat->heldCount() == 1; }, 1000)) {
+    realtime->setSubscriptionsHeld(false);
+    ASSERT_TRUE(waitUntil([&] { return chat->heldCount() == 1; }, 10000));
+  }
+  const Json started = liveCall("x", "c2", "active");
+  chat->calls << started;
+  realtime->publish("user:me", Json{{"event", "call.updated"}, {"data", Json{{"call", started}}}});
+  realtime->setSubscriptionsHeld(false);
+  chat->holdIf = {};
+  chat->releaseHeld();
+  ASSERT_TRUE(waitUntil([&] { return calls.byConversation().size() == 2; }, 10000));
+  waitUntil([] { return false; }, 300);
+  EXPECT_EQ(calls.byConversation().size(), 2);
+  EXPECT_EQ(calls.byConversation().count(QStringLiteral("c2")), 1);
+  EXPECT_TRUE(calls.joinable(QStringLiteral("c2"), QStringLiteral("me")).has_value());
+  calls.stop();
+}
+
 // The shell's presence dot reads the register through the program's own wiring: the member in a
 // call on another device (seeded), free once that call ends though another's call goes on, in
 // again by a realtime update, and free once the register stops.

@@ -240,5 +240,6 @@ private:
     realtimeUseCase<StreamRealtimeReconnectedUseCase>();
     realtimeUseCase<SubscribeConversationUseCase>();
     realtimeUseCase<UnsubscribeConversationUseCase>();
+    realtimeUseCase<WhenSubscribedUseCase>();
   }
 };
