@@ -25,11 +25,11 @@ QCoro::Task<void> WhenSubscribedUseCase::call(QString channel) const {
   co_await repository->whenSubscribed(channel);
 }
 
-QCoro::Task<void> WhenSubscribedUseCase::office(QString officeId) const {
+QCoro::Task<void> WhenSubscribedUseCase::office(const QString& officeId) const {
   return call(QStringLiteral("office:") + officeId);
 }
 
-QCoro::Task<void> WhenSubscribedUseCase::conversation(QString conversationId) const {
+QCoro::Task<void> WhenSubscribedUseCase::conversation(const QString& conversationId) const {
   return call(QStringLiteral("chat:") + conversationId);
 }
 

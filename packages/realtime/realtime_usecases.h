@@ -68,8 +68,8 @@ class WhenSubscribedUseCase : RepositoryUseCase<RealtimeRepository> {
 public:
   using RepositoryUseCase::RepositoryUseCase;
   QCoro::Task<void> call(QString channel) const;
-  QCoro::Task<void> office(QString officeId) const;
-  QCoro::Task<void> conversation(QString conversationId) const;
+  QCoro::Task<void> office(const QString& officeId) const;
+  QCoro::Task<void> conversation(const QString& conversationId) const;
   // The member's personal channel, subscribed with the connection.
   QCoro::Task<void> personal() const;
 };

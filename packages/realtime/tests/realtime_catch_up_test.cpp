@@ -14,6 +14,7 @@ RealtimeEvent numbered(int n) { return RealtimeEvent{Json{{"n", n}}}; }
 
 std::vector<int> numbers(const std::vector<RealtimeEvent>& events) {
   std::vector<int> out;
+  out.reserve(events.size());
   for (const auto& e : events) out.push_back(e.body.value("n", -1));
   return out;
 }
