@@ -262,21 +262,13 @@ TEST_F(ChatServicesTest, ACallEndedDuringTheFirstSeedStaysGone) {
 // just as the calls are read: the answer does not hold it, so the channel must. The calls are
 // read once the server follows the channel, and the call is in the register once.
 TEST_F(ChatServicesTest, ACallStartedWhileTheCallsAreReadIsInTheRegisterOnce) {
-  runTask(realtimeRepository->disconnect());
-  realtime->setSubscriptionsHeld(true);
-  runTask(realtimeRepository->connect(QStringLiteral("me")));
-  ASSERT_TRUE(realtime->waitFor([&] { return realtime->commands("subscribe", 1).size() == 1; }));
+  ASSERT_NO_FATAL_FAILURE(reconnectWithSubscriptionsHeld());
   chat->calls = {liveCall("y", "c4", "active")};
   chat->holdIf = [](const RecordedRequest& r) { return r.path == "/api/calls/"; };
   auto& calls = LiveCalls::instance();
   calls.setLocator(&getIt());
   calls.start();
-  // The calls may be asked for before the server answers the subscription (the call then starts
-  // while the channel is not yet followed) or only after it.
-  if (!waitUntil([&] { return chat->heldCount() == 1; }, 1000)) {
-    realtime->setSubscriptionsHeld(false);
-    ASSERT_TRUE(waitUntil([&] { return chat->heldCount() == 1; }, 10000));
-  }
+  ASSERT_TRUE(readArrived());
   const Json started = liveCall("x", "c2", "active");
   chat->calls << started;
   realtime->publish("user:me", Json{{"event", "call.updated"}, {"data", Json{{"call", started}}}});

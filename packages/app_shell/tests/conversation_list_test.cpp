@@ -216,25 +216,15 @@ TEST_F(ConversationList, RealtimeEventsAddMoveReloadAndRemoveRows) {
   ASSERT_TRUE(listed(list, {"b", "n", "d"}));
 }
 
-// The member's own status shows from the start, follows "user.status" for the member (set on
-// another device) and not for anyone else, and ends with the list.
 // The list opens while the server is slow to follow the member's channel, and a conversation is
 // added just as the list is read: the page does not hold it, so the channel must, and the page
 // must not put the rows back as they were. It is listed once, on top.
 TEST_F(ConversationList, AConversationAddedWhileTheListIsReadIsListedOnce) {
   chat->conversations << conversation("a", "group", "Alpha") << conversation("b", "group", "Beta");
-  runTask(realtimeRepository->disconnect());
-  realtime->setSubscriptionsHeld(true);
-  runTask(realtimeRepository->connect(QStringLiteral("me")));
-  ASSERT_TRUE(realtime->waitFor([&] { return realtime->commands("subscribe", 1).size() == 1; }));
+  ASSERT_NO_FATAL_FAILURE(reconnectWithSubscriptionsHeld());
   chat->holdIf = isListRequest;
   auto list = ConversationsController::kept();
-  // The page may be asked for before the server answers the subscription (the conversation is
-  // then added while the channel is not yet followed) or only after it.
-  if (!waitUntil([&] { return chat->heldCount() == 1; }, 1000)) {
-    realtime->setSubscriptionsHeld(false);
-    ASSERT_TRUE(waitUntil([&] { return chat->heldCount() == 1; }, 20000));
-  }
+  ASSERT_TRUE(readArrived());
   chat->conversations << conversation("n", "channel", "News");
   chat->announceToMe("conversation.added", conversation("n", "channel", "News"));
   realtime->setSubscriptionsHeld(false);
@@ -252,10 +242,7 @@ TEST_F(ConversationList, AConversationAddedWhileTheListIsReadIsListedOnce) {
 // it, so the channel must bring the change, which reads the summary again.
 TEST_F(ConversationList, AnUnreadChangeWhileTheSummaryIsReadReachesTheSummary) {
   chat->conversations << conversation("a", "group", "Alpha") << conversation("b", "group", "Beta");
-  runTask(realtimeRepository->disconnect());
-  realtime->setSubscriptionsHeld(true);
-  runTask(realtimeRepository->connect(QStringLiteral("me")));
-  ASSERT_TRUE(realtime->waitFor([&] { return realtime->commands("subscribe", 1).size() == 1; }));
+  ASSERT_NO_FATAL_FAILURE(reconnectWithSubscriptionsHeld());
   chat->holdIf = [](const RecordedRequest& r) {
     return r.method == "GET" && r.path == "/api/conversations/unread-summary/";
   };
@@ -274,12 +261,7 @@ TEST_F(ConversationList, AnUnreadChangeWhileTheSummaryIsReadReachesTheSummary) {
   services.clearPendingSignIn = [] {};
   services.connectAgentDirectory = [] {};
   auto page = std::make_unique<MainIncludedController>(services, nullptr);
-  // The summary may be asked for before the server answers the subscription (the change then
-  // comes while the channel is not yet followed) or only after it.
-  if (!waitUntil([&] { return chat->heldCount() == 1; }, 1000)) {
-    realtime->setSubscriptionsHeld(false);
-    ASSERT_TRUE(waitUntil([&] { return chat->heldCount() == 1; }, 20000));
-  }
+  ASSERT_TRUE(readArrived());
   chat->conversations[1]["unread_count"] = 2;
   chat->announceToMe("unread.changed", Json{{"conversation_id", "b"}});
   realtime->setSubscriptionsHeld(false);
@@ -291,6 +273,8 @@ TEST_F(ConversationList, AnUnreadChangeWhileTheSummaryIsReadReachesTheSummary) {
   UnreadSummary::instance().set(std::nullopt);
 }
 
+// The member's own status shows from the start, follows "user.status" for the member (set on
+// another device) and not for anyone else, and ends with the list.
 TEST_F(ConversationList, TheOwnStatusLoadsAtStartAndFollowsTheMembersStatusEvents) {
   MyStatusSetting::instance().apply(std::nullopt);
   chat->myStatus = Json{{"emoji", "🌴"}, {"text", "Away"}, {"expires_at", nullptr}};

@@ -64,8 +64,6 @@ TEST_F(View, OpensTheCachedRowsFirstThenMergesThePage) {
   EXPECT_TRUE(snackBars.isEmpty());
 }
 
-// The view goes on to another conversation while a send is on its way: the message is stored in
-// the conversation it was written in and never shows among the other one's rows.
 // Bob posts just as the first page is read, while the server is slow to follow the chat's
 // channel: the page does not hold the message, so the channel must. The page is read once the
 // server follows the channel, and the message shows once.
@@ -82,12 +80,7 @@ TEST_F(View, AMessagePostedWhileTheFirstPageIsReadShowsOnce) {
   };
   auto view = openView();
   ASSERT_TRUE(realtime->waitFor(asked, 20000));
-  // The page's request may come before the server answers the subscription (then Bob posts
-  // while the channel is not yet followed) or only after it.
-  if (!waitUntil([&] { return chat->heldCount() == 1; }, 1000)) {
-    realtime->setSubscriptionsHeld(false);
-    ASSERT_TRUE(waitUntil([&] { return chat->heldCount() == 1; }, 20000));
-  }
+  ASSERT_TRUE(readArrived());
   chat->postAs(bob, chatId, QStringLiteral("just now"));
   realtime->setSubscriptionsHeld(false);
   chat->holdIf = nullptr;
@@ -97,6 +90,8 @@ TEST_F(View, AMessagePostedWhileTheFirstPageIsReadShowsOnce) {
   EXPECT_EQ(texts(*view), (QStringList{"hello 1", "hello 2", "just now"}));
 }
 
+// The view goes on to another conversation while a send is on its way: the message is stored in
+// the conversation it was written in and never shows among the other one's rows.
 TEST_F(View, ASendAnsweredAfterTheViewOpenedAnotherConversationStaysOutOfIt) {
   chat->conversations << Json{{"id", "c2"},
                               {"kind", "group"},
