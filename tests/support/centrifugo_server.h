@@ -3,9 +3,10 @@
 // realtime clients, at the path "/connection/websocket" (ws, or wss with a TLS configuration).
 // It answers connect, subscribe, unsubscribe, refresh and pongs; keeps a history per channel
 // with an epoch and offsets so that clients can recover; pings every connection; and lets a test
-// publish, push join and leave notices, close connections with a code, go silent, or script the
-// reply to any command. Connections are numbered 0, 1, ... in order of their handshakes.
-// Runs on the calling thread's event loop, so the test must spin it (waitUntil, runTask, ...).
+// publish, push join and leave notices, close connections with a code, go silent, hold the
+// subscriptions unanswered for a while, or script the reply to any command. Connections are
+// numbered 0, 1, ... in order of their handshakes. Runs on the calling thread's event loop, so the
+// test must spin it (waitUntil, runTask, ...).
 #include <QList>
 #include <QObject>
 #include <QSslConfiguration>
