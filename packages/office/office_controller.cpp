@@ -5,6 +5,7 @@
 #include "common/detached_task.h"
 #include "common/logger.h"
 #include "desktop/app_router.h"
+#include "office_knocks.h"
 #include "office_layout.h"
 #include "office_rows.h"
 #include "realtime/realtime_usecases.h"
@@ -75,6 +76,7 @@ void OfficeController::setLobby(OfficeLobbyEntity lobby) {
   lobby_ = std::move(lobby);
   follow(officeId);
   emit changed();
+  OfficeKnocks::lobbyRead(*lobby_);
 }
 
 // ---- derived values ----
@@ -135,7 +137,7 @@ void OfficeController::onInit() {
     QPointer<OfficeController> self(this);
     realtime_ = services().get<StreamRealtimeEventsUseCase>()->call().listen(
         [self](const RealtimeEvent& event) {
-          if (self) self->onRealtime(event);
+          if (self) self->catchUp_.offer(event);
         });
   }
   detachLogged(load(), "loading the office");
@@ -143,6 +145,7 @@ void OfficeController::onInit() {
 
 void OfficeController::onClose() {
   realtime_.cancel();
+  catchUp_.reset();
   reloadTimer_.reset();
   if (subscribedOfficeId_ && services().isRegistered<UnsubscribeOfficeUseCase>())
     detachLogged(services().get<UnsubscribeOfficeUseCase>()->call(*subscribedOfficeId_),
@@ -183,14 +186,25 @@ QCoro::Task<void> OfficeController::load(std::optional<QString> officeId) {
   loading_ = true;
   failed_ = false;
   emit changed();
+  catchUp_.hold();
   auto useCase = services().get<GetOfficeLobbyUseCase>();
   std::optional<Either<OfficeLobbyEntity>> loaded;
   if (officeId)
     loaded = co_await useCase->ofOffice(*officeId);
   else
     loaded = co_await useCase->call(floorId_);
-  const Either<OfficeLobbyEntity>& result = *loaded;
   if (!self) co_return;
+  if (*loaded && follow((*loaded)->officeId) && services().isRegistered<WhenSubscribedUseCase>()) {
+    // This lobby was read before its office's channel was followed: a knock made between the
+    // two is in neither. Once the server follows the channel the lobby is read again, and what
+    // the channel brings meanwhile waits for that answer.
+    co_await services().get<WhenSubscribedUseCase>()->office((*loaded)->officeId);
+    if (!self) co_return;
+    auto again = co_await useCase->call(floorId_);
+    if (!self) co_return;
+    if (again) loaded = std::move(again);
+  }
+  const Either<OfficeLobbyEntity>& result = *loaded;
   if (!result) {
     if (!lobby_) failed_ = true;
   } else {
@@ -200,16 +214,19 @@ QCoro::Task<void> OfficeController::load(std::optional<QString> officeId) {
   }
   loading_ = false;
   emit changed();
+  if (result) OfficeKnocks::lobbyRead(*lobby_);
+  catchUp_.release();
 }
 
-void OfficeController::follow(const QString& officeId) {
-  if (officeId.isEmpty() || subscribedOfficeId_ == officeId) return;
+bool OfficeController::follow(const QString& officeId) {
+  if (officeId.isEmpty() || subscribedOfficeId_ == officeId) return false;
   if (subscribedOfficeId_ && services().isRegistered<UnsubscribeOfficeUseCase>())
     detachLogged(services().get<UnsubscribeOfficeUseCase>()->call(*subscribedOfficeId_),
                  "leaving the office channel");
   subscribedOfficeId_ = officeId;
   if (services().isRegistered<SubscribeOfficeUseCase>())
     services().get<SubscribeOfficeUseCase>()->call(officeId);
+  return true;
 }
 
 QCoro::Task<void> OfficeController::waitForLoad() {

@@ -9,6 +9,7 @@
 #include "common/time/clock.h"
 #include "office_domain/usecases/office_usecases.h"
 #include "office_rows_model.h"
+#include "realtime/realtime_catch_up.h"
 #include "realtime/realtime_event.h"
 #include "ui_kit/controllers/base/base_getx_controller.h"
 
@@ -137,7 +138,9 @@ private:
   static QCoro::Task<bool> enterRoomCallTask(QString roomId, bool muted, QString title, bool video,
                                              ServiceLocator* locator);
   void onRealtime(const RealtimeEvent& event);
-  void follow(const QString& officeId);
+  // Holds the office's channel; true when it was not held before (the lobby just read was read
+  // before the channel was followed).
+  bool follow(const QString& officeId);
   QCoro::Task<void> waitForLoad();
   QCoro::Task<void> organizationChanged();
   ServiceLocator& services() const;
@@ -158,6 +161,8 @@ private:
   QMetaObject::Connection callWorker_;
   QPointer<calls::CallLiveKitController> watchedCall_;
   Subscription realtime_;
+  // What the channel brings while a lobby is read waits for the read's answer.
+  RealtimeCatchUp catchUp_{[this](const RealtimeEvent& event) { onRealtime(event); }};
   std::unique_ptr<ClockTimer> reloadTimer_;
   std::optional<QString> subscribedOfficeId_;
   OfficeRowsModel* roomCards_ = new OfficeRowsModel(this);

@@ -118,6 +118,7 @@ void OfficeKnocks::start(const QString& myId, ServiceLocator* locator) {
   OfficeKnocks& k = instance();
   k.myId_ = myId;
   k.locator_ = locator;
+  k.watching_ = true;
   ServiceLocator& services = locatorOr(locator);
   if (services.isRegistered<StreamRealtimeEventsUseCase>() &&
       services.isRegistered<ParseKnockEventUseCase>()) {
@@ -137,6 +138,8 @@ void OfficeKnocks::start(const QString& myId, ServiceLocator* locator) {
 
 void OfficeKnocks::stop() {
   OfficeKnocks& k = instance();
+  k.watching_ = false;
+  k.alerted_.clear();
   k.events_.cancel();
   k.actions_.cancel();
   QObject::disconnect(k.lifecycle_);
@@ -151,11 +154,24 @@ bool OfficeKnocks::ringsForMe(const OfficeKnockEventEntity& event) const {
   return door && door->mine;
 }
 
+void OfficeKnocks::lobbyRead(const OfficeLobbyEntity& lobby) {
+  OfficeKnocks& k = instance();
+  if (!k.watching_) return;
+  for (const OfficeEntity& door : lobby.offices) {
+    if (!door.mine || !door.knockId) continue;
+    k.onEvent({{*door.knockId, door.id, OfficeKnockState::waiting, door.knocker, true}, true});
+  }
+}
+
 void OfficeKnocks::onEvent(const OfficeKnockEventEntity& event) {
   if (event.isNew && event.knock.state == OfficeKnockState::waiting) {
     // The member's own knock on a colleague's door, or a knock on a door that is not theirs.
     if (event.knock.knocker && event.knock.knocker->id == myId_) return;
     if (!ringsForMe(event)) return;
+    // Brought again (by a lobby read and its event, or by an event delivered twice): answered or
+    // alerting already, it does not ring a second time.
+    if (alerted_.contains(event.knock.id)) return;
+    alerted_.insert(event.knock.id);
     close();
     current_ = event.knock;
     emit currentChanged();

@@ -15,6 +15,7 @@
 #include <QJSEngine>
 #include <QObject>
 #include <QQmlEngine>
+#include <QSet>
 #include <QVariantMap>
 
 class QMediaPlayer;
@@ -65,6 +66,10 @@ public:
   // Begins watching for the member (their single-sign-on id); a running watch ends first.
   static void start(const QString& myId, ServiceLocator* locator = nullptr);
   static void stop();
+  // A lobby the office read: a knock waiting at the member's own door alerts as its event would,
+  // for it may have come before the office's channel was followed. Each knock alerts once, whether
+  // its event, a lobby or both bring it.
+  static void lobbyRead(const OfficeLobbyEntity& lobby);
 
   const std::optional<OfficeKnockEntity>& current() const { return current_; }
   bool soundPlaying() const { return playing_; }
@@ -105,6 +110,8 @@ private:
 
   QString myId_;
   ServiceLocator* locator_ = nullptr;
+  bool watching_ = false;
+  QSet<QString> alerted_;  // knocks alerted since the start, by id
   Subscription events_;
   Subscription actions_;
   QMetaObject::Connection lifecycle_;

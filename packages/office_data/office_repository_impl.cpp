@@ -224,7 +224,7 @@ private:
     }
     if (knock) pending_.insert(room.id, {knock->id, room.id});
 
-    OfficeEntity out{room.id, title, OfficeStatus::offline, mine, {}, {}, {}, {}};
+    OfficeEntity out{room.id, title, OfficeStatus::offline, mine, {}, {}, {}, {}, {}};
     if (mine) {
       if (elsewhere) {
         out.status = OfficeStatus::away;
@@ -256,6 +256,7 @@ private:
     if (mine && knock) {
       const auto& user = knock->knocker;
       out.knocker = person(user ? user->ssoId.value_or(QString()) : QString(), user);
+      out.knockId = knock->id;
     }
     return out;
   }

@@ -71,4 +71,6 @@ void initWebsocketDi(ServiceLocator& locator, const WebsocketInterceptorsFactory
       [repo] { return std::make_shared<UnsubscribeConversationUseCase>(repo()); });
   locator.registerLazy<UnsubscribeOfficeUseCase>(
       [repo] { return std::make_shared<UnsubscribeOfficeUseCase>(repo()); });
+  locator.registerLazy<WhenSubscribedUseCase>(
+      [repo] { return std::make_shared<WhenSubscribedUseCase>(repo()); });
 }

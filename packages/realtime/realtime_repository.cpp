@@ -1,5 +1,6 @@
 #include "realtime/realtime_repository.h"
 
+#include "common/bounded_task.h"
 #include "common/logger.h"
 #include "realtime/realtime_frame.h"
 
@@ -188,6 +189,29 @@ void RealtimeRepository::subscribeChatChannel(const QString& conversationId) {
 
 QCoro::Task<void> RealtimeRepository::unsubscribeChatChannel(QString conversationId) {
   co_await unsubscribeChannel(QStringLiteral("chat:") + conversationId);
+}
+
+QString RealtimeRepository::personalChannel() const {
+  return userId_ ? personalPrefix + *userId_ : QString();
+}
+
+QCoro::Task<void> RealtimeRepository::whenSubscribed(QString channel) {
+  if (!client_ || client_->state() == CentrifugeState::disconnected) co_return;
+  const std::shared_ptr<CentrifugeSubscription> sub = client_->getSubscription(channel);
+  if (!sub || sub->state() != CentrifugeSubscriptionState::subscribing) co_return;
+  // Only streams are held across the wait, never the repository or its client: the member may end
+  // meanwhile, and the wait then ends with its time-out.
+  auto settled = std::make_shared<bounded_detail::Ended>();
+  const auto end = [settled] { emit settled->ended(); };
+  const Subscription subscribed =
+      sub->subscribed().listen([end](const CentrifugeSubscribedEvent&) { end(); });
+  const Subscription refused =
+      sub->unsubscribed().listen([end](const CentrifugeUnsubscribedEvent&) { end(); });
+  const Subscription givenUp =
+      client_->disconnected().listen([end](const CentrifugeDisconnectedEvent& e) {
+        if (!e.reconnect) end();
+      });
+  co_await qCoro(settled.get(), &bounded_detail::Ended::ended, clientConfig_.timeout);
 }
 
 QCoro::Task<void> RealtimeRepository::disconnect() {

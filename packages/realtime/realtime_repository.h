@@ -45,6 +45,14 @@ public:
   int holders(const QString& channel) const;
   void subscribeChatChannel(const QString& conversationId);
   QCoro::Task<void> unsubscribeChatChannel(QString conversationId);
+  // Completes once the server has subscribed `channel` on the present connection: from then on
+  // what it publishes there reaches `events`, so a read of the state sent afterwards misses
+  // nothing published between the read and the channel. At once when the channel is subscribed
+  // already, is not wanted, or nothing is connecting; a refused subscription, a connection given
+  // up or the client's time-out end the wait too (the read then goes ahead as it would have).
+  QCoro::Task<void> whenSubscribed(QString channel);
+  // "user:" + the member's id while connected for one; empty otherwise.
+  QString personalChannel() const;
 
   Stream<RealtimeEvent> events() const { return events_.stream(); }
   Stream<RealtimeReconnected> reconnected() const { return reconnected_.stream(); }

@@ -19,3 +19,20 @@ QCoro::Task<void> UnsubscribeOfficeUseCase::call(QString officeId) const {
   auto repository = repository_;
   co_await repository->unsubscribeChannel(QStringLiteral("office:") + officeId);
 }
+
+QCoro::Task<void> WhenSubscribedUseCase::call(QString channel) const {
+  auto repository = repository_;
+  co_await repository->whenSubscribed(channel);
+}
+
+QCoro::Task<void> WhenSubscribedUseCase::office(const QString& officeId) const {
+  return call(QStringLiteral("office:") + officeId);
+}
+
+QCoro::Task<void> WhenSubscribedUseCase::conversation(const QString& conversationId) const {
+  return call(QStringLiteral("chat:") + conversationId);
+}
+
+QCoro::Task<void> WhenSubscribedUseCase::personal() const {
+  return call(repository_->personalChannel());
+}

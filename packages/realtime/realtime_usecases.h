@@ -61,3 +61,15 @@ public:
   using RepositoryUseCase::RepositoryUseCase;
   QCoro::Task<void> call(QString officeId) const;
 };
+
+// Completes once the server has subscribed a channel the caller holds, before the caller reads
+// the state the channel changes (`RealtimeRepository::whenSubscribed`, `RealtimeCatchUp`).
+class WhenSubscribedUseCase : RepositoryUseCase<RealtimeRepository> {
+public:
+  using RepositoryUseCase::RepositoryUseCase;
+  QCoro::Task<void> call(QString channel) const;
+  QCoro::Task<void> office(const QString& officeId) const;
+  QCoro::Task<void> conversation(const QString& conversationId) const;
+  // The member's personal channel, subscribed with the connection.
+  QCoro::Task<void> personal() const;
+};

@@ -120,17 +120,32 @@ void CentrifugoTestServer::onText(int index, const QString& text) {
       continue;
     }
     conn.commands << *parsed;
-    const Json& id = member(*parsed, "id");
-    std::optional<Json> reply;
-    if (commandHook_) reply = commandHook_(index, *parsed);
-    if (reply && reply->is_null()) continue;  // dropped unanswered
-    if (!reply) reply = handle(index, *parsed);
-    if (!reply) continue;
-    Json out = Json::object();
-    out["id"] = id;
-    for (auto it = reply->begin(); it != reply->end(); ++it) out[it.key()] = it.value();
-    send(index, out);
+    if (subscriptionsHeld_ && parsed->contains("subscribe")) {
+      heldSubscriptions_.emplace_back(index, *parsed);
+      continue;
+    }
+    answer(index, *parsed);
   }
+}
+
+void CentrifugoTestServer::answer(int index, const Json& command) {
+  const Json& id = member(command, "id");
+  std::optional<Json> reply;
+  if (commandHook_) reply = commandHook_(index, command);
+  if (reply && reply->is_null()) return;  // dropped unanswered
+  if (!reply) reply = handle(index, command);
+  if (!reply) return;
+  Json out = Json::object();
+  out["id"] = id;
+  for (auto it = reply->begin(); it != reply->end(); ++it) out[it.key()] = it.value();
+  send(index, out);
+}
+
+void CentrifugoTestServer::setSubscriptionsHeld(bool held) {
+  subscriptionsHeld_ = held;
+  if (held) return;
+  for (const auto& [index, command] : std::exchange(heldSubscriptions_, {}))
+    if (isOpen(index)) answer(index, command);
 }
 
 std::optional<Json> CentrifugoTestServer::handle(int index, const Json& command) {

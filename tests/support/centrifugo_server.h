@@ -3,9 +3,10 @@
 // realtime clients, at the path "/connection/websocket" (ws, or wss with a TLS configuration).
 // It answers connect, subscribe, unsubscribe, refresh and pongs; keeps a history per channel
 // with an epoch and offsets so that clients can recover; pings every connection; and lets a test
-// publish, push join and leave notices, close connections with a code, go silent, or script the
-// reply to any command. Connections are numbered 0, 1, ... in order of their handshakes.
-// Runs on the calling thread's event loop, so the test must spin it (waitUntil, runTask, ...).
+// publish, push join and leave notices, close connections with a code, go silent, hold the
+// subscriptions unanswered for a while, or script the reply to any command. Connections are
+// numbered 0, 1, ... in order of their handshakes. Runs on the calling thread's event loop, so the
+// test must spin it (waitUntil, runTask, ...).
 #include <QList>
 #include <QObject>
 #include <QSslConfiguration>
@@ -60,6 +61,9 @@ public:
 
   // While true, no more pings are sent on any connection.
   void setPingsPaused(bool paused);
+  // While true, subscribe commands wait unanswered, as on a busy server; set false, the waiting
+  // ones are handled in the order they came, as they would have been.
+  void setSubscriptionsHeld(bool held);
 
   // Publishes `data` on the channel: stored in the history and pushed to every subscriber.
   // Returns the publication's offset.
@@ -128,6 +132,7 @@ private:
   void start(std::optional<QSslConfiguration> tls);
   void accept();
   void onText(int index, const QString& text);
+  void answer(int index, const Json& command);
   std::optional<Json> handle(int index, const Json& command);
   Json subscribeResult(Channel& channel, const Json& params);
   Channel& channel(const QString& name);
@@ -138,6 +143,8 @@ private:
   quint16 port_ = 0;
   int pingInterval_ = 25;
   bool pingsPaused_ = false;
+  bool subscriptionsHeld_ = false;
+  std::vector<std::pair<int, Json>> heldSubscriptions_;
   ConnectHandler connectHandler_;
   CommandHook commandHook_;
   std::map<QString, QStringList> serverSideSubs_;

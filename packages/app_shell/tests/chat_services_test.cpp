@@ -258,6 +258,31 @@ TEST_F(ChatServicesTest, ACallEndedDuringTheFirstSeedStaysGone) {
   EXPECT_TRUE(calls.byConversation().isEmpty());
 }
 
+// The register starts while the server is slow to follow the member's channel, and a call starts
+// just as the calls are read: the answer does not hold it, so the channel must. The calls are
+// read once the server follows the channel, and the call is in the register once.
+TEST_F(ChatServicesTest, ACallStartedWhileTheCallsAreReadIsInTheRegisterOnce) {
+  ASSERT_NO_FATAL_FAILURE(reconnectWithSubscriptionsHeld());
+  chat->calls = {liveCall("y", "c4", "active")};
+  chat->holdIf = [](const RecordedRequest& r) { return r.path == "/api/calls/"; };
+  auto& calls = LiveCalls::instance();
+  calls.setLocator(&getIt());
+  calls.start();
+  ASSERT_TRUE(readArrived());
+  const Json started = liveCall("x", "c2", "active");
+  chat->calls << started;
+  realtime->publish("user:me", Json{{"event", "call.updated"}, {"data", Json{{"call", started}}}});
+  realtime->setSubscriptionsHeld(false);
+  chat->holdIf = {};
+  chat->releaseHeld();
+  ASSERT_TRUE(waitUntil([&] { return calls.byConversation().size() == 2; }, 10000));
+  waitUntil([] { return false; }, 300);
+  EXPECT_EQ(calls.byConversation().size(), 2);
+  EXPECT_EQ(calls.byConversation().count(QStringLiteral("c2")), 1);
+  EXPECT_TRUE(calls.joinable(QStringLiteral("c2"), QStringLiteral("me")).has_value());
+  calls.stop();
+}
+
 // The shell's presence dot reads the register through the program's own wiring: the member in a
 // call on another device (seeded), free once that call ends though another's call goes on, in
 // again by a realtime update, and free once the register stops.

@@ -9,7 +9,9 @@
 #include "conversation/list/conversation_view_item.h"
 #include "conversation/module/chat_lookups.h"
 #include "conversation/settings/chat_preferences.h"
+#include "conversation_domain/unread/unread_summary.h"
 #include "desktop/today_feed.h"
+#include "workspace/main_home/main_included_controller.h"
 
 namespace {
 
@@ -212,6 +214,63 @@ TEST_F(ConversationList, RealtimeEventsAddMoveReloadAndRemoveRows) {
   chat->conversations[0]["archived_at"] = "2025-03-05T10:00:00Z";
   chat->announceToMe("unread.changed", Json{{"conversation_id", "a"}});
   ASSERT_TRUE(listed(list, {"b", "n", "d"}));
+}
+
+// The list opens while the server is slow to follow the member's channel, and a conversation is
+// added just as the list is read: the page does not hold it, so the channel must, and the page
+// must not put the rows back as they were. It is listed once, on top.
+TEST_F(ConversationList, AConversationAddedWhileTheListIsReadIsListedOnce) {
+  chat->conversations << conversation("a", "group", "Alpha") << conversation("b", "group", "Beta");
+  ASSERT_NO_FATAL_FAILURE(reconnectWithSubscriptionsHeld());
+  chat->holdIf = isListRequest;
+  auto list = ConversationsController::kept();
+  ASSERT_TRUE(readArrived());
+  chat->conversations << conversation("n", "channel", "News");
+  chat->announceToMe("conversation.added", conversation("n", "channel", "News"));
+  realtime->setSubscriptionsHeld(false);
+  waitUntil([] { return false; }, 300);  // the event reaches the list before the page does
+  chat->holdIf = nullptr;
+  chat->releaseHeld();
+  ASSERT_TRUE(listed(list, {"n", "a", "b"}))
+      << ids(list->listFor(std::nullopt)).join(u',').toStdString();
+  settleFor(300);
+  EXPECT_EQ(ids(list->listFor(std::nullopt)), (QStringList{"n", "a", "b"}));
+}
+
+// The main page reads the unread summary while the server is slow to follow the member's
+// channel, and a conversation turns unread just as the summary is read: the answer does not hold
+// it, so the channel must bring the change, which reads the summary again.
+TEST_F(ConversationList, AnUnreadChangeWhileTheSummaryIsReadReachesTheSummary) {
+  chat->conversations << conversation("a", "group", "Alpha") << conversation("b", "group", "Beta");
+  ASSERT_NO_FATAL_FAILURE(reconnectWithSubscriptionsHeld());
+  chat->holdIf = [](const RecordedRequest& r) {
+    return r.method == "GET" && r.path == "/api/conversations/unread-summary/";
+  };
+  UnreadSummary::instance().set(std::nullopt);
+  // The main page with the program's own summary read and refresh; what it starts besides is
+  // left out.
+  MainIncludedController::Services services = MainIncludedController::Services::defaults();
+  services.applicationTypes = [] { return QList<ApplicationType>{ApplicationType::chat}; };
+  services.applicationsNotifier = [] { return nullptr; };
+  services.ssoId = [] { return std::optional<QString>(QStringLiteral("me")); };
+  services.conversationsControllerRegistered = [] { return false; };
+  services.startWorkspace = [] {};
+  services.startChatServices = [](const std::optional<QString>&) {};
+  services.stopChatServices = [] {};
+  services.refreshPasskeyFlags = [] {};
+  services.clearPendingSignIn = [] {};
+  services.connectAgentDirectory = [] {};
+  auto page = std::make_unique<MainIncludedController>(services, nullptr);
+  ASSERT_TRUE(readArrived());
+  chat->conversations[1]["unread_count"] = 2;
+  chat->announceToMe("unread.changed", Json{{"conversation_id", "b"}});
+  realtime->setSubscriptionsHeld(false);
+  chat->holdIf = nullptr;
+  chat->releaseHeld();
+  EXPECT_TRUE(waitUntil([] { return UnreadSummary::instance().conversations() == 1; }, 20000));
+  EXPECT_EQ(UnreadSummary::instance().totalUnread(), 2);
+  page.reset();
+  UnreadSummary::instance().set(std::nullopt);
 }
 
 // The member's own status shows from the start, follows "user.status" for the member (set on

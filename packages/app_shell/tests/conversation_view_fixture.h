@@ -156,6 +156,24 @@ protected:
            realtime->waitFor([&] { return !realtime->subscribers(channel).isEmpty(); }, 20000);
   }
 
+  // The realtime client connects again while the server holds every subscription unanswered, as
+  // a busy server may: what starts next may read its state before its channel is followed.
+  void reconnectWithSubscriptionsHeld() {
+    runTask(realtimeRepository->disconnect());
+    realtime->setSubscriptionsHeld(true);
+    const int connection = realtime->connectionCount();
+    runTask(realtimeRepository->connect(QStringLiteral("me")));
+    ASSERT_TRUE(realtime->waitFor(
+        [&] { return realtime->commands(QStringLiteral("subscribe"), connection).size() == 1; }));
+  }
+  // The read held by `chat->holdIf` has arrived: while the server still holds the subscriptions
+  // (it was sent before its channel was followed), or only once the server answered them.
+  bool readArrived() {
+    if (waitUntil([&] { return chat->heldCount() == 1; }, 1000)) return true;
+    realtime->setSubscriptionsHeld(false);
+    return waitUntil([&] { return chat->heldCount() == 1; }, 20000);
+  }
+
   static QStringList texts(const MessagesController& c) {
     QStringList out;
     for (const auto& row : c.chatController()->rows()) out << row.text;
@@ -240,5 +258,6 @@ private:
     realtimeUseCase<StreamRealtimeReconnectedUseCase>();
     realtimeUseCase<SubscribeConversationUseCase>();
     realtimeUseCase<UnsubscribeConversationUseCase>();
+    realtimeUseCase<WhenSubscribedUseCase>();
   }
 };

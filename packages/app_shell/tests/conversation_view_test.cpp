@@ -64,6 +64,32 @@ TEST_F(View, OpensTheCachedRowsFirstThenMergesThePage) {
   EXPECT_TRUE(snackBars.isEmpty());
 }
 
+// Bob posts just as the first page is read, while the server is slow to follow the chat's
+// channel: the page does not hold the message, so the channel must. The page is read once the
+// server follows the channel, and the message shows once.
+TEST_F(View, AMessagePostedWhileTheFirstPageIsReadShowsOnce) {
+  seed(2);
+  realtime->setSubscriptionsHeld(true);
+  chat->holdIf = [](const RecordedRequest& r) {
+    return r.method == "GET" && r.path == "/api/conversations/c1/messages/";
+  };
+  const auto asked = [&] {
+    for (const Json& c : realtime->commands(QStringLiteral("subscribe")))
+      if (c["subscribe"].value("channel", "") == "chat:c1") return true;
+    return false;
+  };
+  auto view = openView();
+  ASSERT_TRUE(realtime->waitFor(asked, 20000));
+  ASSERT_TRUE(readArrived());
+  chat->postAs(bob, chatId, QStringLiteral("just now"));
+  realtime->setSubscriptionsHeld(false);
+  chat->holdIf = nullptr;
+  chat->releaseHeld();
+  ASSERT_TRUE(loaded(view, 3)) << texts(*view).join('|').toStdString();
+  waitUntil([] { return false; }, 300);
+  EXPECT_EQ(texts(*view), (QStringList{"hello 1", "hello 2", "just now"}));
+}
+
 // The view goes on to another conversation while a send is on its way: the message is stored in
 // the conversation it was written in and never shows among the other one's rows.
 TEST_F(View, ASendAnsweredAfterTheViewOpenedAnotherConversationStaysOutOfIt) {

@@ -89,6 +89,13 @@ void LiveCalls::put(const CallEntity& call) {
 QCoro::Task<void> LiveCalls::seed(bool replace) {
   const int generation = generation_;
   QPointer<LiveCalls> self(this);
+  // Calls are read once the server follows the member's channel, which carries their changes: a
+  // change made between the two is then on the channel, and the merge below keeps it.
+  if (locator().isRegistered<WhenSubscribedUseCase>()) {
+    const auto subscribed = locator().get<WhenSubscribedUseCase>();
+    co_await subscribed->personal();
+    if (!self || generation != generation_) co_return;
+  }
   const auto getCalls = locator().get<GetCallsUseCase>();
   const GetCallsUseCaseParams firstPage;
   const Either<CallsPageEntity> page = co_await getCalls->call(firstPage);

@@ -77,7 +77,7 @@ void ConversationsController::onInit() {
     detachLogged(MyStatusSetting::instance().load(), "loading the member's status");
   if (getIt().isRegistered<StreamRealtimeEventsUseCase>())
     realtime_ = getIt().get<StreamRealtimeEventsUseCase>()->call().listen(
-        [this](const RealtimeEvent& event) { handleRealtime(event.body); });
+        [this](const RealtimeEvent& event) { catchUp_.offer(event); });
   // The desktop shell's today panel follows the list of all conversations while this lives.
   const auto publish = [this] {
     TodayFeed::instance().setConversations(todayConversationsOf(all_->items(), myId()));

@@ -20,6 +20,7 @@
 #include "conversation/list/conversation_search.h"
 #include "conversation/resync/realtime_resync.h"
 #include "conversation_domain/usecases/conversation_usecases.h"
+#include "realtime/realtime_catch_up.h"
 #include "ui_kit/controllers/base/base_getx_controller.h"
 
 #include <QtQml/qqmlregistration.h>
@@ -228,6 +229,9 @@ private:
   QTimer searchTimer_;
   QTimer summaryTimer_;
   Subscription realtime_;
+  // What the member's channel brings while a list's page is read waits for the page, which would
+  // otherwise put back the rows as they were before it.
+  RealtimeCatchUp catchUp_{[this](const RealtimeEvent& event) { handleRealtime(event.body); }};
   std::unique_ptr<RealtimeResync> resync_;
   quint64 generation_ = 0;
   int revision_ = 0;

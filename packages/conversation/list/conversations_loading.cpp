@@ -4,6 +4,7 @@
 #include "common/detached_task.h"
 #include "common/domain_resources/injector.h"
 #include "conversation/list/conversations_controller.h"
+#include "realtime/realtime_usecases.h"
 
 #include <QPointer>
 
@@ -86,9 +87,17 @@ QCoro::Task<void> ConversationsController::fetch(ListKey key) {
   const quint64 generation = generation_;
   ConversationListModel* list = key ? ensureList(*key) : all_;
   setLoading(key, true);
+  catchUp_.hold();
   auto arrived = std::make_shared<bool>(false);
   if (list->isEmpty())
     detachLogged(showCached(key, generation, arrived), "the cached conversations");
+  // The page is asked for once the server follows the member's channel, which carries the
+  // list's changes: one made between the two is then on the channel, and waits for the page.
+  if (getIt().isRegistered<WhenSubscribedUseCase>()) {
+    const auto subscribed = getIt().get<WhenSubscribedUseCase>();
+    co_await subscribed->personal();
+    if (!self) co_return;
+  }
   std::optional<Either<ConversationsPageEntity>> page;
   try {
     if (key == ConversationKind::agent) {
@@ -104,7 +113,11 @@ QCoro::Task<void> ConversationsController::fetch(ListKey key) {
     page.emplace(left(failureFromException(std::current_exception())));
   }
   // Gone, or an answer for the organisation before a switch: nothing is touched.
-  if (!self || stale(generation)) co_return;
+  if (!self) co_return;
+  if (stale(generation)) {
+    catchUp_.release();
+    co_return;
+  }
   *arrived = true;
   if (page->has_value()) {
     QSet<QString> ticked;
@@ -121,6 +134,7 @@ QCoro::Task<void> ConversationsController::fetch(ListKey key) {
     handleResponse(page->error());
   }
   setLoading(key, false);
+  catchUp_.release();
 }
 
 QCoro::Task<void> ConversationsController::showCached(ListKey key, quint64 generation,

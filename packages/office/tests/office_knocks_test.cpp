@@ -4,6 +4,7 @@
 #include "office/office_layout.h"
 #include "office_screen_fixture.h"
 #include "support/qml_view.h"
+#include "ui_kit/controllers/base/root_persistent_controller.h"
 
 #include "common/host/host_channel.h"
 #include "desktop/app_lifecycle.h"
@@ -25,8 +26,10 @@ protected:
     OfficeScreenTest::SetUp();
     ASSERT_TRUE(realtime.waitFor([&] { return subscribed("user:me"); }));
     // The office channel is followed as the office page does.
-    realtimeRepository->subscribeChannel(QStringLiteral("office:o1"));
-    ASSERT_TRUE(realtime.waitFor([&] { return subscribed("office:o1"); }));
+    if (followOfficeByHand) {
+      realtimeRepository->subscribeChannel(QStringLiteral("office:o1"));
+      ASSERT_TRUE(realtime.waitFor([&] { return subscribed("office:o1"); }));
+    }
     HostMessenger::instance().setHandler(HostMessenger::Side::Host, kChannel,
                                          [this](const QString& method, const QVariant& arguments,
                                                 const std::function<void(HostReply)>& reply) {
@@ -77,6 +80,7 @@ protected:
     return id;
   }
 
+  bool followOfficeByHand = true;
   bool front = true;
   int popupsOpened = 0;
   int popupsClosed = 0;
@@ -237,6 +241,62 @@ TEST_F(OfficeKnocksTest, ANewerKnockReplacesTheAlertedOne) {
   EXPECT_FALSE(OfficeKnocks::instance().soundPlaying());
   EXPECT_EQ(popupsClosed, 2);
 }
+
+// The office page opens while Bo knocks: his knock is made while the lobby is read, before the
+// office's channel is followed (so its event reaches nobody) or after (so the event and the
+// lobby both bring it). Either way the member is asked once, and the lobby shows him at the door.
+class OfficeKnockWhileLoadingTest : public OfficeKnocksTest,
+                                    public ::testing::WithParamInterface<int> {
+protected:
+  OfficeKnockWhileLoadingTest() { followOfficeByHand = false; }
+  void TearDown() override {
+    chat.holdIf = {};
+    chat.releaseHeld();
+    ControllerRegistry::instance().remove<OfficeController>(
+        QString::fromLatin1(OfficeController::tag));
+    OfficeKnocksTest::TearDown();
+  }
+};
+
+TEST_P(OfficeKnockWhileLoadingTest, AKnockMadeWhileTheLobbyIsReadAsksOnce) {
+  const int heldRead = GetParam();  // which read of the knocks the knock comes during
+  int reads = 0;
+  chat.holdIf = [&](const RecordedRequest& request) {
+    return request.path == QLatin1String("/api/offices/o1/knocks/") && ++reads == heldRead;
+  };
+  auto controller = ControllerRegistry::instance().put(std::make_shared<OfficeController>(&locator),
+                                                       QString::fromLatin1(OfficeController::tag));
+  ASSERT_TRUE(waitUntil([&] { return chat.heldCount() == 1; }, 10000));
+  const Json knock =
+      chat.knockAs(Json{{"sso_id", "bo"}, {"display_name", "Bo Brown"}}, QStringLiteral("p1"));
+  const QString id = fromStd(knock["id"].get<std::string>());
+  settle();
+  chat.releaseHeld();
+  ASSERT_TRUE(waitUntil([&] { return OfficeKnocks::instance().current().has_value(); }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return controller->hasLobby() && !controller->loading(); }));
+  settle(500);
+  EXPECT_EQ(OfficeKnocks::instance().current()->id, id);
+  EXPECT_EQ(OfficeKnocks::instance().knockerName(), "Bo Brown");
+  EXPECT_EQ(popupsOpened, 1);
+  EXPECT_EQ(popupsClosed, 0);
+  const OfficeEntity* mine = controller->lobby()->office(QStringLiteral("p1"));
+  ASSERT_TRUE(mine && mine->knocker);
+  EXPECT_EQ(mine->knocker->name, "Bo Brown");
+  EXPECT_TRUE(subscribed("office:o1"));
+  // "Not now": answered, it is not asked again by the reload that follows.
+  OfficeKnocks::instance().answerFromPopup(false);
+  ASSERT_TRUE(
+      waitUntil([&] { return served("POST", "/api/rooms/p1/knocks/" + id + "/decline/") == 1; }));
+  settle(500);
+  EXPECT_FALSE(OfficeKnocks::instance().current().has_value());
+  EXPECT_EQ(popupsOpened, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reads, OfficeKnockWhileLoadingTest, ::testing::Values(1, 2),
+                         [](const auto& info) {
+                           return info.param == 1 ? std::string("BeforeTheChannel")
+                                                  : std::string("AfterTheChannel");
+                         });
 
 }  // namespace
 

@@ -49,6 +49,8 @@ protected:
         [realtimeRepo] { return std::make_shared<SubscribeOfficeUseCase>(realtimeRepo); });
     locator.registerLazy<UnsubscribeOfficeUseCase>(
         [realtimeRepo] { return std::make_shared<UnsubscribeOfficeUseCase>(realtimeRepo); });
+    locator.registerLazy<WhenSubscribedUseCase>(
+        [realtimeRepo] { return std::make_shared<WhenSubscribedUseCase>(realtimeRepo); });
     AppRouter::setPresenter([this](const AppRouter::SnackBar& bar) {
       snacks << (bar.isError ? QStringLiteral("error: ") : QString()) + bar.title;
     });

@@ -118,6 +118,8 @@ TEST_F(OfficeDataTest, WaitingIncomingKnockIsShownAndAnsweredWithoutItsId) {
   EXPECT_EQ(mine.status, OfficeStatus::mine);
   ASSERT_TRUE(mine.knocker.has_value());
   EXPECT_EQ(mine.knocker->name, "Bo Brown");
+  EXPECT_EQ(mine.knockId, fromStd(knock["id"].get<std::string>()));
+  EXPECT_EQ(officeById(lobby, "p2").knockId, std::nullopt);
   value(repository->answerKnock(true, std::nullopt, QStringLiteral("p1")));
   const QString admitPath =
       QStringLiteral("/api/rooms/p1/knocks/%1/admit/").arg(fromStd(knock["id"].get<std::string>()));

@@ -64,7 +64,10 @@ struct OfficeEntity {
   std::optional<OfficePersonEntity> visitor;
   std::optional<OfficePersonEntity> knocker;
   std::optional<QString> where;
-  TARVO_STRICT_VALUE(OfficeEntity, id, title, status, mine, occupant, visitor, knocker, where)
+  // The waiting knock of `knocker`: the knock alerts answer it by this id.
+  std::optional<QString> knockId;
+  TARVO_STRICT_VALUE(OfficeEntity, id, title, status, mine, occupant, visitor, knocker, where,
+                     knockId)
 };
 
 struct OfficeDeskEntity {

@@ -349,6 +349,7 @@ TEST(WebsocketRegistrations, RegistersClientFactoryRepositoryAndUseCases) {
   EXPECT_NE(locator.get<SubscribeOfficeUseCase>(), nullptr);
   EXPECT_NE(locator.get<UnsubscribeConversationUseCase>(), nullptr);
   EXPECT_NE(locator.get<UnsubscribeOfficeUseCase>(), nullptr);
+  EXPECT_NE(locator.get<WhenSubscribedUseCase>(), nullptr);
   EXPECT_THROW(initWebsocketDi(locator, {}), LocatorArgumentError);
 }
 

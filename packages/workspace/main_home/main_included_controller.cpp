@@ -20,6 +20,12 @@
 namespace {
 // Holds the use case for as long as its call runs.
 QCoro::Task<Either<UnreadSummaryEntity>> fetchUnreadSummary() {
+  // Read once the server follows the member's channel: an unread change made between the two then
+  // comes on the channel and reads the summary again.
+  if (getIt().isRegistered<WhenSubscribedUseCase>()) {
+    const auto subscribed = getIt().get<WhenSubscribedUseCase>();
+    co_await subscribed->personal();
+  }
   auto useCase = getIt().get<GetUnreadSummaryUseCase>();
   co_return co_await useCase->call();
 }

@@ -1,12 +1,13 @@
 // The member's services in the real program at the widths a member's window may have: signed in
 // as a member does and then given 600 x 760 (the compact workspace) or 1280 x 820 (the desktop
 // shell), or signed in at 600 x 760 from the start, the program tells the service the member is
-// active, Bogdan's knock on the member's door shows its alert, his message while the member is in
-// another window reaches the desktop's notification server, and his ring shows the incoming-call
-// alert, whose "Video" answer joins the call. And a window that crosses 900 px both ways with the
-// new task sheet open keeps the sheet, whose task, saved after the crossing, shows in the tasks
-// list without a request to the task service; ten quick crossings start nothing a second time:
-// no heartbeat is sent for them, each realtime channel is held once and a ring shows one alert.
+// active, Bogdan's knock on the member's door the moment the member signed in shows its alert, his
+// message while the member is in another window reaches the desktop's notification server, and his
+// ring shows the incoming-call alert, whose "Video" answer joins the call. And a window that
+// crosses 900 px both ways with the new task sheet open keeps the sheet, whose task, saved after
+// the crossing, shows in the tasks list without a request to the task service; ten quick crossings
+// start nothing a second time: no heartbeat is sent for them, each realtime channel is held once
+// and a ring shows one alert.
 #include "sandbox/road_fixture.h"
 #include "sandbox/sign_in_road.h"
 #include "support/centrifugo_server.h"
@@ -54,6 +55,15 @@ TEST_P(MemberServicesRoadTest, ThePresenceIsSentAKnockAMessageAndARingAlertAndTh
                 QLatin1String(Sandbox::kSecondOrganizationName), shot("sign-in-"))
           : sign_in_road::signIn(*desktop, email, password, shot("sign-in-"));
   ASSERT_TRUE(failed.isEmpty()) << failed.toStdString() << "\n" << context();
+  // Bogdan knocks on the member's door the moment the member is signed in, as a colleague may:
+  // before the program has read the office or followed its channel.
+  ASSERT_TRUE(sandbox->waitForServed(QStringLiteral("core"), QStringLiteral("POST"),
+                                     QStringLiteral("/authorization/token/"), kPatienceMs))
+      << context();
+  const Json bogdan{{"sso_id", Sandbox::kMemberB.ssoId},
+                    {"first_name", Sandbox::kMemberB.firstName},
+                    {"last_name", Sandbox::kMemberB.lastName}};
+  sandbox->chat().knockAs(bogdan, QLatin1String(Sandbox::kOfficeRoomA));
   ASSERT_TRUE(
       desktop->moveWindow(QStringLiteral("Tarvo"), QPoint(0, 0)) &&
       desktop->resizeWindow(QStringLiteral("Tarvo"), size) &&
@@ -70,11 +80,8 @@ TEST_P(MemberServicesRoadTest, ThePresenceIsSentAKnockAMessageAndARingAlertAndTh
       << "the presence heartbeat\n"
       << context();
 
-  // Bogdan knocks on the member's door: its alert asks to let him in.
-  const Json bogdan{{"sso_id", Sandbox::kMemberB.ssoId},
-                    {"first_name", Sandbox::kMemberB.firstName},
-                    {"last_name", Sandbox::kMemberB.lastName}};
-  sandbox->chat().knockAs(bogdan, QLatin1String(Sandbox::kOfficeRoomA));
+  // Bogdan's knock, made as the member signed in, while the program was still starting: its
+  // alert asks to let him in.
   ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Let in"), kPatienceMs))
       << "the knock alert\n"
       << context();

@@ -370,6 +370,12 @@ QCoro::Task<void> MessagesController::initMessages(QString id, std::optional<qin
   if (messages_.isEmpty()) detachLogged(showCachedMessages(id, firstPageArrived), "cached rows");
 
   QPointer<MessagesController> self(this);
+  // The page is asked for once the server follows the conversation's channel: a message posted
+  // between the two is then on the channel, and the page's merge keeps it once.
+  if (getIt().isRegistered<WhenSubscribedUseCase>()) {
+    co_await useCase<WhenSubscribedUseCase>()->conversation(id);
+    if (!self) co_return;
+  }
   auto getMessages = useCase<GetMessagesUseCase>();
   GetMessagesUseCaseParams params{id, 50, std::nullopt};
   auto pending = getMessages->call(params);

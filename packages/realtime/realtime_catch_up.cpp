@@ -1,0 +1,27 @@
+#include "realtime/realtime_catch_up.h"
+
+void RealtimeCatchUp::offer(const RealtimeEvent& event) {
+  if (reads_ > 0) {
+    kept_.push_back(event);
+    return;
+  }
+  deliver_(event);
+}
+
+void RealtimeCatchUp::release() {
+  if (reads_ == 0 || --reads_ > 0) return;
+  // The handler may start another read (which holds again): what it starts keeps the rest.
+  std::vector<RealtimeEvent> kept = std::exchange(kept_, {});
+  for (size_t i = 0; i < kept.size(); ++i) {
+    if (reads_ > 0) {
+      kept_.insert(kept_.begin(), kept.begin() + std::ptrdiff_t(i), kept.end());
+      return;
+    }
+    deliver_(kept[i]);
+  }
+}
+
+void RealtimeCatchUp::reset() {
+  reads_ = 0;
+  kept_.clear();
+}
