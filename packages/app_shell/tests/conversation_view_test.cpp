@@ -32,6 +32,20 @@ qint64 seedPostWithUnreadReply(FakeChatService& chat) {
   return postSeq;
 }
 
+// A second conversation, "Budget", with one message of Bob's.
+void addBudgetChat(FakeChatService& chat) {
+  chat.conversations << Json{{"id", "c2"},
+                             {"kind", "group"},
+                             {"name", "Budget"},
+                             {"member_count", 2},
+                             {"my_last_read_seq", 0}};
+  chat.members["c2"] = chat.members[ConversationViewFixture::chatId];
+  chat.addMessage("c2", Json{{"sender", ConversationViewFixture::bob},
+                             {"kind", "text"},
+                             {"body", "budget 1"},
+                             {"created_at", "2025-03-05T09:00:00.000Z"}});
+}
+
 const QRegularExpression uuidV4(
     QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"));
 
@@ -67,17 +81,8 @@ TEST_F(View, OpensTheCachedRowsFirstThenMergesThePage) {
 // The view goes on to another conversation while a send is on its way: the message is stored in
 // the conversation it was written in and never shows among the other one's rows.
 TEST_F(View, ASendAnsweredAfterTheViewOpenedAnotherConversationStaysOutOfIt) {
-  chat->conversations << Json{{"id", "c2"},
-                              {"kind", "group"},
-                              {"name", "Budget"},
-                              {"member_count", 2},
-                              {"my_last_read_seq", 0}};
-  chat->members["c2"] = chat->members[chatId];
+  addBudgetChat(*chat);
   seed(1);
-  chat->addMessage("c2", Json{{"sender", bob},
-                              {"kind", "text"},
-                              {"body", "budget 1"},
-                              {"created_at", "2025-03-05T09:00:00.000Z"}});
   auto view = openView();
   ASSERT_TRUE(loaded(view, 1));
   chat->holdIf = [](const RecordedRequest& r) {
@@ -96,6 +101,53 @@ TEST_F(View, ASendAnsweredAfterTheViewOpenedAnotherConversationStaysOutOfIt) {
   EXPECT_EQ(texts(*view), QStringList{"budget 1"});
   EXPECT_EQ(requestCount("POST", "/api/conversations/c1/messages/"), 1);
   EXPECT_EQ(requestCount("POST", "/api/conversations/c2/messages/"), 0);
+}
+
+// The view goes on to another conversation while a send's file is still uploading: once the
+// upload ends the message is posted to the conversation it was written in, with its file, and
+// shows there when the member comes back; the other conversation never gets it.
+TEST_F(View, ASendWhoseUploadEndsAfterTheViewOpenedAnotherConversationIsPostedToItsOwn) {
+  addBudgetChat(*chat);
+  seed(1);
+  QTemporaryDir files;
+  QFile pdf(files.filePath("minutes.pdf"));
+  ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+  pdf.write("%PDF-1.4 test");
+  pdf.close();
+  auto view = openView();
+  ASSERT_TRUE(loaded(view, 1));
+  chat->holdIf = [](const RecordedRequest& r) {
+    return r.method == "PUT" && r.path.startsWith("/upload/");
+  };
+  view->pendingDocuments << MessagesController::PendingDocument{pdf.fileName(), "minutes.pdf", 13};
+  auto sending = view->sendMessage(QStringLiteral("the minutes"));
+  ASSERT_TRUE(waitUntil([&] { return chat->heldCount() == 1; }));
+
+  view->open(QStringLiteral("c2"));
+  ASSERT_TRUE(waitUntil(
+      [&] { return !view->isLoading() && texts(*view) == QStringList{"budget 1"}; }, 20000))
+      << texts(*view).join("|").toStdString();
+  chat->holdIf = nullptr;
+  chat->releaseHeld();
+  runTask(std::move(sending));
+  EXPECT_EQ(texts(*view), QStringList{"budget 1"});
+  EXPECT_EQ(requestCount("POST", "/api/conversations/c2/messages/"), 0);
+  ASSERT_EQ(requestCount("POST", "/api/conversations/c1/messages/"), 1);
+  const Json body = chat->last("POST", "/api/conversations/c1/messages/")->json();
+  EXPECT_EQ(body.value("body", ""), "the minutes");
+  ASSERT_EQ(body["attachment_ids"].size(), 1u);
+  EXPECT_EQ(QString::fromStdString(body["attachment_ids"][0].get<std::string>()),
+            chat->confirmedAttachments.value(0));
+  EXPECT_TRUE(uuidV4.match(QString::fromStdString(body.value("client_msg_id", ""))).hasMatch());
+  EXPECT_TRUE(snackBars.isEmpty());
+
+  // Back in the first conversation, the message is there with its file.
+  view->open(chatId);
+  ASSERT_TRUE(waitUntil([&] { return !view->isLoading() && texts(*view).size() == 3; }, 20000))
+      << texts(*view).join("|").toStdString();
+  EXPECT_EQ(texts(*view), (QStringList{"hello 1", "", "the minutes"}));
+  EXPECT_EQ(view->chatController()->rows()[1].kind, ChatRowKind::file);
+  EXPECT_EQ(view->chatController()->rows()[1].name, "minutes.pdf");
 }
 
 TEST_F(View, AFirstPageAnswered500KeepsTheCachedRowsAndSaysSo) {

@@ -7,6 +7,7 @@
 #include "desktop/app_router.h"
 
 #include <QClipboard>
+#include <QDateTime>
 #include <QGuiApplication>
 #include <QPointer>
 
@@ -150,7 +151,7 @@ QCoro::Task<void> MessagesController::togglePin(QString rowId) {
   if (!message) co_return;
   const MessageEntity& before = *message;
   const bool pin = !before.pin;
-  onMessagePinned(MessageEdits::toggledPin(before, conversationId_));
+  onMessagePinned(MessageEdits::toggledPin(before, conversationId_, QDateTime::currentDateTime()));
   QPointer<MessagesController> self(this);
   auto setPinned = getIt().get<SetMessagePinnedUseCase>();
   SetMessagePinnedUseCaseParams params{before.id, pin};

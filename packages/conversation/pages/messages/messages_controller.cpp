@@ -90,6 +90,10 @@ MessagesController::MessagesController(QObject* parent)
   connect(typing_, &TypingMarks::changed, this, &MessagesController::typingChanged);
   // The readers sheet follows new member lists as it follows read marks.
   connect(this, &MessagesController::membersChanged, this, &MessagesController::readsChanged);
+  connect(this, &MessagesController::conversationChanged, this, [this] {
+    if (pinsAwaitKind_ && *pinsAwaitKind_ == conversationId_ && holdsPins())
+      askPins(*pinsAwaitKind_);
+  });
 }
 
 MessagesController::~MessagesController() = default;
@@ -516,7 +520,7 @@ void MessagesController::mergeLatest(const MessagesPageEntity& page) {
 }
 
 void MessagesController::loadConversation(const QString& id) {
-  detachLogged(loadPins(id), "the pinned messages");
+  askPins(id);
   if (watchedConversationId_ != id && getIt().isRegistered<WatchConversationUseCase>()) {
     conversationWatch_.cancel();
     watchedConversationId_ = id;
@@ -547,11 +551,12 @@ void MessagesController::loadConversation(const QString& id) {
 }
 
 QCoro::Task<void> MessagesController::loadPins(QString id) {
+  if (holdsPins() != true) co_return;
   QPointer<MessagesController> self(this);
   auto getPins = useCase<GetPinnedMessagesUseCase>();
   auto pending = getPins->call(id);
   const Either<MessageList> answer = co_await std::move(pending);
-  if (!self || isClosed() || conversationId_ != id || !answer) co_return;
+  if (!self || isClosed() || conversationId_ != id || !answer || holdsPins() != true) co_return;
   pins_ = *answer;
   emit pinsChanged();
 }

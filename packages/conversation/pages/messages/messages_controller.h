@@ -461,6 +461,12 @@ private:
   void applyMerged(MessagePages::Merged merged);
   QCoro::Task<void> showCachedMessages(QString id, std::shared_ptr<bool> firstPageArrived);
   void loadConversation(const QString& id);
+  // Pins belong to an ordinary conversation: a thread view or an agent chat has none. Unknown
+  // (none) while the kind of the open conversation is not known yet.
+  std::optional<bool> holdsPins() const;
+  // Asks for the conversation's pins where it holds them; one whose kind is not known yet asks
+  // once it is.
+  void askPins(const QString& id);
   QCoro::Task<void> loadPins(QString id);
   void applyReadSeq();
   void markRead(std::optional<qint64> seq);
@@ -518,6 +524,8 @@ private:
   std::optional<ConversationEntity> conversation_;
   PageMembers members_;
   QList<MessageEntity> pins_;
+  // The conversation whose pins wait for its kind to be known.
+  std::optional<QString> pinsAwaitKind_;
   QString conversationId_;
   std::optional<qint64> threadSeq_;
   bool isLoading_ = false;

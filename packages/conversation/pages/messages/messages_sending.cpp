@@ -42,7 +42,10 @@ QCoro::Task<void> MessagesController::sendMessage(QString text, std::optional<QS
 
 QCoro::Task<void> MessagesController::deliver(Outgoing out) {
   const QString clientId = out.clientId;
+  // Where the message was written: it goes there even when the view has moved on meanwhile.
   const QString id = conversationId_;
+  const std::optional<qint64> thread = threadSeq_;
+  const bool supportChat = conversation_ && conversation_->support;
   sends_.started(clientId);
 
   // The provisional message and rows, unless they are still there from a failed attempt.
@@ -72,25 +75,15 @@ QCoro::Task<void> MessagesController::deliver(Outgoing out) {
     if (result) attachmentIds << result->id;
   }
   if (!self || isClosed()) co_return;
-  // The view went on to another conversation: the message is not sent into that one.
-  if (!shows(id)) {
-    sends_.finished(clientId);
-    co_return;
-  }
 
   std::optional<MessageEntity> stored;
   if (!failure) {
-    const SendMessageUseCaseParams params = PendingSends::requestOf(
-        out, id, threadSeq_, attachmentIds, conversation_ && conversation_->support);
+    const SendMessageUseCaseParams params =
+        PendingSends::requestOf(out, id, thread, attachmentIds, supportChat);
     auto sendUseCase = getIt().get<SendMessageUseCase>();
     auto pending = sendUseCase->call(params);
     const Either<MessageEntity> answer = co_await std::move(pending);
     if (!self || isClosed()) co_return;
-    // Sent to its own conversation, which this view no longer shows.
-    if (!shows(id)) {
-      sends_.finished(clientId);
-      co_return;
-    }
     if (answer)
       stored = *answer;
     else
@@ -100,10 +93,14 @@ QCoro::Task<void> MessagesController::deliver(Outgoing out) {
 
   if (failure) {
     handleResponse(*failure);
+    // The view has moved on: its rows are gone, and the member has been told.
+    if (!shows(id) || threadSeq_ != thread) co_return;
     sends_.failed(out);
     setRowsStatus(rowIdsOf(clientId), ChatRowStatus::error);
     co_return;
   }
+  // Stored in its own conversation, which this view no longer shows.
+  if (!shows(id) || threadSeq_ != thread) co_return;
 
   if (PendingSends::alreadyShown(messages_, *stored, clientId)) {
     removeProvisional(clientId);
