@@ -4,6 +4,7 @@
 #include "app_shell/tests/message_menu_values.h"
 
 #include "common/detached_task.h"
+#include "common/domain_resources/member_lifetime.h"
 #include "localization/translations.h"
 
 #include <QFile>
@@ -44,6 +45,13 @@ void addBudgetChat(FakeChatService& chat) {
                              {"kind", "text"},
                              {"body", "budget 1"},
                              {"created_at", "2025-03-05T09:00:00.000Z"}});
+}
+
+// A small PDF in `dir`; returns its path.
+QString writePdf(const QTemporaryDir& dir) {
+  QFile pdf(dir.filePath("minutes.pdf"));
+  if (pdf.open(QIODevice::WriteOnly)) pdf.write("%PDF-1.4 test");
+  return pdf.fileName();
 }
 
 const QRegularExpression uuidV4(
@@ -148,6 +156,112 @@ TEST_F(View, ASendWhoseUploadEndsAfterTheViewOpenedAnotherConversationIsPostedTo
   EXPECT_EQ(texts(*view), (QStringList{"hello 1", "", "the minutes"}));
   EXPECT_EQ(view->chatController()->rows()[1].kind, ChatRowKind::file);
   EXPECT_EQ(view->chatController()->rows()[1].name, "minutes.pdf");
+}
+
+// The member's sends outlive their page.
+class OutboxView : public ConversationViewFixture {
+protected:
+  // The chat with one message is opened and "the minutes" sent with a file whose upload the
+  // service holds; the send's task.
+  QCoro::Task<void> sendWithHeldUpload() {
+    seed(1);
+    view = openView();
+    EXPECT_TRUE(loaded(view, 1));
+    chat->holdIf = [](const RecordedRequest& r) {
+      return r.method == "PUT" && r.path.startsWith("/upload/");
+    };
+    view->pendingDocuments << MessagesController::PendingDocument{writePdf(files), "minutes.pdf",
+                                                                  13};
+    auto sending = view->sendMessage(QStringLiteral("the minutes"));
+    EXPECT_TRUE(waitUntil([&] { return chat->heldCount() == 1; }));
+    return sending;
+  }
+  // The page goes, as the main page's loader drops it when another conversation is picked.
+  void closePage() {
+    closeView(view);
+    view.reset();
+  }
+
+  QTemporaryDir files;
+  std::shared_ptr<MessagesController> view;
+};
+
+// A send whose page closes (another conversation picked, the window closed) while its file is
+// still uploading: the send is the member's, so it is posted once to its conversation when the
+// upload ends, and the conversation opened again shows it.
+TEST_F(OutboxView, ASendWhosePageClosedWhileItsFileUploadedIsPostedAndShownWhenReopened) {
+  auto sending = sendWithHeldUpload();
+  closePage();
+
+  chat->holdIf = nullptr;
+  chat->releaseHeld();
+  runTask(std::move(sending));
+  ASSERT_EQ(requestCount("POST", "/api/conversations/c1/messages/"), 1);
+  const Json body = chat->last("POST", "/api/conversations/c1/messages/")->json();
+  EXPECT_EQ(body.value("body", ""), "the minutes");
+  EXPECT_EQ(body["attachment_ids"].size(), 1u);
+  EXPECT_TRUE(snackBars.isEmpty());
+
+  auto again = openView();
+  ASSERT_TRUE(waitUntil([&] { return !again->isLoading() && texts(*again).size() == 3; }, 20000))
+      << texts(*again).join("|").toStdString();
+  EXPECT_EQ(texts(*again), (QStringList{"hello 1", "", "the minutes"}));
+  for (const auto& status : statuses(*again)) EXPECT_NE(status, "error");
+  EXPECT_EQ(requestCount("POST", "/api/conversations/c1/messages/"), 1);
+}
+
+// The post is refused after the page closed: no one is told on another page, the conversation
+// opened again shows the send failed, and sending it again posts it.
+TEST_F(OutboxView, ASendRefusedAfterItsPageClosedWaitsFailedInItsConversationToBeSentAgain) {
+  seed(1);
+  view = openView();
+  ASSERT_TRUE(loaded(view, 1));
+  chat->holdIf = [](const RecordedRequest& r) {
+    return r.method == "POST" && r.path == "/api/conversations/c1/messages/";
+  };
+  chat->override("POST", QRegularExpression("/api/conversations/c1/messages/"),
+                 [](const RecordedRequest&) { return StubResponse::json(Json::object(), 500); });
+  auto sending = view->sendMessage(QStringLiteral("too soon"));
+  ASSERT_TRUE(waitUntil([&] { return chat->heldCount() == 1; }));
+  closePage();
+  chat->holdIf = nullptr;
+  chat->releaseHeld();
+  runTask(std::move(sending));
+  EXPECT_TRUE(snackBars.isEmpty());
+
+  auto again = openView();
+  ASSERT_TRUE(waitUntil([&] { return !again->isLoading() && texts(*again).size() == 2; }, 20000))
+      << texts(*again).join("|").toStdString();
+  EXPECT_EQ(texts(*again), (QStringList{"hello 1", "too soon"}));
+  EXPECT_EQ(statuses(*again).last(), "error");
+  const QString failedRow = again->chatController()->rows().last().id;
+  EXPECT_TRUE(again->isFailed(failedRow));
+
+  chat->override("POST", QRegularExpression("/api/conversations/c1/messages/"), {});
+  runTask(again->resend(failedRow));
+  EXPECT_EQ(requestCount("POST", "/api/conversations/c1/messages/"), 2);
+  EXPECT_EQ(
+      QString::fromStdString(
+          chat->last("POST", "/api/conversations/c1/messages/")->json().value("client_msg_id", "")),
+      failedRow);
+  EXPECT_FALSE(again->isFailed(failedRow));
+  EXPECT_EQ(texts(*again), (QStringList{"hello 1", "too soon"}));
+  EXPECT_NE(statuses(*again).last(), "error");
+}
+
+// The member signs out while a send's file uploads: nothing is posted after the sign-out, and
+// the next member has nothing of it to show or send.
+TEST_F(OutboxView, ASendWhoseMemberSignedOutWhileItsFileUploadedIsNeverPosted) {
+  auto sending = sendWithHeldUpload();
+  ASSERT_EQ(Outbox::kept()->sends().unsentIn(chatId, std::nullopt).size(), 1);
+
+  closePage();
+  MemberLifetime::instance().end(MemberEnd::signOut);
+  chat->holdIf = nullptr;
+  chat->releaseHeld();
+  runTask(std::move(sending));
+  EXPECT_EQ(requestCount("POST", "/api/conversations/c1/messages/"), 0);
+  EXPECT_TRUE(Outbox::kept()->sends().unsentIn(chatId, std::nullopt).isEmpty());
 }
 
 TEST_F(View, AFirstPageAnswered500KeepsTheCachedRowsAndSaysSo) {

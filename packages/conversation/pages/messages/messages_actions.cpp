@@ -36,8 +36,8 @@ MessageActionTarget MessagesController::actionTarget(const QString& rowId) const
   const qsizetype hint = index >= 0 && rows > 0 ? qsizetype(index) * messages_.size() / rows : 0;
   t.message = findMessageNear(messagePartOf(rowId), hint);
   if (t.message) {
-    t.sending = sends_.isSending(t.message->id);
-    t.failed = sends_.isFailed(t.message->id);
+    t.sending = sends().isSending(t.message->id);
+    t.failed = sends().isFailed(t.message->id);
   }
   return t;
 }
