@@ -197,11 +197,8 @@ QList<ChatRow> MessagesController::rowsOf(const MessageEntity& message) const {
   if (const auto unsent = sends().unsent(message.id))
     return sends().provisionalRows(*unsent, context());
   QList<ChatRow> rows = ChatRows::fromMessage(message, context());
-  if (const auto sending = sends().statusOf(message.id)) {
-    for (auto& row : rows) row.status = *sending;
-  } else if (const auto pending = agent_->pendingStatus(message.id)) {
+  if (const auto pending = agent_->pendingStatus(message.id))
     for (auto& row : rows) row.status = pending;
-  }
   return rows;
 }
 
