@@ -54,3 +54,5 @@ QCoro::Task<void> Outbox::deliver(OutgoingMessage out) {
   sends_.failed(out);
   emit sendFailed(out, *failure);
 }
+
+#include "moc_outbox.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here
