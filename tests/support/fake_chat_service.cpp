@@ -358,13 +358,19 @@ void FakeChatService::applyReaction(const Json& member, Json& message,
 
 void FakeChatService::applyPin(const Json& member, Json& message, const QString& conversationId,
                                bool pinned) {
-  message["pinned"] = pinned ? Json{{"pinned_by", member}} : Json(false);
+  // The service stamps a pin with the moment it took it.
+  const Json pin =
+      pinned
+          ? Json{{"pinned_by", member},
+                 {"pinned_at", toStd(QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs))}}
+          : Json(false);
+  message["pinned"] = pin;
   announce(conversationId,
            pinned ? QStringLiteral("message.pinned") : QStringLiteral("message.unpinned"),
            Json{{"conversation_id", toStd(conversationId)},
                 {"message_id", message["id"]},
                 {"seq", message.value("seq", Json(nullptr))},
-                {"pinned", pinned ? Json{{"pinned_by", member}} : Json(false)}});
+                {"pinned", pin}});
 }
 
 void FakeChatService::editAs(const Json& member, const QString& messageId, const QString& body) {

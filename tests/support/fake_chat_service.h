@@ -193,6 +193,7 @@ public:
   void editAs(const Json& member, const QString& messageId, const QString& text);
   void deleteAs(const Json& member, const QString& messageId);
   void reactAs(const Json& member, const QString& messageId, const QString& emoji, bool add);
+  // A pin is stamped "pinned_at" now, in UTC, and "pinned_by" the member.
   void pinAs(const Json& member, const QString& messageId, bool pinned);
   // Another member's first vote on a stored poll (the options by id), announced as "message.poll".
   void voteAs(const Json& member, const QString& messageId, const QList<qint64>& optionIds);

@@ -278,3 +278,36 @@ TEST_F(AgentChatTest, AFailedStartMarksTheTextAndSaysSo) {
   ASSERT_EQ(c->chatController()->count(), 1);
   EXPECT_EQ(c->chatController()->rows().first().status, ChatRowStatus::error);
 }
+
+// An agent chat has no pins: opened or newly made, it asks for none, and a pin event marks the
+// message without putting it in a pin bar.
+TEST_F(AgentChatTest, AnAgentChatHasNoPins) {
+  const QString pinsPath = "/api/conversations/" + kAgentChat + "/pins/";
+  const Json answer =
+      chat->addMessage(kAgentChat, Json{{"sender", agentSender()},
+                                        {"kind", "agent"},
+                                        {"body", "Here is the plan"},
+                                        {"created_at", "2025-03-05T09:00:00.000Z"}});
+  const QString answerId = QString::fromStdString(answer["id"].get<std::string>());
+  auto opened = openView(kAgentChat);
+  ASSERT_TRUE(loaded(opened, 1));
+  ASSERT_TRUE(waitUntil([&] { return opened->agent()->isAgentChat(); }));
+  chat->pinAs(agentSender(), answerId, true);
+  ASSERT_TRUE(waitUntil([&] { return opened->isPinned(answerId); }));
+  EXPECT_TRUE(opened->pins().isEmpty());
+  EXPECT_TRUE(opened->pinnedItems().isEmpty());
+  EXPECT_EQ(requestCount("GET", pinsPath), 0);
+  closeView(opened);
+
+  // A new chat, adopted once the service made it, asks for none either.
+  auto made = newAgentChat();
+  ASSERT_TRUE(sendAndAdopt(made, QStringLiteral("Plan my week")));
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        return requestCount("GET", "/api/conversations/" + kAgentChat + "/messages/") == 2 &&
+               !made->isLoading() && made->findMessage(answerId);
+      },
+      20000));
+  EXPECT_TRUE(made->pinnedItems().isEmpty());
+  EXPECT_EQ(requestCount("GET", pinsPath), 0);
+}

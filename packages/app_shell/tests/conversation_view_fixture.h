@@ -109,6 +109,8 @@ protected:
   void TearDown() override {
     for (const auto& tag : tags) ControllerRegistry::instance().remove<MessagesController>(tag);
     tags.clear();
+    // Each test is a member of its own: nothing it left unsent shows in the next one.
+    ControllerRegistry::instance().remove<Outbox>({}, true);
     events.cancel();
     AppRouter::setPresenter({});
     MessagesController::setCurrentUserLookup({});

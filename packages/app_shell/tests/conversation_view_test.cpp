@@ -4,6 +4,7 @@
 #include "app_shell/tests/message_menu_values.h"
 
 #include "common/detached_task.h"
+#include "common/domain_resources/member_lifetime.h"
 #include "localization/translations.h"
 
 #include <QFile>
@@ -30,6 +31,27 @@ qint64 seedPostWithUnreadReply(FakeChatService& chat) {
                                {"created_at", "2025-03-05T09:05:00.000Z"}});
   chat.conversations.first()["my_last_read_seq"] = postSeq;
   return postSeq;
+}
+
+// A second conversation, "Budget", with one message of Bob's.
+void addBudgetChat(FakeChatService& chat) {
+  chat.conversations << Json{{"id", "c2"},
+                             {"kind", "group"},
+                             {"name", "Budget"},
+                             {"member_count", 2},
+                             {"my_last_read_seq", 0}};
+  chat.members["c2"] = chat.members[ConversationViewFixture::chatId];
+  chat.addMessage("c2", Json{{"sender", ConversationViewFixture::bob},
+                             {"kind", "text"},
+                             {"body", "budget 1"},
+                             {"created_at", "2025-03-05T09:00:00.000Z"}});
+}
+
+// A small PDF in `dir`; returns its path.
+QString writePdf(const QTemporaryDir& dir) {
+  QFile pdf(dir.filePath("minutes.pdf"));
+  if (pdf.open(QIODevice::WriteOnly)) pdf.write("%PDF-1.4 test");
+  return pdf.fileName();
 }
 
 const QRegularExpression uuidV4(
@@ -93,17 +115,8 @@ TEST_F(View, AMessagePostedWhileTheFirstPageIsReadShowsOnce) {
 // The view goes on to another conversation while a send is on its way: the message is stored in
 // the conversation it was written in and never shows among the other one's rows.
 TEST_F(View, ASendAnsweredAfterTheViewOpenedAnotherConversationStaysOutOfIt) {
-  chat->conversations << Json{{"id", "c2"},
-                              {"kind", "group"},
-                              {"name", "Budget"},
-                              {"member_count", 2},
-                              {"my_last_read_seq", 0}};
-  chat->members["c2"] = chat->members[chatId];
+  addBudgetChat(*chat);
   seed(1);
-  chat->addMessage("c2", Json{{"sender", bob},
-                              {"kind", "text"},
-                              {"body", "budget 1"},
-                              {"created_at", "2025-03-05T09:00:00.000Z"}});
   auto view = openView();
   ASSERT_TRUE(loaded(view, 1));
   chat->holdIf = [](const RecordedRequest& r) {
@@ -122,6 +135,159 @@ TEST_F(View, ASendAnsweredAfterTheViewOpenedAnotherConversationStaysOutOfIt) {
   EXPECT_EQ(texts(*view), QStringList{"budget 1"});
   EXPECT_EQ(requestCount("POST", "/api/conversations/c1/messages/"), 1);
   EXPECT_EQ(requestCount("POST", "/api/conversations/c2/messages/"), 0);
+}
+
+// The view goes on to another conversation while a send's file is still uploading: once the
+// upload ends the message is posted to the conversation it was written in, with its file, and
+// shows there when the member comes back; the other conversation never gets it.
+TEST_F(View, ASendWhoseUploadEndsAfterTheViewOpenedAnotherConversationIsPostedToItsOwn) {
+  addBudgetChat(*chat);
+  seed(1);
+  QTemporaryDir files;
+  QFile pdf(files.filePath("minutes.pdf"));
+  ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+  pdf.write("%PDF-1.4 test");
+  pdf.close();
+  auto view = openView();
+  ASSERT_TRUE(loaded(view, 1));
+  chat->holdIf = [](const RecordedRequest& r) {
+    return r.method == "PUT" && r.path.startsWith("/upload/");
+  };
+  view->pendingDocuments << MessagesController::PendingDocument{pdf.fileName(), "minutes.pdf", 13};
+  auto sending = view->sendMessage(QStringLiteral("the minutes"));
+  ASSERT_TRUE(waitUntil([&] { return chat->heldCount() == 1; }));
+
+  view->open(QStringLiteral("c2"));
+  ASSERT_TRUE(waitUntil(
+      [&] { return !view->isLoading() && texts(*view) == QStringList{"budget 1"}; }, 20000))
+      << texts(*view).join("|").toStdString();
+  chat->holdIf = nullptr;
+  chat->releaseHeld();
+  runTask(std::move(sending));
+  EXPECT_EQ(texts(*view), QStringList{"budget 1"});
+  EXPECT_EQ(requestCount("POST", "/api/conversations/c2/messages/"), 0);
+  ASSERT_EQ(requestCount("POST", "/api/conversations/c1/messages/"), 1);
+  const Json body = chat->last("POST", "/api/conversations/c1/messages/")->json();
+  EXPECT_EQ(body.value("body", ""), "the minutes");
+  ASSERT_EQ(body["attachment_ids"].size(), 1u);
+  EXPECT_EQ(QString::fromStdString(body["attachment_ids"][0].get<std::string>()),
+            chat->confirmedAttachments.value(0));
+  EXPECT_TRUE(uuidV4.match(QString::fromStdString(body.value("client_msg_id", ""))).hasMatch());
+  EXPECT_TRUE(snackBars.isEmpty());
+
+  // Back in the first conversation, the message is there with its file.
+  view->open(chatId);
+  ASSERT_TRUE(waitUntil([&] { return !view->isLoading() && texts(*view).size() == 3; }, 20000))
+      << texts(*view).join("|").toStdString();
+  EXPECT_EQ(texts(*view), (QStringList{"hello 1", "", "the minutes"}));
+  EXPECT_EQ(view->chatController()->rows()[1].kind, ChatRowKind::file);
+  EXPECT_EQ(view->chatController()->rows()[1].name, "minutes.pdf");
+}
+
+// The member's sends outlive their page.
+class OutboxView : public ConversationViewFixture {
+protected:
+  // The chat with one message is opened and "the minutes" sent with a file whose upload the
+  // service holds; the send's task.
+  QCoro::Task<void> sendWithHeldUpload() {
+    seed(1);
+    view = openView();
+    EXPECT_TRUE(loaded(view, 1));
+    chat->holdIf = [](const RecordedRequest& r) {
+      return r.method == "PUT" && r.path.startsWith("/upload/");
+    };
+    view->pendingDocuments << MessagesController::PendingDocument{writePdf(files), "minutes.pdf",
+                                                                  13};
+    auto sending = view->sendMessage(QStringLiteral("the minutes"));
+    EXPECT_TRUE(waitUntil([&] { return chat->heldCount() == 1; }));
+    return sending;
+  }
+  // The page goes, as the main page's loader drops it when another conversation is picked.
+  void closePage() {
+    closeView(view);
+    view.reset();
+  }
+
+  QTemporaryDir files;
+  std::shared_ptr<MessagesController> view;
+};
+
+// A send whose page closes (another conversation picked, the window closed) while its file is
+// still uploading: the send is the member's, so it is posted once to its conversation when the
+// upload ends, and the conversation opened again shows it.
+TEST_F(OutboxView, ASendWhosePageClosedWhileItsFileUploadedIsPostedAndShownWhenReopened) {
+  auto sending = sendWithHeldUpload();
+  closePage();
+
+  chat->holdIf = nullptr;
+  chat->releaseHeld();
+  runTask(std::move(sending));
+  ASSERT_EQ(requestCount("POST", "/api/conversations/c1/messages/"), 1);
+  const Json body = chat->last("POST", "/api/conversations/c1/messages/")->json();
+  EXPECT_EQ(body.value("body", ""), "the minutes");
+  EXPECT_EQ(body["attachment_ids"].size(), 1u);
+  EXPECT_TRUE(snackBars.isEmpty());
+
+  auto again = openView();
+  ASSERT_TRUE(waitUntil([&] { return !again->isLoading() && texts(*again).size() == 3; }, 20000))
+      << texts(*again).join("|").toStdString();
+  EXPECT_EQ(texts(*again), (QStringList{"hello 1", "", "the minutes"}));
+  for (const auto& status : statuses(*again)) EXPECT_NE(status, "error");
+  EXPECT_EQ(requestCount("POST", "/api/conversations/c1/messages/"), 1);
+}
+
+// The post is refused after the page closed: no one is told on another page, the conversation
+// opened again shows the send failed, and sending it again posts it.
+TEST_F(OutboxView, ASendRefusedAfterItsPageClosedWaitsFailedInItsConversationToBeSentAgain) {
+  seed(1);
+  view = openView();
+  ASSERT_TRUE(loaded(view, 1));
+  chat->holdIf = [](const RecordedRequest& r) {
+    return r.method == "POST" && r.path == "/api/conversations/c1/messages/";
+  };
+  chat->override("POST", QRegularExpression("/api/conversations/c1/messages/"),
+                 [](const RecordedRequest&) { return StubResponse::json(Json::object(), 500); });
+  auto sending = view->sendMessage(QStringLiteral("too soon"));
+  ASSERT_TRUE(waitUntil([&] { return chat->heldCount() == 1; }));
+  closePage();
+  chat->holdIf = nullptr;
+  chat->releaseHeld();
+  runTask(std::move(sending));
+  EXPECT_TRUE(snackBars.isEmpty());
+
+  auto again = openView();
+  ASSERT_TRUE(waitUntil([&] { return !again->isLoading() && texts(*again).size() == 2; }, 20000))
+      << texts(*again).join("|").toStdString();
+  EXPECT_EQ(texts(*again), (QStringList{"hello 1", "too soon"}));
+  EXPECT_EQ(statuses(*again).last(), "error");
+  const QString failedRow = again->chatController()->rows().last().id;
+  EXPECT_TRUE(again->isFailed(failedRow));
+
+  chat->override("POST", QRegularExpression("/api/conversations/c1/messages/"), {});
+  runTask(again->resend(failedRow));
+  EXPECT_EQ(requestCount("POST", "/api/conversations/c1/messages/"), 2);
+  EXPECT_EQ(
+      QString::fromStdString(
+          chat->last("POST", "/api/conversations/c1/messages/")->json().value("client_msg_id", "")),
+      failedRow);
+  EXPECT_FALSE(again->isFailed(failedRow));
+  EXPECT_EQ(texts(*again), (QStringList{"hello 1", "too soon"}));
+  EXPECT_NE(statuses(*again).last(), "error");
+}
+
+// The member signs out while a send's file uploads: nothing is posted after the sign-out, and
+// the next member has nothing of it to show or send.
+TEST_F(OutboxView, ASendWhoseMemberSignedOutWhileItsFileUploadedIsNeverPosted) {
+  auto sending = sendWithHeldUpload();
+  ASSERT_EQ(Outbox::kept()->sends().unsentIn(chatId, std::nullopt).size(), 1);
+
+  closePage();
+  MemberLifetime::instance().end(MemberEnd::signOut);
+  chat->holdIf = nullptr;
+  chat->releaseHeld();
+  runTask(std::move(sending));
+  EXPECT_EQ(requestCount("POST", "/api/conversations/c1/messages/"), 0);
+  EXPECT_TRUE(Outbox::kept()->sends().unsentIn(chatId, std::nullopt).isEmpty());
 }
 
 TEST_F(View, AFirstPageAnswered500KeepsTheCachedRowsAndSaysSo) {

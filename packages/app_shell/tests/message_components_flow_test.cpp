@@ -300,6 +300,110 @@ TEST_F(Components, TheBarOrdersPinsByTheirTimeThenBySeq) {
   EXPECT_EQ(previews, (QStringList{"pin 3", "pin 4", "pin 1", "pin 2"}));
 }
 
+// The member's own pin stands first in the bar at once, as the service's pin will put it, and
+// stays there when the service's pin comes back; a refused pin leaves the bar as it was.
+TEST_F(Components, TheMembersNewPinStandsWhereTheServicePutsIt) {
+  auto add = [&](const char* body, const char* pinnedAt) {
+    Json message{{"sender", bob},
+                 {"kind", "text"},
+                 {"body", body},
+                 {"created_at", "2025-03-05T09:00:00.000Z"}};
+    if (pinnedAt) message["pinned"] = Json{{"pinned_by", bob}, {"pinned_at", pinnedAt}};
+    return QString::fromStdString(chat->addMessage(chatId, message)["id"].get<std::string>());
+  };
+  const QString mine = add("mine", nullptr);
+  add("pin 1", "2025-03-05T10:00:00.000Z");
+  add("pin 2", "2025-03-05T12:00:00.000Z");
+  const QString refused = add("refused", nullptr);
+  auto view = openView();
+  ASSERT_TRUE(loaded(view, 4));
+  ASSERT_TRUE(waitUntil([&] { return view->pinnedItems().size() == 2; }));
+  auto bar = [&] {
+    QStringList previews;
+    for (const QVariant& item : view->pinnedItems())
+      previews << item.toMap().value("preview").toString();
+    return previews;
+  };
+  EXPECT_EQ(bar(), (QStringList{"pin 2", "pin 1"}));
+
+  chat->holdIf = [&](const RecordedRequest& r) {
+    return r.method == "PUT" && r.path == "/api/messages/" + mine + "/pin/";
+  };
+  auto pinning = view->togglePin(mine);
+  EXPECT_EQ(bar(), (QStringList{"mine", "pin 2", "pin 1"})) << "before the service answers";
+  // The service took the pin: its own pin (with its time and the member's name) comes back live
+  // while the answer is still held.
+  ASSERT_TRUE(waitUntil([&] { return chat->heldCount() == 1; }));
+  ASSERT_TRUE(waitUntil([&] {
+    const auto message = view->findMessage(mine);
+    return message && message->pin && message->pin->pinnedByName == QStringLiteral("Mia Me");
+  }));
+  EXPECT_TRUE(view->findMessage(mine)->pin->pinnedAt);
+  EXPECT_EQ(bar(), (QStringList{"mine", "pin 2", "pin 1"})) << "with the service's pin";
+  chat->holdIf = nullptr;
+  chat->releaseHeld();
+  runTask(std::move(pinning));
+  EXPECT_EQ(bar(), (QStringList{"mine", "pin 2", "pin 1"})) << "after the answer";
+  EXPECT_TRUE(snackBars.isEmpty());
+
+  // Refused: first at once, then gone again.
+  chat->override("PUT", QRegularExpression("/api/messages/" + refused + "/pin/"),
+                 [](const RecordedRequest&) {
+                   return StubResponse::json(Json{{"detail", "no"}}, 403);
+                 });
+  auto refusing = view->togglePin(refused);
+  EXPECT_EQ(bar(), (QStringList{"refused", "mine", "pin 2", "pin 1"}));
+  runTask(std::move(refusing));
+  EXPECT_EQ(bar(), (QStringList{"mine", "pin 2", "pin 1"}));
+  EXPECT_FALSE(view->isPinned(refused));
+  EXPECT_EQ(snackBars, QStringList{"pin_failed"});
+}
+
+// The pins are a conversation's: a thread view asks for none and keeps none, also when pin
+// events come, while its messages still show the mark; the conversation's own view has them.
+TEST_F(Components, AThreadViewHasNoPins) {
+  seed(1);
+  const Json post = chat->addMessage(chatId, Json{{"sender", bob},
+                                                  {"kind", "text"},
+                                                  {"body", "the post"},
+                                                  {"created_at", "2025-03-05T09:00:00.000Z"}});
+  const qint64 postSeq = post["seq"].get<qint64>();
+  const QString postId = QString::fromStdString(post["id"].get<std::string>());
+  const QString older =
+      QString::fromStdString(chat->messages[chatId].first()["id"].get<std::string>());
+  chat->pinAs(bob, older, true);
+  const QString pinsPath = QStringLiteral("/api/conversations/c1/pins/");
+
+  // The conversation's view (which holds the chat's channel) asks for its pins and shows them.
+  auto view = openView();
+  ASSERT_TRUE(loaded(view, 2));
+  ASSERT_TRUE(waitUntil([&] { return view->pinnedItems().size() == 1; }));
+  EXPECT_EQ(view->pinnedItems().first().toMap().value("id").toString(), older);
+  ASSERT_TRUE(waitUntil([&] { return !view->pins().isEmpty(); }));
+  EXPECT_EQ(requestCount("GET", pinsPath), 1);
+
+  auto thread = std::make_shared<MessagesController>();
+  tags << QStringLiteral("c1:thread");
+  ControllerRegistry::instance().put<MessagesController>(thread, tags.last());
+  thread->open(chatId, QVariant(), QVariant(postSeq));
+  ASSERT_TRUE(waitUntil([&] { return !thread->isLoading() && thread->messages().size() == 1; }));
+  // A pin of the shown post marks it; a pin of a message the thread does not show asks nothing.
+  chat->pinAs(bob, postId, true);
+  ASSERT_TRUE(waitUntil([&] { return thread->isPinned(postId); }));
+  EXPECT_TRUE(thread->pinnedItems().isEmpty());
+  chat->pinAs(bob, older, false);
+  chat->pinAs(bob, older, true);
+  // The events come in order: once this one has been taken, so have those before it.
+  chat->pinAs(bob, postId, false);
+  ASSERT_TRUE(waitUntil([&] { return !thread->isPinned(postId); }));
+  EXPECT_TRUE(thread->pins().isEmpty());
+  EXPECT_TRUE(thread->pinnedItems().isEmpty());
+  EXPECT_EQ(requestCount("GET", pinsPath), 1) << "the conversation's view asked, the thread not";
+  // The conversation's view followed every event.
+  ASSERT_TRUE(waitUntil([&] { return view->pinnedItems().size() == 1; }));
+  EXPECT_EQ(view->pinnedItems().first().toMap().value("id").toString(), older);
+}
+
 TEST_F(Components, TheReadersMoveOverOnALiveReadMark) {
   auto active = [](Json user) {
     user["is_active"] = true;

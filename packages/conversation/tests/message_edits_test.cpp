@@ -115,8 +115,12 @@ TEST(MessageEdits, ARefusedChangeTakesBackOnlyWhatItChanged) {
   const PinCase pins[] = {{"not pinned", before, true}, {"pinned", pinned, false}};
   for (const PinCase& c : pins) {
     SCOPED_TRACE(c.name);
-    const MessagePinChange toggled = MessageEdits::toggledPin(c.message, "c1");
+    const MessagePinChange toggled = MessageEdits::toggledPin(c.message, "c1", kEditsNow);
     EXPECT_EQ(toggled.pin.has_value(), c.pinsNow);
+    // A new pin carries the time it was made, as the service's will.
+    if (c.pinsNow) {
+      EXPECT_EQ(toggled.pin, (MessagePinEntity{kEditsNow, std::nullopt}));
+    }
     EXPECT_EQ(toggled.seq, c.message.seq);
     const MessagePinChange back = MessageEdits::pinRestored(c.message, "c1");
     EXPECT_EQ(back.pin, std::optional<MessagePinEntity>(c.message.pin));

@@ -324,7 +324,7 @@ TEST(PendingSends, ASendKeepsItsStatusUntilItEndsAndAFailedOneWhatItNeedsAgain) 
   out.clientId = "c1";
   out.text = "hello";
   EXPECT_EQ(sends.statusOf("c1"), std::nullopt);
-  sends.started("c1");
+  sends.started(out);
   EXPECT_EQ(sends.statusOf("c1"), ChatRowStatus::sending);
   sends.failed(out);
   EXPECT_EQ(sends.statusOf("c1"), ChatRowStatus::error);
@@ -333,7 +333,7 @@ TEST(PendingSends, ASendKeepsItsStatusUntilItEndsAndAFailedOneWhatItNeedsAgain) 
   EXPECT_EQ(sends.failedSend("c1")->text, "hello");
   EXPECT_EQ(sends.failedSend("c2"), std::nullopt);
   // Sent again: sending, no longer failed.
-  sends.started("c1");
+  sends.started(out);
   EXPECT_EQ(sends.statusOf("c1"), ChatRowStatus::sending);
   EXPECT_FALSE(sends.isFailed("c1"));
   sends.finished("c1");

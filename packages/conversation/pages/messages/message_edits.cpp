@@ -41,10 +41,10 @@ MessageEntity MessageEdits::reactionsRestored(MessageEntity current, const Messa
 }
 
 MessagePinChange MessageEdits::toggledPin(const MessageEntity& message,
-                                          const QString& conversationId) {
-  return MessagePinChange{conversationId, message.id,
-                          message.pin ? std::nullopt : std::optional(MessagePinEntity{}),
-                          message.seq};
+                                          const QString& conversationId, const QDateTime& now) {
+  return MessagePinChange{
+      conversationId, message.id,
+      message.pin ? std::nullopt : std::optional(MessagePinEntity{now, std::nullopt}), message.seq};
 }
 
 MessagePinChange MessageEdits::pinRestored(const MessageEntity& before,

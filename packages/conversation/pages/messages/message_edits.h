@@ -38,8 +38,10 @@ public:
   static MessageEntity reactionsRestored(MessageEntity current, const MessageEntity& before);
 
   // ---- Pins ----
-  // The message pinned, or unpinned when it carries a pin.
-  static MessagePinChange toggledPin(const MessageEntity& message, const QString& conversationId);
+  // The message pinned at `now`, the time the service gives the pin, so that it stands in the pin
+  // bar where the service's answer will put it; or unpinned when it carries a pin.
+  static MessagePinChange toggledPin(const MessageEntity& message, const QString& conversationId,
+                                     const QDateTime& now);
   // Refused: the pin the message had before.
   static MessagePinChange pinRestored(const MessageEntity& before, const QString& conversationId);
 

@@ -7,6 +7,7 @@
 #include "desktop/app_router.h"
 
 #include <QClipboard>
+#include <QDateTime>
 #include <QGuiApplication>
 #include <QPointer>
 
@@ -35,8 +36,8 @@ MessageActionTarget MessagesController::actionTarget(const QString& rowId) const
   const qsizetype hint = index >= 0 && rows > 0 ? qsizetype(index) * messages_.size() / rows : 0;
   t.message = findMessageNear(messagePartOf(rowId), hint);
   if (t.message) {
-    t.sending = sends_.isSending(t.message->id);
-    t.failed = sends_.isFailed(t.message->id);
+    t.sending = sends().isSending(t.message->id);
+    t.failed = sends().isFailed(t.message->id);
   }
   return t;
 }
@@ -150,7 +151,7 @@ QCoro::Task<void> MessagesController::togglePin(QString rowId) {
   if (!message) co_return;
   const MessageEntity& before = *message;
   const bool pin = !before.pin;
-  onMessagePinned(MessageEdits::toggledPin(before, conversationId_));
+  onMessagePinned(MessageEdits::toggledPin(before, conversationId_, QDateTime::currentDateTime()));
   QPointer<MessagesController> self(this);
   auto setPinned = getIt().get<SetMessagePinnedUseCase>();
   SetMessagePinnedUseCaseParams params{before.id, pin};

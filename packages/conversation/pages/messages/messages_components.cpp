@@ -213,7 +213,34 @@ void MessagesController::showReaders(const QString& rowId) {
 
 // ---- Pins ----
 
+std::optional<bool> MessagesController::holdsPins() const {
+  if (threadSeq_) return false;
+  // The kind of this conversation: loaded, else its row in the conversation list (a conversation
+  // loaded before a switch says nothing about this one).
+  std::optional<ConversationKind> known;
+  if (conversation_ && conversation_->id == conversationId_)
+    known = conversation_->kind;
+  else if (!conversation_)
+    known = kind();
+  if (known) return *known != ConversationKind::agent;
+  // A new chat with an agent has no conversation to know yet.
+  if (agent_->isAgentChat()) return false;
+  return std::nullopt;
+}
+
+void MessagesController::askPins(const QString& id) {
+  pinsAwaitKind_.reset();
+  const std::optional<bool> holds = holdsPins();
+  if (!holds) {
+    pinsAwaitKind_ = id;
+    return;
+  }
+  if (*holds) detachLogged(loadPins(id), "the pinned messages");
+}
+
 QList<MessageEntity> MessagesController::pinnedMessages() const {
+  // Only an ordinary conversation has a pin bar.
+  if (holdsPins() != true) return {};
   // The service's pin list, then the loaded messages of this view that carry a pin; each message
   // once, in its loaded (current) form.
   QList<MessageEntity> candidates = pins_;

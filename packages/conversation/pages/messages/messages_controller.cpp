@@ -86,10 +86,18 @@ MessagesController::MessagesController(QObject* parent)
       recorder_(new VoiceRecorder(this)),
       text_(new ComposerTextController(this)),
       mentionComposer_(new MentionComposer(this)),
-      typing_(new TypingMarks(typingMarkMs, this)) {
+      typing_(new TypingMarks(typingMarkMs, this)),
+      outbox_(Outbox::kept()) {
   connect(typing_, &TypingMarks::changed, this, &MessagesController::typingChanged);
+  connect(outbox_.get(), &Outbox::sendStarted, this, &MessagesController::onSendStarted);
+  connect(outbox_.get(), &Outbox::sendStored, this, &MessagesController::onSendStored);
+  connect(outbox_.get(), &Outbox::sendFailed, this, &MessagesController::onSendFailed);
   // The readers sheet follows new member lists as it follows read marks.
   connect(this, &MessagesController::membersChanged, this, &MessagesController::readsChanged);
+  connect(this, &MessagesController::conversationChanged, this, [this] {
+    if (pinsAwaitKind_ && *pinsAwaitKind_ == conversationId_ && holdsPins())
+      askPins(*pinsAwaitKind_);
+  });
 }
 
 MessagesController::~MessagesController() = default;
@@ -185,13 +193,12 @@ ChatRowContext MessagesController::context() const {
 QList<ChatRow> MessagesController::rowsOf(const MessageEntity& message) const {
   if (message.kind == MessageKind::agent || message.kind == MessageKind::approval)
     return agent_->rowsFor(message);
+  // A send in flight or failed draws as the member made it, with its status.
+  if (const auto unsent = sends().unsent(message.id))
+    return sends().provisionalRows(*unsent, context());
   QList<ChatRow> rows = ChatRows::fromMessage(message, context());
-  // A send in flight or failed keeps its status through every redraw.
-  if (const auto sending = sends_.statusOf(message.id)) {
-    for (auto& row : rows) row.status = *sending;
-  } else if (const auto pending = agent_->pendingStatus(message.id)) {
+  if (const auto pending = agent_->pendingStatus(message.id))
     for (auto& row : rows) row.status = pending;
-  }
   return rows;
 }
 
@@ -228,6 +235,12 @@ std::optional<MessageEntity> MessagesController::entityFor(const QString& rowId)
 
 void MessagesController::setChatMessages(QList<MessageEntity> list) {
   messages_ = agent_->beforeReload(std::move(list));
+  // The member's sends written here and not stored yet show below, also on a page opened after
+  // they were sent.
+  const QSet<QString> shown = MessagePages::idsOf(messages_);
+  for (const auto& out : sends().unsentIn(conversationId_, threadSeq_))
+    if (!shown.contains(out.clientId))
+      messages_ << PendingSends::provisionalMessage(out, conversationId_, userId(), threadSeq_);
   QList<ChatRow> rows;
   for (const auto& m : messages_) rows += rowsOf(m);
   chat_->replaceAll(std::move(rows));
@@ -517,12 +530,12 @@ QCoro::Task<void> MessagesController::reloadLatest() {
 void MessagesController::mergeLatest(const MessagesPageEntity& page) {
   MessagePages::Merged merged = MessagePages::latestPage(messages_, page);
   // A provisional message whose stored copy came with the page is confirmed: it no longer sends.
-  for (const auto& id : std::as_const(merged.pageIds)) sends_.finished(id);
+  for (const auto& id : std::as_const(merged.pageIds)) outbox_->confirmed(id);
   applyMerged(std::move(merged));
 }
 
 void MessagesController::loadConversation(const QString& id) {
-  detachLogged(loadPins(id), "the pinned messages");
+  askPins(id);
   if (watchedConversationId_ != id && getIt().isRegistered<WatchConversationUseCase>()) {
     conversationWatch_.cancel();
     watchedConversationId_ = id;
@@ -553,11 +566,12 @@ void MessagesController::loadConversation(const QString& id) {
 }
 
 QCoro::Task<void> MessagesController::loadPins(QString id) {
+  if (holdsPins() != true) co_return;
   QPointer<MessagesController> self(this);
   auto getPins = useCase<GetPinnedMessagesUseCase>();
   auto pending = getPins->call(id);
   const Either<MessageList> answer = co_await std::move(pending);
-  if (!self || isClosed() || conversationId_ != id || !answer) co_return;
+  if (!self || isClosed() || conversationId_ != id || !answer || holdsPins() != true) co_return;
   pins_ = *answer;
   emit pinsChanged();
 }
@@ -603,7 +617,7 @@ void MessagesController::applyReadSeq() {
   // My rows turn from delivered to seen once another member has read up to them.
   const ChatRowContext c = context();
   for (const auto& m : messages_) {
-    if (sends_.statusOf(m.id)) continue;
+    if (sends().statusOf(m.id)) continue;
     const auto status = ChatRows::statusFor(m, c);
     if (!status) continue;
     for (const auto& rowId : rowIdsOf(m.id)) {

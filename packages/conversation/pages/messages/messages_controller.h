@@ -24,6 +24,7 @@
 #include "conversation/pages/messages/message_action_rules.h"
 #include "conversation/pages/messages/message_edits.h"
 #include "conversation/pages/messages/message_pages.h"
+#include "conversation/pages/messages/outbox.h"
 #include "conversation/pages/messages/page_members.h"
 #include "conversation/pages/messages/pending_sends.h"
 #include "conversation/pages/messages/post_replies.h"
@@ -461,6 +462,12 @@ private:
   void applyMerged(MessagePages::Merged merged);
   QCoro::Task<void> showCachedMessages(QString id, std::shared_ptr<bool> firstPageArrived);
   void loadConversation(const QString& id);
+  // Pins belong to an ordinary conversation: a thread view or an agent chat has none. Unknown
+  // (none) while the kind of the open conversation is not known yet.
+  std::optional<bool> holdsPins() const;
+  // Asks for the conversation's pins where it holds them; one whose kind is not known yet asks
+  // once it is.
+  void askPins(const QString& id);
   QCoro::Task<void> loadPins(QString id);
   void applyReadSeq();
   void markRead(std::optional<qint64> seq);
@@ -500,6 +507,18 @@ private:
   // Sending (messages_sending.cpp).
   using Outgoing = OutgoingMessage;
   QCoro::Task<void> deliver(Outgoing out);
+  // The member's sends, in flight or failed, in every conversation.
+  const PendingSends& sends() const { return outbox_->sends(); }
+  // Whether this view shows the conversation and thread a send was written in.
+  bool showsSend(const Outgoing& out) const {
+    return shows(out.conversationId) && threadSeq_ == out.threadSeq;
+  }
+  // The outbox's sends as they go: drawn where this view shows their conversation.
+  void onSendStarted(const Outgoing& out);
+  void onSendStored(const Outgoing& out, const MessageEntity& stored);
+  void onSendFailed(const Outgoing& out, const Failure& failure);
+  // The provisional message and rows of a send, added to what the view shows.
+  void showProvisional(const Outgoing& out);
   // Whether the view still shows conversation `id`: an answer about another one (the view went
   // on to a conversation of its own since) changes nothing here.
   bool shows(const QString& id) const { return conversationId_ == id; }
@@ -518,6 +537,8 @@ private:
   std::optional<ConversationEntity> conversation_;
   PageMembers members_;
   QList<MessageEntity> pins_;
+  // The conversation whose pins wait for its kind to be known.
+  std::optional<QString> pinsAwaitKind_;
   QString conversationId_;
   std::optional<qint64> threadSeq_;
   bool isLoading_ = false;
@@ -536,7 +557,7 @@ private:
   std::unique_ptr<RealtimeResync> resync_;
   std::optional<QString> highlighted_;
   QTimer* highlightTimer_ = nullptr;
-  PendingSends sends_;
+  std::shared_ptr<Outbox> outbox_;
   bool subscribedChannel_ = false;
   // The last pending picture id handed out: two batches in one millisecond never share one.
   qint64 lastPendingImageId_ = 0;

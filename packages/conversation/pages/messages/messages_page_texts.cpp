@@ -161,7 +161,7 @@ QVariantList MessagesController::menuEntries(const QString& rowId, bool desktop,
   const auto message = entityFor(rowId);
   if (!message) return {};
   QVariantList entries;
-  if (sends_.isFailed(message->id)) {
+  if (sends().isFailed(message->id)) {
     entries << entry(QStringLiteral("resend"), QStringLiteral("sendIcon"),
                      QStringLiteral("send_again"))
             << entry(QStringLiteral("remove"), QStringLiteral("composerTrash"),

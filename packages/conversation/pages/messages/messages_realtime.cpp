@@ -157,7 +157,9 @@ void MessagesController::onPollChanged(const PollChange& change) {
 
 void MessagesController::onMessagePinned(const MessagePinChange& change) {
   auto message = findMessage(change.messageId);
-  if (MessageLiveChanges::asksPins(pins_, message.has_value(), change)) {
+  // A thread or an agent chat marks its shown messages; it keeps no pins of its own.
+  const bool keepsPins = holdsPins() != false;
+  if (keepsPins && MessageLiveChanges::asksPins(pins_, message.has_value(), change)) {
     detachLogged(loadPins(conversationId_), "the pinned messages");
     return;
   }
@@ -166,6 +168,7 @@ void MessagesController::onMessagePinned(const MessagePinChange& change) {
     replaceMessage(*message);
     redrawMessage(message->id);
   }
+  if (!keepsPins) return;
   pins_ = MessageLiveChanges::pinsAfter(std::move(pins_), message, change);
   emit pinsChanged();
 }

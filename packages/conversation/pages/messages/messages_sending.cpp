@@ -7,7 +7,6 @@
 #include <QDateTime>
 #include <QPointer>
 #include <algorithm>
-#include <vector>
 
 void MessagesController::send(const QString& text) {
   detachLogged(sendMessage(text), "sending a message");
@@ -41,78 +40,60 @@ QCoro::Task<void> MessagesController::sendMessage(QString text, std::optional<QS
 }
 
 QCoro::Task<void> MessagesController::deliver(Outgoing out) {
-  const QString clientId = out.clientId;
-  const QString id = conversationId_;
-  sends_.started(clientId);
+  // A new send goes where it was written, whatever this view shows or whether it stays open; a
+  // send again keeps where it was first written.
+  if (out.conversationId.isEmpty()) {
+    out.conversationId = conversationId_;
+    out.threadSeq = threadSeq_;
+    out.supportChat = conversation_ && conversation_->support;
+  }
+  // The send is the member's from here on: the outbox runs it, and this view draws its outcome
+  // while it shows the conversation.
+  auto outbox = outbox_;
+  co_await outbox->deliver(std::move(out));
+}
 
+void MessagesController::showProvisional(const Outgoing& out) {
+  messages_ << PendingSends::provisionalMessage(out, out.conversationId, userId(), out.threadSeq);
+  for (const auto& row : sends().provisionalRows(out, context())) {
+    if (PendingSends::playsRecording(row, out))
+      voicePlayer_->recordDuration(row.id, *out.voiceDurationMs);
+    chat_->insert(row);
+  }
+  emit messagesChanged();
+}
+
+void MessagesController::onSendStarted(const Outgoing& out) {
+  if (isClosed() || !showsSend(out)) return;
   // The provisional message and rows, unless they are still there from a failed attempt.
-  if (!findMessage(clientId)) {
-    messages_ << PendingSends::provisionalMessage(out, id, userId(), threadSeq_);
-    for (const auto& row : sends_.provisionalRows(out, context())) {
-      if (PendingSends::playsRecording(row, out))
-        voicePlayer_->recordDuration(row.id, *out.voiceDurationMs);
-      chat_->insert(row);
-    }
-    emit messagesChanged();
-  } else {
-    setRowsStatus(rowIdsOf(clientId), ChatRowStatus::sending);
-  }
+  if (!findMessage(out.clientId))
+    showProvisional(out);
+  else
+    setRowsStatus(rowIdsOf(out.clientId), ChatRowStatus::sending);
+}
 
-  QPointer<MessagesController> self(this);
-  const QList<UploadAttachmentUseCaseParams> uploadFiles = PendingSends::uploadsOf(out);
-  auto upload = getIt().get<UploadAttachmentUseCase>();
-  // Every upload starts at once; the answers are read in list order.
-  std::vector<QCoro::Task<Either<AttachmentEntity>>> uploads;
-  for (const auto& file : uploadFiles) uploads.push_back(upload->call(file));
-  std::optional<Failure> failure;
-  QStringList attachmentIds;
-  for (auto& task : uploads) {
-    const Either<AttachmentEntity> result = co_await std::move(task);
-    if (!result && !failure) failure = result.error();
-    if (result) attachmentIds << result->id;
-  }
-  if (!self || isClosed()) co_return;
-  // The view went on to another conversation: the message is not sent into that one.
-  if (!shows(id)) {
-    sends_.finished(clientId);
-    co_return;
-  }
+void MessagesController::onSendFailed(const Outgoing& out, const Failure& failure) {
+  // The member is told where the conversation shows; elsewhere the send waits, failed, in its
+  // conversation.
+  if (isClosed() || !showsSend(out)) return;
+  handleResponse(failure);
+  if (!findMessage(out.clientId)) showProvisional(out);
+  setRowsStatus(rowIdsOf(out.clientId), ChatRowStatus::error);
+}
 
-  std::optional<MessageEntity> stored;
-  if (!failure) {
-    const SendMessageUseCaseParams params = PendingSends::requestOf(
-        out, id, threadSeq_, attachmentIds, conversation_ && conversation_->support);
-    auto sendUseCase = getIt().get<SendMessageUseCase>();
-    auto pending = sendUseCase->call(params);
-    const Either<MessageEntity> answer = co_await std::move(pending);
-    if (!self || isClosed()) co_return;
-    // Sent to its own conversation, which this view no longer shows.
-    if (!shows(id)) {
-      sends_.finished(clientId);
-      co_return;
-    }
-    if (answer)
-      stored = *answer;
-    else
-      failure = answer.error();
-  }
-  sends_.finished(clientId);
-
-  if (failure) {
-    handleResponse(*failure);
-    sends_.failed(out);
-    setRowsStatus(rowIdsOf(clientId), ChatRowStatus::error);
-    co_return;
-  }
-
-  if (PendingSends::alreadyShown(messages_, *stored, clientId)) {
+void MessagesController::onSendStored(const Outgoing& out, const MessageEntity& stored) {
+  if (isClosed() || !showsSend(out)) return;
+  const QString clientId = out.clientId;
+  if (PendingSends::alreadyShown(messages_, stored, clientId)) {
     removeProvisional(clientId);
-    co_return;
+    return;
   }
-  replaceMessage(MessageEntity(*stored));
+  // Not drawn here yet (the view is still loading): it comes with the view's page.
+  if (!findMessage(clientId)) return;
+  replaceMessage(MessageEntity(stored));
   for (auto& m : messages_)
-    if (m.id == clientId) m = *stored;
-  const QList<ChatRow> fresh = PendingSends::storedRows(*stored, out, context());
+    if (m.id == clientId) m = stored;
+  const QList<ChatRow> fresh = PendingSends::storedRows(stored, out, context());
   // A voice message plays from the recording on this computer.
   for (const auto& row : fresh)
     if (PendingSends::playsRecording(row, out))
@@ -148,7 +129,7 @@ void MessagesController::setRowsStatus(const QStringList& rowIds, ChatRowStatus 
 }
 
 bool MessagesController::isFailed(const QString& rowId) const {
-  return sends_.isFailed(messagePartOf(rowId));
+  return sends().isFailed(messagePartOf(rowId));
 }
 
 void MessagesController::resendRow(const QString& rowId) {
@@ -157,14 +138,14 @@ void MessagesController::resendRow(const QString& rowId) {
 
 QCoro::Task<void> MessagesController::resend(QString rowId) {
   const QString clientId = messagePartOf(rowId);
-  std::optional<Outgoing> out = sends_.failedSend(clientId);
+  std::optional<Outgoing> out = sends().failedSend(clientId);
   if (!out) co_return;
   co_await deliver(std::move(*out));
 }
 
 bool MessagesController::removeFailed(const QString& rowId) {
   const QString clientId = messagePartOf(rowId);
-  if (!sends_.drop(clientId)) return false;
+  if (!outbox_->drop(clientId)) return false;
   removeProvisional(clientId);
   return true;
 }

@@ -9,14 +9,36 @@
 
 QString PendingSends::newClientId() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
 
-void PendingSends::started(const QString& clientId) {
-  failed_.remove(clientId);
-  sending_.insert(clientId);
+void PendingSends::started(const OutgoingMessage& out) {
+  failed_.remove(out.clientId);
+  sending_.insert(out.clientId, out);
 }
 
 void PendingSends::failed(const OutgoingMessage& out) {
   sending_.remove(out.clientId);
   failed_.insert(out.clientId, out);
+}
+
+QList<OutgoingMessage> PendingSends::unsentIn(const QString& conversationId,
+                                              std::optional<qint64> threadSeq) const {
+  QList<OutgoingMessage> found;
+  for (const auto* sends : {&sending_, &failed_})
+    for (const auto& out : *sends)
+      if (out.conversationId == conversationId && out.threadSeq == threadSeq) found << out;
+  std::stable_sort(
+      found.begin(), found.end(),
+      [](const OutgoingMessage& a, const OutgoingMessage& b) { return a.now < b.now; });
+  return found;
+}
+
+std::optional<OutgoingMessage> PendingSends::unsent(const QString& clientId) const {
+  if (const auto it = sending_.constFind(clientId); it != sending_.constEnd()) return *it;
+  return failedSend(clientId);
+}
+
+void PendingSends::clear() {
+  sending_.clear();
+  failed_.clear();
 }
 
 std::optional<ChatRowStatus> PendingSends::statusOf(const QString& clientId) const {

@@ -3,8 +3,9 @@
 // provisional message and rows under its client id (the local echo), keeps "sending" through
 // every redraw while it is in flight, and when it fails keeps "error" and everything it needs to
 // be sent again. It also decides what the composer's contents send, what the service is asked,
-// and how the stored answer's rows take the provisional rows' places. The messages controller
-// owns one per page, runs the uploads and the send and updates the rows.
+// and how the stored answer's rows take the provisional rows' places. The member's outbox owns
+// the one of the member's session and runs the uploads and the sends; the messages pages draw
+// the sends of the conversation they show and update their rows.
 #include "conversation/composer/mention_composer.h"
 #include "conversation/rows/chat_rows.h"
 #include "conversation_domain/usecases/conversation_usecases.h"
@@ -55,6 +56,11 @@ struct OutgoingMessage {
   QList<ComposerDocument> documents;
   std::optional<MessageEntity> replyTo;
   QDateTime now;
+  // Where it was written: it goes there whatever the page shows meanwhile.
+  QString conversationId;
+  std::optional<qint64> threadSeq;
+  // A support chat also learns which program the member writes from.
+  bool supportChat = false;
 };
 
 class PendingSends {
@@ -62,7 +68,7 @@ public:
   // A fresh client id for a send: the provisional message's id until the stored one replaces it.
   static QString newClientId();
   // A send (or a send again) starts: it is no longer failed.
-  void started(const QString& clientId);
+  void started(const OutgoingMessage& out);
   // It failed: kept, to be sent again or removed.
   void failed(const OutgoingMessage& out);
   // It ended: stored, or its stored copy came with a page.
@@ -76,6 +82,14 @@ public:
   std::optional<OutgoingMessage> failedSend(const QString& clientId) const;
   // Forgets a failed send; false when there was none.
   bool drop(const QString& clientId) { return failed_.remove(clientId) > 0; }
+  // The sends written in a conversation (or one of its threads) not stored yet, in flight or
+  // failed, oldest first.
+  QList<OutgoingMessage> unsentIn(const QString& conversationId,
+                                  std::optional<qint64> threadSeq) const;
+  // A send not stored yet, in flight or failed.
+  std::optional<OutgoingMessage> unsent(const QString& clientId) const;
+  // Forgets every send: the member has ended.
+  void clear();
 
   // ---- What is sent ----
   // The send the composer's contents make: the text trimmed, the subject only when not blank, the
@@ -128,6 +142,6 @@ public:
                                    const QList<ChatRow>& storedRows);
 
 private:
-  QSet<QString> sending_;
+  QHash<QString, OutgoingMessage> sending_;
   QHash<QString, OutgoingMessage> failed_;
 };
