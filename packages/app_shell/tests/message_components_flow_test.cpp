@@ -156,10 +156,33 @@ TEST_F(Components, APinOfAMessageNotLoadedReloadsThePins) {
   const QString oldest =
       QString::fromStdString(chat->messages[chatId].first()["id"].get<std::string>());
   ASSERT_FALSE(view->findMessage(oldest));
-  const int before = requestCount("GET", "/api/conversations/c1/pins/");
+  // The view's own read of the pins comes once the conversation's kind is known.
+  ASSERT_TRUE(waitUntil([&] { return requestCount("GET", "/api/conversations/c1/pins/") == 1; }));
+  const int before = 1;
   chat->pinAs(bob, oldest, true);
   ASSERT_TRUE(waitUntil([&] { return view->pinnedItems().size() == 1; }));
   EXPECT_EQ(requestCount("GET", "/api/conversations/c1/pins/"), before + 1);
+  EXPECT_EQ(view->pinnedItems().first().toMap().value("id").toString(), oldest);
+}
+
+// A slow first read of the pins cannot put back the list that a pin event's read replaced.
+TEST_F(Components, ASlowFirstReadOfThePinsKeepsAPinHeardMeanwhile) {
+  seed(60);
+  int pinReads = 0;
+  chat->holdIf = [&](const RecordedRequest& r) {
+    return r.path == "/api/conversations/c1/pins/" && ++pinReads == 1;
+  };
+  auto view = openView();
+  ASSERT_TRUE(loaded(view, 50));
+  ASSERT_TRUE(waitUntil([&] { return chat->heldCount() == 1; }));
+  const QString oldest =
+      QString::fromStdString(chat->messages[chatId].first()["id"].get<std::string>());
+  chat->pinAs(bob, oldest, true);
+  ASSERT_TRUE(waitUntil([&] { return view->pinnedItems().size() == 1; }));
+  chat->holdIf = {};
+  chat->releaseHeld();
+  QTest::qWait(300);
+  ASSERT_EQ(view->pinnedItems().size(), 1) << "the first read's empty list came back";
   EXPECT_EQ(view->pinnedItems().first().toMap().value("id").toString(), oldest);
 }
 

@@ -568,10 +568,13 @@ void MessagesController::loadConversation(const QString& id) {
 QCoro::Task<void> MessagesController::loadPins(QString id) {
   if (holdsPins() != true) co_return;
   QPointer<MessagesController> self(this);
+  const int read = ++pinReads_;
   auto getPins = useCase<GetPinnedMessagesUseCase>();
   auto pending = getPins->call(id);
   const Either<MessageList> answer = co_await std::move(pending);
-  if (!self || isClosed() || conversationId_ != id || !answer || holdsPins() != true) co_return;
+  if (!self || isClosed() || conversationId_ != id || read != pinReads_ || !answer ||
+      holdsPins() != true)
+    co_return;
   pins_ = *answer;
   emit pinsChanged();
 }

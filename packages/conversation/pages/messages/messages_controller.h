@@ -539,6 +539,9 @@ private:
   QList<MessageEntity> pins_;
   // The conversation whose pins wait for its kind to be known.
   std::optional<QString> pinsAwaitKind_;
+  // Counts the pin reads: only the newest one's answer is kept, so a slow first read cannot put
+  // back a list that a pin event's read has already replaced.
+  int pinReads_ = 0;
   QString conversationId_;
   std::optional<qint64> threadSeq_;
   bool isLoading_ = false;
