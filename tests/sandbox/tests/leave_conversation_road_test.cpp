@@ -28,12 +28,13 @@ protected:
       if (item["user"].value("sso_id", std::string()) == Sandbox::kMemberA.ssoId) return true;
     return false;
   }
-  // The lowest shown element of that role and name inside `area`.
+  // The lowest shown and enabled element of that role and name inside `area`.
   std::optional<AccessibleTree::Element> within(const QRect& area, const QString& role,
                                                 const QString& name) {
     std::optional<AccessibleTree::Element> lowest;
     for (const auto& e : tree->findAll(role, name))
-      if (area.contains(e.centre()) && (!lowest || e.centre().y() > lowest->centre().y()))
+      if (area.contains(e.centre()) && e.has(AccessibleTree::Enabled) &&
+          (!lowest || e.centre().y() > lowest->centre().y()))
         lowest = e;
     return lowest;
   }
@@ -95,6 +96,10 @@ TEST_F(LeaveConversationRoadTest, LeavingFromTheMainWindowAndFromANarrowChatWind
       kPatienceMs))
       << context();
   ASSERT_TRUE(pressWithin(window, button, en("about_chat"))) << context();
+  // The chat's page has come with what it shows: its members' tab.
+  ASSERT_TRUE(waitUntil([&] { return within(window, kPageTab, en("members_key")).has_value(); },
+                        kPatienceMs))
+      << context();
   ASSERT_TRUE(pressWithin(window, button, en("chat_settings"))) << context();
   ASSERT_TRUE(pressWithin(window, button, en("leave_channel"))) << context();
   ASSERT_TRUE(waitUntil([&] { return within(window, button, en("leave_action")).has_value(); },
