@@ -148,6 +148,10 @@ void AppRouter::back(const QVariant& result) {
   if (Navigator* n = navigator()) n->pop(result);
 }
 
+void AppRouter::close(const QString& name, const QVariant& result) {
+  if (Navigator* n = DesktopWindows::instance().navigatorWithRoute(name)) n->close(name, result);
+}
+
 QCoro::Task<void> AppRouter::openFullscreenChatGallery(QVariantList images, int initialIndex,
                                                        std::function<void()> onNearEnd) {
   Navigator* n = DesktopWindows::instance().mainNavigator();

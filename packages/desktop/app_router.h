@@ -84,6 +84,9 @@ public:
   static QCoro::Task<void> openFullscreenChatImage(QString id, QString url);
   // Pops the current navigator's top route.
   static void back(const QVariant& result = {});
+  // Closes the dialog or sheet `name` with a result in the window that shows it, whichever window
+  // the member is in now: what closes itself once its own work is done closes nothing else.
+  static void close(const QString& name, const QVariant& result = {});
 
   // For QML.
   Q_INVOKABLE void snackBar(const QString& title, bool isError, bool fromTop, const QString& body) {
@@ -96,6 +99,9 @@ public:
     showSheet(url, properties);
   }
   Q_INVOKABLE void pop(const QVariant& result = {}) { back(result); }
+  Q_INVOKABLE void closeRoute(const QString& name, const QVariant& result = {}) {
+    close(name, result);
+  }
   // The full-screen gallery from QML; images are {"id": hero tag, "url": address}.
   Q_INVOKABLE void openGallery(const QVariantList& images, int initialIndex);
 

@@ -43,6 +43,14 @@ Navigator* DesktopWindows::navigatorOf(QQuickWindow* window) const {
   return navigators_.value(window);
 }
 
+Navigator* DesktopWindows::navigatorWithRoute(const QString& name) const {
+  if (Navigator* current = currentNavigator(); current && current->holds(name)) return current;
+  if (mainNavigator_ && mainNavigator_->holds(name)) return mainNavigator_;
+  for (const QPointer<Navigator>& navigator : navigators_)
+    if (navigator && navigator->holds(name)) return navigator;
+  return nullptr;
+}
+
 void DesktopWindows::makeCurrent(Navigator* navigator) {
   if (current_ == navigator) return;
   current_ = navigator;
@@ -218,6 +226,8 @@ void DesktopWindows::showMain() {
   if (!main_->isVisible()) main_->show();
   main_->raise();
   main_->requestActivate();
+  // What opens next belongs to the window the member was brought to.
+  if (Navigator* main = mainNavigator()) makeCurrent(main);
 }
 
 void DesktopWindows::installShortcuts() {

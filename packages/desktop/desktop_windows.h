@@ -46,6 +46,9 @@ public:
   QQuickWindow* mainWindow() const { return main_; }
   Navigator* currentNavigator() const;
   Navigator* navigatorOf(QQuickWindow* window) const;
+  // The navigator of the window that shows the route `name` (the current one first); none when no
+  // window does.
+  Navigator* navigatorWithRoute(const QString& name) const;
 
   // Whether pages may have windows of their own. Not on a platform that shows one surface and
   // manages no windows (a framebuffer or VNC screen), nor when the program was started with
@@ -65,6 +68,7 @@ public:
   Q_INVOKABLE void close(QQuickWindow* window);
   // What Ctrl+W does for that window: asks its guard first; hides the main window.
   Q_INVOKABLE void closeFront(QQuickWindow* window);
+  // Brings the main window forward, and its navigator takes what opens next.
   Q_INVOKABLE void showMain();
   // The key of a secondary window; empty for the main window.
   Q_INVOKABLE QString windowKeyOf(QQuickWindow* window) const;

@@ -40,6 +40,16 @@ void Navigator::pop(const QVariant& result) {
   emit routeCompleted(name, result);
 }
 
+bool Navigator::close(const QString& name, const QVariant& result) {
+  const auto at = routes_.lastIndexOf(name);
+  if (at < 0) return false;
+  routes_.removeAt(at);
+  emit routesChanged();
+  emit popRequested(name);
+  emit routeCompleted(name, result);
+  return true;
+}
+
 void Navigator::routeDismissed(const QString& name, const QVariant& result) {
   const auto at = routes_.lastIndexOf(name);
   if (at < 0) return;

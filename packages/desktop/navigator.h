@@ -80,6 +80,10 @@ public:
   void showSnackBar(const QVariantMap& bar);
   // Pops the top route with a result; nothing when the stack is empty.
   Q_INVOKABLE void pop(const QVariant& result = {});
+  // Closes the route `name` with a result: the top route as `pop` does, a dialog or sheet also
+  // from under another one. False when this navigator holds no route of that name.
+  bool close(const QString& name, const QVariant& result = {});
+  bool holds(const QString& name) const { return routes_.contains(name); }
   // Called by the host when a route left the screen on its own (barrier, Escape, close button).
   Q_INVOKABLE void routeDismissed(const QString& name, const QVariant& result = {});
 

@@ -1,6 +1,7 @@
 #include "workspace/member_services.h"
 
 #include "common/domain_resources/member_lifetime.h"
+#include "workspace/member_notices.h"
 
 MemberServices& MemberServices::instance() {
   // Never destroyed: the member's lifetime holds its end for the whole process.
@@ -16,6 +17,7 @@ MemberServices::MemberServices() {
 void MemberServices::startWorkspace() {
   if (workspace_) return;
   workspace_ = true;
+  MemberNotices::instance().start();
   if (hooks.startWorkspace) hooks.startWorkspace();
 }
 
@@ -23,11 +25,13 @@ void MemberServices::startChat(const std::optional<QString>& ssoId) {
   if (chat_) return;
   chat_ = true;
   if (hooks.startChat) hooks.startChat(ssoId);
+  MemberNotices::instance().setChat(true);
 }
 
 void MemberServices::stopChat() {
   if (!chat_) return;
   chat_ = false;
+  MemberNotices::instance().setChat(false);
   if (hooks.stopChat) hooks.stopChat();
 }
 
@@ -35,5 +39,6 @@ void MemberServices::end() {
   stopChat();
   if (!workspace_) return;
   workspace_ = false;
+  MemberNotices::instance().stop();
   if (hooks.stopWorkspace) hooks.stopWorkspace();
 }

@@ -3,7 +3,8 @@
 // shows it: the one task controller and the today panel's tasks, and, while the member has the
 // chat application, the chat's background services (message alerts and notifications, live calls
 // and their join controls, incoming calls, knocks on the member's office door, the presence
-// heartbeat, the support chat's version). The main page starts them once, when the member's
+// heartbeat, the support chat's version), and the launcher badge and notification taps
+// (`MemberNotices`). The main page starts them once, when the member's
 // workspace starts and when the chat application comes; the desktop shell and the compact layout
 // only read and show them, so a change of window width neither starts nor stops anything.
 // They end with the member (`MemberLifetime`), the chat's also when the chat application goes.

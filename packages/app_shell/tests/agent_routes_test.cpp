@@ -1,11 +1,9 @@
 // The agent directory's actions over the program's own registrations: a new agent chat and an
 // agent's voice call open the pages the chat and the calls registered, and the desktop shell takes
 // new agent chats into its own slot while it runs and gives them back when it stops.
-#include "common/host/host_channel.h"
 #include "workspace/agent/agent_details_controller.h"
 #include "workspace/agent/agent_messages.h"
 #include "workspace/desktop/desktop_shell_controller.h"
-#include "workspace/desktop/dock_badge.h"
 
 #include <gtest/gtest.h>
 
@@ -75,9 +73,6 @@ TEST_F(AgentRoutes, ANewAgentChatAndAVoiceCallOpenTheRegisteredPages) {
 
 TEST_F(AgentRoutes, TheShellTakesStartChatAndThePanelAndGivesThemBack) {
   DesktopShellController shell;
-  HostMessenger messenger;  // the Dock's host is not there: its calls fail quietly
-  DockBadge badge(messenger);
-  shell.setDockBadge(&badge);
   // The chat services the shell then starts have no member and no service: they stay idle.
   shell.setChatAvailable(true);
   AgentDirectory& d = AgentDirectory::instance();

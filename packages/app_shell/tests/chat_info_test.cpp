@@ -422,7 +422,7 @@ TEST_F(ChatInfo, SettingsMuteUntilTurnedOnAndUnmuteClose) {
   EXPECT_TRUE(waitUntil([&] { return busCount("conversationUpdated") == 2; }, 20000));
 }
 
-TEST_F(ChatInfo, LeavingRemovesTheMemberThenClosesAndRunsOnLeft) {
+TEST_F(ChatInfo, LeavingRemovesTheMemberAndLeavesTheClosingToTheQuestionsAsker) {
   int left = 0;
   ChatSettingsController* s = sheet("team", ConversationKind::group, false, [&] { ++left; });
   chat->override("DELETE", QRegularExpression("^/api/conversations/team/members/me/$"), refusal);
@@ -435,9 +435,10 @@ TEST_F(ChatInfo, LeavingRemovesTheMemberThenClosesAndRunsOnLeft) {
   EXPECT_EQ(busCount("conversationLeft"), 0);
   chat->override("DELETE", QRegularExpression("^/api/conversations/team/members/me/$"), {});
 
+  // Agreed: the program hears of it, and nothing closes yet: the question closes itself first.
   EXPECT_TRUE(runTask(ChatSettingsController::leave(s), 20000));
-  EXPECT_EQ(left, 1);
-  EXPECT_EQ(closes, 1);
+  EXPECT_EQ(left, 0);
+  EXPECT_EQ(closes, 0);
   EXPECT_TRUE(waitUntil([&] { return busCount("conversationLeft") == 1; }, 20000));
   EXPECT_EQ(chat->requestsTo("DELETE", "/api/conversations/team/members/me/").size(), 2);
 
@@ -445,7 +446,7 @@ TEST_F(ChatInfo, LeavingRemovesTheMemberThenClosesAndRunsOnLeft) {
   MessagesController::setCurrentUserLookup([] { return std::optional<CurrentUserModel>(); });
   EXPECT_FALSE(runTask(ChatSettingsController::leave(s), 20000));
   EXPECT_EQ(chat->requestsTo("DELETE", "/api/conversations/team/members/me/").size(), 2);
-  EXPECT_EQ(closes, 1);
+  EXPECT_EQ(closes, 0);
 }
 
 TEST_F(ChatInfo, ClosingTheSheetWhileTheConversationLoadsOpensNothingLater) {
@@ -592,6 +593,58 @@ TEST_F(ChatInfoView, LeavingFromAChatWindowClosesItAndLeavesTheMainWindowsPages)
 
   team->onLeft();
   EXPECT_EQ(routes(), std::max(0, mainRoutes - 2));
+}
+
+// Leaving through the settings sheet and its question from a narrow chat window: the question
+// closes itself, the settings sheet goes, then the window; the main window keeps its page.
+TEST_F(ChatInfoView, LeavingThroughTheQuestionInANarrowChatWindowKeepsTheMainWindowsPage) {
+  auto& windows = DesktopWindows::instance();
+  windows.installShortcuts();
+  ConversationAppRouter::openChatInfoPage("dm1");
+  ASSERT_TRUE(shows("chatInfoPage"));
+  const QStringList mainRoutes = windows.mainNavigator()->routes();
+  ASSERT_EQ(mainRoutes.size(), 1);
+  ASSERT_TRUE(
+      windows.openChat(AppRouter::pageUrl(QString::fromLatin1(ConversationAppRouter::chatInfoPage)),
+                       "team", "Team", {{"conversationId", "team"}}));
+  QPointer<QQuickWindow> own = windows.windowOf("chat:team");
+  ASSERT_TRUE(own);
+  own->resize(600, 720);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(own));
+  // The member's presses, in the chat's window.
+  const auto itemIn = [&](const char* name) -> QQuickItem* {
+    QList<QObject*> queue;
+    if (own) queue << own->contentItem();
+    while (!queue.isEmpty()) {
+      QObject* object = queue.takeFirst();
+      auto* item = qobject_cast<QQuickItem*>(object);
+      if (item && object->objectName() == QLatin1String(name))
+        return item->isVisible() && item->opacity() == 1 ? item : nullptr;
+      if (item)
+        for (QQuickItem* child : item->childItems()) queue << child;
+      for (QObject* child : object->children()) queue << child;
+    }
+    return nullptr;
+  };
+  const auto pressIn = [&](const char* name) {
+    if (!waitUntil([&] { return itemIn(name) != nullptr; }, 20000)) return false;
+    letEventsRun(100);
+    QQuickItem* item = itemIn(name);
+    if (!item) return false;
+    QTest::mouseClick(own, Qt::LeftButton, {},
+                      item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    return true;
+  };
+  ASSERT_TRUE(pressIn("chatInfoMore"));
+  ASSERT_EQ(windows.currentNavigator(), windows.navigatorOf(own));
+  ASSERT_TRUE(pressIn("settingsOption_leave"));
+  ASSERT_TRUE(pressIn("actionConfirm"));
+  ASSERT_TRUE(waitUntil([&] { return own.isNull(); }, 20000)) << "the chat's window stayed";
+  letEventsRun(100);
+  EXPECT_EQ(windows.mainNavigator()->routes(), mainRoutes) << "the main window keeps its page";
+  EXPECT_TRUE(shows("chatInfoPage"));
+  EXPECT_EQ(chat->requestsTo("DELETE", "/api/conversations/team/members/me/").size(), 1);
+  EXPECT_EQ(busCount("conversationLeft"), 1);
 }
 
 TEST_F(ChatInfoView, TheProfilePanelKeepsItsSharedViewAcrossSharedTabs) {

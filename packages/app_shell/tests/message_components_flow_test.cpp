@@ -1,14 +1,25 @@
 // The message components against the conversation view end to end over TLS: polls published,
 // voted (at once, reverted on a refusal), voted by another member live and closed; a message
 // forwarded to three chats in pick order; pins walked newest first; the readers of a message
-// following a live read mark.
+// following a live read mark; the forward and the copy of media speaking only while their page is
+// open.
 #include "app_shell/tests/conversation_view_fixture.h"
 #include "app_shell/tests/message_menu_values.h"
+#include "app_shell/tests/route_catcher.h"
 
+#include "common/tls_defaults.h"
 #include "conversation/components/message_components.h"
+#include "conversation/router/route_action.h"
 #include "localization/translations.h"
 
+#include <QBuffer>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
 #include <QRegularExpression>
+#include <QScopeGuard>
+
+#include "support/stub_http_server.h"
 
 namespace {
 
@@ -278,6 +289,99 @@ TEST_F(Components, AMessageIsForwardedToThreeChatsInPickOrder) {
                    return StubResponse::json(Json{{"detail", "no"}}, 500);
                  });
   EXPECT_FALSE(runTask(view->forwardTo(id, {"c2"})));
+}
+
+// The forward sheet is left open while the chosen forward is on its way; the page either stays or
+// closes before the service answers. Only a page still open says the message went.
+TEST_F(Components, AForwardSaysItWentOnlyWhileItsPageIsOpen) {
+  registerMessageComponentPages();
+  seed(1);
+  for (const bool closesMeanwhile : {false, true}) {
+    SCOPED_TRACE(closesMeanwhile ? "the page closes meanwhile" : "the page stays");
+    RouteCatcher router({1100, 720});
+    snackBars.clear();
+    auto view = openView();
+    ASSERT_TRUE(loaded(view, 1));
+    const QString id = view->messages().first().id;
+    const QString forwardPath = "/api/messages/" + id + "/forward/";
+    chat->holdIf = [forwardPath](const RecordedRequest& r) { return r.path == forwardPath; };
+    view->onMenuAction(view->chatController()->rows().first().id, QStringLiteral("forward"));
+    ASSERT_TRUE(router.opened("ForwardMessageSheet"));
+    auto* forward =
+        qobject_cast<RouteAction*>(router.routes.last().properties["onForward"].value<QObject*>());
+    ASSERT_TRUE(forward);
+    QVariant answer;
+    QObject::connect(forward, &RouteAction::finished, [&](const QVariant& r) { answer = r; });
+    forward->call(QStringList{"c2"});
+    ASSERT_TRUE(waitUntil([&] { return chat->heldCount() == 1; }, 20000));
+    if (closesMeanwhile) closeView(view);
+    chat->holdIf = {};
+    chat->releaseHeld();
+    ASSERT_TRUE(waitUntil([&] { return answer.isValid(); }, 20000));
+    EXPECT_TRUE(answer.toBool()) << "the forward completes either way";
+    // The sheet closes itself with its action's answer.
+    router.navigator->pop(answer);
+    QCoreApplication::processEvents();
+    waitUntil([] { return false; }, 50);
+    EXPECT_EQ(snackBars, closesMeanwhile ? QStringList() : QStringList{::tr("message_forwarded")});
+    if (!closesMeanwhile) closeView(view);
+  }
+}
+
+// A picture copied from a message while its download is still on its way; the page either stays
+// or closes before the picture has arrived. Only a page still open says it was copied.
+TEST_F(Components, ACopiedPictureIsAnnouncedOnlyWhileItsPageIsOpen) {
+  installProcessTls({TestCertificates::get().caCertificate});
+  const auto untrust = qScopeGuard([] {
+    QGuiApplication::clipboard()->clear();
+    installProcessTls({});
+  });
+  StubHttpServer pictures{TestCertificates::get().serverConfiguration()};
+  QByteArray png;
+  {
+    QImage image(8, 6, QImage::Format_RGB32);
+    image.fill(Qt::darkRed);
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+  }
+  auto gate = std::make_shared<StubGate>();
+  StubResponse held = StubResponse::bytes(png, "image/png");
+  held.gate = gate;
+  pictures.on("GET", "/held.png", held);
+  pictures.on("GET", "/photo.png", StubResponse::bytes(png, "image/png"));
+  chat->addMessage(
+      chatId,
+      Json{{"sender", bob},
+           {"kind", "image"},
+           {"body", ""},
+           {"created_at", "2025-03-05T09:00:00.000Z"},
+           {"attachments", Json::array({Json{{"id", "a1"},
+                                             {"filename", "photo.png"},
+                                             {"url", toStd(pictures.url("/held.png").toString())},
+                                             {"content_type", "image/png"},
+                                             {"size", png.size()}}})}});
+  for (const bool closesMeanwhile : {false, true}) {
+    SCOPED_TRACE(closesMeanwhile ? "the page closes meanwhile" : "the page stays");
+    snackBars.clear();
+    QGuiApplication::clipboard()->clear();
+    auto view = openView();
+    ASSERT_TRUE(loaded(view, 1));
+    const QString row = view->chatController()->rows().first().id;
+    ASSERT_EQ(view->copyableMediaOf(row).size(), 1);
+    const int before = gate->heldCount();
+    view->onMenuAction(row, QStringLiteral("copy_media"));
+    ASSERT_TRUE(waitUntil([&] { return gate->heldCount() == before + 1; }, 20000));
+    if (closesMeanwhile) closeView(view);
+    gate->open();
+    ASSERT_TRUE(waitUntil([] { return !QGuiApplication::clipboard()->image().isNull(); }, 20000))
+        << "the copy completes either way";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(snackBars, closesMeanwhile ? QStringList() : QStringList{::tr("image_copied")});
+    if (!closesMeanwhile) closeView(view);
+    // The next round holds its picture again.
+    *gate = StubGate();
+  }
 }
 
 TEST_F(Components, PinsAreWalkedTheLatestFirst) {

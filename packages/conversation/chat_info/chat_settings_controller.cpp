@@ -324,11 +324,27 @@ void ChatSettingsController::toggleArchived() {
 }
 
 void ChatSettingsController::confirmLeave() {
-  ui_kit::AppPopup::actionPopup(
-      QStringLiteral("leave_action"), QStringLiteral("leave_conversation_description"),
-      [self = QPointer<ChatSettingsController>(this)] { return leave(self); },
-      kind_ == ConversationKind::channel ? QStringLiteral("leave_channel_title")
-                                         : QStringLiteral("leave_group_title"));
+  detachLogged(askToLeave(this), "the leave question");
+}
+
+QCoro::Task<void> ChatSettingsController::askToLeave(QPointer<ChatSettingsController> self) {
+  ui_kit::ActionPopupOptions options;
+  options.confirmTextKey = QStringLiteral("leave_action");
+  options.danger = true;
+  options.closeIcon = true;
+  options.onConfirm = [self] { return leave(self); };
+  const QString title = self->kind_ == ConversationKind::channel
+                            ? QStringLiteral("leave_channel_title")
+                            : QStringLiteral("leave_group_title");
+  // The question closes itself once the member has left; this sheet then closes, and what the
+  // opener asked for after a leave runs.
+  auto asking = ui_kit::AppPopup::showActionPopup(QStringLiteral("leave_conversation_description"),
+                                                  title, std::move(options));
+  const bool left = co_await std::move(asking);
+  if (!self || !left) co_return;
+  const std::function<void()> onLeft = self->onLeft_;
+  self->closeSheet();
+  if (onLeft) onLeft();
 }
 
 QCoro::Task<Either<void>> ChatSettingsController::leave(QPointer<ChatSettingsController> self) {
@@ -342,9 +358,6 @@ QCoro::Task<Either<void>> ChatSettingsController::leave(QPointer<ChatSettingsCon
   Either<void> result = co_await std::move(pending);
   if (!self || !result) co_return result;
   self->emitEvent(EventViewModel{QStringLiteral("conversationLeft"), id});
-  const std::function<void()> onLeft = self->onLeft_;
-  self->closeSheet();
-  if (onLeft) onLeft();
   co_return result;
 }
 

@@ -51,8 +51,8 @@ public:
   Q_INVOKABLE void onSelected(const QString& option);
   void onSelected(ChatSettingsOption option);
   Q_INVOKABLE void toggleMute() { ConversationMuteMixin::toggleMute(); }
-  // The question's action: leaves at the service and, once it agreed, closes the sheet and runs
-  // the left action. It may outlive the settings, which it then leaves as they are.
+  // The question's action: leaves at the service and tells the program the member left. It closes
+  // nothing: the question closes itself on success, and its asker then closes this sheet.
   static QCoro::Task<Either<void>> leave(QPointer<ChatSettingsController> self);
 
 signals:
@@ -67,8 +67,10 @@ protected:
 
 private:
   // Asks in the kit's action sheet whether to leave; its confirm leaves at the service, the
-  // sheet busy meanwhile and open with the service's words when it refuses.
+  // sheet busy meanwhile and open with the service's words when it refuses. Once the member left
+  // and the question has closed, this sheet closes and the left action runs.
   void confirmLeave();
+  static QCoro::Task<void> askToLeave(QPointer<ChatSettingsController> self);
   void show(const ConversationEntity& conversation);
   void completePromise(const std::optional<ConversationEntity>& conversation);
   // The conversation once there is one (or none after a failed request).

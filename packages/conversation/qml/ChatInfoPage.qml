@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Tarvo.UiKit
 import Tarvo.Localization
 import Tarvo.Desktop
@@ -30,6 +31,10 @@ Rectangle {
                 objectName: "chatInfoMore"
                 width: 44; height: 44
                 readonly property bool enabledNow: page.controller.kind.length > 0
+                // Until the kind is known the settings have nothing to offer, and while the page
+                // still slides in its stack takes no press: assistive tools hear the button as
+                // disabled meanwhile.
+                enabled: enabledNow && page.StackView.status !== StackView.Activating
                 opacity: enabledNow ? 1 : 0.4
                 Accessible.role: Accessible.Button
                 Accessible.name: I18n.t("chat_settings") + I18n.refresh

@@ -5,7 +5,8 @@ import Tarvo.Desktop
 // its close icon and a divider when `closeIcon` is set, never a title. It closes with true on
 // confirm and false on "cancel". With a `confirm` (a PopupAsyncCallback) confirming starts it and
 // the sheet stays while it runs, its button busy, closing when it succeeded; after a failure it
-// stays, saying why, for another try.
+// stays, saying why, for another try. On success it closes itself by its route's name, in the window
+// that shows it: its caller closes what the caller opened, once the question has gone.
 BaseViewBottomSheet {
     id: frame
     objectName: "kitActionSheet"
@@ -38,6 +39,6 @@ BaseViewBottomSheet {
     Connections {
         target: frame.confirm
         ignoreUnknownSignals: true
-        function onSucceeded() { Router.pop(true) }
+        function onSucceeded() { Router.closeRoute(frame.routeName, true) }
     }
 }

@@ -1,6 +1,7 @@
 // The shared kit's popup openers on the window's navigator, driven offscreen: the message with
 // its actions and route name, the confirmation its caller waits for, and the question sheet.
 #include "ui_kit/routing/app_popup.h"
+#include "common/detached_task.h"
 #include "desktop/app_router.h"
 #include "desktop/desktop_windows.h"
 #include "desktop/navigator.h"
@@ -214,6 +215,50 @@ TEST_F(KitPopups, TheQuestionSheetHasACloseIconAndADividerButNoTitleAndConfirmsO
       ASSERT_TRUE(waitUntil([&] { return view_->item("kitActionSheet") == nullptr; }));
     }
   }
+}
+
+// The question closes itself, and nothing else, once its action succeeded: a route shown over it
+// meanwhile (its action's own follow-up, or another window's) stays, and the asker learns the
+// answer only after the question has gone.
+TEST_F(KitPopups, ASucceededQuestionClosesItselfAndNotTheRouteOverIt) {
+  auto release = std::make_shared<bool>(false);
+  QStringList seenWhenAnswered;
+  bool answered = false;
+  ui_kit::ActionPopupOptions options;
+  options.confirmTextKey = "delete";
+  options.onConfirm = [release]() -> QCoro::Task<Either<void>> {
+    while (!*release) {
+      QTimer tick;
+      tick.setSingleShot(true);
+      tick.start(10);
+      co_await tick;
+    }
+    co_return Either<void>{};
+  };
+  auto asking = [](ui_kit::ActionPopupOptions options, QStringList* seen,
+                   bool* answered) -> QCoro::Task<void> {
+    const bool confirmed = co_await ui_kit::AppPopup::showActionPopup("logout_description",
+                                                                      "logout", std::move(options));
+    *answered = confirmed;
+    *seen = DesktopWindows::instance().mainNavigator()->routes();
+  };
+  detachLogged(asking(std::move(options), &seenWhenAnswered, &answered), "the question");
+  ASSERT_TRUE(waitUntil([&] { return view_->item("kitActionSheet") != nullptr; }));
+  view_->settle();
+  const QString question = routes().last();
+  press("actionConfirm");
+  ui_kit::AppPopup::openMessagePopupWidget({}, {}, "cancel", false, false, "closeCircle", {}, {},
+                                           "over", "confirm");
+  ASSERT_TRUE(waitUntil([&] { return view_->item("messagePopup") != nullptr; }));
+  ASSERT_EQ(routes(), (QStringList{question, "over"}));
+  *release = true;
+  ASSERT_TRUE(waitUntil([&] { return answered; }));
+  EXPECT_EQ(seenWhenAnswered, QStringList{"over"}) << "the question went before the answer";
+  EXPECT_EQ(routes(), QStringList{"over"});
+  ASSERT_TRUE(waitUntil([&] { return view_->item("kitActionSheet") == nullptr; }));
+  EXPECT_NE(view_->item("messagePopup"), nullptr);
+  AppRouter::back();
+  ASSERT_TRUE(waitUntil([&] { return view_->item("messagePopup") == nullptr; }));
 }
 
 }  // namespace

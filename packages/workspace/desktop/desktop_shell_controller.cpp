@@ -5,16 +5,12 @@
 #include "common/deployment_settings.h"
 #include "common/logger.h"
 #include "conversation_domain/unread/unread_summary.h"
-#include "desktop/desktop_windows.h"
 #include "desktop/url_launcher_utils.h"
 #include "localization/translations.h"
 #include "notifications_domain/unread/activity_unread.h"
-#include "workspace/desktop/dock_badge.h"
 #include "workspace/desktop/member_call_presence.h"
-#include "workspace/desktop/message_notification_taps.h"
 
-DesktopShellController::DesktopShellController(QObject* parent)
-    : QObject(parent), dockBadge_(&DockBadge::instance()) {
+DesktopShellController::DesktopShellController(QObject* parent) : QObject(parent) {
   CurrentUserController& user = currentUserController();
   connect(&user, &CurrentUserController::currentUserChanged, this,
           &DesktopShellController::accountChanged);
@@ -41,7 +37,6 @@ void DesktopShellController::setChatAvailable(bool available) {
     emit availabilityChanged();
     emit badgesChanged();
   }
-  if (started_) updateDockBadge();
 }
 
 void DesktopShellController::setCrmAvailable(bool available) {
@@ -140,11 +135,6 @@ void DesktopShellController::selectTask(const QString& taskId) {
 
 void DesktopShellController::openTasks() { select(Tasks); }
 
-void DesktopShellController::notificationTapped(const QString& conversationId) {
-  DesktopWindows::instance().showMain();
-  openChat(conversationId);
-}
-
 void DesktopShellController::openHelp() {
   if (!UrlLauncherUtils::launchBasicUrl(helpAddress()))
     consoleLog(QStringLiteral("Help page did not open"));
@@ -155,15 +145,10 @@ void DesktopShellController::openAccountSettings() { MainAppRouter::openSuperSet
 void DesktopShellController::start() {
   if (started_) return;
   started_ = true;
-  connections_ << connect(&UnreadSummary::instance(), &UnreadSummary::changed, this, [this] {
-    emit badgesChanged();
-    updateDockBadge();
-  });
-  updateDockBadge();
+  connections_ << connect(&UnreadSummary::instance(), &UnreadSummary::changed, this,
+                          &DesktopShellController::badgesChanged);
   connections_ << connect(&ActivityUnread::instance(), &ActivityUnread::totalChanged, this,
                           &DesktopShellController::badgesChanged);
-  connections_ << connect(&MessageNotificationTaps::instance(), &MessageNotificationTaps::tapped,
-                          this, &DesktopShellController::notificationTapped);
   if (const auto& attach = DesktopShellAgentHooks::attach()) attach(*this);
 }
 
@@ -173,11 +158,6 @@ void DesktopShellController::stop() {
   for (const auto& c : connections_) disconnect(c);
   connections_.clear();
   if (const auto& detach = DesktopShellAgentHooks::detach()) detach(*this);
-  dockBadge_->set(0);
-}
-
-void DesktopShellController::updateDockBadge() {
-  dockBadge_->set(chatAvailable_ ? UnreadSummary::instance().totalUnread() : 0);
 }
 
 std::function<void(DesktopShellController&)>& DesktopShellAgentHooks::attach() {

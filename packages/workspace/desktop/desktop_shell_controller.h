@@ -1,7 +1,8 @@
 #pragma once
 // The desktop shell's state: which of the eight kept-alive sections is selected and which one is
-// shown, the chat pane's selection, the agent chats it starts, the rail's chat badge and the Dock
-// badge. The shell's QML makes one and hands it the member's applications; every request to open a
+// shown, the chat pane's selection, the agent chats it starts and the rail's chat badge (the
+// launcher badge and notification taps are the member's, `MemberNotices`, in every layout). The
+// shell's QML makes one and hands it the member's applications; every request to open a
 // conversation, a task or an agent chat from the other desktop pages lands here. The rail's
 // activity badge reads the feed's process-wide count, so the activity page waits for its section.
 
@@ -10,8 +11,6 @@
 #include <QQmlParserStatus>
 #include <QString>
 #include <functional>
-
-class DockBadge;
 
 class DesktopShellController : public QObject, public QQmlParserStatus {
   Q_OBJECT
@@ -47,7 +46,7 @@ public:
 
   bool chatAvailable() const { return chatAvailable_; }
   // Losing chat moves a selected chat section to the office and forgets the chat pane's
-  // selection; every change sets the Dock badge again.
+  // selection.
   void setChatAvailable(bool available);
   bool crmAvailable() const { return crmAvailable_; }
   void setCrmAvailable(bool available);
@@ -94,17 +93,11 @@ public:
   Q_INVOKABLE void selectTask(const QString& taskId);
   // The today panel's "open tasks" link: the tasks section.
   Q_INVOKABLE void openTasks();
-  // A tapped message notification: the main window comes forward, and the conversation opens
-  // when the member has chat.
-  Q_INVOKABLE void notificationTapped(const QString& conversationId);
   Q_INVOKABLE void openHelp();
   Q_INVOKABLE void openAccountSettings();
 
-  // Where the Dock badge goes; tests give their own.
-  void setDockBadge(DockBadge* badge) { dockBadge_ = badge; }
-
-  // Starts and ends the shell's work: the Dock badge follows the unread counts, notification
-  // taps and the agent directory's hooks lead here. A QML-made controller starts when its
+  // Starts and ends the shell's work: the rail's badges follow the unread counts, and the agent
+  // directory's hooks lead here. A QML-made controller starts when its
   // component completes and ends when it is destroyed. The member's services run without the
   // shell (`MemberServices`); the shell only shows them.
   void start();
@@ -122,8 +115,6 @@ signals:
   void presenceChanged();
 
 private:
-  void updateDockBadge();
-
   bool chatAvailable_ = false;
   bool crmAvailable_ = false;
   bool agentsAvailable_ = false;
@@ -134,7 +125,6 @@ private:
   int agentChats_ = 0;
   QString selectedTaskId_;
   bool started_ = false;
-  DockBadge* dockBadge_;
   QList<QMetaObject::Connection> connections_;
 };
 

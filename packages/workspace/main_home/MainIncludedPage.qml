@@ -57,6 +57,11 @@ Item {
                 function onChatPaneChanged() { page.controller.openConversationId = shell.controller.conversationId }
                 function onSectionChanged() { page.controller.desktopSection = shell.controller.shown }
             }
+            // A tapped message notification's conversation, in the chat section.
+            Connections {
+                target: page.controller
+                function onConversationRequested(conversationId) { shell.controller.openChat(conversationId) }
+            }
             // The CRM section's home and the apps section's grid are read from their files when
             // their sections first show, not with this page.
             crmPage: Component { Loader { source: Router.pageUrl("DesktopHomePage") } }

@@ -12,6 +12,7 @@
 #include "ui_kit/controllers/base/root_persistent_controller.h"
 #include "workspace/agent/agent_messages.h"
 #include "workspace/desktop/desktop_shell_controller.h"
+#include "workspace/member_notices.h"
 #include "workspace/member_services.h"
 
 #include <qcoro/qcorotimer.h>
@@ -141,6 +142,9 @@ MainIncludedController::MainIncludedController(Services services, QObject* paren
     startChat();
   });
   detachLogged(askForNotifications(), "the notification permission prompt");
+  // The member's notification taps open their conversation on this page, in the layout it shows.
+  MemberNotices::instance().setConversationOpener(
+      this, [this](const QString& id) { openTappedConversation(id); });
 }
 
 int& MainIncludedController::promptSettleMs() {
@@ -308,6 +312,16 @@ void MainIncludedController::openAgents() {
 
 void MainIncludedController::openMeetings() {
   if (chat_) onSelectBottomItem(Calendar);
+}
+
+void MainIncludedController::openTappedConversation(const QString& conversationId) {
+  if (!chat_ || conversationId.isEmpty()) return;
+  if (desktopLayout()) {
+    emit conversationRequested(conversationId);
+    return;
+  }
+  setIndex(Conversations);
+  if (services_.pushConversation) services_.pushConversation(conversationId);
 }
 
 void MainIncludedController::setIndex(int index) {

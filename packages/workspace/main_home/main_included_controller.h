@@ -148,6 +148,10 @@ public:
   Q_INVOKABLE void openChat() { onSelectBottomItem(Conversations); }
   Q_INVOKABLE void openAgents();
   Q_INVOKABLE void openMeetings();
+  // A tapped message notification's conversation, with chat: in the desktop shell's chat section
+  // (`conversationRequested`, which the shell answers), or pushed over the compact layout's chats
+  // tab.
+  void openTappedConversation(const QString& conversationId);
 
   // The sign-in layer's notification permission prompt, set at start-up; each page runs it once
   // when it opens. A failure is logged and the page goes on.
@@ -164,6 +168,7 @@ signals:
   void appsChanged();
   void currentIndexChanged();
   void unreadChanged();
+  void conversationRequested(const QString& conversationId);
 
 private slots:
   void onAppsChanged();

@@ -8,6 +8,7 @@
 #include "workspace/desktop/dock_badge.h"
 #include "workspace/desktop/message_notification_taps.h"
 #include "workspace/desktop/today_panel_model.h"
+#include "workspace/member_notices.h"
 #include "workspace/member_services.h"
 
 #include "support/async.h"
@@ -72,43 +73,93 @@ TEST(DockBadge, SendsOnlyChangesAndNeverRetriesAFailedCount) {
   EXPECT_EQ(badge.lastSent(), 4) << "a failed count counts as sent";
 }
 
-class DesktopShellState : public ::testing::Test {
+// The launcher badge and the notification taps, the member's in every layout.
+class MemberNoticesState : public ::testing::Test {
 protected:
   void SetUp() override {
     UnreadSummary::instance().set(std::nullopt);
-    shell.setDockBadge(&badge);
+    notices.setDockBadge(&badge);
   }
-  void TearDown() override { UnreadSummary::instance().set(std::nullopt); }
+  void TearDown() override {
+    notices.stop();
+    notices.setChat(false);
+    notices.setDockBadge(nullptr);
+    UnreadSummary::instance().set(std::nullopt);
+  }
   DockHost host;
   DockBadge badge{host.messenger};
-  DesktopShellController shell;
+  MemberNotices& notices = MemberNotices::instance();
 };
 
-TEST_F(DesktopShellState, DockBadgeFollowsTheUnreadTotalWhileChatIsThere) {
-  shell.setChatAvailable(true);
+TEST_F(MemberNoticesState, TheBadgeFollowsTheUnreadTotalWhileTheChatRuns) {
+  notices.setChat(true);
   setUnread(3, 2);
-  shell.start();
+  notices.start();
   setUnread(3, 1);  // another field changed
   EXPECT_EQ(host.delivered(), QStringList{"setBadge 3"});
   setUnread(0, 0);
   EXPECT_EQ(host.delivered(), (QStringList{"setBadge 3", "setBadge 0"}));
-  // Closing the shell after 0 sends nothing more.
-  shell.stop();
+  // Ending after 0 sends nothing more.
+  notices.stop();
   EXPECT_EQ(host.delivered(), (QStringList{"setBadge 3", "setBadge 0"}));
 }
 
-TEST_F(DesktopShellState, ClosingTheShellClearsTheBadgeAndLosingChatZeroesIt) {
-  shell.setChatAvailable(true);
+TEST_F(MemberNoticesState, TheMembersEndClearsTheBadgeAndTheChatsEndZeroesIt) {
+  notices.setChat(true);
   setUnread(7, 4);
-  shell.start();
-  EXPECT_EQ(shell.chatBadge(), 4);
-  shell.setChatAvailable(false);
-  EXPECT_EQ(shell.chatBadge(), 0);
-  shell.setChatAvailable(true);
-  shell.stop();
+  notices.start();
+  notices.setChat(false);
+  notices.setChat(true);
+  notices.stop();
+  setUnread(9, 5);
   EXPECT_EQ(host.delivered(),
             (QStringList{"setBadge 7", "setBadge 0", "setBadge 7", "setBadge 0"}));
 }
+
+// A desktop shell made and ended, as a window crosses 900 px, leaves the badge as the member's
+// unread count has it.
+TEST_F(MemberNoticesState, TheShellsComingAndGoingLeavesTheBadge) {
+  notices.setChat(true);
+  setUnread(5, 2);
+  notices.start();
+  for (int crossing = 0; crossing < 2; ++crossing) {
+    DesktopShellController shell;
+    shell.setChatAvailable(true);
+    shell.start();
+    shell.stop();
+  }
+  EXPECT_EQ(host.delivered(), QStringList{"setBadge 5"});
+}
+
+TEST_F(MemberNoticesState, ATapOpensTheConversationOnlyWithChatAndWhileRunning) {
+  QStringList opened;
+  QObject page;
+  notices.setConversationOpener(&page, [&](const QString& id) { opened << id; });
+  notices.start();
+  emit MessageNotificationTaps::instance().tapped("c-3");
+  EXPECT_TRUE(opened.isEmpty()) << "no chat application: only the window comes forward";
+  notices.setChat(true);
+  emit MessageNotificationTaps::instance().tapped("c-3");
+  EXPECT_EQ(opened, QStringList{"c-3"});
+  {
+    QObject later;
+    notices.setConversationOpener(&later, [&](const QString& id) { opened << "later " + id; });
+    emit MessageNotificationTaps::instance().tapped("c-4");
+  }
+  emit MessageNotificationTaps::instance().tapped("c-5");
+  EXPECT_EQ(opened, (QStringList{"c-3", "later c-4"})) << "a page gone opens nothing";
+  notices.setConversationOpener(&page, [&](const QString& id) { opened << id; });
+  notices.stop();
+  emit MessageNotificationTaps::instance().tapped("c-6");
+  EXPECT_EQ(opened, (QStringList{"c-3", "later c-4"})) << "the member's end stops the taps";
+}
+
+class DesktopShellState : public ::testing::Test {
+protected:
+  void SetUp() override { UnreadSummary::instance().set(std::nullopt); }
+  void TearDown() override { UnreadSummary::instance().set(std::nullopt); }
+  DesktopShellController shell;
+};
 
 TEST_F(DesktopShellState, RailBadgeText) {
   const std::pair<int, QString> cases[] = {{0, ""},    {-2, ""},     {1, "1"},
@@ -173,16 +224,11 @@ TEST_F(DesktopShellState, ChatPaneConversationsAndAgentChats) {
   EXPECT_EQ(shell.selected(), S::Office);
   EXPECT_TRUE(shell.conversationId().isEmpty());
 
-  // A notification tap without chat only raises the window; with chat it opens the conversation.
-  emit MessageNotificationTaps::instance().tapped("c-3");
-  EXPECT_EQ(shell.selected(), S::Office);
+  // The shell no longer hears taps: they are the member's (see MemberNoticesState).
   shell.setChatAvailable(true);
   emit MessageNotificationTaps::instance().tapped("c-3");
-  EXPECT_EQ(shell.selected(), S::Chat);
-  EXPECT_EQ(shell.conversationId(), "c-3");
+  EXPECT_TRUE(shell.conversationId().isEmpty());
   shell.stop();
-  emit MessageNotificationTaps::instance().tapped("c-4");
-  EXPECT_EQ(shell.conversationId(), "c-3") << "a closed shell no longer listens";
 }
 
 TEST_F(DesktopShellState, AgentDirectoryHooksAreSetOnStartAndGivenBackOnStop) {

@@ -6,6 +6,7 @@
 #include "ui_kit/tests/kit_engine.h"
 #include "workspace/desktop/desktop_shell_controller.h"
 #include "workspace/main_home/main_included_controller.h"
+#include "workspace/member_notices.h"
 
 #include "support/async.h"
 #include "support/qml_view.h"
@@ -513,6 +514,36 @@ TEST(MainIncludedPage, ABurstOfUnreadEventsRefreshesOnceAfterTheLast) {
   world.unreadEvent();
   ASSERT_TRUE(waitUntil([&] { return world.summaryLoads == 3; }));
   EXPECT_EQ(UnreadSummary::instance().conversations(), before);
+}
+
+// A tapped message notification opens its conversation on the member's page in either layout:
+// pushed over the compact chats tab, or asked of the desktop shell's chat section; without chat,
+// nothing opens.
+TEST(MainIncludedPage, ATappedNotificationOpensItsConversationInEitherLayout) {
+  MainPageWorld world;
+  world.apps = {ApplicationType::chat, ApplicationType::tms};
+  MainIncludedController page(world.services(), nullptr);
+  QStringList asked;
+  QObject::connect(&page, &MainIncludedController::conversationRequested,
+                   [&](const QString& id) { asked << id; });
+  page.setWidth(600);
+  page.onSelectBottomItem(MainIncludedController::Tasks);
+  MemberNotices::instance().setChat(true);
+  MemberNotices::instance().tapped("c-1");
+  EXPECT_EQ(world.pushed, "c-1");
+  EXPECT_EQ(page.currentIndex(), MainIncludedController::Conversations);
+  EXPECT_TRUE(asked.isEmpty());
+
+  world.pushed.clear();
+  page.setWidth(1280);
+  MemberNotices::instance().tapped("c-2");
+  EXPECT_EQ(asked, QStringList{"c-2"});
+  EXPECT_TRUE(world.pushed.isEmpty()) << "the shell shows it in its own pane";
+
+  world.setApps({ApplicationType::tms});
+  MemberNotices::instance().tapped("c-3");
+  EXPECT_EQ(asked, QStringList{"c-2"});
+  MemberNotices::instance().setChat(false);
 }
 
 class MainIncludedView : public ::testing::TestWithParam<int> {};

@@ -98,11 +98,15 @@ QList<CopiedMediaItem> MessagesController::copyableMediaOf(const QString& rowId)
 }
 
 void MessagesController::copyMedia(const QString& rowId) {
-  auto run = [](QList<CopiedMediaItem> items) -> QCoro::Task<void> {
+  // The copy runs to its end, but only a page still open says how it went.
+  auto run = [](QPointer<MessagesController> self,
+                QList<CopiedMediaItem> items) -> QCoro::Task<void> {
     const bool images = items.first().isImage;
     const bool several = items.size() >= 2;
     auto copying = CopiedMedia::copy(items);
-    if (!co_await std::move(copying)) {
+    const bool copied = co_await std::move(copying);
+    if (!self || self->isClosed()) co_return;
+    if (!copied) {
       AppRouter::showSnackBar(QStringLiteral("copy_failed"), true);
       co_return;
     }
@@ -111,7 +115,7 @@ void MessagesController::copyMedia(const QString& rowId) {
                : QStringLiteral("file_copied"));
   };
   const QList<CopiedMediaItem> items = copyableMediaOf(rowId);
-  if (!items.isEmpty()) detachLogged(run(items), "copying media");
+  if (!items.isEmpty()) detachLogged(run(this, items), "copying media");
 }
 
 QString MessagesController::copyText(const QString& rowId) const {

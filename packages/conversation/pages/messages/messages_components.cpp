@@ -155,20 +155,21 @@ void MessagesController::openForward(const QString& rowId) {
   const auto message = entityFor(rowId);
   if (!message || !canForward(rowId)) return;
   QPointer<MessagesController> self(this);
-  // The forward runs on its own so that it completes even after the page has gone.
+  // The sheet runs on its own, so a forward already sent completes when the page goes meanwhile;
+  // only a page still open says how it went.
   auto forward = [self, messageId = message->id](QVariant ids) {
     return forwardFor(self, messageId, std::move(ids));
   };
   detachLogged(
-      [](QVariantList targets,
+      [](QPointer<MessagesController> self, QVariantList targets,
          std::function<QCoro::Task<QVariant>(QVariant)> forward) -> QCoro::Task<void> {
         auto sheet = ConversationAppRouter::openForwardMessageSheet(targets, std::move(forward));
         const std::optional<bool> result = co_await std::move(sheet);
-        if (!result) co_return;
+        if (!self || self->isClosed() || !result) co_return;
         AppRouter::showSnackBar(
             *result ? QStringLiteral("message_forwarded") : QStringLiteral("forward_failed"),
             !*result);
-      }(forwardTargets(), std::move(forward)),
+      }(self, forwardTargets(), std::move(forward)),
       "the forward sheet");
 }
 
