@@ -37,12 +37,12 @@ constexpr EventKind kEventKinds[] = {
 class AlertRecorder::Listener : public QObject {
   Q_OBJECT
 public:
-  Listener(QString address, std::shared_ptr<Heard> heard)
+  // `connection`: the name of the listener's own connection, which the recorder closes once the
+  // listener is gone.
+  Listener(QString address, QString connection, std::shared_ptr<Heard> heard)
       : address_(std::move(address)),
-        connection_(QStringLiteral("sandbox-alerts-") +
-                    QUuid::createUuid().toString(QUuid::WithoutBraces)),
+        connection_(std::move(connection)),
         heard_(std::move(heard)) {}
-  ~Listener() override { QDBusConnection::disconnectFromBus(connection_); }
 
   // Subscribes to the event signals before registering their kinds: the program sends its first
   // events as soon as it learns of the registration.
@@ -120,8 +120,10 @@ private:
 };
 
 AlertRecorder::AlertRecorder(const QString& accessibilityBusAddress)
-    : heard_(std::make_shared<Heard>()) {
-  auto* listener = new Listener(accessibilityBusAddress, heard_);
+    : heard_(std::make_shared<Heard>()),
+      connection_(QStringLiteral("sandbox-alerts-") +
+                  QUuid::createUuid().toString(QUuid::WithoutBraces)) {
+  auto* listener = new Listener(accessibilityBusAddress, connection_, heard_);
   listener->moveToThread(&thread_);
   QObject::connect(&thread_, &QThread::finished, listener, &QObject::deleteLater);
   thread_.start();
@@ -131,9 +133,14 @@ AlertRecorder::AlertRecorder(const QString& accessibilityBusAddress)
   QMetaObject::invokeMethod(listener, &Listener::start, Qt::BlockingQueuedConnection);
 }
 
+// The listener goes before its connection: Qt closes a connection on its D-Bus thread a moment
+// after disconnectFromBus returns, unhooking every object its signals still reach, so a listener
+// destroyed meanwhile would be unhooked there while it is being freed here. Gone first, it unhooks
+// itself while the connection still stands (the thread deletes it as it finishes).
 AlertRecorder::~AlertRecorder() {
   thread_.quit();
   thread_.wait();
+  QDBusConnection::disconnectFromBus(connection_);
 }
 
 bool AlertRecorder::isListening() const {

@@ -36,5 +36,6 @@ private:
     QStringList alerts;
   };
   std::shared_ptr<Heard> heard_;
+  QString connection_;  // the listener's connection to the accessibility bus, by name
   QThread thread_;
 };

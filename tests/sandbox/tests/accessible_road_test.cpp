@@ -64,4 +64,19 @@ TEST_F(AccessibleRoadTest, OnboardingTermsAndLogInLeadToTheSignInPage) {
       << context();
 }
 
+// A road looks at the program through short-lived trees too (the sign-in road makes its own): each
+// one hears alerts on a connection of its own, which goes with the tree. Trees made and dropped
+// one after another, while the program is on screen, leave the test program running and the last
+// one still reading the program.
+TEST_F(AccessibleRoadTest, TreesMadeAndDroppedOneAfterAnotherLeaveTheBusUsable) {
+  ASSERT_NO_FATAL_FAILURE(startProgram());
+  ASSERT_TRUE(tree->waitFor(button, QStringLiteral("Log in"))) << context();
+  for (int round = 0; round < 200; ++round) {
+    AccessibleTree passing(desktop->sessionBusAddress());
+    ASSERT_TRUE(passing.hasApplication()) << "round " << round << "\n" << context();
+    ASSERT_TRUE(passing.find(button, QStringLiteral("Log in"))) << "round " << round;
+  }
+  EXPECT_TRUE(tree->find(button, QStringLiteral("Log in"))) << context();
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 // reminder's note when the reminder is picked again and opens the repetition sheet from the series
 // saved last. Controls are found by the names a screen reader speaks.
 #include "sandbox/road_fixture.h"
+#include "sandbox/screen_reading.h"
 #include "sandbox/sign_in_road.h"
 #include "support/fake_core_service.h"
 #include "support/fake_relationship_service.h"
@@ -934,13 +935,32 @@ TEST_F(RelationshipRoadTest, TheNewContactFormsTagsAndGroupsFieldsGoWithTheConta
       if (found.centre() != stepSave->centre()) return found;
     return std::nullopt;
   };
-  // A sheet slides in: its save is pressed once, where it has come to rest, and that press sends.
+  // A sheet slides in: its save is pressed once, where it has come to rest and no longer stands
+  // grey, and that press sends. The save is grey until the sheet's choice reaches it, a moment
+  // after the chip shows its mark; the kit's buttons tell assistive technology nothing of it, so
+  // the road waits, as a person does, until the button is drawn active: neither the grey face nor
+  // the grey label of a disabled kit button (a gradient one keeps its face and greys its label).
   const auto saveOverStep = [&] {
     std::optional<AccessibleTree::Element> save;
     if (!waitUntil([&] { return (save = sheetSave()).has_value(); }, kPatienceMs)) return false;
     const qsizetype before = fake.requests().size();
     save = tree->settle(*save, kPatienceMs);
-    return save && desktop->click(save->centre()) &&
+    if (!save) return false;
+    const QRect face = save->extents;
+    const bool active = waitUntil(
+        [&] {
+          // The theme's neutral and textDisabled.
+          constexpr QRgb kDisabledFace = 0xFFE2E4E2;
+          constexpr QRgb kDisabledLabel = 0xFFB2B8B1;
+          const QImage screen = desktop->screenshot();
+          return !screen.isNull() &&
+                 screen_reading::areasOf(screen, kDisabledFace, face.width() * face.height() / 4,
+                                         face)
+                     .isEmpty() &&
+                 screen_reading::areasOf(screen, kDisabledLabel, 3, face).isEmpty();
+        },
+        kPatienceMs);
+    return active && desktop->click(save->centre()) &&
            waitUntil([&] { return fake.requests().size() > before; }, kPatienceMs);
   };
 
