@@ -17,7 +17,9 @@
 #include "ui_kit/controllers/base/error_parser.h"
 
 #include <QPointer>
+#include <QQmlContext>
 #include <QQmlEngine>
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -567,6 +569,64 @@ TEST_F(ChatInfoView, ThePageOfAGroupItsTabsADirectChatAndLoading) {
   ASSERT_TRUE(shows("contactRow_phone_number"));
   EXPECT_FALSE(view->find("chatInfoTab_members_key"));
   snap("chat_info_direct");
+}
+
+// The settings button says it can be pressed exactly when a press opens the settings: not while
+// the page fades in over another (its stack swallows presses then), nor before the kind is known.
+// Pressed the moment it says so, the settings open.
+TEST_F(ChatInfoView, TheSettingsButtonIsEnabledExactlyWhenAPressOpensTheSettings) {
+  ConversationAppRouter::openChatInfoPage("news");
+  ASSERT_TRUE(shows("chatInfoPage"));
+  QQuickItem* stack = view->item("navigatorStack");
+  ASSERT_TRUE(stack);
+  const auto busy = [&] { return stack->property("busy").toBool(); };
+  ASSERT_TRUE(waitUntil([&] { return !busy(); }, 20000));
+  const auto button = [&]() -> QQuickItem* {
+    QList<QQuickItem*> queue{stack->property("currentItem").value<QQuickItem*>()};
+    while (!queue.isEmpty()) {
+      QQuickItem* item = queue.takeFirst();
+      if (!item) continue;
+      if (item->objectName() == QLatin1String("chatInfoMore")) return item;
+      queue << item->childItems();
+    }
+    return nullptr;
+  };
+  // Assistive tools are shown it (a person hears of it) exactly when it is enabled.
+  const auto offered = [&] {
+    QQuickItem* more = button();
+    const bool heard =
+        more && !QQmlProperty(more, "Accessible.ignored", qmlContext(more)).read().toBool();
+    EXPECT_EQ(heard, more && more->isEnabled());
+    return heard;
+  };
+  // The member's one press, the moment the button is offered.
+  const auto pressOnceEnabled = [&] {
+    if (!waitUntil(offered, 20000)) return false;
+    EXPECT_FALSE(busy()) << "offered while the stack swallows presses";
+    QQuickItem* more = button();
+    QTest::mouseClick(view->window(), Qt::LeftButton, {},
+                      more->mapToScene(QPointF(more->width() / 2, more->height() / 2)).toPoint());
+    return shows("chatSettingsSheet");
+  };
+
+  // The page fades in over another.
+  ConversationAppRouter::openChatInfoPage("team");
+  ASSERT_TRUE(button());
+  ASSERT_TRUE(busy()) << "the page comes in over the other";
+  EXPECT_FALSE(offered()) << "offered while the page fades in";
+  EXPECT_TRUE(pressOnceEnabled()) << "the press went nowhere";
+  AppRouter::back();
+  ASSERT_TRUE(waitUntil(
+      [&] { return !busy() && routes() == 2 && !view->item("chatSettingsSheet"); }, 20000));
+
+  // The kind comes after the page stands.
+  chat->holdIf = [](const RecordedRequest& r) { return r.path == "/api/conversations/dm1/"; };
+  ConversationAppRouter::openChatInfoPage("dm1");
+  ASSERT_TRUE(waitUntil([&] { return chat->heldCount() == 1 && !busy(); }, 20000));
+  EXPECT_FALSE(offered()) << "offered before the kind is known";
+  chat->holdIf = {};
+  chat->releaseHeld();
+  EXPECT_TRUE(pressOnceEnabled()) << "the press went nowhere";
 }
 
 // Leaving from the chat's own window closes that window and leaves the main window's pages; left

@@ -32,14 +32,16 @@ Rectangle {
                 width: 44; height: 44
                 readonly property bool enabledNow: page.controller.kind.length > 0
                 // Until the kind is known the settings have nothing to offer, and while the page
-                // still slides in its stack takes no press: assistive tools hear the button as
-                // disabled meanwhile.
-                enabled: enabledNow && page.StackView.status !== StackView.Activating
+                // fades in its stack swallows every press: the button is disabled until a press
+                // would open them, and assistive tools (which hear no disabled state of a plain
+                // item) are shown it only from then on.
+                enabled: enabledNow && !(page.StackView.view && page.StackView.view.busy)
                 opacity: enabledNow ? 1 : 0.4
+                Accessible.ignored: !enabled
                 Accessible.role: Accessible.Button
                 Accessible.name: I18n.t("chat_settings") + I18n.refresh
-                Accessible.onPressAction: if (enabledNow) page.controller.openSettings(false)
-                AppNavBarCircleButton { anchors.centerIn: parent; icon: "dotsIcon"; onPressedAction: () => { if (parent.enabledNow) page.controller.openSettings(false) } }
+                Accessible.onPressAction: if (enabled) page.controller.openSettings(false)
+                AppNavBarCircleButton { anchors.centerIn: parent; icon: "dotsIcon"; onPressedAction: () => { if (parent.enabled) page.controller.openSettings(false) } }
             }
         }
     }

@@ -80,6 +80,8 @@ Item {
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: I18n.t("desktop_pick_conversation") + I18n.refresh
                     font: TextStyles.medium(Theme.fontBody); color: Theme.textSecondary
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                 }
             }
         }

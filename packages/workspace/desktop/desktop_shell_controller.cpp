@@ -8,6 +8,7 @@
 #include "desktop/url_launcher_utils.h"
 #include "localization/translations.h"
 #include "notifications_domain/unread/activity_unread.h"
+#include "ui_kit/controllers/base/root_persistent_controller.h"
 #include "workspace/desktop/member_call_presence.h"
 
 DesktopShellController::DesktopShellController(QObject* parent) : QObject(parent) {
@@ -149,6 +150,14 @@ void DesktopShellController::start() {
                           &DesktopShellController::badgesChanged);
   connections_ << connect(&ActivityUnread::instance(), &ActivityUnread::totalChanged, this,
                           &DesktopShellController::badgesChanged);
+  // A member who left the open conversation is no longer shown it: the pane asks for a pick.
+  bus_ = rootPersistentController().eventBus.stream().listen([this](const EventViewModel& event) {
+    if (event.tag != QLatin1String("conversationLeft") || conversationId_.isEmpty() ||
+        event.payload.toString() != conversationId_)
+      return;
+    conversationId_.clear();
+    emit chatPaneChanged();
+  });
   if (const auto& attach = DesktopShellAgentHooks::attach()) attach(*this);
 }
 
@@ -157,6 +166,7 @@ void DesktopShellController::stop() {
   started_ = false;
   for (const auto& c : connections_) disconnect(c);
   connections_.clear();
+  bus_.cancel();
   if (const auto& detach = DesktopShellAgentHooks::detach()) detach(*this);
 }
 

@@ -6,6 +6,8 @@
 // conversation, a task or an agent chat from the other desktop pages lands here. The rail's
 // activity badge reads the feed's process-wide count, so the activity page waits for its section.
 
+#include "common/stream.h"
+
 #include <QtQml/qqml.h>
 #include <QObject>
 #include <QQmlParserStatus>
@@ -96,10 +98,10 @@ public:
   Q_INVOKABLE void openHelp();
   Q_INVOKABLE void openAccountSettings();
 
-  // Starts and ends the shell's work: the rail's badges follow the unread counts, and the agent
-  // directory's hooks lead here. A QML-made controller starts when its
-  // component completes and ends when it is destroyed. The member's services run without the
-  // shell (`MemberServices`); the shell only shows them.
+  // Starts and ends the shell's work: the rail's badges follow the unread counts, a conversation
+  // the member left leaves the chat pane, and the agent directory's hooks lead here. A QML-made
+  // controller starts when its component completes and ends when it is destroyed. The member's
+  // services run without the shell (`MemberServices`); the shell only shows them.
   void start();
   void stop();
   void classBegin() override {}
@@ -126,6 +128,7 @@ private:
   QString selectedTaskId_;
   bool started_ = false;
   QList<QMetaObject::Connection> connections_;
+  Subscription bus_;
 };
 
 // Where the shell meets the agent directory (pages/super_pages/agents), which fills these two when

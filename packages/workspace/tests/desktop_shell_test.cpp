@@ -231,6 +231,31 @@ TEST_F(DesktopShellState, ChatPaneConversationsAndAgentChats) {
   shell.stop();
 }
 
+// A conversation the member left goes from the pane, which then asks for a pick; leaving another
+// one, or leaving after the shell ended, keeps what it shows.
+TEST_F(DesktopShellState, LeavingTheOpenConversationEmptiesThePane) {
+  const auto leave = [](const QString& id) {
+    rootPersistentController().addNewEvent(EventViewModel{QStringLiteral("conversationLeft"), id});
+    settleQueuedCalls();
+  };
+  shell.setChatAvailable(true);
+  shell.start();
+  shell.openChat("c-1");
+  QSignalSpy pane(&shell, &DesktopShellController::chatPaneChanged);
+  leave("c-2");
+  EXPECT_EQ(shell.conversationId(), "c-1") << "another conversation was left";
+  EXPECT_EQ(pane.count(), 0);
+  leave("c-1");
+  EXPECT_TRUE(shell.conversationId().isEmpty());
+  EXPECT_EQ(pane.count(), 1);
+  EXPECT_EQ(shell.selected(), DesktopShellController::Chat) << "the chat section stays";
+
+  shell.openChat("c-3");
+  shell.stop();
+  leave("c-3");
+  EXPECT_EQ(shell.conversationId(), "c-3") << "an ended shell hears nothing";
+}
+
 TEST_F(DesktopShellState, AgentDirectoryHooksAreSetOnStartAndGivenBackOnStop) {
   QStringList calls;
   DesktopShellAgentHooks::attach() = [&](DesktopShellController& s) {

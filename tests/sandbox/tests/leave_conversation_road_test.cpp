@@ -15,6 +15,8 @@ using atspi_role::button;
 const QString kListItem = QStringLiteral("list item");
 const QString kPageTab = QStringLiteral("page tab");
 const QString kMenuItem = QStringLiteral("menu item");
+const QString kPanel = QStringLiteral("panel");
+const QString kLabel = QStringLiteral("label");
 const QString kChannel = QStringLiteral("Northwind news");
 const QString kGroup = QStringLiteral("Launch plan");
 
@@ -28,13 +30,12 @@ protected:
       if (item["user"].value("sso_id", std::string()) == Sandbox::kMemberA.ssoId) return true;
     return false;
   }
-  // The lowest shown and enabled element of that role and name inside `area`.
+  // The lowest shown element of that role and name inside `area`.
   std::optional<AccessibleTree::Element> within(const QRect& area, const QString& role,
                                                 const QString& name) {
     std::optional<AccessibleTree::Element> lowest;
     for (const auto& e : tree->findAll(role, name))
-      if (area.contains(e.centre()) && e.has(AccessibleTree::Enabled) &&
-          (!lowest || e.centre().y() > lowest->centre().y()))
+      if (area.contains(e.centre()) && (!lowest || e.centre().y() > lowest->centre().y()))
         lowest = e;
     return lowest;
   }
@@ -47,6 +48,12 @@ protected:
   bool mainWindowKeepsItsPage() {
     return tree->waitFor(kPageTab, QStringLiteral("Chat"), kPatienceMs) &&
            tree->waitFor(kPageTab, QStringLiteral("Chats"), kPatienceMs);
+  }
+  // The main window's pane no longer shows the conversation left (its page, named after it, with
+  // its composer) and asks for a pick, as with nothing chosen.
+  bool mainPaneLeft(const QString& conversation) {
+    return waitUntil([&] { return !tree->find(kPanel, conversation); }, kPatienceMs) &&
+           tree->waitFor(kLabel, en("desktop_pick_conversation"), kPatienceMs);
   }
 };
 
@@ -76,6 +83,7 @@ TEST_F(LeaveConversationRoadTest, LeavingFromTheMainWindowAndFromANarrowChatWind
       << "the settings stayed\n"
       << context();
   ASSERT_TRUE(mainWindowKeepsItsPage()) << context();
+  EXPECT_TRUE(mainPaneLeft(kGroup)) << "the pane still shows the group\n" << context();
   desktop->saveScreenshot(QStringLiteral("leave-2-main-left"));
 
   // ---- From the channel's own window, narrowed to its phone layout.
@@ -96,10 +104,6 @@ TEST_F(LeaveConversationRoadTest, LeavingFromTheMainWindowAndFromANarrowChatWind
       kPatienceMs))
       << context();
   ASSERT_TRUE(pressWithin(window, button, en("about_chat"))) << context();
-  // The chat's page has come with what it shows: its members' tab.
-  ASSERT_TRUE(waitUntil([&] { return within(window, kPageTab, en("members_key")).has_value(); },
-                        kPatienceMs))
-      << context();
   ASSERT_TRUE(pressWithin(window, button, en("chat_settings"))) << context();
   ASSERT_TRUE(pressWithin(window, button, en("leave_channel"))) << context();
   ASSERT_TRUE(waitUntil([&] { return within(window, button, en("leave_action")).has_value(); },
@@ -118,6 +122,7 @@ TEST_F(LeaveConversationRoadTest, LeavingFromTheMainWindowAndFromANarrowChatWind
       << "the channel stayed in the list\n"
       << context();
   EXPECT_TRUE(mainWindowKeepsItsPage()) << "the main window lost its page\n" << context();
+  EXPECT_TRUE(mainPaneLeft(kChannel)) << "the pane still shows the channel\n" << context();
   desktop->saveScreenshot(QStringLiteral("leave-4-window-left"));
 }
 
