@@ -158,11 +158,26 @@ TEST_F(PageView, AChatWindowNarrowerThan900UsesThePhoneLayout) {
   ASSERT_TRUE(waitUntil([&] { return pageController->chatController()->count() == 3; }, 20000));
   EXPECT_TRUE(page->property("desktopLayout").toBool()) << "900 wide: the desktop layout";
 
+  // The phone header's bindings must all hold in a chat window: one that fails keeps whatever
+  // value it had before, and Qt only says so on its warning channel.
+  static QStringList pageWarnings;
+  pageWarnings.clear();
+  const QtMessageHandler previous =
+      qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtWarningMsg && text.contains(QLatin1String("MessagesPage.qml")))
+          pageWarnings << text;
+      });
   window->resize(600, 720);
-  ASSERT_TRUE(waitUntil([&] { return !page->property("desktopLayout").toBool(); }));
+  const bool narrowed = waitUntil([&] { return !page->property("desktopLayout").toBool(); });
+  qInstallMessageHandler(previous);
+  ASSERT_TRUE(narrowed);
+  EXPECT_EQ(pageWarnings, QStringList{});
   EXPECT_TRUE(findItem(page, "phoneHeader"));
   EXPECT_FALSE(findItem(page, "desktopHeader"));
   EXPECT_TRUE(page->property("inChatWindow").toBool());
+  QQuickItem* back = findItem(page, "phoneBack");
+  ASSERT_NE(back, nullptr);
+  EXPECT_FALSE(back->isVisible()) << "a chat window's first page has nothing to go back to";
   const QString folder = qEnvironmentVariable("TARVO_SNAPSHOT_DIR");
   if (!folder.isEmpty()) {
     waitUntil([] { return false; }, 300);  // a frame at the new size

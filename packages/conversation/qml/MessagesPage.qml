@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Tarvo.UiKit
 import Tarvo.Localization
 import Tarvo.Desktop
@@ -62,6 +63,7 @@ Rectangle {
 
         AppNavBarBackButton {
             id: back
+            objectName: "phoneBack"
             // A chat window's first page has nothing to go back to; a thread opened over it goes
             // back to the conversation.
             visible: !page.desktopLayout && (!page.inChatWindow || page.StackView.index > 0)
