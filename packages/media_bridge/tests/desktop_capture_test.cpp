@@ -311,6 +311,9 @@ TEST_F(DesktopCapture, AWindowAndAMonitorAreCapturedInTheirColours) {
     EXPECT_NEAR(qRed(watch->colour), qRed(c.colour), 24) << c.id.toStdString();
     EXPECT_NEAR(qGreen(watch->colour), qGreen(c.colour), 24) << c.id.toStdString();
     EXPECT_NEAR(qBlue(watch->colour), qBlue(c.colour), 24) << c.id.toStdString();
+    // One capture at a time, as a call shares one screen: four ximagesrc elements opening their
+    // displays side by side once hung in Xlib on a loaded machine.
+    ASSERT_TRUE(call("trackDispose", {{"trackId", trackId}}).isValue());
   }
 }
 
