@@ -90,10 +90,10 @@ QCoro::Task<bool> registerApp(QQmlApplicationEngine& engine) {
   if (const Either<void> chatReady =
           co_await moduleRegistry().ensureInit(QStringLiteral("openConversations"), getIt());
       !chatReady)
-    consoleLog(QStringLiteral("chat start-up failed ") + chatReady.error().toString());
+    consoleLog(QStringLiteral("chat start-up failed ") + failureLogText(chatReady.error()));
   // Calls come after the chat (whose call buttons they answer), before the member is read.
   if (const Either<void> callsReady = co_await initCalls(getIt()); !callsReady)
-    consoleLog(QStringLiteral("calls start-up failed ") + callsReady.error().toString());
+    consoleLog(QStringLiteral("calls start-up failed ") + failureLogText(callsReady.error()));
   MainAppRouter::callOpener() = &calls::CallsAppRouter::openCallPage;
   consoleLog(QStringLiteral("dependencies ready"));
 

@@ -127,7 +127,7 @@ QCoro::Task<void> DesktopQrSignInController::run(bool first) {
 
 void DesktopQrSignInController::started(const Either<QrLoginSessionEntity>& result, int g) {
   if (!result) {
-    consoleLog(QStringLiteral("qr sign in start failed ") + result.error().toString());
+    consoleLog(QStringLiteral("qr sign in start failed ") + failureLogText(result.error()));
     setStage(Stage::failed);
     return;
   }
@@ -150,7 +150,7 @@ QCoro::Task<void> DesktopQrSignInController::accept(QrLoginResultEntity approved
   }
   if (!self) co_return;
   if (!result) {
-    consoleLog(QStringLiteral("qr sign in not completed ") + result.error().toString());
+    consoleLog(QStringLiteral("qr sign in not completed ") + failureLogText(result.error()));
     if (!self->stale(g)) self->setStage(Stage::failed);
     co_return;
   }
@@ -172,7 +172,7 @@ DesktopQrSignInController::Next DesktopQrSignInController::handleAnswer(
     const Either<QrLoginResultEntity>& answer, int& failures) {
   if (!answer) {
     ++failures;
-    consoleLog(QStringLiteral("qr sign in wait failed ") + answer.error().toString());
+    consoleLog(QStringLiteral("qr sign in wait failed ") + failureLogText(answer.error()));
     if (failures >= 3) {
       setStage(Stage::failed);
       return Next::stop;

@@ -259,7 +259,7 @@ void CallLiveKitController::loadLobby() {
         const Either<QList<LobbyGuestEntity>> guests = co_await useCase->call(meetingId);
         if (!self) co_return;
         if (!guests) {
-          consoleLog(QStringLiteral("Call: lobby failed ") + guests.error().toString());
+          consoleLog(QStringLiteral("Call: lobby failed ") + failureLogText(guests.error()));
           co_return;
         }
         if (self->connected_) self->setLobby(*guests);
@@ -567,7 +567,7 @@ QCoro::Task<void> CallLiveKitController::hangUp() {
   co_await disconnectRoom();
   if (!self || !leave) co_return;
   const Either<void> left = co_await leave->call(id);
-  if (!left) consoleLog(QStringLiteral("Call: leave failed ") + left.error().toString());
+  if (!left) consoleLog(QStringLiteral("Call: leave failed ") + failureLogText(left.error()));
 }
 
 QCoro::Task<void> CallLiveKitController::disconnectRoom() {

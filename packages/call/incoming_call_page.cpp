@@ -138,7 +138,8 @@ QCoro::Task<void> IncomingCallPageState::sendDecline(QString callId) {
   const auto useCase = services().get<DeclineCallUseCase>();
   const DeclineCallUseCaseParams params{callId, std::nullopt};
   const Either<void> declined = co_await useCase->call(params);
-  if (!declined) consoleLog(QStringLiteral("Call: decline failed ") + declined.error().toString());
+  if (!declined)
+    consoleLog(QStringLiteral("Call: decline failed ") + failureLogText(declined.error()));
 }
 
 void IncomingCallPageState::stopRinging() {

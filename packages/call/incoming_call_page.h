@@ -8,6 +8,7 @@
 #include "common/time/clock.h"
 
 #include <QtQml/qqmlregistration.h>
+#include <qcoro/qcorotask.h>
 #include <QColor>
 #include <QObject>
 #include <memory>

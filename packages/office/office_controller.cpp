@@ -187,12 +187,11 @@ QCoro::Task<void> OfficeController::load(std::optional<QString> officeId) {
   failed_ = false;
   emit changed();
   catchUp_.hold();
-  auto useCase = services().get<GetOfficeLobbyUseCase>();
-  std::optional<Either<OfficeLobbyEntity>> loaded;
-  if (officeId)
-    loaded = co_await useCase->ofOffice(*officeId);
-  else
-    loaded = co_await useCase->call(floorId_);
+  // The read again below asks exactly what this one asked, whatever floor is picked meanwhile.
+  auto read = [useCase = services().get<GetOfficeLobbyUseCase>(), officeId, floorId = floorId_] {
+    return officeId ? useCase->ofOffice(*officeId) : useCase->call(floorId);
+  };
+  std::optional<Either<OfficeLobbyEntity>> loaded = co_await read();
   if (!self) co_return;
   if (*loaded && follow((*loaded)->officeId) && services().isRegistered<WhenSubscribedUseCase>()) {
     // This lobby was read before its office's channel was followed: a knock made between the
@@ -200,7 +199,7 @@ QCoro::Task<void> OfficeController::load(std::optional<QString> officeId) {
     // the channel brings meanwhile waits for that answer.
     co_await services().get<WhenSubscribedUseCase>()->office((*loaded)->officeId);
     if (!self) co_return;
-    auto again = co_await useCase->call(floorId_);
+    auto again = co_await read();
     if (!self) co_return;
     if (again) loaded = std::move(again);
   }
@@ -466,7 +465,8 @@ QCoro::Task<void> OfficeController::backToMyOffice() {
     const Either<OfficeRoomJoinEntity> joined = co_await join->call(params);
     if (!self) co_return;
     if (!joined)
-      consoleLog(QStringLiteral("Office: back to my office failed ") + joined.error().toString());
+      consoleLog(QStringLiteral("Office: back to my office failed ") +
+                 failureLogText(joined.error()));
   }
   co_await load();
 }

@@ -102,7 +102,7 @@ QCoro::Task<void> LiveCalls::seed(bool replace) {
   // A stop (or a restart) since the request began makes its answer stale.
   if (!self || generation != generation_) co_return;
   if (!page) {
-    consoleLog(QStringLiteral("Live calls: loading calls failed ") + page.error().toString());
+    consoleLog(QStringLiteral("Live calls: loading calls failed ") + failureLogText(page.error()));
     co_return;
   }
   QHash<QString, CallEntity> fresh;

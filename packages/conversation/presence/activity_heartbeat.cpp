@@ -76,7 +76,7 @@ QCoro::Task<void> ActivityHeartbeat::report(ServiceLocator& locator, bool active
   if (!sent)
     consoleLog(QStringLiteral("send activity ") +
                (active ? QStringLiteral("active") : QStringLiteral("away")) +
-               QStringLiteral(" failed ") + sent.error().toString());
+               QStringLiteral(" failed ") + failureLogText(sent.error()));
 }
 
 QCoro::Task<void> ActivityHeartbeat::sendAwayAndStop(ServiceLocator& locator) {

@@ -44,7 +44,7 @@ QCoro::Task<void> AutoNotesSetting::load() {
   // An answer for a member who has ended since is nobody's.
   if (!self || MemberLifetime::instance().generation() != member) co_return;
   if (!loaded) {
-    consoleLog(QStringLiteral("Auto notes: loading failed ") + loaded.error().toString());
+    consoleLog(QStringLiteral("Auto notes: loading failed ") + failureLogText(loaded.error()));
     co_return;
   }
   set(*loaded);
@@ -96,7 +96,7 @@ QCoro::Task<void> MyStatusSetting::load() {
   // A status read for a member who has signed out since applies to nobody.
   if (!self || MemberLifetime::instance().generation() != member) co_return;
   if (!loaded) {
-    consoleLog(QStringLiteral("My status: loading failed ") + loaded.error().toString());
+    consoleLog(QStringLiteral("My status: loading failed ") + failureLogText(loaded.error()));
     co_return;
   }
   apply(*loaded);
@@ -132,7 +132,7 @@ QCoro::Task<bool> MyStatusSetting::save(std::optional<MemberStatusEntity> status
   if (saved) co_return true;
   // The status to go back to was the previous member's.
   if (MemberLifetime::instance().generation() != member) co_return false;
-  consoleLog(QStringLiteral("My status: saving failed ") + saved.error().toString());
+  consoleLog(QStringLiteral("My status: saving failed ") + failureLogText(saved.error()));
   apply(previous);
   if (AppRouter::hasNavigationContext())
     AppRouter::showSnackBar(QStringLiteral("status_save_failed"), true);
