@@ -166,14 +166,21 @@ void CurrentUserController::endOldOrganization() {
   };
 }
 
+QCoro::Task<void> CurrentUserController::leaveOldOrganization(
+    QPointer<CurrentUserController> self) {
+  if (!self) co_return;
+  // What the member still tells the old organisation's services (a call's leave) goes now, under
+  // the old organisation's application tokens that are still published, and only once the new
+  // organisation has taken the member: a refused switch leaves the member's call running.
+  co_await MemberLifetime::instance().farewell();
+  if (!self) co_return;
+  self->endOldOrganization();
+}
+
 QCoro::Task<bool> CurrentUserController::switchOrganization() {
   applicationSubscription_.cancel();
   const CurrentOrganization previous = followed_;
   QPointer<CurrentUserController> self(this);
-  // What the member still tells the old organisation's services (a call's leave) goes while its
-  // tokens are good: the new organisation's service answering the member ends them.
-  co_await MemberLifetime::instance().farewell();
-  if (!self) co_return false;
   const QStringList none;
   const auto ensure = getUseCase<EnsureOrganizationUseCase>();
   auto domain = co_await launchGuarded(this, ensure->call(), none);
@@ -182,11 +189,11 @@ QCoro::Task<bool> CurrentUserController::switchOrganization() {
   if (domain) {
     SyncCurrentUserParams params;
     params.domainName = *domain;
-    // Only once the new organisation's service has accepted the member does the old one's state
-    // go.
+    // Only once the new organisation's service has accepted the member does the old one say its
+    // goodbyes and its state go.
     params.beforeStore = [self, &accepted] {
       accepted = true;
-      if (self) self->endOldOrganization();
+      return leaveOldOrganization(self);
     };
     const QStringList ids{QStringLiteral("getProfile"), QStringLiteral("getApps")};
     const auto sync = getUseCase<SyncCurrentUserUseCase>();

@@ -14,6 +14,7 @@
 #include "ui_kit/view/view_models/update_profile_model.h"
 
 #include <QtQml/qqml.h>
+#include <QPointer>
 #include <functional>
 
 class QJSEngine;
@@ -128,6 +129,7 @@ private:
   QList<TemplateViewItem> supportedTemplates_;
   std::optional<QString> workspaceName_;
   Subscription userSubscription_;
+  static QCoro::Task<void> leaveOldOrganization(QPointer<CurrentUserController> self);
   void endOldOrganization();
   // The organisation whose applications are followed: the one a refused switch goes back to.
   CurrentOrganization followed_;

@@ -169,6 +169,13 @@ void Sandbox::record(const QString& service, const RecordedRequest& request) {
   // The path only: queries and bodies may carry what a log must not.
   const QString line = service + ' ' + request.method + ' ' + request.path;
   served_ << line;
+  const bool underALeftOrganisation =
+      std::any_of(request.headers.cbegin(), request.headers.cend(), [this](const auto& header) {
+        return std::any_of(
+            leftApplicationTokens_.cbegin(), leftApplicationTokens_.cend(),
+            [&header](const QString& token) { return header.second.contains(token.toUtf8()); });
+      });
+  if (underALeftOrganisation) underALeftOrganisation_ << line;
   emit requestServed(line);
 }
 
@@ -214,17 +221,20 @@ void Sandbox::refuseTokensOf(const QString& email) {
   for (Json* profile : profiles) reissueApplicationTokens(*profile);
 }
 
-void Sandbox::refuseApplicationTokensOf(const QString& email, const Json& leftProfile) {
-  QStringList tokens;
-  for (const Json& app : leftProfile.value("pinned_applications", Json::array()))
-    tokens << fromStd(app.value("token", std::string()));
-  refuse(tokens);
-  const std::string domain =
-      leftProfile.value("organization", Json::object()).value("domain_name", std::string());
+void Sandbox::noteOrganisationLeft(const QString& email, const Json& leftProfile) {
+  const auto tokensOf = [](const Json& profile) {
+    QStringList tokens;
+    for (const Json& app : profile.value("pinned_applications", Json::array()))
+      if (const QString token = fromStd(app.value("token", std::string())); !token.isEmpty())
+        tokens << token;
+    return tokens;
+  };
+  for (const QString& token : tokensOf(leftProfile))
+    if (!leftApplicationTokens_.contains(token)) leftApplicationTokens_ << token;
+  const std::string now = toStd(core_->currentDomainOf.value(email));
   for (Json* profile : profilesOf(email))
-    if (profile->value("organization", Json::object()).value("domain_name", std::string()) ==
-        domain)
-      reissueApplicationTokens(*profile);
+    if (profile->value("organization", Json::object()).value("domain_name", std::string()) == now)
+      for (const QString& token : tokensOf(*profile)) leftApplicationTokens_.removeAll(token);
 }
 
 void Sandbox::reissueApplicationTokens(Json& profile) {
@@ -310,7 +320,7 @@ void Sandbox::seed() {
   core.organizationsByEmail[QLatin1String(kMemberB.email)] = {organization};
   core.onLogout = [this](const QString& email) { refuseTokensOf(email); };
   core.onOrganizationLeft = [this](const QString& member, const Json& left) {
-    refuseApplicationTokensOf(member, left);
+    noteOrganisationLeft(member, left);
   };
   core.authMethods[QLatin1String(kDomain)] =
       Json::array({Json{{"method", "password"}, {"enabled", true}},

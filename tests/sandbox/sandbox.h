@@ -135,11 +135,15 @@ public:
   // B's own mailbox on the same server.
   static constexpr const char* kMailboxB = "bob@example.com";
 
-  // Requests refused because they carried the token of a member who had signed out, or an
-  // application token of an organisation its member had left (every service refuses those once
-  // the core service saw the sign-out or the other organisation's profile), as "<service> <METHOD>
-  // <path>".
+  // Requests refused because they carried the token of a member who had signed out (every service
+  // refuses those once the core service saw the sign-out), as "<service> <METHOD> <path>".
   QStringList staleRequests() const;
+  // Requests that carried an application token of an organisation its member had left (the core
+  // service answered another organisation's profile to the member since), as "<service> <METHOD>
+  // <path>". The services still take those tokens, as the real ones do: an organisation's
+  // application tokens stay good while the member works in another, and are good again when the
+  // member comes back.
+  QStringList requestsUnderALeftOrganisation() const { return underALeftOrganisation_; }
 
   // One control line: "post <conversation> <text>" makes B post `text` there (stored, so later
   // reads see it, and published to A's personal channel as the realtime events the program
@@ -210,9 +214,9 @@ private:
   // The member signed out: from now on no service takes that member's tokens, and the member's
   // next sign-in gets application tokens of its own, as the real service issues them.
   void refuseTokensOf(const QString& email);
-  // The member left an organisation: from now on no service takes its application tokens; coming
-  // back gets new ones.
-  void refuseApplicationTokensOf(const QString& email, const Json& leftProfile);
+  // The member moved to another organisation: what carries the left one's application tokens is
+  // noted from now on, and what carries those of the one moved to no longer is.
+  void noteOrganisationLeft(const QString& email, const Json& leftProfile);
   void refuse(const QStringList& tokens);
   // The core service's profiles that answer for the member, one per organisation domain.
   QList<Json*> profilesOf(const QString& email);
@@ -239,4 +243,6 @@ private:
   int applicationTokenIssues_ = 0;
   QString folder_;
   QStringList served_;
+  QStringList leftApplicationTokens_;
+  QStringList underALeftOrganisation_;
 };

@@ -17,7 +17,7 @@ public:
       co_await delay;
     }
     if (world().syncFailure) co_return left(*world().syncFailure);
-    if (beforeStore) beforeStore();
+    if (beforeStore) co_await beforeStore();
     world().storedMember = world().serverMember;
     world().storedApps[domain] = world().serverApps[domain];
     world().publishMember();

@@ -47,6 +47,21 @@ protected:
 
   int count(const QString& line) const { return int(world().journal.count(line)); }
 
+  // A goodbye registered as the calls area registers a running call's leave: it notes the chat
+  // token the request would carry when it goes. Farewells live as long as the process, so it is
+  // registered once.
+  static void sayGoodbyeLikeACall() {
+    static const bool registered = [] {
+      MemberLifetime::instance().addFarewellForProcess("call", []() -> QCoro::Task<void> {
+        const auto chat = getIt().get<AuthSession>()->getAppByName(QStringLiteral("chat"));
+        world().journal << "goodbye under " + (chat ? chat->appToken : QStringLiteral("no token"));
+        co_return;
+      });
+      return true;
+    }();
+    (void)registered;
+  }
+
   std::shared_ptr<CurrentUserController> controller;
   QStringList events;
   Subscription busSubscription;
@@ -112,6 +127,7 @@ TEST_F(CurrentUserControllerTest, SwitchToAnOrganisationWithChatReconnectsAndAnn
   world().organization = {QStringLiteral("beta"), 2};  // the picker made it current
   // What was kept for the member in the old organisation ends once the new one's service has
   // accepted the member, before its profile lands.
+  sayGoodbyeLikeACall();
   const auto ended = MemberLifetime::instance().add("test", [](MemberEnd why) {
     world().journal << "member end " + memberEndName(why);
     if (world().storedApps.contains("beta")) world().journal << "the new profile came first";
@@ -119,6 +135,14 @@ TEST_F(CurrentUserControllerTest, SwitchToAnOrganisationWithChatReconnectsAndAnn
   EXPECT_TRUE(runTask(controller->switchOrganization()));
   EXPECT_EQ(count("member end organisation switch"), 1);
   EXPECT_LT(world().journal.indexOf("getProfileFromApi beta"),
+            world().journal.indexOf("member end organisation switch"));
+  // The call's goodbye went once, after the new organisation took the member and before the old
+  // organisation's state ended, under the old organisation's chat token.
+  EXPECT_EQ(count("goodbye under tok-chat"), 1);
+  EXPECT_EQ(world().journal.filter("goodbye").size(), 1);
+  EXPECT_LT(world().journal.indexOf("getProfileFromApi beta"),
+            world().journal.indexOf("goodbye under tok-chat"));
+  EXPECT_LT(world().journal.indexOf("goodbye under tok-chat"),
             world().journal.indexOf("member end organisation switch"));
   EXPECT_EQ(count("the new profile came first"), 0);
   ASSERT_TRUE(waitUntil([&] { return events.contains("organizationChanged"); }));
@@ -140,12 +164,14 @@ TEST_F(CurrentUserControllerTest, ASwitchTheNewOrganisationRefusesKeepsTheOldOne
   world().organization = {QStringLiteral("beta"), 2};  // the picker made it current
   world().syncFailure =
       ServerFailure(Json{{"detail", "You do not have permission to perform this action."}}, 403);
+  sayGoodbyeLikeACall();
   const auto ended = MemberLifetime::instance().add(
       "test", [](MemberEnd why) { world().journal << "member end " + memberEndName(why); });
   EXPECT_FALSE(runTask(controller->switchOrganization()));
   settle(100);
   EXPECT_EQ(count("getProfileFromApi beta"), 1);
   EXPECT_EQ(count("member end organisation switch"), 0) << "the workspace never left";
+  EXPECT_EQ(world().journal.filter("goodbye").size(), 0) << "the member's call goes on";
   // The old organisation is current again everywhere the next request and start read it.
   EXPECT_EQ(count("setCurrentOrganization acme"), 1);
   EXPECT_EQ(world().organization.domainName, QStringLiteral("acme"));

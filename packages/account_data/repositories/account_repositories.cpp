@@ -41,7 +41,7 @@ QCoro::Task<Either<std::optional<QString>>> CurrentUserRepositoryImpl::getProfil
   try {
     Json body{{"domain_name", toStd(domainName)}};
     const auto answer = co_await api_->getProfile(std::move(body));
-    if (beforeStore) beforeStore();
+    if (beforeStore) co_await beforeStore();
     const auto& org = answer.organization;
     const std::optional<QString> orgPhoto =
         org && org->photo ? std::optional<QString>(org->photo->file) : std::nullopt;

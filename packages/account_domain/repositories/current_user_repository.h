@@ -14,8 +14,9 @@ class CurrentUserRepository {
 public:
   virtual ~CurrentUserRepository() = default;
 
-  // Runs once the service has accepted the profile request and before its answer is stored.
-  using BeforeStore = std::function<void()>;
+  // Runs once the service has accepted the profile request and is awaited before its answer is
+  // stored: what still belongs to the organisation the member is in goes out then.
+  using BeforeStore = std::function<QCoro::Task<void>()>;
   // Fetches the profile for the organisation, stores the member and replaces that organisation's
   // applications; answers the answer's organisation domain (absent when it had none). A refused
   // request stores nothing and never runs `beforeStore`.

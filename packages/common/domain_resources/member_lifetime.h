@@ -37,8 +37,9 @@ public:
   void end(MemberEnd why);
 
   // What must still reach a service under the member's tokens before they go (a call's leave):
-  // the sign-out (before it signs out at the service) and an organisation switch await every
-  // farewell, one after the other; the end comes after. Lives as long as the process.
+  // the sign-out (before it signs out at the service) and an organisation switch (once the new
+  // organisation has taken the member; a refused one says no goodbye) await every farewell, one
+  // after the other; the end comes after. Lives as long as the process.
   using Farewell = std::function<QCoro::Task<void>()>;
   void addFarewellForProcess(QString area, Farewell farewell);
   // Runs every farewell; one that throws is logged and the next still runs.

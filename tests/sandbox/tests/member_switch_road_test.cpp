@@ -5,15 +5,17 @@
 // B's own records, and no service hears A's tokens after A signed out (every fake refuses them and
 // keeps what carried one). Then A alone, with a second organisation: a chat window and a call open
 // in the first, A switches organisation from the settings' workspace row, and the workspace is the
-// second organisation's with nothing of the first left open or sent under the first organisation's
-// application tokens. And a switch the second organisation's service refuses: the window stays,
-// and what is asked next is asked of the first organisation.
+// second organisation's with nothing of the first left open, and nothing sent under the first
+// organisation's application tokens once the second took A but the call's one leave. And a switch
+// the second organisation's service refuses: the window and the call stay, no leave goes out, and
+// what is asked next is asked of the first organisation.
 #include "sandbox/road_fixture.h"
 #include "sandbox/sign_in_road.h"
 #include "support/fake_core_service.h"
 #include "support/fake_notifications_service.h"
 #include "support/livekit_server.h"
 
+#include <QRegularExpression>
 #include <QTest>
 #include <algorithm>
 
@@ -314,20 +316,30 @@ TEST_F(MemberSwitchRoadTest, AnOrganisationSwitchLeavesNothingOfTheOrganisationL
       kPatienceMs))
       << context();
   EXPECT_TRUE(waitUntil([&] { return !aInRoom(); }, kPatienceMs)) << context();
-  // The call left while the first organisation's tokens were good: the service and the room each
-  // heard one leave (a refused one would be among the stale requests below).
+  // The call left once the second organisation had taken A, under the first organisation's
+  // tokens, which its services still take: the service and the room each heard one leave.
   const auto& calls = sandbox->chat().calls;
   ASSERT_FALSE(calls.isEmpty()) << context();
-  const QString leave = QStringLiteral("/api/calls/") +
+  const QString leave = QStringLiteral("chat POST /api/calls/") +
                         QString::fromStdString(calls.last().value("id", std::string())) +
                         QStringLiteral("/leave/");
-  EXPECT_TRUE(waitUntil(
-      [&] {
-        return sandbox->timesServed(QStringLiteral("chat"), QStringLiteral("POST"), leave) == 1;
-      },
-      kPatienceMs))
+  EXPECT_TRUE(waitUntil([&] { return sandbox->served().count(leave) == 1; }, kPatienceMs))
       << context();
   EXPECT_EQ(sandbox->rooms().leavesFrom(QLatin1String(Sandbox::kRoomIdentityOfA)), 1) << context();
+  // The second organisation's profile was asked for before the leave went.
+  qsizetype profileReadsBeforeTheSecond = 0;
+  for (const RecordedRequest& r : sandbox->core().requests()) {
+    if (r.path != QStringLiteral("/users/login/user/")) continue;
+    if (r.json().value("domain_name", std::string()) == Sandbox::kSecondDomain) break;
+    ++profileReadsBeforeTheSecond;
+  }
+  const QStringList served = sandbox->served();
+  const qsizetype leaveAt = served.indexOf(leave);
+  ASSERT_GE(leaveAt, 0) << context();
+  EXPECT_GT(served.mid(0, leaveAt).count(QStringLiteral("core POST /users/login/user/")),
+            profileReadsBeforeTheSecond)
+      << "the call was left before the second organisation took the member\n"
+      << context();
   EXPECT_TRUE(
       waitUntil([&] { return !tree->find(kFrame, QStringLiteral("Bogdan Barbu")); }, kPatienceMs))
       << "a window of the first organisation stayed open\n"
@@ -350,7 +362,9 @@ TEST_F(MemberSwitchRoadTest, AnOrganisationSwitchLeavesNothingOfTheOrganisationL
   EXPECT_FALSE(tree->find(kPageTab, QStringLiteral("Chat"))) << context();
   EXPECT_FALSE(tree->find(button, QStringLiteral("CRM"))) << context();
 
-  // Nothing went out under the first organisation's application tokens after the switch.
+  // Nothing but the call's leave went out under the first organisation's application tokens
+  // after the second took the member.
+  EXPECT_EQ(sandbox->requestsUnderALeftOrganisation(), QStringList{leave}) << context();
   EXPECT_EQ(sandbox->staleRequests(), QStringList{}) << context();
 }
 
@@ -381,12 +395,19 @@ TEST_F(MemberSwitchRoadTest, AnOrganisationThatRefusesTheMemberLeavesTheWorkspac
   desktop->saveScreenshot(QStringLiteral("refused-3-refused"));
 
   // The workspace never left the first organisation: the conversation's window stays open and the
-  // member never left the first organisation at the service. The call was left before the second
-  // organisation was asked, while the first one's tokens were good.
+  // member never left the first organisation at the service. The call goes on: no leave reached
+  // the service or the room, A is still in the room, and the call page still offers its hang-up.
   EXPECT_TRUE(tree->find(kFrame, QStringLiteral("Bogdan Barbu"))) << context();
   EXPECT_EQ(sandbox->core().currentDomainOf.value(QLatin1String(Sandbox::kMemberA.email)),
             QLatin1String(Sandbox::kDomain));
-  EXPECT_EQ(sandbox->rooms().leavesFrom(QLatin1String(Sandbox::kRoomIdentityOfA)), 1) << context();
+  const auto leaves = [&] {
+    return sandbox->served().filter(QRegularExpression(QStringLiteral("^chat POST .*/leave/$")));
+  };
+  EXPECT_EQ(leaves(), QStringList{}) << context();
+  EXPECT_EQ(sandbox->rooms().leavesFrom(QLatin1String(Sandbox::kRoomIdentityOfA)), 0) << context();
+  EXPECT_TRUE(aInRoom()) << context();
+  EXPECT_TRUE(tree->find(button, QStringLiteral("Hang up"))) << "the call is no longer shown\n"
+                                                             << context();
 
   // The next request carries the first organisation: the notification settings read under it.
   const qsizetype asked = sandbox->notifications().server().requests().size();
@@ -415,6 +436,10 @@ TEST_F(MemberSwitchRoadTest, AnOrganisationThatRefusesTheMemberLeavesTheWorkspac
       << context();
   EXPECT_TRUE(tree->find(kPageTab, QStringLiteral("Chat"))) << context();
   desktop->saveScreenshot(QStringLiteral("refused-5-first-organisation"));
+  // Still in the call after the member went on working in the first organisation.
+  EXPECT_EQ(leaves(), QStringList{}) << context();
+  EXPECT_TRUE(aInRoom()) << context();
+  EXPECT_EQ(sandbox->requestsUnderALeftOrganisation(), QStringList{}) << context();
   EXPECT_EQ(sandbox->staleRequests(), QStringList{}) << context();
 }
 

@@ -45,6 +45,44 @@ protected:
     return runTask(client->fetch(std::move(options)));
   }
 
+  static HttpResult send(const QString& base, QByteArray method, const QString& path,
+                         const QList<std::pair<QByteArray, QByteArray>>& headers, Json body,
+                         QList<std::pair<QString, QString>> query = {}) {
+    auto client = NetworkUtil().buildDio({}, base);
+    HttpRequestOptions options = client->request(std::move(method), path);
+    for (const auto& [name, value] : headers) options.headers.set(name, value);
+    options.queryParameters = std::move(query);
+    if (!body.is_null()) options.body = std::move(body);
+    return runTask(client->fetch(std::move(options)));
+  }
+  static int status(const HttpResult& answer) {
+    return answer ? answer->statusCode : answer.error().response->statusCode;
+  }
+  // The notification templates asked for with that application token (the service checks it):
+  // the answer's status.
+  int catalogueWith(const QByteArray& token) const {
+    return status(send(QStringLiteral("https://") + sandbox->notifications().host() + '/', "GET",
+                       QStringLiteral("template/"), {{"SAAS-APP-TOKEN", token}}, Json(),
+                       {{"page", "1"}}));
+  }
+  // A's password sign-in at the core service: the "Authorization" value of its access token.
+  QByteArray signInA() const {
+    const auto tokens = send(QStringLiteral("https://") + sandbox->core().host() + '/', "POST",
+                             QStringLiteral("authorization/token/"), {},
+                             Json{{"username", Sandbox::kMemberA.email},
+                                  {"password", Sandbox::kPasswordA},
+                                  {"domain_name", Sandbox::kDomain}});
+    if (!tokens) return {};
+    return "Bearer " + QByteArray::fromStdString(tokens->data.value("access", std::string()));
+  }
+  // The token of the chat application in a profile answer.
+  static QByteArray chatTokenOf(const HttpResult& profile) {
+    for (const Json& app : profile->data.value("pinned_applications", Json::array()))
+      if (app["instance_type"].value("type", std::string()) == "chat")
+        return QByteArray::fromStdString(app.value("token", std::string()));
+    return {};
+  }
+
   QTemporaryDir dir;
   std::unique_ptr<Sandbox> sandbox;
 };
@@ -103,37 +141,13 @@ TEST_F(SandboxTest, PasswordSignInIssuesTokensThatRefreshRotates) {
 
 TEST_F(SandboxTest, EachSignInGetsApplicationTokensOfItsOwnAndASignOutEndsThem) {
   const QString core = QStringLiteral("https://") + sandbox->core().host() + '/';
-  const QString notifications = QStringLiteral("https://") + sandbox->notifications().host() + '/';
-  const auto send = [](const QString& base, QByteArray method, const QString& path,
-                       const QList<std::pair<QByteArray, QByteArray>>& headers, Json body,
-                       QList<std::pair<QString, QString>> query = {}) {
-    auto client = NetworkUtil().buildDio({}, base);
-    HttpRequestOptions options = client->request(std::move(method), path);
-    for (const auto& [name, value] : headers) options.headers.set(name, value);
-    options.queryParameters = std::move(query);
-    if (!body.is_null()) options.body = std::move(body);
-    return runTask(client->fetch(std::move(options)));
-  };
-  const auto status = [](const HttpResult& answer) {
-    return answer ? answer->statusCode : answer.error().response->statusCode;
-  };
   // The chat application's token reaches the notification settings: the service checks it.
-  const auto catalogueWith = [&](const QByteArray& token) {
-    return status(send(notifications, "GET", QStringLiteral("template/"),
-                       {{"SAAS-APP-TOKEN", token}}, Json(), {{"page", "1"}}));
-  };
-
   QSet<QString> earlier;
   QByteArray lastChatToken;
   for (int signIn = 1; signIn <= 3; ++signIn) {
     SCOPED_TRACE(signIn);
-    const auto tokens = send(core, "POST", QStringLiteral("authorization/token/"), {},
-                             Json{{"username", Sandbox::kMemberA.email},
-                                  {"password", Sandbox::kPasswordA},
-                                  {"domain_name", Sandbox::kDomain}});
-    ASSERT_TRUE(tokens.has_value());
-    const QByteArray bearer =
-        "Bearer " + QByteArray::fromStdString(tokens->data.value("access", std::string()));
+    const QByteArray bearer = signInA();
+    ASSERT_FALSE(bearer.isEmpty());
     const auto profile = send(core, "POST", QStringLiteral("users/login/user/"),
                               {{"Authorization", bearer}}, Json{{"domain_name", Sandbox::kDomain}});
     ASSERT_TRUE(profile.has_value());
@@ -161,6 +175,37 @@ TEST_F(SandboxTest, EachSignInGetsApplicationTokensOfItsOwnAndASignOutEndsThem) 
     EXPECT_EQ(catalogueWith(chatToken), 401);
   }
   EXPECT_EQ(sandbox->staleRequests().count(QStringLiteral("notifications GET /template/")), 5);
+}
+
+TEST_F(SandboxTest, AnOrganisationsApplicationTokensStayGoodWhileTheMemberWorksInAnother) {
+  const QString core = QStringLiteral("https://") + sandbox->core().host() + '/';
+  const QByteArray bearer = signInA();
+  ASSERT_FALSE(bearer.isEmpty());
+  const auto profileIn = [&](const char* domain) {
+    return send(core, "POST", QStringLiteral("users/login/user/"), {{"Authorization", bearer}},
+                Json{{"domain_name", domain}});
+  };
+  const auto first = profileIn(Sandbox::kDomain);
+  ASSERT_TRUE(first.has_value());
+  const QByteArray chatToken = chatTokenOf(first);
+  ASSERT_FALSE(chatToken.isEmpty());
+  EXPECT_EQ(catalogueWith(chatToken), 200);
+  EXPECT_EQ(sandbox->requestsUnderALeftOrganisation(), QStringList{});
+
+  // In the second organisation, the first one's chat token is still taken, and noted.
+  ASSERT_TRUE(profileIn(Sandbox::kSecondDomain).has_value());
+  EXPECT_EQ(catalogueWith(chatToken), 200);
+  EXPECT_EQ(sandbox->requestsUnderALeftOrganisation(),
+            QStringList{QStringLiteral("notifications GET /template/")});
+
+  // Back in the first, its profile answers the same tokens, and using them is no longer noted.
+  const auto back = profileIn(Sandbox::kDomain);
+  ASSERT_TRUE(back.has_value());
+  EXPECT_EQ(chatTokenOf(back), chatToken);
+  EXPECT_EQ(catalogueWith(chatToken), 200);
+  EXPECT_EQ(sandbox->requestsUnderALeftOrganisation(),
+            QStringList{QStringLiteral("notifications GET /template/")});
+  EXPECT_EQ(sandbox->staleRequests(), QStringList{});
 }
 
 TEST_F(SandboxTest, NotificationSettingsOfTheChatApplicationAreStoredAndReadBack) {
