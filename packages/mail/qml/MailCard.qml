@@ -100,11 +100,13 @@ Item {
                 MailIconButton { Layout.alignment: Qt.AlignTop; iconName: "forward"; tip: "Forward"; onClicked: card.reply(card.message.id, "forward") }
                 MailIconButton {
                     id: more
+                    objectName: "mailCardMore"
                     Layout.alignment: Qt.AlignTop
                     iconName: "more"; tip: "More"
                     onClicked: moreMenu.open()
                     Menu {
                         id: moreMenu
+                        objectName: "mailCardMenu"
                         y: more.height
                         MailMenuItem { value: "star"; iconName: "star"; text: card.message.starred ? "Unstar" : "Star"; onTriggered: card.page.toggleStar(card.message.id) }
                         MailMenuItem {

@@ -138,11 +138,15 @@ Rectangle {
                     width: parent.width; spacing: 6
                     Repeater { model: reader.reading.tags || []; MailTagChip { tag: modelData } }
                 }
+                // One card per message of the conversation, kept while the conversation keeps its
+                // messages: an answer that changes a card's marks updates it in place, so a menu
+                // the member opened on a card stays open under the pointer.
                 Repeater {
-                    model: reader.reading.messages || []
+                    model: (reader.reading.messages || []).map(m => m.id)
                     MailCard {
+                        required property int index
                         page: reader.page
-                        message: modelData
+                        message: (reader.reading.messages || [])[index] || ({})
                         canCollapse: reader.reading.many === true
                         onReply: (id, kind) => reader.reply(id, kind)
                     }

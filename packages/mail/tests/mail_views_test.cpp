@@ -1,6 +1,6 @@
 // The mail page offscreen with an in-memory mailbox: both layouts by width, the unavailable views,
 // an HTML body with pictures and a folded quote, the compose pane's errors and a drag onto a
-// folder. Snapshots go to TARVO_SNAPSHOT_DIR.
+// folder, and a card menu that stays open while answers arrive. Snapshots go to TARVO_SNAPSHOT_DIR.
 #include "mail/mail_page_model.h"
 #include "mail/mail_theme.h"
 #include "ui_kit/tests/kit_engine.h"
@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <QBuffer>
 #include <QImage>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickTextDocument>
@@ -16,6 +17,7 @@
 #include <QSettings>
 #include <QTest>
 #include <QTextDocument>
+#include <functional>
 
 #include "desktop/app_router.h"
 #include "mail_fakes.h"
@@ -258,6 +260,51 @@ TEST_F(MailViews, TheReaderMenusUseTheMailEntryAndReportSpamInTheDangerColour) {
   EXPECT_EQ(repository->updates.last().isStarred, true);
   view->settle();
   EXPECT_EQ(view->text("mailMenu_star"), "Unstar");
+}
+
+// A card's menu stays with the member who opened it: answers arriving meanwhile (the mailbox's
+// reload, a change to another card, to this card's own marks) update the open card in place and
+// leave its menu open.
+TEST_F(MailViews, ACardsMenuStaysOpenWhileAnswersArrive) {
+  MailMessageEntity earlier = msg("m0", "t1");
+  earlier.from = {"ana@x.org", "Ana Pop"};
+  MailMessageEntity latest = repository->pages["in"].first();
+  latest.isRead = true;
+  repository->threadAnswer = {earlier, latest};
+  load(1280, 820);
+  waitListed();
+  page()->open("m1");
+  ASSERT_TRUE(waitUntil([this] {
+    return !controller->opening && controller->thread.size() == 2 && !controller->changingFlags();
+  }));
+  view->settle();
+  const QPointer<QQuickItem> card = view->item("mailCard_m1");
+  ASSERT_TRUE(card);
+  QQuickItem* more = card->findChild<QQuickItem*>("mailCardMore");
+  const QPointer<QObject> menu = card->findChild<QObject*>("mailCardMenu");
+  ASSERT_TRUE(more && menu);
+  ASSERT_TRUE(view->click(more));
+  view->settle();
+  ASSERT_TRUE(menu->property("opened").toBool());
+  const struct {
+    const char* what;
+    std::function<void()> answer;
+    bool starred;
+  } table[] = {
+      {"the mailbox reloaded", [this] { page()->loadMailbox(); }, false},
+      {"another card starred", [this] { page()->toggleStar("m0"); }, false},
+      {"this card starred", [this] { page()->toggleStar("m1"); }, true},
+  };
+  for (const auto& row : table) {
+    SCOPED_TRACE(row.what);
+    row.answer();
+    ASSERT_TRUE(waitUntil([this] { return !controller->changingFlags(); }));
+    view->settle();
+    ASSERT_TRUE(card && menu);
+    EXPECT_EQ(view->item("mailCard_m1"), card.data());
+    EXPECT_TRUE(menu->property("opened").toBool());
+    EXPECT_EQ(card->property("message").toMap().value("starred").toBool(), row.starred);
+  }
 }
 
 TEST_F(MailViews, ALongSenderNameIsCutBeforeTheDateAndAShortOneIsNot) {
