@@ -10,6 +10,9 @@ Column {
     objectName: "desktopOrganizationField"
     property var controller
     property bool open: false
+    // While a press would not reach it, the row opens nothing and is not offered to assistive
+    // tools.
+    property bool pressable: true
     onOpenChanged: open ? panel.open() : panel.close()
     width: parent ? parent.width : 360
     spacing: Theme.spacingS
@@ -29,7 +32,8 @@ Column {
         Accessible.role: Accessible.ComboBox
         Accessible.name: I18n.t("organization") + I18n.refresh
         Accessible.description: field.controller.selectedIndex >= 0 ? field.controller.selectedName : ""
-        Accessible.onPressAction: field.open = !field.open
+        Accessible.ignored: !field.pressable
+        Accessible.onPressAction: if (field.pressable) field.open = !field.open
         Rectangle { visible: field.open; anchors.fill: parent; anchors.margins: -4; radius: 20; color: Theme.transparent; border.width: 3; border.color: Theme.focus }
         Row {
             x: 12; anchors.verticalCenter: parent.verticalCenter
@@ -61,7 +65,7 @@ Column {
             }
             AppIcon { name: field.open ? "chevronUp" : "chevronDown"; width: 16; height: 16; color: Theme.textMuted; anchors.verticalCenter: parent.verticalCenter }
         }
-        MouseArea { objectName: "organizationFieldTap"; anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: field.open = !field.open }
+        MouseArea { objectName: "organizationFieldTap"; anchors.fill: parent; enabled: field.pressable; cursorShape: Qt.PointingHandCursor; onClicked: field.open = !field.open }
 
         // The list: closed by Escape or a press outside it.
         Popup {

@@ -5,6 +5,8 @@ Item {
     id: reveal
     property bool shown: true
     default property alias content: holder.data
+    // Shown at full height. While it grows, the part still clipped away takes no press.
+    readonly property bool open: shown && height >= holder.childrenRect.height - 0.5
     width: parent ? parent.width : holder.childrenRect.width
     clip: height < holder.childrenRect.height - 0.5  // only while it grows or shrinks, so a drop-down can overflow
     opacity: shown ? 1 : 0

@@ -7,6 +7,11 @@ Column {
     id: form
     property var controller
     property bool wide: true
+    // Whether a press reaches the form: the page's busy overlay takes them while it is up.
+    property bool pressable: true
+    // The organisation row takes a press once it stands at full height and nothing is about to
+    // cover it: the selected organisation's methods bring the overlay while they are looked up.
+    readonly property bool organizationPressable: pressable && organizationReveal.open && !controller.methodsLoading
     signal openPicker()
     width: parent ? parent.width : 360
     spacing: Theme.spacingL
@@ -44,19 +49,21 @@ Column {
         }
     }
     RevealWidget {
+        id: organizationReveal
         shown: form.controller.hasOrganizations
         z: 10
         Loader { width: form.width; sourceComponent: form.wide ? wideOrganization : narrowOrganization }
     }
     Component {
         id: wideOrganization
-        DesktopOrganizationField { controller: form.controller; width: form.width }
+        DesktopOrganizationField { controller: form.controller; width: form.width; pressable: form.organizationPressable }
     }
     Component {
         id: narrowOrganization
         SelectableFieldWidget {
             objectName: "narrowOrganizationField"
             width: form.width
+            enabled: form.organizationPressable
             labelKey: "organizations"; hintKey: "choose_organization"
             hasValue: form.controller.selectedIndex >= 0
             choiceText: form.controller.selectedName

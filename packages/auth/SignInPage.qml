@@ -100,7 +100,7 @@ Rectangle {
                 spacing: Theme.spacingXl
                 Item { width: 1; height: page.height / 10 }
                 HeaderTextWidget { width: parent.width; titleKey: "log_in"; subtitleKey: signIn.descriptionKey }
-                SignInForm { controller: signIn; wide: false; width: parent.width; onOpenPicker: { Qt.inputMethod.hide(); signIn.openOrganizationPicker() } }
+                SignInForm { controller: signIn; wide: false; width: parent.width; pressable: !page.overlayBusy; onOpenPicker: { Qt.inputMethod.hide(); signIn.openOrganizationPicker() } }
                 RevealWidget { shown: signIn.methodsLoaded; SocialAuthSectionWidget { controller: signIn; width: narrowColumn.width } }
             }
         }
@@ -126,7 +126,7 @@ Rectangle {
             spacing: 20
             Text { objectName: "signInTitle"; text: I18n.t("log_in") + I18n.refresh; font: TextStyles.bold(32); color: Theme.textPrimary }
             Text { textFormat: Text.PlainText; objectName: "signInDescription"; width: parent.width; wrapMode: Text.Wrap; text: I18n.t(signIn.descriptionKey) + I18n.refresh; font: TextStyles.regular(Theme.fontBodyLarge); color: Theme.textSubtle }
-            SignInForm { controller: signIn; wide: true; width: parent.width; z: 10 }
+            SignInForm { controller: signIn; wide: true; width: parent.width; pressable: !page.overlayBusy; z: 10 }
             RevealWidget { shown: signIn.methodsLoaded; SocialAuthSectionWidget { controller: signIn; width: parent.width } }
             RevealWidget {
                 shown: !signIn.hasOrganizations

@@ -16,6 +16,7 @@
 
 #include <QTimer>
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -227,14 +228,25 @@ void SignInController::loadAuthMethods() {
   emit methodsChanged();
   const quint64 generation = selectionGeneration_;
   const OrganizationItem s = *selected;
+  const quint64 load = ++methodsLoads_;
+  methodsLoad_ = load;
+  emit methodsLoadingChanged();
+  // Both steps hold it: the load has ended when neither does, also when making the organisation
+  // current failed and the look-up never started.
+  const std::shared_ptr<void> underWay(nullptr,
+                                       [self = QPointer<SignInController>(this), load](void*) {
+                                         if (!self || self->methodsLoad_ != load) return;
+                                         self->methodsLoad_.reset();
+                                         emit self->methodsLoadingChanged();
+                                       });
   launchUseCaseNoEitherNoReturn<SetOrganizationParams>(
       useCase<SetOrganizationUseCase>(), SetOrganizationParams{s.domainName, s.id}, {},
-      [this, s, generation] {
+      [this, s, generation, underWay] {
         // The account core's method look-up: only the kinds the organisation has enabled.
         launchUseCase<QList<AuthMethodEntity>, GetAuthMethodsParams>(
             useCase<GetAuthMethodsUseCase>(), GetAuthMethodsParams{s.domainName},
             {QStringLiteral("getAuthMethods")},
-            [this, generation](const Either<QList<AuthMethodEntity>>& result) {
+            [this, generation, underWay](const Either<QList<AuthMethodEntity>>& result) {
               if (!result) return;
               QStringList enabled;
               for (const auto& m : *result)

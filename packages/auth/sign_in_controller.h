@@ -32,6 +32,7 @@ class SignInController : public BaseGetXController {
   Q_PROPERTY(bool formAllowed READ formAllowed NOTIFY methodsChanged)
   Q_PROPERTY(bool codeMode READ codeMode NOTIFY codeModeChanged)
   Q_PROPERTY(bool isLoading READ isLoading NOTIFY pendingIdsChanged)
+  Q_PROPERTY(bool methodsLoading READ methodsLoading NOTIFY methodsLoadingChanged)
   Q_PROPERTY(QString descriptionKey READ descriptionKey NOTIFY methodsChanged)
   Q_PROPERTY(QString helpKey READ helpKey NOTIFY methodsChanged)
   // The method section: "column" (main button, divider when more methods, compact row),
@@ -61,6 +62,10 @@ public:
 
   const std::optional<QList<AuthMethodType>>& allowedMethods() const { return allowedMethods_; }
   bool methodsLoaded() const { return allowedMethods_.has_value(); }
+  // The selected organisation is being made current or its methods looked up. The busy overlay
+  // comes only with the look-up, so the organisation row waits for the whole of it, however it
+  // ends.
+  bool methodsLoading() const { return methodsLoad_.has_value(); }
   QStringList methodNames() const;
   bool formAllowed() const;
   bool codeMode() const { return codeMode_; }
@@ -126,6 +131,7 @@ signals:
   void passwordChanged();
   void organizationsChanged();
   void methodsChanged();
+  void methodsLoadingChanged();
   void codeModeChanged();
   void sectionChanged();
 
@@ -151,6 +157,8 @@ private:
   QList<VerticalSelectableItem> organizations_;
   quint64 selectionGeneration_ = 0;  // bumps whenever the selected item changes identity
   std::optional<QList<AuthMethodType>> allowedMethods_;
+  quint64 methodsLoads_ = 0;            // counts the loads started
+  std::optional<quint64> methodsLoad_;  // the load under way, when one is
   bool codeMode_ = false;
   std::optional<QString> socialState_;
 };

@@ -49,6 +49,16 @@ protected:
         .toStdString();
   }
 
+  // Resizes the main window and waits until it has that size.
+  bool resizeTo(const QSize& size) {
+    // In the screen's corner, so that the whole window stays on the screen.
+    return desktop->moveWindow(QStringLiteral("Tarvo"), QPoint(0, 0)) &&
+           desktop->resizeWindow(QStringLiteral("Tarvo"), size) &&
+           waitUntil(
+               [&] { return desktop->windowGeometry(QStringLiteral("Tarvo")).size() == size; },
+               kPatienceMs);
+  }
+
   // Whether one of the program's windows is the active one (the desktop's focus is on it).
   bool windowActive() {
     for (const auto& frame : tree->findAll(QStringLiteral("frame")))

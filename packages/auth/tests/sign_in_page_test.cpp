@@ -6,6 +6,8 @@
 
 #include "support/dark_theme.h"
 
+#include <QQmlContext>
+#include <QQmlProperty>
 #include <QTest>
 
 namespace {
@@ -494,6 +496,79 @@ TEST_F(SignInPageTest, NarrowLayoutPicksTheOrganisationInASheet) {
   }));
   ASSERT_TRUE(view->click("navBarBack"));
   EXPECT_EQ(opened.last(), "back");
+}
+
+// The narrow page's organisation field, as a person and assistive tools meet it.
+class NarrowOrganisationFieldTest : public SignInPageTest {
+protected:
+  // The page after "next" with the address; Alpha and Beta are found.
+  void lookUpNarrow() {
+    serveOrganizations({{1, "Alpha", "alpha"}, {2, "Beta", "beta"}});
+    loadPage("sign_in", {}, {420, 760});
+    type("emailField", "ana@example.org");
+    ASSERT_TRUE(view->click("nextButtonNarrow"));
+  }
+  QQuickItem* pressLayer() {
+    auto* field = view->item("narrowOrganizationField");
+    return field ? field->findChild<QQuickItem*>("editTextPressLayer") : nullptr;
+  }
+  // Assistive tools are shown it (a person hears of it) exactly when it takes a press.
+  bool offered() {
+    QQuickItem* layer = pressLayer();
+    const bool shown = layer && layer->isVisible();
+    const bool heard =
+        shown && !QQmlProperty(layer, "Accessible.ignored", qmlContext(layer)).read().toBool();
+    EXPECT_EQ(heard, shown && layer->property("enabled").toBool());
+    return heard;
+  }
+  // The member's one press, the moment the field is offered (and the kit's guard against a
+  // double tap, open for 400 ms after the last press, has closed): it opens the picker.
+  bool pressOnceOffered() {
+    if (!waitUntil([&] { return offered(); }, 10000)) return false;
+    if (!waitUntil([&] { return !pressLayer()->property("windowOpen").toBool(); }, 5000))
+      return false;
+    opened.clear();
+    view->click(pressLayer());
+    return !opened.isEmpty() && opened.last() == "organizationPicker|Alpha,Beta";
+  }
+};
+
+// While the row still grows into place, the part of it not yet shown takes no press.
+TEST_F(NarrowOrganisationFieldTest, PressedTheMomentItIsOfferedItOpensThePicker) {
+  serveMethods("alpha", {"password"});
+  lookUpNarrow();
+  EXPECT_TRUE(pressOnceOffered()) << "the press went nowhere";
+}
+
+// While the selected organisation is made current and its methods are looked up, the busy
+// overlay comes over the row; it is offered again once that ended, also when it failed.
+TEST_F(NarrowOrganisationFieldTest, ItIsNotOfferedWhileTheMethodsAreLookedUp) {
+  const auto methodsHeld = std::make_shared<StubGate>();
+  server->on("GET", "/organizations/info/alpha/",
+             StubResponse::json(methods({"password"})).heldBy(methodsHeld));
+  server->on("GET", "/organizations/info/beta/",
+             StubResponse::json(Json{{"detail", "unavailable"}}, 503));
+  lookUpNarrow();
+  ASSERT_TRUE(waitUntil([&] { return methodsHeld->heldCount() == 1; }));
+  settleAnimations();
+  ASSERT_TRUE(view->item("busyOverlay")->isVisible());
+  EXPECT_FALSE(offered()) << "offered under the busy overlay";
+  methodsHeld->open();
+  EXPECT_TRUE(pressOnceOffered()) << "the press went nowhere";
+
+  // Beta's look-up fails.
+  ASSERT_TRUE(pickInSheet);
+  pickInSheet(1);
+  ASSERT_TRUE(waitUntil([&] { return !snackBars.isEmpty(); }));
+  EXPECT_FALSE(controller()->methodsLoaded());
+  EXPECT_TRUE(pressOnceOffered()) << "the row stayed closed after a failed look-up";
+
+  // Alpha cannot be made current, so no look-up starts.
+  storage->failWrites = true;
+  pickInSheet(0);
+  ASSERT_TRUE(waitUntil([&] { return snackBars.size() == 2; }));
+  EXPECT_EQ(requestsTo("/organizations/info/alpha/"), 1);
+  EXPECT_TRUE(pressOnceOffered()) << "the row stayed closed after the organisation was refused";
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "desktop/navigator.h"
 
 #include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlProperty>
 
 namespace {
 
@@ -114,11 +116,14 @@ TEST_F(SignedOutWindowTest, TheNarrowOrganisationFieldOpensThePickerSheet) {
   ASSERT_TRUE(view->click("nextButtonNarrow"));
   ASSERT_TRUE(waitUntil([&] { return controller->methodsLoaded(); }));
   ASSERT_TRUE(shows("narrowOrganizationField"));
-  auto* field = view->item("narrowOrganizationField");
+  auto* layer = view->item("narrowOrganizationField")->findChild<QQuickItem*>("editTextPressLayer");
   const int routesBefore = int(routes().size());
-  // Pressed as assistive technology presses it.
-  ASSERT_TRUE(
-      QMetaObject::invokeMethod(field->findChild<QQuickItem*>("editTextPressLayer"), "press"));
+  // Pressed as assistive technology presses it, once it is offered there (its row has grown into
+  // place).
+  ASSERT_TRUE(waitUntil([&] {
+    return !QQmlProperty(layer, "Accessible.ignored", qmlContext(layer)).read().toBool();
+  }));
+  ASSERT_TRUE(QMetaObject::invokeMethod(layer, "press"));
   ASSERT_TRUE(shows("sheetOrganization_1"));
   EXPECT_EQ(routes().size(), routesBefore + 1);
   view->snapshot("sign_in_narrow_organization_picker");

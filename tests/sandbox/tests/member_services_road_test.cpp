@@ -64,12 +64,7 @@ TEST_P(MemberServicesRoadTest, ThePresenceIsSentAKnockAMessageAndARingAlertAndTh
                     {"first_name", Sandbox::kMemberB.firstName},
                     {"last_name", Sandbox::kMemberB.lastName}};
   sandbox->chat().knockAs(bogdan, QLatin1String(Sandbox::kOfficeRoomA));
-  ASSERT_TRUE(
-      desktop->moveWindow(QStringLiteral("Tarvo"), QPoint(0, 0)) &&
-      desktop->resizeWindow(QStringLiteral("Tarvo"), size) &&
-      waitUntil([&] { return desktop->windowGeometry(QStringLiteral("Tarvo")).size() == size; },
-                kPatienceMs))
-      << context();
+  ASSERT_TRUE(resizeTo(size)) << context();
   const QString personal = QStringLiteral("user:") + QLatin1String(Sandbox::kMemberA.ssoId);
   ASSERT_TRUE(sandbox->realtime().waitFor(
       [&] { return !sandbox->realtime().subscribers(personal).isEmpty(); }, kPatienceMs))
@@ -129,12 +124,6 @@ INSTANTIATE_TEST_SUITE_P(Widths, MemberServicesRoadTest,
 class MemberServicesCrossingRoadTest : public RoadFixture {
 protected:
   MemberServicesCrossingRoadTest() { windowSize = QSize(1280, 820); }
-  bool resized(const QSize& size) const {
-    return desktop->resizeWindow(QStringLiteral("Tarvo"), size) &&
-           waitUntil(
-               [&] { return desktop->windowGeometry(QStringLiteral("Tarvo")).size() == size; },
-               kPatienceMs);
-  }
   // The channels the program holds a subscription to, each with how many it holds
   // ("user:a x1"): what it asked for less what it gave up.
   QStringList heldSubscriptions() const {
@@ -178,11 +167,11 @@ TEST_F(MemberServicesCrossingRoadTest, ATaskSheetStaysOpenAcrossTheWidthsAndNoth
   ASSERT_TRUE(desktop->type(title)) << context();
 
   // Narrowed to the compact workspace and widened back, the sheet stays with what was written.
-  ASSERT_TRUE(resized(QSize(600, 760))) << context();
+  ASSERT_TRUE(resizeTo(QSize(600, 760))) << context();
   ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Add task"), kPatienceMs))
       << context();
   desktop->saveScreenshot(QStringLiteral("member-crossing-narrow-sheet"));
-  ASSERT_TRUE(resized(QSize(1280, 820))) << context();
+  ASSERT_TRUE(resizeTo(QSize(1280, 820))) << context();
   const auto name = tree->waitFor(atspi_role::textField, QStringLiteral("Task name"), kPatienceMs);
   ASSERT_TRUE(name) << context();
   EXPECT_EQ(tree->text(*name), title) << context();
@@ -220,7 +209,7 @@ TEST_F(MemberServicesCrossingRoadTest, ATaskSheetStaysOpenAcrossTheWidthsAndNoth
                                       crossing % 2 == 0 ? QSize(600, 760) : QSize(1280, 820)))
         << context();
   }
-  ASSERT_TRUE(resized(QSize(1280, 820))) << context();
+  ASSERT_TRUE(resizeTo(QSize(1280, 820))) << context();
   const QString callId = sandbox->ringAFromB();
   ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Video"), kPatienceMs))
       << "the incoming-call alert\n"

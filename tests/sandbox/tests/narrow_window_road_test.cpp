@@ -73,15 +73,6 @@ protected:
   bool isGone(const QString& role, const QString& name) {
     return waitUntil([&] { return !tree->find(role, name); }, kPatienceMs);
   }
-  // Resizes the main window and waits until it has that size.
-  bool resizeTo(const QSize& size) {
-    // In the screen's corner, so that the whole window stays on the screen.
-    return desktop->moveWindow(QStringLiteral("Tarvo"), QPoint(0, 0)) &&
-           desktop->resizeWindow(QStringLiteral("Tarvo"), size) &&
-           waitUntil(
-               [&] { return desktop->windowGeometry(QStringLiteral("Tarvo")).size() == size; },
-               kPatienceMs);
-  }
   // The desktop shell's rail shows (its chat tile), or the compact tab bar's conversations tab.
   bool showsShell() {
     return tree->waitFor(kPageTab, QStringLiteral("Chat"), kPatienceMs).has_value();

@@ -48,12 +48,7 @@ TEST_P(NotificationTapRoadTest, ATappedNotificationOpensItsConversationAndTheBad
                                               QLatin1String(Sandbox::kPasswordA), shot("sign-in-"));
   ASSERT_TRUE(failed.isEmpty()) << failed.toStdString() << "\n" << context();
   const QSize size(GetParam(), GetParam() < 900 ? 760 : 820);
-  ASSERT_TRUE(
-      desktop->moveWindow(QStringLiteral("Tarvo"), QPoint(0, 0)) &&
-      desktop->resizeWindow(QStringLiteral("Tarvo"), size) &&
-      waitUntil([&] { return desktop->windowGeometry(QStringLiteral("Tarvo")).size() == size; },
-                kPatienceMs))
-      << context();
+  ASSERT_TRUE(resizeTo(size)) << context();
   ASSERT_TRUE(sandbox->realtime().waitFor(
       [&] { return !sandbox->realtime().subscribers(Sandbox::personalChannelOfA()).isEmpty(); },
       kPatienceMs))
