@@ -54,7 +54,7 @@ public:
   // The organisation (domain name) each member last read the profile of: the one the member
   // works in. Reading another's profile moves the member there and tells `onOrganizationLeft`
   // the member and the profile answered for the organisation left (its applications and their
-  // tokens), so a test can refuse what belonged to it.
+  // tokens), so a test can follow what is still sent under it.
   QMap<QString, QString> currentDomainOf;
   std::function<void(const QString& member, const Json& leftProfile)> onOrganizationLeft;
   // Told the member (e-mail address) whose bearer token a sign-out carried.
