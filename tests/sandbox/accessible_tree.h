@@ -23,6 +23,12 @@ inline const QString radioButton = QStringLiteral("radio button");
 inline const QString dialog = QStringLiteral("dialog");
 inline const QString comboBox = QStringLiteral("combo box");
 inline const QString textField = QStringLiteral("text");
+inline const QString label = QStringLiteral("label");
+inline const QString panel = QStringLiteral("panel");
+inline const QString frame = QStringLiteral("frame");
+inline const QString pageTab = QStringLiteral("page tab");
+inline const QString listItem = QStringLiteral("list item");
+inline const QString menuItem = QStringLiteral("menu item");
 // Qt's name for ATSPI_ROLE_ALERT (a snack bar, say).
 inline const QString alert = QStringLiteral("alert message");
 }  // namespace atspi_role

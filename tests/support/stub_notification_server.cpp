@@ -63,6 +63,8 @@ QDBusConnection PrivateSessionBus::client() {
 
 bool serveNotificationsOn(const QString& address, const QString& connectionName,
                           StubNotificationServer& stub) {
+  // A connection name used before would give the bus of an earlier start: serve on a new one.
+  QDBusConnection::disconnectFromBus(connectionName);
   QDBusConnection server = QDBusConnection::connectToBus(address, connectionName);
   return server.isConnected() &&
          server.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &stub,

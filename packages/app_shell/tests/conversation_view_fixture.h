@@ -176,6 +176,20 @@ protected:
     return waitUntil([&] { return chat->heldCount() == 1; }, 20000);
   }
 
+  // With a send held by `chat->holdIf`, the view goes on to the budget conversation; once that
+  // shows, the service answers and the send ends. False when the budget conversation never showed.
+  template <class Sending>
+  bool goOnToTheBudgetChatThenAnswer(const std::shared_ptr<MessagesController>& view,
+                                     Sending sending) {
+    view->open(QStringLiteral("c2"));
+    const bool shown = waitUntil(
+        [&] { return !view->isLoading() && texts(*view) == QStringList{"budget 1"}; }, 20000);
+    chat->holdIf = nullptr;
+    chat->releaseHeld();
+    runTask(std::move(sending));
+    return shown;
+  }
+
   static QStringList texts(const MessagesController& c) {
     QStringList out;
     for (const auto& row : c.chatController()->rows()) out << row.text;

@@ -125,13 +125,8 @@ TEST_F(View, ASendAnsweredAfterTheViewOpenedAnotherConversationStaysOutOfIt) {
   auto sending = view->sendMessage(QStringLiteral("for the design review"));
   ASSERT_TRUE(waitUntil([&] { return chat->heldCount() == 1; }));
 
-  view->open(QStringLiteral("c2"));
-  ASSERT_TRUE(waitUntil(
-      [&] { return !view->isLoading() && texts(*view) == QStringList{"budget 1"}; }, 20000))
+  ASSERT_TRUE(goOnToTheBudgetChatThenAnswer(view, std::move(sending)))
       << texts(*view).join("|").toStdString();
-  chat->holdIf = nullptr;
-  chat->releaseHeld();
-  runTask(std::move(sending));
   EXPECT_EQ(texts(*view), QStringList{"budget 1"});
   EXPECT_EQ(requestCount("POST", "/api/conversations/c1/messages/"), 1);
   EXPECT_EQ(requestCount("POST", "/api/conversations/c2/messages/"), 0);
@@ -157,13 +152,8 @@ TEST_F(View, ASendWhoseUploadEndsAfterTheViewOpenedAnotherConversationIsPostedTo
   auto sending = view->sendMessage(QStringLiteral("the minutes"));
   ASSERT_TRUE(waitUntil([&] { return chat->heldCount() == 1; }));
 
-  view->open(QStringLiteral("c2"));
-  ASSERT_TRUE(waitUntil(
-      [&] { return !view->isLoading() && texts(*view) == QStringList{"budget 1"}; }, 20000))
+  ASSERT_TRUE(goOnToTheBudgetChatThenAnswer(view, std::move(sending)))
       << texts(*view).join("|").toStdString();
-  chat->holdIf = nullptr;
-  chat->releaseHeld();
-  runTask(std::move(sending));
   EXPECT_EQ(texts(*view), QStringList{"budget 1"});
   EXPECT_EQ(requestCount("POST", "/api/conversations/c2/messages/"), 0);
   ASSERT_EQ(requestCount("POST", "/api/conversations/c1/messages/"), 1);

@@ -333,11 +333,9 @@ TEST_F(InertRoadTest, AMessageOfMarkupReachesTheNotificationServerEscaped) {
       conversation["name"] = toStd(hostile);
 
   ASSERT_NO_FATAL_FAILURE(startProgram());
-  // The session's notification server, one that reads markup in what it shows (on a connection of
-  // this start's bus: a name used before would give the bus of an earlier start).
+  // The session's notification server, one that reads markup in what it shows.
   StubNotificationServer server;
   server.capabilities << QStringLiteral("body-markup");
-  QDBusConnection::disconnectFromBus(QStringLiteral("inert-server"));
   ASSERT_TRUE(
       serveNotificationsOn(desktop->sessionBusAddress(), QStringLiteral("inert-server"), server));
   const QString failed =

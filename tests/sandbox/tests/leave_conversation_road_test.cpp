@@ -11,12 +11,12 @@ namespace leave_conversation_road {
 namespace {
 
 using atspi_role::button;
-
-const QString kListItem = QStringLiteral("list item");
-const QString kPageTab = QStringLiteral("page tab");
-const QString kMenuItem = QStringLiteral("menu item");
-const QString kPanel = QStringLiteral("panel");
-const QString kLabel = QStringLiteral("label");
+using atspi_role::frame;
+using atspi_role::label;
+using atspi_role::listItem;
+using atspi_role::menuItem;
+using atspi_role::pageTab;
+using atspi_role::panel;
 const QString kChannel = QStringLiteral("Northwind news");
 const QString kGroup = QStringLiteral("Launch plan");
 
@@ -46,14 +46,14 @@ protected:
   }
   // The main window shows the desktop shell's chat section: its rail and its list's tabs.
   bool mainWindowKeepsItsPage() {
-    return tree->waitFor(kPageTab, QStringLiteral("Chat"), kPatienceMs) &&
-           tree->waitFor(kPageTab, QStringLiteral("Chats"), kPatienceMs);
+    return tree->waitFor(pageTab, QStringLiteral("Chat"), kPatienceMs) &&
+           tree->waitFor(pageTab, QStringLiteral("Chats"), kPatienceMs);
   }
   // The main window's pane no longer shows the conversation left (its page, named after it, with
   // its composer) and asks for a pick, as with nothing chosen.
   bool mainPaneLeft(const QString& conversation) {
-    return waitUntil([&] { return !tree->find(kPanel, conversation); }, kPatienceMs) &&
-           tree->waitFor(kLabel, en("desktop_pick_conversation"), kPatienceMs);
+    return waitUntil([&] { return !tree->find(panel, conversation); }, kPatienceMs) &&
+           tree->waitFor(label, en("desktop_pick_conversation"), kPatienceMs);
   }
 };
 
@@ -62,9 +62,9 @@ TEST_F(LeaveConversationRoadTest, LeavingFromTheMainWindowAndFromANarrowChatWind
   ASSERT_TRUE(desktop->moveWindow(QStringLiteral("Tarvo"), QPoint(0, 0))) << context();
 
   // ---- From the main window: the group's profile, its settings, the question.
-  ASSERT_TRUE(press(kListItem, kGroup)) << context();
+  ASSERT_TRUE(press(listItem, kGroup)) << context();
   ASSERT_TRUE(openChatMenu()) << context();
-  ASSERT_TRUE(press(kMenuItem, QStringLiteral("Profile"))) << context();
+  ASSERT_TRUE(press(menuItem, QStringLiteral("Profile"))) << context();
   ASSERT_TRUE(press(button, en("chat_settings"))) << context();
   ASSERT_TRUE(press(button, en("leave_group"))) << context();
   ASSERT_TRUE(tree->waitFor(button, en("leave_action"), kPatienceMs)) << context();
@@ -73,7 +73,7 @@ TEST_F(LeaveConversationRoadTest, LeavingFromTheMainWindowAndFromANarrowChatWind
   ASSERT_TRUE(waitUntil([&] { return !isMember(Sandbox::kReadConversation); }, kPatienceMs))
       << "the service still counts the member\n"
       << context();
-  ASSERT_TRUE(waitUntil([&] { return !tree->find(kListItem, kGroup); }, kPatienceMs))
+  ASSERT_TRUE(waitUntil([&] { return !tree->find(listItem, kGroup); }, kPatienceMs))
       << "the group stayed in the list\n"
       << context();
   EXPECT_TRUE(waitUntil([&] { return !tree->find(button, en("leave_action")); }, kPatienceMs))
@@ -87,12 +87,11 @@ TEST_F(LeaveConversationRoadTest, LeavingFromTheMainWindowAndFromANarrowChatWind
   desktop->saveScreenshot(QStringLiteral("leave-2-main-left"));
 
   // ---- From the channel's own window, narrowed to its phone layout.
-  ASSERT_TRUE(press(kListItem, kChannel)) << context();
+  ASSERT_TRUE(press(listItem, kChannel)) << context();
   ASSERT_TRUE(openChatMenu()) << context();
-  ASSERT_TRUE(press(kMenuItem, en("open_in_new_window"))) << context();
-  ASSERT_TRUE(tree->waitFor(QStringLiteral("frame"), kChannel, kPatienceMs))
-      << "no chat window opened\n"
-      << context();
+  ASSERT_TRUE(press(menuItem, en("open_in_new_window"))) << context();
+  ASSERT_TRUE(tree->waitFor(frame, kChannel, kPatienceMs)) << "no chat window opened\n"
+                                                           << context();
   ASSERT_TRUE(desktop->resizeWindow(kChannel, {620, 700}));
   ASSERT_TRUE(desktop->moveWindow(kChannel, {660, 40}));
   QRect window;
@@ -114,11 +113,10 @@ TEST_F(LeaveConversationRoadTest, LeavingFromTheMainWindowAndFromANarrowChatWind
   ASSERT_TRUE(waitUntil([&] { return !isMember(Sandbox::kChannelConversation); }, kPatienceMs))
       << "the service still counts the member\n"
       << context();
-  ASSERT_TRUE(
-      waitUntil([&] { return !tree->find(QStringLiteral("frame"), kChannel); }, kPatienceMs))
+  ASSERT_TRUE(waitUntil([&] { return !tree->find(frame, kChannel); }, kPatienceMs))
       << "the chat window stayed\n"
       << context();
-  ASSERT_TRUE(waitUntil([&] { return !tree->find(kListItem, kChannel); }, kPatienceMs))
+  ASSERT_TRUE(waitUntil([&] { return !tree->find(listItem, kChannel); }, kPatienceMs))
       << "the channel stayed in the list\n"
       << context();
   EXPECT_TRUE(mainWindowKeepsItsPage()) << "the main window lost its page\n" << context();

@@ -43,7 +43,6 @@ TEST_P(MemberServicesRoadTest, ThePresenceIsSentAKnockAMessageAndARingAlertAndTh
   // The desktop's notification server, on this start's bus.
   StubNotificationServer notifications;
   const QString connection = QStringLiteral("member-services-notifications");
-  QDBusConnection::disconnectFromBus(connection);
   ASSERT_TRUE(serveNotificationsOn(desktop->sessionBusAddress(), connection, notifications));
   const QSize size = GetParam().size;
   const QString email = QLatin1String(Sandbox::kMemberA.email);

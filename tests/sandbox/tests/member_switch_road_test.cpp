@@ -24,18 +24,18 @@ namespace member_switch_road {
 using atspi_role::button;
 using atspi_role::comboBox;
 using atspi_role::dialog;
+using atspi_role::frame;
+using atspi_role::label;
+using atspi_role::listItem;
+using atspi_role::menuItem;
+using atspi_role::pageTab;
 using atspi_role::textField;
-const QString kPageTab = QStringLiteral("page tab");
-const QString kListItem = QStringLiteral("list item");
-const QString kMenuItem = QStringLiteral("menu item");
-const QString kFrame = QStringLiteral("frame");
-const QString kLabel = QStringLiteral("label");
 
 class MemberSwitchRoadTest : public RoadFixture {
 protected:
   // The launcher's Mail tile, once the member's applications have moved the tiles into place.
   void openMail() {
-    ASSERT_TRUE(press(kPageTab, QStringLiteral("Apps"))) << context();
+    ASSERT_TRUE(press(pageTab, QStringLiteral("Apps"))) << context();
     ASSERT_TRUE(tree->waitFor(button, QStringLiteral("Mail"), kPatienceMs)) << context();
     QTest::qWait(500);
     ASSERT_TRUE(press(button, QStringLiteral("Mail"))) << context();
@@ -67,8 +67,8 @@ protected:
   // window manager to raise the main window on a click), so the main window's controls can be
   // reached.
   void callBAndOpenTheirWindow(const QString& shots) {
-    ASSERT_TRUE(press(kPageTab, QStringLiteral("Chat"))) << context();
-    ASSERT_TRUE(press(kListItem, QStringLiteral("Bogdan Barbu, 2"))) << context();
+    ASSERT_TRUE(press(pageTab, QStringLiteral("Chat"))) << context();
+    ASSERT_TRUE(press(listItem, QStringLiteral("Bogdan Barbu, 2"))) << context();
     ASSERT_TRUE(press(button, QStringLiteral("Profile"))) << context();
     QTest::qWait(800);  // the profile panel slides in
     ASSERT_TRUE(press(button, QStringLiteral("Call"))) << context();
@@ -88,8 +88,8 @@ protected:
         kPatienceMs))
         << context();
     ASSERT_TRUE(desktop->click(more->centre()));
-    ASSERT_TRUE(press(kMenuItem, QStringLiteral("Open in new window"))) << context();
-    ASSERT_TRUE(tree->waitFor(kFrame, QStringLiteral("Bogdan Barbu"), kPatienceMs))
+    ASSERT_TRUE(press(menuItem, QStringLiteral("Open in new window"))) << context();
+    ASSERT_TRUE(tree->waitFor(frame, QStringLiteral("Bogdan Barbu"), kPatienceMs))
         << "no chat window opened\n"
         << context();
     desktop->saveScreenshot(shots + QStringLiteral("chat-window"));
@@ -110,7 +110,7 @@ protected:
     ASSERT_TRUE(workspace) << "the settings have no workspace row\n" << context();
     ASSERT_TRUE(desktop->click(workspace->centre()));
     ASSERT_TRUE(
-        tree->waitFor(kListItem, QLatin1String(Sandbox::kSecondOrganizationName), kPatienceMs))
+        tree->waitFor(listItem, QLatin1String(Sandbox::kSecondOrganizationName), kPatienceMs))
         << "the workspace row did not list the second organisation\n"
         << context();
   }
@@ -135,7 +135,7 @@ TEST_F(MemberSwitchRoadTest, TheNextMemberOnTheComputerSeesAndUsesNothingOfThePr
 
   // ---- A's mail: the seed mail of A's mailbox.
   ASSERT_NO_FATAL_FAILURE(openMail());
-  ASSERT_TRUE(tree->waitFor(kListItem, QStringLiteral("Carol"), kPatienceMs))
+  ASSERT_TRUE(tree->waitFor(listItem, QStringLiteral("Carol"), kPatienceMs))
       << "A's Inbox never listed A's mail\n"
       << context();
   desktop->saveScreenshot(QStringLiteral("members-2-a-mail"));
@@ -155,15 +155,15 @@ TEST_F(MemberSwitchRoadTest, TheNextMemberOnTheComputerSeesAndUsesNothingOfThePr
   ASSERT_NO_FATAL_FAILURE(closeRelationships());
 
   // ---- A's CRM: its section with the pipeline's tabs.
-  ASSERT_TRUE(press(kPageTab, QStringLiteral("Apps"))) << context();
+  ASSERT_TRUE(press(pageTab, QStringLiteral("Apps"))) << context();
   ASSERT_TRUE(press(button, QStringLiteral("CRM"))) << context();
-  ASSERT_TRUE(tree->waitFor(kPageTab, QStringLiteral("Opportunities"), kPatienceMs)) << context();
+  ASSERT_TRUE(tree->waitFor(pageTab, QStringLiteral("Opportunities"), kPatienceMs)) << context();
   desktop->saveScreenshot(QStringLiteral("members-2-a-crm"));
   // Its close button at the window's top right corner (not named in the accessibility tree).
-  const auto window = tree->waitFor(kFrame, QStringLiteral("Tarvo"), kPatienceMs);
+  const auto window = tree->waitFor(frame, QStringLiteral("Tarvo"), kPatienceMs);
   ASSERT_TRUE(window) << context();
   ASSERT_TRUE(desktop->click(window->extents.right() - 37, window->extents.top() + 23));
-  ASSERT_TRUE(tree->waitFor(kPageTab, QStringLiteral("Chat"), kPatienceMs))
+  ASSERT_TRUE(tree->waitFor(pageTab, QStringLiteral("Chat"), kPatienceMs))
       << "the CRM did not close\n"
       << context();
 
@@ -204,7 +204,7 @@ TEST_F(MemberSwitchRoadTest, TheNextMemberOnTheComputerSeesAndUsesNothingOfThePr
       << "no sign-in page after signing out\n"
       << context();
   EXPECT_TRUE(
-      waitUntil([&] { return !tree->find(kFrame, QStringLiteral("Bogdan Barbu")); }, kPatienceMs))
+      waitUntil([&] { return !tree->find(frame, QStringLiteral("Bogdan Barbu")); }, kPatienceMs))
       << "a window of A's stayed open\n"
       << context();
   desktop->saveScreenshot(QStringLiteral("members-4-signed-out"));
@@ -220,17 +220,17 @@ TEST_F(MemberSwitchRoadTest, TheNextMemberOnTheComputerSeesAndUsesNothingOfThePr
       << "no shell after B's sign-in\n"
       << context();
   // B's workspace has mail, a CRM, tasks and a network of B's own: no chat of A's.
-  EXPECT_FALSE(tree->find(kPageTab, QStringLiteral("Chat"))) << context();
+  EXPECT_FALSE(tree->find(pageTab, QStringLiteral("Chat"))) << context();
 
   // ---- B's tasks: B's own list, none of A's.
-  ASSERT_TRUE(press(kPageTab, QStringLiteral("Tasks"))) << context();
+  ASSERT_TRUE(press(pageTab, QStringLiteral("Tasks"))) << context();
   ASSERT_TRUE(tree->waitFor(button, QLatin1String(Sandbox::kTmsProjectOfBName), kPatienceMs))
       << "B's tasks section does not list B's own list\n"
       << context();
   EXPECT_FALSE(tree->find(button, QStringLiteral("Website launch"))) << context();
   desktop->saveScreenshot(QStringLiteral("members-6-b-tasks"));
 
-  ASSERT_TRUE(press(kPageTab, QStringLiteral("Apps"))) << context();
+  ASSERT_TRUE(press(pageTab, QStringLiteral("Apps"))) << context();
   ASSERT_TRUE(tree->waitFor(button, QStringLiteral("Mail"), kPatienceMs)) << context();
   desktop->saveScreenshot(QStringLiteral("members-6-b-apps"));
 
@@ -255,18 +255,18 @@ TEST_F(MemberSwitchRoadTest, TheNextMemberOnTheComputerSeesAndUsesNothingOfThePr
   EXPECT_FALSE(tree->find(button, QStringLiteral("Ion Rusu"))) << context();
   desktop->saveScreenshot(QStringLiteral("members-6-b-network"));
   ASSERT_NO_FATAL_FAILURE(closeRelationships());
-  ASSERT_TRUE(press(kPageTab, QStringLiteral("Apps"))) << context();
+  ASSERT_TRUE(press(pageTab, QStringLiteral("Apps"))) << context();
 
   // ---- B's CRM: B's own deal, none of A's.
   ASSERT_TRUE(press(button, QStringLiteral("CRM"))) << context();
-  ASSERT_TRUE(press(kPageTab, QStringLiteral("Opportunities"))) << context();
+  ASSERT_TRUE(press(pageTab, QStringLiteral("Opportunities"))) << context();
   ASSERT_TRUE(tree->waitFor(button, QLatin1String(Sandbox::kCrmOpportunityOfBName), kPatienceMs))
       << "B's CRM does not list B's own deal\n"
       << context();
   EXPECT_FALSE(tree->find(button, QStringLiteral("Acme renewal"))) << context();
   EXPECT_FALSE(tree->find(button, QStringLiteral("Globex pilot"))) << context();
   desktop->saveScreenshot(QStringLiteral("members-6-b-crm"));
-  const auto bWindow = tree->waitFor(kFrame, QStringLiteral("Tarvo"), kPatienceMs);
+  const auto bWindow = tree->waitFor(frame, QStringLiteral("Tarvo"), kPatienceMs);
   ASSERT_TRUE(bWindow) << context();
   ASSERT_TRUE(desktop->click(bWindow->extents.right() - 37, bWindow->extents.top() + 23));
   ASSERT_TRUE(tree->waitFor(button, QStringLiteral("Mail"), kPatienceMs))
@@ -284,8 +284,8 @@ TEST_F(MemberSwitchRoadTest, TheNextMemberOnTheComputerSeesAndUsesNothingOfThePr
   EXPECT_TRUE(mailTokenAddresses().mid(tokensBeforeB).contains(QLatin1String(Sandbox::kMailboxB)))
       << mailTokenAddresses().join(' ').toStdString();
   // A's mail is not on B's screen.
-  EXPECT_FALSE(tree->waitFor(kListItem, QStringLiteral("Carol"), 3000)) << context();
-  EXPECT_FALSE(tree->find(kFrame, QStringLiteral("Bogdan Barbu"))) << context();
+  EXPECT_FALSE(tree->waitFor(listItem, QStringLiteral("Carol"), 3000)) << context();
+  EXPECT_FALSE(tree->find(frame, QStringLiteral("Bogdan Barbu"))) << context();
   desktop->saveScreenshot(QStringLiteral("members-7-b-mail"));
 
   // B's activity feed is asked for B alone.
@@ -304,7 +304,7 @@ TEST_F(MemberSwitchRoadTest, TheNextMemberOnTheComputerSeesAndUsesNothingOfThePr
 TEST_F(MemberSwitchRoadTest, AnOrganisationSwitchLeavesNothingOfTheOrganisationLeft) {
   ASSERT_NO_FATAL_FAILURE(signInCallAndOpenTheWorkspaceRow(QStringLiteral("switch-")));
   desktop->saveScreenshot(QStringLiteral("switch-3-organisations"));
-  ASSERT_TRUE(press(kListItem, QLatin1String(Sandbox::kSecondOrganizationName))) << context();
+  ASSERT_TRUE(press(listItem, QLatin1String(Sandbox::kSecondOrganizationName))) << context();
 
   // The second organisation's profile was read; the call ended and no window of the first
   // organisation is open.
@@ -341,7 +341,7 @@ TEST_F(MemberSwitchRoadTest, AnOrganisationSwitchLeavesNothingOfTheOrganisationL
       << "the call was left before the second organisation took the member\n"
       << context();
   EXPECT_TRUE(
-      waitUntil([&] { return !tree->find(kFrame, QStringLiteral("Bogdan Barbu")); }, kPatienceMs))
+      waitUntil([&] { return !tree->find(frame, QStringLiteral("Bogdan Barbu")); }, kPatienceMs))
       << "a window of the first organisation stayed open\n"
       << context();
 
@@ -351,15 +351,15 @@ TEST_F(MemberSwitchRoadTest, AnOrganisationSwitchLeavesNothingOfTheOrganisationL
   if (tree->find(button, QStringLiteral("Close"))) {
     ASSERT_TRUE(desktop->key(QStringLiteral("Escape")));
   }
-  ASSERT_TRUE(press(kPageTab, QStringLiteral("Apps"))) << context();
+  ASSERT_TRUE(press(pageTab, QStringLiteral("Apps"))) << context();
   ASSERT_TRUE(tree->waitFor(button, QStringLiteral("Tasks"), kPatienceMs)) << context();
   desktop->saveScreenshot(QStringLiteral("switch-4-second-organisation"));
   ASSERT_TRUE(tree->waitFor(
-      kLabel, QStringLiteral("Workspace: ") + QLatin1String(Sandbox::kSecondOrganizationName),
+      label, QStringLiteral("Workspace: ") + QLatin1String(Sandbox::kSecondOrganizationName),
       kPatienceMs))
       << "the shell does not show the second organisation's workspace\n"
       << context();
-  EXPECT_FALSE(tree->find(kPageTab, QStringLiteral("Chat"))) << context();
+  EXPECT_FALSE(tree->find(pageTab, QStringLiteral("Chat"))) << context();
   EXPECT_FALSE(tree->find(button, QStringLiteral("CRM"))) << context();
 
   // Nothing but the call's leave went out under the first organisation's application tokens
@@ -383,7 +383,7 @@ TEST_F(MemberSwitchRoadTest, AnOrganisationThatRefusesTheMemberLeavesTheWorkspac
         ++asked;
     return asked;
   };
-  ASSERT_TRUE(press(kListItem, QLatin1String(Sandbox::kSecondOrganizationName))) << context();
+  ASSERT_TRUE(press(listItem, QLatin1String(Sandbox::kSecondOrganizationName))) << context();
 
   // The service refused, and the member is told.
   ASSERT_TRUE(waitUntil([&] { return profileAsks() == 1; }, kPatienceMs)) << context();
@@ -397,7 +397,7 @@ TEST_F(MemberSwitchRoadTest, AnOrganisationThatRefusesTheMemberLeavesTheWorkspac
   // The workspace never left the first organisation: the conversation's window stays open and the
   // member never left the first organisation at the service. The call goes on: no leave reached
   // the service or the room, A is still in the room, and the call page still offers its hang-up.
-  EXPECT_TRUE(tree->find(kFrame, QStringLiteral("Bogdan Barbu"))) << context();
+  EXPECT_TRUE(tree->find(frame, QStringLiteral("Bogdan Barbu"))) << context();
   EXPECT_EQ(sandbox->core().currentDomainOf.value(QLatin1String(Sandbox::kMemberA.email)),
             QLatin1String(Sandbox::kDomain));
   const auto leaves = [&] {
@@ -427,14 +427,14 @@ TEST_F(MemberSwitchRoadTest, AnOrganisationThatRefusesTheMemberLeavesTheWorkspac
   if (tree->find(button, QStringLiteral("Close"))) {
     ASSERT_TRUE(desktop->key(QStringLiteral("Escape")));
   }
-  ASSERT_TRUE(press(kPageTab, QStringLiteral("Apps"))) << context();
+  ASSERT_TRUE(press(pageTab, QStringLiteral("Apps"))) << context();
   ASSERT_TRUE(tree->waitFor(button, QStringLiteral("CRM"), kPatienceMs)) << context();
   ASSERT_TRUE(tree->waitFor(
-      kLabel, QStringLiteral("Workspace: ") + QLatin1String(Sandbox::kOrganizationName),
+      label, QStringLiteral("Workspace: ") + QLatin1String(Sandbox::kOrganizationName),
       kPatienceMs))
       << "the shell does not show the first organisation's workspace\n"
       << context();
-  EXPECT_TRUE(tree->find(kPageTab, QStringLiteral("Chat"))) << context();
+  EXPECT_TRUE(tree->find(pageTab, QStringLiteral("Chat"))) << context();
   desktop->saveScreenshot(QStringLiteral("refused-5-first-organisation"));
   // Still in the call after the member went on working in the first organisation.
   EXPECT_EQ(leaves(), QStringList{}) << context();

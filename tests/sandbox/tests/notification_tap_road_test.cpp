@@ -41,7 +41,6 @@ TEST_P(NotificationTapRoadTest, ATappedNotificationOpensItsConversationAndTheBad
   // The desktop's notification server, on this start's bus.
   StubNotificationServer notifications;
   const QString server = QStringLiteral("notification-tap-server");
-  QDBusConnection::disconnectFromBus(server);
   ASSERT_TRUE(serveNotificationsOn(bus, server, notifications));
 
   const QString failed = sign_in_road::signIn(*desktop, QLatin1String(Sandbox::kMemberA.email),

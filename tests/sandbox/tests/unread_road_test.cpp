@@ -96,7 +96,6 @@ TEST_F(UnreadRoadTest, ReadingBothUnreadChatsClearsEveryCountForGoodAndOpeningOn
   ASSERT_TRUE(launcher.isListening());
   // The desktop's notification server, on this start's bus.
   StubNotificationServer notifications;
-  QDBusConnection::disconnectFromBus(QStringLiteral("unread-notifications"));
   ASSERT_TRUE(serveNotificationsOn(bus, QStringLiteral("unread-notifications"), notifications));
 
   QString failed =
