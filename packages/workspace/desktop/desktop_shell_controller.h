@@ -131,7 +131,7 @@ private:
   Subscription bus_;
 };
 
-// Where the shell meets the agent directory (pages/super_pages/agents), which fills these two when
+// Where the shell meets the agent directory (workspace/agent), which fills these two when
 // it starts. `attach` makes the shell's startAgentChat the directory's startChat hook and the
 // shell's agent panel its agentPanel hook; `detach` gives the directory back its own start-chat
 // action and empties the panel hook, each only while it is still the shell's. While they are
