@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <QImage>
 #include <QPointF>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <array>
@@ -23,17 +24,20 @@ inline QColor pixelOf(QmlView& view, QQuickItem* item, QPointF at) {
 // Once `photo` shows `picture` in its middle: whether each corner of its box is cut with its radius
 // (top left, top right, bottom right, bottom left, in the item's units): just inside the corner
 // what lies behind shows, a little further in along the diagonal the picture does.
-inline ::testing::AssertionResult isCutToItsCorners(QmlView& view, QQuickItem* photo,
+inline ::testing::AssertionResult isCutToItsCorners(QmlView& view, QQuickItem* item,
                                                     std::array<qreal, 4> radii,
                                                     const QColor& picture) {
+  const QPointer<QQuickItem> photo(item);
   if (!photo) return ::testing::AssertionFailure() << "no photo";
   const qreal w = photo->width();
   const qreal h = photo->height();
   if (!waitUntil([&] {
-        return photo->isVisible() && pixelOf(view, photo, QPointF(w / 2, h / 2)) == picture;
+        return photo && photo->isVisible() &&
+               pixelOf(view, photo, QPointF(w / 2, h / 2)) == picture;
       }))
     return ::testing::AssertionFailure() << "the picture never showed in its middle";
   view.settle();
+  if (!photo) return ::testing::AssertionFailure() << "the photo was made again meanwhile";
   // Each corner's point of the box and the way into the box from it.
   const std::array<QPointF, 4> corners{QPointF(0, 0), QPointF(w, 0), QPointF(w, h), QPointF(0, h)};
   const std::array<QPointF, 4> inward{QPointF(1, 1), QPointF(-1, 1), QPointF(-1, -1),
