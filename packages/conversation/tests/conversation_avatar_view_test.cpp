@@ -53,6 +53,7 @@ TEST_F(ConversationAvatarView, AGroupsPhotoIsCutToItsSquareAndAFailedOneLeavesTh
   const auto photo = [&](const char* avatar) {
     return view_->item(QLatin1String(avatar))->findChild<QQuickItem*>(QStringLiteral("groupPhoto"));
   };
+  ASSERT_TRUE(photo("shown") && photo("gone"));
   ASSERT_TRUE(waitUntil([&] { return photo("gone")->property("failed").toBool(); }, 5000));
   EXPECT_TRUE(isCutToItsCorners(*view_, photo("shown"), {18, 18, 18, 18}, Qt::red))
       << "a rounded square at 0.3 of the size";
@@ -74,6 +75,7 @@ TEST_F(ConversationAvatarView, AnAgentsPhotoIsCutToItsSquaresCorners) {
   EXPECT_TRUE(isCutToItsCorners(*view_, photo, {18, 18, 18, 18}, Qt::red));
   QQuickItem* failed =
       view_->item("gone")->findChild<QQuickItem*>(QStringLiteral("agentAvatarPhoto"));
+  ASSERT_TRUE(failed);
   ASSERT_TRUE(waitUntil([&] { return failed->property("failed").toBool(); }, 5000));
   EXPECT_TRUE(view_->shownTexts(view_->item("gone")).contains("SV")) << "the initials instead";
   view_->snapshot("agent_avatar_photos");
