@@ -445,7 +445,8 @@ TEST_F(CrmViews, EachPipelinesListKeepsItsScrollPosition) {
 }
 
 // Every avatar with a photo cuts it to its shape: the middle shows the photo, the corners of its
-// square what lies behind. Its initials stand in while the photo loads and when it fails.
+// square what lies behind. While the photo loads its initials stand in (a person's avatar shows
+// the picture's spinner instead), and when it fails its initials do.
 TEST_F(CrmViews, AvatarPhotosAreCutToTheirShapeWithInitialsUntilTheyLoad) {
   const NetworkImageSettings saved = NetworkImageProvider::settings();
   QTemporaryDir cache;
@@ -519,8 +520,8 @@ TEST_F(CrmViews, AvatarPhotosAreCutToTheirShapeWithInitialsUntilTheyLoad) {
       EXPECT_EQ(at("shown", corner.x(), corner.y()), behind) << corner.x() << "," << corner.y();
     for (const char* initials : {"held", "gone"}) {
       const QColor colour = at(initials, inside.x(), inside.y());
-      EXPECT_NE(colour, QColor(Qt::red)) << initials << ": the initials, not the photo";
-      EXPECT_NE(colour, at(initials, -3, side / 2)) << initials << ": the initials, not nothing";
+      EXPECT_NE(colour, QColor(Qt::red)) << initials << ": not the photo";
+      EXPECT_NE(colour, at(initials, -3, side / 2)) << initials << ": not nothing";
     }
     view->snapshot(QStringLiteral("avatar_photos_%1").arg(&avatar - avatars));
     view.reset();
