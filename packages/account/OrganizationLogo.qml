@@ -12,35 +12,27 @@ Item {
     width: logoWidth; height: logoHeight
 
     Rectangle {
-        id: clipBox
+        objectName: "organizationBadge"
+        visible: !picture.ready
+        anchors.centerIn: parent
+        width: logo.logoHeight; height: logo.logoHeight; radius: logo.radius
+        color: logo.item.badgeColor || Theme.avatarBlue
+        Text {
+            textFormat: Text.PlainText
+            anchors.centerIn: parent
+            text: logo.item.initial || ""
+            color: Theme.textOnAccent; font: TextStyles.black(logo.initialsSize)
+        }
+    }
+    // Through the kit's photo provider: web addresses only, no credentials, an SVG drawn by QtSvg at
+    // this size; the box's corners cut the picture.
+    RoundPhoto {
+        id: picture
+        objectName: "organizationPicture"
         anchors.fill: parent
         radius: logo.radius
-        color: Theme.transparent
-        clip: true
-        Rectangle {
-            objectName: "organizationBadge"
-            visible: picture.status !== Image.Ready
-            anchors.centerIn: parent
-            width: logo.logoHeight; height: logo.logoHeight; radius: logo.radius
-            color: logo.item.badgeColor || Theme.avatarBlue
-            Text {
-                textFormat: Text.PlainText
-                anchors.centerIn: parent
-                text: logo.item.initial || ""
-                color: Theme.textOnAccent; font: TextStyles.black(logo.initialsSize)
-            }
-        }
-        Image {
-            id: picture
-            anchors.fill: parent
-            visible: status === Image.Ready
-            // Through the kit's picture loader: web addresses only, no credentials, SVG drawn by
-            // QtSvg at this size.
-            readonly property string address: logo.item.imageUrl || ""
-            source: /^https?:\/\//i.test(address) ? "image://netimage/" + encodeURIComponent(address) : ""
-            asynchronous: true
-            sourceSize.width: logo.logoWidth * 2; sourceSize.height: logo.logoHeight * 2
-            fillMode: logo.logoWidth === logo.logoHeight ? Image.PreserveAspectCrop : Image.PreserveAspectFit
-        }
+        fit: logo.logoWidth === logo.logoHeight ? "cover" : "contain"
+        readonly property string given: logo.item.imageUrl || ""
+        address: /^https?:\/\//i.test(given) ? given : ""
     }
 }

@@ -2,9 +2,10 @@ import QtQuick
 import Tarvo.UiKit
 import Tarvo.Crm
 // One labelled field of a CRM record page, drawn from its row map {kind, key, icon, label, value,
-// busy, chevron, multiline, keyboard, avatar}: "inline" is edited in place, "value" and "person"
-// open their picker on a tap, "switch" saves when flipped, "readonly" only shows. While busy a
-// spinner follows the value and taps are ignored. Service texts are plain text.
+// busy, chevron, multiline, keyboard, avatar: {initials, color, photo}}: "inline" is edited in
+// place, "value" and "person" open their picker on a tap, "switch" saves when flipped, "readonly"
+// only shows. While busy a spinner follows the value and taps are ignored. Service texts are plain
+// text.
 Item {
     id: r
     property var row: ({})
@@ -80,7 +81,15 @@ Item {
         Row {
             spacing: ScreenUtil.r(8)
             height: ScreenUtil.r(26)
-            MiniAppAvatar { visible: r.row.avatar !== undefined; anchors.verticalCenter: parent.verticalCenter; size: ScreenUtil.r(26); fontSize: 10; text: r.row.avatar ? r.row.avatar.initials : ""; backgroundColor: r.row.avatar ? r.row.avatar.color : Theme.avatar }
+            CrmPhotoAvatar {
+                objectName: "crmFieldAvatar_" + r.row.key
+                visible: r.row.avatar !== undefined
+                anchors.verticalCenter: parent.verticalCenter
+                size: 26
+                initials: r.row.avatar ? r.row.avatar.initials : ""
+                backgroundColor: r.row.avatar ? r.row.avatar.color : Theme.avatar
+                photoUrl: r.row.avatar ? r.row.avatar.photo || "" : ""
+            }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.min(implicitWidth, holder.width - ScreenUtil.r(34))

@@ -87,6 +87,8 @@ void registerUiKitQml(QQmlEngine& engine) {
   loadInterFonts();
   if (!engine.imageProvider(QStringLiteral("netimage")))
     engine.addImageProvider(QStringLiteral("netimage"), new NetworkImageProvider);
+  if (!engine.imageProvider(QStringLiteral("photo")))
+    engine.addImageProvider(QStringLiteral("photo"), new PhotoImageProvider);
   if (!engine.imageProvider(QStringLiteral("icons")))
     engine.addImageProvider(QStringLiteral("icons"), new IconProvider);
   if (!engine.imageProvider(QStringLiteral("lucide")))

@@ -23,7 +23,9 @@
 #include "support/jmap_server.h"
 #include "support/livekit_media.h"
 #include "support/livekit_server.h"
+#include "support/png_picture.h"
 #include "support/qr_picture.h"
+#include "support/stub_http_server.h"
 #include "support/test_certificates.h"
 #include "support/voice_agent_server.h"
 
@@ -84,6 +86,21 @@ Sandbox::Sandbox(const QString& folder) {
   crm_ = std::make_unique<FakeCrmService>();
   tasks_ = std::make_unique<FakeTasksService>();
   hrm_ = std::make_unique<FakeHrmService>();
+  // Every picture is served whole, each in a colour of its own; one group's photo is gone.
+  storage_ = std::make_unique<StubHttpServer>(tls);
+  const struct {
+    const char* name;
+    QSize size;
+    QRgb colour;
+  } pictures[] = {{"northwind-logo.png", {64, 64}, 0xFF2F6FED},
+                  {"ana-avram.png", {96, 72}, 0xFFE0873A},
+                  {"scout.png", {96, 96}, 0xFF7C3AED},
+                  {"brochure.png", {480, 320}, 0xFF1F7A63}};
+  for (const auto& picture : pictures)
+    storage_->on(
+        "GET", QStringLiteral("/media/") + QLatin1String(picture.name),
+        StubResponse::bytes(solidPng(picture.size, QColor::fromRgba(picture.colour)), "image/png"));
+  storage_->on("GET", QStringLiteral("/media/launch-plan.png"), StubResponse::text("gone", 404));
   realtime_ = std::make_unique<CentrifugoTestServer>(tls);
   connect(realtime_.get(), &CentrifugoTestServer::subscribed, this, &Sandbox::realtimeSubscribed);
   voice_ = std::make_unique<VoiceAgentServer>(tls);
@@ -116,7 +133,7 @@ Sandbox::Sandbox(const QString& folder) {
   if (core_->server().port() == 0 || chat_->port() == 0 || agents_->server().port() == 0 ||
       notifications_->server().port() == 0 || relationship_->server().port() == 0 ||
       crm_->server().port() == 0 || tasks_->server().port() == 0 || hrm_->server().port() == 0 ||
-      realtime_->port() == 0 || voice_->socket().port() == 0)
+      realtime_->port() == 0 || voice_->socket().port() == 0 || storage_->port() == 0)
     throw std::runtime_error("sandbox: a service could not listen on 127.0.0.1");
 
   connect(&core_->server(), &StubHttpServer::requestReceived, this,
@@ -299,12 +316,16 @@ QStringList Sandbox::staleRequests() const {
   return lines;
 }
 
+std::string Sandbox::pictureUrl(const char* name) const {
+  return toStd(storage_->url(QStringLiteral("/media/") + QLatin1String(name)).toString());
+}
+
 void Sandbox::seed() {
   const QDateTime now = QDateTime::currentDateTimeUtc();
   const Json organization{{"id", kOrganizationId},
                           {"name", kOrganizationName},
                           {"domain_name", kDomain},
-                          {"logo", nullptr}};
+                          {"logo", Json{{"id", 1}, {"file", pictureUrl("northwind-logo.png")}}}};
 
   // Core: A finds the organisation by e-mail, signs in with a password, reads the profile.
   auto& core = *core_;
@@ -467,6 +488,10 @@ void Sandbox::seed() {
     chat.members[QLatin1String(s.id)] = {Json{{"user", person(kMemberA)}, {"role", "member"}},
                                          Json{{"user", person(kMemberB)}, {"role", "member"}}};
   }
+  // The "Launch plan" group's photo is gone from the storage: its row keeps the group's square.
+  for (Json& conversation : chat.conversations)
+    if (conversation.value("id", std::string()) == kReadConversation)
+      conversation["photo"] = pictureUrl("launch-plan.png");
   // The channel's second post has a subject and a thread of three replies, all after A last read
   // the channel, so its card carries the unread-reply mark.
   {
@@ -551,6 +576,7 @@ void Sandbox::seed() {
   // Agents: one, the workspace's default.
   const Json agent{{"id", "agent-scout"},
                    {"name", "Scout"},
+                   {"avatar_url", pictureUrl("scout.png")},
                    {"description", "Answers questions about Northwind's work."},
                    {"kind", "workspace"},
                    {"skill_count", 3}};
@@ -725,7 +751,8 @@ void Sandbox::seedCrm(const QDateTime& now) {
   const Json ana{{"id", kMemberA.ssoId},
                  {"first_name", kMemberA.firstName},
                  {"last_name", kMemberA.lastName},
-                 {"email", kMemberA.email}};
+                 {"email", kMemberA.email},
+                 {"photo", Json{{"file", pictureUrl("ana-avram.png")}}}};
   const Json bogdan{{"id", kMemberB.ssoId},
                     {"first_name", kMemberB.firstName},
                     {"last_name", kMemberB.lastName},
@@ -948,7 +975,21 @@ void Sandbox::seedCrm(const QDateTime& now) {
                  {"file", "https://files.northwind.test/offer.pdf"},
                  {"metadata", Json{{"_content_type", "application/pdf"}, {"_size", 48213}}}}},
            {"status", "delivered"},
-           {"created_at", toStd(isoUtc(now.addSecs(-7200)))}}};
+           {"created_at", toStd(isoUtc(now.addSecs(-7200)))}},
+      // Before the offer, Irina had sent a picture of her brochure.
+      Json{{"id", 3},
+           {"direction", "INBOUND"},
+           {"author_name", "Irina Pop"},
+           {"text", ""},
+           {"attachment",
+            Json{{"title", "brochure.png"},
+                 {"type", "image"},
+                 {"file", pictureUrl("brochure.png")},
+                 {"preview", Json{{"width", 480},
+                                  {"height", 320},
+                                  {"display_url", pictureUrl("brochure.png")}}},
+                 {"metadata", Json{{"_content_type", "image/png"}, {"_size", 20480}}}}},
+           {"created_at", toStd(isoUtc(now.addSecs(-3 * 3600)))}}};
   // An AI agent answers the Acme renewal's conversation and is not paused: the conversation opens
   // view-only until A takes it over.
   agents_->cardPauses[kCrmOpportunityAcme] = Json{{"paused", false}, {"has_agent", true}};
@@ -978,7 +1019,8 @@ void Sandbox::seedCrm(const QDateTime& now) {
                           {"first_name", "Irina"},
                           {"last_name", "Pop"},
                           {"email", "irina@acme.test"},
-                          {"company", Json{{"id", 31}, {"name", "Acme"}}}};
+                          {"company", Json{{"id", 31}, {"name", "Acme"}}},
+                          {"responsible", ana}};
   crm.companies[31] =
       Json{{"id", 31}, {"name", "Acme"}, {"is_client", true}, {"city", "Cluj-Napoca"}};
   crm.companies[32] = Json{{"id", 32}, {"name", "Globex"}, {"is_client", false}};

@@ -28,6 +28,7 @@ class FakeAgentsService;
 class FakeChatService;
 class FakeCoreService;
 class FakeCrmService;
+class StubHttpServer;
 class FakeNotificationsService;
 class FakeRelationshipService;
 class FakeTasksService;
@@ -198,6 +199,8 @@ signals:
   void realtimeSubscribed(const QString& channel);
 
 private:
+  // A picture's address in the storage.
+  std::string pictureUrl(const char* name) const;
   void seed();
   void seedCrm(const QDateTime& now);
   void seedCrmPipeline(const QDateTime& now, const Json& ana, const Json& bogdan);
@@ -233,6 +236,9 @@ private:
   std::unique_ptr<FakeCrmService> crm_;
   std::unique_ptr<FakeTasksService> tasks_;
   std::unique_ptr<FakeHrmService> hrm_;
+  // The storage the services' pictures are kept in (logos, photos, avatars, inbox pictures),
+  // reached as the services hand them out: at addresses of its own host.
+  std::unique_ptr<StubHttpServer> storage_;
   std::unique_ptr<CentrifugoTestServer> realtime_;
   std::unique_ptr<VoiceAgentServer> voice_;
   std::unique_ptr<FlutterWebRTCPlugin> mediaBridge_;  // the rooms' end of the calls' media

@@ -1,6 +1,6 @@
 import QtQuick
 import Tarvo.UiKit
-// An agent's square avatar: its photo, or its initials in the name's colour (white on dark) on a
+// An agent's rounded square avatar: its photo, or its initials in the name's colour (white on dark) on a
 // faint fill of that colour with a border of it.
 Rectangle {
     id: avatar
@@ -12,24 +12,22 @@ Rectangle {
     readonly property color tone: onDark ? Theme.textOnAccent : FormKit.colorForString(name)
     width: size; height: size
     radius: 0.3 * size
-    clip: true
     color: Qt.rgba(tone.r, tone.g, tone.b, onDark ? 0.2 : 0.15)
     border.color: Qt.rgba(tone.r, tone.g, tone.b, 0.4)
     Text {
         textFormat: Text.PlainText
         anchors.centerIn: parent
-        visible: picture.status !== Image.Ready
+        visible: !picture.ready
         text: FormKit.initials(avatar.name)
         font: TextStyles.bold(0.34 * avatar.size)
         color: avatar.tone
     }
-    Image {
+    // Cut to the square's own corners; the initials stand in while it loads and when it fails.
+    RoundPhoto {
         id: picture
+        objectName: "agentAvatarPhoto"
         anchors.fill: parent
-        visible: status === Image.Ready
-        // Through the kit's picture loader, which takes https and the program's own files only.
-        source: avatar.photo ? "image://netimage/" + encodeURIComponent(avatar.photo) : ""
-        fillMode: Image.PreserveAspectCrop
-        asynchronous: true
+        radius: avatar.radius
+        address: avatar.photo
     }
 }

@@ -31,10 +31,15 @@ Item {
             anchors.centerIn: parent; width: avatar.size / 2; height: width
             name: avatar.kind === "channel" ? "channelMegaphone" : "twoPeople"; color: Theme.textOnAccent
         }
-        CustomNetworkImage {
-            visible: avatar.kind === "group" && (avatar.row.imageUrl || "").length > 0
+        // The group's photo covers the same rounded square, with the picture's spinner while it
+        // loads; the plain square shows again when it cannot be loaded.
+        RoundPhoto {
+            objectName: "groupPhoto"
+            visible: avatar.kind === "group" && address.length > 0 && !failed
             anchors.fill: parent
-            imageUrl: visible ? avatar.row.imageUrl : ""
+            radius: width * 0.3
+            showsLoading: true
+            address: avatar.kind === "group" && avatar.row.isMeeting !== true ? (avatar.row.imageUrl || "") : ""
         }
     }
     Rectangle {

@@ -51,10 +51,17 @@ Item {
                     visible: root.message.content === "image"
                     width: visible ? root.imageWidth : 0
                     height: visible ? root.imageWidth / (root.message.imageRatio || 1.3333) : 0
-                    CustomNetworkImage {
+                    // Until the picture shows, and when it cannot be, a grey broken-picture icon.
+                    AppIcon { anchors.centerIn: parent; visible: !picture.ready; width: 34; height: 34; name: "placeholderImageIcon"; color: CrmColors.grey }
+                    // Rounded as the bubble is, with the sharper corner on the sender's side.
+                    RoundPhoto {
+                        id: picture
+                        objectName: "crmBubblePicture"
                         anchors.fill: parent
-                        imageUrl: parent.visible ? CrmAvatars.photoAddress(root.message.imageUrl || "") : ""
-                        placeholder: Component { AppIcon { width: 34; height: 34; name: "placeholderImageIcon"; color: CrmColors.grey } }
+                        radius: 11
+                        topLeftRadius: root.outgoing ? 11 : 2
+                        topRightRadius: root.outgoing ? 2 : 11
+                        address: parent.visible ? CrmAvatars.photoAddress(root.message.imageUrl || "") : ""
                     }
                     CrmTapArea { name: root.message.fileTitle || ""; onTapped: CrmAvatars.openImage(root.message.imageUrl, root.message.fileTitle, root.message.fileAddress) }
                 }

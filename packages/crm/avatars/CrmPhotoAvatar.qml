@@ -2,7 +2,8 @@ import QtQuick
 import Tarvo.UiKit
 import Tarvo.Crm
 // A record's avatar: the initials of its name on the colour its key picks, or its photo when one
-// loads, cut to the same shape: a circle, or a rounded square.
+// loads, cut to the same shape: a circle, or a rounded square. A row whose model has already
+// worked out the initials and the colour hands them over instead.
 Item {
     id: avatar
     objectName: "crmPhotoAvatar"
@@ -11,7 +12,8 @@ Item {
     property string photoUrl
     property real size: 42
     property bool square: false
-    readonly property string initials: CrmAvatars.photoInitials(name)
+    property string initials: CrmAvatars.photoInitials(name)
+    property color backgroundColor: CrmAvatars.photoColorOf(colorKey)
     readonly property string photo: CrmAvatars.photoAddress(photoUrl)
     width: ScreenUtil.r(size); height: width
     Accessible.role: Accessible.Graphic
@@ -22,12 +24,12 @@ Item {
             objectName: "crmAvatarInitials"
             size: avatar.size; square: avatar.square
             text: avatar.initials
-            backgroundColor: CrmAvatars.photoColorOf(avatar.colorKey)
+            backgroundColor: avatar.backgroundColor
             fontSize: CrmAvatars.photoFontSize(avatar.size)
         }
     }
     // The initials stand in while the photo loads and when it cannot be loaded. The photo is
-    // made only when there is one: a long list of records without photos keeps no canvas per row.
+    // made only when there is one: a long list of records without photos keeps no picture per row.
     readonly property bool photoShown: photoLoader.item !== null && photoLoader.item.ready
     Loader { active: !avatar.photoShown; sourceComponent: initialsAvatar }
     Loader {

@@ -201,7 +201,9 @@ QVariantList CrmOpportunityModel::buildCards(const CrmOpportunityDetailEntity& d
           crmInitialsAvatar(pending->toString(), pending->toString(), CrmAvatarRule::photo);
     } else if (d.owner && !d.owner->name.isEmpty()) {
       owner["value"] = d.owner->name;
-      owner["avatar"] = crmInitialsAvatar(d.owner->name, d.owner->id, CrmAvatarRule::photo);
+      QVariantMap avatar = crmInitialsAvatar(d.owner->name, d.owner->id, CrmAvatarRule::photo);
+      avatar["photo"] = crmPhotoAddress(d.owner->photoUrl.value_or(QString()));
+      owner["avatar"] = avatar;
     }
     owner["chevron"] = true;
     general << owner;

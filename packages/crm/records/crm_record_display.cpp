@@ -133,10 +133,13 @@ QVariantList fieldRows(const CrmRecordController& c, const Record& record,
                                QLatin1String(field.label), name, saving);
       row["chevron"] = true;
       if (!name.isEmpty()) {
+        // A pick being saved shows the picked name alone, without anyone's photo.
         const bool pending = c.shownValue(key).has_value();
-        const QString seed = pending || !person ? name : person->id;
-        row["avatar"] =
-            QVariantMap{{"initials", crmPhotoInitials(name)}, {"color", crmPhotoColorOf(seed)}};
+        const bool stored = !pending && person;
+        row["avatar"] = QVariantMap{
+            {"initials", crmPhotoInitials(name)},
+            {"color", crmPhotoColorOf(stored ? person->id : name)},
+            {"photo", stored ? crmPhotoAddress(person->photoUrl.value_or(QString())) : QString()}};
       }
       rows << row;
       continue;

@@ -69,6 +69,7 @@ Rectangle {
             }
             CrmTaskOwnerAvatar {
                 id: owner
+                objectName: "crmTaskCardOwner"
                 visible: root.card.owner !== undefined && root.card.owner.has === true
                 anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter
                 owner: root.card.owner || ({})

@@ -97,7 +97,7 @@ Rectangle {
                     onTapped: page.dm.pickOwner()
                     Row {
                         spacing: ScreenUtil.r(8)
-                        CrmTaskOwnerAvatar { visible: page.t.owner !== undefined && page.t.owner.has === true; anchors.verticalCenter: parent.verticalCenter; owner: page.t.owner || ({}); size: 22 }
+                        CrmTaskOwnerAvatar { objectName: "crmTaskDetailOwner"; visible: page.t.owner !== undefined && page.t.owner.has === true; anchors.verticalCenter: parent.verticalCenter; owner: page.t.owner || ({}); size: 22; detail: true }
                         Text { objectName: "crmTaskOwner"; anchors.verticalCenter: parent.verticalCenter; text: page.t.owner && page.t.owner.has ? page.t.owner.name : "Unassigned"; textFormat: Text.PlainText; elide: Text.ElideRight; font: MiniAppText.small(600); color: page.t.owner && page.t.owner.has ? MiniAppText.dark : MiniAppText.grey }
                     }
                 }

@@ -13,6 +13,9 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
+#include "support/async.h"
+#include "support/photo_server.h"
+#include "support/photo_shape.h"
 #include "support/qml_view.h"
 #include "support/registered_page.h"
 
@@ -114,6 +117,32 @@ protected:
   QStringList snacks;
 };
 }  // namespace
+
+// The opportunity's responsible stands in its fields with the photo the opportunity carries, cut to
+// its circle.
+TEST_F(CrmOpportunityViews, TheResponsibleRowShowsTheOwnersPhoto) {
+  PhotoServer photos;
+  seedOpportunity();
+  crm.opportunities[5]["owner"]["photo"] = Json{{"file", photos.url("/photo.png").toStdString()}};
+  loadPage("CrmOpportunityPage", {{"opportunityId", 5}}, 420, 1300);
+  // The fields are drawn again as the page's other parts arrive: the photo is looked at once they
+  // have.
+  const auto photo = [&]() -> QQuickItem* {
+    QQuickItem* avatar = view->item(QStringLiteral("crmFieldAvatar_CrmOpportunityField.owner"));
+    return avatar ? avatar->findChild<QQuickItem*>(QStringLiteral("crmAvatarPhoto")) : nullptr;
+  };
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        view->settle();
+        return photo() && photo()->property("ready").toBool() &&
+               showsText(QStringLiteral("Budget"));
+      },
+      5000))
+      << "the row's avatar makes the owner's photo";
+  const qreal r = photo()->width() / 2;
+  EXPECT_TRUE(isCutToItsCorners(*view, photo(), {r, r, r, r}, Qt::red));
+  view->snapshot("crm_opportunity_responsible_photo");
+}
 
 TEST_F(CrmOpportunityViews, ThePageShowsEachTabAndItsFields) {
   seedOpportunity();

@@ -9,6 +9,8 @@
 #include "localization/translations.h"
 #include "ui_kit/constants/resources/app_icons.h"
 
+#include "support/photo_server.h"
+#include "support/photo_shape.h"
 #include "support/printers.h"
 
 #include <QTest>
@@ -209,6 +211,65 @@ TEST_F(CrmRecordViews, CompanyAndLeadPagesShowTheirOwnRows) {
   view->snapshot("crm_record_lead");
 }
 
+// The responsible of a company, a contact and a lead stands on its page with the photo the record
+// carries, cut to its 26-unit circle; one whose photo cannot be had shows the initials.
+TEST_F(CrmRecordViews, TheResponsibleRowShowsTheResponsiblesPhoto) {
+  PhotoServer photos;
+  seedRecords();
+  const auto person = [&](const char* photo) {
+    return Json{{"id", 7},
+                {"first_name", "Ana"},
+                {"last_name", "Pop"},
+                {"photo", Json{{"file", photos.url(photo).toStdString()}}}};
+  };
+  crm.companies[31]["responsible"] = person("/photo.png");
+  crm.contacts[41]["responsible"] = person("/photo.png");
+  crm.leads[61]["owner"] = person("/photo.png");
+  struct Page {
+    const char* kind;
+    int id;
+    const char* row;
+  };
+  for (const Page& page : {Page{"company", 31, "responsible"}, Page{"contact", 41, "responsible"},
+                           Page{"lead", 61, "owner"}}) {
+    SCOPED_TRACE(page.kind);
+    loadPage("CrmRecordPage", {{"recordKind", page.kind}, {"recordId", page.id}}, 420, 1400);
+    const QString avatar = QStringLiteral("crmFieldAvatar_") + QLatin1String(page.row);
+    // The fields are drawn again as the page's other parts arrive: the photo is looked at once
+    // the page has settled with it.
+    const auto photo = [&]() -> QQuickItem* {
+      QQuickItem* row = shown(avatar);
+      return row ? row->findChild<QQuickItem*>(QStringLiteral("crmAvatarPhoto")) : nullptr;
+    };
+    ASSERT_TRUE(waitUntil(
+        [&] {
+          view->settle();
+          return photo() && photo()->property("ready").toBool();
+        },
+        5000))
+        << "the row's avatar makes the photo the record carries";
+    const qreal r = photo()->width() / 2;
+    EXPECT_TRUE(isCutToItsCorners(*view, photo(), {r, r, r, r}, Qt::red));
+    view->snapshot(QStringLiteral("crm_responsible_photo_%1").arg(QLatin1String(page.kind)));
+  }
+  crm.contacts[41]["responsible"] = person("/gone.png");
+  loadPage("CrmRecordPage", {{"recordKind", "contact"}, {"recordId", 41}}, 420, 1400);
+  const auto failed = [&]() -> QQuickItem* {
+    QQuickItem* row = shown(QStringLiteral("crmFieldAvatar_responsible"));
+    QQuickItem* photo =
+        row ? row->findChild<QQuickItem*>(QStringLiteral("crmAvatarPhoto")) : nullptr;
+    return photo && photo->property("failed").toBool() ? row : nullptr;
+  };
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        view->settle();
+        return failed() != nullptr;
+      },
+      5000));
+  QQuickItem* avatar = failed();
+  EXPECT_TRUE(QmlView::shownTexts(avatar).contains(QStringLiteral("AP"))) << "the initials instead";
+}
+
 TEST_F(CrmRecordViews, EveryTabOfTheThreePagesDraws) {
   seedRecords();
   const std::pair<const char*, qint64> pages[] = {{"contact", 41}, {"company", 31}, {"lead", 61}};
@@ -356,6 +417,32 @@ TEST_F(CrmRecordViews, TheResponsibleSheetTheNextMeetingAndTheTagsEditorDraw) {
   loadPage("CrmRecordPage", {{"recordKind", "lead"}, {"recordId", 61}}, 420, 1400);
   ASSERT_TRUE(waitUntil([&] { return showsText(QStringLiteral("Website enquiry")); }));
   EXPECT_FALSE(showsText(QStringLiteral("Next meeting"))) << "a lead has no meetings";
+}
+
+// An inbox picture is rounded as its bubble is, with the sharper corner at the top of the sender's
+// side: the top right when it is ours, the top left when it came in.
+TEST_F(CrmRecordViews, AnInboxPictureIsRoundedWithItsSendersCornerSharper) {
+  PhotoServer photos;
+  for (const bool outgoing : {true, false}) {
+    SCOPED_TRACE(outgoing ? "outgoing" : "incoming");
+    CrmMessageEntity picture;
+    picture.isOutbound = outgoing;
+    CrmMessageAttachmentEntity image;
+    image.title = QStringLiteral("brochure.png");
+    image.type = QStringLiteral("image");
+    image.url = photos.url("/photo.png");
+    image.width = 480;
+    image.height = 320;
+    picture.attachment = image;
+    loadPart("avatars/CrmMessageBubble.qml",
+             {{"message", crmBubbleMap(picture)}, {"maxWidth", 300}}, 360, 260);
+    QQuickItem* shown = view->item(QStringLiteral("crmBubblePicture"));
+    ASSERT_TRUE(shown);
+    const qreal sharp = 2, round = 11;
+    EXPECT_TRUE(isCutToItsCorners(
+        *view, shown, {outgoing ? round : sharp, outgoing ? sharp : round, round, round}, Qt::red));
+    view->snapshot(QStringLiteral("crm_bubble_picture_%1").arg(outgoing ? "out" : "in"));
+  }
 }
 
 TEST_F(CrmRecordViews, BubblesOfEveryKindDraw) {

@@ -445,7 +445,8 @@ TEST_F(CrmViews, EachPipelinesListKeepsItsScrollPosition) {
 }
 
 // Every avatar with a photo cuts it to its shape: the middle shows the photo, the corners of its
-// square what lies behind. Its initials stand in while the photo loads and when it fails.
+// square what lies behind. While the photo loads its initials stand in (a person's avatar shows
+// the picture's spinner instead), and when it fails its initials do.
 TEST_F(CrmViews, AvatarPhotosAreCutToTheirShapeWithInitialsUntilTheyLoad) {
   const NetworkImageSettings saved = NetworkImageProvider::settings();
   QTemporaryDir cache;
@@ -519,8 +520,8 @@ TEST_F(CrmViews, AvatarPhotosAreCutToTheirShapeWithInitialsUntilTheyLoad) {
       EXPECT_EQ(at("shown", corner.x(), corner.y()), behind) << corner.x() << "," << corner.y();
     for (const char* initials : {"held", "gone"}) {
       const QColor colour = at(initials, inside.x(), inside.y());
-      EXPECT_NE(colour, QColor(Qt::red)) << initials << ": the initials, not the photo";
-      EXPECT_NE(colour, at(initials, -3, side / 2)) << initials << ": the initials, not nothing";
+      EXPECT_NE(colour, QColor(Qt::red)) << initials << ": not the photo";
+      EXPECT_NE(colour, at(initials, -3, side / 2)) << initials << ": not nothing";
     }
     view->snapshot(QStringLiteral("avatar_photos_%1").arg(&avatar - avatars));
     view.reset();
@@ -801,6 +802,48 @@ TEST_F(CrmViews, ABoardThatFailedToLoadTriesAgainFromUnderItsHeader) {
     EXPECT_EQ(crm.requestsTo(c.path).size(), asked + 1);
     crm.clearScripts();
   }
+}
+
+// A task's responsible is drawn with the initials of its place's rule: on the board the first
+// character of each of the first two words as written, on the detail letters and digits only, in
+// the heaviest weight.
+TEST_F(CrmViews, TheTaskOwnersInitialsAreDrawnByTheBoardsAndTheDetailsRules) {
+  seedBoard(crm);
+  crm.tasks[1]["owner"]["name"] = "'olga o'neil";
+  crm.board["columns"][0]["cards"][0]["owner"]["name"] = "'olga o'neil";
+  const auto initialsIn = [&](const QString& card, const char* owner) -> QQuickItem* {
+    QQuickItem* holder = shown(card);
+    QQuickItem* avatar = holder ? holder->findChild<QQuickItem*>(QLatin1String(owner)) : nullptr;
+    return avatar ? avatar->findChild<QQuickItem*>(QStringLiteral("avatarInitialsText")) : nullptr;
+  };
+  loadPage("CrmTasksPage", {}, 420, 860);
+  ASSERT_TRUE(waitUntil([&] {
+    view->settle();
+    return initialsIn(QStringLiteral("crmTaskCard_1"), "crmTaskCardOwner") != nullptr;
+  }));
+  QQuickItem* onCard = initialsIn(QStringLiteral("crmTaskCard_1"), "crmTaskCardOwner");
+  EXPECT_EQ(onCard->property("text").toString(), QStringLiteral("'O"));
+  const int cardWeight = onCard->property("font").value<QFont>().weight();
+  view.reset();
+
+  const QString tag = QStringLiteral("crm_tasks_initials_test");
+  auto controller = ControllerRegistry::instance().put(std::make_shared<CrmTasksController>(), tag);
+  ASSERT_TRUE(waitUntil([&] { return !controller->loading(); }));
+  loadPage("CrmTaskDetailPage", {{"controllerTag", tag}, {"taskId", 1}}, 420, 1200);
+  ASSERT_TRUE(waitUntil([&] {
+    view->settle();
+    return view->item(QStringLiteral("crmTaskDetailOwner")) != nullptr;
+  }));
+  QQuickItem* owner = view->item(QStringLiteral("crmTaskDetailOwner"));
+  QQuickItem* onDetail = owner->findChild<QQuickItem*>(QStringLiteral("avatarInitialsText"));
+  ASSERT_TRUE(onDetail && onDetail->isVisible());
+  EXPECT_EQ(onDetail->property("text").toString(), QStringLiteral("OO"));
+  const QFont font = onDetail->property("font").value<QFont>();
+  EXPECT_EQ(font.weight(), QFont::Black) << "the heaviest weight";
+  EXPECT_GT(font.weight(), cardWeight);
+  view->snapshot("crm_task_detail_initials");
+  view.reset();
+  ControllerRegistry::instance().remove<CrmTasksController>(tag);
 }
 
 TEST_F(CrmViews, TheTaskDetailItsFeedsAndTheComposer) {

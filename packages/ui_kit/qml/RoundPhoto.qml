@@ -1,52 +1,50 @@
 import QtQuick
-// A photo cut to a circle (or, with a smaller `radius`, a rounded square) that it covers: the
-// middle of a picture that is not square. Outside pictures come through the kit's picture loader,
-// as in CustomNetworkImage. `ready` tells whether it is shown; until then, or when the photo
-// cannot be loaded (`failed`), nothing is drawn and the owner shows its initials in its place. A Canvas and
-// not a clipping item: Qt clips an item to its bounding square, whatever its radius.
-Canvas {
+import QtQuick.Controls
+import Tarvo.UiKit
+// A photo cut to a circle (or, with a smaller `radius`, a rounded square; each corner may have a
+// radius of its own) that it covers with its middle, or with `fit` "contain" fits inside whole.
+// The kit's photo provider decodes the picture at the size drawn here and cuts it, smoothed at its
+// edge: a clipping item would cut it square, whatever its radius. The picture belongs to this item
+// alone: a new address or the item's end lets the old one go.
+// `ready` tells whether it is shown; `loading` while it comes, when `showsLoading` draws the kit's
+// tinted box with its spinner in the same shape; until then, or when the photo cannot be loaded
+// (`failed`), nothing is drawn and the owner shows its fallback in its place.
+Image {
     id: photo
     objectName: "roundPhoto"
     property string address
     property real radius: Math.min(width, height) / 2
-    readonly property bool isAsset: address.length > 0 && address.indexOf("http") < 0 && !address.startsWith("/")
-    readonly property string source: address.length === 0 ? ""
-                                   : isAsset ? "qrc:/" + address
-                                   : "image://netimage/" + encodeURIComponent(address)
-    property bool ready: false
-    property bool failed: false
-    onSourceChanged: load()
-    Component.onCompleted: load()
-    function load() {
-        ready = false
-        failed = false
-        if (source.length > 0 && !isImageLoaded(source)) loadImage(source)
-        // A picture already in the cache is loaded at once, without a signal.
-        shown()
-    }
-    function shown() {
-        ready = source.length > 0 && isImageLoaded(source)
-        failed = source.length > 0 && isImageError(source)
-        requestPaint()
-    }
-    onImageLoaded: shown()
-    onWidthChanged: requestPaint()
-    onHeightChanged: requestPaint()
-    onRadiusChanged: requestPaint()
-    onPaint: {
-        const ctx = getContext("2d")
-        ctx.reset()
-        if (!ready || width <= 0 || height <= 0) return
-        const picture = ctx.createImageData(source)
-        const side = Math.min(picture.width, picture.height)
-        if (side <= 0) return
-        const corner = Math.min(radius, width / 2, height / 2)
-        ctx.save()
-        ctx.beginPath()
-        ctx.roundedRect(0, 0, width, height, corner, corner)
-        ctx.closePath()
-        ctx.clip()
-        ctx.drawImage(source, (picture.width - side) / 2, (picture.height - side) / 2, side, side, 0, 0, width, height)
-        ctx.restore()
+    property real topLeftRadius: radius
+    property real topRightRadius: radius
+    property real bottomRightRadius: radius
+    property real bottomLeftRadius: radius
+    property string fit: "cover"
+    property bool showsLoading: false
+    readonly property bool ready: status === Image.Ready
+    readonly property bool failed: status === Image.Error
+    readonly property bool loading: status === Image.Loading
+    readonly property real side: Math.min(width, height)
+    function share(r) { return side > 0 ? Math.max(0, Math.min(0.5, r / side)).toFixed(3) : "0" }
+    readonly property string corners: [share(topLeftRadius), share(topRightRadius),
+                                       share(bottomRightRadius), share(bottomLeftRadius)].join(",")
+    asynchronous: true
+    sourceSize: Qt.size(Math.ceil(width), Math.ceil(height))
+    source: address.length === 0 || width <= 0 || height <= 0 ? ""
+          : "image://photo/" + corners + "/" + (fit === "contain" ? "contain" : "cover") + "/"
+            + encodeURIComponent(address)
+    Loader {
+        anchors.fill: parent
+        active: photo.showsLoading && photo.loading
+        sourceComponent: Rectangle {
+            objectName: "roundPhotoLoading"
+            radius: photo.radius
+            color: Theme.imageShade
+            BusyIndicator {
+                anchors.centerIn: parent
+                width: Math.min(50, photo.side); height: width
+                padding: width / 5
+                running: true
+            }
+        }
     }
 }

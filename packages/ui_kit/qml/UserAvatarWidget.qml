@@ -1,7 +1,8 @@
 import QtQuick
 import Tarvo.UiKit
-// A person's round avatar: the photo cut to a circle when there is one and it loads, else the
-// initials of the name on a colour that the name alone decides.
+// A person's round avatar: the photo cut to a circle when there is one (the picture's own spinner
+// while it loads), else, and when it cannot be loaded, the initials of the name on a colour that
+// the name alone decides.
 Item {
     id: avatar
     objectName: "userAvatar"
@@ -10,6 +11,9 @@ Item {
     property real size: 40
     property real fontSize: 14
     property color initialsColor: Theme.transparent   // none: the name's own colour
+    // An area with its own rule for a person's initials, or its heaviest type, sets these.
+    property string initials: FormKit.initials(name)
+    property bool heavyInitials: false
     readonly property bool hasPhoto: photoUrl.length > 0
     width: size; height: size
 
@@ -19,13 +23,14 @@ Item {
             objectName: "avatarInitials"
             width: avatar.size; height: avatar.size; radius: avatar.size / 2
             color: avatar.initialsColor.a > 0 ? avatar.initialsColor : FormKit.colorForString(avatar.name)
-            Text { textFormat: Text.PlainText; objectName: "avatarInitialsText"; anchors.centerIn: parent; text: FormKit.initials(avatar.name); font: TextStyles.bold(avatar.fontSize); color: Theme.textOnAccent }
+            Text { textFormat: Text.PlainText; objectName: "avatarInitialsText"; anchors.centerIn: parent; text: avatar.initials; font: avatar.heavyInitials ? TextStyles.weighted(900, avatar.fontSize) : TextStyles.bold(avatar.fontSize); color: Theme.textOnAccent }
         }
     }
-    // The initials stand in while the photo loads and when it cannot be loaded. The photo is
-    // made only when there is one: long lists of people without photos keep no canvas per row.
+    // The initials stand in when the photo cannot be loaded. The photo is made only when there is
+    // one: long lists of people without photos keep no picture per row.
     readonly property bool photoShown: photo.item !== null && photo.item.ready
-    Loader { active: !avatar.photoShown; sourceComponent: initialsAvatar }
+    readonly property bool photoFailed: photo.item !== null && photo.item.failed
+    Loader { active: !avatar.hasPhoto || avatar.photoFailed; sourceComponent: initialsAvatar }
     Loader {
         id: photo
         active: avatar.hasPhoto
@@ -33,6 +38,7 @@ Item {
             objectName: "avatarPhoto"
             width: avatar.size; height: avatar.size
             address: avatar.photoUrl
+            showsLoading: true
         }
     }
 }

@@ -4,9 +4,11 @@
 // cached under the MD5 of the address without its query, so a fresh signature still finds the
 // cached picture. An address that does not answer in time, or answers with something that is not
 // a picture, fails after its retries and the view shows its placeholder.
+#include <QImage>
 #include <QQuickAsyncImageProvider>
 #include <QString>
 #include <QUrl>
+#include <array>
 #include <chrono>
 #include <optional>
 
@@ -39,5 +41,33 @@ struct NetworkImageSettings {
 class NetworkImageProvider : public QQuickAsyncImageProvider {
 public:
   static NetworkImageSettings& settings();
+  QQuickImageResponse* requestImageResponse(const QString& id, const QSize& requestedSize) override;
+};
+
+// How a photo is cut to its shape: each corner's radius as a share of the shorter side of its box
+// (0 to 0.5; 0.5 on every corner of a square box makes a circle), and whether the picture covers
+// the box with its middle or fits inside it whole.
+struct PhotoCut {
+  std::array<double, 4> corners{0.5, 0.5, 0.5,
+                                0.5};  // top left, top right, bottom right, bottom left
+  bool contain = false;
+  bool operator==(const PhotoCut&) const = default;
+};
+// The picture drawn into a box of `box` pixels and cut to the rounded shape, smoothed at its edge;
+// outside the shape the box is transparent. An empty box takes the picture's own size.
+QImage cutPhoto(const QImage& picture, QSize box, const PhotoCut& cut);
+// A photo's id, "<tl>,<tr>,<br>,<bl>/<cover|contain>/<percent-encoded address>", read back; none
+// when it is not of that form.
+struct PhotoRequest {
+  PhotoCut cut;
+  QString address;
+};
+std::optional<PhotoRequest> parsePhotoId(const QString& id);
+
+// Photos cut to their shapes for QML ("image://photo/" + the id above): the same addresses as the
+// picture loader (and through its cache), and the application's own assets, decoded at the size
+// they are drawn at, so that a list of small avatars holds no full-size pictures.
+class PhotoImageProvider : public QQuickAsyncImageProvider {
+public:
   QQuickImageResponse* requestImageResponse(const QString& id, const QSize& requestedSize) override;
 };

@@ -2,8 +2,8 @@ import QtQuick
 import Tarvo.UiKit
 
 // An agent's avatar: a rounded square of white veil with a white edge, holding the picture at the
-// agent's address (covering the square) or, while it loads, when it fails and without one, the
-// initials of the agent's title.
+// agent's address (covering the square, cut to its corners) or, while it loads, when it fails and
+// without one, the initials of the agent's title.
 Rectangle {
     id: avatar
     objectName: "agentAvatar"
@@ -15,21 +15,22 @@ Rectangle {
     color: Theme.heroAvatar
     border.width: 1
     border.color: Theme.heroAvatarBorder
-    clip: true
 
-    CustomNetworkImage {
+    Text {
+        textFormat: Text.PlainText
+        objectName: "agentAvatarInitials"
+        anchors.centerIn: parent
+        visible: !picture.ready
+        text: avatar.initials
+        font: TextStyles.bold(0.34 * avatar.size)
+        color: Theme.textOnAccent
+    }
+    RoundPhoto {
+        id: picture
+        objectName: "agentAvatarPicture"
         anchors.fill: parent
-        anchors.margins: 1
-        imageUrl: avatar.imageUrl
-        fillMode: Image.PreserveAspectCrop
-        placeholder: Component {
-            Text {
-                textFormat: Text.PlainText
-                objectName: "agentAvatarInitials"
-                text: avatar.initials
-                font: TextStyles.bold(0.34 * avatar.size)
-                color: Theme.textOnAccent
-            }
-        }
+        anchors.margins: avatar.border.width
+        radius: avatar.radius - avatar.border.width
+        address: avatar.imageUrl
     }
 }

@@ -63,8 +63,12 @@ TEST_F(CrmSandboxTest, TheSeededCrmIsReadThroughTheRegisteredUseCases) {
   const auto messages = runTask(locator.get<GetCrmConversationMessagesUseCase>()->call(
       {conversation.channelCode, conversation.id, std::nullopt}));
   ASSERT_TRUE(messages.has_value()) << messages.error().toString().toStdString();
-  EXPECT_EQ(messages->messages.size(), 2);
+  ASSERT_EQ(messages->messages.size(), 3);
   EXPECT_EQ(messages->messages[1].attachment->contentType, "application/pdf");
+  // The brochure is a picture in the storage, at the size the service announced.
+  ASSERT_TRUE(messages->messages[2].attachment);
+  EXPECT_TRUE(messages->messages[2].attachment->isImage());
+  EXPECT_EQ(messages->messages[2].attachment->width, 480);
 
   const QDateTime now = QDateTime::currentDateTime();
   const auto meetings = runTask(
