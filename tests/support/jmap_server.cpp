@@ -146,8 +146,9 @@ Json jmapCall(const QString& sessionUrl, const QString& token, const Json& calls
   if (!session.is_object() || !session.contains("apiUrl")) return Json();
   const QUrl api =
       QUrl(sessionUrl).resolved(QUrl(QString::fromStdString(session["apiUrl"].get<std::string>())));
-  const Json body{{"using", Json::array({"urn:ietf:params:jmap:core", "urn:ietf:params:jmap:mail"})},
-                  {"methodCalls", calls}};
+  const Json body{
+      {"using", Json::array({"urn:ietf:params:jmap:core", "urn:ietf:params:jmap:mail"})},
+      {"methodCalls", calls}};
   return curl({QStringLiteral("-H"), QStringLiteral("Content-Type: application/json"),
                QStringLiteral("--data-binary"), QString::fromStdString(body.dump()),
                api.toString()});
@@ -166,10 +167,12 @@ Json firstAnswer(const Json& answer) {
 QString JmapServer::addOldMessages(const QString& user, int count) const {
   const QString url = value(QStringLiteral("JMAP_SESSION_URL"));
   const QString bearer = token(user);
-  const std::string account = (user.contains('@') ? user : user + QStringLiteral("@example.com")).toStdString();
+  const std::string account =
+      (user.contains('@') ? user : user + QStringLiteral("@example.com")).toStdString();
   const Json found = jmapCall(
       url, bearer,
-      Json::array({Json::array({"Mailbox/query", {{"accountId", account}, {"filter", {{"role", "inbox"}}}}, "0"})}));
+      Json::array({Json::array(
+          {"Mailbox/query", {{"accountId", account}, {"filter", {{"role", "inbox"}}}}, "0"})}));
   const Json ids = firstAnswer(found).value("ids", Json::array());
   if (!ids.is_array() || ids.empty() || !ids[0].is_string())
     return QStringLiteral("no Inbox: ") + QString::fromStdString(found.dump());
@@ -181,7 +184,8 @@ QString JmapServer::addOldMessages(const QString& user, int count) const {
     create["m" + n] = Json{
         {"mailboxIds", {{inbox, true}}},
         {"keywords", {{"$seen", true}}},
-        {"from", Json::array({Json{{"name", "Sender " + n}, {"email", "sender" + n + "@example.org"}}})},
+        {"from",
+         Json::array({Json{{"name", "Sender " + n}, {"email", "sender" + n + "@example.org"}}})},
         {"to", Json::array({Json{{"email", account}}})},
         {"subject", "Older message " + n},
         {"receivedAt", newest.addSecs(-3600LL * i).toString(Qt::ISODate).toStdString()},

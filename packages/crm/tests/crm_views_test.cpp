@@ -34,9 +34,9 @@
 #include "support/manual_clock.h"
 #include "support/png_picture.h"
 #include "support/qml_view.h"
-#include "support/top_row.h"
 #include "support/stub_http_server.h"
 #include "support/test_certificates.h"
+#include "support/top_row.h"
 
 namespace {
 QString viewIso(const QDateTime& local) { return local.toUTC().toString(Qt::ISODate); }
@@ -1220,7 +1220,8 @@ TEST_F(CrmViews, ATaskColumnKeepsItsPlaceAndItsCardsWhileTheBoardChanges) {
   const auto cardsUpTo = [&](int last) {
     Json cards = Json::array();
     for (int i = 1; i <= last; ++i) {
-      if (!crm.tasks.contains(i)) crm.tasks[i] = boardCard(i, "Task", std::nullopt, {{"status", todo}});
+      if (!crm.tasks.contains(i))
+        crm.tasks[i] = boardCard(i, "Task", std::nullopt, {{"status", todo}});
       cards.push_back(crm.tasks[i]);
     }
     return cards;
@@ -1228,8 +1229,9 @@ TEST_F(CrmViews, ATaskColumnKeepsItsPlaceAndItsCardsWhileTheBoardChanges) {
   const auto column = [](int key, const char* label, Json cards) {
     return Json{{"key", key}, {"label", label}, {"color", "#94A3B8"}, {"cards", std::move(cards)}};
   };
-  crm.board = Json{{"columns", Json::array({column(10, "To do", cardsUpTo(30)),
-                                            column(30, "Done", Json::array())})}};
+  crm.board =
+      Json{{"columns",
+            Json::array({column(10, "To do", cardsUpTo(30)), column(30, "Done", Json::array())})}};
   loadPage("CrmTasksPage", {}, 420, 860);
   auto* board = view->root()->property("bm").value<CrmTaskBoardModel*>();
   ASSERT_TRUE(board);

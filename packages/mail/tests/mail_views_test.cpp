@@ -24,9 +24,9 @@
 #include "support/async.h"
 #include "support/printers.h"
 #include "support/qml_view.h"
-#include "support/top_row.h"
 #include "support/registered_page.h"
 #include "support/stub_http_server.h"
+#include "support/top_row.h"
 
 namespace {
 using namespace mailtest;
@@ -514,7 +514,8 @@ TEST_F(MailViews, DraggingARowOntoAFolderMovesIt) {
 TEST_F(MailViews, TheListKeepsItsPlaceAndItsRowsWhileTheyChange) {
   repository->pages["in"] = pageOf(30, "a");
   load(1280, 820);
-  ASSERT_TRUE(waitUntil([this] { return !controller->loading && controller->messages.size() == 30; }));
+  ASSERT_TRUE(
+      waitUntil([this] { return !controller->loading && controller->messages.size() == 30; }));
   view->settle();
   QQuickItem* list = view->item("mailMessages");
   ASSERT_TRUE(list);
@@ -542,7 +543,8 @@ TEST_F(MailViews, TheListKeepsItsPlaceAndItsRowsWhileTheyChange) {
   stays("a row ticked");
   repository->pages["in"] = pageOf(60, "a").mid(30);
   page()->loadMore();
-  ASSERT_TRUE(waitUntil([this] { return !controller->loadingMore && controller->messages.size() == 60; }));
+  ASSERT_TRUE(
+      waitUntil([this] { return !controller->loadingMore && controller->messages.size() == 60; }));
   stays("the next page arrived");
   page()->clearChecked();
   // The lowest row in sight is opened.

@@ -122,8 +122,8 @@ void ContactsPageController::rebuild() {
   emit rowsChanged();
 }
 
-void ContactsPageController::flatten(const std::shared_ptr<GroupParentViewItem>& section,
-                                     int depth, const QString& parentKey) {
+void ContactsPageController::flatten(const std::shared_ptr<GroupParentViewItem>& section, int depth,
+                                     const QString& parentKey) {
   const bool top = depth == 0;
   const bool isGroup = section->group.has_value();
   // A row is named by the sections it is in: a contact in two open groups is two rows.

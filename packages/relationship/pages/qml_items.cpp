@@ -13,7 +13,7 @@ QVariantMap contactMap(const ContactViewItem& c) {
   const QString last = c.lastName;
   // What names the contact in a list: its network id, else its CRM id, else what the address book
   // gave (a key that repeats is told apart by its order).
-  const QString key = c.id ? QStringLiteral("id:") + QString::number(*c.id)
+  const QString key = c.id      ? QStringLiteral("id:") + QString::number(*c.id)
                       : c.crmId ? QStringLiteral("crm:") + QString::number(*c.crmId)
                                 : QStringLiteral("book:") + c.phone.value_or(QString()) +
                                       QLatin1Char('/') + c.getFullName();

@@ -34,8 +34,8 @@
 
 #include "support/async.h"
 #include "support/qml_view.h"
-#include "support/top_row.h"
 #include "support/registered_page.h"
+#include "support/top_row.h"
 
 using namespace networking;
 
@@ -237,7 +237,8 @@ TEST_F(ContactsScreens, TheSectionsKeepTheirPlaceAndTheirRowsWhileRowsChange) {
   const auto folded = qScopeGuard([&] {
     for (int i = int(controller->rows().size()) - 1; i >= 0; --i) {
       const QVariantMap row = controller->rows()[i].toMap();
-      if (row.value("expanded").toBool() && row.value("kind") != "contact") controller->tapHeader(i);
+      if (row.value("expanded").toBool() && row.value("kind") != "contact")
+        controller->tapHeader(i);
     }
   });
   for (const char* name : {"MY_NETWORKING ", "Five", "Six"}) {

@@ -333,17 +333,19 @@ TEST_F(ContactPickers, TheCrmListKeepsItsPlaceAndItsRowsWhileRowsChange) {
   stays("older contacts arrived");
   // The service knows the contact at the top, with its lead.
   const QVariantMap shownRow = top->property("row").toMap();
-  const qint64 crmId = (shownRow.value("crmId").isNull() ? shownRow.value("id") : shownRow.value("crmId")).toLongLong();
+  const qint64 crmId =
+      (shownRow.value("crmId").isNull() ? shownRow.value("id") : shownRow.value("crmId"))
+          .toLongLong();
   world->fake->contacts << Json{{"id", 9000},
                                 {"first_name", "Crm"},
                                 {"last_name", "Person"},
                                 {"phone", "+40779999999"},
                                 {"crm_contact_id", crmId},
                                 {"leads", Json::array({Json{{"id", 9},
-                                                          {"name", "Fair lead"},
-                                                          {"owner", "Dana"},
-                                                          {"phone", 40733333333},
-                                                          {"opportunities", Json::array()}}})}};
+                                                            {"name", "Fair lead"},
+                                                            {"owner", "Dana"},
+                                                            {"phone", 40733333333},
+                                                            {"opportunities", Json::array()}}})}};
   const auto forgotten = qScopeGuard([this] {
     world->fake->contacts.removeIf([](const Json& c) { return c.value("id", Json()) == 9000; });
   });

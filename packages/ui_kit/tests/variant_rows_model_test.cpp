@@ -174,8 +174,9 @@ TEST(VariantRowsModel, AViewsOwnModelKeepsTheItemsOfTheRowsThatStay) {
       }
     })",
                     QUrl());
-  std::unique_ptr<QObject> column(component.createWithInitialProperties(
-      {{QStringLiteral("rows"), rowsOf({"a", "b"})}, {QStringLiteral("key"), QStringLiteral("id")}}));
+  std::unique_ptr<QObject> column(
+      component.createWithInitialProperties({{QStringLiteral("rows"), rowsOf({"a", "b"})},
+                                             {QStringLiteral("key"), QStringLiteral("id")}}));
   ASSERT_TRUE(column) << component.errorString().toStdString();
   const QPointer<QObject> a = itemNamed(column.get(), QStringLiteral("a"));
   const QPointer<QObject> b = itemNamed(column.get(), QStringLiteral("b"));

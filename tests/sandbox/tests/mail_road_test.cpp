@@ -160,7 +160,8 @@ TEST_F(MailRoadTest, AMessageOpenedLowInTheScrolledListStaysInSight) {
       tree->waitFor(QStringLiteral("list item"), QStringLiteral("Carol"), kPatienceMs);
   ASSERT_TRUE(carol) << "the Inbox never listed the seed mail\n" << context();
   ASSERT_TRUE(tree->waitFor(QStringLiteral("list item"), QStringLiteral("Sender 5"), kPatienceMs))
-      << "the older messages are not listed\n" << context();
+      << "the older messages are not listed\n"
+      << context();
   const int listTop = carol->extents.top();
   const int screenBottom = desktop->screenshot().height();
 
@@ -182,9 +183,11 @@ TEST_F(MailRoadTest, AMessageOpenedLowInTheScrolledListStaysInSight) {
   ASSERT_TRUE(desktop->click(low->centre()));
   const QString subject = QStringLiteral("Older message ") + name.mid(7);
   ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Reply"), kPatienceMs))
-      << "the message did not open\n" << context();
+      << "the message did not open\n"
+      << context();
   ASSERT_TRUE(waitUntil([&] { return !tree->findAll(QString(), subject).isEmpty(); }, kPatienceMs))
-      << "the reader does not show " << subject.toStdString() << "\n" << context();
+      << "the reader does not show " << subject.toStdString() << "\n"
+      << context();
   // The opened row is where it was, in sight.
   const auto opened = tree->waitFor(QStringLiteral("list item"), name, kPatienceMs);
   ASSERT_TRUE(opened) << context();
