@@ -41,6 +41,9 @@ Rectangle {
         Text { textFormat: Text.PlainText; text: column.stage.line || ""; font: MiniAppText.tiny(); color: MiniAppText.grey }
     }
 
+    // Swiped out of reach and back, or built again, the column starts where the member left it.
+    KeptScrollOffset { view: columnList; storageKey: column.stage.id !== undefined ? "crm_board_" + column.stage.id : "" }
+
     ListView {
         id: columnList
         objectName: "crmColumnList_" + column.stage.id

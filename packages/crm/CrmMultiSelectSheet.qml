@@ -60,25 +60,25 @@ Rectangle {
             height: Math.min(contentHeight, sheet.windowHeight * (sheet.searchable ? 0.85 : 0.75) - ScreenUtil.r(200))
             visible: sheet.shown.length > 0
             clip: true
-            model: sheet.shown
+            model: VariantRowsModel { key: "id"; rows: sheet.shown }
             delegate: Rectangle {
-                id: row
-                required property var modelData
-                readonly property bool on: sheet.chosen.indexOf(modelData.id) >= 0
-                objectName: "crmOption_" + modelData.id
+                id: option
+                required property var row
+                readonly property bool on: sheet.chosen.indexOf(row.id) >= 0
+                objectName: "crmOption_" + row.id
                 width: list.width; height: ScreenUtil.r(48); radius: ScreenUtil.r(10)
                 color: on ? CrmColors.paleGreen : Theme.transparent
-                Rectangle { id: mark; visible: row.modelData.color !== undefined; x: ScreenUtil.r(10); anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(10); height: width; radius: ScreenUtil.r(3); color: row.modelData.color || CrmColors.fallback }
-                Text { x: mark.visible ? ScreenUtil.r(30) : ScreenUtil.r(10); width: parent.width - x - ScreenUtil.r(44); anchors.verticalCenter: parent.verticalCenter; text: row.modelData.label; textFormat: Text.PlainText; elide: Text.ElideRight; maximumLineCount: 1; font: MiniAppText.rowTitle(); color: row.on ? CrmColors.accent : MiniAppText.dark }
+                Rectangle { id: mark; visible: option.row.color !== undefined; x: ScreenUtil.r(10); anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(10); height: width; radius: ScreenUtil.r(3); color: option.row.color || CrmColors.fallback }
+                Text { x: mark.visible ? ScreenUtil.r(30) : ScreenUtil.r(10); width: parent.width - x - ScreenUtil.r(44); anchors.verticalCenter: parent.verticalCenter; text: option.row.label; textFormat: Text.PlainText; elide: Text.ElideRight; maximumLineCount: 1; font: MiniAppText.rowTitle(); color: option.on ? CrmColors.accent : MiniAppText.dark }
                 Rectangle {
                     anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(10); anchors.verticalCenter: parent.verticalCenter
                     width: ScreenUtil.r(20); height: width; radius: ScreenUtil.r(6)
-                    color: row.on ? CrmColors.accent : Theme.surface
-                    border.width: row.on ? 0 : 1.5; border.color: CrmColors.fallback
+                    color: option.on ? CrmColors.accent : Theme.surface
+                    border.width: option.on ? 0 : 1.5; border.color: CrmColors.fallback
                     Behavior on color { ColorAnimation { duration: 120 } }
-                    AppIcon { visible: row.on; anchors.centerIn: parent; width: ScreenUtil.r(12); height: width; name: "simpleCheckMark"; color: Theme.textOnAccent }
+                    AppIcon { visible: option.on; anchors.centerIn: parent; width: ScreenUtil.r(12); height: width; name: "simpleCheckMark"; color: Theme.textOnAccent }
                 }
-                CrmTapArea { name: row.modelData.label; onTapped: sheet.toggle(row.modelData.id) }
+                CrmTapArea { name: option.row.label; onTapped: sheet.toggle(option.row.id) }
             }
         }
         Text {

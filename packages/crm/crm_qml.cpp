@@ -267,6 +267,7 @@ void CrmPipelineModel::refreshRecords(const std::optional<QList<qint64>>& stageI
     listRows_.setRows({});
     return;
   }
+  dropHiddenColumns();
   if (asList_) {
     if (!stageIds || !stageIds->isEmpty())
       listRows_.setRowsByKey(listCards(), QStringLiteral("id"));
@@ -318,6 +319,21 @@ void CrmPipelineModel::redrawAges() {
         column->setCards(columnCards(stage.id));
   }
   scheduleAgeing();
+}
+
+void CrmPipelineModel::dropHiddenColumns() {
+  QSet<qint64> shown;
+  for (const auto& stage : shownStages()) shown.insert(stage.id);
+  for (auto it = columns_.begin(); it != columns_.end();) {
+    if (shown.contains(it.key())) {
+      ++it;
+      continue;
+    }
+    // Its stage is not on the board any more (another pipeline, a stage gone): its cards go with
+    // it, once the view has let go of it.
+    it.value()->deleteLater();
+    it = columns_.erase(it);
+  }
 }
 
 CrmBoardColumnModel* CrmPipelineModel::column(qint64 stageId) {

@@ -228,6 +228,7 @@ private:
   QVariantMap cardMap(const CrmOpportunityEntity& o, const std::optional<CrmStageEntity>& stage,
                       const QDateTime& now) const;
   QList<CrmStageEntity> shownStages() const;
+  void dropHiddenColumns();
   std::optional<CrmOpportunityEntity> held(qint64 opportunityId) const;
   QCoro::Task<void> runPickPipeline();
   QCoro::Task<void> runPickStages();

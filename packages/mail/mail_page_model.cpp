@@ -71,12 +71,20 @@ void setDefaultMailUser(MailController::UserLookup currentUser) {
 }
 
 MailPageModel::MailPageModel(QObject* parent) : QObject(parent) {
+  connect(this, &MailPageModel::changed, this, &MailPageModel::showRows);
   setController(mailController(defaultUser()));
 }
 
 MailPageModel::MailPageModel(std::shared_ptr<MailController> controller, QObject* parent)
     : QObject(parent) {
+  connect(this, &MailPageModel::changed, this, &MailPageModel::showRows);
   setController(std::move(controller));
+}
+
+void MailPageModel::showRows() {
+  entryRows_.setRowsByKey(entries(), QStringLiteral("key"));
+  readerCards_.setRowsByKey(reading().value(QStringLiteral("messages")).toList(),
+                            QStringLiteral("id"));
 }
 
 void MailPageModel::setController(std::shared_ptr<MailController> controller) {
@@ -275,6 +283,7 @@ QVariantMap MailPageModel::rowOf(const MailMessageEntity& m, const QSet<QString>
   const QVariantList files = attachmentsOf(m);
   const QString subject = m.subject.isEmpty() ? QStringLiteral("(no subject)") : m.subject;
   return {{"type", "message"},
+          {"key", m.id},
           {"id", m.id},
           {"first", mailHighlighted(first, controller_->query)},
           {"firstPlain", first},
@@ -305,14 +314,16 @@ QVariantList MailPageModel::entries() const {
     const QString count =
         QString::number(n) + (controller_->hasMore ? QStringLiteral("+") : QString()) +
         (n == 1 && !controller_->hasMore ? QStringLiteral(" result") : QStringLiteral(" results"));
-    out << QVariantMap{{"type", "label"}, {"text", count}};
+    out << QVariantMap{{"type", "label"}, {"key", QStringLiteral("label")}, {"text", count}};
     for (const auto& m : shown) out << rowOf(m, checked);
     return out;
   }
   QString last;
   for (const auto& m : shown) {
     const QString group = mailDateGroup(m.date);
-    if (group != last) out << QVariantMap{{"type", "label"}, {"text", group}};
+    if (group != last)
+      out << QVariantMap{
+          {"type", "label"}, {"key", QStringLiteral("label:") + group}, {"text", group}};
     last = group;
     out << rowOf(m, checked);
   }

@@ -4,6 +4,7 @@
 // drag and drop rules) and its operations by message id. It keeps no mail state of its own;
 // `changed` follows the controller's.
 #include "mail/mail_controller.h"
+#include "ui_kit/util/variant_rows_model.h"
 
 #include <QtQml/qqmlregistration.h>
 #include <QVariantList>
@@ -30,6 +31,10 @@ class MailPageModel : public QObject {
   Q_PROPERTY(QString searchHint READ searchHint NOTIFY changed)
   Q_PROPERTY(bool sidebarCollapsed READ sidebarCollapsed WRITE setSidebarCollapsed NOTIFY changed)
   Q_PROPERTY(QVariantList entries READ entries NOTIFY changed)
+  // The list's rows (date labels and messages) keyed by `key`, told to the view row by row, so
+  // the list keeps its place and its row items when a mark, a tick, an opening or a page changes
+  // them.
+  Q_PROPERTY(QAbstractListModel* entryRows READ entryRows CONSTANT)
   Q_PROPERTY(int shownCount READ shownCount NOTIFY changed)
   Q_PROPERTY(QString emptyTitle READ emptyTitle NOTIFY changed)
   Q_PROPERTY(QString emptyText READ emptyText NOTIFY changed)
@@ -38,6 +43,9 @@ class MailPageModel : public QObject {
   Q_PROPERTY(QVariantMap filter READ filterMap NOTIFY changed)
   Q_PROPERTY(QString readerMode READ readerMode NOTIFY changed)
   Q_PROPERTY(QVariantMap reading READ reading NOTIFY changed)
+  // The open conversation's cards keyed by message id: a card stays the same item (and keeps an
+  // open menu) while its message stays in the conversation.
+  Q_PROPERTY(QAbstractListModel* readerCards READ readerCards CONSTANT)
   Q_PROPERTY(QString placeholderLine READ placeholderLine NOTIFY changed)
   Q_PROPERTY(bool dragging READ dragging NOTIFY changed)
   Q_PROPERTY(int dragCount READ dragCount NOTIFY changed)
@@ -71,6 +79,8 @@ public:
   bool sidebarCollapsed() const { return controller_->sidebarCollapsed; }
   void setSidebarCollapsed(bool value);
   QVariantList entries() const;
+  QAbstractListModel* entryRows() { return &entryRows_; }
+  QAbstractListModel* readerCards() { return &readerCards_; }
   int shownCount() const { return int(controller_->shownMessages().size()); }
   QString emptyTitle() const;
   QString emptyText() const;
@@ -150,11 +160,14 @@ private:
   QString ownAddress() const;
   QStringList picturesSenders() const;
   std::optional<QString> selectedId() const;
+  void showRows();
 
   std::shared_ptr<MailController> controller_;
   QMetaObject::Connection connection_;
   const MailDraft* lastDraft_ = nullptr;
   int draftSerial_ = 0;
+  VariantRowsModel entryRows_;
+  VariantRowsModel readerCards_;
 };
 
 QString mailFolderKindKey(MailFolderKind kind);

@@ -61,35 +61,35 @@ Popup {
                 objectName: "assigneeRows"
                 anchors { top: search.bottom; topMargin: 8; left: parent.left; right: parent.right; bottom: parent.bottom }
                 clip: true
-                model: pickerModel.rows
+                model: VariantRowsModel { key: "id"; rows: pickerModel.rows }
                 onContentYChanged: if (contentHeight - (contentY + height) < 300) pickerModel.loadMore()
                 footer: Item { width: users.width; height: pickerModel.loading && pickerModel.rows.length > 0 ? 36 : 0
                                LoadingIndicatorWidget { anchors.centerIn: parent; radius: 8; visible: parent.height > 0 } }
                 delegate: Item {
-                    id: row
-                    required property var modelData
+                    id: assignee
+                    required property var row
                     required property int index
                     objectName: "assigneeRow"
                     width: users.width; height: 52
                     Accessible.role: Accessible.CheckBox
-                    Accessible.name: modelData.name
-                    Accessible.checked: modelData.selected
-                    Accessible.onPressAction: pickerModel.toggle(row.index)
-                    UserAvatarWidget { id: avatar; x: 4; anchors.verticalCenter: parent.verticalCenter; size: 32; fontSize: 12; name: row.modelData.name; photoUrl: row.modelData.photo }
+                    Accessible.name: row.name
+                    Accessible.checked: row.selected
+                    Accessible.onPressAction: pickerModel.toggle(assignee.index)
+                    UserAvatarWidget { id: avatar; x: 4; anchors.verticalCenter: parent.verticalCenter; size: 32; fontSize: 12; name: assignee.row.name; photoUrl: assignee.row.photo }
                     Column {
                         anchors { left: avatar.right; leftMargin: 10; right: mark.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
-                        Text { textFormat: Text.PlainText; width: parent.width; text: row.modelData.name; font: TextStyles.medium(Theme.fontBody); color: Theme.textPrimary; elide: Text.ElideRight }
-                        Text { textFormat: Text.PlainText; visible: row.modelData.email.length > 0; width: parent.width; text: row.modelData.email; font: TextStyles.regular(Theme.fontSmall); color: Theme.textSecondary; elide: Text.ElideRight }
+                        Text { textFormat: Text.PlainText; width: parent.width; text: assignee.row.name; font: TextStyles.medium(Theme.fontBody); color: Theme.textPrimary; elide: Text.ElideRight }
+                        Text { textFormat: Text.PlainText; visible: assignee.row.email.length > 0; width: parent.width; text: assignee.row.email; font: TextStyles.regular(Theme.fontSmall); color: Theme.textSecondary; elide: Text.ElideRight }
                     }
                     AppIcon {
                         id: mark
                         objectName: "assigneeMark"
                         anchors { right: parent.right; rightMargin: 8; verticalCenter: parent.verticalCenter }
                         width: 22; height: 22
-                        name: row.modelData.selected ? "tickCircle" : "circleUnchecked"
-                        color: row.modelData.selected ? Theme.accentMiniApp : Theme.border
+                        name: assignee.row.selected ? "tickCircle" : "circleUnchecked"
+                        color: assignee.row.selected ? Theme.accentMiniApp : Theme.border
                     }
-                    MouseArea { anchors.fill: parent; onClicked: pickerModel.toggle(row.index) }
+                    MouseArea { anchors.fill: parent; onClicked: pickerModel.toggle(assignee.index) }
                 }
             }
             Component.onDestruction: pickerModel.close()

@@ -291,13 +291,15 @@ Rectangle {
                 objectName: "taskColumnRows"
                 anchors { top: columnHeader.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
                 clip: true
-                model: column.tasks
+                // Keyed by task: the column keeps its place and its rows while tasks change,
+                // arrive or one is opened.
+                model: VariantRowsModel { key: "key"; rows: column.tasks }
                 delegate: TaskRowWidget {
-                    required property var modelData
+                    id: taskRow
+                    required row
                     width: rows.width
-                    row: modelData
-                    highlighted: page.openTask !== null && page.openTask !== undefined && page.openTask.key === modelData.key
-                    onTap: function() { page.open(modelData) }
+                    highlighted: page.openTask !== null && page.openTask !== undefined && page.openTask.key === taskRow.row.key
+                    onTap: function() { page.open(taskRow.row) }
                 }
             }
         }

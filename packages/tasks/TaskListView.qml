@@ -56,7 +56,8 @@ Item {
         objectName: "taskRows"
         anchors { top: header.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
         clip: true
-        model: view.tasks
+        // Keyed by task: the list keeps its place and its rows while tasks change or arrive.
+        model: VariantRowsModel { key: "key"; rows: view.tasks }
         boundsBehavior: Flickable.DragOverBounds
         onDragStarted: view.dragged()
         PullToRefresh {
@@ -67,11 +68,11 @@ Item {
             onRefresh: view.onRefresh()
         }
         delegate: TaskRowWidget {
-            required property var modelData
+            id: taskRow
+            required row
             width: list.width
-            row: modelData
-            highlighted: view.openKey.length > 0 && modelData.key === view.openKey
-            onTap: function() { if (view.onTap) view.onTap(modelData) }
+            highlighted: view.openKey.length > 0 && taskRow.row.key === view.openKey
+            onTap: function() { if (view.onTap) view.onTap(taskRow.row) }
         }
     }
 }

@@ -2,15 +2,18 @@
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <algorithm>
 #include <memory>
 
+#include "common/json.h"
 #include "support/program_end.h"
 
 namespace {
@@ -126,6 +129,76 @@ QString JmapServer::token(const QString& user) const {
   p.start(script_, {QStringLiteral("token"), dir_, user});
   p.waitForFinished(30000);
   return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+namespace {
+// One JMAP request (methodCalls) to the session's API with the user's token, answered as JSON.
+Json jmapCall(const QString& sessionUrl, const QString& token, const Json& calls) {
+  const auto curl = [&](const QStringList& extra) {
+    QProcess p;
+    p.start(QStringLiteral("curl"), QStringList{QStringLiteral("-sS"), QStringLiteral("-H"),
+                                                QStringLiteral("Authorization: Bearer ") + token} +
+                                        extra);
+    p.waitForFinished(60000);
+    return Json::parse(p.readAllStandardOutput().toStdString(), nullptr, false);
+  };
+  const Json session = curl({sessionUrl});
+  if (!session.is_object() || !session.contains("apiUrl")) return Json();
+  const QUrl api =
+      QUrl(sessionUrl).resolved(QUrl(QString::fromStdString(session["apiUrl"].get<std::string>())));
+  const Json body{
+      {"using", Json::array({"urn:ietf:params:jmap:core", "urn:ietf:params:jmap:mail"})},
+      {"methodCalls", calls}};
+  return curl({QStringLiteral("-H"), QStringLiteral("Content-Type: application/json"),
+               QStringLiteral("--data-binary"), QString::fromStdString(body.dump()),
+               api.toString()});
+}
+// The arguments of a JMAP answer's first method response.
+Json firstAnswer(const Json& answer) {
+  if (!answer.is_object() || !answer.contains("methodResponses")) return Json::object();
+  const Json& responses = answer["methodResponses"];
+  if (!responses.is_array() || responses.empty() || !responses[0].is_array() ||
+      responses[0].size() < 2 || !responses[0][1].is_object())
+    return Json::object();
+  return responses[0][1];
+}
+}  // namespace
+
+QString JmapServer::addOldMessages(const QString& user, int count) const {
+  const QString url = value(QStringLiteral("JMAP_SESSION_URL"));
+  const QString bearer = token(user);
+  const std::string account =
+      (user.contains('@') ? user : user + QStringLiteral("@example.com")).toStdString();
+  const Json found = jmapCall(
+      url, bearer,
+      Json::array({Json::array(
+          {"Mailbox/query", {{"accountId", account}, {"filter", {{"role", "inbox"}}}}, "0"})}));
+  const Json ids = firstAnswer(found).value("ids", Json::array());
+  if (!ids.is_array() || ids.empty() || !ids[0].is_string())
+    return QStringLiteral("no Inbox: ") + QString::fromStdString(found.dump());
+  const std::string inbox = ids[0].get<std::string>();
+  Json create = Json::object();
+  const QDateTime newest(QDate(2024, 1, 31), QTime(12, 0), Qt::UTC);
+  for (int i = 1; i <= count; ++i) {
+    const std::string n = std::to_string(i);
+    create["m" + n] = Json{
+        {"mailboxIds", {{inbox, true}}},
+        {"keywords", {{"$seen", true}}},
+        {"from",
+         Json::array({Json{{"name", "Sender " + n}, {"email", "sender" + n + "@example.org"}}})},
+        {"to", Json::array({Json{{"email", account}}})},
+        {"subject", "Older message " + n},
+        {"receivedAt", newest.addSecs(-3600LL * i).toString(Qt::ISODate).toStdString()},
+        {"bodyValues", {{"1", {{"value", "Message number " + n + "."}}}}},
+        {"textBody", Json::array({Json{{"partId", "1"}, {"type", "text/plain"}}})}};
+  }
+  const Json made = jmapCall(
+      url, bearer,
+      Json::array({Json::array({"Email/set", {{"accountId", account}, {"create", create}}, "0"})}));
+  const Json created = firstAnswer(made).value("created", Json::object());
+  if (!created.is_object() || int(created.size()) != count)
+    return QStringLiteral("not created: ") + QString::fromStdString(made.dump()).left(2000);
+  return {};
 }
 
 QStringList JmapServer::sunkMessages() const {

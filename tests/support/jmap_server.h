@@ -29,6 +29,10 @@ public:
   QString token(const QString& user) const;
   // The raw messages the SMTP sink recorded, oldest first.
   QStringList sunkMessages() const;
+  // Puts `count` read messages into the user's Inbox through the server's own JMAP ("Email/set"),
+  // received an hour apart in January 2024, so older than the seed mail: "Older message 1" from
+  // "Sender 1" is the newest. Gives what went wrong, empty when they are in.
+  QString addOldMessages(const QString& user, int count) const;
 
 private:
   QString dir_;

@@ -85,7 +85,8 @@ Item {
                 objectName: "crmChatsList_" + pageIndex
                 clip: true
                 boundsBehavior: Flickable.DragOverBounds
-                model: rows
+                // Keyed by conversation: the next page or a changed row keeps the list's place.
+                model: VariantRowsModel { key: "id"; rows: chatList.rows }
                 // An empty filter says why in the middle of its page.
                 header: Item {
                     width: chatList.width
@@ -104,10 +105,10 @@ Item {
                     }
                 }
                 delegate: CrmChatRow {
-                    required property var modelData
+                    id: chatRow
+                    required row
                     width: chatList.width
-                    row: modelData
-                    onTapped: page.chats.openConversation(modelData.id)
+                    onTapped: page.chats.openConversation(chatRow.row.id)
                 }
                 footer: Column {
                     width: chatList.width

@@ -48,24 +48,24 @@ Rectangle {
         anchors.top: top.bottom; anchors.topMargin: ScreenUtil.r(8); anchors.bottom: parent.bottom
         x: ScreenUtil.r(8); width: parent.width - 2 * ScreenUtil.r(8)
         clip: true
-        model: sheet.pm.rows
+        model: VariantRowsModel { key: "id"; rows: sheet.pm.rows }
         // More rows once the end is within 300 units.
         onContentYChanged: if (contentHeight > height && contentY + height > contentHeight - ScreenUtil.r(300)) sheet.pm.loadMore()
         delegate: Rectangle {
-            required property var modelData
-            objectName: "crmPickerRow_" + modelData.id
+            required property var row
+            objectName: "crmPickerRow_" + row.id
             width: list.width; height: ScreenUtil.r(56)
             radius: ScreenUtil.r(10)
-            color: modelData.current ? CrmColors.paleGreen : Theme.transparent
-            MiniAppTintedIcon { visible: modelData.company; x: ScreenUtil.r(8); anchors.verticalCenter: parent.verticalCenter; size: 36; icon: "briefcase"; tint: MiniAppTints.slate }
-            CrmConversationAvatar { visible: !modelData.company; x: ScreenUtil.r(8); anchors.verticalCenter: parent.verticalCenter; size: 36; fontSize: 12; conversation: modelData.company ? ({}) : modelData.avatar }
+            color: row.current ? CrmColors.paleGreen : Theme.transparent
+            MiniAppTintedIcon { visible: row.company; x: ScreenUtil.r(8); anchors.verticalCenter: parent.verticalCenter; size: 36; icon: "briefcase"; tint: MiniAppTints.slate }
+            CrmConversationAvatar { visible: !row.company; x: ScreenUtil.r(8); anchors.verticalCenter: parent.verticalCenter; size: 36; fontSize: 12; conversation: row.company ? ({}) : row.avatar }
             Column {
-                x: ScreenUtil.r(56); width: parent.width - x - ScreenUtil.r(modelData.current ? 40 : 8); anchors.verticalCenter: parent.verticalCenter
-                Text { width: parent.width; text: modelData.title; textFormat: Text.PlainText; elide: Text.ElideRight; font: MiniAppText.rowTitle(modelData.current ? 700 : 500); color: MiniAppText.dark }
-                Text { visible: text.length > 0; width: parent.width; text: modelData.subtitle; textFormat: Text.PlainText; elide: Text.ElideRight; font: MiniAppText.small(); color: MiniAppText.grey }
+                x: ScreenUtil.r(56); width: parent.width - x - ScreenUtil.r(row.current ? 40 : 8); anchors.verticalCenter: parent.verticalCenter
+                Text { width: parent.width; text: row.title; textFormat: Text.PlainText; elide: Text.ElideRight; font: MiniAppText.rowTitle(row.current ? 700 : 500); color: MiniAppText.dark }
+                Text { visible: text.length > 0; width: parent.width; text: row.subtitle; textFormat: Text.PlainText; elide: Text.ElideRight; font: MiniAppText.small(); color: MiniAppText.grey }
             }
-            AppIcon { objectName: "crmPickerCurrentMark"; visible: modelData.current; anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(12); anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(20); height: width; name: "simpleCheckMark"; color: CrmColors.accent }
-            CrmTapArea { name: modelData.title; onTapped: Router.pop({ id: modelData.id, name: modelData.title }) }
+            AppIcon { objectName: "crmPickerCurrentMark"; visible: row.current; anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(12); anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(20); height: width; name: "simpleCheckMark"; color: CrmColors.accent }
+            CrmTapArea { name: row.title; onTapped: Router.pop({ id: row.id, name: row.title }) }
         }
         footer: Item {
             width: list.width; height: sheet.pm.footer.length > 0 ? ScreenUtil.r(48) : 0

@@ -53,28 +53,28 @@ Rectangle {
             visible: sheet.rm.state === "rows"
             anchors.fill: parent
             clip: true
-            model: sheet.rm.rows
+            model: VariantRowsModel { key: "id"; rows: sheet.rm.rows }
             delegate: Rectangle {
-                id: row
-                required property var modelData
-                readonly property bool nobody: modelData.kind === "unassigned"
-                readonly property string label: nobody ? I18n.t("unassigned") + I18n.refresh : modelData.label
-                objectName: nobody ? "crmResponsibleNobody" : "crmResponsible_" + modelData.id
+                id: person
+                required property var row
+                readonly property bool nobody: row.kind === "unassigned"
+                readonly property string label: nobody ? I18n.t("unassigned") + I18n.refresh : row.label
+                objectName: nobody ? "crmResponsibleNobody" : "crmResponsible_" + row.id
                 width: list.width; height: ScreenUtil.r(56); radius: ScreenUtil.r(10)
-                color: modelData.current ? CrmColors.paleGreen : Theme.transparent
+                color: row.current ? CrmColors.paleGreen : Theme.transparent
                 MiniAppAvatar {
                     x: ScreenUtil.r(8); anchors.verticalCenter: parent.verticalCenter
                     size: 36; fontSize: 12
-                    text: row.nobody ? "?" : CrmAvatars.initialsOf(row.modelData.label)
-                    backgroundColor: row.nobody ? CrmColors.fallback : CrmAvatars.colorOf(row.modelData.colorKey)
+                    text: person.nobody ? "?" : CrmAvatars.initialsOf(person.row.label)
+                    backgroundColor: person.nobody ? CrmColors.fallback : CrmAvatars.colorOf(person.row.colorKey)
                 }
                 Text {
                     x: ScreenUtil.r(56); width: parent.width - x - ScreenUtil.r(40); anchors.verticalCenter: parent.verticalCenter
-                    text: row.label; textFormat: Text.PlainText; elide: Text.ElideRight; maximumLineCount: 1
-                    font: MiniAppText.rowTitle(row.modelData.current ? 700 : 400); color: MiniAppText.dark
+                    text: person.label; textFormat: Text.PlainText; elide: Text.ElideRight; maximumLineCount: 1
+                    font: MiniAppText.rowTitle(person.row.current ? 700 : 400); color: MiniAppText.dark
                 }
-                AppIcon { visible: row.modelData.current; anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(12); anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(18); height: width; name: "simpleCheckMark"; color: CrmColors.accent }
-                CrmTapArea { name: row.label; onTapped: Router.pop(row.nobody ? { picked: true } : { picked: true, id: row.modelData.id, label: row.modelData.label }) }
+                AppIcon { visible: person.row.current; anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(12); anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(18); height: width; name: "simpleCheckMark"; color: CrmColors.accent }
+                CrmTapArea { name: person.label; onTapped: Router.pop(person.nobody ? { picked: true } : { picked: true, id: person.row.id, label: person.row.label }) }
             }
             footer: Text {
                 objectName: "crmResponsibleNoMatch"

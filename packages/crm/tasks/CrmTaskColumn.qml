@@ -11,7 +11,10 @@ Rectangle {
     property var bm: null
     property real bottomPadding: ScreenUtil.r(48)
     readonly property bool hovered: board !== null && board.dragging && board.hoverKey === status.key && board.dragFrom !== status.key
-    readonly property var cards: bm ? (bm.columns, bm.columnCards(status.key)) : []
+    // The column's own cards, told card by card: the column keeps its place and its card items
+    // while the board changes.
+    readonly property var cards: bm && status.key !== undefined ? bm.column(status.key) : null
+    readonly property int shownCount: cards ? cards.count : 0
     objectName: "crmTaskColumn_" + status.key
     radius: ScreenUtil.r(18)
     color: hovered ? CrmColors.paleGreen : CrmColors.columnFill
@@ -38,6 +41,9 @@ Rectangle {
         Text { textFormat: Text.PlainText; objectName: "crmTaskColumnLine_" + column.status.key; text: column.status.line || ""; font: MiniAppText.tiny(600); color: column.status.lineRed ? CrmColors.red : CrmColors.grey }
     }
 
+    // Swiped out of reach and back, or built again, the column starts where the member left it.
+    KeptScrollOffset { view: columnList; storageKey: column.status.key !== undefined ? "crm_tasks_" + column.status.key : "" }
+
     ListView {
         id: columnList
         objectName: "crmTaskColumnList_" + column.status.key
@@ -51,10 +57,10 @@ Rectangle {
         onDragEnded: if (contentY < originY - 70 && column.bm) column.bm.reload()
         header: Item {
             width: columnList.width
-            height: column.cards.length === 0 ? emptyCard.height + ScreenUtil.r(8) : 0
+            height: column.shownCount === 0 ? emptyCard.height + ScreenUtil.r(8) : 0
             MiniAppEmptyCard {
                 id: emptyCard
-                visible: column.cards.length === 0
+                visible: column.shownCount === 0
                 width: parent.width
                 title: "No tasks in " + (column.status.label || "")
                 subtitle: "Add one here or drag a card from another status."
@@ -62,20 +68,20 @@ Rectangle {
         }
         delegate: CrmTaskCard {
             id: cardItem
-            required property var modelData
-            objectName: "crmTaskCard_" + modelData.id
+            required property var row
+            objectName: "crmTaskCard_" + row.id
             width: columnList.width
-            card: modelData
-            opacity: column.board && column.board.dragging && column.board.dragCard && column.board.dragCard.id === modelData.id ? 0.3 : 1
+            card: row
+            opacity: column.board && column.board.dragging && column.board.dragCard && column.board.dragCard.id === row.id ? 0.3 : 1
             Accessible.role: Accessible.Button
-            Accessible.name: modelData.title
-            Accessible.onPressAction: column.bm.open(cardItem.modelData.id)
+            Accessible.name: row.title
+            Accessible.onPressAction: column.bm.open(cardItem.row.id)
             MouseArea {
                 anchors.fill: parent
                 pressAndHoldInterval: 500
                 cursorShape: Qt.PointingHandCursor
-                onClicked: column.bm.open(cardItem.modelData.id)
-                onPressAndHold: function(mouse) { column.board.startDrag(cardItem, cardItem.modelData, column.status.key, mouse.x, mouse.y) }
+                onClicked: column.bm.open(cardItem.row.id)
+                onPressAndHold: function(mouse) { column.board.startDrag(cardItem, cardItem.row, column.status.key, mouse.x, mouse.y) }
                 onPositionChanged: function(mouse) { if (column.board.dragging) column.board.dragMove(mapToItem(column.board, mouse.x, mouse.y)) }
                 onReleased: if (column.board.dragging) column.board.endDrag()
                 onCanceled: if (column.board.dragging) column.board.cancelDrag()

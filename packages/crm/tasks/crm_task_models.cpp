@@ -14,6 +14,7 @@
 #include "localization/cldr_date_format.h"
 
 #include <QPointer>
+#include <QQmlEngine>
 
 using crm::TaskEntity;
 
@@ -53,6 +54,7 @@ CrmTaskBoardModel::~CrmTaskBoardModel() {
 void CrmTaskBoardModel::componentComplete() {
   tag_ = identityTag("crm_tasks_", this);
   controller_ = std::make_shared<CrmTasksController>();
+  connect(controller_.get(), &CrmTasksController::changed, this, &CrmTaskBoardModel::showCards);
   connect(controller_.get(), &CrmTasksController::changed, this, &CrmTaskBoardModel::changed);
   ControllerRegistry::instance().put(controller_, tag_);
   emit changed();
@@ -123,6 +125,31 @@ QVariantList CrmTaskBoardModel::columnCards(const QString& key) const {
     for (const auto& task : column.tasks) out << cardMap(task, color, now);
   }
   return out;
+}
+
+QAbstractListModel* CrmTaskBoardModel::column(const QString& key) {
+  VariantRowsModel*& model = columns_[key];
+  if (!model) {
+    model = new VariantRowsModel(this);
+    QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
+    model->setRowsByKey(columnCards(key), QStringLiteral("id"));
+  }
+  return model;
+}
+
+void CrmTaskBoardModel::showCards() {
+  QSet<QString> keys;
+  for (const auto& column : controller_->columns()) keys.insert(column.key);
+  for (auto it = columns_.begin(); it != columns_.end();) {
+    if (keys.contains(it.key())) {
+      it.value()->setRowsByKey(columnCards(it.key()), QStringLiteral("id"));
+      ++it;
+      continue;
+    }
+    // A column the board no longer has takes its cards with it (once the view has let go).
+    it.value()->deleteLater();
+    it = columns_.erase(it);
+  }
 }
 
 void CrmTaskBoardModel::reload() {

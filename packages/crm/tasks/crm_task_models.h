@@ -4,6 +4,7 @@
 // opener names by its tag (the board's, or the single task page's own under "crm_task_"). Cards,
 // rows and fields reach QML as maps of display values.
 #include "crm/tasks/crm_tasks_controller.h"
+#include "ui_kit/util/variant_rows_model.h"
 
 #include <QtQml/qqml.h>
 #include <QObject>
@@ -31,6 +32,10 @@ public:
   std::shared_ptr<CrmTasksController> controller() const { return controller_; }
 
   Q_INVOKABLE QVariantList columnCards(const QString& key) const;
+  // The cards of the column under `key`, keyed by task id and told to the column's list card by
+  // card, so a column keeps its place and its card items while the board changes. Made on first
+  // use; dropped with its column.
+  Q_INVOKABLE QAbstractListModel* column(const QString& key);
   Q_INVOKABLE void reload();
   Q_INVOKABLE void open(qint64 taskId);
   // A card dropped on another column: shown there at once, then sent; a refusal says so.
@@ -48,7 +53,9 @@ signals:
 
 private:
   QCoro::Task<void> runMove(qint64 taskId, QString toKey);
+  void showCards();
   QString tag_;
+  QHash<QString, VariantRowsModel*> columns_;  // children of this model
   std::shared_ptr<CrmTasksController> controller_;
 };
 

@@ -288,8 +288,11 @@ QCoro::Task<bool> CrmTasksController::addChecklistItem(qint64 taskId, QString na
   if (trimmed.isEmpty() || !place) co_return true;
   // After the items the card knows of; a board card carries only the service's count of them, so
   // the new one follows that count rather than going first.
+  QList<qint64>& given = checklistPlaces_[taskId];
+  const qint64 last = given.isEmpty() ? 0 : *std::max_element(given.cbegin(), given.cend());
   const qint64 position =
-      std::max<qint64>(place->task.checklist.size(), place->task.checklistTotal) + 1;
+      std::max({qint64(place->task.checklist.size()), place->task.checklistTotal, last}) + 1;
+  given << position;
   const qint64 temporary =
       -std::max<qint64>(1, Clock::current().now().toMSecsSinceEpoch() * 1000 + position);
   updateTask(taskId, [&](TaskEntity t) {
@@ -305,6 +308,7 @@ QCoro::Task<bool> CrmTasksController::addChecklistItem(qint64 taskId, QString na
   const auto result = co_await std::move(adding);
   if (!self) co_return bool(result);
   if (!result) {
+    checklistPlaces_[taskId].removeOne(position);
     updateTask(taskId, [&](TaskEntity t) {
       QList<crm::TaskChecklistItemEntity> items = t.checklist.toList();
       items.removeIf([&](const auto& item) { return item.id == temporary; });

@@ -97,6 +97,10 @@ private:
   QSet<qint64> loadingTaskIds_;
   QSet<qint64> failedTaskIds_;
   QMap<qint64, QList<CrmTaskComment>> comments_;
+  // The positions handed to new checklist items, by task, while the service has not refused them:
+  // an item added while another is on its way (or after one was refused) never takes a position
+  // already given.
+  QMap<qint64, QList<qint64>> checklistPlaces_;
 };
 
 // The one-line label of a task's linked record: "Deal · ", "Lead · ", "Contact · " or

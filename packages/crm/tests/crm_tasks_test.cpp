@@ -178,6 +178,26 @@ TEST_F(CrmTasksTest, ASubtaskAddsOnlyItselfAfterTheItemsTheCardCounts) {
   EXPECT_EQ(c->find(2)->task.checklistTotal, 6);
 }
 
+TEST_F(CrmTasksTest, ASubtaskAddedWhileAnotherIsRefusedTakesAPositionNotGivenYet) {
+  auto c = started();
+  auto gate = std::make_shared<StubGate>();
+  crm.script("POST", "tasks/2/checklist-items",
+             StubResponse::json(Json::object(), 500).heldBy(gate), 1);
+  auto refused = c->addChecklistItem(2, QStringLiteral("Refused"));
+  ASSERT_TRUE(waitUntil([&] { return gate->heldCount() == 1; }));
+  // Sent while the first is on its way, then the first is refused.
+  auto kept = c->addChecklistItem(2, QStringLiteral("Kept"));
+  gate->open();
+  EXPECT_FALSE(runTask(std::move(refused)));
+  EXPECT_TRUE(runTask(std::move(kept)));
+  EXPECT_TRUE(runTask(c->addChecklistItem(2, QStringLiteral("Next"))));
+  QStringList orders;
+  for (const auto& r : crm.requestsTo("tasks/2/checklist-items"))
+    orders << QString::fromStdString(r.json().value("order", Json()).dump());
+  EXPECT_EQ(orders, (QStringList{R"("1.00000000000000000000")", R"("2.00000000000000000000")",
+                                 R"("3.00000000000000000000")"}));
+}
+
 TEST_F(CrmTasksTest, TheSecondOfTwoLoadsWins) {
   auto c = started();
   auto gate = std::make_shared<StubGate>();

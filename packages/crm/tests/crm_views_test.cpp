@@ -36,6 +36,7 @@
 #include "support/qml_view.h"
 #include "support/stub_http_server.h"
 #include "support/test_certificates.h"
+#include "support/top_row.h"
 
 namespace {
 QString viewIso(const QDateTime& local) { return local.toUTC().toString(Qt::ISODate); }
@@ -1154,4 +1155,170 @@ TEST_F(CrmViews, ACardsOwnerTakesTheFirstCharacterOfTwoWordsOnSixColours) {
     EXPECT_EQ(row->toMap().value("ownerInitials").toString(), QString::fromUtf8(c.initials));
     EXPECT_EQ(row->toMap().value("ownerColor").value<QColor>(), QColor::fromRgba(c.color));
   }
+}
+
+namespace {
+// Where a column's list stands: the card at its top, how far the list is scrolled past that card's
+// top, and the list's offset.
+struct ColumnTop {
+  QPointer<QQuickItem> card;
+  QString name;
+  double past = 0;
+  double contentY = 0;
+};
+ColumnTop columnTop(QQuickItem* list, const QString& prefix) {
+  ColumnTop top;
+  if (!list) return top;
+  top.contentY = list->property("contentY").toDouble();
+  top.card = topRow(list, prefix);
+  if (!top.card) return top;
+  top.name = top.card->objectName();
+  top.past = top.contentY - top.card->y();
+  return top;
+}
+}  // namespace
+
+// Scrolled down a board column, the member meets a changed card, the next page and a card opened,
+// and the card at the top stays the same item at the same place; the board built again for another
+// pipeline and back shows the column where the member left it.
+TEST_F(CrmViews, ABoardColumnKeepsItsPlaceAndItsCardsWhileTheBoardChanges) {
+  seedCrmDomains(crm);
+  // The partners' pipeline has a stage of its own, so its board has a column.
+  Json partners = crm.domains[0]["pipelines"][1];
+  partners["stages"] = Json::array({Json{{"id", 221},
+                                         {"name", "Talks"},
+                                         {"code", "Talks"},
+                                         {"color", "#0F7B5F"},
+                                         {"kind", "OPEN"},
+                                         {"probability", "10"},
+                                         {"order", "1"}}});
+  crm.domains[0]["pipelines"][1] = partners;
+  for (int i = 1; i <= 60; ++i) crm.opportunities[i] = crmOpportunity(i, "Sales deal", 211);
+  crm.opportunities[101] =
+      crmOpportunity(101, "Partner deal", 221,
+                     Json{{"status", Json{{"id", 221}, {"pipeline", Json{{"id", 22}}}}}});
+  loadPage("CrmPipelinePage", {{"asList", false}}, 420, 860);
+  auto pm = qvariant_cast<CrmPipelineModel*>(view->root()->property("pm"));
+  ASSERT_TRUE(pm);
+  ASSERT_TRUE(waitUntil([&] {
+    view->settle();
+    return shown(QStringLiteral("crmBoardCard_1")) != nullptr;
+  }));
+  const auto list = [&] { return view->item(QStringLiteral("crmColumnList_211")); };
+  ASSERT_TRUE(waitUntil([&] {
+    view->settle();
+    return list()->property("contentHeight").toDouble() > list()->height() + 900;
+  }));
+  list()->setProperty("contentY", list()->property("originY").toDouble() + 900);
+  view->settle();
+  const ColumnTop was = columnTop(list(), QStringLiteral("crmBoardCard_"));
+  ASSERT_TRUE(was.card);
+  ASSERT_NE(was.name, QStringLiteral("crmBoardCard_1"));
+  const auto stays = [&](const char* what) {
+    SCOPED_TRACE(what);
+    view->settle();
+    const ColumnTop now = columnTop(list(), QStringLiteral("crmBoardCard_"));
+    EXPECT_EQ(now.card, was.card);
+    EXPECT_EQ(now.name, was.name);
+    EXPECT_EQ(now.contentY, was.contentY);
+    EXPECT_EQ(now.past, was.past);
+  };
+
+  crm.opportunities[40]["name"] = "Renamed deal";
+  runTask(pm->controller()->loadRecords(21));
+  stays("a card below changed");
+  pm->loadMore();
+  ASSERT_TRUE(waitUntil([&] { return pm->column(211)->count() == 60; }));
+  stays("the next page arrived");
+  pm->open(was.name.mid(13).toLongLong());
+  stays("a card opened");
+
+  const auto select = [&](qint64 id) {
+    for (const auto& domain : pm->controller()->domains())
+      for (const auto& pipeline : domain.pipelines)
+        if (pipeline.id == id) pm->controller()->select(pipeline);
+  };
+  const QPointer<CrmBoardColumnModel> sales = pm->column(211);
+  select(22);
+  ASSERT_TRUE(waitUntil([&] {
+    view->settle();
+    return shown(QStringLiteral("crmBoardCard_101")) != nullptr;
+  }));
+  // The other pipeline's columns leave with their cards.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(sales) << "the hidden stage's column model is still kept";
+  EXPECT_EQ(pm->findChildren<CrmBoardColumnModel*>().size(), 1);
+  select(21);
+  EXPECT_TRUE(waitUntil([&] {
+    view->settle();
+    const ColumnTop now = columnTop(list(), QStringLiteral("crmBoardCard_"));
+    return now.name == was.name && std::abs(now.past - was.past) < 0.5;
+  })) << columnTop(list(), QStringLiteral("crmBoardCard_")).name.toStdString();
+}
+
+// The same for a task column: a changed card, more cards with the next load and a card opened keep
+// the card at the top; the board built again (it gained a column) shows the column where it was.
+TEST_F(CrmViews, ATaskColumnKeepsItsPlaceAndItsCardsWhileTheBoardChanges) {
+  const Json todo{{"id", 10}, {"name", "To do"}, {"code", "todo"}, {"color", "#94A3B8"}};
+  const auto cardsUpTo = [&](int last) {
+    Json cards = Json::array();
+    for (int i = 1; i <= last; ++i) {
+      if (!crm.tasks.contains(i))
+        crm.tasks[i] = boardCard(i, "Task", std::nullopt, {{"status", todo}});
+      cards.push_back(crm.tasks[i]);
+    }
+    return cards;
+  };
+  const auto column = [](int key, const char* label, Json cards) {
+    return Json{{"key", key}, {"label", label}, {"color", "#94A3B8"}, {"cards", std::move(cards)}};
+  };
+  crm.board =
+      Json{{"columns",
+            Json::array({column(10, "To do", cardsUpTo(30)), column(30, "Done", Json::array())})}};
+  loadPage("CrmTasksPage", {}, 420, 860);
+  auto* board = view->root()->property("bm").value<CrmTaskBoardModel*>();
+  ASSERT_TRUE(board);
+  ASSERT_TRUE(waitUntil([&] {
+    view->settle();
+    return shown(QStringLiteral("crmTaskCard_1")) != nullptr;
+  }));
+  const auto list = [&] { return view->item(QStringLiteral("crmTaskColumnList_10")); };
+  ASSERT_TRUE(waitUntil([&] {
+    view->settle();
+    return list()->property("contentHeight").toDouble() > list()->height() + 900;
+  }));
+  list()->setProperty("contentY", list()->property("originY").toDouble() + 900);
+  view->settle();
+  const ColumnTop was = columnTop(list(), QStringLiteral("crmTaskCard_"));
+  ASSERT_TRUE(was.card);
+  ASSERT_NE(was.name, QStringLiteral("crmTaskCard_1"));
+  const auto stays = [&](const char* what) {
+    SCOPED_TRACE(what);
+    view->settle();
+    const ColumnTop now = columnTop(list(), QStringLiteral("crmTaskCard_"));
+    EXPECT_EQ(now.card, was.card);
+    EXPECT_EQ(now.name, was.name);
+    EXPECT_EQ(now.contentY, was.contentY);
+    EXPECT_EQ(now.past, was.past);
+  };
+
+  crm.tasks[25]["title"] = "Renamed task";
+  crm.board["columns"][0] = column(10, "To do", cardsUpTo(30));
+  runTask(board->controller()->load());
+  stays("a card below changed");
+  crm.board["columns"][0] = column(10, "To do", cardsUpTo(40));
+  runTask(board->controller()->load());
+  ASSERT_EQ(board->controller()->columns().first().tasks.size(), 40);
+  stays("more cards arrived");
+  board->open(was.name.mid(12).toLongLong());
+  stays("a card opened");
+
+  crm.board["columns"].push_back(column(40, "Blocked", Json::array()));
+  runTask(board->controller()->load());
+  ASSERT_EQ(board->controller()->columns().size(), 3);
+  EXPECT_TRUE(waitUntil([&] {
+    view->settle();
+    const ColumnTop now = columnTop(list(), QStringLiteral("crmTaskCard_"));
+    return now.card != was.card && now.name == was.name && std::abs(now.past - was.past) < 0.5;
+  })) << columnTop(list(), QStringLiteral("crmTaskCard_")).name.toStdString();
 }

@@ -164,7 +164,7 @@ Rectangle {
             anchors.fill: parent
             clip: true
             visible: pane.page.accessError.length === 0 && !pane.page.loadFailed && pane.page.shownCount > 0
-            model: pane.page.entries
+            model: pane.page.entryRows
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}
             onContentYChanged: {
@@ -176,9 +176,10 @@ Rectangle {
                 BusyIndicator { anchors.centerIn: parent; width: 20; height: 20; visible: pane.page.hasMore; running: visible }
             }
             delegate: Loader {
+                required property var row
                 width: list.width
-                sourceComponent: modelData.type === "label" ? labelRow : messageRow
-                property var entry: modelData
+                sourceComponent: row.type === "label" ? labelRow : messageRow
+                property var entry: row
             }
         }
         Component {

@@ -142,11 +142,11 @@ Rectangle {
                 // messages: an answer that changes a card's marks updates it in place, so a menu
                 // the member opened on a card stays open under the pointer.
                 Repeater {
-                    model: (reader.reading.messages || []).map(m => m.id)
+                    model: reader.page.readerCards
                     MailCard {
-                        required property int index
+                        required property var row
                         page: reader.page
-                        message: (reader.reading.messages || [])[index] || ({})
+                        message: row
                         canCollapse: reader.reading.many === true
                         onReply: (id, kind) => reader.reply(id, kind)
                     }

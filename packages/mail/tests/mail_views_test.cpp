@@ -26,6 +26,7 @@
 #include "support/qml_view.h"
 #include "support/registered_page.h"
 #include "support/stub_http_server.h"
+#include "support/top_row.h"
 
 namespace {
 using namespace mailtest;
@@ -505,6 +506,82 @@ TEST_F(MailViews, DraggingARowOntoAFolderMovesIt) {
   ASSERT_TRUE(waitUntil([this] { return !repository->updates.isEmpty(); }));
   EXPECT_EQ(repository->updates.first().folderId, "proj");
   EXPECT_EQ(repository->updates.first().id, "m2");
+}
+
+// Scrolled down the list, the member meets a changed row, a page that arrives and a row opened
+// low in the list: the row at the top stays the same item at the same place, the opened one stays
+// in sight, and a row dragged while an answer lands is still dragged.
+TEST_F(MailViews, TheListKeepsItsPlaceAndItsRowsWhileTheyChange) {
+  repository->pages["in"] = pageOf(30, "a");
+  load(1280, 820);
+  ASSERT_TRUE(
+      waitUntil([this] { return !controller->loading && controller->messages.size() == 30; }));
+  view->settle();
+  QQuickItem* list = view->item("mailMessages");
+  ASSERT_TRUE(list);
+  list->setProperty("contentY", 900);
+  view->settle();
+  const QPointer<QQuickItem> top = topRow(list, "mailRow_");
+  ASSERT_TRUE(top);
+  const QString topName = top->objectName();
+  const double topY = top->mapToItem(list, QPointF(0, 0)).y();
+  ASSERT_NE(topName, "mailRow_a0");
+  const auto stays = [&](const char* what) {
+    SCOPED_TRACE(what);
+    view->settle();
+    EXPECT_EQ(list->property("contentY").toDouble(), 900);
+    EXPECT_EQ(topRow(list, "mailRow_"), top.data());
+    ASSERT_TRUE(top);
+    EXPECT_EQ(top->objectName(), topName);
+    EXPECT_EQ(top->mapToItem(list, QPointF(0, 0)).y(), topY);
+  };
+
+  page()->toggleStar("a20");
+  ASSERT_TRUE(waitUntil([this] { return !controller->changingFlags(); }));
+  stays("a row starred");
+  page()->toggleChecked("a21");
+  stays("a row ticked");
+  repository->pages["in"] = pageOf(60, "a").mid(30);
+  page()->loadMore();
+  ASSERT_TRUE(
+      waitUntil([this] { return !controller->loadingMore && controller->messages.size() == 60; }));
+  stays("the next page arrived");
+  page()->clearChecked();
+  // The lowest row in sight is opened.
+  QQuickItem* low = nullptr;
+  for (QQuickItem* row : QmlView::shownItems(list))
+    if (row->objectName().startsWith("mailRow_") &&
+        row->mapToItem(list, QPointF(0, row->height())).y() <= list->height() &&
+        (!low || row->mapToItem(list, QPointF(0, 0)).y() > low->mapToItem(list, QPointF(0, 0)).y()))
+      low = row;
+  ASSERT_TRUE(low);
+  const QPointer<QQuickItem> opened = low;
+  page()->open(opened->objectName().mid(8));
+  ASSERT_TRUE(waitUntil([this] { return !controller->opening && controller->openMessage; }));
+  stays("a low row opened");
+  ASSERT_TRUE(opened);
+  EXPECT_TRUE(opened->property("entry").toMap().value("selected").toBool());
+  EXPECT_LE(opened->mapToItem(list, QPointF(0, opened->height())).y(), list->height());
+
+  // A row dragged towards the folders while an answer about another row lands.
+  QQuickWindow* window = view->window();
+  const QPoint from = top->mapToScene(QPointF(150, 30)).toPoint();
+  const QPoint to = from + QPoint(40, 40);
+  QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, from, 800);
+  for (int i = 1; i <= 10; ++i) {
+    QTest::mouseMove(window, from + (to - from) * i / 10);
+    QTest::qWait(10);
+  }
+  view->settle();
+  ASSERT_TRUE(page()->dragging());
+  page()->toggleStar("a22");
+  ASSERT_TRUE(waitUntil([this] { return !controller->changingFlags(); }));
+  view->settle();
+  EXPECT_TRUE(page()->dragging());
+  EXPECT_TRUE(shown("mailDragCard"));
+  QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, to);
+  view->settle();
+  EXPECT_FALSE(page()->dragging());
 }
 
 }  // namespace

@@ -148,6 +148,7 @@ void ContactsPopUpController::rebuild() {
       shown_.append(entry.contact);
     }
   }
+  rowModel_.setRowsByKey(rows_, QStringLiteral("key"));
   emit listChanged();
 }
 

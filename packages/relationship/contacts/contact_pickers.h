@@ -6,6 +6,7 @@
 // controller and the contacts of one CRM lead or opportunity.
 #include "relationship/view_models/view_items.h"
 #include "ui_kit/controllers/base/base_getx_controller.h"
+#include "ui_kit/util/variant_rows_model.h"
 
 #include <QtQml/qqmlregistration.h>
 #include <QVariantList>
@@ -45,6 +46,9 @@ class ContactsPopUpController : public BaseGetXController {
   Q_PROPERTY(QVariantList rows READ rows NOTIFY listChanged)
   // The letters of the index bar, in list order, each with the row its section starts at.
   Q_PROPERTY(QVariantList letters READ letters NOTIFY listChanged)
+  // The same rows keyed by contact, told to the list row by row: a page loaded, a sync or a search
+  // answer keeps the list's place and the rows that stay.
+  Q_PROPERTY(QAbstractListModel* rowModel READ rowModel CONSTANT)
   // The A-Z list was handed no contact at all (not: every contact was filtered out).
   Q_PROPERTY(bool empty READ empty NOTIFY listChanged)
   Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
@@ -57,6 +61,7 @@ public:
   bool searching() const { return searching_; }
   QVariantList rows() const { return rows_; }
   QVariantList letters() const { return letters_; }
+  QAbstractListModel* rowModel() { return &rowModel_; }
   bool empty() const { return empty_; }
   bool busy() const;
 
@@ -83,6 +88,7 @@ private:
   QList<ContactViewItem> shown_;
   QVariantList rows_;
   QVariantList letters_;
+  VariantRowsModel rowModel_;
 };
 
 // The CRM details sheet: the contact's leads, and "add to contacts", which closes this sheet and

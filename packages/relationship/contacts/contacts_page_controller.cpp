@@ -113,20 +113,27 @@ void ContactsPageController::resetFilter() {
 void ContactsPageController::rebuild() {
   rows_.clear();
   refs_.clear();
-  for (const auto& section : contactsController().groupItems()) flatten(section, 0);
+  for (const auto& section : contactsController().groupItems()) flatten(section, 0, {});
   if (!contactsController().groupItems().isEmpty() &&
       contactsController().section(kMyNetworkingSection) &&
       !contactsController().section(kMyNetworkingSection)->items.isEmpty())
     groupsLoaded_ = true;
+  rowModel_.setRowsByKey(rows_, QStringLiteral("key"));
   emit rowsChanged();
 }
 
-void ContactsPageController::flatten(const std::shared_ptr<GroupParentViewItem>& section,
-                                     int depth) {
+void ContactsPageController::flatten(const std::shared_ptr<GroupParentViewItem>& section, int depth,
+                                     const QString& parentKey) {
   const bool top = depth == 0;
   const bool isGroup = section->group.has_value();
+  // A row is named by the sections it is in: a contact in two open groups is two rows.
+  const bool ownGroup = isGroup && section->group->id > 0;
+  const QString key = parentKey + QLatin1Char('/') +
+                      (ownGroup ? QStringLiteral("group:") + QString::number(section->group->id)
+                                : QStringLiteral("section:") + section->name);
   rows_.append(
-      QVariantMap{{"kind", top ? QStringLiteral("section") : QStringLiteral("group")},
+      QVariantMap{{"key", key},
+                  {"kind", top ? QStringLiteral("section") : QStringLiteral("group")},
                   {"depth", depth},
                   {"name", section->name},
                   {"titleKey", section->titleKey},
@@ -139,17 +146,20 @@ void ContactsPageController::flatten(const std::shared_ptr<GroupParentViewItem>&
   if (!section->expanded) return;
   for (const auto& entry : section->items) {
     if (const auto* contact = std::get_if<ContactViewItem>(&entry)) {
-      rows_.append(contactRow(*contact, depth + 1));
+      QVariantMap row = contactRow(*contact, depth + 1);
+      row.insert(QStringLiteral("key"), key + QLatin1Char('/') + row.value("key").toString());
+      rows_.append(row);
       refs_.append({section, std::nullopt, *contact});
     } else if (const auto* more = std::get_if<CTAItem>(&entry)) {
-      rows_.append(QVariantMap{{"kind", QStringLiteral("more")},
+      rows_.append(QVariantMap{{"key", key + QStringLiteral("/more")},
+                               {"kind", QStringLiteral("more")},
                                {"depth", depth + 1},
                                {"loading", more->loading},
                                {"failed", more->failed},
                                {"groupId", more->groupId}});
       refs_.append({section, *more, std::nullopt});
     } else if (const auto* nested = std::get_if<std::shared_ptr<GroupParentViewItem>>(&entry)) {
-      flatten(*nested, depth + 1);
+      flatten(*nested, depth + 1, key);
     }
   }
 }

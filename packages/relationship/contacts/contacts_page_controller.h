@@ -5,6 +5,7 @@
 // contacts and search controllers; the page only reads them and reacts to taps.
 #include "relationship/view_models/view_items.h"
 #include "ui_kit/controllers/base/base_getx_controller.h"
+#include "ui_kit/util/variant_rows_model.h"
 
 #include <QtQml/qqmlregistration.h>
 #include <QVariantList>
@@ -17,6 +18,10 @@ class ContactsPageController : public BaseGetXController {
   // One map per visible row: kind ("section", "group", "contact" or "more"), depth, and the
   // fields that kind draws.
   Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
+  // The same rows keyed by their place in the sections ("key"), told to the list row by row: a
+  // group that opens, a load-more row that turns to a spinner, its page or a sync keep the list's
+  // place and the rows that stay.
+  Q_PROPERTY(QAbstractListModel* rowModel READ rowModel CONSTANT)
   Q_PROPERTY(QVariantList searchResults READ searchResults NOTIFY searchChanged)
   Q_PROPERTY(bool showFilter READ showFilter NOTIFY searchChanged)
   Q_PROPERTY(QString headerValue READ headerValue NOTIFY headerChanged)
@@ -26,6 +31,7 @@ public:
   explicit ContactsPageController(QObject* parent = nullptr);
 
   QVariantList rows() const { return rows_; }
+  QAbstractListModel* rowModel() { return &rowModel_; }
   QVariantList searchResults() const;
   bool showFilter() const;
   QString headerValue() const;
@@ -80,9 +86,11 @@ private:
     std::optional<ContactViewItem> contact;
   };
   void rebuild();
-  void flatten(const std::shared_ptr<GroupParentViewItem>& section, int depth);
+  void flatten(const std::shared_ptr<GroupParentViewItem>& section, int depth,
+               const QString& parentKey);
 
   QVariantList rows_;
+  VariantRowsModel rowModel_;
   QList<RowRef> refs_;
   bool firstVisibility_ = true;
   bool groupsLoaded_ = false;

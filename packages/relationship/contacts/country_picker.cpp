@@ -58,7 +58,8 @@ QVariantList SelectCountryController::rowMaps() const {
   out.reserve(entries_.size());
   for (const auto& entry : entries_) {
     const auto& row = shown_[entry.row];
-    out.append(QVariantMap{{"title", row.title},
+    out.append(QVariantMap{{"key", row.country.countryWithPhoneCode.regionCode},
+                           {"title", row.title},
                            {"subtitle", row.subtitle},
                            {"flag", row.flag},
                            {"selected", row.selected},
@@ -78,6 +79,7 @@ QVariantList SelectCountryController::letters() const {
 void SelectCountryController::show(QList<ListMenuViewItem> rows) {
   shown_ = std::move(rows);
   entries_ = initSortedList(shown_);
+  rowModel_.setRowsByKey(rowMaps(), QStringLiteral("key"));
   emit rowsChanged();
 }
 
@@ -102,6 +104,7 @@ void SelectCountryController::tap(int index) {
   // Rows stand for their country: the tapped one is marked in every list that holds it.
   for (auto* rows : {&all_, &shown_})
     for (auto& row : *rows) row.selected = row.country.countryWithPhoneCode.regionCode == region;
+  rowModel_.setRowsByKey(rowMaps(), QStringLiteral("key"));
   emit rowsChanged();
   emit chosen(region);
 }

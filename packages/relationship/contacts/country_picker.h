@@ -1,6 +1,7 @@
 #pragma once
 // The phone field's country picker: every country of the phone-number library with its flag and
 // dialling code, searchable by name, code, region and example number, in a letter-indexed list.
+#include "ui_kit/util/variant_rows_model.h"
 #include "ui_kit/view/view_models/country_view_model.h"
 
 #include <QtQml/qqmlregistration.h>
@@ -38,6 +39,8 @@ class SelectCountryController : public QObject {
   // The shown rows in letter order: {title, subtitle, flag, selected, tag, showLetter}.
   Q_PROPERTY(QVariantList rows READ rowMaps NOTIFY rowsChanged)
   Q_PROPERTY(QVariantList letters READ letters NOTIFY rowsChanged)
+  // The same rows keyed by region, told to the list row by row.
+  Q_PROPERTY(QAbstractListModel* rowModel READ rowModel CONSTANT)
 public:
   explicit SelectCountryController(QObject* parent = nullptr);
 
@@ -52,6 +55,7 @@ public:
 
   QVariantList rowMaps() const;
   QVariantList letters() const;
+  QAbstractListModel* rowModel() { return &rowModel_; }
   const QList<ListMenuViewItem>& shown() const { return shown_; }
   const QList<AZItem>& entries() const { return entries_; }
 
@@ -72,6 +76,7 @@ private:
   QList<ListMenuViewItem> all_;
   QList<ListMenuViewItem> shown_;
   QList<AZItem> entries_;
+  VariantRowsModel rowModel_;
 };
 
 }  // namespace networking

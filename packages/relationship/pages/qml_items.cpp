@@ -11,7 +11,14 @@ namespace networking {
 QVariantMap contactMap(const ContactViewItem& c) {
   const QString first = c.firstName;
   const QString last = c.lastName;
-  return {{"id", c.id ? QVariant(*c.id) : QVariant()},
+  // What names the contact in a list: its network id, else its CRM id, else what the address book
+  // gave (a key that repeats is told apart by its order).
+  const QString key = c.id      ? QStringLiteral("id:") + QString::number(*c.id)
+                      : c.crmId ? QStringLiteral("crm:") + QString::number(*c.crmId)
+                                : QStringLiteral("book:") + c.phone.value_or(QString()) +
+                                      QLatin1Char('/') + c.getFullName();
+  return {{"key", key},
+          {"id", c.id ? QVariant(*c.id) : QVariant()},
           {"crmId", c.crmId ? QVariant(*c.crmId) : QVariant()},
           {"firstName", first},
           {"lastName", last},

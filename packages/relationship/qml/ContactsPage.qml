@@ -129,15 +129,15 @@ Item {
         anchors.top: top.bottom; anchors.topMargin: ScreenUtil.h(8); anchors.bottom: parent.bottom
         x: ScreenUtil.w(24); width: page.width - 2 * x
         clip: true
-        model: page.controller.searchResults
+        model: VariantRowsModel { key: "key"; rows: page.controller.searchResults }
         footer: Item { height: ScreenUtil.h(52) + ScreenUtil.h(60) }
         delegate: ContactRowWidget {
-            required property var modelData
+            required property var row
             required property int index
             objectName: "contactsHit" + index
             width: hits.width
-            contact: modelData
-            actionType: modelData.actionType
+            contact: row
+            actionType: row.actionType
             onTap: function() { page.controller.tapContact(index, true) }
         }
     }
@@ -151,55 +151,56 @@ Item {
         x: ScreenUtil.w(24); width: page.width - 2 * x
         clip: true
         spacing: ScreenUtil.h(8)
-        model: page.controller.rows
+        model: page.controller.rowModel
         onDragEnded: if (contentY < -70) page.controller.refresh()
         footer: Item { height: ScreenUtil.h(100) }
         delegate: Loader {
             id: rowLoader
-            required property var modelData
+            required property var row
             required property int index
-            x: modelData.kind === "more" ? 0 : modelData.depth * ScreenUtil.w(12)
+            objectName: "contactsEntry"
+            x: row.kind === "more" ? 0 : row.depth * ScreenUtil.w(12)
             width: sectionList.width - x
-            sourceComponent: modelData.kind === "contact" ? contactRow
-                             : modelData.kind === "more" ? moreRow : headerRow
+            sourceComponent: row.kind === "contact" ? contactRow
+                             : row.kind === "more" ? moreRow : headerRow
             Component {
                 id: headerRow
                 Rectangle {
-                    objectName: rowLoader.modelData.kind === "section" ? "contactsSection_" + rowLoader.modelData.name.trim()
-                                                                       : "contactsGroup_" + rowLoader.modelData.groupId
-                    height: ScreenUtil.h(rowLoader.modelData.kind === "section" ? 56 : 48)
+                    objectName: rowLoader.row.kind === "section" ? "contactsSection_" + rowLoader.row.name.trim()
+                                                                       : "contactsGroup_" + rowLoader.row.groupId
+                    height: ScreenUtil.h(rowLoader.row.kind === "section" ? 56 : 48)
                     radius: Theme.radiusL
-                    color: rowLoader.modelData.kind === "section" ? Theme.surface : Theme.neutral
+                    color: rowLoader.row.kind === "section" ? Theme.surface : Theme.neutral
                     Accessible.role: Accessible.Button
-                    Accessible.name: I18n.t(rowLoader.modelData.titleKey) + I18n.refresh
+                    Accessible.name: I18n.t(rowLoader.row.titleKey) + I18n.refresh
                     // A screen reader says the count shown at the row's end.
-                    Accessible.description: String(rowLoader.modelData.count)
+                    Accessible.description: String(rowLoader.row.count)
                     Accessible.onPressAction: page.controller.tapHeader(rowLoader.index)
                     Row {
                         anchors.verticalCenter: parent.verticalCenter
                         x: ScreenUtil.w(16)
                         spacing: ScreenUtil.w(8)
                         AppIcon {
-                            visible: rowLoader.modelData.kind === "section"
+                            visible: rowLoader.row.kind === "section"
                             anchors.verticalCenter: parent.verticalCenter
-                            width: 24; height: 24; name: rowLoader.modelData.icon; color: Theme.accentStrong
+                            width: 24; height: 24; name: rowLoader.row.icon; color: Theme.accentStrong
                         }
                         AppIcon {
-                            visible: rowLoader.modelData.kind === "group"
+                            visible: rowLoader.row.kind === "group"
                             anchors.verticalCenter: parent.verticalCenter
                             width: 16; height: 16
-                            name: rowLoader.modelData.expanded ? "chevronUp" : "chevronDown"
+                            name: rowLoader.row.expanded ? "chevronUp" : "chevronDown"
                             color: Theme.iconMuted
                         }
                         Text {
                             textFormat: Text.PlainText
                             anchors.verticalCenter: parent.verticalCenter
-                            text: I18n.t(rowLoader.modelData.titleKey) + I18n.refresh
-                            font: TextStyles.bold(rowLoader.modelData.kind === "section" ? Theme.fontSubtitle : Theme.fontBody)
+                            text: I18n.t(rowLoader.row.titleKey) + I18n.refresh
+                            font: TextStyles.bold(rowLoader.row.kind === "section" ? Theme.fontSubtitle : Theme.fontBody)
                             color: Theme.textInk
                         }
                         AppIcon {
-                            visible: rowLoader.modelData.locked
+                            visible: rowLoader.row.locked
                             anchors.verticalCenter: parent.verticalCenter
                             width: 12; height: 12; name: "lock"; color: Theme.iconMuted
                         }
@@ -208,13 +209,13 @@ Item {
                         textFormat: Text.PlainText
                         anchors.right: parent.right; anchors.rightMargin: ScreenUtil.w(16)
                         anchors.verticalCenter: parent.verticalCenter
-                        text: rowLoader.modelData.count
+                        text: rowLoader.row.count
                         font: TextStyles.medium(Theme.fontSubtitle); color: Theme.textSecondary
                     }
                     MouseArea {
                         anchors.fill: parent
                         onClicked: page.controller.tapHeader(rowLoader.index)
-                        onPressAndHold: if (rowLoader.modelData.kind === "group") page.controller.groupAction(rowLoader.index)
+                        onPressAndHold: if (rowLoader.row.kind === "group") page.controller.groupAction(rowLoader.index)
                     }
                 }
             }
@@ -227,7 +228,7 @@ Item {
                         id: row
                         objectName: "contactsRow" + rowLoader.index
                         width: parent.width
-                        contact: rowLoader.modelData
+                        contact: rowLoader.row
                         actionType: 3
                         onTap: function() { page.controller.tapContact(rowLoader.index, false) }
                     }
@@ -238,15 +239,15 @@ Item {
                 Item {
                     width: rowLoader.width; height: ScreenUtil.h(44)
                     LoadingIndicatorWidget {
-                        visible: rowLoader.modelData.loading
+                        visible: rowLoader.row.loading
                         anchors.centerIn: parent; radius: 8
                     }
                     ButtonWidget {
                         objectName: "contactsLoadMore" + rowLoader.index
-                        visible: !rowLoader.modelData.loading
+                        visible: !rowLoader.row.loading
                         anchors.centerIn: parent
                         mainAxisSize: "min"; buttonHeight: 32; fontSize: 14
-                        text: rowLoader.modelData.failed ? "try_again" : "load_more"
+                        text: rowLoader.row.failed ? "try_again" : "load_more"
                         backgroundColor: Theme.transparent; borderColor: Theme.borderChip; textColor: Theme.textSecondary
                         onPressed: page.controller.loadMore(rowLoader.index)
                     }

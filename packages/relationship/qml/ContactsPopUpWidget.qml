@@ -46,7 +46,7 @@ Item {
             visible: !picker.fromCrm && !picker.controller.empty
             anchors.fill: parent
             // Each list holds rows only while it is the one shown, so row names stay unique.
-            rows: picker.fromCrm ? [] : picker.controller.rows
+            model: picker.fromCrm ? null : picker.controller.rowModel
             letters: picker.fromCrm ? [] : picker.controller.letters
             rowDelegate: Component { PickerRow {} }
         }
@@ -56,13 +56,14 @@ Item {
             visible: picker.fromCrm
             anchors.fill: parent; anchors.margins: ScreenUtil.w(24)
             clip: true
-            model: picker.fromCrm ? picker.controller.rows : []
+            model: picker.fromCrm ? picker.controller.rowModel : null
             delegate: Item {
                 id: crmEntry
-                required property var modelData
+                objectName: "pickerCrmEntry"
+                required property var row
                 required property int index
                 width: crmList.width; height: crmRow.implicitHeight + ScreenUtil.h(16)
-                PickerRow { id: crmRow; y: ScreenUtil.h(8); width: parent.width; modelData: crmEntry.modelData; index: crmEntry.index }
+                PickerRow { id: crmRow; y: ScreenUtil.h(8); width: parent.width; modelData: crmEntry.row; index: crmEntry.index }
             }
             onDragEnded: {
                 if (contentY < -70) picker.controller.refresh()

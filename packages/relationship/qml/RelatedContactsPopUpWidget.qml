@@ -24,16 +24,16 @@ Item {
         objectName: "relatedContactsList"
         x: ScreenUtil.w(12); width: sheet.width - x; height: sheet.implicitHeight - ScreenUtil.h(24)
         clip: true
-        model: sheet.controller.contacts
+        model: VariantRowsModel { key: "key"; rows: sheet.controller.contacts }
         delegate: Item {
-            required property var modelData
+            required property var row
             required property int index
-            width: list.width; height: row.implicitHeight + ScreenUtil.h(16)
+            width: list.width; height: contactRow.implicitHeight + ScreenUtil.h(16)
             ContactRowWidget {
-                id: row
+                id: contactRow
                 objectName: "relatedContact" + index
                 y: ScreenUtil.h(8); width: parent.width
-                contact: modelData
+                contact: row
                 actionType: 3
                 onTap: function() { sheet.controller.tapContact(index) }
             }

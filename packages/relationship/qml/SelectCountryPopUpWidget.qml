@@ -34,7 +34,7 @@ Item {
         visible: picker.controller.rows.length > 0
         anchors.top: search.bottom; anchors.topMargin: ScreenUtil.h(8); anchors.bottom: parent.bottom
         width: picker.width
-        rows: picker.controller.rows
+        model: picker.controller.rowModel
         letters: picker.controller.letters
         rowDelegate: Component {
             Rectangle {

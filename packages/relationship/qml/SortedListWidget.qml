@@ -1,14 +1,15 @@
 import QtQuick
 import Tarvo.UiKit
 import Tarvo.Localization
-// A letter-indexed list: each row map may carry "showHeader" and "tag" (the letter its section
-// header shows), and `letters` ([{letter, row}]) fill the index bar at the right; dragging on the
-// bar jumps to that letter and shows it in a hint bubble.
+// A letter-indexed list over a keyed rows model (each row read as `row`): each row map may carry
+// "showHeader" and "tag" (the letter its section header shows), and `letters` ([{letter, row}])
+// fill the index bar at the right; dragging on the bar jumps to that letter and shows it in a hint
+// bubble. A row that stays keeps its item, so the list keeps its place while rows change.
 Item {
     id: sorted
-    property var rows: []
+    property var model: null
     property var letters: []
-    // A row: its root declares `property var modelData` and `property int index`, set on load.
+    // A row: its root declares `property var modelData` and `property int index`, bound on load.
     property Component rowDelegate: null
     property real headerHeight: ScreenUtil.h(40)
     readonly property alias list: listView
@@ -19,14 +20,15 @@ Item {
         anchors.fill: parent
         anchors.rightMargin: ScreenUtil.w(28)
         clip: true
-        model: sorted.rows
+        model: sorted.model
         delegate: Column {
             id: entry
-            required property var modelData
+            required property var row
             required property int index
+            objectName: "sortedListRow"
             width: listView.width
             Item {
-                visible: entry.modelData.showHeader === true
+                visible: entry.row.showHeader === true
                 width: parent.width; height: visible ? sorted.headerHeight : 0
                 Rectangle {
                     visible: entry.index > 0
@@ -37,14 +39,18 @@ Item {
                     textFormat: Text.PlainText
                     objectName: "sortedListLetter"
                     x: ScreenUtil.w(16); anchors.verticalCenter: parent.verticalCenter
-                    text: entry.modelData.tag || ""
+                    text: entry.row.tag || ""
                     font: TextStyles.medium(Theme.fontTitle); color: Theme.textTertiary
                 }
             }
             Loader {
                 width: parent.width
                 sourceComponent: sorted.rowDelegate
-                onLoaded: { item.modelData = entry.modelData; item.index = entry.index; item.width = Qt.binding(function() { return width }) }
+                onLoaded: {
+                    item.modelData = Qt.binding(function() { return entry.row })
+                    item.index = Qt.binding(function() { return entry.index })
+                    item.width = Qt.binding(function() { return width })
+                }
             }
         }
     }

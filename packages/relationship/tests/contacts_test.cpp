@@ -35,6 +35,7 @@
 #include "support/async.h"
 #include "support/qml_view.h"
 #include "support/registered_page.h"
+#include "support/top_row.h"
 
 using namespace networking;
 
@@ -199,6 +200,102 @@ TEST_F(ContactsScreens, TheContactsTabSwapsItsSectionsForSearchHitsUntilReset) {
   v.settle();
   EXPECT_TRUE(v.property("contactsSections", "visible").toBool());
   EXPECT_TRUE(v.warnings().isEmpty()) << v.warnings().join('\n').toStdString();
+}
+
+// Scrolled down the sections, the member opens a group lower down, loads more of a group and opens
+// a contact: the row at the top stays the same item at the same place.
+TEST_F(ContactsScreens, TheSectionsKeepTheirPlaceAndTheirRowsWhileRowsChange) {
+  // "Clients" holds three members of its own besides the one the group list names.
+  for (int i = 0; i < 3; ++i)
+    world->fake->contacts << Json{
+        {"id", 1200 + i},
+        {"first_name", toStd(QStringLiteral("Client%1").arg(i))},
+        {"last_name", "Group"},
+        {"phone", toStd(QStringLiteral("+4075000000%1").arg(i))},
+        {"user", "17"},
+        {"groups", Json::array({Json{{"id", 12}, {"title", "Clients"}, {"parent", 11}}})}};
+  const auto forgotten = qScopeGuard([this] {
+    world->fake->contacts.removeIf([](const Json& c) {
+      const qint64 id = c.value("id", Json(0)).get<qint64>();
+      return id >= 1200 && id < 1203;
+    });
+  });
+  auto* controller = openContactsTab();
+  auto& v = *view;
+  ASSERT_NE(controller, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return controller->groupsLoaded(); }));
+  QObject* tour = v.find("contactsCoachMarks");
+  ASSERT_TRUE(tour && waitUntil([&] { return tour->property("running").toBool(); }));
+  QMetaObject::invokeMethod(tour, "skip");
+  const auto rowOf = [&](const QString& key, const QVariant& value) {
+    const QVariantList rows = controller->rows();
+    for (int i = 0; i < rows.size(); ++i)
+      if (rows[i].toMap().value(key) == value) return i;
+    return -1;
+  };
+  // The sections are the program's own: the next test finds them folded again.
+  const auto folded = qScopeGuard([&] {
+    for (int i = int(controller->rows().size()) - 1; i >= 0; --i) {
+      const QVariantMap row = controller->rows()[i].toMap();
+      if (row.value("expanded").toBool() && row.value("kind") != "contact")
+        controller->tapHeader(i);
+    }
+  });
+  for (const char* name : {"MY_NETWORKING ", "Five", "Six"}) {
+    const int at = rowOf("name", QString::fromLatin1(name));
+    ASSERT_GE(at, 0) << name;
+    controller->tapHeader(at);
+  }
+  QQuickItem* list = v.item("contactsSections");
+  ASSERT_TRUE(list);
+  ASSERT_TRUE(waitUntil([&] {
+    v.settle();
+    return list->property("contentHeight").toDouble() > list->height() + 200;
+  }));
+  const double y = list->property("originY").toDouble() + 200;
+  list->setProperty("contentY", y);
+  v.settle();
+  const QPointer<QQuickItem> top = topRow(list, "contactsEntry");
+  ASSERT_TRUE(top);
+  const QString topKey = top->property("row").toMap().value("key").toString();
+  ASSERT_NE(top->property("index").toInt(), 0);
+  const double topY = top->mapToItem(list, QPointF(0, 0)).y();
+  const auto stays = [&](const char* what) {
+    SCOPED_TRACE(what);
+    v.settle();
+    EXPECT_EQ(list->property("contentY").toDouble(), y);
+    EXPECT_EQ(topRow(list, "contactsEntry"), top.data());
+    ASSERT_TRUE(top);
+    EXPECT_EQ(top->property("row").toMap().value("key").toString(), topKey);
+    EXPECT_EQ(top->mapToItem(list, QPointF(0, 0)).y(), topY);
+  };
+
+  const int clients = rowOf("name", QStringLiteral("Clients"));
+  ASSERT_GT(clients, top->property("index").toInt());
+  controller->tapHeader(clients);
+  stays("a group lower down opened");
+  // The load-more row of "Clients", whose further members are on the next pages.
+  int more = -1;
+  for (int i = 0; i < controller->rows().size(); ++i) {
+    const QVariantMap row = controller->rows()[i].toMap();
+    if (row.value("kind") == "more" && row.value("groupId").toLongLong() == 12) more = i;
+  }
+  ASSERT_GT(more, top->property("index").toInt());
+  const auto contacts = [&] {
+    int n = 0;
+    for (const auto& row : controller->rows()) n += row.toMap().value("kind") == "contact";
+    return n;
+  };
+  const int before = contacts();
+  controller->loadMore(more);
+  ASSERT_TRUE(waitUntil([&] {
+    return contacts() > before && !rootPersistentController().hasPendingId("getGroupContacts");
+  }));
+  stays("the next page of a group arrived");
+  shown.clear();
+  controller->tapContact(rowOf("kind", QStringLiteral("contact")), false);
+  EXPECT_EQ(shown.size(), 1) << "the contact opened";
+  stays("a contact opened");
 }
 
 TEST_F(ContactsScreens, TheFirstVisibilityOnlyArmsTheReloadAndGroupsOpenInPlace) {

@@ -15,8 +15,12 @@
 #include "ui_kit/widgets/phone_number/phone_countries.h"
 
 #include <gtest/gtest.h>
+#include <QPointer>
+#include <QQuickItem>
+#include <QScopeGuard>
 
 #include "support/async.h"
+#include "support/top_row.h"
 
 using namespace networking;
 
@@ -267,6 +271,88 @@ TEST_F(ContactPickers, ACrmContactWithLeadsShowsThemAndJoinsTheNetworkThroughThe
   ASSERT_TRUE(waitUntil([&] { return sheet->form()->ready(); }));
   EXPECT_EQ(sheet->form()->displayName(), "Ion Rusu");
   EXPECT_FALSE(sheet->form()->editMode()) << "nothing is saved before the member saves";
+}
+
+// Scrolled down the CRM list, the member meets a contact renamed, the next contacts arriving and a
+// contact opened: the row at the top stays the same item at the same place.
+TEST_F(ContactPickers, TheCrmListKeepsItsPlaceAndItsRowsWhileRowsChange) {
+  QList<ContactEntity> listed;
+  for (int i = 0; i < 30; ++i) {
+    ContactEntity c;
+    c.firstName = QStringLiteral("Crm%1").arg(i);
+    c.lastName = "Person";
+    c.phone = QStringLiteral("+4077100%1").arg(1000 + i);
+    c.id = 600 + i;
+    c.leadIds = {9};  // each opens its CRM details over the picker
+    listed << c;
+  }
+  contactsController().matchCrmContactList(listed);
+  const auto cleared = qScopeGuard([] { contactsController().matchCrmContactList({}); });
+  AppPopup::openContactsPopupWidget(true, "crm");
+  ASSERT_TRUE(waitUntil([&] { return shows("contactsPicker"); }));
+  auto* picker = controllerOf<ContactsPopUpController>("contactsPicker");
+  ASSERT_NE(picker, nullptr);
+  QQuickItem* list = view_->item("pickerCrmList");
+  ASSERT_TRUE(list);
+  ASSERT_TRUE(waitUntil([&] {
+    view_->settle();
+    return list->property("contentHeight").toDouble() > list->height() + 400;
+  }));
+  const double y = list->property("originY").toDouble() + 400;
+  list->setProperty("contentY", y);
+  view_->settle();
+  const QPointer<QQuickItem> top = topRow(list, "pickerCrmEntry");
+  ASSERT_TRUE(top);
+  const QString topName = top->property("row").toMap().value("name").toString();
+  ASSERT_NE(top->property("index").toInt(), 0);
+  const double topY = top->mapToItem(list, QPointF(0, 0)).y();
+  const auto stays = [&](const char* what) {
+    SCOPED_TRACE(what);
+    view_->settle();
+    EXPECT_EQ(list->property("contentY").toDouble(), y);
+    EXPECT_EQ(topRow(list, "pickerCrmEntry"), top.data());
+    ASSERT_TRUE(top);
+    EXPECT_EQ(top->property("row").toMap().value("name").toString(), topName);
+    EXPECT_EQ(top->mapToItem(list, QPointF(0, 0)).y(), topY);
+  };
+
+  listed[2].firstName = "Renamed";  // shown low in the list: the newest come first
+  contactsController().matchCrmContactList(listed);
+  ASSERT_EQ(picker->rows()[27].toMap().value("name"), "Renamed Person");
+  stays("a contact renamed");
+  QList<ContactEntity> older;
+  for (int i = 0; i < 10; ++i) {
+    ContactEntity c = listed.first();
+    c.firstName = QStringLiteral("Older%1").arg(i);
+    c.phone = QStringLiteral("+4077200%1").arg(1000 + i);
+    c.id = 700 + i;
+    older << c;
+  }
+  contactsController().matchCrmContactList(older + listed);
+  ASSERT_EQ(picker->rows().size(), 40);
+  stays("older contacts arrived");
+  // The service knows the contact at the top, with its lead.
+  const QVariantMap shownRow = top->property("row").toMap();
+  const qint64 crmId =
+      (shownRow.value("crmId").isNull() ? shownRow.value("id") : shownRow.value("crmId"))
+          .toLongLong();
+  world->fake->contacts << Json{{"id", 9000},
+                                {"first_name", "Crm"},
+                                {"last_name", "Person"},
+                                {"phone", "+40779999999"},
+                                {"crm_contact_id", crmId},
+                                {"leads", Json::array({Json{{"id", 9},
+                                                            {"name", "Fair lead"},
+                                                            {"owner", "Dana"},
+                                                            {"phone", 40733333333},
+                                                            {"opportunities", Json::array()}}})}};
+  const auto forgotten = qScopeGuard([this] {
+    world->fake->contacts.removeIf([](const Json& c) { return c.value("id", Json()) == 9000; });
+  });
+  picker->tapRow(top->property("index").toInt());
+  ASSERT_TRUE(waitUntil([&] { return shows("crmContactDetails"); }));
+  EXPECT_TRUE(shows("contactsPicker"));
+  stays("a contact opened");
 }
 
 TEST_F(ContactPickers, RelatedContactsOfALeadOrAnOpportunityOpenTheFormAndSurviveAFailure) {

@@ -29,43 +29,6 @@ Item {
     readonly property alias headerHeight: pinned.height
     anchors.fill: parent
 
-    // The route's page storage, found on first use.
-    property QtObject storage: null
-    function storedOffset(key) {
-        if (!storage) storage = PageStorage.bucketFor(page)
-        const saved = storage ? storage.read(key) : undefined
-        return saved === undefined ? null : saved
-    }
-    function storeOffset(key, offset) {
-        if (!storage) storage = PageStorage.bucketFor(page)
-        if (storage) storage.write(key, offset)
-    }
-    // Where a scroll view stands: a list by the row at its top and how far that row is scrolled
-    // past (exact even where rows above were never drawn and their heights are estimates), else
-    // the distance from its resting place above its top margin.
-    function offsetOf(view) {
-        if (view.indexAt !== undefined) {
-            for (const dy of [1, view.spacing + 2]) {
-                const i = view.indexAt(view.contentX + view.width / 2, view.contentY + dy)
-                const row = i >= 0 ? view.itemAtIndex(i) : null
-                if (row) return { index: i, past: view.contentY - row.y }
-            }
-        }
-        return view.contentY - view.originY + view.topMargin
-    }
-    // Puts the view back where `offset` says; false while it cannot hold it yet.
-    function putBack(view, offset) {
-        if (typeof offset === "number") {
-            if (view.contentHeight + view.topMargin + view.bottomMargin - view.height < offset) return false
-            view.contentY = view.originY - view.topMargin + offset
-            return true
-        }
-        if (view.count <= offset.index) return false
-        view.positionViewAtIndex(offset.index, ListView.Beginning)
-        const row = view.itemAtIndex(offset.index)
-        if (row) view.contentY = row.y + offset.past
-        return true
-    }
 
     function goToPage(i) {
         if (i < 0 || i >= pageCount) return
@@ -202,25 +165,11 @@ Item {
                 for (let i = 0; i < built.children.length; ++i)
                     if (!("delegate" in built.children[i])) list.push(built.children[i])
                 view.body.height = spaced(list, built, page.gap / 2) + page.bodyBottom
-                restore()
+                kept.restore()
             }
-            // A kept offset (from the view's resting place above its top margin) comes back once
-            // the list is tall enough to hold it; a member who scrolls first keeps where they
-            // scrolled to.
-            property var pendingOffset: null
-            // Not before the event that built the page is over: a list whose owner swaps its rows
-            // in the same event (another pipeline's cards) is measured with the rows it shows.
-            property bool settled: false
-            Timer { interval: 0; running: true; onTriggered: { slot.settled = true; slot.restore() } }
-            function restore() {
-                if (!settled || pendingOffset === null || !view) return
-                if (page.putBack(view, pendingOffset)) pendingOffset = null
-            }
-            Connections {
-                target: slot.view
-                function onContentHeightChanged() { slot.restore() }
-                function onMovementStarted() { slot.pendingOffset = null }
-            }
+            // The offset kept under the key the page was shown with comes back once the list is tall
+            // enough to hold it.
+            KeptScrollOffset { id: kept; view: slot.view; storageKey: slot.storageKey }
             Component.onCompleted: {
                 storageKey = page.storagePrefix + "_" + index
                 if (page.pageBuilder) built = page.pageBuilder.createObject(slot, { pageIndex: slot.index })
@@ -241,9 +190,8 @@ Item {
                         built.childrenChanged.connect(childrenMoved)
                     }
                 }
-                pendingOffset = page.storedOffset(storageKey)
                 relayout()
-                restore()
+                kept.start()
                 if (page.refreshWrapper)
                     page.refreshWrapper.createObject(slot, { pageIndex: slot.index, scrollView: view })
             }
@@ -264,8 +212,6 @@ Item {
                     built.childrenChanged.disconnect(childrenMoved)
                     watch(false)
                 }
-                // Not yet restored: what was kept stays kept.
-                if (view && pendingOffset === null) page.storeOffset(storageKey, page.offsetOf(view))
             }
         }
     }

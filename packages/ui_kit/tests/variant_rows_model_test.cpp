@@ -1,9 +1,11 @@
 // The rows model tells a view the smallest change, so that a view keeps its items when a page of
 // rows is added; and a view over it shows exactly the rows it holds.
 #include "ui_kit/util/variant_rows_model.h"
+#include "ui_kit/tests/kit_engine.h"
 
 #include <gtest/gtest.h>
 #include <QAbstractItemModelTester>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -151,6 +153,40 @@ TEST(VariantRowsModel, ARepeaterKeepsItsItemsWhenAPageArrives) {
   QObject* c = itemNamed(column.get(), QStringLiteral("c"));
   ASSERT_TRUE(c);
   EXPECT_TRUE(c->property("last").toBool());
+}
+
+// A view handed its rows as a whole list wraps them in the model by key: each new list keeps the
+// items of the rows that stay, also when a row moves, and the key may come after the rows.
+TEST(VariantRowsModel, AViewsOwnModelKeepsTheItemsOfTheRowsThatStay) {
+  QQmlEngine engine;
+  setUpKitEngine(engine);
+  QQmlComponent component(&engine);
+  component.setData(R"(
+    import QtQuick
+    import Tarvo.UiKit
+    Column {
+      id: column
+      property var rows: []
+      property string key: ""
+      Repeater {
+        model: VariantRowsModel { rows: column.rows; key: column.key }
+        Item { required property var row; objectName: row.id; property bool last: row.isLast }
+      }
+    })",
+                    QUrl());
+  std::unique_ptr<QObject> column(
+      component.createWithInitialProperties({{QStringLiteral("rows"), rowsOf({"a", "b"})},
+                                             {QStringLiteral("key"), QStringLiteral("id")}}));
+  ASSERT_TRUE(column) << component.errorString().toStdString();
+  const QPointer<QObject> a = itemNamed(column.get(), QStringLiteral("a"));
+  const QPointer<QObject> b = itemNamed(column.get(), QStringLiteral("b"));
+  ASSERT_TRUE(a && b);
+  column->setProperty("rows", rowsOf({"b", "c", "a"}));
+  EXPECT_EQ(itemNamed(column.get(), QStringLiteral("a")), a.data());
+  EXPECT_EQ(itemNamed(column.get(), QStringLiteral("b")), b.data());
+  ASSERT_TRUE(a);
+  EXPECT_TRUE(a->property("last").toBool());
+  EXPECT_TRUE(itemNamed(column.get(), QStringLiteral("c")));
 }
 
 }  // namespace

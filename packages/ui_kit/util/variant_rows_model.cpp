@@ -1,5 +1,7 @@
 #include "ui_kit/util/variant_rows_model.h"
 
+#include <QScopeGuard>
+
 namespace {
 constexpr int kRowRole = Qt::UserRole + 1;
 }
@@ -16,6 +18,7 @@ QVariant VariantRowsModel::data(const QModelIndex& index, int role) const {
 QHash<int, QByteArray> VariantRowsModel::roleNames() const { return {{kRowRole, "row"}}; }
 
 void VariantRowsModel::setRows(QVariantList rows) {
+  const auto told = qScopeGuard([this] { emit rowsChanged(); });
   const qsizetype kept = rows_.size();
   if (rows.size() < kept) {
     beginResetModel();
@@ -40,6 +43,7 @@ void VariantRowsModel::setRows(QVariantList rows) {
 }
 
 void VariantRowsModel::setRowsByKey(const QVariantList& rows, const QString& key) {
+  const auto told = qScopeGuard([this] { emit rowsChanged(); });
   const auto keyOf = [&key](const QVariant& row) { return row.toMap().value(key); };
   const qsizetype countBefore = rows_.size();
   // How many times each key stays: the first occurrences of a key are kept, the rest leave.
@@ -79,6 +83,21 @@ void VariantRowsModel::setRowsByKey(const QVariantList& rows, const QString& key
     }
   }
   if (rows_.size() != countBefore) emit countChanged();
+}
+
+void VariantRowsModel::show(const QVariantList& rows) {
+  if (key_.isEmpty())
+    setRows(rows);
+  else
+    setRowsByKey(rows, key_);
+}
+
+void VariantRowsModel::setKey(const QString& key) {
+  if (key == key_) return;
+  key_ = key;
+  emit keyChanged();
+  // Rows given before their key are told again by it: the same rows, so nothing changes.
+  if (!key_.isEmpty()) setRowsByKey(QVariantList(rows_), key_);
 }
 
 #include "moc_variant_rows_model.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -8,12 +8,21 @@
 // A list whose rows come and go anywhere (the member's devices, organisations) is set by key
 // instead: a row is the same row while its key is the same, so the view is told of each row that
 // left, came or moved, and can animate them.
+//
+// This is the one way a scrolled list, grid or repeater keeps its place, its row items and their
+// state (an open menu, a drag) while its rows change: a controller keeps one and sets it, or a
+// view whose rows come as a whole list wraps them in one, `model: VariantRowsModel { key: "id";
+// rows: controller.rows }`, set by key when `key` is given.
+#include <QtQml/qqmlregistration.h>
 #include <QAbstractListModel>
 #include <QVariantList>
 
 class VariantRowsModel : public QAbstractListModel {
   Q_OBJECT
+  QML_ELEMENT
   Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
+  Q_PROPERTY(QVariantList rows READ rows WRITE show NOTIFY rowsChanged)
+  Q_PROPERTY(QString key READ key WRITE setKey NOTIFY keyChanged)
 
 public:
   using QAbstractListModel::QAbstractListModel;
@@ -27,10 +36,17 @@ public:
   // Replaces the rows, telling the view as removals, moves, insertions and changes of the rows
   // that hold the same value under `key`. A key that repeats is one row per occurrence, in order.
   void setRowsByKey(const QVariantList& rows, const QString& key);
+  // The rows set from a view: by `key` when it is given, else as `setRows`.
+  void show(const QVariantList& rows);
+  const QString& key() const { return key_; }
+  void setKey(const QString& key);
 
 signals:
   void countChanged();
+  void rowsChanged();
+  void keyChanged();
 
 private:
   QVariantList rows_;
+  QString key_;
 };

@@ -5,6 +5,7 @@
 // changes made from it.
 #include "sandbox/road_fixture.h"
 #include "sandbox/sign_in_road.h"
+#include "support/jmap_server.h"
 
 #include <QTest>
 
@@ -134,6 +135,77 @@ TEST_F(MailRoadTest, TheLauncherOpensMailOnTheMembersMailbox) {
   // (The row stands for one message of the conversation, starred or not; unread is all of it.)
   EXPECT_TRUE(rowReads(QStringLiteral("Bob"), QStringLiteral("Unread"), true)) << context();
   desktop->saveScreenshot(QStringLiteral("mail-8-reloaded"));
+}
+
+// With eighty more messages in the Inbox, the member scrolls the list down and opens a message low
+// in it: the list keeps its place, and the opened message stays in sight beside the reader.
+TEST_F(MailRoadTest, AMessageOpenedLowInTheScrolledListStaysInSight) {
+  const QString mailOff = sandbox->startMail();
+  ASSERT_TRUE(mailOff.isEmpty()) << mailOff.toStdString();
+  const QString added = JmapServer::get()->addOldMessages(QStringLiteral("alice"), 80);
+  ASSERT_TRUE(added.isEmpty()) << added.toStdString();
+  ASSERT_NO_FATAL_FAILURE(startProgram());
+  const QString failed =
+      sign_in_road::signIn(*desktop, QLatin1String(Sandbox::kMemberA.email),
+                           QLatin1String(Sandbox::kPasswordA), QStringLiteral("mail-low-1-"));
+  ASSERT_TRUE(failed.isEmpty()) << failed.toStdString() << "\n" << context();
+  const QString tab = QStringLiteral("page tab");
+  ASSERT_TRUE(tree->waitFor(tab, QStringLiteral("Apps"), kPatienceMs)) << context();
+  ASSERT_TRUE(clickOn(tab, QStringLiteral("Apps"))) << context();
+  ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Relationships"), kPatienceMs))
+      << context();
+  QTest::qWait(500);
+  ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Mail"))) << context();
+  const auto carol =
+      tree->waitFor(QStringLiteral("list item"), QStringLiteral("Carol"), kPatienceMs);
+  ASSERT_TRUE(carol) << "the Inbox never listed the seed mail\n" << context();
+  ASSERT_TRUE(tree->waitFor(QStringLiteral("list item"), QStringLiteral("Sender 5"), kPatienceMs))
+      << "the older messages are not listed\n"
+      << context();
+  const int listTop = carol->extents.top();
+  const int screenBottom = desktop->screenshot().height();
+
+  // Scrolled down by the wheel over the list, two pages in.
+  ASSERT_TRUE(desktop->scroll(carol->centre(), 25)) << context();
+  std::optional<AccessibleTree::Element> low;
+  const auto lowestShown = [&] {
+    low.reset();
+    for (const auto& row : tree->findAll(QStringLiteral("list item")))
+      // Whole rows only: the one the window's bottom edge cuts (its extents end there) is not
+      // what a person picks.
+      if (row.name.startsWith(QLatin1String("Sender ")) && row.extents.top() >= listTop &&
+          row.extents.bottom() < screenBottom - 1 && row.has(AccessibleTree::Showing) &&
+          (!low || row.extents.top() > low->extents.top()))
+        low = row;
+    return low.has_value() && low->name != QLatin1String("Sender 1");
+  };
+  // The wheel's scroll runs on a moment: the row is taken once two looks find the list at rest.
+  std::optional<AccessibleTree::Element> before;
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        if (!lowestShown()) return false;
+        const bool resting = before && before->name == low->name && before->extents == low->extents;
+        before = low;
+        return resting;
+      },
+      kPatienceMs))
+      << "the list did not scroll\n"
+      << context();
+  const QString name = low->name;
+  desktop->saveScreenshot(QStringLiteral("mail-low-2-scrolled"));
+  ASSERT_TRUE(desktop->click(low->centre()));
+  ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Reply"), kPatienceMs))
+      << "the message did not open\n"
+      << context();
+  // The opened row is where it was, in sight.
+  const auto opened = tree->waitFor(QStringLiteral("list item"), name, kPatienceMs);
+  ASSERT_TRUE(opened) << context();
+  const auto now = tree->settle(*opened);
+  ASSERT_TRUE(now) << context();
+  desktop->saveScreenshot(QStringLiteral("mail-low-3-opened"));
+  EXPECT_GE(now->extents.top(), listTop) << context();
+  EXPECT_LE(now->extents.bottom(), screenBottom) << context();
+  EXPECT_EQ(now->extents.top(), low->extents.top()) << "the list moved\n" << context();
 }
 
 }  // namespace
