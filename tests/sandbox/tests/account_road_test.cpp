@@ -229,12 +229,13 @@ TEST_F(AccountRoadTest, SecurityPrivacyAndDevicesOpenFromTheSettings) {
       << context();
   desktop->saveScreenshot(QStringLiteral("settings-rows-2-settings"));
 
-  // ---- Security: the standard sign-in, and a word that this computer has no biometric check.
+  // ---- Security: the standard sign-in, and a word that this computer has no reader to check
+  // with (the program's system bus has no fingerprint daemon).
   ASSERT_TRUE(clickOn(button, en("security"))) << context();
   ASSERT_TRUE(tree->waitFor(QStringLiteral("label"), en("biometrics_unavailable"), kPatienceMs))
       << "the security row opened no sign-in methods sheet\n"
       << context();
-  EXPECT_TRUE(tree->find(QStringLiteral("label"), en("standard_login"))) << context();
+  EXPECT_TRUE(tree->find(checkBox, en("standard_login"))) << context();
   desktop->saveScreenshot(QStringLiteral("settings-rows-3-security"));
   ASSERT_TRUE(desktop->key(QStringLiteral("Escape")));
   ASSERT_TRUE(isGone(QStringLiteral("label"), en("biometrics_unavailable"))) << context();
