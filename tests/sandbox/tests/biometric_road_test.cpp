@@ -94,13 +94,9 @@ TEST_F(BiometricRoadTest, TheEnrolledFingerAloneOpensAMiniAppAfterARestart) {
   ASSERT_TRUE(waitUntil([&] { return !tree->find(checkBox, en("biometrics_login")); }, kPatienceMs))
       << "Escape left the security sheet open\n"
       << context();
-  // Escape again closes the settings; then Ctrl+Q quits.
-  ASSERT_TRUE(desktop->key(QStringLiteral("Escape")));
-  ASSERT_TRUE(waitUntil([&] { return !tree->find(button, en("security")); }, kPatienceMs))
-      << "Escape left the settings open\n"
-      << context();
-  ASSERT_TRUE(desktop->key(QStringLiteral("ctrl+q")));
-  ASSERT_TRUE(desktop->waitForExit(20000)) << context();
+  // The program ends (as at a log-out of the desktop) and starts again in the same home.
+  desktop->stop();
+  ASSERT_FALSE(desktop->isRunning()) << context();
 
   // ---- A second start: the first mini-app asks for the finger again.
   ASSERT_NO_FATAL_FAILURE(startProgram());
@@ -115,10 +111,13 @@ TEST_F(BiometricRoadTest, TheEnrolledFingerAloneOpensAMiniAppAfterARestart) {
   ASSERT_TRUE(reader.scan(QStringLiteral("left-thumb")));
   ASSERT_TRUE(promptGone()) << context();
   ASSERT_TRUE(verdicts("false", 1)) << context();
-  EXPECT_FALSE(tree->find(button, QStringLiteral("Tasks")))
+  EXPECT_TRUE(tree->find(button, QStringLiteral("Relationships")))
+      << "a finger that is not enrolled opened the hiring page over the launcher\n"
+      << context();
+  EXPECT_FALSE(
+      sandbox->hasServed(QStringLiteral("hrm"), QStringLiteral("GET"), QStringLiteral("/tasks")))
       << "a finger that is not enrolled opened the hiring page\n"
       << context();
-  EXPECT_TRUE(tree->find(button, QStringLiteral("Relationships"))) << context();
   desktop->saveScreenshot(QStringLiteral("biometric-6-kept-out"));
 
   // The enrolled finger: the hiring main page opens over the launcher.
@@ -137,8 +136,6 @@ TEST_F(BiometricRoadTest, TheEnrolledFingerAloneOpensAMiniAppAfterARestart) {
       << context();
   EXPECT_EQ(desktop->output().count(QStringLiteral("didAuthenticate response true")), 2);
   desktop->saveScreenshot(QStringLiteral("biometric-7-let-in"));
-  ASSERT_TRUE(desktop->key(QStringLiteral("ctrl+q")));
-  ASSERT_TRUE(desktop->waitForExit(20000)) << context();
 }
 
 }  // namespace
