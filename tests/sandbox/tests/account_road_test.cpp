@@ -4,10 +4,11 @@
 // account button, switches a kind of notification off (read back from the notifications fake)
 // and signs out through the confirmation, back to a sign-in page that still knows the member. A
 // second road takes the settings' security, privacy and devices rows: the security sheet says this
-// computer has no biometric check, privacy opens the relationship mini-app's permissions page and
-// the devices dialog lists the other devices, one of which is revoked, and offers no scanner (a
-// dialog does not scan). A third road hands the running program a browser's qr-login link: it
-// opens the devices page and tells the service nothing until the member starts a pairing there.
+// computer has no fingerprint reader to check with, privacy opens the relationship mini-app's
+// permissions page and the devices dialog lists the other devices, one of which is revoked, and
+// offers no scanner (a dialog does not scan). A third road hands the running program a browser's
+// qr-login link: it opens the devices page and tells the service nothing until the member starts a
+// pairing there.
 #include "sandbox/road_fixture.h"
 #include "sandbox/sign_in_road.h"
 #include "support/fake_core_service.h"
