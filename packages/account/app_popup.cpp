@@ -1,6 +1,5 @@
 #include "account/app_popup.h"
 
-#include "account/current_user_controller.h"
 #include "account/main_app_controller.h"
 #include "common/detached_task.h"
 #include "desktop/app_router.h"
@@ -33,9 +32,15 @@ QCoro::Task<bool> AppPopup::actionPopup(QString descriptionKey, QString titleKey
 void AppPopup::openMessagePopupWidget(const QString& descriptionKey, std::function<void()> confirm,
                                       const QString& titleKey, const QString& buttonText,
                                       const QString& icon) {
+  const QString route = ui_kit::AppPopup::generatedRouteName();
+  auto closeThenConfirm = [route, confirm = std::move(confirm)] {
+    // Closing ends the popup's callbacks, this one among them: nothing of it is used after.
+    const std::function<void()> action = confirm;
+    AppRouter::close(QString(route));
+    if (action) action();
+  };
   ui_kit::AppPopup::openMessagePopupWidget({}, buttonText, descriptionKey, false, false, icon, {},
-                                           std::move(confirm),
-                                           ui_kit::AppPopup::generatedRouteName(), titleKey);
+                                           std::move(closeThenConfirm), route, titleKey);
 }
 
 QCoro::Task<QVariant> AppPopup::openBottomSheet(QString content, QVariantMap properties,
@@ -77,12 +82,9 @@ void AppPopup::openCrmIntegrationPopUpWidgetPopUp(std::function<void()> done,
 }
 
 void AppPopup::openBiometricsTogglesPopUp() {
-  const auto member = currentUserController().currentUser();
   AccountSheetOptions options;
   options.isScrollControlled = true;
-  detachLogged(openBottomSheet(QString::fromLatin1(biometricsSheet),
-                               {{"memberId", member ? QString::number(member->id) : QString()}},
-                               true, options),
+  detachLogged(openBottomSheet(QString::fromLatin1(biometricsSheet), {}, true, options),
                "the sign-in methods sheet");
 }
 

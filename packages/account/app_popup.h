@@ -57,8 +57,8 @@ public:
   // closed: with whether it was confirmed.
   static QCoro::Task<bool> actionPopup(QString descriptionKey, QString titleKey,
                                        AccountActionOptions options = {});
-  // A centred message of one button through the shared kit's opener; the button runs `confirm`.
-  // Returns once it is up.
+  // A centred message of one button through the shared kit's opener; the button closes it, then
+  // runs `confirm` (when given). Returns once it is up.
   static void openMessagePopupWidget(const QString& descriptionKey, std::function<void()> confirm,
                                      const QString& titleKey, const QString& buttonText = {},
                                      const QString& icon = {});

@@ -56,8 +56,7 @@ void centre(QQuickWindow* window) {
 // to the sign-in page; both belong to the sign-in layer, which the launcher cannot see.
 void wireLauncherGates() {
   AppLauncher::biometricGate() = [](std::function<void()> action) {
-    const auto& user = currentUserController().currentUser();
-    checkBiometrics(user ? QString::number(user->id) : QString(), std::move(action));
+    BiometricSignInMixin::checkBiometrics(std::move(action));
   };
   AppLauncher::openSignIn() = [] {
     if (auto& open = AuthServices::current().openSignInPage) open(QString(), QString(), false);

@@ -9,6 +9,24 @@
 #include "desktop/navigator.h"
 
 #include <QDesktopServices>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace {
+// Fingerprints are enrolled in the desktop's users panel (GNOME's and KDE's); a desktop with
+// neither has no settings page to open, which the log says.
+void openFingerprintSettings() {
+  const QList<QStringList> panels{{QStringLiteral("gnome-control-center"), QStringLiteral("users")},
+                                  {QStringLiteral("systemsettings"), QStringLiteral("kcm_users")},
+                                  {QStringLiteral("kcmshell6"), QStringLiteral("kcm_users")},
+                                  {QStringLiteral("kcmshell5"), QStringLiteral("kcm_users")}};
+  for (const QStringList& panel : panels) {
+    const QString program = QStandardPaths::findExecutable(panel.first());
+    if (!program.isEmpty() && QProcess::startDetached(program, panel.mid(1))) return;
+  }
+  consoleLog(QStringLiteral("no settings panel for fingerprints on this desktop"));
+}
+}  // namespace
 
 AuthServices& AuthServices::current() {
   static AuthServices services = defaults();
@@ -60,7 +78,7 @@ AuthServices AuthServices::defaults() {
       navigator->pop();
   };
   s.openExternal = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
-  s.openSystemSettings = [] {};
+  s.openSystemSettings = &openFingerprintSettings;
   // The account core's one synchronisation: its busy marks, its error bar and the restart of the
   // application stream come with it.
   s.syncMyProfile = [] { return currentUserController().syncMyProfile(); };

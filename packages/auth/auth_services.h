@@ -36,7 +36,7 @@ struct AuthServices {
   // The profile and applications synchronisation (by default the account core's); none: nothing
   // to do.
   std::function<QCoro::Task<void>()> syncMyProfile;
-  // The settings page of the system for this program (notifications, biometrics).
+  // The system settings page where the member enrols a fingerprint.
   std::function<void()> openSystemSettings;
 
   static AuthServices& current();

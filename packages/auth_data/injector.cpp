@@ -1,5 +1,6 @@
 #include "auth_data/injector.h"
 
+#include "auth_data/biometrics/fprintd_biometric_device.h"
 #include "auth_data/data_module.h"
 #include "auth_data/repositories/auth_repository_impl.h"
 #include "common/domain_resources/auth_session.h"
@@ -32,5 +33,8 @@ ServiceLocator& initAuthData(ServiceLocator& locator) {
     auto local = l->get<AuthLocalSource>();
     return std::make_shared<AuthRepositoryImpl>(std::move(api), std::move(local));
   });
+  // The biometric check: the system's fingerprint daemon, first asked when a gate needs it.
+  locator.registerLazy<BiometricDevice>(
+      [] { return std::make_shared<FprintdBiometricDevice>(QDBusConnection::systemBus()); });
   return locator;
 }

@@ -86,6 +86,8 @@ QProcessEnvironment DesktopSession::programEnvironment() const {
                      QStringLiteral("/tarvo-sandbox/gstreamer-registry.bin"));
   }
   env.insert(QStringLiteral("TARVO_SETTINGS"), options_.settingsPath);
+  if (!options_.systemBus.isEmpty())
+    env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), options_.systemBus);
   return env;
 }
 

@@ -35,6 +35,9 @@ public:
     QSize windowSize;
     // On a Wayland desktop (headless sway) instead of an X server.
     bool wayland = false;
+    // The system bus the program talks to (DBUS_SYSTEM_BUS_ADDRESS), a test's private one where
+    // the system's services are stand-ins or run privately; empty: the machine's own.
+    QString systemBus;
   };
 
   explicit DesktopSession(Options options);

@@ -36,6 +36,7 @@ protected:
     if (!screen.isEmpty()) options.screen = screen;
     options.windowSize = windowSize;
     options.wayland = wayland;
+    options.systemBus = systemBus;
     desktop = std::make_unique<DesktopSession>(std::move(options));
   }
 
@@ -123,6 +124,8 @@ protected:
   QSize windowSize;
   // A road on a Wayland desktop (headless sway) sets this in its constructor.
   bool wayland = false;
+  // A road whose program talks to a private system bus sets its address before SetUp runs.
+  QString systemBus;
 
   // Whether the chat service stored a message with that text in the conversation.
   bool chatStored(const char* conversation, const QString& text) const {

@@ -138,8 +138,14 @@ public:
     world().termsAccepted = true;
     co_return;
   }
-  QCoro::Task<bool> getBiometricEnabled(QString) override { co_return false; }
-  QCoro::Task<void> setBiometricEnabled(bool, QString) override { co_return; }
+  QCoro::Task<bool> getBiometricEnabled(QString memberId) override {
+    co_return world().biometricEnabled.value(memberId, false);
+  }
+  QCoro::Task<void> setBiometricEnabled(bool enabled, QString memberId) override {
+    world().journal << QStringLiteral("setBiometricEnabled %1 %2").arg(enabled).arg(memberId);
+    world().biometricEnabled[memberId] = enabled;
+    co_return;
+  }
   QCoro::Task<bool> getTutorialPassed(std::optional<QString> key) override {
     world().journal << "getTutorialPassed " + key.value_or(QStringLiteral("(none)"));
     co_return world().tutorialPassed;
@@ -299,6 +305,7 @@ void registerAccountFakes() {
       [users, orgs] { return std::make_shared<EnsureOrganizationUseCase>(orgs, users); });
   l.registerLazy<LogoutCurrentUserUseCase>([users] { return std::make_shared<FakeLogout>(users); });
   add<GetEnableBiometricsUseCase>(l, settings);
+  add<SetEnableBiometricsUseCase>(l, settings);
   add<GetLanguageUseCase>(l, settings);
   add<SetLanguageUseCase>(l, settings);
   add<GetOnboardingUseCase>(l, settings);

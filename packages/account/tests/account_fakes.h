@@ -36,6 +36,7 @@ struct AccountWorld {
   QList<AuthMethodEntity> authMethods;
   CrmIntegrationEntity crmIntegration;  // what the CRM says of its call recorder
   std::optional<QString> userTokenId;
+  QHash<QString, bool> biometricEnabled;  // the stored biometric switch, by member identifier
   std::optional<Failure> otpLinkFailure;
   QList<AccountSessionEntity> sessions;
   std::optional<Failure> sessionsSyncFailure;  // the session synchronisation answers this

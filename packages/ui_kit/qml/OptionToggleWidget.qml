@@ -6,8 +6,8 @@ import Tarvo.Desktop
 // switch. A locked toggle (`enabled` false) is drawn grey, ignores its switch and, for a press
 // elsewhere on the row, says so in an error bar. The two permission kinds (notifications and
 // contacts) report the switch's old value and show it on until the owner answers with a new
-// toggle, whose value the switch then shows; the other kinds flip, store the new value in the
-// toggle and report it.
+// toggle; the other kinds flip, store the new value in the toggle and report it. Whenever the
+// owner hands a new toggle, the switch shows its value (a change the owner took back goes back).
 //
 // `toggle`: { value, enabled, type (the kind's position) }.
 Item {
@@ -25,9 +25,9 @@ Item {
 
     // After the first frame the switch slides into the toggle's position.
     Component.onCompleted: Qt.callLater(function() { row.holder = row.toggle.value === true })
-    // A permission's owner answers a tap with a new toggle: the switch then shows that answer (an
-    // access withdrawn goes off again).
-    onToggleChanged: if (row.permission) row.holder = row.toggle.value === true
+    // The owner answers a tap with a new toggle: the switch then shows that answer (an access
+    // withdrawn, a switch the owner set back, goes off again).
+    onToggleChanged: row.holder = row.toggle.value === true
 
     function tapSwitch() {
         if (locked) return

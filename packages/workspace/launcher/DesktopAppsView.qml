@@ -148,8 +148,10 @@ Rectangle {
         // Assistive technology hears the card as one button named for its application.
         Accessible.role: Accessible.Button
         Accessible.name: I18n.t(card.item.name || "") + I18n.refresh
-        // The badge's count, as the rail's tiles tell theirs.
-        Accessible.description: (card.item.badge || 0) > 0 ? String(card.item.badge) : ""
+        // The badge's count, as the rail's tiles tell theirs; while the application is being
+        // opened (its spinner turning), that it is loading.
+        Accessible.description: card.isOpening ? I18n.t("loading") + I18n.refresh
+                                : (card.item.badge || 0) > 0 ? String(card.item.badge) : ""
         Accessible.onPressAction: card.open()
         height: ScreenUtil.r(48) + 2 * 18 + nameText.height + descText.height + cta.height + 3 * 10
         radius: Theme.radiusM

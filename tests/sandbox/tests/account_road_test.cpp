@@ -4,10 +4,11 @@
 // account button, switches a kind of notification off (read back from the notifications fake)
 // and signs out through the confirmation, back to a sign-in page that still knows the member. A
 // second road takes the settings' security, privacy and devices rows: the security sheet says this
-// computer has no biometric check, privacy opens the relationship mini-app's permissions page and
-// the devices dialog lists the other devices, one of which is revoked, and offers no scanner (a
-// dialog does not scan). A third road hands the running program a browser's qr-login link: it
-// opens the devices page and tells the service nothing until the member starts a pairing there.
+// computer has no fingerprint reader to check with, privacy opens the relationship mini-app's
+// permissions page and the devices dialog lists the other devices, one of which is revoked, and
+// offers no scanner (a dialog does not scan). A third road hands the running program a browser's
+// qr-login link: it opens the devices page and tells the service nothing until the member starts a
+// pairing there.
 #include "sandbox/road_fixture.h"
 #include "sandbox/sign_in_road.h"
 #include "support/fake_core_service.h"
@@ -229,12 +230,13 @@ TEST_F(AccountRoadTest, SecurityPrivacyAndDevicesOpenFromTheSettings) {
       << context();
   desktop->saveScreenshot(QStringLiteral("settings-rows-2-settings"));
 
-  // ---- Security: the standard sign-in, and a word that this computer has no biometric check.
+  // ---- Security: the standard sign-in, and a word that this computer has no reader to check
+  // with (the program's system bus has no fingerprint daemon).
   ASSERT_TRUE(clickOn(button, en("security"))) << context();
   ASSERT_TRUE(tree->waitFor(QStringLiteral("label"), en("biometrics_unavailable"), kPatienceMs))
       << "the security row opened no sign-in methods sheet\n"
       << context();
-  EXPECT_TRUE(tree->find(QStringLiteral("label"), en("standard_login"))) << context();
+  EXPECT_TRUE(tree->find(checkBox, en("standard_login"))) << context();
   desktop->saveScreenshot(QStringLiteral("settings-rows-3-security"));
   ASSERT_TRUE(desktop->key(QStringLiteral("Escape")));
   ASSERT_TRUE(isGone(QStringLiteral("label"), en("biometrics_unavailable"))) << context();
