@@ -10,6 +10,8 @@ Item {
     property real size: 40
     property real fontSize: 14
     property color initialsColor: Theme.transparent   // none: the name's own colour
+    // What the initials circle shows: by default the first letters of the name's first two words.
+    property string initials: FormKit.initials(name)
     readonly property bool hasPhoto: photoUrl.length > 0
     width: size; height: size
 
@@ -19,7 +21,7 @@ Item {
             objectName: "avatarInitials"
             width: avatar.size; height: avatar.size; radius: avatar.size / 2
             color: avatar.initialsColor.a > 0 ? avatar.initialsColor : FormKit.colorForString(avatar.name)
-            Text { textFormat: Text.PlainText; objectName: "avatarInitialsText"; anchors.centerIn: parent; text: FormKit.initials(avatar.name); font: TextStyles.bold(avatar.fontSize); color: Theme.textOnAccent }
+            Text { textFormat: Text.PlainText; objectName: "avatarInitialsText"; anchors.centerIn: parent; text: avatar.initials; font: TextStyles.bold(avatar.fontSize); color: Theme.textOnAccent }
         }
     }
     // The initials stand in while the photo loads and when it cannot be loaded. The photo is
