@@ -2,6 +2,7 @@
 // AI agents application is granted and then taken away at the service; the next profile
 // synchronisation (what the home and launcher refreshes run) brings the conversation list's agents
 // tab in and out, in the compact layout and in the desktop shell's chat pane, with no restart.
+// The compact list keeps the tab bar's height free at its foot.
 #include "account/current_user_controller.h"
 #include "app_shell/main.h"
 #include "common/deployment_settings.h"
@@ -94,6 +95,12 @@ TEST(AgentsTab, FollowsTheAgentsApplicationGrantedAndTakenAwayInBothLayouts) {
   window->resize(600, 800);
   ASSERT_TRUE(waitUntil([&] { return shownTabs(window).contains("all"); }, 20000));
   EXPECT_FALSE(shownTabs(window).contains("agent")) << shownTabs(window).join(", ").toStdString();
+  // The list keeps the floating tab bar's height free at its foot.
+  QQuickItem* list = findShown(window->contentItem(), QStringLiteral("conversationsPage"));
+  QQuickItem* bar = findShown(window->contentItem(), QStringLiteral("compactTabBar"));
+  ASSERT_TRUE(list && bar);
+  EXPECT_GT(bar->height(), 0);
+  EXPECT_EQ(list->property("bottomInset").toReal(), bar->height());
 
   const struct {
     const Json* applications;
