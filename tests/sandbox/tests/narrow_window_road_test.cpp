@@ -434,7 +434,8 @@ TEST_F(NarrowWindowRoadTest, TheAgentsTabAppearsWhenTheAgentsApplicationIsGrante
   ASSERT_TRUE(desktop->drag(from, from + QPoint(0, 220), 0)) << context();
   ASSERT_TRUE(selectTab(en("conversations"))) << context();
   EXPECT_TRUE(tree->waitFor(kPageTab, agents, kPatienceMs))
-      << "the agents tab did not come with the application\n" << context();
+      << "the agents tab did not come with the application\n"
+      << context();
   desktop->saveScreenshot(QStringLiteral("agents-tab-3-granted"));
 }
 
