@@ -1,12 +1,17 @@
 #include "app_shell/account_start.h"
 
 #include "account/current_user_controller.h"
+#include "account/deep_link/deep_link_factory.h"
 #include "account/main_app_controller.h"
 #include "account/main_entry_app_controller.h"
+#include "auth/permission_handler.h"
 #include "common/detached_task.h"
 #include "common/logger.h"
+#include "conversation/pages/messages/messages_controller.h"
+#include "desktop/app_router.h"
 #include "desktop/desktop_permissions.h"
 #include "desktop/single_instance.h"
+#include "notifications_data/push/firebase_manager.h"
 #include "ui_kit/controllers/base/internet_connection_controller.h"
 
 #include <QUrl>
@@ -16,6 +21,60 @@ std::optional<DeeplinkViewItem> initialItem;
 }
 
 void registerDesktopPermissions() { DesktopPermissionHandler::registerWith(); }
+
+namespace {
+
+bool memberWithSsoId() {
+  const auto& user = currentUserController().currentUser();
+  return user && user->ssoId && !user->ssoId->isEmpty();
+}
+
+// The main page opens as soon as the sign-in is through, which can be before the member's stored
+// profile is read back: the token is asked for once a member with a sign-in id is loaded, so that
+// it is registered for that member.
+void requestTokenForTheMember() {
+  if (memberWithSsoId()) {
+    detachLogged(FirebaseManager::requestToken(), "the push token");
+    return;
+  }
+  auto& user = currentUserController();
+  auto waiting = std::make_shared<QMetaObject::Connection>();
+  *waiting = QObject::connect(&user, &CurrentUserController::currentUserChanged, &user, [waiting] {
+    if (!memberWithSsoId()) return;
+    QObject::disconnect(*waiting);
+    detachLogged(FirebaseManager::requestToken(), "the push token");
+  });
+}
+
+}  // namespace
+
+void wirePushManager() {
+  FirebaseManagerHooks hooks;
+  hooks.currentSsoId = []() -> std::optional<QString> {
+    const auto& user = currentUserController().currentUser();
+    return user ? user->ssoId : std::nullopt;
+  };
+  hooks.openConversationId = [] { return MessagesController::openConversationId; };
+  hooks.hasNavigationContext = [] { return AppRouter::hasNavigationContext(); };
+  hooks.showBanner = [](const QString& title, const QString& body, std::function<void()> onTap) {
+    AppRouter::showSnackBar(title, false, true, body, std::move(onTap));
+  };
+  hooks.routeMessage = [](const QVariantMap& data) {
+    const DeepLinkFactory links;
+    links.routeDeepLink(links.deepLinkFromPush(data));
+  };
+  // The platform layer stays the one the notifications registrations chose.
+  FirebaseManager::configure(nullptr, std::move(hooks));
+
+  auto& notifications = NotificationServices::current();
+  notifications.requestToken = &requestTokenForTheMember;
+  notifications.initPushNotifications = [] { FirebaseManager::initPushNotifications(); };
+  notifications.askPushNotifications = [] { return FirebaseManager::askPushNotifications(); };
+
+  auto& user = currentUserController();
+  user.readPushToken = [] { return FirebaseManager::getToken(); };
+  user.readCallPushToken = [] { return FirebaseManager::getCallPushToken(); };
+}
 
 QCoro::Task<bool> startAccount(QQmlEngine& engine, QStringList arguments) {
   Q_UNUSED(engine);
@@ -34,8 +93,7 @@ QCoro::Task<bool> startAccount(QQmlEngine& engine, QStringList arguments) {
   try {
     auto& user = currentUserController();
     user.getSupportedTemplates();
-    // This platform has no push service, so there is no remote configuration to fetch either.
-    consoleLog(QStringLiteral("push messages and remote configuration: none on this platform"));
+    co_await FirebaseManager::initRemoteConfig();
     // The member and the organisation are read together. Each read may meet a keyring that
     // refuses (a cancelled unlock); that costs the value read, never the steps after it: the
     // member stream below is what a later sign-in is heard through.

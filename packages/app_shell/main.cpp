@@ -25,6 +25,7 @@
 #include "hrm/hrm_app_router.h"
 #include "localization/translations.h"
 #include "mail/mail_theme.h"
+#include "notifications_data/push/firebase_manager.h"
 #include "object_store/store.h"
 #include "relationship/controllers/app_user_controller.h"
 #include "ui_kit/ui_kit_qml.h"
@@ -96,7 +97,11 @@ QCoro::Task<bool> registerApp(QQmlApplicationEngine& engine) {
   MainAppRouter::callOpener() = &calls::CallsAppRouter::openCallPage;
   consoleLog(QStringLiteral("dependencies ready"));
 
+  // The push service starts beside the texts (failures are logged; the start goes on).
+  wirePushManager();
+  auto push = FirebaseManager::initialize();
   Translations::instance().initialise();
+  co_await std::move(push);
   registerUiKitQml(engine);
   registerChatKitPages();
   registerAuthQml(engine);

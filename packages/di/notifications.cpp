@@ -10,5 +10,7 @@ void initNotificationsDi(ServiceLocator& locator) {
   ServiceLocator* l = &locator;
   FirebaseManagerHooks hooks;
   hooks.setDeviceToken = [l] { return l->get<SetDeviceTokenUseCase>(); };
-  FirebaseManager::configure(std::make_shared<NoPushProvider>(), std::move(hooks));
+  // The platform layer stays the push manager's own: on this platform `NoPushProvider`, which
+  // answers "no token" and delivers nothing (a provider plugged in before the start is kept).
+  FirebaseManager::configure(nullptr, std::move(hooks));
 }

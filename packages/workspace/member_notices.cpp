@@ -4,6 +4,7 @@
 #include "desktop/desktop_windows.h"
 #include "workspace/desktop/dock_badge.h"
 #include "workspace/desktop/message_notification_taps.h"
+#include "workspace/member_services.h"
 
 MemberNotices& MemberNotices::instance() {
   // Never destroyed: it ends with the member, not with the process's statics.
@@ -35,8 +36,7 @@ void MemberNotices::stop() {
   badge_->set(0);
 }
 
-void MemberNotices::setChat(bool running) {
-  chat_ = running;
+void MemberNotices::onChatChanged() {
   if (running_) updateBadge();
 }
 
@@ -48,14 +48,15 @@ void MemberNotices::setConversationOpener(QObject* owner,
 
 void MemberNotices::tapped(const QString& conversationId) {
   DesktopWindows::instance().showMain();
-  if (!chat_ || !openerOwner_ || !open_) return;
+  if (!MemberServices::instance().chatRunning() || !openerOwner_ || !open_) return;
   // A copy: the page may go while it opens the conversation.
   const auto open = open_;
   open(conversationId);
 }
 
 void MemberNotices::updateBadge() {
-  badge_->set(chat_ ? UnreadSummary::instance().totalUnread() : 0);
+  badge_->set(MemberServices::instance().chatRunning() ? UnreadSummary::instance().totalUnread()
+                                                       : 0);
 }
 
 #include "moc_member_notices.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -22,8 +22,9 @@ public:
   void start();
   void stop();
   bool running() const { return running_; }
-  // Whether the chat's services run: only then does the badge count, and a tap open a chat.
-  void setChat(bool running);
+  // The chat's services started or stopped (`MemberServices`, the one that knows whether they
+  // run): only while they run does the badge count, and a tap open a chat.
+  void onChatChanged();
 
   // Where a tapped conversation opens: the member's main page, which knows the layout it shows,
   // hands its way in; it goes with `owner`, and only the last one given counts.
@@ -39,7 +40,6 @@ private:
   void updateBadge();
 
   bool running_ = false;
-  bool chat_ = false;
   DockBadge* badge_;
   QPointer<QObject> openerOwner_;
   std::function<void(const QString&)> open_;

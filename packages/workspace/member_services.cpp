@@ -25,13 +25,13 @@ void MemberServices::startChat(const std::optional<QString>& ssoId) {
   if (chat_) return;
   chat_ = true;
   if (hooks.startChat) hooks.startChat(ssoId);
-  MemberNotices::instance().setChat(true);
+  MemberNotices::instance().onChatChanged();
 }
 
 void MemberServices::stopChat() {
   if (!chat_) return;
   chat_ = false;
-  MemberNotices::instance().setChat(false);
+  MemberNotices::instance().onChatChanged();
   if (hooks.stopChat) hooks.stopChat();
 }
 

@@ -33,6 +33,7 @@ public:
   // Stopping what does not run is harmless.
   void stopChat();
   bool workspaceRunning() const { return workspace_; }
+  // Whether the chat's services run: the one answer every part of the workspace reads.
   bool chatRunning() const { return chat_; }
 
 private:

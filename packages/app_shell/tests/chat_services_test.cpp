@@ -24,6 +24,7 @@
 
 #include "chat_services_fixture.h"
 #include "support/manual_clock.h"
+#include "support/pull_gesture.h"
 #include "support/qml_view.h"
 #include "support/registered_page.h"
 #include "support/route_catcher.h"
@@ -660,6 +661,42 @@ TEST_F(ChatServicesView, TheCallHistoryShowsEachOutcome) {
   }));
   view->settle();
   view->snapshot("calls-page-missed-empty");
+}
+
+// The call history pulls to refresh with the kit's header: "refreshing" until the calls are in.
+TEST_F(ChatServicesView, PullingTheCallHistoryDownSaysRefreshingUntilTheCallsAreIn) {
+  chat->calls = {Json{{"id", "e"},
+                      {"conversation_id", "c2"},
+                      {"status", "ended"},
+                      {"started_by", person("bob", "Bob Brown")},
+                      {"created_at", "2026-01-05T10:00:00Z"}}};
+  registerCallsPage();
+  view = openRegisteredPage("CallsPage", {{"width", 420}, {"height", 640}}, engine.get());
+  ASSERT_TRUE(view->root());
+  view->window()->resize(420, 640);
+  ASSERT_TRUE(waitUntil([&] { return view->item("callRow_e") != nullptr; }, 10000));
+  QQuickItem* list = view->item("callsList_0");
+  ASSERT_NE(list, nullptr);
+  QQuickItem* header = refreshHeader(list);
+  ASSERT_NE(header, nullptr);
+  chat->holdIf = [](const RecordedRequest& r) {
+    return r.method == "GET" && r.path.endsWith("/calls/");
+  };
+  pullDown(*view, list, 200, [&] { EXPECT_EQ(refreshHeaderText(list), ::tr("release_ready")); });
+  ASSERT_TRUE(waitUntil([&] { return chat->heldCount() >= 1; }, 10000));
+  view->settle();
+  EXPECT_EQ(refreshHeaderText(list), ::tr("refreshing"));
+  EXPECT_GT(header->height(), 0) << "open while the calls load";
+  view->snapshot("calls-refreshing");
+  chat->holdIf = {};
+  chat->releaseHeld();
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        view->settle();
+        return header->height() == 0;
+      },
+      10000))
+      << "closed once the calls are in";
 }
 
 TEST_F(ChatServicesView, TheBandAndItsPillShowWhileACallCanBeJoined) {

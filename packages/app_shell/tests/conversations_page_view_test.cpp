@@ -15,6 +15,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
+#include "support/pull_gesture.h"
 #include "support/qml_view.h"
 #include "support/registered_page.h"
 #include "support/signed_in_member.h"
@@ -99,6 +100,37 @@ TEST_F(ConversationsPageView, ShowsTabsWithBadgesAndRows) {
   EXPECT_EQ(visibleRows(view->window()->contentItem()), 3);
   view->snapshot("conversations_page_phone");
   EXPECT_TRUE(view->warnings().isEmpty()) << view->warnings().join('\n').toStdString();
+}
+
+// Pulled past the kit's trigger and let go, the open tab's list is asked for again; the header
+// says "refreshing" until the page is in, then closes.
+TEST_F(ConversationsPageView, PullingTheListDownSaysRefreshingUntilThePageIsIn) {
+  openPage({420, 720});
+  ASSERT_TRUE(waitUntil([&] { return controller()->allConversations()->count() == 3; }, 20000));
+  ASSERT_TRUE(waitUntil([&] { return !controller()->loadingFor(""); }, 20000));
+  QQuickItem* list = view->item("conversations_all");
+  ASSERT_NE(list, nullptr);
+  QQuickItem* header = refreshHeader(list);
+  ASSERT_NE(header, nullptr);
+  const auto isPage = [](const RecordedRequest& r) {
+    return r.method == "GET" && r.path.endsWith("/conversations/");
+  };
+  chat->holdIf = isPage;
+  pullDown(*view, list, 200, [&] { EXPECT_EQ(refreshHeaderText(list), ::tr("release_ready")); });
+  ASSERT_TRUE(waitUntil([&] { return chat->heldCount() >= 1; }, 20000));
+  view->settle();
+  EXPECT_EQ(refreshHeaderText(list), ::tr("refreshing"));
+  EXPECT_GT(header->height(), 0) << "open while the page loads";
+  view->snapshot("conversations_refreshing");
+  chat->holdIf = {};
+  chat->releaseHeld();
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        view->settle();
+        return header->height() == 0;
+      },
+      20000))
+      << "closed once the page is in";
 }
 
 TEST_F(ConversationsPageView, SearchShowsRecentThenResultsThenNoMatch) {

@@ -4,7 +4,6 @@
 // and the chat, CRM and tasks clients send each its own application token.
 #include "account/current_user_controller.h"
 #include "app_shell/main.h"
-#include "auth/permission_handler.h"
 #include "auth/sign_in_controller.h"
 #include "auth_data/local/secure_storage.h"
 #include "common/deployment_settings.h"
@@ -14,6 +13,7 @@
 #include "desktop/desktop_windows.h"
 #include "desktop/navigator.h"
 #include "di/conversation.h"
+#include "notifications_data/push/firebase_manager.h"
 
 #include <gtest/gtest.h>
 #include <QQmlApplicationEngine>
@@ -55,10 +55,8 @@ TEST(KeyringStartUp, AStartWhoseFirstKeyringReadIsRefusedHearsALaterSignIn) {
   settings.tmsHost = servicesHost;
   DeploymentSettings::setCurrent(settings);
 
-  // The main page asks for the notification permission once it opens; this platform grants it.
-  const NotificationServices savedNotifications = NotificationServices::current();
-  int pushStarts = 0;
-  NotificationServices::current().initPushNotifications = [&] { ++pushStarts; };
+  // The main page asks for the notification permission once it opens; this platform grants it,
+  // and the push manager starts its listeners.
 
   LogCapture log;
   QQmlApplicationEngine engine;
@@ -76,7 +74,8 @@ TEST(KeyringStartUp, AStartWhoseFirstKeyringReadIsRefusedHearsALaterSignIn) {
   ASSERT_TRUE(waitUntil([&] { return session->apps().size() == 3; }, 20000))
       << "the member stream carried the sign-in's applications: " << log.text().toStdString();
   EXPECT_TRUE(currentUserController().isCurrentUserLoggedIn());
-  ASSERT_TRUE(waitUntil([&] { return pushStarts == 1; })) << "the main page asked once";
+  ASSERT_TRUE(waitUntil([] { return FirebaseManager::pushListenersInstalled(); }))
+      << "the main page asked";
   EXPECT_TRUE(keyring.secretsFor(QStringLiteral("access")).size() == 1)
       << "the tokens went into the keyring, not into memory";
   EXPECT_TRUE(keyring.unknownCalls().isEmpty()) << keyring.unknownCalls().join(", ").toStdString();
@@ -99,5 +98,4 @@ TEST(KeyringStartUp, AStartWhoseFirstKeyringReadIsRefusedHearsALaterSignIn) {
     ASSERT_TRUE(sent.has_value());
     EXPECT_EQ(sent->header("SAAS-APP-TOKEN"), QByteArray(area.token));
   }
-  NotificationServices::current() = savedNotifications;
 }

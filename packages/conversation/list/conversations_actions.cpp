@@ -125,7 +125,6 @@ void ConversationsController::applyReloaded(const ConversationEntity& entity, bo
     return;
   }
   const std::optional<qint64> shown = unreadOf(entity.id);
-  const std::optional<ConversationViewItem> listed = listedItem(entity.id);
   if (updateSummary) {
     if (!shown || entity.isMeeting)
       scheduleUnreadSummary();

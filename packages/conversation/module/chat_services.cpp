@@ -30,8 +30,3 @@ void ChatServices::stop() {
   LiveCalls::instance().stop();
   running_ = false;
 }
-
-void ChatServices::restart() {
-  stop();
-  start();
-}

@@ -17,7 +17,6 @@ public:
 
   void start();
   void stop();
-  void restart();
   bool running() const { return running_; }
 
   IncomingMessageAlert& alert() { return alert_; }

@@ -16,17 +16,17 @@ Flickable {
     property bool hasMore: false
     onHasMoreChanged: footer.loadState = hasMore ? "idle" : "noMore"
     property string emptyKey
-    property bool armed: false
     clip: true
     contentHeight: Math.max(height + 1, content.height)
-    onContentYChanged: if (dragging && contentY < -70) armed = true
-    onDraggingChanged: if (!dragging && armed) {
-        armed = false
-        footer.loadState = list.hasMore ? "idle" : "noMore"
-        controller.refresh(which)
-    }
 
-    RefreshHeader { y: -height; width: list.width; pullDistance: -list.contentY; refreshState: list.armed ? "armed" : "pulling" }
+    PullToRefresh {
+        flickable: list
+        busy: list.loading
+        onRefresh: {
+            footer.loadState = list.hasMore ? "idle" : "noMore"
+            list.controller.refresh(list.which)
+        }
+    }
 
     Connections {
         target: list.controller

@@ -2,7 +2,8 @@ import QtQuick
 import Tarvo.UiKit
 import Tarvo.Localization
 // The one list of conversation rows: a tab's list, the search results and recent chats, the agent
-// chats. Pulled down past its top it asks for a refresh; at its end it asks for the next page.
+// chats. A refreshable one, pulled down past its top, asks for a refresh and shows the kit's header
+// ("refreshing") while `refreshing` holds; at its end it asks for the next page.
 // One row's swipe actions are open at a time; scrolling closes them. A row whose unread count
 // changes to another non-zero number bounces its badge (450 ms); a row shown for the first time
 // does not.
@@ -14,6 +15,8 @@ ListView {
     property bool swipeActions: false
     property string selectedConversationId
     property real bottomInset: 0
+    property bool refreshable: false
+    property bool refreshing: false
     // Rows past this many are not shown; -1: all.
     property int maxRows: -1
     property string openRowId
@@ -29,7 +32,13 @@ ListView {
     footer: Item { width: 1; height: list.desktop ? 8 : list.bottomInset }
     Accessible.role: Accessible.List
     onMovementStarted: openRowId = ""
-    onDragEnded: if (contentY < originY - 70) refreshRequested()
+    PullToRefresh {
+        flickable: list
+        enabled: list.refreshable
+        visible: enabled
+        busy: list.refreshing
+        onRefresh: list.refreshRequested()
+    }
     onAtYEndChanged: if (atYEnd && count > 0 && contentHeight > height) endReached()
 
     delegate: ConversationRow {

@@ -77,15 +77,25 @@ Rectangle {
         bounceChangedBadges()
     }
     function registerHostTabs() { pageState.registerHostTabs(hasHostTab, hostTabDescriptionKey, hostTabLabelKey, showAgentsTab) }
+    // The tabs again, keeping the open one; a tab that went away (the agents, with their
+    // application) leaves the member on "all".
+    function refreshTabs() {
+        const open = page.tabAt(page.currentIndex).id
+        page.tabs = pageState.tabs(page.hasHostTab, page.hostTabLabelKey, page.showAgentsTab)
+        const at = page.indexOfTab(open)
+        if (at >= 0) {
+            page.currentIndex = at
+        } else {
+            page.currentIndex = -1
+            page.selectIndex(0)
+        }
+    }
+    // The host grants or takes away the agents tab while the page is open.
+    onShowAgentsTabChanged: { registerHostTabs(); refreshTabs() }
 
     Connections {
         target: page.controller
-        function onTabOrderChanged() {
-            const open = page.tabAt(page.currentIndex).id
-            page.tabs = pageState.tabs(page.hasHostTab, page.hostTabLabelKey, page.showAgentsTab)
-            const at = page.indexOfTab(open)
-            if (at >= 0) page.currentIndex = at
-        }
+        function onTabOrderChanged() { page.refreshTabs() }
         function onChanged() { page.bounceChangedBadges() }
         function onUnreadChanges(kind) {
             tabBar.bounce("all")
@@ -172,6 +182,8 @@ Rectangle {
                                 swipeActions: true
                                 selectedConversationId: page.selectedConversationId
                                 bottomInset: page.bottomInset
+                                refreshable: true
+                                refreshing: tabPage.loading
                                 onRowTapped: (id) => {
                                     if (selectMode) page.controller.refreshTabFor(modelData.kind)
                                     else page.openChat(id)
@@ -183,11 +195,16 @@ Rectangle {
                             }
                             // Empty or loading: still pulled down to refresh.
                             Flickable {
+                                id: emptyTab
                                 anchors.fill: parent
                                 visible: tabPage.model_.count === 0
                                 contentHeight: height + 1
                                 boundsBehavior: Flickable.DragOverBounds
-                                onDragEnded: if (contentY < -70) (tabPage.meetings ? page.controller.refreshMeetings() : page.controller.refresh())
+                                PullToRefresh {
+                                    flickable: emptyTab
+                                    busy: tabPage.loading
+                                    onRefresh: tabPage.meetings ? page.controller.refreshMeetings() : page.controller.refresh()
+                                }
                                 LoadingIndicatorWidget {
                                     objectName: "tabLoading"
                                     visible: tabPage.loading

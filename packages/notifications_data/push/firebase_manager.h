@@ -31,8 +31,9 @@ public:
   static constexpr std::chrono::seconds kRemoteConfigMinimumFetchInterval{1800};
   static constexpr std::chrono::milliseconds kRouteDelay{1000};
 
-  // Sets the platform layer (when given) and the hooks that are set in `hooks`; hooks left empty
-  // keep what an earlier call gave (start-up gives the registration, the screens the rest).
+  // Sets the platform layer (when given; until then it is this platform's `NoPushProvider`) and
+  // the hooks that are set in `hooks`; hooks left empty keep what an earlier call gave (the
+  // notifications registrations give the registration, the application shell the rest).
   static void configure(std::shared_ptr<PushProvider> provider, FirebaseManagerHooks hooks);
 
   static QCoro::Task<void> initialize();

@@ -17,6 +17,9 @@ RefreshHeader {
     property bool holding: false
     readonly property real pulled: flickable.originY - flickable.contentY
 
+    // Above the content, in the flickable's content item: a ListView keeps items declared inside
+    // it as its own children, outside its content, where its clip would hide the header.
+    parent: flickable.contentItem
     y: flickable.originY - height
     width: flickable.width
     pullDistance: holding ? triggerDistance : Math.max(0, pulled)

@@ -98,6 +98,7 @@ Rectangle {
                 anchors.centerIn: parent
                 size: 34; fontSize: Theme.fontSmall
                 name: CurrentUser.fullName
+                initials: rail.controller.accountInitials
                 photoUrl: CurrentUser.photoUrl
                 initialsColor: Theme.avatarViolet
             }

@@ -3,6 +3,7 @@
 #include "account/current_user_controller.h"
 #include "account/main_app_router.h"
 #include "common/deployment_settings.h"
+#include "common/graphemes.h"
 #include "common/logger.h"
 #include "conversation_domain/unread/unread_summary.h"
 #include "desktop/url_launcher_utils.h"
@@ -84,6 +85,16 @@ QString DesktopShellController::accountTooltip() const {
   if (!workspace.isEmpty())
     text += u'\n' + ::tr(QStringLiteral("workspace")) + QStringLiteral(": ") + workspace;
   return text;
+}
+
+QString DesktopShellController::accountInitials() const {
+  const CurrentUserController& user = currentUserController();
+  return initialsOf(user.firstName(), user.lastName());
+}
+
+QString DesktopShellController::initialsOf(const QString& firstName, const QString& lastName) {
+  return firstGraphemes(firstName, 1, LetterCase::upper) +
+         firstGraphemes(lastName, 1, LetterCase::upper);
 }
 
 QString DesktopShellController::badgeText(int count) {

@@ -35,6 +35,7 @@ class DesktopShellController : public QObject, public QQmlParserStatus {
   Q_PROPERTY(int activityBadge READ activityBadge NOTIFY badgesChanged)
   Q_PROPERTY(QString helpAddress READ helpAddress CONSTANT)
   Q_PROPERTY(QString accountTooltip READ accountTooltip NOTIFY accountChanged)
+  Q_PROPERTY(QString accountInitials READ accountInitials NOTIFY accountChanged)
   // The member is in a live call on some device: the presence dot turns red.
   Q_PROPERTY(bool inLiveCall READ inLiveCall NOTIFY presenceChanged)
 
@@ -77,6 +78,10 @@ public:
   // The account button's tooltip: "settings", with the workspace's name on a second line when
   // there is one.
   QString accountTooltip() const;
+  // The account button's initials: the first character of the member's first name and of the
+  // last name, each when there is one ("Ana Maria" and "Pop" give "AP").
+  QString accountInitials() const;
+  static QString initialsOf(const QString& firstName, const QString& lastName);
 
   // The rail's badge text: empty for no badge, the count, or "99+" above 99.
   static QString badgeText(int count);
@@ -131,8 +136,8 @@ private:
   Subscription bus_;
 };
 
-// Where the shell meets the agent directory (workspace/agent), which fills these two when
-// it starts. `attach` makes the shell's startAgentChat the directory's startChat hook and the
+// Where the shell meets the agent directory (the workspace's agent pages), which fills these two
+// when it starts. `attach` makes the shell's startAgentChat the directory's startChat hook and the
 // shell's agent panel its agentPanel hook; `detach` gives the directory back its own start-chat
 // action and empties the panel hook, each only while it is still the shell's. While they are
 // empty the shell's agent chats are reached from the shell alone.

@@ -124,10 +124,7 @@ Item {
         anchors { top: navBar.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
         contentHeight: column.height + Theme.spacingL + page.bottomInset
         clip: true
-        property bool armed: false
-        onContentYChanged: if (dragging && contentY < -70) armed = true
-        onDraggingChanged: if (!dragging && armed) { armed = false; home.refresh() }
-        RefreshHeader { y: -height; width: scroller.width; pullDistance: -scroller.contentY; refreshState: scroller.armed ? "armed" : "pulling" }
+        PullToRefresh { flickable: scroller; busy: home.refreshing; onRefresh: home.refresh() }
 
         Column {
             id: column

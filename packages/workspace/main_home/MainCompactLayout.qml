@@ -11,6 +11,8 @@ Rectangle {
     id: layout
     required property MainIncludedController controller
     color: Theme.backgroundBody
+    // The floating tab bar's height: what the lists under it keep free at their foot.
+    readonly property real barInset: ScreenUtil.h(84)
 
     // A tab's place, kept alive while other tabs show; a tab the member lacks stays empty.
     component TabSlot: Item {
@@ -33,7 +35,7 @@ Rectangle {
             function load() {
                 if (url.length > 0)
                     setSource(url, { "hostTabLabelKey": "meetings", "hostTabDescriptionKey": "folder_meetings_description",
-                                     "showAgentsTab": layout.controller.agentsAvailable, "bottomInset": 64 })
+                                     "showAgentsTab": layout.controller.agentsAvailable, "bottomInset": layout.barInset })
                 else
                     sourceComponent = placeholder
             }
@@ -50,7 +52,7 @@ Rectangle {
             readonly property string url: layout.controller.tasksAvailable ? Router.pageUrl("TaskPage") : ""
             function load() {
                 if (url.length > 0)
-                    setSource(url, { "bottomInset": 64 })
+                    setSource(url, { "bottomInset": layout.barInset })
                 else
                     sourceComponent = tasksPlaceholder
             }
@@ -72,7 +74,7 @@ Rectangle {
                 OfficeFloorCarrier { controller: layout.controller; target: officeTabLoader.item && officeTabLoader.item.controller !== undefined ? officeTabLoader.item.controller : null }
                 Component.onCompleted: {
                     if (parent.url.length > 0) {
-                        setSource(parent.url, { "withHeader": false, "bottomInset": 64 })
+                        setSource(parent.url, { "withHeader": false, "bottomInset": layout.barInset })
                         officeBar.setSource(Router.pageUrl("OfficeNavBar"))
                     } else {
                         sourceComponent = officePlaceholder
@@ -87,7 +89,7 @@ Rectangle {
             readonly property string url: layout.controller.chatAvailable ? Router.pageUrl("MobileCalendarPage") : ""
             function load() {
                 if (url.length > 0)
-                    setSource(url, { "bottomInset": 84 })
+                    setSource(url, { "bottomInset": layout.barInset })
                 else
                     sourceComponent = calendarPlaceholder
             }

@@ -121,6 +121,12 @@ Item {
                         target: chatListLoader.item; property: "selectedConversationId"
                         value: chatListLoader.shell ? chatListLoader.shell.conversationId : ""
                     }
+                    // The agents tab comes and goes with the AI agents application.
+                    Binding {
+                        when: chatListLoader.item !== null && !!chatListLoader.shell
+                        target: chatListLoader.item; property: "showAgentsTab"
+                        value: chatListLoader.shell ? chatListLoader.shell.agentsAvailable : false
+                    }
                 }
             }
             // The open conversation of the chat section: the chat's messages page in the desktop

@@ -375,8 +375,9 @@ void MainIncludedController::onChatAppChanged() {
   if (index_ == Conversations || index_ == Calendar) setIndex(firstTab());
 }
 
+// The chat's services run while `chat_` holds (`MemberServices` knows whether they do); a stop
+// follows a start.
 void MainIncludedController::startChat() {
-  chatRunning_ = true;
   detachLogged(loadUnreadSummary(), "the unread summary");
   listenUnreadChanges();
   if (services_.startChatServices)
@@ -386,8 +387,6 @@ void MainIncludedController::startChat() {
 void MainIncludedController::stopChat() {
   realtime_.cancel();
   debounce_.stop();
-  if (!chatRunning_) return;
-  chatRunning_ = false;
   if (services_.stopChatServices) services_.stopChatServices();
 }
 

@@ -139,7 +139,6 @@ public:
   int unreadMessages() const;
   int unreadMeetings() const;
   int unreadMeetingMessages() const;
-  bool chatRunning() const { return chatRunning_; }
 
   // A tap on the bar: the member picked the tab at that position.
   Q_INVOKABLE void selectBarPosition(int position);
@@ -200,7 +199,6 @@ private:
   bool chat_ = false;
   bool tasks_ = false;
   bool agents_ = false;
-  bool chatRunning_ = false;
   QTimer debounce_;
   Subscription realtime_;
   Subscription bus_;

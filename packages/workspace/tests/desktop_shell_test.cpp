@@ -82,7 +82,7 @@ protected:
   }
   void TearDown() override {
     notices.stop();
-    notices.setChat(false);
+    MemberServices::instance().stopChat();
     notices.setDockBadge(nullptr);
     UnreadSummary::instance().set(std::nullopt);
   }
@@ -92,7 +92,7 @@ protected:
 };
 
 TEST_F(MemberNoticesState, TheBadgeFollowsTheUnreadTotalWhileTheChatRuns) {
-  notices.setChat(true);
+  MemberServices::instance().startChat(std::nullopt);
   setUnread(3, 2);
   notices.start();
   setUnread(3, 1);  // another field changed
@@ -105,11 +105,11 @@ TEST_F(MemberNoticesState, TheBadgeFollowsTheUnreadTotalWhileTheChatRuns) {
 }
 
 TEST_F(MemberNoticesState, TheMembersEndClearsTheBadgeAndTheChatsEndZeroesIt) {
-  notices.setChat(true);
+  MemberServices::instance().startChat(std::nullopt);
   setUnread(7, 4);
   notices.start();
-  notices.setChat(false);
-  notices.setChat(true);
+  MemberServices::instance().stopChat();
+  MemberServices::instance().startChat(std::nullopt);
   notices.stop();
   setUnread(9, 5);
   EXPECT_EQ(host.delivered(),
@@ -119,7 +119,7 @@ TEST_F(MemberNoticesState, TheMembersEndClearsTheBadgeAndTheChatsEndZeroesIt) {
 // A desktop shell made and ended, as a window crosses 900 px, leaves the badge as the member's
 // unread count has it.
 TEST_F(MemberNoticesState, TheShellsComingAndGoingLeavesTheBadge) {
-  notices.setChat(true);
+  MemberServices::instance().startChat(std::nullopt);
   setUnread(5, 2);
   notices.start();
   for (int crossing = 0; crossing < 2; ++crossing) {
@@ -138,7 +138,7 @@ TEST_F(MemberNoticesState, ATapOpensTheConversationOnlyWithChatAndWhileRunning) 
   notices.start();
   emit MessageNotificationTaps::instance().tapped("c-3");
   EXPECT_TRUE(opened.isEmpty()) << "no chat application: only the window comes forward";
-  notices.setChat(true);
+  MemberServices::instance().startChat(std::nullopt);
   emit MessageNotificationTaps::instance().tapped("c-3");
   EXPECT_EQ(opened, QStringList{"c-3"});
   {

@@ -283,6 +283,44 @@ TEST_F(DesktopShellView, TheAccountButtonOpensTheSettingsDialog) {
   DesktopWindows::instance().setMainWindow(nullptr);
 }
 
+// The account button's initials come from the first name and the last name, whatever words
+// each holds, and follow the member's profile.
+TEST_F(DesktopShellView, TheAccountButtonDrawsTheInitialsOfTheFirstAndLastName) {
+  const struct {
+    const char* first;
+    const char* last;
+    const char* drawn;
+  } cases[] = {{"Ana Maria", "Pop", "AP"},
+               {"ana", "pop ionescu", "AP"},
+               {"", "Pop Ionescu", "P"},
+               {"\u00e9lise", "", "\u00c9"}};
+  QmlView& view = load(true);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first);
+    CurrentUserEntity named = *world().storedMember;
+    named.firstName = QString::fromUtf8(c.first);
+    named.lastName = QString::fromUtf8(c.last);
+    world().storedMember = named;
+    world().publishMember();
+    ASSERT_TRUE(waitUntil(
+        [&] { return currentUserController().firstName() == QString::fromUtf8(c.first); }));
+    view.settle();
+    QQuickItem* rail = view.item("railAvatar");
+    ASSERT_NE(rail, nullptr);
+    std::function<QQuickItem*(QQuickItem*)> drawn = [&](QQuickItem* item) -> QQuickItem* {
+      if (item->objectName() == QLatin1String("avatarInitialsText")) return item;
+      for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = drawn(child)) return found;
+      return nullptr;
+    };
+    QQuickItem* text = drawn(rail);
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->isVisible());
+    EXPECT_EQ(text->property("text").toString(), QString::fromUtf8(c.drawn));
+  }
+  view.snapshot("desktop_shell_rail_initials");
+}
+
 // The presence dot is red exactly while the member is in a live call, and green again after.
 TEST_F(DesktopShellView, ThePresenceDotIsRedDuringALiveCall) {
   QmlView& view = load(true);

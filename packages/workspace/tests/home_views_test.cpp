@@ -20,16 +20,19 @@
 #include "support/async.h"
 #include "support/dark_theme.h"
 #include "support/png_picture.h"
+#include "support/pull_gesture.h"
 #include "support/qml_view.h"
 #include "support/registered_page.h"
 #include "support/stub_http_server.h"
 #include "support/test_certificates.h"
 
 #include <gtest/gtest.h>
+#include <qcoro/qcorosignal.h>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace {
 
@@ -300,6 +303,58 @@ TEST_F(HomeViews, HomeTabWithEveryCard) {
   ASSERT_TRUE(view.click("homeAskBar"));
   EXPECT_EQ(snacks, QStringList({"Coming soon"}));
   EXPECT_TRUE(view.warnings().isEmpty()) << view.warnings().join('\n').toStdString();
+}
+
+// A meetings load that waits while `held`, until `open` fires.
+struct MeetingsGate {
+  bool held = false;
+  int loads = 0;
+  QTimer open;
+};
+QCoro::Task<Either<QList<MeetingEntity>>> gatedMeetings(
+    MeetingsGate* gate,
+    std::function<QCoro::Task<Either<QList<MeetingEntity>>>(QDateTime, QDateTime)> inner,
+    QDateTime from, QDateTime to) {
+  ++gate->loads;
+  if (gate->held) co_await qCoro(&gate->open, &QTimer::timeout);
+  co_return co_await inner(from, to);
+}
+
+// Pulled past the kit's trigger and let go, the home tab loads again and its header says
+// "refreshing" until the loads are in, then closes.
+TEST_F(HomeViews, PullingTheHomeTabDownSaysRefreshingUntilItsLoadsAreIn) {
+  // The service answers the applications the member already has.
+  world().serverApps["acme"] = world().storedApps["acme"];
+  world().serverMember = world().storedMember;
+  MeetingsGate gate;
+  gate.open.setSingleShot(true);
+  HomeController::Services services = homeServices();
+  services.loadMeetings = [&gate, inner = services.loadMeetings](QDateTime from, QDateTime to) {
+    return gatedMeetings(&gate, inner, std::move(from), std::move(to));
+  };
+  HomeController::Services::current() = services;
+  QmlView& view = load("HomePage", {{"homeSelected", true}}, {420, 800});
+  ASSERT_TRUE(waitUntil([&] { return all("homeMeetingRow").size() == 4; }));
+  QQuickItem* scroller = view.item("homeScroller");
+  ASSERT_NE(scroller, nullptr);
+  QQuickItem* header = refreshHeader(scroller);
+  ASSERT_NE(header, nullptr);
+  const int loads = gate.loads;
+
+  gate.held = true;
+  pullDown(view, scroller, 200,
+           [&] { EXPECT_EQ(refreshHeaderText(scroller), ::tr("release_ready")); });
+  ASSERT_TRUE(waitUntil([&] { return gate.loads > loads; }));
+  view.settle();
+  EXPECT_EQ(refreshHeaderText(scroller), ::tr("refreshing"));
+  EXPECT_GT(header->height(), 0) << "open while the home tab loads";
+  view.snapshot("home_refreshing");
+  gate.held = false;
+  gate.open.start(0);
+  EXPECT_TRUE(waitUntil([&] {
+    view.settle();
+    return header->height() == 0;
+  })) << "closed once the loads are in";
 }
 
 TEST_F(HomeViews, TheAskBarsNudgeWigglesAndComesToRest) {

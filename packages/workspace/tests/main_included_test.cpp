@@ -7,6 +7,7 @@
 #include "workspace/desktop/desktop_shell_controller.h"
 #include "workspace/main_home/main_included_controller.h"
 #include "workspace/member_notices.h"
+#include "workspace/member_services.h"
 
 #include "support/async.h"
 #include "support/qml_view.h"
@@ -528,7 +529,7 @@ TEST(MainIncludedPage, ATappedNotificationOpensItsConversationInEitherLayout) {
                    [&](const QString& id) { asked << id; });
   page.setWidth(600);
   page.onSelectBottomItem(MainIncludedController::Tasks);
-  MemberNotices::instance().setChat(true);
+  MemberServices::instance().startChat(std::nullopt);
   MemberNotices::instance().tapped("c-1");
   EXPECT_EQ(world.pushed, "c-1");
   EXPECT_EQ(page.currentIndex(), MainIncludedController::Conversations);
@@ -543,7 +544,7 @@ TEST(MainIncludedPage, ATappedNotificationOpensItsConversationInEitherLayout) {
   world.setApps({ApplicationType::tms});
   MemberNotices::instance().tapped("c-3");
   EXPECT_EQ(asked, QStringList{"c-2"});
-  MemberNotices::instance().setChat(false);
+  MemberServices::instance().stopChat();
 }
 
 class MainIncludedView : public ::testing::TestWithParam<int> {};

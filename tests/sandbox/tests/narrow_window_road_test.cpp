@@ -407,6 +407,38 @@ TEST_F(NarrowWindowRoadTest, TheHomeTabsLatestMessagesFollowANewMessage) {
   desktop->saveScreenshot(QStringLiteral("narrow-home-2-after"));
 }
 
+// A's AI agents application is granted while A works in the compact workspace: once the home
+// tab is pulled to refresh, the chats tab's list offers the agents tab, with no restart.
+TEST_F(NarrowWindowRoadTest, TheAgentsTabAppearsWhenTheAgentsApplicationIsGranted) {
+  Json& pinned = sandbox->core().profiles[QLatin1String(Sandbox::kDomain)]["pinned_applications"];
+  Json withAgents = pinned;
+  Json withoutAgents = Json::array();
+  for (const Json& app : pinned)
+    if (app.value("name", std::string()) != "AI agents") withoutAgents.push_back(app);
+  pinned = withoutAgents;
+  ASSERT_NO_FATAL_FAILURE(startProgram());
+  ASSERT_NO_FATAL_FAILURE(signInNarrow());
+  ASSERT_TRUE(showsTabs()) << "no compact tabs after the sign-in\n" << context();
+  const QString agents = en("ai_agents");
+  ASSERT_TRUE(tree->waitFor(kPageTab, en("all_key"), kPatienceMs)) << context();
+  EXPECT_FALSE(tree->find(kPageTab, agents)) << "an agents tab without the application";
+  desktop->saveScreenshot(QStringLiteral("agents-tab-1-without"));
+
+  sandbox->core().profiles[QLatin1String(Sandbox::kDomain)]["pinned_applications"] = withAgents;
+  ASSERT_TRUE(selectTab(en("home"))) << context();
+  const auto bar = tree->waitFor(button, en("settings"), kPatienceMs);
+  ASSERT_TRUE(bar) << "no home bar\n" << context();
+  // Pulled down by the "Apps" heading, which takes no press of its own.
+  const QPoint from(bar->centre().x() - windowSize.width() + 100, bar->centre().y() + 255);
+  desktop->saveScreenshot(QStringLiteral("agents-tab-2-home"));
+  ASSERT_TRUE(desktop->drag(from, from + QPoint(0, 220), 0)) << context();
+  ASSERT_TRUE(selectTab(en("conversations"))) << context();
+  EXPECT_TRUE(tree->waitFor(kPageTab, agents, kPatienceMs))
+      << "the agents tab did not come with the application\n"
+      << context();
+  desktop->saveScreenshot(QStringLiteral("agents-tab-3-granted"));
+}
+
 class WindowSizeRoadTest : public WindowRoad {
 protected:
   WindowSizeRoadTest() { screen = QStringLiteral("1600x1000x24"); }
