@@ -13,6 +13,7 @@
 #include "ui_kit/util/accessible_links.h"
 
 #include "kit_view_fixture.h"
+#include "support/async.h"
 
 namespace {
 
@@ -273,8 +274,14 @@ Item {
         inTree(window, QAccessible::Button, "kept") ? QStringLiteral("kept") : QString()};
   };
   EXPECT_EQ(heard(), (QStringList{"Log in", "E-mail", ""}));
+  // The app-wide pending list reaches the layer on the next turn of the loop.
   rootPersistentController().addPendingIds({QStringLiteral("coverTest")});
-  EXPECT_EQ(heard(), (QStringList{"", "", ""})) << "heard under the busy layer";
+  EXPECT_TRUE(waitUntil([&] {
+    return heard() == QStringList{"", "", ""};
+  })) << "heard under the busy layer: "
+      << heard().join(',').toStdString();
   rootPersistentController().removePendingIds({QStringLiteral("coverTest")});
-  EXPECT_EQ(heard(), (QStringList{"Log in", "E-mail", ""}));
+  EXPECT_TRUE(waitUntil([&] {
+    return heard() == QStringList{"Log in", "E-mail", ""};
+  })) << heard().join(',').toStdString();
 }
