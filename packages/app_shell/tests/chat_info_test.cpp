@@ -790,10 +790,11 @@ TEST_F(ChatInfoView, ALeaveClosesItsOwnSheetAndWindowWhateverTheMemberDidMeanwhi
         QTest::mouseClick(own, Qt::LeftButton, {}, QPoint(300, 10));
         break;
     }
-    if (question != Question::leftUp)
+    if (question != Question::leftUp) {
       ASSERT_TRUE(
           waitUntil([&] { return ownNavigator->routes().size() == withQuestion - 1; }, 20000))
           << "the question stayed";
+    }
     // The member goes on in the main window (a click on its page's empty corner).
     QTest::mouseClick(view->window(), Qt::LeftButton, {},
                       QPoint(view->window()->width() - 3, view->window()->height() - 3));
