@@ -956,14 +956,8 @@ TEST_F(RelationshipRoadTest, TheNewContactFormsTagsAndGroupsFieldsGoWithTheConta
     std::optional<AccessibleTree::Element> save;
     if (!waitUntil([&] { return (save = sheetSave()).has_value(); }, kPatienceMs)) return false;
     const qsizetype before = fake.requests().size();
-    const bool active = waitUntil(
-        [&] {
-          if (!save) return false;
-          save = tree->settle(*save, kPatienceMs);
-          return save && save->has(AccessibleTree::Enabled);
-        },
-        kPatienceMs);
-    return active && desktop->click(save->centre()) &&
+    save = tree->waitUntilEnabled(*save, kPatienceMs);
+    return save && desktop->click(save->centre()) &&
            waitUntil([&] { return fake.requests().size() > before; }, kPatienceMs);
   };
 
