@@ -43,11 +43,13 @@ def failure_like(name, called=False):
 
 
 def statement_end(code, i):
-    """The end of the statement that starts at i: its `;` outside brackets, or the bracket that
-    closes around it."""
+    """The end of the statement that starts at i: its `;` outside brackets, the bracket that
+    closes around it, or the body of a definition (`void consoleLog(...) {`)."""
     depth = 0
     while i < len(code):
         c = code[i]
+        if c == '{' and depth == 0:
+            return i
         if c in '([{':
             depth += 1
         elif c in ')]}':
