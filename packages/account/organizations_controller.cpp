@@ -200,7 +200,7 @@ QCoro::Task<void> OrganizationsController::runSwitch(OrganizationItem item, bool
   if (!madeCurrent || current->failure) {
     current->gaveUp = true;
     consoleLog(QStringLiteral("organization switch failed: ") +
-               (current->failure ? current->failure->toString()
+               (current->failure ? failureLogText(*current->failure)
                                  : QStringLiteral("no answer within %1 ms").arg(switchWaitMs)));
     AppRouter::showSnackBar(QStringLiteral("organization_switch_failed"), true);
     if (previousIndex >= 0) select(previousIndex);
@@ -208,18 +208,33 @@ QCoro::Task<void> OrganizationsController::runSwitch(OrganizationItem item, bool
     emit switchingChanged();
     co_return;
   }
-  // The switch itself goes on after the wait gives up.
+  // The switch itself goes on after the wait gives up: the sheet closes as if it had finished, and
+  // a refusal that comes after that still puts the current organisation back in the list and tells
+  // the member.
   auto switched = std::make_shared<SwitchStep>();
   detachLogged(
-      [](std::shared_ptr<SwitchStep> step) -> QCoro::Task<void> {
-        if (!co_await currentUserController().switchOrganization())
+      [](std::shared_ptr<SwitchStep> step, QPointer<OrganizationsController> self,
+         bool reloadWorkspace) -> QCoro::Task<void> {
+        const bool accepted = co_await currentUserController().switchOrganization();
+        if (!accepted)
           step->failure = OtherFailure(QStringLiteral("the organization refused the member"));
         step->ended = true;
-      }(switched),
+        if (!step->gaveUp || accepted) co_return;
+        consoleLog(QStringLiteral("organization switch refused after the wait gave up"));
+        AppRouter::showSnackBar(QStringLiteral("organization_switch_failed"), true);
+        const CurrentOrganization now = co_await currentUserController().getCurrentOrganization();
+        if (self && now.domainName) self->selectDomain(*now.domainName);
+        if (reloadWorkspace)
+          detachLogged(currentUserController().loadWorkspaceName(), "loadWorkspaceName");
+      }(switched, self, reloadWorkspace),
       "switching organization");
   const std::function<bool()> switchDone = [self, switched] { return !self || switched->ended; };
-  co_await waitAtMost(switchDone, switchWaitMs);
-  if (!self) co_return;
+  const bool switchedInTime = co_await waitAtMost(switchDone, switchWaitMs);
+  if (!self) {
+    switched->gaveUp = true;
+    co_return;
+  }
+  if (!switchedInTime) switched->gaveUp = true;
   switching_ = false;
   emit switchingChanged();
   if (switched->failure) {

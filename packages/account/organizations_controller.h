@@ -57,7 +57,8 @@ public:
   // The sheet's continue: makes the selection current, switches and waits at most `switchWaitMs`
   // for each of the two; `finished` follows (the sheet closes). A choice that could not be made
   // current within that time, or was refused, is reported on the error bar and ends the switch
-  // without `finished`. Nothing while a switch runs.
+  // without `finished`. A switch that outlasts its wait goes on; refused then, the list shows the
+  // organisation that is current again and the error bar says so. Nothing while a switch runs.
   Q_INVOKABLE void continueWithSelection();
   // The workspace row's choice: nothing for the selected item or while a switch runs.
   Q_INVOKABLE void switchTo(int index);

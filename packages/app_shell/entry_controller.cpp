@@ -202,7 +202,7 @@ QCoro::Task<void> EntryController::dispatch(EventViewModel event) {
     // The chat module joins the container; its screens live in the shell, so nothing opens.
     if (signedIn && services_.hasChatApp()) {
       auto done = co_await registry_.ensureInit(tag, locator_);
-      if (!done) throw std::runtime_error(done.error().toString().toStdString());
+      if (!done) throw std::runtime_error(failureLogText(done.error()).toStdString());
     }
     co_return;
   }
@@ -215,7 +215,7 @@ QCoro::Task<void> EntryController::dispatch(EventViewModel event) {
     const QString networking = QStringLiteral("openNetworking");
     auto done = co_await registry_.ensureInit(networking, locator_);
     if (!self) co_return;
-    if (!done) throw std::runtime_error(done.error().toString().toStdString());
+    if (!done) throw std::runtime_error(failureLogText(done.error()).toStdString());
     if (tag == QLatin1String("networkingDeepLink") &&
         event.payload.canConvert<DeeplinkViewItem>()) {
       if (const auto link = networkingLinkOf(event.payload.value<DeeplinkViewItem>()))
@@ -248,7 +248,7 @@ QCoro::Task<void> EntryController::openModule(QString tag) {
     throw;
   }
   root.removePendingIds({pending});
-  if (!result) throw std::runtime_error(result.error().toString().toStdString());
+  if (!result) throw std::runtime_error(failureLogText(result.error()).toStdString());
 }
 
 void EntryController::performLogout() { detachLogged(logout(), "logout"); }
@@ -273,7 +273,7 @@ QCoro::Task<void> EntryController::clearConversationsCache() {
   QPointer<EntryController> self(this);
   auto done = co_await registry_.ensureInit(conversations, locator_);
   if (!self) co_return;
-  if (!done) throw std::runtime_error(done.error().toString().toStdString());
+  if (!done) throw std::runtime_error(failureLogText(done.error()).toStdString());
   if (!locator_.isRegistered<ClearCachedConversationsUseCase>()) co_return;
   auto clear = locator_.get<ClearCachedConversationsUseCase>();
   co_await clear->call();
@@ -287,7 +287,7 @@ QCoro::Task<void> EntryController::clearRelationshipData() {
   QPointer<EntryController> self(this);
   auto done = co_await registry_.ensureInit(networking, locator_);
   if (!self) co_return;
-  if (!done) throw std::runtime_error(done.error().toString().toStdString());
+  if (!done) throw std::runtime_error(failureLogText(done.error()).toStdString());
   if (!locator_.isRegistered<networking::ClearRelationshipDataUseCase>()) co_return;
   auto clear = locator_.get<networking::ClearRelationshipDataUseCase>();
   co_await clear->call();

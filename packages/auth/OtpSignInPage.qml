@@ -101,9 +101,12 @@ Rectangle {
     AuthLinks { id: signInLinks }
 
     Rectangle {
+        id: busyOverlay
         objectName: "busyOverlay"
         anchors.fill: parent; visible: otp.busy; color: Theme.veil
         MouseArea { anchors.fill: parent }
         LoadingIndicatorWidget { anchors.centerIn: parent }
+        // What the veil covers is out of assistive tools' reach too while it is up.
+        AssistiveCover { overlay: busyOverlay; active: otp.busy }
     }
 }

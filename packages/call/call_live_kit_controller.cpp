@@ -386,7 +386,7 @@ QCoro::Task<bool> CallLiveKitController::connectTo(JoinFunction joinFunction,
 }
 
 bool CallLiveKitController::fail(const Failure& failure) {
-  consoleLog(QStringLiteral("Call: request failed ") + failure.toString());
+  consoleLog(QStringLiteral("Call: request failed ") + failureLogText(failure));
   errorCode_ = callFailureCode(failure);
   emit stateChanged();
   return false;

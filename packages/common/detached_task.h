@@ -13,13 +13,9 @@ struct IsExpected : std::false_type {};
 template <class T, class E>
 struct IsExpected<std::expected<T, E>> : std::true_type {};
 
-// A service's answer can echo what the member sent: only its status goes to the log, never its
-// body.
-inline QString errorText(const Failure& failure) {
-  if (const auto* server = failure.as<ServerFailure>())
-    return QStringLiteral("ServerFailure(status %1)").arg(server->statusCode);
-  return failure.toString();
-}
+// A service's answer can echo what the member sent: the failure goes to the log as every log
+// line writes one, its kind and status without its body.
+inline QString errorText(const Failure& failure) { return failureLogText(failure); }
 inline QString errorText(const QString& text) { return text; }
 
 void logFailure(const char* what, const QString& why);

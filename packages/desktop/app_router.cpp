@@ -30,7 +30,13 @@ Navigator* navigator() {
   Navigator* n = DesktopWindows::instance().currentNavigator();
   return n && n->window() ? n : nullptr;
 }
-QString nowName() { return QString::number(QDateTime::currentMSecsSinceEpoch()); }
+// The time in milliseconds, or one more than the last such name when two routes come within one
+// millisecond: a route that closes by its name never shares it with another.
+QString nowName() {
+  static qint64 last = 0;
+  last = std::max(last + 1, QDateTime::currentMSecsSinceEpoch());
+  return QString::number(last);
+}
 }  // namespace
 
 AppRouter& AppRouter::instance() {

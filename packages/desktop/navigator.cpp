@@ -4,28 +4,39 @@
 
 Navigator::Navigator(QString label, QObject* parent) : QObject(parent), label_(std::move(label)) {}
 
+void Navigator::append(const QString& name, bool modal) {
+  routes_.append(name);
+  modal_.append(modal);
+}
+
+void Navigator::removeAt(qsizetype at) {
+  routes_.removeAt(at);
+  modal_.removeAt(at);
+}
+
 void Navigator::push(const QString& name, const QString& url, const QVariantMap& properties,
                      bool removeUntil) {
   if (removeUntil) {
     const QStringList removed = routes_;
     routes_.clear();
+    modal_.clear();
     for (const QString& r : removed) emit routeCompleted(r, {});
   }
-  routes_.append(name);
+  append(name, false);
   emit routesChanged();
   emit pushRequested(name, url, properties, removeUntil);
 }
 
 void Navigator::showDialog(const QString& name, const QString& url, const QVariantMap& properties,
                            bool dismissible, QColor barrier) {
-  routes_.append(name);
+  append(name, true);
   emit routesChanged();
   emit dialogRequested(name, url, properties, dismissible, barrier);
 }
 
 void Navigator::showSheet(const QString& name, const QString& url, const QVariantMap& properties,
                           bool desktop, bool dismissible, QColor barrier, qreal maxWidth) {
-  routes_.append(name);
+  append(name, true);
   emit routesChanged();
   emit sheetRequested(name, url, properties, desktop, dismissible, barrier, maxWidth);
 }
@@ -35,6 +46,7 @@ void Navigator::showSnackBar(const QVariantMap& bar) { emit snackBarRequested(ba
 void Navigator::pop(const QVariant& result) {
   if (routes_.isEmpty()) return;
   const QString name = routes_.takeLast();
+  modal_.removeLast();
   emit routesChanged();
   emit popRequested(name);
   emit routeCompleted(name, result);
@@ -43,7 +55,9 @@ void Navigator::pop(const QVariant& result) {
 bool Navigator::close(const QString& name, const QVariant& result) {
   const auto at = routes_.lastIndexOf(name);
   if (at < 0) return false;
-  routes_.removeAt(at);
+  // The host pops only the top page: a page under others stays, as does everything over it.
+  if (!modal_.at(at) && at != routes_.size() - 1) return false;
+  removeAt(at);
   emit routesChanged();
   emit popRequested(name);
   emit routeCompleted(name, result);
@@ -53,7 +67,7 @@ bool Navigator::close(const QString& name, const QVariant& result) {
 void Navigator::routeDismissed(const QString& name, const QVariant& result) {
   const auto at = routes_.lastIndexOf(name);
   if (at < 0) return;
-  routes_.removeAt(at);
+  removeAt(at);
   emit routesChanged();
   emit routeCompleted(name, result);
 }

@@ -80,8 +80,9 @@ public:
   void showSnackBar(const QVariantMap& bar);
   // Pops the top route with a result; nothing when the stack is empty.
   Q_INVOKABLE void pop(const QVariant& result = {});
-  // Closes the route `name` with a result: the top route as `pop` does, a dialog or sheet also
-  // from under another one. False when this navigator holds no route of that name.
+  // Closes the route `name` with a result, and only that route: a dialog or sheet wherever it is
+  // (also from under another one), a page when it is the top route. Nothing, and false, when this
+  // navigator holds no such route or the page has others over it.
   bool close(const QString& name, const QVariant& result = {});
   bool holds(const QString& name) const { return routes_.contains(name); }
   // Called by the host when a route left the screen on its own (barrier, Escape, close button).
@@ -101,7 +102,12 @@ signals:
   void routeCompleted(const QString& name, const QVariant& result);
 
 private:
+  void append(const QString& name, bool modal);
+  void removeAt(qsizetype at);
+
   QString label_;
   QStringList routes_;
+  // Whether each route of `routes_` is a dialog or sheet (drawn over the pages) or a page.
+  QList<bool> modal_;
   QPointer<QQuickWindow> window_;
 };

@@ -418,6 +418,19 @@ std::optional<AccessibleTree::Element> AccessibleTree::settle(const Element& ele
   return found->element;
 }
 
+std::optional<AccessibleTree::Element> AccessibleTree::waitUntilEnabled(const Element& element,
+                                                                        int timeoutMs) {
+  std::optional<Found> found = Found{element, 0, {}};
+  QElapsedTimer sinceFound;
+  sinceFound.start();
+  lookingSince_.invalidate();
+  const bool enabled = waitUntil(
+      [&] { return !found || (lookAgain(found, sinceFound) && found->element.has(Enabled)); },
+      timeoutMs);
+  if (!enabled || !found) return std::nullopt;
+  return found->element;
+}
+
 QStringList AccessibleTree::alerts() {
   if (!connectAccessibilityBus() || !alerts_) return {};
   return alerts_->alerts();

@@ -84,6 +84,10 @@ public:
   // Spins the event loop until an element `find` or `findAll` gave has settled on the screen as
   // waitFor's has, and gives it as it is then; nothing when it is no longer shown or on time-out.
   std::optional<Element> settle(const Element& element, int timeoutMs = 30000);
+  // As settle, until the element has also come to be heard enabled: a grey control is heard
+  // disabled, and a press on it would be taken and ignored. Nothing when it is no longer shown or
+  // on time-out.
+  std::optional<Element> waitUntilEnabled(const Element& element, int timeoutMs = 30000);
 
   // The names of the alerts the program announced (its snack bars), oldest first, from the tree's
   // first reach of the accessibility bus on. An alert stays a few seconds only, which one look at

@@ -113,8 +113,11 @@ QString signInNarrow(DesktopSession& desktop, const QString& email, const QStrin
                      const QString& organization, const QString& otherOrganization,
                      const QString& screenshotPrefix) {
   AccessibleTree tree(desktop.sessionBusAddress());
+  // Pressed once, where it has come to rest and is heard enabled (the organisation field is grey
+  // until the organisations are in).
   const auto clickOn = [&](const QString& role, const QString& name) {
-    const auto control = tree.waitFor(role, name);
+    auto control = tree.waitFor(role, name);
+    if (control) control = tree.waitUntilEnabled(*control);
     return control && desktop.click(control->centre());
   };
   const auto terms = tree.waitFor(checkBox, en("terms_conditions_description"));

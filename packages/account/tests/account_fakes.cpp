@@ -1,5 +1,6 @@
 #include "account_fakes.h"
 
+#include <qcoro/qcorofuture.h>
 #include <qcoro/qcorotimer.h>
 #include <QTimer>
 
@@ -16,6 +17,7 @@ public:
       delay.start(world().profileDelayMs);
       co_await delay;
     }
+    if (const auto hold = world().profileHold) co_await hold->future();
     if (world().syncFailure) co_return left(*world().syncFailure);
     if (beforeStore) co_await beforeStore();
     world().storedMember = world().serverMember;

@@ -14,6 +14,7 @@
 #include "realtime/realtime_usecases.h"
 
 #include <QHash>
+#include <QPromise>
 #include <QStringList>
 #include <map>
 
@@ -26,6 +27,8 @@ struct AccountWorld {
   std::map<QString, QList<ApplicationEntity>> serverApps;
   std::optional<Failure> syncFailure;
   int profileDelayMs = 0;  // the service takes this long to answer
+  // Set: the service holds its answer until the test finishes this.
+  std::shared_ptr<QPromise<void>> profileHold;
   CurrentOrganization organization;
   // Making an organisation current: refused with this text, as a keyring refuses the write, or
   // answered only after this long (as a keyring waiting on its unlock prompt).

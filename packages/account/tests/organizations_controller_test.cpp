@@ -173,6 +173,47 @@ TEST_F(OrganizationsControllerTest, ASwitchCompletedByALateWriteStillHonoursARef
   controller->switchWaitMs = 30000;
 }
 
+// The switch outlasts the wait: the sheet closes as if it had finished. The organisation's
+// service then refuses the member: the list shows the organisation that is current again, and the
+// member is told.
+TEST_F(OrganizationsControllerTest, ASwitchRefusedAfterTheWaitGaveUpShowsTheCurrentOneAndSaysSo) {
+  world().organization = {QStringLiteral("acme"), 1};
+  runTask(currentUserController().syncMyProfile());
+  settleQueuedCalls();
+  world().journal.clear();
+  world().profileHold = std::make_shared<QPromise<void>>();
+  world().profileHold->start();
+  world().syncFailure = ServerFailure(Json{{"detail", "Not a member."}}, 403);
+  controller->switchWaitMs = 100;
+  QStringList errorBars;
+  AppRouter::setPresenter([&](const AppRouter::SnackBar& bar) {
+    if (bar.isError) errorBars << bar.title;
+  });
+  controller->getOrganizations("ana@acme.io");
+  ASSERT_TRUE(waitUntil([&] { return controller->organizations().size() == 2; }));
+  int finished = 0;
+  QObject::connect(controller.get(), &OrganizationsController::finished, [&] { ++finished; });
+  controller->switchTo(1);
+  // The service holds its answer, so the wait gives up first.
+  ASSERT_TRUE(waitUntil([&] { return finished == 1; }, 5000)) << "the sheet stayed";
+  ASSERT_TRUE(world().journal.join(",").contains("getProfileFromApi beta.io"));
+  EXPECT_TRUE(errorBars.isEmpty());
+  EXPECT_EQ(selection(), (QList<bool>{false, true})) << "the choice is shown while it runs";
+
+  world().profileHold->finish();
+  EXPECT_TRUE(waitUntil([&] {
+    return errorBars == QStringList{::tr(QStringLiteral("organization_switch_failed"))};
+  })) << "the late refusal said nothing";
+  EXPECT_TRUE(waitUntil([] { return world().organization.domainName == "acme"; }));
+  EXPECT_TRUE(waitUntil([&] {
+    return selection() == QList<bool>{true, false};
+  })) << "the list shows the refused organisation";
+  EXPECT_EQ(finished, 1);
+  AppRouter::setPresenter({});
+  world().profileHold.reset();
+  controller->switchWaitMs = 30000;
+}
+
 }  // namespace
 
 namespace {

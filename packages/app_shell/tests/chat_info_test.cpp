@@ -90,7 +90,7 @@ protected:
     chat->sharedItems["team"]["links"] = {
         Json{{"message_id", "m-l1"}, {"url", "https://www.example.com/brief"}}};
     chat->sharedItems["team"]["voice"] = {sharedAttachment("a1", "voice.m4a", "audio/mp4")};
-    ChatSettingsController::setCloser([this] { ++closes; });
+    ChatSettingsController::setCloser([this](const QString&) { ++closes; });
     ChatInfoController::setLauncher([this](const QUrl& url) { launched << url; });
   }
   void TearDown() override {
@@ -646,13 +646,21 @@ TEST_F(ChatInfoView, LeavingFromAChatWindowClosesItAndLeavesTheMainWindowsPages)
   QTest::mouseClick(own, Qt::LeftButton, {}, QPoint(5, 5));
   ASSERT_EQ(windows.currentNavigator(), windows.navigatorOf(own));
   ChatInfoController* team = info("team");
-  team->onLeft();
+  team->onLeft(windows.navigatorOf(own));
   ASSERT_TRUE(waitUntil([&] { return own.isNull(); }, 20000)) << "the chat's window stayed";
   EXPECT_EQ(routes(), mainRoutes);
   EXPECT_EQ(windows.currentNavigator(), windows.mainNavigator());
 
-  team->onLeft();
-  EXPECT_EQ(routes(), std::max(0, mainRoutes - 2));
+  // Left from the main window: the info page the member left from goes, by its own route (the
+  // chat it would close under it is not open here).
+  team->onLeft(windows.mainNavigator());
+  EXPECT_EQ(routes(), mainRoutes) << "a view of no page closed one";
+  QQuickItem* page = view->item("chatInfoPage");
+  ASSERT_TRUE(page);
+  auto* shown = page->property("controller").value<ChatInfoController*>();
+  ASSERT_TRUE(shown);
+  shown->onLeft(windows.mainNavigator());
+  EXPECT_EQ(routes(), mainRoutes - 1);
 }
 
 // Leaving through the settings sheet and its question from a narrow chat window: the question
@@ -705,6 +713,101 @@ TEST_F(ChatInfoView, LeavingThroughTheQuestionInANarrowChatWindowKeepsTheMainWin
   EXPECT_TRUE(shows("chatInfoPage"));
   EXPECT_EQ(chat->requestsTo("DELETE", "/api/conversations/team/members/me/").size(), 1);
   EXPECT_EQ(busCount("conversationLeft"), 1);
+}
+
+// The member leaves from a narrow chat window and, while the service has not answered yet, closes
+// the question in one of the ways it offers (or leaves it up) and clicks in the main window. Once
+// the service agrees, the settings sheet and the chat window close, each by who it is, and the
+// main window, now the one the member is in, keeps its page.
+TEST_F(ChatInfoView, ALeaveClosesItsOwnSheetAndWindowWhateverTheMemberDidMeanwhile) {
+  auto& windows = DesktopWindows::instance();
+  windows.installShortcuts();
+  ConversationAppRouter::openChatInfoPage("dm1");
+  ASSERT_TRUE(shows("chatInfoPage"));
+  const QStringList mainRoutes = windows.mainNavigator()->routes();
+  ASSERT_EQ(mainRoutes.size(), 1);
+  enum class Question { leftUp, cancel, escape, barrier };
+  const std::pair<Question, const char*> cases[] = {{Question::leftUp, "the question left up"},
+                                                    {Question::cancel, "its Cancel"},
+                                                    {Question::escape, "Escape"},
+                                                    {Question::barrier, "its barrier"}};
+  int leaves = 0;
+  for (const auto& [question, name] : cases) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(windows.openChat(
+        AppRouter::pageUrl(QString::fromLatin1(ConversationAppRouter::chatInfoPage)), "team",
+        "Team", {{"conversationId", "team"}}));
+    QPointer<QQuickWindow> own = windows.windowOf("chat:team");
+    ASSERT_TRUE(own);
+    own->resize(600, 720);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(own));
+    const auto itemIn = [&](const char* objectName) -> QQuickItem* {
+      QList<QObject*> queue;
+      if (own) queue << own->contentItem();
+      QQuickItem* found = nullptr;
+      while (!queue.isEmpty()) {
+        QObject* object = queue.takeFirst();
+        auto* item = qobject_cast<QQuickItem*>(object);
+        if (item && object->objectName() == QLatin1String(objectName) && item->isVisible() &&
+            item->opacity() == 1)
+          found = item;  // the last one: the newest route's
+        if (item)
+          for (QQuickItem* child : item->childItems()) queue << child;
+        for (QObject* child : object->children()) queue << child;
+      }
+      return found;
+    };
+    const auto pressIn = [&](const char* objectName, QPointF at = {0.5, 0.5}) {
+      if (!waitUntil([&] { return itemIn(objectName) != nullptr; }, 20000)) return false;
+      letEventsRun(100);
+      QQuickItem* item = itemIn(objectName);
+      if (!item) return false;
+      QTest::mouseClick(
+          own, Qt::LeftButton, {},
+          item->mapToScene(QPointF(item->width() * at.x(), item->height() * at.y())).toPoint());
+      return true;
+    };
+    ASSERT_TRUE(pressIn("chatInfoMore"));
+    ASSERT_TRUE(pressIn("settingsOption_leave"));
+    chat->holdIf = [](const RecordedRequest& r) {
+      return r.method == "DELETE" && r.path == "/api/conversations/team/members/me/";
+    };
+    ASSERT_TRUE(pressIn("actionConfirm"));
+    ASSERT_TRUE(waitUntil([&] { return chat->heldCount() == 1; }, 20000));
+    Navigator* ownNavigator = windows.navigatorOf(own);
+    const qsizetype withQuestion = ownNavigator->routes().size();
+    switch (question) {
+      case Question::leftUp:
+        break;
+      case Question::cancel:
+        ASSERT_TRUE(pressIn("actionCancel"));
+        break;
+      case Question::escape:
+        QTest::keyClick(own, Qt::Key_Escape);
+        break;
+      case Question::barrier:
+        // Above both sheets, on the question's barrier.
+        QTest::mouseClick(own, Qt::LeftButton, {}, QPoint(300, 10));
+        break;
+    }
+    if (question != Question::leftUp) {
+      ASSERT_TRUE(
+          waitUntil([&] { return ownNavigator->routes().size() == withQuestion - 1; }, 20000))
+          << "the question stayed";
+    }
+    // The member goes on in the main window (a click on its page's empty corner).
+    QTest::mouseClick(view->window(), Qt::LeftButton, {},
+                      QPoint(view->window()->width() - 3, view->window()->height() - 3));
+    ASSERT_EQ(windows.currentNavigator(), windows.mainNavigator());
+    chat->holdIf = {};
+    chat->releaseHeld();
+    ++leaves;
+    ASSERT_TRUE(waitUntil([&] { return busCount("conversationLeft") == leaves; }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return own.isNull(); }, 20000)) << "the chat's window stayed";
+    letEventsRun(100);
+    EXPECT_EQ(windows.mainNavigator()->routes(), mainRoutes) << "the main window lost its page";
+    EXPECT_TRUE(shows("chatInfoPage"));
+  }
 }
 
 TEST_F(ChatInfoView, TheProfilePanelKeepsItsSharedViewAcrossSharedTabs) {

@@ -6,6 +6,7 @@
 
 #include "support/dark_theme.h"
 
+#include <QAccessible>
 #include <QQmlContext>
 #include <QQmlProperty>
 #include <QTest>
@@ -512,12 +513,14 @@ protected:
     auto* field = view->item("narrowOrganizationField");
     return field ? field->findChild<QQuickItem*>("editTextPressLayer") : nullptr;
   }
-  // Assistive tools are shown it (a person hears of it) exactly when it takes a press.
+  // Assistive tools hear it enabled (a person hears it can be pressed) exactly when it takes a
+  // press.
   bool offered() {
     QQuickItem* layer = pressLayer();
     const bool shown = layer && layer->isVisible();
-    const bool heard =
-        shown && !QQmlProperty(layer, "Accessible.ignored", qmlContext(layer)).read().toBool();
+    QQuickItem* face = layer ? layer->findChild<QQuickItem*>("tapFace") : nullptr;
+    QAccessibleInterface* heardAs = face ? QAccessible::queryAccessibleInterface(face) : nullptr;
+    const bool heard = shown && heardAs && !heardAs->state().disabled;
     EXPECT_EQ(heard, shown && layer->property("enabled").toBool());
     return heard;
   }

@@ -9,6 +9,7 @@
 #include "desktop/desktop_windows.h"
 #include "desktop/navigator.h"
 
+#include <QAccessible>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlProperty>
@@ -118,10 +119,12 @@ TEST_F(SignedOutWindowTest, TheNarrowOrganisationFieldOpensThePickerSheet) {
   ASSERT_TRUE(shows("narrowOrganizationField"));
   auto* layer = view->item("narrowOrganizationField")->findChild<QQuickItem*>("editTextPressLayer");
   const int routesBefore = int(routes().size());
-  // Pressed as assistive technology presses it, once it is offered there (its row has grown into
-  // place).
+  // Pressed as assistive technology presses it, once it is heard enabled there (its row has grown
+  // into place).
   ASSERT_TRUE(waitUntil([&] {
-    return !QQmlProperty(layer, "Accessible.ignored", qmlContext(layer)).read().toBool();
+    QQuickItem* face = layer->findChild<QQuickItem*>("tapFace");
+    QAccessibleInterface* heard = face ? QAccessible::queryAccessibleInterface(face) : nullptr;
+    return heard && !heard->state().disabled;
   }));
   ASSERT_TRUE(QMetaObject::invokeMethod(layer, "press"));
   ASSERT_TRUE(shows("sheetOrganization_1"));

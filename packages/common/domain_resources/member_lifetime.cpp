@@ -1,9 +1,15 @@
 #include "common/domain_resources/member_lifetime.h"
 
+#include "common/detached_task.h"
 #include "common/domain_resources/api_call.h"
 #include "common/logger.h"
 
+#include <qcoro/qcorofuture.h>
+#include <QFuture>
+#include <QPromise>
+#include <QTimer>
 #include <algorithm>
+#include <memory>
 
 QString memberEndName(MemberEnd why) {
   switch (why) {
@@ -69,16 +75,48 @@ void MemberLifetime::addFarewellForProcess(QString area, Farewell farewell) {
   farewells_.append({std::move(area), std::move(farewell)});
 }
 
+namespace {
+
+// One farewell's end, reached by the farewell itself or by its bound, whichever comes first.
+struct FarewellEnd {
+  QPromise<void> reached;
+  bool said = false;
+};
+
+void reach(FarewellEnd& end) {
+  if (!end.reached.future().isFinished()) end.reached.finish();
+}
+
+// Runs on by itself once the wait for it has given up; the end it reaches then changes nothing.
+QCoro::Task<void> sayFarewell(MemberLifetime::Farewell say, QString area,
+                              std::shared_ptr<FarewellEnd> end) {
+  try {
+    co_await say();
+  } catch (...) {
+    consoleLog(QStringLiteral("member farewell of %1 failed: %2")
+                   .arg(area, exceptionText(std::current_exception())));
+  }
+  end->said = true;
+  reach(*end);
+}
+
+}  // namespace
+
 QCoro::Task<void> MemberLifetime::farewell() {
   // A copy: the instance lives as long as the process, but a farewell may add another.
   const auto farewells = farewells_;
+  const int bound = farewellBoundMs;
   for (const auto& [area, say] : farewells) {
-    try {
-      co_await say();
-    } catch (...) {
-      consoleLog(QStringLiteral("member farewell of %1 failed: %2")
-                     .arg(area, exceptionText(std::current_exception())));
-    }
+    auto end = std::make_shared<FarewellEnd>();
+    end->reached.start();
+    QFuture<void> reached = end->reached.future();
+    QTimer::singleShot(bound, [end] { reach(*end); });
+    detachLogged(sayFarewell(say, area, end), "a member farewell");
+    co_await reached;
+    if (!end->said)
+      consoleLog(QStringLiteral("member farewell of %1 gave no answer within %2 ms; going on")
+                     .arg(area)
+                     .arg(bound));
   }
 }
 

@@ -42,8 +42,12 @@ public:
   // after the other; the end comes after. Lives as long as the process.
   using Farewell = std::function<QCoro::Task<void>()>;
   void addFarewellForProcess(QString area, Farewell farewell);
-  // Runs every farewell; one that throws is logged and the next still runs.
+  // Runs every farewell; one that throws is logged and the next still runs. Each is waited for at
+  // most `farewellBoundMs`: a service that does not answer holds up neither the sign-out nor the
+  // switch for longer. One that outlasts its bound is logged and goes on by itself.
   QCoro::Task<void> farewell();
+  // The bound on each farewell's wait (5 s); tests shorten it.
+  int farewellBoundMs = 5000;
 
   // The areas registered now, oldest first.
   QStringList areas() const;

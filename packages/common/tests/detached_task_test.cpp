@@ -69,7 +69,8 @@ TEST(DetachLogged, LogsAServiceFailureByItsStatusNotItsBody) {
       }(),
       "saving the profile");
   ASSERT_TRUE(waitUntil([&] { return !log.lines().isEmpty(); }));
-  EXPECT_EQ(log.lines(),
-            QStringList{QStringLiteral("saving the profile failed: ServerFailure(status 400)")});
+  EXPECT_EQ(
+      log.lines(),
+      QStringList{QStringLiteral("saving the profile failed: ServerFailure{statusCode: 400}")});
   EXPECT_FALSE(log.contains(QStringLiteral("hunter2")));
 }

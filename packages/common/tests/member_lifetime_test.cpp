@@ -1,6 +1,8 @@
 #include "common/domain_resources/member_lifetime.h"
 
 #include <gtest/gtest.h>
+#include <qcoro/qcorofuture.h>
+#include <QPromise>
 
 #include "support/async.h"
 
@@ -86,4 +88,34 @@ TEST(MemberLifetime, FarewellsRunInTurnAndAFailingOneStopsNoOther) {
   runTask(lifetime().farewell());
   EXPECT_EQ(said(), (QStringList{"first", "last"}));
   EXPECT_TRUE(log.contains("member farewell of broken failed: no answer"));
+}
+
+// A farewell whose service never answers holds the sign-out and the switch up no longer than the
+// bound: the wait goes on to the next farewell and says so, and the held one, answered later,
+// still ends by itself.
+TEST(MemberLifetime, AFarewellThatGetsNoAnswerIsWaitedForNoLongerThanTheBound) {
+  static QPromise<void> answer;
+  answer.start();
+  static bool heldEnded = false;
+  lifetime().addFarewellForProcess("held", []() -> QCoro::Task<void> {
+    co_await answer.future();
+    heldEnded = true;
+  });
+  lifetime().addFarewellForProcess("after the held one", []() -> QCoro::Task<void> {
+    said() << "after the held one";
+    co_return;
+  });
+  said().clear();
+  const int bound = lifetime().farewellBoundMs;
+  lifetime().farewellBoundMs = 50;
+  LogCapture log;
+  // Throws, failing the test, when the farewells have not ended by then.
+  runTask(lifetime().farewell(), 20000);
+  lifetime().farewellBoundMs = bound;
+  EXPECT_TRUE(said().contains("after the held one"));
+  EXPECT_TRUE(log.contains("member farewell of held gave no answer within 50 ms; going on"))
+      << log.text().toStdString();
+  EXPECT_FALSE(heldEnded);
+  answer.finish();
+  EXPECT_TRUE(waitUntil([] { return heldEnded; }, 5000));
 }

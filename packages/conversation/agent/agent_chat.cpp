@@ -48,13 +48,6 @@ std::optional<ConversationViewItem> listedRow(const QString& conversationId) {
   return lists ? lists->listedItem(conversationId) : std::nullopt;
 }
 
-QString failureLine(const Failure& failure) {
-  // A service's answer may echo what the member wrote: the log gets its status only.
-  if (const auto* server = failure.as<ServerFailure>())
-    return QStringLiteral("ServerFailure(status %1)").arg(server->statusCode);
-  return failure.toString();
-}
-
 }  // namespace
 
 AgentChat::AgentChat(MessagesController* owner) : QObject(owner), owner_(owner) {
@@ -296,7 +289,8 @@ QCoro::Task<void> AgentChat::send(QString text) {
   if (!self || closed()) co_return;
   markPendingMessage(clientId, run.has_value());
   if (!run) {
-    consoleLog(QStringLiteral("[Messages] send to the agent failed: ") + failureLine(run.error()));
+    consoleLog(QStringLiteral("[Messages] send to the agent failed: ") +
+               failureLogText(run.error()));
     if (generation == runGeneration_) finishRun(sendErrorKey);
     co_return;
   }
@@ -695,7 +689,8 @@ QCoro::Task<void> AgentChat::resume(ApprovalsEntity approval, QStringList select
   const Either<AgentRunEntity> run = co_await std::move(task);
   if (!self || closed()) co_return;
   if (!run) {
-    consoleLog(QStringLiteral("[Messages] resuming the agent failed: ") + failureLine(run.error()));
+    consoleLog(QStringLiteral("[Messages] resuming the agent failed: ") +
+               failureLogText(run.error()));
     if (generation == runGeneration_) finishRun(sendErrorKey);
     co_return;
   }

@@ -473,29 +473,34 @@ void ChatInfoController::startCall(bool video) {
   CallsAppRouter::openCallPage(conversationId_, title(), video);
 }
 
-void ChatInfoController::onLeft() {
+void ChatInfoController::onLeft(Navigator* where) {
+  if (!where) return;
   auto& windows = DesktopWindows::instance();
-  // Left from the conversation's own window (the one the member acted in): that window goes, and
-  // the main window's pages stay as they are.
+  // Left from the conversation's own window: that window goes, and the main window's pages stay as
+  // they are.
   QQuickWindow* own = windows.windowOf(QStringLiteral("chat:") + conversationId_);
-  if (own && windows.navigatorOf(own) == windows.currentNavigator()) {
+  if (own && windows.navigatorOf(own) == where) {
     windows.close(own);
     return;
   }
-  Navigator* navigator = windows.mainNavigator();
-  if (!navigator) return;
-  for (int i = 0; i < 2; ++i) navigator->pop();
+  if (where != windows.mainNavigator() || pageRoute_.isEmpty() || !where->close(pageRoute_)) return;
+  const QPointer<MessagesController> chat = MessagesController::openController;
+  if (chat && !chat->isClosed() && chat->conversationId() == conversationId_ &&
+      !chat->routeName().isEmpty())
+    where->close(chat->routeName());
 }
 
 void ChatInfoController::openSettings(bool fromPanel) {
   if (!conversation_ || !conversation_->kind) return;
   QPointer<ChatInfoController> self(this);
-  std::function<void()> left = [self, fromPanel] {
+  // The sheet opens in the window the member is in now; a leave closes what is there.
+  QPointer<Navigator> where = DesktopWindows::instance().currentNavigator();
+  std::function<void()> left = [self, fromPanel, where] {
     if (!self) return;
     if (fromPanel)
       emit self->panelCloseRequested();
     else
-      self->onLeft();
+      self->onLeft(where);
   };
   ConversationAppRouter::openChatSettingsSheet(
       conversationId_, isMuted(), *conversation_->kind,
@@ -536,6 +541,12 @@ ChatInfoState::ChatInfoState(QObject* parent)
 
 ChatInfoState::~ChatInfoState() {
   if (started_) ControllerRegistry::instance().remove<ChatInfoController>(tag_);
+}
+
+void ChatInfoState::setRouteName(const QString& name) {
+  if (controller_->pageRoute() == name) return;
+  controller_->setPageRoute(name);
+  emit inputsChanged();
 }
 
 void ChatInfoState::setTab(int tab) {

@@ -129,8 +129,14 @@ public:
   Q_INVOKABLE void saveName();
   Q_INVOKABLE void addMember();
   Q_INVOKABLE void startCall(bool video);
-  // After leaving from the settings sheet: the info page and the conversation under it close.
-  Q_INVOKABLE void onLeft();
+  // After leaving from the settings sheet opened in the window of `where`: the conversation's own
+  // window closes when that is where, else the main window's info page and the conversation under
+  // it close, each by its name and only while on top. Nothing of another window closes, whichever
+  // window the member is in by then.
+  void onLeft(Navigator* where);
+  // The route of the page that shows this controller's view; empty in a panel.
+  const QString& pageRoute() const { return pageRoute_; }
+  void setPageRoute(const QString& name) { pageRoute_ = name; }
   Q_INVOKABLE void toggleMute() { ConversationMuteMixin::toggleMute(); }
   // The settings sheet; from the profile panel leaving closes the panel (`panelCloseRequested`)
   // instead of the pages.
@@ -160,6 +166,7 @@ private:
   // The pictures of the media tab under the current filter, as the gallery takes them.
   QVariantList galleryImages() const;
 
+  QString pageRoute_;
   QString conversationId_;
   ChatInfoTab selectedTab_ = ChatInfoTab::media;
   std::optional<ConversationEntity> conversation_;
@@ -194,6 +201,8 @@ class ChatInfoState : public QObject, public QQmlParserStatus {
   Q_PROPERTY(QString tagPrefix MEMBER tagPrefix_ NOTIFY inputsChanged)
   // The tab a shared-items view starts on and follows; -1 keeps the controller's own.
   Q_PROPERTY(int tab READ tab WRITE setTab NOTIFY inputsChanged)
+  // The route of the page that shows the view (none in a panel): a leave closes it by this name.
+  Q_PROPERTY(QString routeName READ routeName WRITE setRouteName NOTIFY inputsChanged)
   Q_PROPERTY(ChatInfoController* controller READ controller CONSTANT)
   Q_PROPERTY(QString tag READ tag CONSTANT)
 
@@ -204,6 +213,8 @@ public:
   const QString& tag() const { return tag_; }
   int tab() const { return tab_; }
   void setTab(int tab);
+  QString routeName() const { return controller_->pageRoute(); }
+  void setRouteName(const QString& name);
   void classBegin() override {}
   void componentComplete() override;
 

@@ -61,8 +61,14 @@ QList<ChatSettingsOption> optionsFor(ConversationKind kind) {
 
 namespace {
 
-std::function<void()>& settingsCloser() {
-  static std::function<void()> closer = [] { AppRouter::back(); };
+using Closer = std::function<void(const QString&)>;
+
+void closeByName(const QString& routeName) {
+  if (!routeName.isEmpty()) AppRouter::close(routeName);
+}
+
+Closer& settingsCloser() {
+  static Closer closer = closeByName;
   return closer;
 }
 
@@ -99,8 +105,8 @@ std::function<void()> actionCall(QObject* action) {
 
 }  // namespace
 
-void ChatSettingsController::setCloser(std::function<void()> closer) {
-  settingsCloser() = closer ? std::move(closer) : std::function<void()>([] { AppRouter::back(); });
+void ChatSettingsController::setCloser(std::function<void(const QString& routeName)> closer) {
+  settingsCloser() = closer ? std::move(closer) : Closer(closeByName);
 }
 
 ChatSettingsController::ChatSettingsController(QObject* parent) : BaseGetXController(parent) {}
@@ -109,9 +115,10 @@ ChatSettingsController::~ChatSettingsController() = default;
 
 void ChatSettingsController::init(std::optional<ConversationEntity> conversation,
                                   const QString& conversationId, bool muted, ConversationKind kind,
-                                  std::function<void()> onChangeName,
-                                  std::function<void()> onLeft) {
+                                  std::function<void()> onChangeName, std::function<void()> onLeft,
+                                  QString routeName) {
   conversationId_ = conversationId;
+  routeName_ = std::move(routeName);
   kind_ = kind;
   onLeft_ = std::move(onLeft);
   onChangeName_ = std::move(onChangeName);
@@ -169,7 +176,7 @@ void ChatSettingsController::withCurrent(
 
 void ChatSettingsController::closeSheet() {
   if (isClosed()) return;
-  if (settingsCloser()) settingsCloser()();
+  if (settingsCloser()) settingsCloser()(routeName_);
 }
 
 QVariantList ChatSettingsController::optionsList() const {
@@ -336,14 +343,23 @@ QCoro::Task<void> ChatSettingsController::askToLeave(QPointer<ChatSettingsContro
   const QString title = self->kind_ == ConversationKind::channel
                             ? QStringLiteral("leave_channel_title")
                             : QStringLiteral("leave_group_title");
+  self->questionGone_ = false;
   // The question closes itself once the member has left; this sheet then closes, and what the
-  // opener asked for after a leave runs.
+  // opener asked for after a leave runs. Closed by the member while the request runs, it leaves
+  // the closing to the service's agreement.
   auto asking = ui_kit::AppPopup::showActionPopup(QStringLiteral("leave_conversation_description"),
                                                   title, std::move(options));
-  const bool left = co_await std::move(asking);
-  if (!self || !left) co_return;
-  const std::function<void()> onLeft = self->onLeft_;
-  self->closeSheet();
+  co_await std::move(asking);
+  if (!self) co_return;
+  self->questionGone_ = true;
+  if (self->left_) self->afterLeft();
+}
+
+void ChatSettingsController::afterLeft() {
+  if (afterLeftRan_) return;
+  afterLeftRan_ = true;
+  const std::function<void()> onLeft = onLeft_;
+  closeSheet();
   if (onLeft) onLeft();
 }
 
@@ -357,7 +373,9 @@ QCoro::Task<Either<void>> ChatSettingsController::leave(QPointer<ChatSettingsCon
   auto pending = useCase->call(params);
   Either<void> result = co_await std::move(pending);
   if (!self || !result) co_return result;
+  self->left_ = true;
   self->emitEvent(EventViewModel{QStringLiteral("conversationLeft"), id});
+  if (self->questionGone_) self->afterLeft();
   co_return result;
 }
 
@@ -392,7 +410,7 @@ void ChatSettingsState::componentComplete() {
   if (entity.canConvert<ConversationEntity>()) conversation = entity.value<ConversationEntity>();
   controller_->init(conversation, conversationId_, muted_,
                     conversationKindFromValue(kind_).value_or(ConversationKind::dm),
-                    actionCall(onChangeName_), actionCall(onLeft_));
+                    actionCall(onChangeName_), actionCall(onLeft_), routeName_);
 }
 
 #include "moc_chat_settings_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -34,12 +34,13 @@ public:
   explicit ChatSettingsController(QObject* parent = nullptr);
   ~ChatSettingsController() override;
 
-  // How the sheet closes: going back once (tests count it instead).
-  static void setCloser(std::function<void()> closer);
+  // How the sheet closes: its own route by its name, in the window that shows it, whichever
+  // window the member is in by then (tests count it instead).
+  static void setCloser(std::function<void(const QString& routeName)> closer);
 
   void init(std::optional<ConversationEntity> conversation, const QString& conversationId,
             bool muted, ConversationKind kind, std::function<void()> onChangeName,
-            std::function<void()> onLeft);
+            std::function<void()> onLeft, QString routeName = {});
 
   QList<ChatSettingsOption> options() const { return chat_settings::optionsFor(kind_); }
   QVariantList optionsList() const;
@@ -51,8 +52,10 @@ public:
   Q_INVOKABLE void onSelected(const QString& option);
   void onSelected(ChatSettingsOption option);
   Q_INVOKABLE void toggleMute() { ConversationMuteMixin::toggleMute(); }
-  // The question's action: leaves at the service and tells the program the member left. It closes
-  // nothing: the question closes itself on success, and its asker then closes this sheet.
+  // The question's action: leaves at the service and tells the program the member left. While the
+  // question is up it closes nothing: the question closes itself on success, and its asker then
+  // closes this sheet. Once the member has closed the question (its Cancel, Escape, its barrier)
+  // while the request ran, the service's agreement closes this sheet and runs the left action.
   static QCoro::Task<Either<void>> leave(QPointer<ChatSettingsController> self);
 
 signals:
@@ -68,9 +71,12 @@ protected:
 private:
   // Asks in the kit's action sheet whether to leave; its confirm leaves at the service, the
   // sheet busy meanwhile and open with the service's words when it refuses. Once the member left
-  // and the question has closed, this sheet closes and the left action runs.
+  // and the question has closed, however it closed, this sheet closes and the left action runs.
   void confirmLeave();
   static QCoro::Task<void> askToLeave(QPointer<ChatSettingsController> self);
+  // The member left and no question is up any more: this sheet closes, then the left action runs;
+  // once only.
+  void afterLeft();
   void show(const ConversationEntity& conversation);
   void completePromise(const std::optional<ConversationEntity>& conversation);
   // The conversation once there is one (or none after a failed request).
@@ -88,6 +94,10 @@ private:
   bool archived_ = false;
   std::function<void()> onLeft_;
   std::function<void()> onChangeName_;
+  QString routeName_;
+  bool left_ = false;          // the service agreed to a leave
+  bool questionGone_ = false;  // the leave question was asked and has closed
+  bool afterLeftRan_ = false;
   bool promiseCompleted_ = false;
   QList<std::function<void(const std::optional<ConversationEntity>&)>> waiting_;
   Subscription watch_;
@@ -107,6 +117,8 @@ class ChatSettingsState : public QObject, public QQmlParserStatus {
   Q_PROPERTY(QVariant conversation MEMBER conversation_ NOTIFY inputsChanged)
   Q_PROPERTY(QObject* changeNameAction MEMBER onChangeName_ NOTIFY inputsChanged)
   Q_PROPERTY(QObject* leftAction MEMBER onLeft_ NOTIFY inputsChanged)
+  // The sheet's own route, which it closes by.
+  Q_PROPERTY(QString routeName MEMBER routeName_ NOTIFY inputsChanged)
   Q_PROPERTY(ChatSettingsController* controller READ controller CONSTANT)
 
 public:
@@ -126,6 +138,7 @@ private:
   QVariant conversation_;
   QObject* onChangeName_ = nullptr;
   QObject* onLeft_ = nullptr;
+  QString routeName_;
   QString tag_;
   std::shared_ptr<ChatSettingsController> controller_;
   bool started_ = false;

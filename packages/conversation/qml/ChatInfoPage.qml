@@ -17,7 +17,7 @@ Rectangle {
     Accessible.role: Accessible.Pane
     Accessible.name: I18n.t("about_chat") + I18n.refresh
 
-    ChatInfoState { id: state; conversationId: page.conversationId }
+    ChatInfoState { id: state; conversationId: page.conversationId; routeName: page.routeName }
 
     // ---- Navigation bar ----
     SimpleNavBar {

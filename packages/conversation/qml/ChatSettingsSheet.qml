@@ -27,6 +27,7 @@ BaseViewBottomSheet {
         conversation: sheet.conversation
         changeNameAction: sheet.onChangeName
         leftAction: sheet.onLeft
+        routeName: sheet.routeName
     }
     body: Component {
         Column {

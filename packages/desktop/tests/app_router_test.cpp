@@ -3,6 +3,7 @@
 #include "desktop/navigator.h"
 
 #include <gtest/gtest.h>
+#include <QColor>
 #include <QCoreApplication>
 #include <QQuickWindow>
 #include <memory>
@@ -84,6 +85,50 @@ TEST_F(AppRouterWaits, EachPoppedPageAnswersItsOwnWait) {
   drainQueuedCalls();
   EXPECT_EQ(upper->value(), QVariant(QStringLiteral("from upper")));
   EXPECT_EQ(lower->value(), QVariant(QStringLiteral("from lower")));
+}
+
+// A route closed by its name is that route or nothing: a page with others over it stays with
+// everything over it (the window's host would pop its top page instead), a dialog or sheet goes
+// from under another one, a page goes once it is on top.
+TEST(NavigatorClose, ClosesTheRouteItIsGivenOrNothing) {
+  Navigator navigator(QStringLiteral("a window"));
+  QStringList popped;
+  QStringList completed;
+  QObject::connect(&navigator, &Navigator::popRequested,
+                   [&](const QString& name) { popped << name; });
+  QObject::connect(&navigator, &Navigator::routeCompleted,
+                   [&](const QString& name, const QVariant&) { completed << name; });
+  navigator.push(QStringLiteral("chat"), QStringLiteral("qrc:/none/Chat.qml"));
+  navigator.push(QStringLiteral("info"), QStringLiteral("qrc:/none/Info.qml"));
+  navigator.showSheet(QStringLiteral("settings"), QStringLiteral("qrc:/none/Settings.qml"), {},
+                      false, true, QColor(), 460);
+  navigator.showDialog(QStringLiteral("question"), QStringLiteral("qrc:/none/Question.qml"), {},
+                       true, QColor());
+  struct Step {
+    const char* name;
+    bool closed;
+    QStringList routesAfter;
+  };
+  const Step steps[] = {
+      {"info", false, {"chat", "info", "settings", "question"}},
+      {"chat", false, {"chat", "info", "settings", "question"}},
+      {"settings", true, {"chat", "info", "question"}},
+      {"question", true, {"chat", "info"}},
+      {"chat", false, {"chat", "info"}},
+      {"info", true, {"chat"}},
+      {"missing", false, {"chat"}},
+  };
+  QStringList closedNames;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    EXPECT_EQ(navigator.close(QString::fromLatin1(step.name)), step.closed);
+    EXPECT_EQ(navigator.routes(), step.routesAfter);
+    if (step.closed) closedNames << QString::fromLatin1(step.name);
+    EXPECT_EQ(popped, closedNames);
+    EXPECT_EQ(completed, closedNames);
+  }
+  navigator.pop();
+  EXPECT_TRUE(navigator.routes().isEmpty());
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 import QtQuick
+import Tarvo.UiKit
 
 // The tap wrapper of every tappable control. A press shrinks the content to 91 % within 100 ms;
 // the release reports `pressed` at once and springs the content back 100 ms later. Presses less
@@ -22,10 +23,22 @@ Item {
     property real value: 0
     property bool windowOpen: false
     // To assistive technology every tappable is a button its owner names; pressing it through
-    // them taps it. Owners that are something else (a choice, a tab) say so.
+    // them taps it. Owners that are something else (a choice, a tab) say so. The tree holds the
+    // face below in its place, which tells all of this and is disabled while the tappable is: the
+    // tappable itself stays enabled for Qt Quick, so that a grey one still takes its presses.
     Accessible.role: Accessible.Button
     Accessible.focusable: true
+    Accessible.ignored: true
     Accessible.onPressAction: root.press()
+
+    TapFace {
+        objectName: "tapFace"
+        anchors.fill: parent
+        tappable: root
+        enabled: root.enabled
+        // Puts the face into the tree; what it tells is the tappable's.
+        Accessible.role: Accessible.Button
+    }
 
     // Below the content: a control inside (a switch, a link) takes its own presses first.
     MouseArea {

@@ -2,7 +2,8 @@ import QtQuick
 import Tarvo.UiKit
 // The busy layer of a page or view: while any of `pendingIds` is in the app-wide pending list, a
 // spinner (radius 30) covers its area, centred in what the top inset and the keyboard leave free,
-// and takes the taps meant for the content; otherwise nothing.
+// takes the taps meant for the content and keeps the content (what is drawn below the layer) from
+// assistive tools; otherwise nothing.
 Item {
     id: layer
     property var pendingIds: []
@@ -13,6 +14,7 @@ Item {
         for (let i = 0; i < pendingIds.length; ++i) if (global.indexOf(pendingIds[i]) >= 0) return true
         return false
     }
+    AssistiveCover { overlay: layer; active: layer.busy }
     Item {
         objectName: "busyLayer"
         visible: layer.busy

@@ -218,10 +218,8 @@ Column {
                 objectName: "editTextPressLayer"
                 visible: field.isSelectMode
                 anchors.fill: parent
-                // A disabled choice opens nothing, and assistive tools (which hear no disabled
-                // state of the kit's tappables) are not offered it.
+                // A disabled choice opens nothing, and assistive tools hear it disabled.
                 enabled: field.enabled
-                Accessible.ignored: !field.enabled
                 onPressed: field.pressed()
                 // A choice opened by a press: named by its label, its choice the value.
                 Accessible.role: Accessible.ComboBox

@@ -6,11 +6,14 @@
 #include <QAccessibleActionInterface>
 #include <QQuickItem>
 #include <QScopeGuard>
+#include <QTest>
 
 #include "localization/translations.h"
+#include "ui_kit/controllers/base/root_persistent_controller.h"
 #include "ui_kit/util/accessible_links.h"
 
 #include "kit_view_fixture.h"
+#include "support/async.h"
 
 namespace {
 
@@ -52,8 +55,13 @@ protected:
     QQuickItem* found = view_->item(control);
     return name.isEmpty() ? found : below(found, name);
   }
+  // What the tree holds for the item: a kit tappable's face stands for the tappable.
   static QAccessibleInterface* accessible(QQuickItem* item) {
-    return item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+    if (!item) return nullptr;
+    for (QQuickItem* child : item->childItems())
+      if (child->objectName() == QLatin1String("tapFace"))
+        return QAccessible::queryAccessibleInterface(child);
+    return QAccessible::queryAccessibleInterface(item);
   }
 };
 
@@ -174,3 +182,106 @@ Column {
 }
 
 }  // namespace
+
+namespace {
+
+// The element of this role and name in the window's accessibility tree, walked from the window
+// down as assistive technology walks it; null when the tree holds none.
+void collect(QAccessibleInterface* node, QAccessible::Role role, const QString& name,
+             QList<QAccessibleInterface*>& out) {
+  if (!node) return;
+  if (node->role() == role && node->text(QAccessible::Name) == name) out << node;
+  for (int i = 0; i < node->childCount(); ++i) collect(node->child(i), role, name, out);
+}
+QList<QAccessibleInterface*> allInTree(QAccessibleInterface* root, QAccessible::Role role,
+                                       const QString& name) {
+  QList<QAccessibleInterface*> out;
+  collect(root, role, name, out);
+  return out;
+}
+QAccessibleInterface* inTree(QAccessibleInterface* root, QAccessible::Role role,
+                             const QString& name) {
+  const auto all = allInTree(root, role, name);
+  return all.isEmpty() ? nullptr : all.first();
+}
+
+}  // namespace
+
+// A grey kit button is heard as disabled and an active one as enabled, in the tree assistive
+// technology reads; grey, it still takes the press meant for what lies behind it, and a press
+// through assistive technology taps it only while it is active.
+TEST_F(Accessibility, AGreyKitButtonIsHeardDisabledAndStillTakesThePress) {
+  QmlView& view = load(R"(
+Item {
+    width: 420; height: 200
+    property int behind: 0
+    property int taps: 0
+    property bool active: false
+    MouseArea { anchors.fill: parent; onClicked: parent.behind++ }
+    ButtonWidget {
+        objectName: "logIn"; width: 200; text: "log_in"; enabled: parent.active
+        onPressed: parent.taps++
+    }
+}
+)");
+  QAccessibleInterface* window = QAccessible::queryAccessibleInterface(view.window());
+  ASSERT_NE(window, nullptr);
+  QAccessibleInterface* button = inTree(window, QAccessible::Button, "Log in");
+  ASSERT_NE(button, nullptr) << "the tree holds no Log in button";
+  EXPECT_TRUE(button->state().disabled);
+  EXPECT_FALSE(button->state().invisible);
+  EXPECT_EQ(allInTree(window, QAccessible::Button, "Log in").size(), 1) << "heard twice";
+  QQuickItem* logIn = item("logIn");
+  ASSERT_NE(logIn, nullptr);
+  const QRectF box = logIn->mapRectToScene(logIn->boundingRect());
+  EXPECT_EQ(button->rect().size(), box.size().toSize());
+
+  button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  QTest::mouseClick(view.window(), Qt::LeftButton, {}, box.center().toPoint());
+  EXPECT_EQ(view.root()->property("taps").toInt(), 0);
+  EXPECT_EQ(view.root()->property("behind").toInt(), 0) << "the grey button let the press through";
+
+  view.root()->setProperty("active", true);
+  button = inTree(window, QAccessible::Button, "Log in");
+  ASSERT_NE(button, nullptr);
+  EXPECT_FALSE(button->state().disabled);
+  button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_EQ(view.root()->property("taps").toInt(), 1);
+}
+
+// While the busy layer is up, what lies under it is out of assistive technology's reach, as it is
+// out of the pointer's; once it goes, all of it is back, and what the page had kept from
+// assistive tools of its own stays kept.
+TEST_F(Accessibility, ABusyLayerHidesWhatItCoversFromAssistiveTools) {
+  QmlView& view = load(R"(
+Item {
+    width: 420; height: 300
+    Column {
+        width: parent.width
+        EditTextRoundedWidget { objectName: "email"; labelKey: "email"; hintKey: "email_hint" }
+        ButtonWidget { objectName: "logIn"; width: 200; text: "log_in" }
+        Item { width: 10; height: 10; Accessible.role: Accessible.Button; Accessible.name: "kept"; Accessible.ignored: true }
+    }
+    BusyLayer { anchors.fill: parent; pendingIds: ["coverTest"] }
+}
+)");
+  QAccessibleInterface* window = QAccessible::queryAccessibleInterface(view.window());
+  ASSERT_NE(window, nullptr);
+  const auto heard = [&] {
+    return QStringList{
+        inTree(window, QAccessible::Button, "Log in") ? QStringLiteral("Log in") : QString(),
+        inTree(window, QAccessible::EditableText, "E-mail") ? QStringLiteral("E-mail") : QString(),
+        inTree(window, QAccessible::Button, "kept") ? QStringLiteral("kept") : QString()};
+  };
+  EXPECT_EQ(heard(), (QStringList{"Log in", "E-mail", ""}));
+  // The app-wide pending list reaches the layer on the next turn of the loop.
+  rootPersistentController().addPendingIds({QStringLiteral("coverTest")});
+  EXPECT_TRUE(waitUntil([&] {
+    return heard() == QStringList{"", "", ""};
+  })) << "heard under the busy layer: "
+      << heard().join(',').toStdString();
+  rootPersistentController().removePendingIds({QStringLiteral("coverTest")});
+  EXPECT_TRUE(waitUntil([&] {
+    return heard() == QStringList{"Log in", "E-mail", ""};
+  })) << heard().join(',').toStdString();
+}

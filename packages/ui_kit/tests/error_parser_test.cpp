@@ -64,12 +64,36 @@ TEST_F(ErrorParser, OtherAndResourcesFailures) {
   EXPECT_EQ(parseErrorMessage(Busy(Json::parse(R"({"detail":"busy"})"), 409)).detail, "busy");
 }
 
-TEST_F(ErrorParser, LogsTheFailureAndTheResult) {
-  LogCapture log;
-  parseErrorMessage(ServerFailure(Json::parse(R"({"detail":"no"})"), 400));
-  ASSERT_EQ(log.lines().size(), 2);
-  EXPECT_EQ(
-      log.lines()[0],
-      R"(parseErrorMessage failure: ServerFailure{errorObject: {"detail":"no"}, statusCode: 400} )");
-  EXPECT_EQ(log.lines()[1], "error body {detail: no} gives the message no");
+// The two lines name the failure by its kind and status and say where the message was found;
+// what the service wrote (a name, an address) stays out of both.
+TEST_F(ErrorParser, LogsTheFailureAndWhereTheMessageWasWithoutTheServicesWords) {
+  struct Case {
+    int status;
+    const char* body;
+    QString first;
+    QString second;
+  } cases[] = {
+      {400, R"({"detail":"Ana Popescu may not join"})",
+       "parseErrorMessage failure: ServerFailure{statusCode: 400} ",
+       "error body {detail} gives a message"},
+      {422, R"({"code":"taken","email":["ana@example.com is taken"],"nested":{"phone":"+40 721"}})",
+       "parseErrorMessage failure: ServerFailure{statusCode: 422} ",
+       "error body {email, phone} gives a message"},
+      {409, R"(["Ana", "Popescu"])", "parseErrorMessage failure: ServerFailure{statusCode: 409} ",
+       "error body {err0, err1} gives a message"},
+      {-1, nullptr, "parseErrorMessage failure: ServerFailure{statusCode: -1} ",
+       "error body {error} gives no message"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body ? c.body : "no body");
+    LogCapture log;
+    const ErrorViewModel shown =
+        parseErrorMessage(ServerFailure(c.body ? Json::parse(c.body) : Json(nullptr), c.status));
+    ASSERT_EQ(log.lines().size(), 2) << log.text().toStdString();
+    EXPECT_EQ(log.lines()[0], c.first);
+    EXPECT_EQ(log.lines()[1], c.second);
+    for (const char* word : {"Ana", "ana@", "+40"}) EXPECT_FALSE(log.contains(word)) << word;
+    // The member is still shown what the service said.
+    EXPECT_EQ(shown.detail.has_value(), c.body != nullptr);
+  }
 }

@@ -21,13 +21,6 @@ HookOwners& owners() {
 
 void openNewAgentChat(const QString& agentId) { MainAppRouter::openNewAgentChat(agentId); }
 
-// A service's answer may echo what was sent: the log gets its status only.
-QString agentFailureText(const Failure& failure) {
-  if (const auto* server = failure.as<ServerFailure>())
-    return QStringLiteral("ServerFailure(status %1)").arg(server->statusCode);
-  return failure.toString();
-}
-
 template <class U>
 std::shared_ptr<U> agentsUseCase() {
   return getIt().get<U>();  // throws when the agents module is not registered
@@ -143,7 +136,7 @@ QCoro::Task<void> AgentMessages::loadAgent(QString agentId) {
     co_return;
   }
   consoleLog(QStringLiteral("[AgentMessages] agent ") + agentId + QStringLiteral(" not loaded: ") +
-             agentFailureText(result.error()));
+             failureLogText(result.error()));
 }
 
 std::optional<AgentOption> AgentMessages::option(const QString& agentId) {

@@ -117,7 +117,7 @@ TEST_F(AgentDirectoryTest, LoadingAgentsRemembersThemAndLogsFailures) {
   runTask(AgentMessages::loadAgent("a"));
   EXPECT_EQ(AgentMessages::agents().value("a").title, "Ada");
   runTask(AgentMessages::loadAgent("zz"));
-  EXPECT_EQ(log.count("[AgentMessages] agent zz not loaded: ServerFailure(status 404)"), 1)
+  EXPECT_EQ(log.count("[AgentMessages] agent zz not loaded: ServerFailure{statusCode: 404}"), 1)
       << log.text().toStdString();
 
   // The stored copy never overwrites what is already cached.

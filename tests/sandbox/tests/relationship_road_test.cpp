@@ -14,7 +14,6 @@
 // reminder's note when the reminder is picked again and opens the repetition sheet from the series
 // saved last. Controls are found by the names a screen reader speaks.
 #include "sandbox/road_fixture.h"
-#include "sandbox/screen_reading.h"
 #include "sandbox/sign_in_road.h"
 #include "support/fake_core_service.h"
 #include "support/fake_relationship_service.h"
@@ -514,6 +513,20 @@ TEST_F(RelationshipRoadTest, TheSettingsChangeThePasswordTheNextSignInTakes) {
   ASSERT_TRUE(tree->waitFor(atspi_role::textField, en("your_password"), kPatienceMs))
       << "the row opened no change-password page\n"
       << context();
+  // Empty, the page's button (below the fields) is grey, and assistive technology hears it so.
+  {
+    const auto emptyRepeat =
+        tree->waitFor(atspi_role::textField, en("repeat_password"), kPatienceMs);
+    ASSERT_TRUE(emptyRepeat) << context();
+    int grey = 0;
+    for (const auto& found : tree->findAll(button, en("change_password")))
+      if (found.centre().y() > emptyRepeat->centre().y()) {
+        ++grey;
+        EXPECT_FALSE(found.has(AccessibleTree::Enabled))
+            << "the empty page's button is heard active";
+      }
+    EXPECT_EQ(grey, 1) << context();
+  }
   ASSERT_TRUE(fill(en("your_password"), oldPassword)) << context();
   ASSERT_TRUE(fill(en("create_password"), newPassword)) << context();
   ASSERT_TRUE(fill(en("repeat_password"), newPassword)) << context();
@@ -935,32 +948,16 @@ TEST_F(RelationshipRoadTest, TheNewContactFormsTagsAndGroupsFieldsGoWithTheConta
       if (found.centre() != stepSave->centre()) return found;
     return std::nullopt;
   };
-  // A sheet slides in: its save is pressed once, where it has come to rest and no longer stands
-  // grey, and that press sends. The save is grey until the sheet's choice reaches it, a moment
-  // after the chip shows its mark; the kit's buttons tell assistive technology nothing of it, so
-  // the road waits, as a person does, until the button is drawn active: neither the grey face nor
-  // the grey label of a disabled kit button (a gradient one keeps its face and greys its label).
+  // A sheet slides in: its save is pressed once, where it has come to rest and is heard active,
+  // and that press sends. The save is grey until the sheet's choice reaches it, a moment after the
+  // chip shows its mark; assistive technology hears it disabled until then, so the road waits for
+  // it to be heard enabled, as a person waits for it to be drawn active.
   const auto saveOverStep = [&] {
     std::optional<AccessibleTree::Element> save;
     if (!waitUntil([&] { return (save = sheetSave()).has_value(); }, kPatienceMs)) return false;
     const qsizetype before = fake.requests().size();
-    save = tree->settle(*save, kPatienceMs);
-    if (!save) return false;
-    const QRect face = save->extents;
-    const bool active = waitUntil(
-        [&] {
-          // The theme's neutral and textDisabled.
-          constexpr QRgb kDisabledFace = 0xFFE2E4E2;
-          constexpr QRgb kDisabledLabel = 0xFFB2B8B1;
-          const QImage screen = desktop->screenshot();
-          return !screen.isNull() &&
-                 screen_reading::areasOf(screen, kDisabledFace, face.width() * face.height() / 4,
-                                         face)
-                     .isEmpty() &&
-                 screen_reading::areasOf(screen, kDisabledLabel, 3, face).isEmpty();
-        },
-        kPatienceMs);
-    return active && desktop->click(save->centre()) &&
+    save = tree->waitUntilEnabled(*save, kPatienceMs);
+    return save && desktop->click(save->centre()) &&
            waitUntil([&] { return fake.requests().size() > before; }, kPatienceMs);
   };
 

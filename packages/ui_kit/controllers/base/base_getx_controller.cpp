@@ -37,7 +37,7 @@ void BaseGetXController::release(const QPointer<BaseGetXController>& self, const
 
 void BaseGetXController::handleThrown(const QPointer<BaseGetXController>& self) {
   const Failure failure = failureFromException(std::current_exception());
-  consoleLog(QStringLiteral("use case failed: ") + failure.toString());
+  consoleLog(QStringLiteral("use case failed: ") + failureLogText(failure));
   if (self) self->handleResponse(failure);
 }
 

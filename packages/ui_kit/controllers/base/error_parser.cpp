@@ -5,22 +5,17 @@
 
 namespace {
 
-// The parts found in the body, for the log line only; a key keeps its first value.
+// Where in the body the message was found, for the log line only: the keys, in the order they
+// were read, each once. Their values are what the service wrote and stay out of the log.
 class Parts {
 public:
-  void add(const QString& key, const QString& value) {
-    for (const auto& [k, v] : parts_)
-      if (k == key) return;
-    parts_.append({key, value});
+  void add(const QString& key, const QString&) {
+    if (!keys_.contains(key)) keys_ << key;
   }
-  QString text() const {
-    QStringList items;
-    for (const auto& [k, v] : parts_) items << k + QStringLiteral(": ") + v;
-    return '{' + items.join(QStringLiteral(", ")) + '}';
-  }
+  QString text() const { return '{' + keys_.join(QStringLiteral(", ")) + '}'; }
 
 private:
-  QList<std::pair<QString, QString>> parts_;
+  QStringList keys_;
 };
 
 void appendItems(QString& message, const Json& list) {
@@ -78,7 +73,7 @@ QString jsonDisplayText(const Json& value) {
 }
 
 ErrorViewModel parseErrorMessage(const Failure& failure) {
-  consoleLog(QStringLiteral("parseErrorMessage failure: ") + failure.toString() + ' ');
+  consoleLog(QStringLiteral("parseErrorMessage failure: ") + failureLogText(failure) + ' ');
   std::optional<QString> message;
   Parts parts;
 
@@ -116,7 +111,7 @@ ErrorViewModel parseErrorMessage(const Failure& failure) {
   }
 
   if (message == QLatin1String("null")) message.reset();
-  consoleLog(QStringLiteral("error body ") + parts.text() + QStringLiteral(" gives the message ") +
-             message.value_or(QStringLiteral("null")));
+  consoleLog(QStringLiteral("error body ") + parts.text() +
+             (message ? QStringLiteral(" gives a message") : QStringLiteral(" gives no message")));
   return ErrorViewModel{message};
 }
