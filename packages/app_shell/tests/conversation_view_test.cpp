@@ -672,24 +672,27 @@ struct ChangeOfBob {
   std::function<bool(const ChatRow&, const MessageEntity&)> shows;
 };
 QList<ChangeOfBob> changesOfBob(FakeChatService& chat) {
-  const Json& bob = ConversationViewFixture::bob;
   return {
       {"reaction",
-       [&chat, &bob](const QString& id) { chat.reactAs(bob, id, QStringLiteral("👍"), true); },
+       [&chat](const QString& id) {
+         chat.reactAs(ConversationViewFixture::bob, id, QStringLiteral("👍"), true);
+       },
        [](const ChatRow& row, const MessageEntity&) {
          const auto r = row.reactions();
          return r.size() == 1 && r[0].emoji == "👍" && r[0].count == 1 && !r[0].me;
        }},
-      {"pin", [&chat, &bob](const QString& id) { chat.pinAs(bob, id, true); },
+      {"pin", [&chat](const QString& id) { chat.pinAs(ConversationViewFixture::bob, id, true); },
        [](const ChatRow& row, const MessageEntity& m) {
          return m.pin.has_value() && row.metadata.contains(ChatRowKeys::pinned);
        }},
       {"edit",
-       [&chat, &bob](const QString& id) { chat.editAs(bob, id, QStringLiteral("edited text")); },
+       [&chat](const QString& id) {
+         chat.editAs(ConversationViewFixture::bob, id, QStringLiteral("edited text"));
+       },
        [](const ChatRow& row, const MessageEntity& m) {
          return row.text == "edited text" && m.editedAt.has_value();
        }},
-      {"deletion", [&chat, &bob](const QString& id) { chat.deleteAs(bob, id); },
+      {"deletion", [&chat](const QString& id) { chat.deleteAs(ConversationViewFixture::bob, id); },
        [](const ChatRow& row, const MessageEntity& m) {
          return m.deletedAt.has_value() && row.text != m.text;
        }},
