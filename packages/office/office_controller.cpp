@@ -140,11 +140,29 @@ void OfficeController::onInit() {
           if (self) self->catchUp_.offer(event);
         });
   }
+  if (services().isRegistered<WhenSubscribedUseCase>()) {
+    // The lobby was read without its channel (the connection was not up): once the server
+    // follows the channel, the lobby is read again, and what the channel brings waits for it.
+    QPointer<OfficeController> self(this);
+    late_ = services().get<WhenSubscribedUseCase>()->late().listen(
+        [self](const RealtimeSubscribedLate& late) {
+          if (!self || !self->subscribedOfficeId_ ||
+              late.channel != QStringLiteral("office:") + *self->subscribedOfficeId_)
+            return;
+          if (self->loading_) {
+            self->readAgain_ = true;
+            return;
+          }
+          detachLogged(self->load(), "reading the lobby again once its channel came");
+        });
+  }
   detachLogged(load(), "loading the office");
 }
 
 void OfficeController::onClose() {
   realtime_.cancel();
+  late_.cancel();
+  readAgain_ = false;
   catchUp_.reset();
   reloadTimer_.reset();
   if (subscribedOfficeId_ && services().isRegistered<UnsubscribeOfficeUseCase>())
@@ -168,6 +186,9 @@ void OfficeController::onNewEvent(const EventViewModel& event) {
 
 QCoro::Task<void> OfficeController::organizationChanged() {
   QPointer<OfficeController> self(this);
+  // What the old organisation's channels brought is not the new one's to apply.
+  catchUp_.reset();
+  readAgain_ = false;
   co_await waitForLoad();
   if (!self) co_return;
   services().get<GetOfficeLobbyUseCase>()->reset();
@@ -186,7 +207,7 @@ QCoro::Task<void> OfficeController::load(std::optional<QString> officeId) {
   loading_ = true;
   failed_ = false;
   emit changed();
-  catchUp_.hold();
+  const RealtimeCatchUp::Read held = catchUp_.hold();
   // The read again below asks exactly what this one asked, whatever floor is picked meanwhile.
   auto read = [useCase = services().get<GetOfficeLobbyUseCase>(), officeId, floorId = floorId_] {
     return officeId ? useCase->ofOffice(*officeId) : useCase->call(floorId);
@@ -214,7 +235,9 @@ QCoro::Task<void> OfficeController::load(std::optional<QString> officeId) {
   loading_ = false;
   emit changed();
   if (result) OfficeKnocks::lobbyRead(*lobby_);
-  catchUp_.release();
+  catchUp_.release(held);
+  // The channel came while this read ran, after the read had gone out without it.
+  if (std::exchange(readAgain_, false)) co_await load();
 }
 
 bool OfficeController::follow(const QString& officeId) {

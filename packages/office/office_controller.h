@@ -161,6 +161,8 @@ private:
   QMetaObject::Connection callWorker_;
   QPointer<calls::CallLiveKitController> watchedCall_;
   Subscription realtime_;
+  Subscription late_;
+  bool readAgain_ = false;  // the office's channel came late during a read: read once more after
   // What the channel brings while a lobby is read waits for the read's answer.
   RealtimeCatchUp catchUp_{[this](const RealtimeEvent& event) { onRealtime(event); }};
   std::unique_ptr<ClockTimer> reloadTimer_;

@@ -134,6 +134,10 @@ void OfficeKnocks::start(const QString& myId, ServiceLocator* locator) {
                                   [](AppLifecycleState state) {
                                     if (state == AppLifecycleState::resumed) instance().present();
                                   });
+  // The office may have read its lobby before the watch began (the member's applications came
+  // after it): a knock already waiting at the member's door rings now, not at a later reload.
+  if (const OfficeController* office = OfficeController::found(); office && office->lobby())
+    lobbyRead(*office->lobby());
 }
 
 void OfficeKnocks::stop() {

@@ -1,15 +1,15 @@
 #include "realtime/realtime_catch_up.h"
 
 void RealtimeCatchUp::offer(const RealtimeEvent& event) {
-  if (reads_ > 0) {
+  if (reads_ > 0 && !(passes_ && passes_(event))) {
     kept_.push_back(event);
     return;
   }
   deliver_(event);
 }
 
-void RealtimeCatchUp::release() {
-  if (reads_ == 0 || --reads_ > 0) return;
+void RealtimeCatchUp::release(Read read) {
+  if (read != epoch_ || reads_ == 0 || --reads_ > 0) return;
   // The handler may start another read (which holds again): what it starts keeps the rest.
   std::vector<RealtimeEvent> kept = std::exchange(kept_, {});
   for (size_t i = 0; i < kept.size(); ++i) {
@@ -23,5 +23,6 @@ void RealtimeCatchUp::release() {
 
 void RealtimeCatchUp::reset() {
   reads_ = 0;
+  ++epoch_;
   kept_.clear();
 }

@@ -109,9 +109,10 @@ void RealtimeRepository::subscribePersonalChannel() {
                    .arg(e.channel, e.recovered ? QStringLiteral("true") : QStringLiteral("false")));
     // The first notice after a connect is the initial subscription; a later one follows a lost
     // connection and needs a resynchronisation unless the server recovered what was missed.
-    if (personalChannelSeen_ && !(e.wasRecovering && e.recovered))
-      reconnected_.add(RealtimeReconnected{});
+    const bool recovered = e.wasRecovering && e.recovered;
+    if (personalChannelSeen_ && !recovered) reconnected_.add(RealtimeReconnected{});
     personalChannelSeen_ = true;
+    settleOwed(e.channel, true, recovered);
   }));
   connectionListeners_.push_back(sub->unsubscribed().listen([](const CentrifugeUnsubscribedEvent&
                                                                    e) {
@@ -150,8 +151,9 @@ void RealtimeRepository::subscribeOnClient(Remembered& entry) {
   auto sub = client_->getSubscription(channel);
   if (!sub) sub = client_->newSubscription(channel);
   std::vector<Subscription> listeners;
-  listeners.push_back(sub->subscribed().listen([](const CentrifugeSubscribedEvent& e) {
+  listeners.push_back(sub->subscribed().listen([this](const CentrifugeSubscribedEvent& e) {
     consoleLog(QStringLiteral("realtime subscribed %1").arg(e.channel));
+    settleOwed(e.channel, false, e.wasRecovering && e.recovered);
   }));
   listeners.push_back(sub->unsubscribed().listen([](const CentrifugeUnsubscribedEvent& e) {
     consoleLog(
@@ -176,6 +178,7 @@ QCoro::Task<void> RealtimeRepository::unsubscribeChannel(QString channel) {
   if (--it->holders > 0) co_return;
   Remembered entry = std::move(*it);
   remembered_.erase(it);
+  owed_->channels.erase(channel);
   for (auto& listener : entry.listeners) listener.cancel();
   if (!client_) co_return;
   // Wanted again meanwhile (unsubscribed and at once subscribed): the subscription stays.
@@ -196,22 +199,52 @@ QString RealtimeRepository::personalChannel() const {
 }
 
 QCoro::Task<void> RealtimeRepository::whenSubscribed(QString channel) {
-  if (!client_ || client_->state() == CentrifugeState::disconnected) co_return;
-  const std::shared_ptr<CentrifugeSubscription> sub = client_->getSubscription(channel);
-  if (!sub || sub->state() != CentrifugeSubscriptionState::subscribing) co_return;
+  const bool personal = !channel.isEmpty() && channel == personalChannel();
+  if (!personal && !find(channel)) co_return;  // nobody wants it: nothing is coming
+  std::shared_ptr<Owed> owed = owed_;
+  const std::shared_ptr<CentrifugeSubscription> sub =
+      client_ ? client_->getSubscription(channel) : nullptr;
+  if (sub && sub->state() == CentrifugeSubscriptionState::subscribed) co_return;
+  if (!sub || client_->state() != CentrifugeState::connected ||
+      sub->state() != CentrifugeSubscriptionState::subscribing) {
+    owed->channels.insert(channel);
+    co_return;
+  }
   // Only streams are held across the wait, never the repository or its client: the member may end
   // meanwhile, and the wait then ends with its time-out.
   auto settled = std::make_shared<bounded_detail::Ended>();
+  auto subscribed = std::make_shared<bool>(false);
   const auto end = [settled] { emit settled->ended(); };
-  const Subscription subscribed =
-      sub->subscribed().listen([end](const CentrifugeSubscribedEvent&) { end(); });
+  const Subscription answered =
+      sub->subscribed().listen([end, subscribed](const CentrifugeSubscribedEvent&) {
+        *subscribed = true;
+        end();
+      });
   const Subscription refused =
       sub->unsubscribed().listen([end](const CentrifugeUnsubscribedEvent&) { end(); });
-  const Subscription givenUp =
-      client_->disconnected().listen([end](const CentrifugeDisconnectedEvent& e) {
-        if (!e.reconnect) end();
-      });
-  co_await qCoro(settled.get(), &bounded_detail::Ended::ended, clientConfig_.timeout);
+  const Subscription lost =
+      client_->disconnected().listen([end](const CentrifugeDisconnectedEvent&) { end(); });
+  const Subscription failed =
+      client_->error().listen([end](const CentrifugeErrorEvent&) { end(); });
+  const quint64 generation = owed->generation;
+  co_await qCoro(settled.get(), &bounded_detail::Ended::ended,
+                 std::min(subscriptionWait, clientConfig_.timeout));
+  if (!*subscribed && owed->generation == generation) owed->channels.insert(channel);
+}
+
+QCoro::Task<void> RealtimeRepository::whenPersonalSubscribed() {
+  if (!userId_) {
+    owed_->personal = true;
+    co_return;
+  }
+  co_await whenSubscribed(personalChannel());
+}
+
+void RealtimeRepository::settleOwed(const QString& channel, bool personal, bool recovered) {
+  const bool late = owed_->channels.erase(channel) > 0 || (personal && owed_->personal);
+  if (personal) owed_->personal = false;
+  // Recovered, the server sent what was published since the last position, and it is on `events`.
+  if (late && !recovered) subscribedLate_.add(RealtimeSubscribedLate{channel, personal});
 }
 
 QCoro::Task<void> RealtimeRepository::disconnect() {
@@ -221,6 +254,11 @@ QCoro::Task<void> RealtimeRepository::disconnect() {
 }
 
 QCoro::Task<void> RealtimeRepository::dropClient(bool forgetChannels) {
+  // What was owed belonged to the connection that ends (its followers start again with the next
+  // member or organisation); a read from now on owes the next connection its channel.
+  owed_->channels.clear();
+  owed_->personal = false;
+  ++owed_->generation;
   std::vector<Subscription> listeners = std::exchange(connectionListeners_, {});
   for (auto& entry : remembered_)
     for (auto& l : entry.listeners) listeners.push_back(std::move(l));

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 class HttpClient;
@@ -17,6 +18,15 @@ class HttpClient;
 // The value of the `reconnected` stream: it carries nothing.
 struct RealtimeReconnected {
   bool operator==(const RealtimeReconnected&) const = default;
+};
+
+// The value of the `subscribedLate` stream: a channel the server subscribed after a read of what
+// it changes went out without it.
+struct RealtimeSubscribedLate {
+  QString channel;
+  // The member's personal channel ("user:" + id).
+  bool personal = false;
+  bool operator==(const RealtimeSubscribedLate&) const = default;
 };
 
 class RealtimeRepository {
@@ -28,6 +38,9 @@ public:
   // The client settings the system uses: 10 s time-outs, back-off 0.5 s to 20 s, 10 s of grace
   // after the server's ping interval, no initial token, an empty client version.
   static CentrifugeConfig defaultClientConfig();
+  // The longest a read waits for a subscription the server is answering (or the client's
+  // time-out, when shorter).
+  static constexpr Milliseconds subscriptionWait{2000};
 
   RealtimeRepository(QString serverAddress, TokenProvider tokenProvider,
                      CentrifugeConfig clientConfig = defaultClientConfig());
@@ -47,15 +60,22 @@ public:
   QCoro::Task<void> unsubscribeChatChannel(QString conversationId);
   // Completes once the server has subscribed `channel` on the present connection: from then on
   // what it publishes there reaches `events`, so a read of the state sent afterwards misses
-  // nothing published between the read and the channel. At once when the channel is subscribed
-  // already, is not wanted, or nothing is connecting; a refused subscription, a connection given
-  // up or the client's time-out end the wait too (the read then goes ahead as it would have).
+  // nothing published between the read and the channel. It waits only while the client is
+  // connected and the subscription is on its way, and then at most `subscriptionWait`; at once
+  // when the channel is subscribed already or not wanted, and when the client is not connected
+  // (connecting, retrying a refused connection, or none). A refused subscription, a lost
+  // connection or a failed attempt end the wait too. A read that goes out without its wanted
+  // channel is owed: when the server subscribes the channel later without recovering what was
+  // published meanwhile, `subscribedLate` names it, once, and its follower reads again.
   QCoro::Task<void> whenSubscribed(QString channel);
+  // The same for the member's personal channel, also before any member is connected.
+  QCoro::Task<void> whenPersonalSubscribed();
   // "user:" + the member's id while connected for one; empty otherwise.
   QString personalChannel() const;
 
   Stream<RealtimeEvent> events() const { return events_.stream(); }
   Stream<RealtimeReconnected> reconnected() const { return reconnected_.stream(); }
+  Stream<RealtimeSubscribedLate> subscribedLate() const { return subscribedLate_.stream(); }
 
   // For inspection: the present client (null while disconnected) and the wanted channels.
   CentrifugeClient* client() const { return client_.get(); }
@@ -79,6 +99,16 @@ private:
     // left only when the last of them unsubscribes.
     int holders = 1;
   };
+  // The channels reads went out without; shared with the waits, which may outlive the repository.
+  struct Owed {
+    std::set<QString> channels;
+    // Owed before any member was connected: whichever personal channel comes next.
+    bool personal = false;
+    // Counts the ends of the connection: a wait begun before one owes nothing to the next.
+    quint64 generation = 0;
+  };
+  // Reports the channel once when a read went out without it and the server did not recover it.
+  void settleOwed(const QString& channel, bool personal, bool recovered);
   void subscribePersonalChannel();
   void subscribeOnClient(Remembered& entry);
   Remembered* find(const QString& channel);
@@ -89,6 +119,8 @@ private:
   CentrifugeConfig clientConfig_;
   StreamController<RealtimeEvent> events_;
   StreamController<RealtimeReconnected> reconnected_;
+  StreamController<RealtimeSubscribedLate> subscribedLate_;
+  std::shared_ptr<Owed> owed_ = std::make_shared<Owed>();
   bool personalChannelSeen_ = false;
   std::vector<Subscription> connectionListeners_;
   std::vector<Remembered> remembered_;  // in the order they were asked for

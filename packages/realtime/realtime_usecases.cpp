@@ -34,5 +34,6 @@ QCoro::Task<void> WhenSubscribedUseCase::conversation(const QString& conversatio
 }
 
 QCoro::Task<void> WhenSubscribedUseCase::personal() const {
-  return call(repository_->personalChannel());
+  auto repository = repository_;
+  co_await repository->whenPersonalSubscribed();
 }

@@ -72,4 +72,6 @@ public:
   QCoro::Task<void> conversation(const QString& conversationId) const;
   // The member's personal channel, subscribed with the connection.
   QCoro::Task<void> personal() const;
+  // Channels subscribed after a read went out without them: their followers read again.
+  Stream<RealtimeSubscribedLate> late() const { return repository_->subscribedLate(); }
 };

@@ -7,6 +7,7 @@
 #include "sandbox/sign_in_road.h"
 #include "support/async.h"
 #include "support/build_paths.h"
+#include "support/centrifugo_server.h"
 #include "support/fake_chat_service.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +92,17 @@ protected:
     ASSERT_TRUE(press(QStringLiteral("page tab"), QStringLiteral("Chat"))) << context();
   }
 
+  // The program's realtime client is on the conversation's channel: what is posted there from
+  // now on reaches it.
+  bool followsConversation(const char* conversationId) {
+    return sandbox->realtime().waitFor(
+        [&] {
+          return !sandbox->realtime()
+                      .subscribers(QStringLiteral("chat:") + QLatin1String(conversationId))
+                      .isEmpty();
+        },
+        kPatienceMs);
+  }
   // Clicks the shown element with that role and name.
   bool press(const QString& role, const QString& name) {
     const auto element = tree->waitFor(role, name, kPatienceMs);

@@ -23,10 +23,14 @@ inline void linkRealtimeAsMe(FakeChatService& chat, CentrifugoTestServer& realti
 }
 
 // The program's realtime client on the server, connected as "me" and on the member's channel.
-inline std::shared_ptr<RealtimeRepository> realtimeAsMe(CentrifugoTestServer& realtime) {
+// With the client settings given, or the system's.
+inline std::shared_ptr<RealtimeRepository> realtimeAsMe(
+    CentrifugoTestServer& realtime,
+    CentrifugeConfig config = RealtimeRepository::defaultClientConfig()) {
   auto repository = std::make_shared<RealtimeRepository>(
       realtime.url().toString(),
-      []() -> QCoro::Task<std::optional<QString>> { co_return QStringLiteral("rt-token"); });
+      []() -> QCoro::Task<std::optional<QString>> { co_return QStringLiteral("rt-token"); },
+      std::move(config));
   runTask(repository->connect(QStringLiteral("me")));
   EXPECT_TRUE(realtime.waitFor([&] {
     return realtime.connectionCount() == 1 && realtime.subscriptions(0).contains("user:me");

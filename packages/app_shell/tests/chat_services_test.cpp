@@ -284,6 +284,34 @@ TEST_F(ChatServicesTest, ACallStartedWhileTheCallsAreReadIsInTheRegisterOnce) {
   calls.stop();
 }
 
+// The realtime address refuses connections while the chat service answers: the calls are read at
+// once, while the client is still not connected. A call started while the socket is down is read
+// once the server accepts, and an update the server sends from then on is in the register once.
+TEST_F(ChatServicesTest, WhileTheRealtimeServerRefusesTheCallsAreReadAtOnce) {
+  ASSERT_NO_FATAL_FAILURE(reconnectWhileRefused());
+  const int accepted = realtime->connectionCount();
+  chat->calls = {liveCall("y", "c4", "active")};
+  auto& calls = LiveCalls::instance();
+  calls.setLocator(&getIt());
+  calls.start();
+  ASSERT_TRUE(waitUntil([&] { return calls.byConversation().size() == 1; }, 20000));
+  EXPECT_FALSE(realtimeConnected());
+  EXPECT_EQ(realtime->connectionCount(), accepted);
+  chat->calls << liveCall("x", "c2", "active");
+  ASSERT_TRUE(realtime->resumeListening());
+  ASSERT_TRUE(waitUntil([&] { return calls.byConversation().size() == 2; }, 20000));
+  ASSERT_TRUE(realtime->waitFor(
+      [&] { return !realtime->subscribers(QStringLiteral("user:me")).isEmpty(); }, 20000));
+  const Json started = liveCall("z", "c5", "active");
+  chat->calls << started;
+  realtime->publish("user:me", Json{{"event", "call.updated"}, {"data", Json{{"call", started}}}});
+  ASSERT_TRUE(waitUntil([&] { return calls.byConversation().size() == 3; }, 20000));
+  waitUntil([] { return false; }, 300);
+  EXPECT_EQ(calls.byConversation().count(QStringLiteral("c5")), 1);
+  EXPECT_EQ(calls.byConversation().size(), 3);
+  calls.stop();
+}
+
 // The shell's presence dot reads the register through the program's own wiring: the member in a
 // call on another device (seeded), free once that call ends though another's call goes on, in
 // again by a realtime update, and free once the register stops.

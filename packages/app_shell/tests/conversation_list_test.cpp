@@ -26,6 +26,23 @@ void settleFor(int ms) {
 
 bool isListRequest(const RecordedRequest& r) { return r.method == "GET" && r.path == kListPath; }
 
+// The main page with the program's own summary read and refresh; what it starts besides is left
+// out.
+std::unique_ptr<MainIncludedController> summaryPage() {
+  MainIncludedController::Services services = MainIncludedController::Services::defaults();
+  services.applicationTypes = [] { return QList<ApplicationType>{ApplicationType::chat}; };
+  services.applicationsNotifier = [] { return nullptr; };
+  services.ssoId = [] { return std::optional<QString>(QStringLiteral("me")); };
+  services.conversationsControllerRegistered = [] { return false; };
+  services.startWorkspace = [] {};
+  services.startChatServices = [](const std::optional<QString>&) {};
+  services.stopChatServices = [] {};
+  services.refreshPasskeyFlags = [] {};
+  services.clearPendingSignIn = [] {};
+  services.connectAgentDirectory = [] {};
+  return std::make_unique<MainIncludedController>(services, nullptr);
+}
+
 TEST_F(ConversationList, ShowsTheCachedPageFirstThenTheServicesPage) {
   seedConversations(2);
   {
@@ -247,20 +264,7 @@ TEST_F(ConversationList, AnUnreadChangeWhileTheSummaryIsReadReachesTheSummary) {
     return r.method == "GET" && r.path == "/api/conversations/unread-summary/";
   };
   UnreadSummary::instance().set(std::nullopt);
-  // The main page with the program's own summary read and refresh; what it starts besides is
-  // left out.
-  MainIncludedController::Services services = MainIncludedController::Services::defaults();
-  services.applicationTypes = [] { return QList<ApplicationType>{ApplicationType::chat}; };
-  services.applicationsNotifier = [] { return nullptr; };
-  services.ssoId = [] { return std::optional<QString>(QStringLiteral("me")); };
-  services.conversationsControllerRegistered = [] { return false; };
-  services.startWorkspace = [] {};
-  services.startChatServices = [](const std::optional<QString>&) {};
-  services.stopChatServices = [] {};
-  services.refreshPasskeyFlags = [] {};
-  services.clearPendingSignIn = [] {};
-  services.connectAgentDirectory = [] {};
-  auto page = std::make_unique<MainIncludedController>(services, nullptr);
+  auto page = summaryPage();
   ASSERT_TRUE(readArrived());
   chat->conversations[1]["unread_count"] = 2;
   chat->announceToMe("unread.changed", Json{{"conversation_id", "b"}});
@@ -271,6 +275,81 @@ TEST_F(ConversationList, AnUnreadChangeWhileTheSummaryIsReadReachesTheSummary) {
   EXPECT_EQ(UnreadSummary::instance().totalUnread(), 2);
   page.reset();
   UnreadSummary::instance().set(std::nullopt);
+}
+
+// The realtime address refuses connections while the chat service answers (a network that blocks
+// WebSockets): the unread summary, the list and a conversation's first page are read at once, not
+// after the client's time-out, while the client is still not connected. What changed while the
+// socket was down is read once the server accepts, and what the server sends from then on shows
+// once.
+TEST_F(ConversationList, WhileTheRealtimeServerRefusesTheListAPageAndTheSummaryAreReadAtOnce) {
+  chat->conversations << conversation("a", "group", "Alpha")
+                      << conversation("b", "group", "Beta", 2);
+  for (int i = 1; i <= 2; ++i)
+    chat->addMessage(QStringLiteral("a"), Json{{"sender", bob},
+                                               {"kind", "text"},
+                                               {"body", toStd(QStringLiteral("hello %1").arg(i))},
+                                               {"created_at", "2025-03-05T09:00:00.000Z"}});
+  ASSERT_NO_FATAL_FAILURE(reconnectWhileRefused());
+  const int accepted = realtime->connectionCount();
+  UnreadSummary::instance().set(std::nullopt);
+  auto page = summaryPage();
+  ASSERT_TRUE(waitUntil([] { return UnreadSummary::instance().conversations() == 1; }, 20000));
+  auto list = ConversationsController::kept();
+  ASSERT_TRUE(listed(list, {"a", "b"}));
+  auto view = openView(QStringLiteral("a"));
+  ASSERT_TRUE(
+      waitUntil([&] { return !view->isLoading() && view->chatController()->count() == 2; }, 20000));
+  EXPECT_FALSE(realtimeConnected());
+  EXPECT_EQ(realtime->connectionCount(), accepted) << "every read went out before any connection";
+
+  // While the socket is down an unread conversation is added: no event can tell.
+  chat->conversations.prepend(conversation("n", "channel", "News", 3));
+  ASSERT_TRUE(realtime->resumeListening());
+  ASSERT_TRUE(realtime->waitFor(
+      [&] {
+        return !realtime->subscribers(QStringLiteral("user:me")).isEmpty() &&
+               !realtime->subscribers(QStringLiteral("chat:a")).isEmpty();
+      },
+      20000));
+  ASSERT_TRUE(listed(list, {"n", "a", "b"}));
+  EXPECT_TRUE(waitUntil([] { return UnreadSummary::instance().conversations() == 2; }, 20000));
+
+  // Once accepted, what the server sends shows once.
+  chat->announceToMe("conversation.added", conversation("z", "group", "Zed"));
+  ASSERT_TRUE(listed(list, {"z", "n", "a", "b"}));
+  chat->postAs(bob, QStringLiteral("a"), QStringLiteral("live one"));
+  ASSERT_TRUE(waitUntil([&] { return view->chatController()->count() == 3; }, 20000));
+  settleFor(300);
+  EXPECT_EQ(ids(list->allConversations()).count(QStringLiteral("z")), 1);
+  EXPECT_EQ(texts(*view), (QStringList{"hello 1", "hello 2", "live one"}));
+  page.reset();
+  UnreadSummary::instance().set(std::nullopt);
+}
+
+// A conversation is added in the old organisation while its list is read, and the member switches
+// organisation before the page comes: the event held for the old list goes with it, and is never
+// applied to the new organisation's list.
+TEST_F(ConversationList, AnEventHeldForTheOldOrganisationIsDroppedAtTheSwitch) {
+  chat->conversations << conversation("old", "group", "Old org");
+  auto list = startList();
+  ASSERT_TRUE(listed(list, {"old"}));
+  int reads = 0;
+  chat->holdIf = [&](const RecordedRequest& r) { return isListRequest(r) && ++reads == 1; };
+  int heard = 0;
+  const Subscription counting =
+      realtimeRepository->events().listen([&](const RealtimeEvent&) { ++heard; });
+  list->refresh();
+  ASSERT_TRUE(waitUntil([&] { return chat->heldCount() == 1; }, 20000));
+  chat->announceToMe("conversation.added", conversation("held", "group", "Held"));
+  ASSERT_TRUE(waitUntil([&] { return heard == 1; }, 20000));
+  rootPersistentController().addNewEvent(EventViewModel{QStringLiteral("organizationChanged"), {}});
+  chat->conversations = {conversation("new", "group", "New org")};
+  ASSERT_TRUE(listed(list, {"new"}));
+  chat->releaseHeld();
+  settleFor(300);
+  chat->holdIf = nullptr;
+  EXPECT_EQ(ids(list->allConversations()), QStringList{"new"});
 }
 
 // The member's own status shows from the start, follows "user.status" for the member (set on

@@ -60,6 +60,18 @@ protected:
     current = Services{repository, chatClient, storage, realtimeRepository};
   }
 
+  // A realtime client for the Centrifugo test server, quick to reconnect, with that time-out; the
+  // registrations made next serve it.
+  void useRealtimeClient(Milliseconds timeout) {
+    CentrifugeConfig config = RealtimeRepository::defaultClientConfig();
+    config.timeout = timeout;
+    config.minReconnectDelay = Milliseconds(50);
+    config.maxReconnectDelay = Milliseconds(200);
+    realtimeRepository = std::make_shared<RealtimeRepository>(
+        realtime->url().toString(),
+        WebsocketModule::tokenProvider(NetworkUtil().buildDio({}, chat->baseUrl())), config);
+    current.realtime = realtimeRepository;
+  }
   void SetUp() override {
     AuthFixture::SetUp();
     chat = std::make_unique<FakeChatService>(TestCertificates::get().serverConfiguration());
@@ -72,13 +84,7 @@ protected:
 
     store = runTask(conversation_store::openStore(dir.path() + "/obx-conversation", "group.test"));
     useChatService(chat->baseUrl());
-    CentrifugeConfig config = RealtimeRepository::defaultClientConfig();
-    config.minReconnectDelay = Milliseconds(50);
-    config.maxReconnectDelay = Milliseconds(200);
-    realtimeRepository = std::make_shared<RealtimeRepository>(
-        realtime->url().toString(),
-        WebsocketModule::tokenProvider(NetworkUtil().buildDio({}, chat->baseUrl())), config);
-    current.realtime = realtimeRepository;
+    useRealtimeClient(RealtimeRepository::defaultClientConfig().timeout);
     registerOnce();
     runTask(realtimeRepository->connect(QStringLiteral("me")));
     EXPECT_TRUE(realtime->waitFor([&] {
@@ -167,6 +173,21 @@ protected:
     runTask(realtimeRepository->connect(QStringLiteral("me")));
     ASSERT_TRUE(realtime->waitFor(
         [&] { return realtime->commands(QStringLiteral("subscribe"), connection).size() == 1; }));
+  }
+  // The realtime address refuses connections from now on (the server stops listening, as behind a
+  // network that blocks WebSockets while the chat service answers), and the client starts again
+  // against it. Its time-out is longer than any test: a read that waited for it never goes out.
+  // `realtime->resumeListening()` lets the server accept again.
+  void reconnectWhileRefused() {
+    runTask(realtimeRepository->disconnect());
+    realtime->stopListening();
+    useRealtimeClient(Milliseconds(600000));
+    runTask(realtimeRepository->connect(QStringLiteral("me")));
+    ASSERT_NE(realtimeRepository->client(), nullptr);
+  }
+  bool realtimeConnected() const {
+    return realtimeRepository->client() &&
+           realtimeRepository->client()->state() == CentrifugeState::connected;
   }
   // The read held by `chat->holdIf` has arrived: while the server still holds the subscriptions
   // (it was sent before its channel was followed), or only once the server answered them.

@@ -664,32 +664,44 @@ TEST_F(View, TheTypingSignalGoesOutAtMostOnceEveryThreeSeconds) {
       waitUntil([&] { return requestCount("POST", "/api/conversations/c1/typing/") == 2; }));
 }
 
-// Changes another member makes to a shown message appear on its row.
-TEST_F(View, AnotherMembersReactionPinEditAndDeletionAppear) {
-  struct Case {
-    const char* name;
-    std::function<void(const QString& id)> act;
-    std::function<bool(const ChatRow&, const MessageEntity&)> shows;
-  };
-  const QList<Case> cases{
-      {"reaction", [&](const QString& id) { chat->reactAs(bob, id, QStringLiteral("👍"), true); },
+// Another member's changes to a shown message (a reaction, a pin, an edit, a deletion), each with
+// what its row and message then show.
+struct ChangeOfBob {
+  const char* name;
+  std::function<void(const QString& id)> act;
+  std::function<bool(const ChatRow&, const MessageEntity&)> shows;
+};
+QList<ChangeOfBob> changesOfBob(FakeChatService& chat) {
+  return {
+      {"reaction",
+       [&chat](const QString& id) {
+         chat.reactAs(ConversationViewFixture::bob, id, QStringLiteral("👍"), true);
+       },
        [](const ChatRow& row, const MessageEntity&) {
          const auto r = row.reactions();
          return r.size() == 1 && r[0].emoji == "👍" && r[0].count == 1 && !r[0].me;
        }},
-      {"pin", [&](const QString& id) { chat->pinAs(bob, id, true); },
+      {"pin", [&chat](const QString& id) { chat.pinAs(ConversationViewFixture::bob, id, true); },
        [](const ChatRow& row, const MessageEntity& m) {
          return m.pin.has_value() && row.metadata.contains(ChatRowKeys::pinned);
        }},
-      {"edit", [&](const QString& id) { chat->editAs(bob, id, QStringLiteral("edited text")); },
+      {"edit",
+       [&chat](const QString& id) {
+         chat.editAs(ConversationViewFixture::bob, id, QStringLiteral("edited text"));
+       },
        [](const ChatRow& row, const MessageEntity& m) {
          return row.text == "edited text" && m.editedAt.has_value();
        }},
-      {"deletion", [&](const QString& id) { chat->deleteAs(bob, id); },
+      {"deletion", [&chat](const QString& id) { chat.deleteAs(ConversationViewFixture::bob, id); },
        [](const ChatRow& row, const MessageEntity& m) {
-         return m.deletedAt.has_value() && row.text != "hello 1";
+         return m.deletedAt.has_value() && row.text != m.text;
        }},
   };
+}
+
+// Changes another member makes to a shown message appear on its row.
+TEST_F(View, AnotherMembersReactionPinEditAndDeletionAppear) {
+  const QList<ChangeOfBob> cases = changesOfBob(*chat);
   seed(1);
   auto view = openView();
   ASSERT_TRUE(loaded(view, 1));
@@ -701,6 +713,48 @@ TEST_F(View, AnotherMembersReactionPinEditAndDeletionAppear) {
     EXPECT_TRUE(waitUntil([&] {
       return view->chatController()->count() == 1 &&
              c.shows(view->chatController()->rows().first(), *view->findMessage(id));
+    })) << texts(*view).join('|').toStdString();
+  }
+}
+
+// Another member changes shown messages just as the first page is read: the page was built before
+// the changes, and each row shows its change once the page is in, never the page's older copy.
+TEST_F(View, ChangesHeardWhileTheFirstPageIsReadSurviveIt) {
+  const QList<ChangeOfBob> cases = changesOfBob(*chat);
+  QStringList ids;
+  for (int i = 1; i <= int(cases.size()); ++i)
+    ids << QString::fromStdString(
+        chat->addMessage(chatId, Json{{"sender", bob},
+                                      {"kind", "text"},
+                                      {"body", toStd(QStringLiteral("hello %1").arg(i))},
+                                      {"created_at", "2025-03-05T09:00:00.000Z"}})["id"]
+            .get<std::string>());
+  int heard = 0;
+  const Subscription counting =
+      realtimeRepository->events().listen([&](const RealtimeEvent&) { ++heard; });
+  chat->holdIf = [](const RecordedRequest& r) {
+    return r.method == "GET" && r.path == "/api/conversations/c1/messages/";
+  };
+  auto view = openView();
+  ASSERT_TRUE(waitUntil([&] { return chat->heldCount() == 1; }, 20000));
+  ASSERT_EQ(realtime->subscribers("chat:c1").size(), 1) << "the page went out after the channel";
+  for (int i = 0; i < int(cases.size()); ++i) cases[i].act(ids[i]);
+  ASSERT_TRUE(waitUntil([&] { return heard >= int(cases.size()); }, 20000));
+  chat->holdIf = nullptr;
+  chat->releaseHeld();
+  ASSERT_TRUE(
+      waitUntil([&] { return !view->isLoading() && view->chatController()->count() == 4; }, 20000));
+  const auto rowOf = [&](const QString& id) -> std::optional<ChatRow> {
+    for (const auto& row : view->chatController()->rows())
+      if (row.id == id) return row;
+    return std::nullopt;
+  };
+  for (int i = 0; i < int(cases.size()); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    EXPECT_TRUE(waitUntil([&] {
+      const auto row = rowOf(ids[i]);
+      const auto message = view->findMessage(ids[i]);
+      return row && message && cases[i].shows(*row, *message);
     })) << texts(*view).join('|').toStdString();
   }
 }

@@ -41,12 +41,20 @@ void LiveCalls::start() {
   const auto reconnects = l.get<StreamRealtimeReconnectedUseCase>();
   reconnects_ = reconnects->call().listen(
       [this](const RealtimeReconnected&) { detachLogged(seed(true), "reseeding live calls"); });
+  // Read while the connection was not up, the calls went out without the member's channel: once
+  // the server follows it, they are read again.
+  if (l.isRegistered<WhenSubscribedUseCase>())
+    late_ =
+        l.get<WhenSubscribedUseCase>()->late().listen([this](const RealtimeSubscribedLate& late) {
+          if (late.personal) detachLogged(seed(true), "reseeding live calls once the channel came");
+        });
   detachLogged(seed(false), "seeding live calls");
 }
 
 void LiveCalls::stop() {
   events_.cancel();
   reconnects_.cancel();
+  late_.cancel();
   ++generation_;
   endedSinceStart_.clear();
   if (!byConversation_.isEmpty()) {

@@ -62,6 +62,7 @@ private:
   QSet<QString> endedSinceStart_;
   Subscription events_;
   Subscription reconnects_;
+  Subscription late_;
   int generation_ = 0;
   int revision_ = 0;
   ServiceLocator* locator_ = nullptr;

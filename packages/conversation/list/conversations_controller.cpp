@@ -78,6 +78,13 @@ void ConversationsController::onInit() {
   if (getIt().isRegistered<StreamRealtimeEventsUseCase>())
     realtime_ = getIt().get<StreamRealtimeEventsUseCase>()->call().listen(
         [this](const RealtimeEvent& event) { catchUp_.offer(event); });
+  // A page read while the connection was not up went out without the member's channel: once the
+  // server follows it, the lists are read again, and what the channel brings waits for them.
+  if (getIt().isRegistered<WhenSubscribedUseCase>())
+    late_ = getIt().get<WhenSubscribedUseCase>()->late().listen(
+        [this](const RealtimeSubscribedLate& late) {
+          if (late.personal && !isClosed()) onResync();
+        });
   // The desktop shell's today panel follows the list of all conversations while this lives.
   const auto publish = [this] {
     TodayFeed::instance().setConversations(todayConversationsOf(all_->items(), myId()));
@@ -105,6 +112,8 @@ void ConversationsController::onClose() {
   ++generation_;
   if (resync_) resync_->dispose();
   realtime_.cancel();
+  late_.cancel();
+  catchUp_.reset();
   searchTimer_.stop();
   summaryTimer_.stop();
   BaseGetXController::onClose();

@@ -229,6 +229,7 @@ private:
   QTimer searchTimer_;
   QTimer summaryTimer_;
   Subscription realtime_;
+  Subscription late_;
   // What the member's channel brings while a list's page is read waits for the page, which would
   // otherwise put back the rows as they were before it.
   RealtimeCatchUp catchUp_{[this](const RealtimeEvent& event) { handleRealtime(event.body); }};

@@ -87,7 +87,7 @@ QCoro::Task<void> ConversationsController::fetch(ListKey key) {
   const quint64 generation = generation_;
   ConversationListModel* list = key ? ensureList(*key) : all_;
   setLoading(key, true);
-  catchUp_.hold();
+  const RealtimeCatchUp::Read held = catchUp_.hold();
   auto arrived = std::make_shared<bool>(false);
   if (list->isEmpty())
     detachLogged(showCached(key, generation, arrived), "the cached conversations");
@@ -115,7 +115,7 @@ QCoro::Task<void> ConversationsController::fetch(ListKey key) {
   // Gone, or an answer for the organisation before a switch: nothing is touched.
   if (!self) co_return;
   if (stale(generation)) {
-    catchUp_.release();
+    catchUp_.release(held);
     co_return;
   }
   *arrived = true;
@@ -134,7 +134,7 @@ QCoro::Task<void> ConversationsController::fetch(ListKey key) {
     handleResponse(page->error());
   }
   setLoading(key, false);
-  catchUp_.release();
+  catchUp_.release(held);
 }
 
 QCoro::Task<void> ConversationsController::showCached(ListKey key, quint64 generation,

@@ -119,8 +119,10 @@ void ConversationsController::onConversationRead(const QString& conversationId) 
 }
 
 void ConversationsController::onOrganizationChanged() {
-  // Answers still on their way belong to the old organisation.
+  // Answers still on their way belong to the old organisation, and so do the events held for
+  // them: they are dropped, not applied to the new organisation's lists.
   ++generation_;
+  catchUp_.reset();
   for (ConversationListModel* list : allLists()) list->clear();
   for (auto it = createdKinds_.begin(); it != createdKinds_.end();)
     if (*it != selectedKind_)

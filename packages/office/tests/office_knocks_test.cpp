@@ -298,6 +298,71 @@ INSTANTIATE_TEST_SUITE_P(Reads, OfficeKnockWhileLoadingTest, ::testing::Values(1
                                                   : std::string("AfterTheChannel");
                          });
 
+// The office opens while the realtime address refuses connections: both reads of its lobby go out
+// at once, while the client is still not connected (its time-out is longer than the test). A knock
+// made after them, while the socket is down, comes with the lobby read again once the server
+// accepts and follows the office's channel, and rings once.
+class OfficeLobbyWhileRefusedTest : public OfficeKnocksTest {
+protected:
+  OfficeLobbyWhileRefusedTest() {
+    followOfficeByHand = false;
+    realtimeConfig.timeout = Milliseconds(600000);
+    realtimeConfig.minReconnectDelay = Milliseconds(50);
+    realtimeConfig.maxReconnectDelay = Milliseconds(200);
+  }
+  void TearDown() override {
+    ControllerRegistry::instance().remove<OfficeController>(
+        QString::fromLatin1(OfficeController::tag));
+    OfficeKnocksTest::TearDown();
+  }
+};
+
+TEST_F(OfficeLobbyWhileRefusedTest, TheLobbyIsReadAtOnceAndAKnockWhileDownRingsOnceItAccepts) {
+  runTask(realtimeRepository->disconnect());
+  realtime.stopListening();
+  runTask(realtimeRepository->connect(QStringLiteral("me")));
+  const int accepted = realtime.connectionCount();
+  auto controller = ControllerRegistry::instance().put(std::make_shared<OfficeController>(&locator),
+                                                       QString::fromLatin1(OfficeController::tag));
+  ASSERT_TRUE(waitUntil([&] { return controller->hasLobby() && !controller->loading(); }, 20000));
+  EXPECT_EQ(served("GET", "/api/offices/o1/knocks/"), 2) << "read, and read again once followed";
+  ASSERT_NE(realtimeRepository->client(), nullptr);
+  EXPECT_NE(realtimeRepository->client()->state(), CentrifugeState::connected);
+  EXPECT_EQ(realtime.connectionCount(), accepted);
+  const Json knock =
+      chat.knockAs(Json{{"sso_id", "bo"}, {"display_name", "Bo Brown"}}, QStringLiteral("p1"));
+  const QString id = fromStd(knock["id"].get<std::string>());
+  settle();
+  EXPECT_FALSE(OfficeKnocks::instance().current().has_value()) << "no channel carried it";
+  ASSERT_TRUE(realtime.resumeListening());
+  ASSERT_TRUE(waitUntil([&] { return OfficeKnocks::instance().current().has_value(); }, 20000));
+  EXPECT_EQ(OfficeKnocks::instance().current()->id, id);
+  EXPECT_FALSE(realtime.subscribers(QStringLiteral("office:o1")).isEmpty());
+  settle(500);
+  EXPECT_EQ(popupsOpened, 1);
+}
+
+// The office read its lobby, a knock already waiting at the member's door, before the member's
+// knock watch began (the applications came after the office's first load): the knock rings as the
+// watch begins, not at some later reload.
+TEST_F(OfficeKnocksTest, AKnockInALobbyReadBeforeTheWatchBeganRingsWhenItBegins) {
+  OfficeKnocks::stop();
+  const Json knock =
+      chat.knockAs(Json{{"sso_id", "bo"}, {"display_name", "Bo Brown"}}, QStringLiteral("p1"));
+  const QString id = fromStd(knock["id"].get<std::string>());
+  auto controller = ControllerRegistry::instance().put(std::make_shared<OfficeController>(&locator),
+                                                       QString::fromLatin1(OfficeController::tag));
+  ASSERT_TRUE(waitUntil([&] { return controller->hasLobby() && !controller->loading(); }, 20000));
+  settle();
+  EXPECT_FALSE(OfficeKnocks::instance().current().has_value());
+  OfficeKnocks::start(QStringLiteral("me"), &locator);
+  ASSERT_TRUE(waitUntil([&] { return OfficeKnocks::instance().current().has_value(); }, 20000));
+  EXPECT_EQ(OfficeKnocks::instance().current()->id, id);
+  EXPECT_EQ(popupsOpened, 1);
+  ControllerRegistry::instance().remove<OfficeController>(
+      QString::fromLatin1(OfficeController::tag));
+}
+
 }  // namespace
 
 TEST_F(OfficeKnocksTest, TheWatcherOutlivesAnEngineThatShowedIt) {

@@ -36,7 +36,7 @@ protected:
     seedOfficeWorkspace(chat);
     linkRealtimeAsMe(chat, realtime);
     realtime.setPingInterval(0);
-    realtimeRepository = realtimeAsMe(realtime);
+    realtimeRepository = realtimeAsMe(realtime, realtimeConfig);
     auto client = NetworkUtil().buildDio(
         [](HttpClient&) { return QList<std::shared_ptr<Interceptor>>{}; }, chat.baseUrl());
     repository = std::make_shared<OfficeRepositoryImpl>(std::make_shared<OfficeApiService>(client));
@@ -100,6 +100,8 @@ protected:
     return realtime.connectionCount() > 0 && realtime.subscriptions(0).contains(channel);
   }
 
+  // The realtime client's settings (a fixture may set them in its constructor).
+  CentrifugeConfig realtimeConfig = RealtimeRepository::defaultClientConfig();
   ManualClock clock;
   CentrifugoTestServer realtime{TestCertificates::get().serverConfiguration()};
   FakeChatService chat{TestCertificates::get().serverConfiguration()};

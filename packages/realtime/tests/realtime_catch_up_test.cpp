@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace {
 
 RealtimeEvent numbered(int n) { return RealtimeEvent{Json{{"n", n}}}; }
@@ -24,41 +26,60 @@ TEST(RealtimeCatchUp, EventsOfAReadWaitForItsAnswerAndGoOutOnceInTheirOrder) {
   RealtimeCatchUp catchUp([&](const RealtimeEvent& e) { delivered.push_back(e); });
   catchUp.offer(numbered(1));  // no read: at once
   EXPECT_EQ(numbers(delivered), std::vector<int>{1});
-  catchUp.hold();
-  catchUp.hold();  // a second read overlaps the first
+  const auto first = catchUp.hold();
+  const auto second = catchUp.hold();  // a second read overlaps the first
   catchUp.offer(numbered(2));
   catchUp.offer(numbered(3));
-  catchUp.release();
+  catchUp.release(first);
   EXPECT_EQ(numbers(delivered), std::vector<int>{1}) << "one read still runs";
-  catchUp.release();
+  catchUp.release(second);
   EXPECT_EQ(numbers(delivered), (std::vector<int>{1, 2, 3}));
-  catchUp.release();  // a release too many changes nothing
+  catchUp.release(second);  // a release too many changes nothing
   catchUp.offer(numbered(4));
   EXPECT_EQ(numbers(delivered), (std::vector<int>{1, 2, 3, 4}));
   // A reset forgets the read and what it kept.
-  catchUp.hold();
+  const auto forgotten = catchUp.hold();
   catchUp.offer(numbered(5));
   catchUp.reset();
-  catchUp.release();
+  catchUp.release(forgotten);
   catchUp.offer(numbered(6));
   EXPECT_EQ(numbers(delivered), (std::vector<int>{1, 2, 3, 4, 6}));
+}
+
+// The follower turned to another organisation while a read of the old one ran: the old read's
+// late release does not hand over what the new read keeps.
+TEST(RealtimeCatchUp, AReadBegunBeforeAResetEndsNoLaterRead) {
+  std::vector<RealtimeEvent> delivered;
+  RealtimeCatchUp catchUp([&](const RealtimeEvent& e) { delivered.push_back(e); });
+  const auto old = catchUp.hold();
+  catchUp.offer(numbered(1));
+  catchUp.reset();
+  const auto fresh = catchUp.hold();
+  catchUp.offer(numbered(2));
+  catchUp.release(old);
+  EXPECT_TRUE(delivered.empty()) << "the new read still runs";
+  EXPECT_TRUE(catchUp.holding());
+  catchUp.release(fresh);
+  EXPECT_EQ(numbers(delivered), std::vector<int>{2}) << "what was held for the old one is gone";
 }
 
 TEST(RealtimeCatchUp, AReadStartedByAHandedOverEventKeepsTheRest) {
   std::vector<RealtimeEvent> delivered;
   RealtimeCatchUp* self = nullptr;
+  std::optional<RealtimeCatchUp::Read> again;
   RealtimeCatchUp catchUp([&](const RealtimeEvent& e) {
     delivered.push_back(e);
-    if (e.body.value("n", 0) == 1) self->hold();  // the event makes its follower read again
+    if (e.body.value("n", 0) == 1) again = self->hold();  // the event makes its follower read again
   });
   self = &catchUp;
-  catchUp.hold();
+  const auto read = catchUp.hold();
   for (int n : {1, 2, 3}) catchUp.offer(numbered(n));
-  catchUp.release();
+  catchUp.release(read);
   EXPECT_EQ(numbers(delivered), std::vector<int>{1});
   EXPECT_TRUE(catchUp.holding());
   catchUp.offer(numbered(4));
-  catchUp.release();
+  ASSERT_TRUE(again.has_value());
+  catchUp.release(*again);
   EXPECT_EQ(numbers(delivered), (std::vector<int>{1, 2, 3, 4}));
 }
 
@@ -70,6 +91,9 @@ protected:
     });
     server.setPingInterval(0);
     CentrifugeConfig config = RealtimeRepository::defaultClientConfig();
+    // Far longer than any test here: a wait that ended only with the client's time-out would
+    // never end in one.
+    config.timeout = Milliseconds(600000);
     config.minReconnectDelay = Milliseconds(20);
     config.maxReconnectDelay = Milliseconds(100);
     repo = std::make_shared<RealtimeRepository>(
@@ -116,6 +140,97 @@ TEST_F(RealtimeSubscribedWaitTest, EndsWhenTheServerHasSubscribedTheChannel) {
   // A channel nobody holds, or one already subscribed, is not waited for.
   runTask(WhenSubscribedUseCase(repo).office(QStringLiteral("o1")), 500);
   runTask(WhenSubscribedUseCase(repo).conversation(QStringLiteral("nobody")), 500);
+}
+
+// The realtime address refuses connections while every HTTP service answers (a network that
+// blocks WebSockets): a read does not wait for a channel that is not coming. Once the server
+// accepts, each channel a read went out without is reported once, and what the server publishes
+// from then on arrives once.
+TEST_F(RealtimeSubscribedWaitTest, AReadGoesAtOnceWhileTheServerRefusesAndItsChannelIsOwed) {
+  std::vector<RealtimeSubscribedLate> late;
+  const Subscription lateListener =
+      repo->subscribedLate().listen([&](const RealtimeSubscribedLate& l) { late.push_back(l); });
+  std::vector<RealtimeEvent> events;
+  const Subscription eventListener =
+      repo->events().listen([&](const RealtimeEvent& e) { events.push_back(e); });
+  int errors = 0;
+  // Before any member is connected: the personal channel is owed to whichever comes.
+  runTask(WhenSubscribedUseCase(repo).personal(), 5000);
+  server.stopListening();
+  runTask(repo->connect(QStringLiteral("u1")));
+  ASSERT_NE(repo->client(), nullptr);
+  const Subscription errorListener =
+      repo->client()->error().listen([&](const CentrifugeErrorEvent&) { ++errors; });
+  ASSERT_TRUE(waitUntil([&] { return errors >= 1; })) << "the refused attempt is reported";
+  repo->subscribeChannel(QStringLiteral("office:o1"));
+  repo->subscribeChatChannel(QStringLiteral("c1"));
+  WhenSubscribedUseCase subscribed(repo);
+  bool done = false;
+  auto reads = [](WhenSubscribedUseCase use, bool* done) -> QCoro::Task<void> {
+    co_await use.personal();
+    co_await use.office(QStringLiteral("o1"));
+    co_await use.conversation(QStringLiteral("c1"));
+    *done = true;
+  };
+  auto waiting = reads(subscribed, &done);
+  ASSERT_TRUE(waitUntil([&] { return done; }, 20000));
+  EXPECT_NE(repo->client()->state(), CentrifugeState::connected);
+  EXPECT_EQ(server.connectionCount(), 0);
+  runTask(std::move(waiting));
+  EXPECT_TRUE(late.empty());
+
+  ASSERT_TRUE(server.resumeListening());
+  ASSERT_TRUE(server.waitFor(
+      [&] {
+        return server.subscribers("user:u1").size() == 1 &&
+               server.subscribers("office:o1").size() == 1 &&
+               server.subscribers("chat:c1").size() == 1;
+      },
+      20000));
+  ASSERT_TRUE(waitUntil([&] { return late.size() == 3; }));
+  std::set<QString> channels;
+  for (const auto& l : late) {
+    channels.insert(l.channel);
+    EXPECT_EQ(l.personal, l.channel == "user:u1") << l.channel.toStdString();
+  }
+  EXPECT_EQ(channels, (std::set<QString>{"user:u1", "office:o1", "chat:c1"}));
+  server.publish(QStringLiteral("office:o1"), Json{{"n", 7}});
+  ASSERT_TRUE(waitUntil([&] { return events.size() == 1; }));
+  EXPECT_EQ(events.front().body.value("n", 0), 7);
+  // Subscribed now: no wait, nothing owed, nothing reported again.
+  runTask(subscribed.office(QStringLiteral("o1")), 5000);
+  waitUntil([] { return false; }, 200);
+  EXPECT_EQ(late.size(), 3u);
+  EXPECT_EQ(events.size(), 1u);
+}
+
+// Connected, with the server slow to answer a subscription, the wait ends when the connection is
+// lost: the read goes ahead, and the channel is reported when the next connection subscribes it.
+TEST_F(RealtimeSubscribedWaitTest, ALostConnectionEndsTheWaitAndTheChannelComesLate) {
+  std::vector<RealtimeSubscribedLate> late;
+  const Subscription lateListener =
+      repo->subscribedLate().listen([&](const RealtimeSubscribedLate& l) { late.push_back(l); });
+  runTask(repo->connect(QStringLiteral("u1")));
+  ASSERT_TRUE(server.waitFor([&] { return server.subscribers("user:u1").size() == 1; }));
+  server.setSubscriptionsHeld(true);
+  repo->subscribeChannel(QStringLiteral("office:o1"));
+  ASSERT_TRUE(
+      server.waitFor([&] { return server.commands(QStringLiteral("subscribe")).size() == 2; }));
+  bool done = false;
+  auto wait = [](std::shared_ptr<RealtimeRepository> r, bool* done) -> QCoro::Task<void> {
+    co_await WhenSubscribedUseCase(r).office(QStringLiteral("o1"));
+    *done = true;
+  };
+  auto waiting = wait(repo, &done);
+  EXPECT_FALSE(done);
+  server.closeConnection(0, 3001, QStringLiteral("shutdown"));
+  ASSERT_TRUE(waitUntil([&] { return done; }, 20000)) << "the subscription is still held";
+  runTask(std::move(waiting));
+  server.setSubscriptionsHeld(false);
+  ASSERT_TRUE(server.waitFor([&] { return server.subscribers("office:o1").size() == 1; }, 20000));
+  ASSERT_TRUE(waitUntil([&] { return !late.empty(); }));
+  EXPECT_EQ(late.front().channel, "office:o1");
+  EXPECT_FALSE(late.front().personal);
 }
 
 }  // namespace

@@ -22,7 +22,8 @@ namespace {
 // Holds the use case for as long as its call runs.
 QCoro::Task<Either<UnreadSummaryEntity>> fetchUnreadSummary() {
   // Read once the server follows the member's channel: an unread change made between the two then
-  // comes on the channel and reads the summary again.
+  // comes on the channel and reads the summary again. While the connection is not up the read goes
+  // at once, and the summary is read again when the channel comes (`listenUnreadChanges`).
   if (getIt().isRegistered<WhenSubscribedUseCase>()) {
     const auto subscribed = getIt().get<WhenSubscribedUseCase>();
     co_await subscribed->personal();
@@ -386,6 +387,7 @@ void MainIncludedController::startChat() {
 
 void MainIncludedController::stopChat() {
   realtime_.cancel();
+  late_.cancel();
   debounce_.stop();
   if (services_.stopChatServices) services_.stopChatServices();
 }
@@ -406,6 +408,13 @@ void MainIncludedController::listenUnreadChanges() {
     if (!services_.isUnreadEvent(event.body)) return;
     debounce_.start(unreadDebounceMs);
   });
+  late_.cancel();
+  if (getIt().isRegistered<WhenSubscribedUseCase>())
+    late_ = getIt().get<WhenSubscribedUseCase>()->late().listen(
+        [this](const RealtimeSubscribedLate& late) {
+          if (late.personal && !services_.conversationsControllerRegistered())
+            debounce_.start(unreadDebounceMs);
+        });
 }
 
 #include "moc_main_included_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -201,6 +201,7 @@ private:
   bool agents_ = false;
   QTimer debounce_;
   Subscription realtime_;
+  Subscription late_;  // the member's channel came after the summary was read without it
   Subscription bus_;
   QMetaObject::Connection appsConnection_;
 };

@@ -55,15 +55,7 @@ TEST_F(AttachmentRoadTest, PastedFilesAreUploadedAndTheMessageWithThemAppears) {
                            QStringLiteral("/messages/");
   ASSERT_TRUE(waitUntil([&] { return served(QStringLiteral("GET"), chatPath); }, kPatienceMs))
       << context();
-  ASSERT_TRUE(sandbox->realtime().waitFor(
-      [&] {
-        return !sandbox->realtime()
-                    .subscribers(QStringLiteral("chat:") +
-                                 QLatin1String(Sandbox::kGroupConversation))
-                    .isEmpty();
-      },
-      kPatienceMs))
-      << context();
+  ASSERT_TRUE(followsConversation(Sandbox::kGroupConversation)) << context();
 
   // A file manager copied the two files; the member pastes them into the composer.
   ClipboardOwner clipboard(besideThisProgram(TARVO_CLIPBOARD_HELPER), desktop->display());

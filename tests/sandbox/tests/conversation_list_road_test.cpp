@@ -8,6 +8,8 @@
 #include "support/fake_agents_service.h"
 #include "support/fake_chat_service.h"
 
+#include <iostream>
+
 namespace {
 
 const QString kListItem = QStringLiteral("list item");
@@ -68,15 +70,7 @@ TEST_F(ConversationListRoadTest, TheListShowsUnreadBadgesAndASentMessageBecomesT
 
   // The service announces the member's own message on the chat's channel; the open view hands it
   // to the list. Sent before the view holds the channel, the announcement would reach nobody.
-  ASSERT_TRUE(sandbox->realtime().waitFor(
-      [&] {
-        return !sandbox->realtime()
-                    .subscribers(QStringLiteral("chat:") +
-                                 QLatin1String(Sandbox::kGroupConversation))
-                    .isEmpty();
-      },
-      kPatienceMs))
-      << context();
+  ASSERT_TRUE(followsConversation(Sandbox::kGroupConversation)) << context();
 
   // Typing into the composer and sending.
   ASSERT_TRUE(sendFromComposer(kSentText)) << context();
@@ -97,6 +91,48 @@ TEST_F(ConversationListRoadTest, TheListShowsUnreadBadgesAndASentMessageBecomesT
       << context();
   EXPECT_TRUE(chatStored(Sandbox::kGroupConversation, kSentText)) << context();
   desktop->saveScreenshot(QStringLiteral("list-4-sent"));
+}
+
+// The realtime address refuses connections while every HTTP service answers (a network that
+// blocks WebSockets): the list shows, and a pressed conversation opens with its messages, while
+// the program's realtime client is still not connected. Once the server accepts, what B posts
+// shows once. The times from the press to the page's request and to its rows are logged.
+TEST_F(ConversationListRoadTest, WithTheRealtimeAddressRefusingAConversationOpensWithItsMessages) {
+  sandbox->realtime().stopListening();
+  ASSERT_NO_FATAL_FAILURE(openChatAsA(QStringLiteral("refused-1-")));
+  const auto design = tree->waitFor(kListItem, QStringLiteral("Design review, 1"), kPatienceMs);
+  ASSERT_TRUE(design) << context();
+  const QString pagePath = QStringLiteral("/api/conversations/conv-design/messages/");
+  QDateTime asked;
+  const QMetaObject::Connection served =
+      QObject::connect(sandbox.get(), &Sandbox::requestServed, [&](const QString& line) {
+        if (asked.isNull() && line == QStringLiteral("chat GET ") + pagePath)
+          asked = QDateTime::currentDateTimeUtc();
+      });
+  const QDateTime pressed = QDateTime::currentDateTimeUtc();
+  ASSERT_TRUE(desktop->click(design->centre()));
+  ASSERT_TRUE(tree->waitFor(kListItem, QStringLiteral("Feedback by Friday?"), kPatienceMs))
+      << context();
+  const QDateTime shown = QDateTime::currentDateTimeUtc();
+  QObject::disconnect(served);
+  ASSERT_FALSE(asked.isNull()) << context();
+  EXPECT_EQ(sandbox->realtime().connectionCount(), 0)
+      << "the page came while the realtime address still refused\n"
+      << context();
+  std::cout << "realtime refused: pressed " << pressed.toString(Qt::ISODateWithMs).toStdString()
+            << ", page asked " << asked.toString(Qt::ISODateWithMs).toStdString() << " (+"
+            << pressed.msecsTo(asked) << " ms), rows seen "
+            << shown.toString(Qt::ISODateWithMs).toStdString() << " (+" << pressed.msecsTo(shown)
+            << " ms)" << std::endl;
+  desktop->saveScreenshot(QStringLiteral("refused-2-opened"));
+
+  ASSERT_TRUE(sandbox->realtime().resumeListening());
+  ASSERT_TRUE(followsConversation(Sandbox::kGroupConversation)) << context();
+  const QString live = QStringLiteral("Back online, the mock-ups are final.");
+  ASSERT_TRUE(sandbox->postAsB(QLatin1String(Sandbox::kGroupConversation), live).has_value());
+  ASSERT_TRUE(tree->waitFor(kListItem, live, kPatienceMs)) << context();
+  EXPECT_EQ(tree->findAll(kListItem, live).size(), 1u) << context();
+  desktop->saveScreenshot(QStringLiteral("refused-3-live"));
 }
 
 }  // namespace

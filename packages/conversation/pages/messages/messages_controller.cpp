@@ -291,6 +291,13 @@ void MessagesController::onInit() {
   if (getIt().isRegistered<StreamRealtimeReconnectedUseCase>())
     resync_ = std::make_unique<RealtimeResync>(
         [this] { onResync(); }, useCase<StreamRealtimeReconnectedUseCase>()->call(), resyncClock());
+  if (getIt().isRegistered<WhenSubscribedUseCase>())
+    late_ =
+        useCase<WhenSubscribedUseCase>()->late().listen([this](const RealtimeSubscribedLate& late) {
+          if (!conversationId_.isEmpty() &&
+              late.channel == QStringLiteral("chat:") + conversationId_)
+            onChannelLate();
+        });
 }
 
 void MessagesController::onClose() {
@@ -298,6 +305,9 @@ void MessagesController::onClose() {
   if (!threadSeq_ && openConversationId == conversationId_) openConversationId.reset();
   if (resync_) resync_->dispose();
   realtime_.cancel();
+  late_.cancel();
+  catchUp_.reset();
+  readAgain_ = false;
   conversationWatch_.cancel();
   watchedConversationId_.reset();
   typing_->clear();
@@ -332,6 +342,21 @@ void MessagesController::onResync() {
   detachLogged(reloadLatest(), "re-fetching the newest messages");
 }
 
+void MessagesController::onChannelLate() {
+  if (isClosed()) return;
+  // The first page on its way went out without the channel as well: the newest page follows it,
+  // so that its answer, not the older one, is what stays.
+  if (isLoading_) {
+    readAgain_ = true;
+    return;
+  }
+  if (threadSeq_) {
+    detachLogged(initThread(conversationId_, *threadSeq_, true), "re-fetching the thread");
+    return;
+  }
+  detachLogged(reloadLatest(), "re-fetching the newest messages once the channel came");
+}
+
 // ---- Loading ----
 
 void MessagesController::open(const QString& conversationId, const QVariant& focusSeq,
@@ -363,6 +388,9 @@ QCoro::Task<void> MessagesController::initMessages(QString id, std::optional<qin
     mentionComposer_->reset();
     replyingTo_.reset();
     edits_.end();
+    // What was heard for the last conversation while its page was read is not this one's.
+    catchUp_.reset();
+    readAgain_ = false;
     emit composerModeChanged();
   }
   conversationId_ = id;
@@ -372,6 +400,8 @@ QCoro::Task<void> MessagesController::initMessages(QString id, std::optional<qin
   emit conversationChanged();
   clearNotifications();
   listenRealtime();
+  // Held before the channel is asked for: what it brings from then on waits for the page.
+  const RealtimeCatchUp::Read held = catchUp_.hold();
   if (getIt().isRegistered<SubscribeConversationUseCase>()) {
     useCase<SubscribeConversationUseCase>()->call(id);
     subscribedChannel_ = true;
@@ -383,11 +413,13 @@ QCoro::Task<void> MessagesController::initMessages(QString id, std::optional<qin
   if (messages_.isEmpty()) detachLogged(showCachedMessages(id, firstPageArrived), "cached rows");
 
   QPointer<MessagesController> self(this);
-  // The page is asked for once the server follows the conversation's channel: a message posted
-  // between the two is then on the channel, and the page's merge keeps it once.
+  // The page is asked for once the server follows the conversation's channel (when the
+  // connection is up; else at once, and again when the channel comes): what is posted, edited,
+  // deleted, reacted to or pinned between the two is then on the channel, held until the page is
+  // shown and applied after it once.
   if (getIt().isRegistered<WhenSubscribedUseCase>()) {
     co_await useCase<WhenSubscribedUseCase>()->conversation(id);
-    if (!self) co_return;
+    if (!self || isClosed()) co_return;
   }
   auto getMessages = useCase<GetMessagesUseCase>();
   GetMessagesUseCaseParams params{id, 50, std::nullopt};
@@ -395,13 +427,18 @@ QCoro::Task<void> MessagesController::initMessages(QString id, std::optional<qin
   const Either<MessagesPageEntity> page = co_await std::move(pending);
   if (!self || isClosed()) co_return;
   *firstPageArrived = true;
-  if (conversationId_ != id) co_return;
+  if (conversationId_ != id) {
+    catchUp_.release(held);
+    co_return;
+  }
   if (page) {
     mergeFirstPage(*page);
   } else {
     handleResponse(page.error());
   }
   setLoading(false);
+  catchUp_.release(held);
+  if (std::exchange(readAgain_, false)) detachLogged(reloadLatest(), "the newest messages");
   // A requested message is looked for in what is loaded, also after a failed page.
   if (focusSeq) co_await focusMessage(*focusSeq);
 }
@@ -518,13 +555,15 @@ QCoro::Task<void> MessagesController::loadOlderMessages() {
 QCoro::Task<void> MessagesController::reloadLatest() {
   const QString id = conversationId_;
   QPointer<MessagesController> self(this);
+  const RealtimeCatchUp::Read held = catchUp_.hold();
   auto getMessages = useCase<GetMessagesUseCase>();
   GetMessagesUseCaseParams params{id, 50, std::nullopt};
   auto pending = getMessages->call(params);
   const Either<MessagesPageEntity> page = co_await std::move(pending);
-  if (!self || isClosed() || conversationId_ != id) co_return;
-  if (page) mergeLatest(*page);
-  loadConversation(id);
+  if (!self || isClosed()) co_return;
+  if (conversationId_ == id && page) mergeLatest(*page);
+  catchUp_.release(held);
+  if (conversationId_ == id) loadConversation(id);
 }
 
 void MessagesController::mergeLatest(const MessagesPageEntity& page) {

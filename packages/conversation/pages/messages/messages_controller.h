@@ -35,6 +35,7 @@
 #include "conversation/voice/voice_player.h"
 #include "conversation/voice/voice_recorder.h"
 #include "conversation_domain/usecases/conversation_usecases.h"
+#include "realtime/realtime_catch_up.h"
 #include "ui_kit/controllers/base/base_getx_controller.h"
 #include "ui_kit/view/view_models/current_user_model.h"
 
@@ -473,6 +474,9 @@ private:
   void markRead(std::optional<qint64> seq);
   QCoro::Task<void> reportRead(QString conversationId, qint64 seq);
   void onResync();
+  static bool isNewMessageEvent(const Json& body);
+  // The conversation's channel was subscribed after its page was read without it.
+  void onChannelLate();
   void setLoading(bool loading);
   QCoro::Task<bool> scrollToCenter(QString rowId, int durationMs, QString conversationId);
   // The thread view and post replies (messages_thread.cpp).
@@ -553,6 +557,15 @@ private:
   ReadMarks reads_;
   PostReplies replies_;
   Subscription realtime_;
+  // What the realtime stream brings while a page of the conversation is read waits for the
+  // page's answer, and is applied after it: a live edit, deletion, reaction or pin is not undone
+  // by the page's older copy. A new message shows at once: the page's merge keeps it by its id.
+  RealtimeCatchUp catchUp_{
+      [this](const RealtimeEvent& event) { handleRealtime(event.body); },
+      [](const RealtimeEvent& event) { return isNewMessageEvent(event.body); }};
+  // The conversation's channel came after its first page went out without it.
+  Subscription late_;
+  bool readAgain_ = false;  // it came while the first page was read: the newest page after it
   Subscription conversationWatch_;
   std::optional<QString> watchedConversationId_;
   TypingSignalPacer typingPacer_{typingSignalSpacingMs};

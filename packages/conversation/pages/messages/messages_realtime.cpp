@@ -16,7 +16,11 @@ void MessagesController::listenRealtime() {
   realtime_.cancel();
   if (!getIt().isRegistered<StreamRealtimeEventsUseCase>()) return;
   realtime_ = getIt().get<StreamRealtimeEventsUseCase>()->call().listen(
-      [this](const RealtimeEvent& event) { handleRealtime(event.body); });
+      [this](const RealtimeEvent& event) { catchUp_.offer(event); });
+}
+
+bool MessagesController::isNewMessageEvent(const Json& body) {
+  return getIt().get<ParseRealtimeMessageUseCase>()->call(body).has_value();
 }
 
 void MessagesController::handleRealtime(const Json& body) {
