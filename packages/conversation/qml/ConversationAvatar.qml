@@ -31,10 +31,11 @@ Item {
             anchors.centerIn: parent; width: avatar.size / 2; height: width
             name: avatar.kind === "channel" ? "channelMegaphone" : "twoPeople"; color: Theme.textOnAccent
         }
-        CustomNetworkImage {
-            visible: avatar.kind === "group" && (avatar.row.imageUrl || "").length > 0
+        // The group's photo cut to the square, which shows while it loads or when it cannot be.
+        Loader {
+            active: avatar.kind === "group" && (avatar.row.imageUrl || "").length > 0
             anchors.fill: parent
-            imageUrl: visible ? avatar.row.imageUrl : ""
+            sourceComponent: RoundPhoto { objectName: "groupAvatarPhoto"; radius: width * 0.3; address: avatar.row.imageUrl }
         }
     }
     Rectangle {

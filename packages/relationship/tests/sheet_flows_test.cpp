@@ -1,6 +1,7 @@
 // The relationship sheets driven offscreen as a member would, against the fake relationship
 // service over TLS: the sheet router's table, the set-intent sheet's next-week reminder, marking as
 // contacted two weeks ago, and the relationship page's groups and notes.
+#include "common/domain_resources/member_lifetime.h"
 #include "desktop/app_router.h"
 #include "desktop/url_launcher_utils.h"
 #include "localization/translations.h"
@@ -39,6 +40,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUrlQuery>
 
 #include "support/async.h"
@@ -1426,6 +1428,39 @@ TEST_F(SheetFlows, ACallEndingWithTheDialledNumberLogsACall) {
   EXPECT_EQ(calls().last().json().value("contact", Json()), 101);
   EXPECT_EQ(calls().last().json().value("interaction_type", Json()), "call");
 
+  UrlLauncherUtils::setLauncher(nullptr);
+  CallTracking::setSource(nullptr);
+}
+
+// The member signs out while a call they dialled is still going: its end logs nothing, and makes
+// no controller of the network for whoever signs in next.
+TEST_F(SheetFlows, ACallEndingAfterTheMembersEndLogsNothingForTheNext) {
+  auto dialler = std::make_shared<DialRecorder>();
+  UrlLauncherUtils::setLauncher(dialler);
+  auto phone = std::make_shared<PhoneCallStateSource>();
+  CallTracking::setSource(phone);
+  const auto calls = [&] { return sent("POST", "/interactions/"); };
+  const auto before = calls().size();
+  MethodUtils menu;
+  menu.run(int(MenuItemType::call), 101, "+40711111111", {}, {}, nullptr);
+  ASSERT_EQ(dialler->dialled.size(), 1);
+
+  const QList<App> apps = world->session->apps();
+  MemberLifetime::instance().end(MemberEnd::signOut);
+  ASSERT_FALSE(ControllerRegistry::instance().find<RemindersController>());
+  emit phone->callEnded("+40711111111");
+  // What the end of the call would have done runs on the next pass of the event loop, before
+  // this test's own turn.
+  bool turned = false;
+  QTimer::singleShot(0, [&turned] { turned = true; });
+  ASSERT_TRUE(waitUntil([&] { return turned; }));
+  EXPECT_FALSE(ControllerRegistry::instance().find<RemindersController>())
+      << "the call made a controller after the member's end";
+  EXPECT_EQ(calls().size(), before);
+
+  // The next member.
+  world->session->setApps(apps);
+  networking::RootBinding::dependencies();
   UrlLauncherUtils::setLauncher(nullptr);
   CallTracking::setSource(nullptr);
 }
