@@ -59,6 +59,16 @@ Item {
     // The list places a row again once the rows have stopped moving (ChatWidget.rowMoved).
     height: column.height + chat.layoutNudge
     onYChanged: chat.rowMoved()
+    // A deleted row fades out by itself: the list gives up its own fade when it lays its rows
+    // out again meanwhile, and would leave the row drawn over its neighbour.
+    // Gone, it takes no presses; refilled with another message, it shows and takes them again.
+    ListView.onRemove: leaving.restart()
+    ListView.onReused: {
+        leaving.stop()
+        opacity = 1
+        enabled = true
+    }
+    NumberAnimation { id: leaving; target: d; property: "opacity"; to: 0; duration: 250; onFinished: d.enabled = false }
     z: hover.shown ? 10 : 0
     // The list reuses rows for other messages as it scrolls: a new message starts with no swipe
     // and no toolbar.

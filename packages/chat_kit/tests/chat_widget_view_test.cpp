@@ -416,9 +416,14 @@ TEST_F(ChatWidgetView, RowsComingFasterThanTheListMovesThemEndEachInItsPlace) {
   ASSERT_TRUE(model->remove("fast3"));
   QMetaObject::invokeMethod(list, "forceLayout");
   ASSERT_NO_FATAL_FAILURE(growWhileMoving(4));
-  EXPECT_TRUE(waitUntil([&] { return misplaced() < 0; }, 3000))
-      << "after the deletion, row " << misplaced() << " (newest first) is off by "
-      << offBy(misplaced()) << " px";
+  // The deleted row is drawn no more.
+  const auto deletedShown = [&] {
+    const QQuickItem* gone = view->item("row_fast3");
+    return gone && gone->isVisible() && gone->opacity() > 0;
+  };
+  EXPECT_TRUE(waitUntil([&] { return misplaced() < 0 && !deletedShown(); }, 3000))
+      << (deletedShown() ? "the deleted row is still drawn; " : "") << "after the deletion, row "
+      << misplaced() << " (newest first) is off by " << offBy(misplaced()) << " px";
   view->snapshot("chat-fast-rows-deletion");
   EXPECT_TRUE(view->warnings().isEmpty()) << view->warnings().join('\n').toStdString();
 }
