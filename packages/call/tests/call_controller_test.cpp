@@ -28,7 +28,19 @@ const livekit::TrackInfo* serverTrack(const LiveKitTestServer& room, const QStri
   return nullptr;
 }
 
-class CallController : public CallFixture {};
+class CallController : public CallFixture {
+protected:
+  // An answer that admits this device to a live call's room with `key`, sharing its characters.
+  CallSessionEntity sessionWithKey(const QString& callId, const QString& key) {
+    CallEntity call;
+    call.id = callId;
+    call.conversationId = QStringLiteral("c1");
+    call.status = CallStatus::active;
+    return CallSessionEntity(
+        call,
+        CallLiveKitEntity(room.url(), room.token(call.id, identity, QStringLiteral("Me")), key));
+  }
+};
 
 QCoro::Task<Either<CallSessionEntity>> answerWith(CallSessionEntity session) { co_return session; }
 // The member gives the call up while the service's answer is on its way.
@@ -731,13 +743,7 @@ TEST_F(CallController, TheCameraIsCappedAsAnnouncedAndTheMicrophoneAllowsRedunda
 TEST_F(CallController, TheCallsKeyIsWipedFromTheAnswerAndLeavesTheBridgeWhenTheCallEnds) {
   QString key = QString::fromLatin1("the key of this one call");
   const QByteArray keyBytes(key.toLatin1().constData(), key.size());  // a copy of its own
-  CallEntity call;
-  call.id = QStringLiteral("c-key");
-  call.conversationId = QStringLiteral("c1");
-  call.status = CallStatus::active;
-  const CallSessionEntity session(
-      call,
-      CallLiveKitEntity(room.url(), room.token(call.id, identity, QStringLiteral("Me")), key));
+  const CallSessionEntity session = sessionWithKey(QStringLiteral("c-key"), key);
   auto c = makeController();
   ASSERT_TRUE(runTask(
       c->connectTo([session](bool) { return answerWith(session); }, {}, "Team", false), 30000));
@@ -765,13 +771,7 @@ TEST_F(CallController, TheCallsKeyIsWipedFromTheAnswerAndLeavesTheBridgeWhenTheC
 TEST_F(CallController, AConnectGivenUpBeforeItsEncryptionWipesTheCallsKey) {
   QString key = QString::fromLatin1("the key of a call given up");
   const qsizetype length = key.size();
-  CallEntity call;
-  call.id = QStringLiteral("c-gone");
-  call.conversationId = QStringLiteral("c1");
-  call.status = CallStatus::active;
-  const CallSessionEntity session(
-      call,
-      CallLiveKitEntity(room.url(), room.token(call.id, identity, QStringLiteral("Me")), key));
+  const CallSessionEntity session = sessionWithKey(QStringLiteral("c-gone"), key);
   auto c = makeController();
   EXPECT_FALSE(
       runTask(c->connectTo([c = c.get(), session](bool) { return abandonThenAnswer(c, session); },

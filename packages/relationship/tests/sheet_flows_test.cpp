@@ -1405,19 +1405,35 @@ public:
   QList<QUrl> dialled;
 };
 
+// The contact menu's call, dialled through a recorder, on a phone line the test reports calls of.
+class DialledCalls : public SheetFlows {
+protected:
+  void SetUp() override {
+    SheetFlows::SetUp();
+    UrlLauncherUtils::setLauncher(dialler);
+    CallTracking::setSource(phone);
+  }
+  void TearDown() override {
+    UrlLauncherUtils::setLauncher(nullptr);
+    CallTracking::setSource(nullptr);
+    SheetFlows::TearDown();
+  }
+  QList<RecordedRequest> calls() const { return sent("POST", "/interactions/"); }
+  // The member calls contact 101 from the contact menu.
+  void callAnn() {
+    MethodUtils menu;
+    menu.run(int(MenuItemType::call), 101, "+40711111111", {}, {}, nullptr);
+    ASSERT_EQ(dialler->dialled.size(), 1);
+  }
+  std::shared_ptr<DialRecorder> dialler = std::make_shared<DialRecorder>();
+  std::shared_ptr<PhoneCallStateSource> phone = std::make_shared<PhoneCallStateSource>();
+};
+
 // A call from the contact menu dials the number and, when a call with exactly that number ends,
 // logs a call with the contact; the end of other calls logs nothing.
-TEST_F(SheetFlows, ACallEndingWithTheDialledNumberLogsACall) {
-  auto dialler = std::make_shared<DialRecorder>();
-  UrlLauncherUtils::setLauncher(dialler);
-  auto phone = std::make_shared<PhoneCallStateSource>();
-  CallTracking::setSource(phone);
-  const auto calls = [&] { return sent("POST", "/interactions/"); };
+TEST_F(DialledCalls, ACallEndingWithTheDialledNumberLogsACall) {
   const auto before = calls().size();
-
-  MethodUtils menu;
-  menu.run(int(MenuItemType::call), 101, "+40711111111", {}, {}, nullptr);
-  ASSERT_EQ(dialler->dialled.size(), 1);
+  ASSERT_NO_FATAL_FAILURE(callAnn());
   EXPECT_EQ(dialler->dialled[0].scheme(), "tel");
   emit phone->callEnded("+40 711 111 111");  // not the same text
   emit phone->callEnded("+40722222222");
@@ -1427,23 +1443,13 @@ TEST_F(SheetFlows, ACallEndingWithTheDialledNumberLogsACall) {
   ASSERT_TRUE(waitUntil([&] { return calls().size() == before + 1; }));
   EXPECT_EQ(calls().last().json().value("contact", Json()), 101);
   EXPECT_EQ(calls().last().json().value("interaction_type", Json()), "call");
-
-  UrlLauncherUtils::setLauncher(nullptr);
-  CallTracking::setSource(nullptr);
 }
 
 // The member signs out while a call they dialled is still going: its end logs nothing, and makes
 // no controller of the network for whoever signs in next.
-TEST_F(SheetFlows, ACallEndingAfterTheMembersEndLogsNothingForTheNext) {
-  auto dialler = std::make_shared<DialRecorder>();
-  UrlLauncherUtils::setLauncher(dialler);
-  auto phone = std::make_shared<PhoneCallStateSource>();
-  CallTracking::setSource(phone);
-  const auto calls = [&] { return sent("POST", "/interactions/"); };
+TEST_F(DialledCalls, ACallEndingAfterTheMembersEndLogsNothingForTheNext) {
   const auto before = calls().size();
-  MethodUtils menu;
-  menu.run(int(MenuItemType::call), 101, "+40711111111", {}, {}, nullptr);
-  ASSERT_EQ(dialler->dialled.size(), 1);
+  ASSERT_NO_FATAL_FAILURE(callAnn());
 
   const QList<App> apps = world->session->apps();
   MemberLifetime::instance().end(MemberEnd::signOut);
@@ -1461,8 +1467,6 @@ TEST_F(SheetFlows, ACallEndingAfterTheMembersEndLogsNothingForTheNext) {
   // The next member.
   world->session->setApps(apps);
   networking::RootBinding::dependencies();
-  UrlLauncherUtils::setLauncher(nullptr);
-  CallTracking::setSource(nullptr);
 }
 
 // "Get in touch" › "E-mail" offers the member's templates; the chosen one opens a draft to the
