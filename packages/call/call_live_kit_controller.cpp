@@ -21,6 +21,7 @@
 
 #include <qcoro/qcorosignal.h>
 
+#include <QScopeGuard>
 #include <QSet>
 
 namespace calls {
@@ -149,7 +150,7 @@ void CallLiveKitController::onInit() {
   ServiceLocator& l = locator();
   if (l.isRegistered<StreamRealtimeEventsUseCase>())
     events_ = l.get<StreamRealtimeEventsUseCase>()->call().listen(
-        [this](const RealtimeEvent& event) { onEvent(event.body); });
+        [this](const RealtimeEvent& event) { onEvent(event); });
 }
 
 std::tuple<bool, bool, bool, bool> CallLiveKitController::transcriptionState() const {
@@ -223,6 +224,7 @@ QCoro::Task<void> CallLiveKitController::giveUpAndSettle(
 void CallLiveKitController::onClose() {
   transcriptionTimer_.stop();
   events_.cancel();
+  lobbyEvents_.reset();
   // Whoever closes the controller usually lets go of it at once, while its hang-up still waits
   // for the room to fall silent: the leave would never go out. The controller stays until its
   // roads ended.
@@ -232,17 +234,31 @@ void CallLiveKitController::onClose() {
     detachLogged(abandon(), "abandoning the call");
 }
 
-void CallLiveKitController::onEvent(const Json& body) {
+void CallLiveKitController::onEvent(const RealtimeEvent& event) {
   ServiceLocator& l = locator();
   if (!l.isRegistered<ParseCallUpdatedUseCase>()) return;
-  if (auto updated = l.get<ParseCallUpdatedUseCase>()->call(body)) {
+  if (auto updated = l.get<ParseCallUpdatedUseCase>()->call(event.body)) {
     onCallUpdated(*updated);
     return;
   }
+  lobbyEvents_.offer(event);
+}
+
+void CallLiveKitController::onLobbyEvent(const Json& body) {
+  ServiceLocator& l = locator();
   if (!l.isRegistered<ParseMeetingLobbyUseCase>()) return;
   if (const auto lobby = l.get<ParseMeetingLobbyUseCase>()->call(body);
       lobby && connected_ && call_ && lobby->callId == call_->id)
     setLobby(QList<LobbyGuestEntity>(lobby->waiting.begin(), lobby->waiting.end()));
+}
+
+int CallLiveKitController::beginLobbyRead() {
+  lobbyEvents_.hold();
+  return lobbyGeneration_;
+}
+
+void CallLiveKitController::endLobbyRead(int generation) {
+  if (generation == lobbyGeneration_) lobbyEvents_.release();
 }
 
 void CallLiveKitController::setLobby(QList<LobbyGuestEntity> guests) {
@@ -255,14 +271,21 @@ void CallLiveKitController::loadLobby() {
   if (!call_ || !call_->meetingId) return;
   detachLogged(
       [](QPointer<CallLiveKitController> self, QString meetingId) -> QCoro::Task<void> {
+        const int read = self->beginLobbyRead();
+        // The lobby's events come on the member's own channel: the read waits until the server
+        // follows it, so a knock comes in the answer or after it.
+        if (self->locator().isRegistered<WhenSubscribedUseCase>()) {
+          co_await self->locator().get<WhenSubscribedUseCase>()->personal();
+          if (!self) co_return;
+        }
         const auto useCase = self->locator().get<GetMeetingLobbyUseCase>();
         const Either<QList<LobbyGuestEntity>> guests = co_await useCase->call(meetingId);
         if (!self) co_return;
-        if (!guests) {
+        if (!guests)
           consoleLog(QStringLiteral("Call: lobby failed ") + failureLogText(guests.error()));
-          co_return;
-        }
-        if (self->connected_) self->setLobby(*guests);
+        else if (self->connected_)
+          self->setLobby(*guests);
+        self->endLobbyRead(read);
       }(this, *call_->meetingId),
       "reading the lobby");
 }
@@ -273,22 +296,25 @@ QCoro::Task<bool> CallLiveKitController::answerLobbyGuest(LobbyGuestEntity guest
   QPointer<CallLiveKitController> self(this);
   const auto useCase = locator().get<AnswerLobbyGuestUseCase>();
   const AnswerLobbyGuestUseCaseParams params{*call_->meetingId, guest.id, admit};
+  // The answer is the lobby after this guest's: a knock heard meanwhile goes on top of it.
+  const int read = beginLobbyRead();
   const Either<QList<LobbyGuestEntity>> waiting = co_await useCase->call(params);
   if (!self) co_return false;
+  bool answered = true;
   if (waiting) {
     setLobby(*waiting);
-    co_return true;
-  }
-  const auto code = callFailureCode(waiting.error());
-  if (code == QLatin1String("guest_not_in_lobby")) {
+  } else if (const auto code = callFailureCode(waiting.error());
+             code == QLatin1String("guest_not_in_lobby")) {
     QList<LobbyGuestEntity> rest = lobbyGuests_;
     rest.removeIf([&](const LobbyGuestEntity& g) { return g.id == guest.id; });
     setLobby(rest);
-    co_return true;
+  } else {
+    errorCode_ = code;
+    emit stateChanged();
+    answered = false;
   }
-  errorCode_ = code;
-  emit stateChanged();
-  co_return false;
+  endLobbyRead(read);
+  co_return answered;
 }
 
 QVariantList CallLiveKitController::lobbyRows() const {
@@ -393,6 +419,12 @@ bool CallLiveKitController::fail(const Failure& failure) {
 }
 
 QCoro::Task<bool> CallLiveKitController::connectSession(CallSessionEntity session, bool video) {
+  // The call's shared key leaves the answer at once, its text wiped in the buffer every copy of
+  // the answer shares. It lives on in the bridge's key provider alone, which ends with the call;
+  // a connect given up before the encryption step wipes this copy too.
+  QByteArray key = session.livekit.e2eeKey.toUtf8();
+  wipeSecret(session.livekit.e2eeKey);
+  const auto wipeKey = qScopeGuard([&key] { wipeSecret(key); });
   call_ = session.call;
   errorCode_.reset();
   emit callChanged();
@@ -411,12 +443,8 @@ QCoro::Task<bool> CallLiveKitController::connectSession(CallSessionEntity sessio
   if (abandoned_) gaveUp = true;
 
   if (!gaveUp) {
-    // End-to-end encryption with the call's shared key: every track sealed, every packet too. The
-    // key lives on in the bridge's key provider alone, which ends with the call: the answer's copy
-    // is wiped here, the one handed over once the bridge has it.
-    QByteArray key = session.livekit.e2eeKey.toUtf8();
-    wipeSecret(session.livekit.e2eeKey);
-    auto e2ee = co_await live_kit::E2eeManager::create(std::move(key));
+    // End-to-end encryption with the call's shared key: every track sealed, every packet too.
+    auto e2ee = co_await live_kit::E2eeManager::create(std::exchange(key, {}));
     if (!self) co_return false;
     if (!e2ee) {
       error = e2ee.error();
@@ -590,6 +618,8 @@ QCoro::Task<void> CallLiveKitController::disconnectRoom() {
   transcriptionMine_ = false;
   publishTranscription(transcription);
   participants_.clear();
+  ++lobbyGeneration_;
+  lobbyEvents_.reset();
   setLobby({});
   syncRenderers();
   if (wasConnected) emit stateChanged();

@@ -8,6 +8,7 @@
 #include "desktop/desktop_permissions.h"
 #include "live_kit/room.h"
 #include "media_bridge/rtc_video_renderer.h"
+#include "realtime/realtime_catch_up.h"
 #include "ui_kit/controllers/base/controller.h"
 
 #include <QtQml/qqmlregistration.h>
@@ -258,8 +259,13 @@ private:
   // Makes the room use the device (an input, or an output when `output`), then keeps its id.
   QCoro::Task<void> selectDevice(MediaDevice device, bool output);
   void onRoomDisconnected(livekit::DisconnectReason reason);
-  void onEvent(const Json& body);
+  void onEvent(const RealtimeEvent& event);
+  void onLobbyEvent(const Json& body);
   void loadLobby();
+  // A read of the lobby (its first read, an answer to a guest) begins: lobby events wait for its
+  // answer. `endLobbyRead` hands them over, unless the lobby was torn down meanwhile.
+  int beginLobbyRead();
+  void endLobbyRead(int generation);
   void setLobby(QList<LobbyGuestEntity> guests);
   void setConnected(bool connected);
   // Once per call, when it is connected and the service says it is answered: the system call
@@ -301,6 +307,10 @@ private:
   QList<MediaDevice> microphones_;
   QList<MediaDevice> speakers_;
   QList<LobbyGuestEntity> lobbyGuests_;
+  // Each "meeting.lobby" event is the whole lobby at that moment: one heard while a read of the
+  // lobby runs is newer than what that read may answer, so it is applied after the answer.
+  RealtimeCatchUp lobbyEvents_{[this](const RealtimeEvent& event) { onLobbyEvent(event.body); }};
+  int lobbyGeneration_ = 0;  // a tear-down forgets the reads under way
   std::optional<QString> microphoneId_;
   std::optional<QString> speakerId_;
   std::optional<QString> errorCode_;

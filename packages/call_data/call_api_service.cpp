@@ -1,11 +1,20 @@
 #include "call_data/call_api_service.h"
 
+#include "common/secret_wipe.h"
 #include "common/url_path.h"
+
+#include <QScopeGuard>
 
 namespace {
 // Ids come from realtime notices too: each is one encoded segment, so none can re-aim a request.
 QString callPath(const QString& callId, const char* action) {
   return QStringLiteral("api/calls/") + pathSegment(callId) + '/' + QLatin1String(action) + '/';
+}
+// A start or join answer carries the call's key: once read, the body as it came and its parsed
+// form no longer hold it.
+CallSessionApiDto readSession(HttpResponse& answer) {
+  const auto wipe = qScopeGuard([&answer] { wipeSecret(answer.rawBody); });
+  return CallSessionApiDto::takeFrom(answer.data);
 }
 QString lobbyPath(const QString& meetingId) {
   return QStringLiteral("api/meetings/") + pathSegment(meetingId) + QStringLiteral("/lobby/");
@@ -15,14 +24,14 @@ QString lobbyPath(const QString& meetingId) {
 QCoro::Task<CallSessionApiDto> CallApiService::startCall(QString conversationId, Json body) {
   const QString path = QStringLiteral("api/conversations/") + pathSegment(conversationId) +
                        QStringLiteral("/calls/");
-  const Json answer = co_await caller_.call("POST", path, {}, std::move(body));
-  co_return CallSessionApiDto::fromJson(answer);
+  HttpResponse answer = co_await caller_.send("POST", path, {}, std::move(body));
+  co_return readSession(answer);
 }
 
 QCoro::Task<CallSessionApiDto> CallApiService::joinCall(QString callId, std::optional<Json> body) {
-  const Json answer =
-      co_await caller_.call("POST", callPath(callId, "join"), {}, body.value_or(Json::object()));
-  co_return CallSessionApiDto::fromJson(answer);
+  HttpResponse answer =
+      co_await caller_.send("POST", callPath(callId, "join"), {}, body.value_or(Json::object()));
+  co_return readSession(answer);
 }
 
 QCoro::Task<void> CallApiService::leaveCall(QString callId) {

@@ -1,7 +1,9 @@
 #include "call_data/call_dtos.h"
 
+#include "common/secret_wipe.h"
 #include "realtime/realtime_event_decoding.h"
 
+#include <QScopeGuard>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -64,6 +66,19 @@ CallEntity CallApiDto::toEntity() const {
 
 QString CallLiveKitApiDto::toString() const {
   return QStringLiteral("CallLiveKitApiDto(url: ") + redactedRoomUrl(url) + ')';
+}
+
+CallSessionApiDto CallSessionApiDto::takeFrom(Json& answer) {
+  const auto wipe = qScopeGuard([&answer] {
+    if (!answer.is_object()) return;
+    const auto livekit = answer.find("livekit");
+    if (livekit == answer.end() || !livekit->is_object()) return;
+    const auto key = livekit->find("e2ee_key");
+    if (key == livekit->end() || !key->is_string()) return;
+    auto& text = key->get_ref<std::string&>();
+    wipeSecret(text.data(), text.size());
+  });
+  return fromJson(answer);
 }
 
 CallSessionEntity CallSessionApiDto::toEntity() const {

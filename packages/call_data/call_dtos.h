@@ -82,6 +82,9 @@ struct CallSessionApiDto {
   CallLiveKitApiDto livekit;
   bool operator==(const CallSessionApiDto&) const = default;
   TARVO_WIRE(CallSessionApiDto, "call session", (callDto, "call"), (livekit, "livekit"))
+  // Reads a start or join answer, then wipes the call's key in it, so that the transfer object
+  // holds the one copy left. Throws as `fromJson` does, the key wiped all the same.
+  static CallSessionApiDto takeFrom(Json& answer);
   CallSessionEntity toEntity() const;
 };
 

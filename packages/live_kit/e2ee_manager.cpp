@@ -17,7 +17,9 @@ QCoro::Task<void> disposeProvider(KeyProviderImpl provider) {
 
 QCoro::Task<std::expected<E2eeManagerRef, QString>> E2eeManager::create(QByteArray sharedKey) {
   using Result = std::expected<E2eeManagerRef, QString>;
-  // However this ends, the key given is wiped: the bridge's provider holds the one copy left.
+  // However this ends, the manager's copy of the key is wiped: the bridge's provider holds the one
+  // left. A caller that kept the bytes keeps them, and wipes them itself.
+  sharedKey.detach();
   const auto wipe = qScopeGuard([&sharedKey] { wipeSecret(sharedKey); });
   KeyProviderOptions options;
   options.sharedKey = true;

@@ -21,7 +21,8 @@ struct E2eeManagerRef {
 
 class E2eeManager {
 public:
-  // The provider with `sharedKey` set, and the data cryptor over it.
+  // The provider with `sharedKey` set, and the data cryptor over it. The manager's copy of the key
+  // is wiped once the bridge holds it; bytes the caller still shares are left to the caller.
   static QCoro::Task<std::expected<E2eeManagerRef, QString>> create(QByteArray sharedKey);
   ~E2eeManager();
   E2eeManager(const E2eeManager&) = delete;

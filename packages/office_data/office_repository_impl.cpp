@@ -383,12 +383,12 @@ QCoro::Task<OfficeRoomJoinEntity> joinAndRead(std::shared_ptr<OfficeApiService> 
   Json body = Json::object();
   body["video"] = video;
   body["client_type"] = std::string("desktop");
-  const Json answer = co_await api->joinRoom(roomId, std::move(body));
+  Json answer = co_await api->joinRoom(roomId, std::move(body));
   if (!answer.is_object()) throw JsonTypeError("the join answer is not an object");
   const auto state = answer.find("state");
   if (state != answer.end() && state->is_string() && state->get<std::string>() == "seated")
     co_return OfficeRoomJoinEntity{};
-  co_return OfficeRoomJoinEntity{CallSessionApiDto::fromJson(answer).toEntity()};
+  co_return OfficeRoomJoinEntity{CallSessionApiDto::takeFrom(answer).toEntity()};
 }
 
 QCoro::Task<OfficeKnockEntity> knockAndRead(std::shared_ptr<OfficeApiService> api, QString roomId) {

@@ -68,6 +68,32 @@ void FakeChatService::announceCall(const Json& call) {
   for (const auto& item : members.value(textOf(call, "conversation_id"))) tell(memberSso(item));
 }
 
+void FakeChatService::knockOnMeetingAs(const Json& guest, const QString& meetingId) {
+  lobbies[meetingId].append(guest);
+  announceLobby(meetingId);
+}
+
+void FakeChatService::announceLobby(const QString& meetingId) {
+  const Json* call = nullptr;
+  for (const auto& c : calls)
+    if (textOf(c.value("meeting", Json::object()), "id") == meetingId) call = &c;
+  Json waiting = Json::array();
+  for (const auto& g : lobbies.value(meetingId)) waiting.push_back(g);
+  const Json data{{"meeting_id", meetingId.toStdString()},
+                  {"call_id", call ? call->value("id", Json()) : Json()},
+                  {"waiting", waiting}};
+  QStringList told;
+  auto tell = [&](const QString& sso) {
+    if (sso.isEmpty() || told.contains(sso)) return;
+    told << sso;
+    announceToMember(sso, QStringLiteral("meeting.lobby"), data);
+  };
+  tell(ssoOf(me));
+  if (call)
+    for (const auto& p : call->value("participants", Json::array()))
+      tell(ssoOf(p.value("user", Json())));
+}
+
 Json* FakeChatService::storedCall(const QString& id) {
   for (auto& c : calls)
     if (textOf(c, "id") == id) return &c;
@@ -216,7 +242,9 @@ std::optional<StubResponse> FakeChatService::routeCalls(const RecordedRequest& r
       for (qsizetype i = 0; i < waiting.size(); ++i)
         if (textOf(waiting[i], "id") == at(4)) {
           waiting.removeAt(i);
-          return answer();
+          auto answered = answer();
+          announceLobby(at(2));
+          return answered;
         }
       return StubResponse::json(Json{{"code", "guest_not_in_lobby"}}, 400);
     }

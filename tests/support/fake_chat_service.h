@@ -111,8 +111,14 @@ public:
   QStringList busyPeople;
   // Transcription switched per call id.
   QHash<QString, bool> transcription;
-  // Guests waiting per meeting id (objects with "id", "name", "knocked_at").
+  // Guests waiting per meeting id (objects with "id", "name", "knocked_at"). Once linked, each
+  // change (a knock, a guest let in or turned away) is announced as "meeting.lobby"
+  // ({"meeting_id", "call_id": the meeting's call, "waiting"}) on the personal channel of `me` and
+  // of each participant of the meeting's call.
   QHash<QString, QList<Json>> lobbies;
+  // A guest (an object with "id", "name", "knocked_at") knocks: they wait in the meeting's lobby.
+  void knockOnMeetingAs(const Json& guest, const QString& meetingId);
+  void announceLobby(const QString& meetingId);
   // The stored call, or null.
   Json* storedCall(const QString& id);
   // Once linked, every start, join, leave, decline and invitation changes the call's participants

@@ -189,8 +189,7 @@ QCoro::Task<void> LiveKitTestMedia::openTrack(QString identity, QString receiver
   QPointer<LiveKitTestMedia> self(this);
   if (!e2ee_ || e2eeKey_ != roomKey) {
     const QByteArray key = roomKey;
-    // The manager wipes the bytes it is given: it gets a copy of its own, and the key stays here.
-    auto made = co_await live_kit::E2eeManager::create(QByteArray(key.constData(), key.size()));
+    auto made = co_await live_kit::E2eeManager::create(key);
     if (!self) co_return;
     if (!made) co_return logFailure("room key", made.error());
     e2ee_ = made->manager;

@@ -20,20 +20,26 @@
 #include "desktop/desktop_notifications.h"
 #include "localization/translations.h"
 #include "ui_kit/tests/kit_engine.h"
+#include "ui_kit/widgets/custom_network_image.h"
 #include "workspace/desktop/desktop_shell_controller.h"
 
 #include "chat_services_fixture.h"
+#include "common/tls_defaults.h"
 #include "support/manual_clock.h"
+#include "support/png_picture.h"
 #include "support/pull_gesture.h"
 #include "support/qml_view.h"
 #include "support/registered_page.h"
 #include "support/route_catcher.h"
+#include "support/stub_http_server.h"
 #include "support/stub_notification_server.h"
+#include "support/test_certificates.h"
 
 #include <QElapsedTimer>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QUuid>
 
 namespace {
@@ -725,6 +731,103 @@ TEST_F(ChatServicesView, PullingTheCallHistoryDownSaysRefreshingUntilTheCallsAre
       },
       10000))
       << "closed once the calls are in";
+}
+
+// The colour shown at a point of an item's square.
+QColor shownAt(QmlView& view, QQuickItem* item, QPointF at) {
+  const QImage shot = view.window()->grabWindow();
+  return shot.pixelColor((item->mapToScene(at) * shot.devicePixelRatio()).toPoint());
+}
+
+// The name of the first icon drawn under `item`.
+QString iconUnder(QQuickItem* item) {
+  if (!item) return {};
+  for (QQuickItem* child : item->childItems()) {
+    if (child->isVisible() && QByteArray(child->metaObject()->className()).startsWith("AppIcon"))
+      return child->property("name").toString();
+    if (QString found = iconUnder(child); !found.isEmpty()) return found;
+  }
+  return {};
+}
+
+// A call in a group shows the group's square with its two people, the group's photo cut to the
+// square's rounded corners once it loads; a call in a channel shows the channel's megaphone; a
+// call with a person keeps the person's initials.
+TEST_F(ChatServicesView, TheCallHistoryDrawsGroupsAndChannelsAsTheirConversationsDo) {
+  const NetworkImageSettings saved = NetworkImageProvider::settings();
+  QTemporaryDir cache;
+  NetworkImageProvider::settings().cacheFolder = cache.path();
+  installProcessTls({TestCertificates::get().caCertificate});
+  StubHttpServer pictures(TestCertificates::get().serverConfiguration());
+  pictures.on("GET", "/team.png", StubResponse::bytes(solidPng({48, 64}, Qt::red), "image/png"));
+  for (auto& c : chat->conversations)
+    if (c["id"] == "c2") c["photo"] = pictures.url("/team.png").toString().toStdString();
+  chat->conversations << Json{
+      {"id", "c6"}, {"kind", "channel"}, {"name", "Announcements"}, {"member_count", 9}};
+  const Json bobP = person("bob", "Bob Brown");
+  chat->calls = {Json{{"id", "g"},
+                      {"conversation_id", "c2"},
+                      {"status", "ended"},
+                      {"started_by", bobP},
+                      {"created_at", "2026-03-02T08:00:00Z"}},
+                 Json{{"id", "ch"},
+                      {"conversation_id", "c6"},
+                      {"status", "ended"},
+                      {"started_by", bobP},
+                      {"created_at", "2026-03-02T07:00:00Z"}},
+                 Json{{"id", "p"},
+                      {"status", "ended"},
+                      {"started_by", bobP},
+                      {"created_at", "2026-03-02T06:00:00Z"}}};
+  registerCallsPage();
+  view = openRegisteredPage("CallsPage", {{"width", 420}, {"height", 640}}, engine.get());
+  ASSERT_TRUE(view->root());
+  view->window()->resize(420, 640);
+  ASSERT_TRUE(waitUntil([&] { return view->item("callRow_p") != nullptr; }, 10000));
+  const auto under = [&](const char* row, const char* name) -> QQuickItem* {
+    QQuickItem* r = view->item(row);
+    return r ? r->findChild<QQuickItem*>(QLatin1String(name)) : nullptr;
+  };
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        QQuickItem* channel = under("callRow_ch", "channelAvatar");
+        return under("callRow_g", "groupAvatar") && channel && channel->isVisible();
+      },
+      10000))
+      << "the rows never drew their conversations' squares";
+  QQuickItem* group = under("callRow_g", "groupAvatar");
+  EXPECT_TRUE(group->isVisible());
+  EXPECT_EQ(iconUnder(group), "twoPeople");
+  EXPECT_EQ(iconUnder(under("callRow_ch", "channelAvatar")), "channelMegaphone");
+  for (const char* row : {"callRow_g", "callRow_ch"}) {
+    QQuickItem* initials = under(row, "avatarInitials");
+    EXPECT_TRUE(!initials || !initials->isVisible()) << row << " shows initials";
+  }
+  QQuickItem* personInitials = under("callRow_p", "avatarInitialsText");
+  ASSERT_TRUE(personInitials);
+  EXPECT_TRUE(personInitials->isVisible());
+  EXPECT_EQ(personInitials->property("text").toString(), "BB");
+
+  QQuickItem* photo = under("callRow_g", "groupPhoto");
+  ASSERT_TRUE(photo) << "the group's photo is not drawn through the kit's round photo";
+  const qreal side = photo->width();
+  EXPECT_EQ(side, 40);
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        view->settle();
+        return shownAt(*view, photo, QPointF(side / 2, side / 2)) == QColor(Qt::red);
+      },
+      10000))
+      << "the group's photo never showed";
+  for (const QPointF corner : {QPointF(1, 1), QPointF(side - 1.5, 1), QPointF(1, side - 1.5),
+                               QPointF(side - 1.5, side - 1.5)})
+    EXPECT_NE(shownAt(*view, photo, corner), QColor(Qt::red))
+        << "the photo fills the corner at " << corner.x() << "," << corner.y();
+  view->snapshot("calls-page-avatars");
+  EXPECT_TRUE(view->warnings().isEmpty()) << view->warnings().join('\n').toStdString();
+  view.reset();
+  installProcessTls({});
+  NetworkImageProvider::settings() = saved;
 }
 
 TEST_F(ChatServicesView, TheBandAndItsPillShowWhileACallCanBeJoined) {

@@ -3,11 +3,15 @@
 #include "live_kit/hardware.h"
 #include "live_kit/media_devices.h"
 #include "localization/translations.h"
+#include "realtime/realtime_repository.h"
+#include "realtime/realtime_usecases.h"
 
 #include <QFile>
 #include <QQuickItem>
 
+#include "support/centrifugo_server.h"
 #include "support/qml_view.h"
+#include "support/realtime_as_me.h"
 
 #include "call_fixture.h"
 
@@ -24,9 +28,27 @@ const livekit::TrackInfo* serverTrack(const LiveKitTestServer& room, const QStri
   return nullptr;
 }
 
-class CallController : public CallFixture {};
+class CallController : public CallFixture {
+protected:
+  // An answer that admits this device to a live call's room with `key`, sharing its characters.
+  CallSessionEntity sessionWithKey(const QString& callId, const QString& key) {
+    CallEntity call;
+    call.id = callId;
+    call.conversationId = QStringLiteral("c1");
+    call.status = CallStatus::active;
+    return CallSessionEntity(
+        call,
+        CallLiveKitEntity(room.url(), room.token(call.id, identity, QStringLiteral("Me")), key));
+  }
+};
 
 QCoro::Task<Either<CallSessionEntity>> answerWith(CallSessionEntity session) { co_return session; }
+// The member gives the call up while the service's answer is on its way.
+QCoro::Task<Either<CallSessionEntity>> abandonThenAnswer(CallLiveKitController* c,
+                                                         CallSessionEntity session) {
+  co_await c->abandon();
+  co_return session;
+}
 
 }  // namespace
 
@@ -276,6 +298,98 @@ TEST_F(CallController, TheLobbyIsReadOnConnectingAndEachAnswerKeepsItCurrent) {
 
   runTask(c->hangUp(), 10000);
   EXPECT_TRUE(c->lobbyGuests().isEmpty()) << "the tear-down empties the lobby";
+}
+
+// A meeting's call whose host hears the lobby's events on the member's channel, as the program
+// does; `heard` counts the "meeting.lobby" events once the controller has had each of them.
+class LobbyFollowing : public CallFixture {
+protected:
+  void SetUp() override {
+    CallFixture::SetUp();
+    linkRealtimeAsMe(chat, realtime);
+    realtime.setPingInterval(0);
+    repository = realtimeAsMe(realtime);
+    locator.registerLazy<StreamRealtimeEventsUseCase>(
+        [this] { return std::make_shared<StreamRealtimeEventsUseCase>(repository); });
+    locator.registerLazy<WhenSubscribedUseCase>(
+        [this] { return std::make_shared<WhenSubscribedUseCase>(repository); });
+    Json call = callObject("c9", "conv9", "active");
+    call["meeting"] = Json{{"id", "m1"}};
+    chat.calls.append(call);
+    chat.lobbies["m1"] = {guestJson("g1", "Ann")};
+  }
+  void TearDown() override {
+    heardEvents.cancel();
+    runTask(repository->disconnect());
+    CallFixture::TearDown();
+  }
+  static Json guestJson(const char* id, const char* name) {
+    return Json{{"id", id}, {"name", name}, {"knocked_at", "2026-03-01T10:00:00Z"}};
+  }
+  // The controller, joined; its listener comes before the test's, so an event the test has
+  // heard has reached the controller first.
+  std::shared_ptr<CallLiveKitController> joined() {
+    auto c = makeController();
+    heardEvents = repository->events().listen([this](const RealtimeEvent& e) {
+      if (e.body.value("event", "") == "meeting.lobby") ++heard;
+    });
+    QObject::connect(c.get(), &CallLiveKitController::lobbyChanged, c.get(), [this] { ++changes; });
+    EXPECT_TRUE(runTask(c->join("c9", std::nullopt, "Team", false), 30000));
+    return c;
+  }
+  static QStringList ids(const CallLiveKitController& c) {
+    QStringList out;
+    for (const auto& g : c.lobbyGuests()) out << g.id;
+    return out;
+  }
+
+  CentrifugoTestServer realtime{TestCertificates::get().serverConfiguration()};
+  std::shared_ptr<RealtimeRepository> repository;
+  Subscription heardEvents;
+  int heard = 0;
+  int changes = 0;
+};
+
+// A guest who knocks while the host's first read of the lobby is on its way stays on the banner:
+// the knock is newer than what the read answers.
+TEST_F(LobbyFollowing, AKnockHeardWhileTheLobbyIsReadOutlivesTheReadsAnswer) {
+  chat.holdIf = [](const RecordedRequest& r) {
+    return r.method == "GET" && r.path == "/api/meetings/m1/lobby/";
+  };
+  auto c = joined();
+  ASSERT_TRUE(c);
+  ASSERT_TRUE(waitUntil([&] { return chat.heldCount() == 1; }));
+  chat.knockOnMeetingAs(guestJson("g2", "Bo"), "m1");
+  ASSERT_TRUE(waitUntil([&] { return heard == 1; }));
+  const int before = changes;
+  chat.holdIf = {};
+  chat.releaseHeld();
+  // The answer and what waited for it are applied together.
+  ASSERT_TRUE(waitUntil([&] { return changes > before; }));
+  EXPECT_EQ(ids(*c), QStringList({"g1", "g2"})) << "the knock was lost to the older answer";
+  runTask(c->hangUp(), 10000);
+}
+
+// The same for the answer to a guest: the lobby it gives is older than a knock heard meanwhile.
+TEST_F(LobbyFollowing, AKnockHeardWhileAGuestIsAnsweredOutlivesTheAnswer) {
+  auto c = joined();
+  ASSERT_TRUE(c);
+  ASSERT_TRUE(waitUntil([&] { return ids(*c) == QStringList({"g1"}); }));
+  chat.holdIf = [](const RecordedRequest& r) {
+    return r.method == "POST" && r.path == "/api/meetings/m1/lobby/g1/admit/";
+  };
+  QCoro::Task<bool> admitting = c->answerLobbyGuest(LobbyGuestEntity{"g1", "Ann", {}}, true);
+  // The service let the guest in and said so on the channel; its answer is still on its way.
+  ASSERT_TRUE(waitUntil([&] { return chat.heldCount() == 1 && heard == 1; }));
+  chat.knockOnMeetingAs(guestJson("g3", "Cid"), "m1");
+  ASSERT_TRUE(waitUntil([&] { return heard == 2; }));
+  const int before = changes;
+  chat.holdIf = {};
+  chat.releaseHeld();
+  EXPECT_TRUE(runTask(std::move(admitting), 10000));
+  EXPECT_GT(changes, before);
+  EXPECT_EQ(ids(*c), QStringList({"g3"})) << "the knock was lost to the older answer";
+  runTask(c->hangUp(), 10000);
 }
 
 TEST_F(CallController, ACallWithoutAMeetingNeverAsksForALobby) {
@@ -629,13 +743,7 @@ TEST_F(CallController, TheCameraIsCappedAsAnnouncedAndTheMicrophoneAllowsRedunda
 TEST_F(CallController, TheCallsKeyIsWipedFromTheAnswerAndLeavesTheBridgeWhenTheCallEnds) {
   QString key = QString::fromLatin1("the key of this one call");
   const QByteArray keyBytes(key.toLatin1().constData(), key.size());  // a copy of its own
-  CallEntity call;
-  call.id = QStringLiteral("c-key");
-  call.conversationId = QStringLiteral("c1");
-  call.status = CallStatus::active;
-  const CallSessionEntity session(
-      call,
-      CallLiveKitEntity(room.url(), room.token(call.id, identity, QStringLiteral("Me")), key));
+  const CallSessionEntity session = sessionWithKey(QStringLiteral("c-key"), key);
   auto c = makeController();
   ASSERT_TRUE(runTask(
       c->connectTo([session](bool) { return answerWith(session); }, {}, "Team", false), 30000));
@@ -657,4 +765,18 @@ TEST_F(CallController, TheCallsKeyIsWipedFromTheAnswerAndLeavesTheBridgeWhenTheC
   EXPECT_TRUE(waitUntil([&] { return !exported().isValue(); }, 10000))
       << "the bridge still holds the key of a call that ended";
   EXPECT_EQ(exported().error.message, "Invalid keyProvider");
+}
+
+// A connect given up before its encryption step wipes the answer's key as well.
+TEST_F(CallController, AConnectGivenUpBeforeItsEncryptionWipesTheCallsKey) {
+  QString key = QString::fromLatin1("the key of a call given up");
+  const qsizetype length = key.size();
+  const CallSessionEntity session = sessionWithKey(QStringLiteral("c-gone"), key);
+  auto c = makeController();
+  EXPECT_FALSE(
+      runTask(c->connectTo([c = c.get(), session](bool) { return abandonThenAnswer(c, session); },
+                           {}, "Team", false),
+              30000));
+  EXPECT_FALSE(c->room());
+  EXPECT_EQ(key, QString(length, QChar(0))) << "the answer still holds the key";
 }

@@ -119,6 +119,21 @@ TEST(CallReading, BrokenObjectsFailAsAWhole) {
                JsonTypeError);
 }
 
+// The parsed answer gives its key to the transfer object and holds it no more, also when the
+// answer does not read.
+TEST(CallReading, ASessionTakenFromAnAnswerLeavesNoKeyInIt) {
+  const std::string key = "the key of one call";
+  Json answer{{"call", {{"id", "c1"}, {"status", "active"}}},
+              {"livekit", {{"url", "wss://r"}, {"token", "t"}, {"e2ee_key", key}}}};
+  const auto session = CallSessionApiDto::takeFrom(answer);
+  EXPECT_EQ(session.livekit.e2eeKey, QString::fromStdString(key));
+  EXPECT_EQ(answer["livekit"]["e2ee_key"], std::string(key.size(), '\0'));
+
+  Json broken{{"call", {{"id", 5}}}, {"livekit", {{"e2ee_key", key}}}};
+  EXPECT_THROW(CallSessionApiDto::takeFrom(broken), JsonTypeError);
+  EXPECT_EQ(broken["livekit"]["e2ee_key"], std::string(key.size(), '\0'));
+}
+
 TEST(CallReading, TheRoomAccessHidesTokenAndKeyInItsTextForm) {
   const auto dto = CallLiveKitApiDto::fromJson(Json{
       {"url", "wss://room.test/?access_token=secret"}, {"token", "secret"}, {"e2ee_key", "k"}});

@@ -240,3 +240,35 @@ TEST_F(CallWire, IdsTravelAsOneEncodedSegmentAndDotSegmentsAreRefused) {
   failureOf(repository->startCall(QStringLiteral(".."), false));
   EXPECT_EQ(chat.requests.size(), before);
 }
+
+namespace {
+// Keeps the body of every answer as the client received it (sharing its bytes, as any copy of
+// it does).
+class BodyKeeper : public Interceptor {
+public:
+  int hooks() const override { return ResponseHook | SyncResponse; }
+  void adjustResponse(HttpResponse& response) override { bodies << response.rawBody; }
+  QList<QByteArray> bodies;
+};
+}  // namespace
+
+// A start or a join answers the call's key: once read, the body as it came no longer holds it.
+TEST_F(CallWire, TheBodyOfAnAnswerWithTheCallsKeyIsWipedOnceRead) {
+  chat.calls = {callObject("c1", {{"status", "ringing"}})};
+  auto keeper = std::make_shared<BodyKeeper>();
+  auto client = NetworkUtil().buildDio(
+      [keeper](HttpClient&) { return QList<std::shared_ptr<Interceptor>>{keeper}; },
+      chat.baseUrl());
+  CallApiService api(client);
+  const QByteArray key = chat.roomKey.toUtf8();
+  const auto joined = runTask(api.joinCall("c1", std::nullopt), 10000);
+  const auto started = runTask(api.startCall("conv1", Json{{"video", false}}), 10000);
+  EXPECT_EQ(joined.livekit.e2eeKey, chat.roomKey);
+  EXPECT_EQ(started.livekit.e2eeKey, chat.roomKey);
+  ASSERT_EQ(keeper->bodies.size(), 2);
+  for (const QByteArray& body : keeper->bodies) {
+    EXPECT_FALSE(body.isEmpty());
+    EXPECT_FALSE(body.contains(key)) << "the answer's body still holds the key";
+    EXPECT_EQ(body, QByteArray(body.size(), '\0'));
+  }
+}

@@ -56,20 +56,19 @@ Item {
     Accessible.role: Accessible.ListItem
     Accessible.name: text.length > 0 ? text : fileName
     width: ListView.view ? ListView.view.width : 400
-    height: column.height + settleNudge
-    // The list does not follow a row that grows while it fades in (a provisional card replaced by
-    // the service's copy is built again and its last line comes a frame later), which leaves the
-    // row's bottom under the composer. Once the fade has ended the row tells the list its height
-    // again: changed and restored at once, the list lays the rows out at their present heights.
-    property real settleNudge: 0
-    // The next pass of the event loop, through a timer of the row's own, which goes with it: a
-    // row destroyed meanwhile (its list closed) is not called.
-    onOpacityChanged: if (opacity === 1) settle.restart()
-    Timer { id: settle; interval: 0; onTriggered: d.settleInList() }
-    function settleInList() {
-        settleNudge = 0.5
-        settleNudge = 0
+    // The list places a row again once the rows have stopped moving (ChatWidget.rowMoved).
+    height: column.height + chat.layoutNudge
+    onYChanged: chat.rowMoved()
+    // A deleted row fades out by itself: the list gives up its own fade when it lays its rows
+    // out again meanwhile, and would leave the row drawn over its neighbour.
+    // Gone, it takes no presses; refilled with another message, it shows and takes them again.
+    ListView.onRemove: leaving.restart()
+    ListView.onReused: {
+        leaving.stop()
+        opacity = 1
+        enabled = true
     }
+    NumberAnimation { id: leaving; target: d; property: "opacity"; to: 0; duration: 250; onFinished: d.enabled = false }
     z: hover.shown ? 10 : 0
     // The list reuses rows for other messages as it scrolls: a new message starts with no swipe
     // and no toolbar.

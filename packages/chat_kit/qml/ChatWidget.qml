@@ -125,6 +125,24 @@ Item {
     function gapToNewest() {
         return list.originY + list.contentHeight - list.contentY - list.height
     }
+    // A row moving to its place goes where the list sent it when the move began: a row whose
+    // height changed meanwhile (its neighbour's grouping, a line laid out a frame later, an edit),
+    // or any layout the list made during the move, is not followed, and the row would stay off
+    // its slot, leaving a gap or covering its neighbour. So once no row has moved for a moment,
+    // the list places every row again; a row that then moves starts the wait once more.
+    function rowMoved() { restAfterMoves.restart() }
+    Timer {
+        id: restAfterMoves
+        interval: 100
+        onTriggered: widget.relayoutRows()
+    }
+    // Every row's height is told the list again: changed and restored at once, the list lays
+    // the rows out where their present heights put them.
+    property real layoutNudge: 0
+    function relayoutRows() {
+        layoutNudge = 0.5
+        layoutNudge = 0
+    }
     function showNewest() {
         followPending = false
         if (!followsNewest || list.moving || glide.running) return

@@ -359,4 +359,72 @@ TEST_F(ChatWidgetView, RowsArrivingFasterThanTheyFadeInEndFullyDrawn) {
     EXPECT_TRUE(view->warnings().isEmpty()) << view->warnings().join('\n').toStdString();
   }
 }
+
+// Rows that come faster than the list moves its rows (a burst of messages, one of them deleted as
+// the next ones land) while rows grow under them (a neighbour joining their group, an edit): once
+// nothing moves, every row the list holds stands right on the one below it, with no gap and no
+// overlap.
+TEST_F(ChatWidgetView, RowsComingFasterThanTheListMovesThemEndEachInItsPlace) {
+  const QDateTime base(QDate(2026, 12, 1), QTime(9, 0));
+  ASSERT_NO_FATAL_FAILURE(show(true, true, 1280, textRows(40, "Earlier message %1")));
+  ASSERT_TRUE(view->show());
+  view->settle();
+  QQuickItem* list = view->item("chatList");
+  ASSERT_TRUE(list);
+  const auto itemAt = [&](int index) {
+    QQuickItem* item = nullptr;
+    QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, item),
+                              Q_ARG(int, index));
+    return item;
+  };
+  // The first row (newest first) that does not stand right on the one below it, or -1.
+  const auto misplaced = [&] {
+    for (int i = 0; i + 1 < model->count(); ++i) {
+      const QQuickItem* lower = itemAt(i);
+      const QQuickItem* upper = itemAt(i + 1);
+      if (lower && upper && !qFuzzyCompare(1000 + upper->y() + upper->height(), 1000 + lower->y()))
+        return i + 1;
+    }
+    return -1;
+  };
+  const auto offBy = [&](int index) {
+    return index < 1 ? 0.0
+                     : itemAt(index - 1)->y() - (itemAt(index)->y() + itemAt(index)->height());
+  };
+  // While the rows move, an older row grows by a line and the list lays its rows out again.
+  const auto growWhileMoving = [&](int newestFirst) {
+    ChatRow grown = model->rows()[model->count() - 1 - newestFirst];
+    grown.text += QStringLiteral("\nand one line more");
+    ASSERT_TRUE(model->update(grown));
+    QMetaObject::invokeMethod(list, "forceLayout");
+  };
+
+  // A burst: each message lands while the rows still move for the one before.
+  for (int i = 0; i < 6; ++i) {
+    model->insert(row(ChatRowKind::text, QString("fast%1").arg(i), i % 2 ? "ion" : "ana",
+                      base.addSecs(3600 + i), QString("Quick %1").arg(i)));
+    // The list takes the row in at once: its rows start moving.
+    QMetaObject::invokeMethod(list, "forceLayout");
+    ASSERT_NO_FATAL_FAILURE(growWhileMoving(3));
+  }
+  EXPECT_TRUE(waitUntil([&] { return misplaced() < 0; }, 3000))
+      << "after the burst, row " << misplaced() << " (newest first) is off by "
+      << offBy(misplaced()) << " px";
+  view->snapshot("chat-fast-rows-burst");
+
+  // One of them is deleted, and the rows above it move down into its place.
+  ASSERT_TRUE(model->remove("fast3"));
+  QMetaObject::invokeMethod(list, "forceLayout");
+  ASSERT_NO_FATAL_FAILURE(growWhileMoving(4));
+  // The deleted row is drawn no more.
+  const auto deletedShown = [&] {
+    const QQuickItem* gone = view->item("row_fast3");
+    return gone && gone->isVisible() && gone->opacity() > 0;
+  };
+  EXPECT_TRUE(waitUntil([&] { return misplaced() < 0 && !deletedShown(); }, 3000))
+      << (deletedShown() ? "the deleted row is still drawn; " : "") << "after the deletion, row "
+      << misplaced() << " (newest first) is off by " << offBy(misplaced()) << " px";
+  view->snapshot("chat-fast-rows-deletion");
+  EXPECT_TRUE(view->warnings().isEmpty()) << view->warnings().join('\n').toStdString();
+}
 }  // namespace

@@ -36,24 +36,11 @@ Item {
             name: row.row.title || ""
             photoUrl: row.row.photo || ""
         }
-        // Groups and channels: a rounded square in the name's colour, the photo over it.
-        Rectangle {
-            objectName: "callGroupAvatar"
-            visible: row.row.avatar !== "person"
-            anchors.fill: parent
-            radius: Theme.radiusM
-            color: FormKit.colorForString(row.row.title || "")
-            Text {
-                textFormat: Text.PlainText
-                anchors.centerIn: parent
-                text: FormKit.initials(row.row.title || "")
-                font: TextStyles.bold(16); color: Theme.textOnAccent
-            }
-            CustomNetworkImage {
-                anchors.fill: parent
-                visible: (row.row.photo || "").length > 0
-                imageUrl: row.row.photo || ""
-            }
+        // Groups and channels: their conversation's square, the group's photo cut to it.
+        ConversationAvatar {
+            visible: row.row.avatar === "group" || row.row.avatar === "channel"
+            size: 40
+            row: ({ kind: row.row.avatar, title: row.row.title || "", imageUrl: row.row.photo || "" })
         }
     }
     Column {

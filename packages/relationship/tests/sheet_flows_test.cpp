@@ -1,6 +1,7 @@
 // The relationship sheets driven offscreen as a member would, against the fake relationship
 // service over TLS: the sheet router's table, the set-intent sheet's next-week reminder, marking as
 // contacted two weeks ago, and the relationship page's groups and notes.
+#include "common/domain_resources/member_lifetime.h"
 #include "desktop/app_router.h"
 #include "desktop/url_launcher_utils.h"
 #include "localization/translations.h"
@@ -39,6 +40,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUrlQuery>
 
 #include "support/async.h"
@@ -1403,19 +1405,35 @@ public:
   QList<QUrl> dialled;
 };
 
+// The contact menu's call, dialled through a recorder, on a phone line the test reports calls of.
+class DialledCalls : public SheetFlows {
+protected:
+  void SetUp() override {
+    SheetFlows::SetUp();
+    UrlLauncherUtils::setLauncher(dialler);
+    CallTracking::setSource(phone);
+  }
+  void TearDown() override {
+    UrlLauncherUtils::setLauncher(nullptr);
+    CallTracking::setSource(nullptr);
+    SheetFlows::TearDown();
+  }
+  QList<RecordedRequest> calls() const { return sent("POST", "/interactions/"); }
+  // The member calls contact 101 from the contact menu.
+  void callAnn() {
+    MethodUtils menu;
+    menu.run(int(MenuItemType::call), 101, "+40711111111", {}, {}, nullptr);
+    ASSERT_EQ(dialler->dialled.size(), 1);
+  }
+  std::shared_ptr<DialRecorder> dialler = std::make_shared<DialRecorder>();
+  std::shared_ptr<PhoneCallStateSource> phone = std::make_shared<PhoneCallStateSource>();
+};
+
 // A call from the contact menu dials the number and, when a call with exactly that number ends,
 // logs a call with the contact; the end of other calls logs nothing.
-TEST_F(SheetFlows, ACallEndingWithTheDialledNumberLogsACall) {
-  auto dialler = std::make_shared<DialRecorder>();
-  UrlLauncherUtils::setLauncher(dialler);
-  auto phone = std::make_shared<PhoneCallStateSource>();
-  CallTracking::setSource(phone);
-  const auto calls = [&] { return sent("POST", "/interactions/"); };
+TEST_F(DialledCalls, ACallEndingWithTheDialledNumberLogsACall) {
   const auto before = calls().size();
-
-  MethodUtils menu;
-  menu.run(int(MenuItemType::call), 101, "+40711111111", {}, {}, nullptr);
-  ASSERT_EQ(dialler->dialled.size(), 1);
+  ASSERT_NO_FATAL_FAILURE(callAnn());
   EXPECT_EQ(dialler->dialled[0].scheme(), "tel");
   emit phone->callEnded("+40 711 111 111");  // not the same text
   emit phone->callEnded("+40722222222");
@@ -1425,9 +1443,30 @@ TEST_F(SheetFlows, ACallEndingWithTheDialledNumberLogsACall) {
   ASSERT_TRUE(waitUntil([&] { return calls().size() == before + 1; }));
   EXPECT_EQ(calls().last().json().value("contact", Json()), 101);
   EXPECT_EQ(calls().last().json().value("interaction_type", Json()), "call");
+}
 
-  UrlLauncherUtils::setLauncher(nullptr);
-  CallTracking::setSource(nullptr);
+// The member signs out while a call they dialled is still going: its end logs nothing, and makes
+// no controller of the network for whoever signs in next.
+TEST_F(DialledCalls, ACallEndingAfterTheMembersEndLogsNothingForTheNext) {
+  const auto before = calls().size();
+  ASSERT_NO_FATAL_FAILURE(callAnn());
+
+  const QList<App> apps = world->session->apps();
+  MemberLifetime::instance().end(MemberEnd::signOut);
+  ASSERT_FALSE(ControllerRegistry::instance().find<RemindersController>());
+  emit phone->callEnded("+40711111111");
+  // What the end of the call would have done runs on the next pass of the event loop, before
+  // this test's own turn.
+  bool turned = false;
+  QTimer::singleShot(0, [&turned] { turned = true; });
+  ASSERT_TRUE(waitUntil([&] { return turned; }));
+  EXPECT_FALSE(ControllerRegistry::instance().find<RemindersController>())
+      << "the call made a controller after the member's end";
+  EXPECT_EQ(calls().size(), before);
+
+  // The next member.
+  world->session->setApps(apps);
+  networking::RootBinding::dependencies();
 }
 
 // "Get in touch" › "E-mail" offers the member's templates; the chosen one opens a draft to the

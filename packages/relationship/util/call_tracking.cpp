@@ -1,5 +1,6 @@
 #include "relationship/util/call_tracking.h"
 
+#include "common/domain_resources/member_lifetime.h"
 #include "relationship/controllers/controller_imports.h"
 #include "relationship/controllers/reminders_controller.h"
 
@@ -13,6 +14,12 @@ std::shared_ptr<PhoneCallStateSource>& installed() {
   return source;
 }
 
+// The signed-in member's subscriptions.
+QList<QMetaObject::Connection>& followed() {
+  static QList<QMetaObject::Connection> connections;
+  return connections;
+}
+
 }  // namespace
 
 PhoneCallStateSource& CallTracking::source() { return *installed(); }
@@ -23,12 +30,23 @@ void CallTracking::setSource(std::shared_ptr<PhoneCallStateSource> source) {
 
 void CallTracking::subscribe(qint64 contactId, const QString& phoneNumber) {
   if (contactId == 0) return;
-  QObject::connect(&source(), &PhoneCallStateSource::callEnded, &source(),
-                   [contactId, phoneNumber](const QString& number) {
-                     if (number != phoneNumber) return;
-                     QTimer::singleShot(
-                         0, [contactId] { remindersController().customMarkContacted(contactId); });
-                   });
+  static const bool once = [] {
+    MemberLifetime::instance().addForProcess(QStringLiteral("phone calls"), [](MemberEnd) {
+      for (const auto& c : std::exchange(followed(), {})) QObject::disconnect(c);
+    });
+    return true;
+  }();
+  (void)once;
+  // A call that ends once its member has gone logs nothing: not for them, and not for the next.
+  const quint64 member = MemberLifetime::instance().generation();
+  followed() << QObject::connect(&source(), &PhoneCallStateSource::callEnded, &source(),
+                                 [contactId, phoneNumber, member](const QString& number) {
+                                   if (number != phoneNumber) return;
+                                   QTimer::singleShot(0, [contactId, member] {
+                                     if (MemberLifetime::instance().generation() == member)
+                                       remindersController().customMarkContacted(contactId);
+                                   });
+                                 });
 }
 
 }  // namespace networking

@@ -20,8 +20,9 @@ signals:
 class CallTracking {
 public:
   // Every later end of a call with exactly this number (no normalisation) logs a "call"
-  // interaction for the contact, from the event loop. Subscriptions last for the rest of the run;
-  // subscribing twice logs twice. A contact id of 0 subscribes nothing.
+  // interaction for the contact, from the event loop. Subscriptions last until the member's end
+  // (sign-out, expiry, organisation switch); subscribing twice logs twice. A contact id of 0
+  // subscribes nothing.
   static void subscribe(qint64 contactId, const QString& phoneNumber);
   // The source in use; the desktop's (silent) one until another is installed.
   static PhoneCallStateSource& source();
