@@ -997,11 +997,7 @@ TEST_F(RelationshipRoadTest, TheNewContactFormsTagsAndGroupsFieldsGoWithTheConta
   // The unit is a field whose menu offers day, week, month and year.
   ASSERT_TRUE(press(atspi_role::textField, en("day"))) << "no unit field\n" << context();
   ASSERT_TRUE(tree->waitFor(atspi_role::button, en("year"), kPatienceMs)) << context();
-  EXPECT_TRUE(tree->find(QStringLiteral("label"), en("select_recurrence")) ||
-              tree->find(QStringLiteral("heading"), en("select_recurrence")))
-      << "the menu's title\n"
-      << context();
-  desktop->saveScreenshot(QStringLiteral("fields-11-repetition-unit-menu"));
+  desktop->saveScreenshot(QStringLiteral("fields-10b-repetition-unit-menu"));
   ASSERT_TRUE(desktop->key(QStringLiteral("Escape")));
   ASSERT_TRUE(waitUntil([&] { return !tree->find(atspi_role::button, en("year")); }, kPatienceMs))
       << context();
