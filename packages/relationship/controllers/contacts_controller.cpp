@@ -132,10 +132,10 @@ QCoro::Task<void> ContactsController::syncDeviceBook(bool changed,
     params.contacts = std::move(*device);
   } else {
     // A book that stopped reading keeps the people stored from it, and the member hears of it
-    // once. Compared against nothing, the next sync reads it again and, once it parses, takes it.
+    // once. Mended, the file changes again, and the sync that reads it takes it.
     consoleLog(QStringLiteral("address book not read: ") + device.error());
-    bookSignature_.reset();
-    params.force = false;
+    // Nothing to add, and nothing to look up: the sync only reads the network's contacts.
+    params.force = true;
     params.replace = false;
     if (!std::exchange(bookUnreadable_, true))
       AppRouter::showSnackBar(QStringLiteral("address_book_unreadable"), true);
