@@ -737,6 +737,8 @@ const QStringList& translationKeys() {
       QStringLiteral("lead_name"),
       QStringLiteral("manage_contacts"),
       QStringLiteral("address_book_unreadable"),
+      QStringLiteral("select_frequency"),
+      QStringLiteral("select_recurrence"),
       QStringLiteral("delete_contact"),
       QStringLiteral("play"),
       QStringLiteral("pause"),

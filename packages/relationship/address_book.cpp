@@ -173,15 +173,10 @@ QCoro::Task<std::expected<QList<AddressBookContact>, QString>> AddressBook::read
   co_return co_await reading;
 }
 
-QCoro::Task<QList<AddressBookContact>> AddressBook::readAll() const {
+QCoro::Task<std::expected<QList<AddressBookContact>, QString>> AddressBook::readAll() const {
   const QString path = file();
-  if (path.isEmpty()) co_return {};
-  auto parsed = co_await readFile(path);
-  if (!parsed) {
-    consoleLog(QStringLiteral("address book not read: ") + parsed.error());
-    co_return {};
-  }
-  co_return *parsed;
+  if (path.isEmpty()) co_return QList<AddressBookContact>{};
+  co_return co_await readFile(path);
 }
 
 void AddressBook::setReadObserver(std::function<void()> observer) {
@@ -266,8 +261,12 @@ QString pickFile() {
 QCoro::Task<bool> AddressBook::requestAccess() {
   const QString path = pickFile();
   if (path.isEmpty()) co_return isGranted();
-  if (const auto chosen = co_await choose(path); !chosen)
-    AppRouter::showSnackBar(chosen.error(), true);
+  // The parser's reason goes to the log; the member reads the one message for a bad file, in
+  // their language.
+  if (const auto chosen = co_await choose(path); !chosen) {
+    consoleLog(QStringLiteral("address book refused: ") + chosen.error());
+    AppRouter::showSnackBar(QStringLiteral("address_book_unreadable"), true);
+  }
   co_return isGranted();
 }
 

@@ -28,8 +28,8 @@ public:
   QCoro::Task<std::expected<void, QString>> choose(QString path);
   void forget();
   bool isGranted() const;
-  // Asking for access: the member chooses a vCard file (a refused file says why in a snack
-  // bar). Whether access is granted afterwards.
+  // Asking for access: the member chooses a vCard file (a refused file says
+  // "address_book_unreadable" in a snack bar). Whether access is granted afterwards.
   QCoro::Task<bool> requestAccess();
   // Test hook: asking gives this path instead of opening the file dialog.
   static void setFilePicker(std::function<QString()> picker);
@@ -37,8 +37,9 @@ public:
   // of change; empty without access. A different signature means the book was chosen, replaced,
   // changed or withdrawn.
   QString signature() const;
-  // Every contact of the chosen file; none without access or when the file went bad.
-  QCoro::Task<QList<AddressBookContact>> readAll() const;
+  // Every contact of the chosen file, none when no file is chosen; why not, when the chosen file
+  // cannot be read (gone, unreadable) or parsed.
+  QCoro::Task<std::expected<QList<AddressBookContact>, QString>> readAll() const;
   // The contacts of the file at `path`, read and parsed on the reading thread.
   static QCoro::Task<std::expected<QList<AddressBookContact>, QString>> readFile(QString path);
   // Test hook: runs on the thread that reads and parses a file, before it does.

@@ -112,7 +112,8 @@ Rectangle {
                 }
                 Chip {
                     id: priorityChip
-                    icon: "tagPrice"; tint: form.priorities[form.priority].color
+                    objectName: "taskPriorityChip"
+                    icon: "flag"; tint: form.priorities[form.priority].color
                     label: I18n.t(form.priorities[form.priority].labelKey) + I18n.refresh
                     onTapped: priorityMenu.popup(priorityChip, 0, priorityChip.height)
                     ChoiceMenu { id: priorityMenu; choices: form.priorities; current: form.priority; onChosen: value => form.priority = value }

@@ -141,7 +141,7 @@ Rectangle {
         id: prioritySheet
         title: I18n.t("task_priority") + I18n.refresh
         options: detail.priorityOptions
-        icon: "tagPrice"
+        icon: "flag"
         onPicked: value => detail.pickPriority(value)
     }
 
@@ -204,7 +204,7 @@ Rectangle {
                 Pill {
                     objectName: "taskPriorityPill"
                     label: detail.priorityLabel; tint: detail.priorityColor; editable: detail.canEdit
-                    icon: "tagPrice"
+                    icon: "flag"
                     onTapped: prioritySheet.open()
                 }
                 Pill {
@@ -246,7 +246,7 @@ Rectangle {
                             onTapped: statusSheet.open()
                         }
                         FieldRow {
-                            icon: "tagPrice"; labelKey: "task_priority"
+                            icon: "flag"; labelKey: "task_priority"
                             value: detail.priorityLabel; tappable: detail.canEdit
                             onTapped: prioritySheet.open()
                         }

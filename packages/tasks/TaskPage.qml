@@ -121,7 +121,7 @@ Rectangle {
                         Accessible.name: I18n.t(modelData.labelKey) + I18n.refresh
                         Accessible.onPressAction: home.openSmartList(tile.modelData.name)
                         scale: tileArea.pressed ? 0.97 : 1
-                        AppIcon { x: 12; y: 12; width: 22; height: 22; name: tile.modelData.icon; color: Theme.textOnAccent }
+                        AppIcon { objectName: "smartListIcon"; x: 12; y: 12; width: 22; height: 22; name: tile.modelData.icon; color: Theme.textOnAccent }
                         Text { anchors { right: parent.right; rightMargin: 12; top: parent.top; topMargin: 8 } text: tile.modelData.count; font: TextStyles.bold(Theme.fontTitle); color: Theme.textOnAccent }
                         Text {
                             textFormat: Text.PlainText

@@ -92,7 +92,7 @@ Rectangle {
                 color: rowItem.row.dueColor || Theme.textSecondary
             }
             Item { width: 6; height: 1 }
-            AppIcon { width: 14; height: 14; anchors.verticalCenter: parent.verticalCenter; name: "tagPrice"; color: rowItem.row.priorityColor || Theme.textSecondary }
+            AppIcon { objectName: "taskPriorityFlag"; width: 14; height: 14; anchors.verticalCenter: parent.verticalCenter; name: "flag"; color: rowItem.row.priorityColor || Theme.textSecondary }
             Text {
                 textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter

@@ -571,6 +571,20 @@ TEST_F(ChatInfoView, ThePageOfAGroupItsTabsADirectChatAndLoading) {
   snap("chat_info_direct");
 }
 
+// A voice message's row shows its length before it is played: the length the service gave.
+TEST_F(ChatInfoView, TheVoiceTabShowsEachMessagesLengthBeforeItPlays) {
+  Json voice = sharedAttachment("a1", "voice.m4a", "audio/mp4");
+  voice["attachment"]["duration_ms"] = 65000;
+  chat->sharedItems["team"]["voice"] = {voice};
+  ConversationAppRouter::openChatInfoPage("team");
+  ASSERT_TRUE(shows("chatInfoPage"));
+  ASSERT_TRUE(waitUntil([&] { return view->text("chatInfoTitle") == "Team"; }, 20000));
+  ASSERT_TRUE(view->click(QStringLiteral("chatInfoTab_voice")));
+  ASSERT_TRUE(shows("voicePlayerRow"));
+  ASSERT_TRUE(waitUntil([&] { return view->text("voiceTime") == "1:05"; }, 20000))
+      << view->text("voiceTime").toStdString();
+}
+
 // The settings button says it can be pressed exactly when a press opens the settings: not while
 // the page fades in over another (its stack swallows presses then), nor before the kind is known.
 // Pressed the moment it says so, the settings open.

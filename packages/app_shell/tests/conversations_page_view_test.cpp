@@ -301,4 +301,34 @@ TEST_F(ConversationsPageView, PickerPagesDrawInTheDialogAndFullScreen) {
   }
 }
 
+// The members page's invite row leads on with a chevron at its end, whatever the member's role.
+TEST_F(ConversationsPageView, TheInviteRowEndsInAChevron) {
+  chat->members["g1"] = {
+      Json{{"user", Json{{"sso_id", "me"}, {"display_name", "Mia Me"}}}, {"role", "member"}}};
+  view = openRegisteredPage("MembersPage",
+                            {{"conversationId", "g1"},
+                             {"kind", "group"},
+                             {"myRole", "member"},
+                             {"width", 520},
+                             {"height", 600}},
+                            engine.get());
+  ASSERT_TRUE(view->root());
+  view->window()->resize(520, 600);
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        QQuickItem* item = view->item("member_me");
+        return item && item->isVisible();
+      },
+      20000));
+  view->settle();
+  QQuickItem* row = view->item("inviteRow");
+  QQuickItem* chevron = view->item("inviteChevron");
+  ASSERT_NE(row, nullptr);
+  ASSERT_NE(chevron, nullptr);
+  EXPECT_TRUE(chevron->isVisible());
+  EXPECT_EQ(chevron->property("name").toString(), "chevronRightThin");
+  EXPECT_EQ(chevron->parentItem(), row);
+  EXPECT_GT(chevron->x(), row->width() / 2) << "at the row's end";
+}
+
 }  // namespace

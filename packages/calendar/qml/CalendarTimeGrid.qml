@@ -147,9 +147,10 @@ Item {
                     id: column
                     required property string modelData
                     required property int index
+                    objectName: "dayColumn_" + modelData
                     readonly property int weekday: new Date(modelData + "T12:00:00").getDay()
                     width: grid.columnWidth; height: 24 * grid.hour
-                    color: grid.weekView && (weekday === 0 || weekday === 6) ? Theme.surfaceMuted : Theme.surface
+                    color: weekday === 0 || weekday === 6 ? Theme.surfaceMuted : Theme.surface
                     Rectangle { width: 1; height: parent.height; color: Theme.divider }
                     Repeater {
                         model: 23

@@ -132,6 +132,36 @@ TEST_F(CalendarViews, TheDesktopPageShowsTheMonthTheWeekAndTheDayWithThePeekCard
   EXPECT_TRUE(view->warnings().isEmpty()) << view->warnings().join("\n").toStdString();
 }
 
+// Saturday and Sunday columns are shaded in the week and in a weekend's day view; weekdays stay
+// white.
+TEST_F(CalendarViews, WeekendColumnsAreShadedInTheWeekAndTheDay) {
+  auto view = openPage("CalendarPage", {{"width", 1280}, {"height", 820}});
+  ASSERT_TRUE(view && view->root());
+  auto* controller = view->root()->property("controller").value<CalendarController*>();
+  ASSERT_NE(controller, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return controller->entries().size() == 5; }, 10000));
+  const QColor shaded(0xEE, 0xF2, 0xF6), white(Qt::white);
+  const auto fill = [&](const char* day) {
+    QQuickItem* column = view->item(QStringLiteral("dayColumn_") + QLatin1String(day));
+    return column ? column->property("color").value<QColor>() : QColor();
+  };
+  controller->setView(CalendarView::week);
+  view->settle();
+  EXPECT_EQ(fill("2025-03-12"), white);
+  EXPECT_EQ(fill("2025-03-15"), shaded);
+  EXPECT_EQ(fill("2025-03-16"), shaded);
+  view->snapshot("calendar-desktop-week-weekend");
+  controller->openDay(QDate(2025, 3, 15));
+  view->settle();
+  ASSERT_NE(view->item("dayColumn_2025-03-15"), nullptr);
+  EXPECT_EQ(view->item("dayColumn_2025-03-12"), nullptr) << "the day view shows one day";
+  EXPECT_EQ(fill("2025-03-15"), shaded) << "a Saturday's day view";
+  view->snapshot("calendar-desktop-day-saturday");
+  controller->openDay(QDate(2025, 3, 14));
+  view->settle();
+  EXPECT_EQ(fill("2025-03-14"), white) << "a Friday's day view";
+}
+
 // Every descendant of `item` with this object name that is shown.
 QList<QQuickItem*> shownBelow(QQuickItem* item, const QString& name) {
   QList<QQuickItem*> found;

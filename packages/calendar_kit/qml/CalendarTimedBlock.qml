@@ -5,9 +5,10 @@ import Tarvo.Localization
 import Tarvo.CalendarKit
 
 // A timed entry in an hour grid: its pale colour with a bar of its strong colour, one line when
-// low (below 40 on the desktop, 28 on the phone), else the title, the times (from `rangeFrom`)
-// and, outside the phone's week view, the guests from 64; a reply badge while it waits for the
-// member's answer.
+// low (below 40 on the desktop, 28 on the phone: the title, then its start outside the phone's
+// week view), else the title, the times (from `rangeFrom`) and, outside the phone's week view,
+// the guests from 64; a reply badge while it waits for the member's answer. A canceled entry's
+// title is grey and struck through.
 Rectangle {
     id: block
     property var entry: ({})
@@ -18,6 +19,7 @@ Rectangle {
     property bool replyBadge: true
     signal tapped()
     readonly property bool compact: height < compactBelow
+    readonly property color titleColor: entry.canceled ? Theme.textTertiary : Theme.textPrimary
     radius: 5
     clip: true
     color: entry.soft
@@ -30,14 +32,14 @@ Rectangle {
         visible: block.compact
         anchors { left: parent.left; right: parent.right; leftMargin: 8; rightMargin: 4; verticalCenter: parent.verticalCenter }
         spacing: 6
-        Text { textFormat: Text.PlainText; text: block.entry.title || ""; font: CalendarLook.struck(TextStyles.bold(Theme.fontCaption), !!block.entry.canceled); color: Theme.textPrimary; elide: Text.ElideRight; width: Math.min(implicitWidth, parent.width - startText.implicitWidth - 6) }
-        Text { id: startText; textFormat: Text.PlainText; text: block.entry.start || ""; font: TextStyles.regular(Theme.fontCaption); color: Theme.textSecondary }
+        Text { objectName: "blockCompactTitle"; textFormat: Text.PlainText; text: block.entry.title || ""; font: CalendarLook.struck(TextStyles.bold(Theme.fontCaption), !!block.entry.canceled); color: block.titleColor; elide: Text.ElideRight; width: Math.min(implicitWidth, parent.width - (startText.visible ? startText.implicitWidth + 6 : 0)) }
+        Text { id: startText; objectName: "blockCompactStart"; visible: !block.weekView; textFormat: Text.PlainText; text: block.entry.start || ""; font: TextStyles.regular(Theme.fontCaption); color: Theme.textSecondary }
     }
     Column {
         visible: !block.compact
         anchors { left: parent.left; right: parent.right; top: parent.top; leftMargin: 8; rightMargin: 4; topMargin: 4 }
         spacing: 2
-        Text { textFormat: Text.PlainText; width: parent.width; text: block.entry.title || ""; font: CalendarLook.struck(TextStyles.bold(Theme.fontSmall), !!block.entry.canceled); color: Theme.textPrimary; wrapMode: Text.Wrap; maximumLineCount: 3; elide: Text.ElideRight }
+        Text { objectName: "blockTitle"; textFormat: Text.PlainText; width: parent.width; text: block.entry.title || ""; font: CalendarLook.struck(TextStyles.bold(Theme.fontSmall), !!block.entry.canceled); color: block.titleColor; wrapMode: Text.Wrap; maximumLineCount: 3; elide: Text.ElideRight }
         Text { textFormat: Text.PlainText; visible: block.height >= block.rangeFrom; text: (block.entry.start || "") + " – " + (block.entry.end || ""); font: TextStyles.regular(Theme.fontCaption); color: Theme.textSecondary }
         Row {
             visible: !block.weekView && block.height >= 64 && block.entry.guestsCount > 0

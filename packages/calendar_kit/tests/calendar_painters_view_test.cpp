@@ -2,9 +2,11 @@
 // entry's colour, the ring draws only its outline, and a new colour repaints both.
 #include <gtest/gtest.h>
 #include <QImage>
+#include <QQuickItem>
 #include <QQuickWindow>
 
 #include "support/qml_view.h"
+#include "ui_kit/tests/kit_engine.h"
 
 namespace {
 
@@ -53,6 +55,60 @@ TEST(CalendarPainters, DrawInTheGivenColourAndRepaintWhenItChanges) {
     EXPECT_EQ(countNear(image, ringInside, tint), 0) << label;
   }
   EXPECT_TRUE(view->warnings().isEmpty()) << view->warnings().join("\n").toStdString();
+}
+
+// A timed block's title is dark, grey once the entry is canceled; a low block shows its start
+// after the title, except in the phone's week view.
+TEST(CalendarTimedBlocks, TheTitleIsGreyWhenCanceledAndALowWeekBlockShowsNoStart) {
+  struct Case {
+    const char* name;
+    bool canceled, week;
+    int height;
+    QColor title;
+    bool start;
+  };
+  const QColor ink(0x0B, 0x14, 0x20), grey(0x5B, 0x66, 0x75);
+  const auto engine = kitEngine();
+  const Case cases[] = {
+      {"a full block", false, false, 60, ink, true},
+      {"a canceled full block", true, false, 60, grey, true},
+      {"a low block in the day", false, false, 20, ink, true},
+      {"a canceled low block", true, false, 20, grey, true},
+      {"a low block in the week", false, true, 20, ink, false},
+  };
+  for (const Case& c : cases) {
+    const QByteArray qml = QByteArrayLiteral(R"(
+import QtQuick
+import Tarvo.CalendarKit
+Item {
+  width: 200; height: 100
+  CalendarTimedBlock {
+    width: 160; height: %H; weekView: %W; compactBelow: 28; rangeFrom: 38
+    entry: ({ title: "Standup", start: "09:00", end: "10:00", color: "#0F766E", soft: "#DDF1EE",
+              canceled: %C, guestsCount: 0 })
+  }
+}
+)")
+                               .replace("%H", QByteArray::number(c.height))
+                               .replace("%W", c.week ? "true" : "false")
+                               .replace("%C", c.canceled ? "true" : "false");
+    auto view = QmlView::fromText(qml, {}, engine.get());
+    ASSERT_TRUE(view && view->root()) << c.name;
+    view->settle();
+    const bool low = c.height < 28;
+    const QString title = low ? QStringLiteral("blockCompactTitle") : QStringLiteral("blockTitle");
+    QQuickItem* shown = view->item(title);
+    ASSERT_NE(shown, nullptr) << c.name;
+    EXPECT_TRUE(shown->isVisible()) << c.name;
+    EXPECT_EQ(shown->property("color").value<QColor>(), c.title) << c.name;
+    EXPECT_EQ(shown->property("font").value<QFont>().strikeOut(), c.canceled) << c.name;
+    if (low) {
+      QQuickItem* start = view->item(QStringLiteral("blockCompactStart"));
+      ASSERT_NE(start, nullptr) << c.name;
+      EXPECT_EQ(start->isVisible(), c.start) << c.name;
+    }
+    EXPECT_TRUE(view->warnings().isEmpty()) << view->warnings().join("\n").toStdString();
+  }
 }
 
 }  // namespace

@@ -146,8 +146,14 @@ void ChatInfoController::loadPage(ChatInfoTab tab) {
         if (result) {
           QList<ChatAttachmentViewItem> items =
               cursor ? itemsByTab_.value(tab) : QList<ChatAttachmentViewItem>();
-          for (const SharedItemEntity& item : result->items)
+          for (const SharedItemEntity& item : result->items) {
             items << ChatAttachmentViewItem::fromShared(tab, item);
+            // A voice message's length is known before it plays: its row shows it at once.
+            const auto& attachment = item.attachment;
+            if (tab == ChatInfoTab::voice && attachment && attachment->duration)
+              voicePlayer()->recordDuration(items.constLast().id,
+                                            attachment->duration->milliseconds);
+          }
           itemsByTab_.insert(tab, items);
           const std::optional<QString>& next = result->nextCursor;
           cursors_.insert(tab, next && !next->isEmpty() ? next : std::nullopt);

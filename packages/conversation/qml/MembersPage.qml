@@ -43,7 +43,12 @@ PickerFrame {
                     width: 36; height: 36; radius: 18; color: Theme.accentWash
                     AppIcon { anchors.centerIn: parent; width: 18; height: 18; name: "profileAdd"; color: Theme.accent }
                 }
-                Text { x: 60; anchors.verticalCenter: parent.verticalCenter; text: I18n.t("invite_members") + I18n.refresh; font: TextStyles.medium(Theme.fontBodyLarge); color: Theme.accent }
+                Text { x: 60; anchors.verticalCenter: parent.verticalCenter; width: parent.width - x - 40; elide: Text.ElideRight; text: I18n.t("invite_members") + I18n.refresh; font: TextStyles.medium(Theme.fontBodyLarge); color: Theme.accent }
+                AppIcon {
+                    objectName: "inviteChevron"
+                    anchors.right: parent.right; anchors.rightMargin: 12; anchors.verticalCenter: parent.verticalCenter
+                    width: 18; height: 18; name: "chevronRightThin"; color: Theme.iconMuted
+                }
                 MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: controller.invite() }
             }
             Text {

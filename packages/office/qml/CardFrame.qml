@@ -4,7 +4,7 @@ import Tarvo.UiKit
 import Tarvo.Office
 
 // The office's card: a white rounded box around `content`, framed by `frame`: "none" (outlined,
-// soft shadow), "focus" (dark outline and an inner ring), or an orbit ("self", "knock", "voice")
+// soft shadow unless muted), "focus" (dark outline and an inner ring, no shadow), or an orbit ("self", "knock", "voice")
 // whose bright point runs around the border. `muted` dims a plain card.
 Item {
     id: card
@@ -73,6 +73,15 @@ Item {
             color: card.ringColor
             opacity: card.p * 0.04 + (card.knock ? 0.12 : 0.10)
         }
+    }
+    // The soft shadow of a plain card, just below it; a muted card, a focused one and an orbit
+    // (which draws its own) have none.
+    Item {
+        objectName: "cardShadow"
+        visible: card.frame === "none" && !card.muted
+        anchors.fill: parent
+        Rectangle { y: 1; width: parent.width; height: parent.height; radius: card.radius; color: OfficeKit.cardShadow }
+        Rectangle { x: -1; y: 1; width: parent.width + 2; height: parent.height + 2; radius: card.radius + 1; color: OfficeKit.cardShadow }
     }
     Rectangle {
         id: box

@@ -66,7 +66,7 @@ Rectangle {
                 width: body.width
                 spacing: 8
                 OfficeText { anchors.horizontalCenter: parent.horizontalCenter; text: "Couldn't load the office"; color: OfficeKit.slate }
-                Btn { anchors.horizontalCenter: parent.horizontalCenter; label: "Try again"; onTapped: body.c.reload() }
+                TextBtn { objectName: "officeRetry"; anchors.horizontalCenter: parent.horizontalCenter; label: "Try again"; onTapped: body.c.reload() }
             }
             // Made only while the floor loads: once it shows, the placeholder and its pictures go.
             Loader {
@@ -93,11 +93,11 @@ Rectangle {
                 visible: body.hasLobby && !body.empty
                 width: body.mainWidth
                 spacing: 12
-                Row {
+                SectionTitle {
+                    objectName: "floorTitle"
                     visible: body.hasLobby && body.c.floorName.trim().length > 0
-                    spacing: 7
-                    OfficeIcon { name: "layers"; anchors.verticalCenter: parent.verticalCenter }
-                    OfficeText { text: body.hasLobby ? body.c.floorName : ""; size: 13.5; font.weight: Font.DemiBold; Accessible.role: Accessible.Heading; Accessible.name: text }
+                    icon: "layers"
+                    text: body.hasLobby ? body.c.floorName : ""
                 }
                 OfficeMasonry {
                     id: roomsMasonry
@@ -171,7 +171,7 @@ Rectangle {
                 y: body.beside ? 0 : mainColumn.height + 16
                 width: body.beside ? 232 : body.width
                 spacing: 10
-                OfficeText { text: "Floors"; font.weight: Font.DemiBold; size: 13.5 }
+                SectionTitle { objectName: "floorsTitle"; icon: "building"; text: "Floors" }
                 Repeater {
                     model: body.c ? body.c.floorCards : null
                     FloorCard {

@@ -2,7 +2,8 @@ import QtQuick
 import Tarvo.UiKit
 import Tarvo.Office
 
-// The loading placeholder: the loaded page's shape in grey blocks, with a light band passing.
+// The loading placeholder: the loaded page's shape in grey blocks, with a light band passing over
+// the blocks alone.
 Item {
     id: skeleton
     property real contentWidth: 600
@@ -11,6 +12,10 @@ Item {
     readonly property int rooms: OfficeKit.roomColumns(mainWidth)
     readonly property int officeCells: 2 * OfficeKit.officeColumns(mainWidth)
     implicitHeight: beside ? main.height : main.height + 16 + aside.height
+    // The shimmer: a light band crossing from left to right, painted by the blocks it passes.
+    readonly property real bandWidth: 120
+    readonly property bool shines: visible && !ReducedMotion.reduced
+    property real bandX: -bandWidth
     Accessible.role: Accessible.Pane
     Accessible.name: "Loading the office"
 
@@ -18,7 +23,7 @@ Item {
         id: main
         width: skeleton.mainWidth
         spacing: 12
-        Rectangle { width: 140; height: 14; radius: 4; color: OfficeKit.placeholder }
+        SkeletonBlock { width: 140; height: 14; radius: 4; shimmer: skeleton }
         Row {
             spacing: 10
             Repeater {
@@ -27,15 +32,15 @@ Item {
                     required property int index
                     width: (skeleton.mainWidth - (skeleton.rooms - 1) * 10) / skeleton.rooms
                     height: 120; radius: 12; color: OfficeKit.white; border.color: OfficeKit.softLine
-                    Rectangle { x: 12; y: 12; width: 110; height: 12; radius: 4; color: OfficeKit.placeholder }
+                    SkeletonBlock { x: 12; y: 12; width: 110; height: 12; radius: 4; shimmer: skeleton }
                     Flow {
                         x: 12; y: 36; width: parent.width - 24; spacing: 8
-                        Repeater { model: parent.parent.index === 1 ? 12 : 6; Rectangle { width: 30; height: 30; radius: 15; color: OfficeKit.placeholder } }
+                        Repeater { model: parent.parent.index === 1 ? 12 : 6; SkeletonBlock { width: 30; height: 30; radius: 15; shimmer: skeleton } }
                     }
                 }
             }
         }
-        Rectangle { width: 100; height: 14; radius: 4; color: OfficeKit.placeholder }
+        SkeletonBlock { width: 100; height: 14; radius: 4; shimmer: skeleton }
         Grid {
             columns: OfficeKit.officeColumns(skeleton.mainWidth)
             spacing: 10
@@ -44,9 +49,9 @@ Item {
                 Rectangle {
                     width: (skeleton.mainWidth - (OfficeKit.officeColumns(skeleton.mainWidth) - 1) * 10) / OfficeKit.officeColumns(skeleton.mainWidth)
                     height: 110; radius: 12; color: OfficeKit.white; border.color: OfficeKit.softLine
-                    Rectangle { x: 12; y: 12; width: parent.width * 0.5; height: 12; radius: 4; color: OfficeKit.placeholder }
-                    Rectangle { x: 12; y: 38; width: 30; height: 30; radius: 15; color: OfficeKit.placeholder }
-                    Rectangle { x: 12; y: 82; width: parent.width * 0.35; height: 10; radius: 4; color: OfficeKit.placeholder }
+                    SkeletonBlock { x: 12; y: 12; width: parent.width * 0.5; height: 12; radius: 4; shimmer: skeleton }
+                    SkeletonBlock { x: 12; y: 38; width: 30; height: 30; radius: 15; shimmer: skeleton }
+                    SkeletonBlock { x: 12; y: 82; width: parent.width * 0.35; height: 10; radius: 4; shimmer: skeleton }
                 }
             }
         }
@@ -57,35 +62,25 @@ Item {
         y: skeleton.beside ? 0 : main.height + 16
         width: skeleton.beside ? 232 : skeleton.contentWidth
         spacing: 10
-        Rectangle { width: 80; height: 14; radius: 4; color: OfficeKit.placeholder }
+        SkeletonBlock { width: 80; height: 14; radius: 4; shimmer: skeleton }
         Repeater {
             model: 2
             Rectangle {
                 width: aside.width; height: 120; radius: 12; color: OfficeKit.white; border.color: OfficeKit.softLine
-                Rectangle { x: 12; y: 12; width: 90; height: 12; radius: 4; color: OfficeKit.placeholder }
+                SkeletonBlock { x: 12; y: 12; width: 90; height: 12; radius: 4; shimmer: skeleton }
                 Grid {
                     x: 12; y: 34; columns: 6; spacing: 6
-                    Repeater { model: 12; Rectangle { width: Math.min(24, (aside.width - 54) / 6); height: width; radius: 5; color: OfficeKit.placeholder } }
+                    Repeater { model: 12; SkeletonBlock { width: Math.min(24, (aside.width - 54) / 6); height: width; radius: 5; shimmer: skeleton } }
                 }
+                SkeletonBlock { x: 12; y: 98; width: 60; height: 10; radius: 4; shimmer: skeleton }
             }
         }
     }
-    // The shimmer: a light band crossing from left to right.
-    Rectangle {
-        id: band
-        width: 120
-        height: skeleton.height
-        opacity: 0.6
-        visible: !ReducedMotion.reduced
-        gradient: Gradient {
-            orientation: Gradient.Horizontal
-            GradientStop { position: 0; color: OfficeKit.clear }
-            GradientStop { position: 0.5; color: OfficeKit.white }
-            GradientStop { position: 1; color: OfficeKit.clear }
-        }
-        NumberAnimation on x {
-            running: band.visible
-            from: -band.width; to: skeleton.width; duration: 1400; loops: Animation.Infinite
-        }
+    NumberAnimation {
+        objectName: "shimmerLoop"
+        target: skeleton
+        property: "bandX"
+        running: skeleton.shines
+        from: -skeleton.bandWidth; to: skeleton.width; duration: 1400; loops: Animation.Infinite
     }
 }

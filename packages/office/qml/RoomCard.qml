@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Layouts
 import Tarvo.Office
 
@@ -77,10 +78,20 @@ CardFrame {
                     height: 18
                     Rectangle {
                         id: place
+                        objectName: "stagePlace" + parent.index
                         visible: parent.index < card.room.capacity
                         anchors.fill: parent
                         radius: 9
+                        // A taken place names who sits there; a free one offers the seat, unless the
+                        // member is in this room already.
+                        readonly property string tip: parent.who ? (parent.who.name || "") : card.seatTip
                         readonly property bool lit: !parent.who && placeHover.hovered && card.seatTip.length > 0
+                        Accessible.role: !parent.who && card.seatTip.length > 0 ? Accessible.Button : Accessible.Graphic
+                        Accessible.name: tip
+                        Accessible.onPressAction: if (!parent.who && card.seatTip.length > 0) card.enter()
+                        ToolTip.visible: placeHover.hovered && tip.length > 0
+                        ToolTip.delay: 400
+                        ToolTip.text: tip
                         color: parent.who || lit ? OfficeKit.accentWash : OfficeKit.clear
                         Behavior on color { ColorAnimation { duration: 120; easing.type: Easing.Bezier; easing.bezierCurve: OfficeKit.standardCurve } }
                         // An empty place is outlined: dashed, solid in accent while lit.
@@ -100,7 +111,7 @@ CardFrame {
                             anchors.verticalCenter: parent.verticalCenter
                             sourceComponent: Face { moving: card.moving; person: place.parent.who || ({}); size: 14 }
                         }
-                        HoverHandler { id: placeHover; enabled: !parent.parent.who }
+                        HoverHandler { id: placeHover; cursorShape: !place.parent.who && card.seatTip.length > 0 ? Qt.PointingHandCursor : Qt.ArrowCursor }
                         TapHandler { enabled: !parent.parent.who && card.seatTip.length > 0; onTapped: card.enter() }
                     }
                 }

@@ -9,6 +9,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QScopeGuard>
+#include <QTest>
 #include <cmath>
 
 #include "support/qml_view.h"
@@ -57,6 +58,14 @@ TEST_F(OfficePageViewTest, TheFullFloorShowsRoomsOfficesAndFloors) {
   EXPECT_FALSE(shows("officeSkeleton"));
   EXPECT_EQ(view->text("officesCount"), "2 online · 0 offline");
   EXPECT_EQ(view->text("officePresence"), "2 of 2 online");
+  // The floor list's title carries the building, the floor's own title the layers.
+  const auto titleIcon = [&](const char* title) {
+    QQuickItem* item = view->item(QString::fromLatin1(title));
+    auto* icon = item ? item->findChild<QQuickItem*>("sectionIcon") : nullptr;
+    return icon && icon->isVisible() ? icon->property("name").toString() : QString();
+  };
+  EXPECT_EQ(titleIcon("floorsTitle"), "building");
+  EXPECT_EQ(view->property("floorsTitle", "text").toString(), "Floors");
   for (const char* swatch : {"floorKey_Online", "floorKey_Offline", "floorKey_Live room"})
     EXPECT_TRUE(shows(QString::fromLatin1(swatch))) << swatch;
   // 1280 wide: the floor list stands beside the main column.
@@ -133,6 +142,13 @@ TEST_F(OfficePageViewTest, LoadingFailedAndEmptyStates) {
   chat.releaseHeld();
   ASSERT_TRUE(waitUntil([&] { return shows("officeFailed"); }, 10000));
   view->settle();
+  // "Try again" is a text button: its label in accent, nothing filled around it.
+  ASSERT_TRUE(shows("officeRetry"));
+  EXPECT_EQ(view->property("officeRetry", "color").value<QColor>().alpha(), 0);
+  QQuickItem* retryLabel = view->item("officeRetry")->findChild<QQuickItem*>("textBtnLabel");
+  ASSERT_NE(retryLabel, nullptr);
+  EXPECT_EQ(retryLabel->property("text").toString(), "Try again");
+  EXPECT_EQ(retryLabel->property("color").value<QColor>(), QColor(0x0F, 0x76, 0x6E));
   view->snapshot(QStringLiteral("office-failed"));
   // An office that has no floors yet.
   chat.offices = {Json{{"id", "o2"}, {"name", "Annex"}, {"is_main", true}}};
@@ -141,6 +157,98 @@ TEST_F(OfficePageViewTest, LoadingFailedAndEmptyStates) {
   ASSERT_TRUE(waitUntil([&] { return shows("officeEmpty"); }, 10000));
   view->settle();
   view->snapshot(QStringLiteral("office-empty"));
+}
+
+// The loading placeholder's light band lights its grey blocks as it passes and leaves the page
+// between them as it is.
+TEST_F(OfficePageViewTest, TheShimmerLightsOnlyThePlaceholdersBlocks) {
+  ReducedMotion::instance().setReduced(false);
+  view = QmlView::fromText(
+      "import QtQuick\nimport Tarvo.Office\n"
+      "Rectangle { width: 900; height: 700; color: OfficeKit.background\n"
+      "  OfficeSkeleton { objectName: \"skeleton\"; contentWidth: 900; width: 900 } }");
+  ASSERT_TRUE(view && view->root());
+  QQuickItem* skeleton = view->item("skeleton");
+  QObject* loop = view->find("shimmerLoop");
+  ASSERT_TRUE(skeleton && loop);
+  EXPECT_TRUE(loop->property("running").toBool()) << "the band moves";
+  loop->setProperty("paused", true);
+  // Three room placeholders of (900 - 20) / 3 across, 10 apart, from 26 down: the band's middle
+  // on the gap between the first two.
+  const double gap = (900.0 - 20) / 3 + 5;
+  skeleton->setProperty("bandX", gap - 60);
+  view->settle();
+  const QImage image = view->window()->grabWindow();
+  const auto near = [](QColor a, QColor b) {
+    return std::abs(a.red() - b.red()) <= 1 && std::abs(a.green() - b.green()) <= 1 &&
+           std::abs(a.blue() - b.blue()) <= 1;
+  };
+  const QColor background(0xF4, 0xF6, 0xF8), placeholder(0xE9, 0xED, 0xF2);
+  const double scale = image.width() / 900.0;
+  const auto at = [&](double x, double y) {
+    return image.pixelColor(int(x * scale), int(y * scale));
+  };
+  EXPECT_TRUE(near(at(gap, 86), background)) << at(gap, 86).name().toStdString();
+  EXPECT_TRUE(near(at(5, 7), placeholder))
+      << "far from the band: " << at(5, 7).name().toStdString();
+  // The second card's title bar, from 12 inside it, 38 down: lit by the band.
+  const QColor lit = at(gap + 5 + 12 + 4, 44);
+  EXPECT_GT(lit.red(), placeholder.red() + 3) << lit.name().toStdString();
+  EXPECT_GT(lit.blue(), placeholder.blue() + 2) << lit.name().toStdString();
+  view->snapshot(QStringLiteral("office-shimmer"));
+}
+
+// A plain card casts its soft shadow; a muted card, a focused one and an orbit do not.
+TEST_F(OfficePageViewTest, OnlyPlainCardsCastTheCardShadow) {
+  struct Case {
+    const char* frame;
+    bool muted, shadow;
+  };
+  for (const Case& c : {Case{"none", false, true}, Case{"none", true, false},
+                        Case{"focus", false, false}, Case{"self", false, false}}) {
+    view = QmlView::fromText(
+        QByteArrayLiteral("import QtQuick\nimport Tarvo.Office\n"
+                          "Rectangle { width: 200; height: 120; color: \"white\"\n"
+                          "  CardFrame { x: 20; y: 20; width: 160; height: 80; frame: \"%F\";"
+                          " muted: %M; onScreen: false } }")
+            .replace("%F", c.frame)
+            .replace("%M", c.muted ? "true" : "false"));
+    ASSERT_TRUE(view && view->root());
+    view->settle();
+    QQuickItem* shadow = view->item("cardShadow");
+    ASSERT_NE(shadow, nullptr) << c.frame;
+    EXPECT_EQ(shadow->isVisible(), c.shadow) << c.frame << (c.muted ? " muted" : "");
+    if (c.shadow) {
+      const QImage image = view->window()->grabWindow();
+      const double scale = image.width() / 200.0;
+      // Below the card's bottom edge, a faint dark line; far from it, white.
+      const QColor under = image.pixelColor(int(100 * scale), int(100.5 * scale));
+      EXPECT_LT(qGray(under.rgb()), 255) << under.name().toStdString();
+      EXPECT_GT(qGray(under.rgb()), 230) << "soft: " << under.name().toStdString();
+      EXPECT_EQ(image.pixelColor(int(100 * scale), int(110 * scale)), QColor(Qt::white));
+    }
+  }
+}
+
+// On a stage, a free place offers its seat and a taken one names who sits there, as tooltips.
+TEST_F(OfficePageViewTest, StagePlacesOfferTheSeatOrNameWhoSitsThere) {
+  chat.officePresence["o1"]["occupancy"]["stage"] = Json::array({Json{{"sso_id", "bo"}}});
+  open();
+  ASSERT_TRUE(waitUntil([&] { return shows("stagePlace1"); }, 10000));
+  view->settle();
+  const auto hoverOver = [&](const char* name, double across) {
+    QQuickItem* place = view->item(QString::fromLatin1(name));
+    const QPointF at = place->mapToScene({place->width() * across, place->height() / 2});
+    QTest::mouseMove(view->window(), at.toPoint());
+  };
+  hoverOver("stagePlace1", 0.5);
+  ASSERT_TRUE(waitUntil([&] { return view->shownTexts().contains("Take a seat in Town hall"); }))
+      << view->shownTexts().join(" | ").toStdString();
+  view->snapshot(QStringLiteral("office-stage-seat-tooltip"));
+  hoverOver("stagePlace0", 0.85);  // beside the face, on the place itself
+  ASSERT_TRUE(waitUntil([&] { return view->shownTexts().contains("Bo Brown"); }))
+      << view->shownTexts().join(" | ").toStdString();
+  EXPECT_FALSE(view->shownTexts().contains("Take a seat in Town hall"));
 }
 
 TEST_F(OfficePageViewTest, TheKnockPopupNamesTheKnocker) {

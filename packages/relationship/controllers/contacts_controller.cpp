@@ -2,6 +2,7 @@
 
 #include "common/detached_task.h"
 #include "common/logger.h"
+#include "desktop/app_router.h"
 
 #include <utility>
 #include "relationship/address_book.h"
@@ -109,7 +110,8 @@ void ContactsController::syncContacts(bool getRecents, std::function<void()> onS
   if (getRecents) recentlyAdded_.clear();
   // The stored address book follows the file: chosen, replaced, changed or withdrawn, the copy
   // becomes what the file holds now (nothing once withdrawn). The first sync of a run compares
-  // against nothing, so a book withdrawn in an earlier run leaves then too.
+  // against nothing, so a book withdrawn in an earlier run leaves then too. A file that no longer
+  // reads or parses replaces nothing (see syncDeviceBook).
   const QString signature = AddressBook::instance().signature();
   const bool changed = !bookSignature_ || *bookSignature_ != signature;
   bookSignature_ = signature;
@@ -122,11 +124,24 @@ QCoro::Task<void> ContactsController::syncDeviceBook(bool changed,
   QPointer<ContactsController> self(this);
   // Read on the address book's reading thread; reads answer in the order asked, so the syncs
   // reach the store in the order they were started.
-  QList<AddressBookContact> device = co_await AddressBook::instance().readAll();
+  auto device = co_await AddressBook::instance().readAll();
   if (!self) co_return;
+  SyncContactsParams params{{}, std::nullopt, changed};
+  if (device) {
+    bookUnreadable_ = false;
+    params.contacts = std::move(*device);
+  } else {
+    // A book that stopped reading keeps the people stored from it, and the member hears of it
+    // once. Mended, the file changes again, and the sync that reads it takes it.
+    consoleLog(QStringLiteral("address book not read: ") + device.error());
+    // Nothing to add, and nothing to look up: the sync only reads the network's contacts.
+    params.force = true;
+    params.replace = false;
+    if (!std::exchange(bookUnreadable_, true))
+      AppRouter::showSnackBar(QStringLiteral("address_book_unreadable"), true);
+  }
   launchUseCaseNoEitherNoReturn<SyncContactsParams>(
-      getUseCase<SyncContactsUseCase>(),
-      SyncContactsParams{std::move(device), std::nullopt, changed}, {QStringLiteral("getContacts")},
+      getUseCase<SyncContactsUseCase>(), std::move(params), {QStringLiteral("getContacts")},
       [onSuccess = std::move(onSuccess)] {
         if (onSuccess) onSuccess();
       });

@@ -97,6 +97,7 @@ private:
   bool syncHeld_ = false;
   QList<std::function<void()>> heldSyncs_;
   std::optional<QString> bookSignature_;  // the address book last imported; none before the first
+  bool bookUnreadable_ = false;  // the chosen address book no longer reads; the member was told
   QList<ContactEntity> crmEntities_;
   Subscription findGroupSubscription_;
   QList<ContactViewItem> allContacts_;

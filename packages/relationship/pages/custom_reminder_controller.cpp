@@ -2,6 +2,7 @@
 
 #include "relationship/controllers/controller_imports.h"
 #include "relationship/controllers/reminders_controller.h"
+#include "relationship/routing/app_popup.h"
 #include "relationship/util/mappings.h"
 #include "relationship/util/pending_saves.h"
 
@@ -155,6 +156,36 @@ void CustomReminderController::setInterval(int interval) {
   intervalError_.clear();
   onUpdateFreq();
   emit changed();
+}
+
+QString CustomReminderController::frequencyKey() const {
+  return frequency_ ? unitKey(*frequency_) : QString();
+}
+
+void CustomReminderController::pickFrequency() {
+  QVariantList rows;
+  for (const auto type :
+       {RecurrenceType::day, RecurrenceType::week, RecurrenceType::month, RecurrenceType::year})
+    rows.append(QVariantMap{{"id", rows.size()}, {"titleKey", unitKey(type)}, {"type", int(type)}});
+  QPointer<CustomReminderController> self(this);
+  AppPopup::openSimpleMenuPopupWidget(
+      rows,
+      [self](const QVariantMap& chosen) {
+        if (self) self->setFrequency(chosen.value(QStringLiteral("type")).toInt());
+      },
+      QStringLiteral("select_recurrence"));
+}
+
+void CustomReminderController::pickInterval() {
+  QVariantList rows;
+  for (int n = 1; n <= 3; ++n) rows.append(QVariantMap{{"id", n}, {"title", QString::number(n)}});
+  QPointer<CustomReminderController> self(this);
+  AppPopup::openSimpleMenuPopupWidget(
+      rows,
+      [self](const QVariantMap& chosen) {
+        if (self) self->setInterval(chosen.value(QStringLiteral("id")).toInt());
+      },
+      QStringLiteral("select_frequency"));
 }
 
 void CustomReminderController::toggleDay(int index) {

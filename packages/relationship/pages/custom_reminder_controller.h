@@ -33,6 +33,8 @@ class CustomReminderController : public BaseGetXController {
   Q_PROPERTY(QString startError READ startError NOTIFY changed)
   Q_PROPERTY(QString frequencyError READ frequencyError NOTIFY changed)
   Q_PROPERTY(QString intervalError READ intervalError NOTIFY changed)
+  // The frequency's unit as a text key ("day", "week", "month", "year"); empty with none.
+  Q_PROPERTY(QString frequencyKey READ frequencyKey NOTIFY changed)
 public:
   explicit CustomReminderController(QObject* parent = nullptr);
 
@@ -51,8 +53,13 @@ public:
   void initData(const std::optional<RecurrenceViewItem>& recurrence);
   // For the sheet: the series the page handed over (a map of RecurrenceViewItem's fields).
   Q_INVOKABLE void initFromMap(const QVariantMap& recurrence);
+  QString frequencyKey() const;
   Q_INVOKABLE void setFrequency(int type);
   Q_INVOKABLE void setInterval(int interval);
+  // The pickers' menus: "select_recurrence" offers day, week, month and year, "select_frequency"
+  // 1, 2 and 3; the chosen row becomes the frequency or the interval.
+  Q_INVOKABLE void pickFrequency();
+  Q_INVOKABLE void pickInterval();
   Q_INVOKABLE void toggleDay(int index);
   Q_INVOKABLE void setStart(const QDateTime& start);
   // Validates, then adds the series (or changes the one being edited); `done` (a popup callback)

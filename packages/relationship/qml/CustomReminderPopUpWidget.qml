@@ -3,7 +3,8 @@ import Tarvo.UiKit
 import Tarvo.Localization
 import Tarvo.Relationship
 // A repeating reminder for one contact: its start, "repeat every" 1 to 3 days, weeks, months or
-// years, and its week days (shown while any is chosen). The sheet's save button runs saveItem.
+// years (two fields whose menus offer the choices), and its week days (shown while any is
+// chosen). The sheet's save button runs saveItem.
 Item {
     id: sheet
     objectName: "customReminderSheet"
@@ -33,21 +34,40 @@ Item {
             }
             onPicked: function(value) { sheet.controller.setStart(value) }
         }
-        Text { text: I18n.t("repeat_every") + I18n.refresh; font: TextStyles.medium(Theme.fontSubtitle); color: Theme.accentStrong }
-        ChoiceChipsWidget {
-            objectName: "recurrenceInterval"
-            visible: sheet.controller.frequency !== 3
-            width: column.width
-            chips: [1, 2, 3].map(function(n) { return { textKey: String(n), id: n, selected: sheet.controller.interval === n } })
-            errorKey: sheet.controller.intervalError
-            onChosen: function(index) { sheet.controller.setInterval(index + 1) }
-        }
-        ChoiceChipsWidget {
-            objectName: "recurrenceFrequency"
-            width: column.width
-            chips: ["day", "week", "month", "year"].map(function(k, i) { return { textKey: k, id: i, selected: sheet.controller.frequency === i } })
-            errorKey: sheet.controller.frequencyError
-            onChosen: function(index) { sheet.controller.setFrequency(index) }
+        // "Repeat every", then the interval (none while yearly) and the unit: fields whose menus
+        // offer the choices.
+        Row {
+            objectName: "repeatEvery"
+            anchors.horizontalCenter: parent.horizontalCenter
+            spacing: 8
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: I18n.t("repeat_every") + I18n.refresh
+                font: TextStyles.medium(Theme.fontSubtitle); color: Theme.accentStrong
+            }
+            SelectableFieldWidget {
+                objectName: "recurrenceInterval"
+                visible: sheet.controller.frequency !== 3
+                width: ScreenUtil.w(72)
+                anchors.verticalCenter: parent.verticalCenter
+                hintKey: "1"
+                isRequired: false
+                hasValue: sheet.controller.interval > 0
+                choiceText: sheet.controller.interval > 0 ? String(sheet.controller.interval) : ""
+                errorMessageKey: sheet.controller.intervalError
+                onPressedAction: function() { sheet.controller.pickInterval() }
+            }
+            SelectableFieldWidget {
+                objectName: "recurrenceFrequency"
+                width: ScreenUtil.w(120)
+                anchors.verticalCenter: parent.verticalCenter
+                hintKey: "day"
+                isRequired: false
+                hasValue: sheet.controller.frequencyKey.length > 0
+                choiceText: sheet.controller.frequencyKey.length > 0 ? I18n.t(sheet.controller.frequencyKey) + I18n.refresh : ""
+                errorMessageKey: sheet.controller.frequencyError
+                onPressedAction: function() { sheet.controller.pickFrequency() }
+            }
         }
         Rectangle {
             objectName: "weekDays"

@@ -89,7 +89,9 @@ TEST(AddressBookFiles, AccessIsAReadableChosenFile) {
   auto& book = AddressBook::instance();
   book.forget();
   EXPECT_FALSE(book.isGranted());
-  EXPECT_TRUE(QCoro::waitFor(book.readAll()).isEmpty());
+  const auto none = QCoro::waitFor(book.readAll());
+  ASSERT_TRUE(none) << "no file chosen is an empty book";
+  EXPECT_TRUE(none->isEmpty());
 
   const QString broken = dir.filePath("broken.vcf");
   QFile b(broken);
@@ -108,10 +110,10 @@ TEST(AddressBookFiles, AccessIsAReadableChosenFile) {
   g.close();
   ASSERT_TRUE(QCoro::waitFor(book.choose(good)));
   EXPECT_TRUE(book.isGranted());
-  EXPECT_EQ(QCoro::waitFor(book.readAll()).size(), 1);
+  EXPECT_EQ(QCoro::waitFor(book.readAll()).value().size(), 1);
   ASSERT_TRUE(QFile::remove(good));
   EXPECT_FALSE(book.isGranted()) << "a file gone is no access";
-  EXPECT_TRUE(QCoro::waitFor(book.readAll()).isEmpty());
+  EXPECT_FALSE(QCoro::waitFor(book.readAll())) << "a chosen file gone cannot be read";
   book.forget();
 }
 
@@ -141,7 +143,7 @@ TEST(AddressBookFiles, ALargeBookIsParsedOffTheCallersThread) {
   AddressBook::setReadObserver([&readers] { readers << QThread::currentThread(); });
   auto& book = AddressBook::instance();
   ASSERT_TRUE(QCoro::waitFor(book.choose(path)));
-  const QList<AddressBookContact> read = QCoro::waitFor(book.readAll());
+  const QList<AddressBookContact> read = QCoro::waitFor(book.readAll()).value();
   AddressBook::setReadObserver({});
   book.forget();
   EXPECT_EQ(read, *expected);

@@ -5,6 +5,8 @@
 #include "relationship/settings/settings_pages.h"
 #include "calendar_kit/date_sheet.h"
 #include "common/detached_task.h"
+#include "desktop/app_router.h"
+#include "localization/translations.h"
 #include "networking_world.h"
 #include "relationship/address_book.h"
 #include "relationship/contacts/add_contact_controller.h"
@@ -55,6 +57,15 @@ QList<QPair<QString, QList<qint64>>> groupIds(const QList<NotificationListViewIt
   return out;
 }
 using Groups = QList<QPair<QString, QList<qint64>>>;
+
+// The address-book people in the lists, by name, sorted.
+QStringList addressBookNames() {
+  QStringList out;
+  for (const auto& c : networking::contactsController().allContacts())
+    if (c.localData) out << (c.firstName + ' ' + c.lastName).trimmed();
+  out.sort();
+  return out;
+}
 
 }  // namespace
 
@@ -729,13 +740,7 @@ TEST_F(SettingsPages, TheAddressBooksPeopleFollowTheFile) {
   const QString first =
       book("first.vcf", {{"Ana Pop", "+40700000001"}, {"Dan Ilie", "+40700000002"}});
   const QString second = book("second.vcf", {{"Eva Radu", "+40700000003"}});
-  const auto names = [] {
-    QStringList out;
-    for (const auto& c : contactsController().allContacts())
-      if (c.localData) out << (c.firstName + ' ' + c.lastName).trimmed();
-    out.sort();
-    return out;
-  };
+  const auto names = addressBookNames;
   AddressBook::instance().forget();
   QString answer = first;
   PermissionsController::setFilePicker([&answer] { return answer; });
@@ -770,6 +775,78 @@ TEST_F(SettingsPages, TheAddressBooksPeopleFollowTheFile) {
   page->handlePermission(contacts);
   ASSERT_TRUE(waitUntil([&] { return names().isEmpty(); }));
   PermissionsController::setFilePicker({});
+}
+
+// A chosen file that stops parsing keeps the people stored from it and says so once; mended, the
+// people follow it again. A broken file offered when choosing says the same, in the member's
+// language.
+TEST_F(SettingsPages, ABrokenAddressBookKeepsItsPeopleUntilItReadsAgain) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("people.vcf");
+  int writes = 0;
+  const auto write = [&](const QByteArray& text) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+    file.close();
+    // Each version of the file is a change the next sync sees.
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    file.setFileTime(QDateTime::currentDateTime().addSecs(60 * ++writes),
+                     QFileDevice::FileModificationTime);
+  };
+  const auto card = [](const char* fn, const char* tel) {
+    return QStringLiteral("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:%1\r\nTEL:%2\r\nEND:VCARD\r\n")
+        .arg(fn, tel)
+        .toUtf8();
+  };
+  const auto names = addressBookNames;
+  QStringList bars;
+  AppRouter::setPresenter([&bars](const AppRouter::SnackBar& bar) {
+    if (bar.isError) bars << bar.title;
+  });
+  const QString unreadable = Translations::instance().translate("address_book_unreadable");
+  ASSERT_NE(unreadable, "address_book_unreadable");
+  AddressBook::instance().forget();
+  contactsController().streamContacts();
+
+  // A broken file offered at the choice is refused with the message, not the parser's reason.
+  write("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ana Pop\r\n");
+  AddressBook::setFilePicker([&path] { return QString(path); });
+  EXPECT_FALSE(QCoro::waitFor(AddressBook::instance().requestAccess()));
+  EXPECT_EQ(bars, QStringList{unreadable});
+  bars.clear();
+
+  write(card("Ana Pop", "+40700000001") + card("Dan Ilie", "+40700000002"));
+  ASSERT_TRUE(QCoro::waitFor(AddressBook::instance().requestAccess()));
+  contactsController().syncContacts();
+  ASSERT_TRUE(waitUntil([&] {
+    return names() == QStringList{"Ana Pop", "Dan Ilie"};
+  })) << names().join(", ").toStdString();
+
+  // Broken: the people stay, and the member is told once however often the lists sync.
+  write("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ana Pop\r\n");
+  contactsController().syncContacts();
+  ASSERT_TRUE(waitUntil([&] { return !bars.isEmpty(); }));
+  EXPECT_EQ(bars, QStringList{unreadable});
+  contactsController().syncContacts();
+  bool synced = false;
+  contactsController().syncContacts(false, [&synced] { synced = true; });
+  ASSERT_TRUE(waitUntil([&] { return synced; }));
+  EXPECT_EQ(names(), (QStringList{"Ana Pop", "Dan Ilie"}));
+  EXPECT_EQ(bars, QStringList{unreadable}) << "said once";
+
+  // Mended: the people follow the file.
+  write(card("Eva Radu", "+40700000003"));
+  contactsController().syncContacts();
+  ASSERT_TRUE(waitUntil([&] { return names() == QStringList{"Eva Radu"}; }))
+      << names().join(", ").toStdString();
+  EXPECT_EQ(bars, QStringList{unreadable});
+
+  AppRouter::setPresenter({});
+  AddressBook::setFilePicker({});
+  AddressBook::instance().forget();
+  contactsController().syncContacts();
+  ASSERT_TRUE(waitUntil([&] { return names().isEmpty(); })) << "withdrawn, the people leave";
 }
 
 TEST_F(SettingsPages, TheGroupsSheetListsTheGroupsAndItsActionsReachTheEditorAndTheService) {

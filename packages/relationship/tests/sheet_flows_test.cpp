@@ -822,6 +822,65 @@ TEST_F(SheetFlows, TheStepsRepetitionFieldOpensFromItsLastSeries) {
   EXPECT_EQ(step.recurrenceError(), "select_an_option");
 }
 
+// The repetition's interval and unit are fields: a press opens the "select_frequency" menu (1, 2,
+// 3) or the "select_recurrence" menu (day, week, month, year), and the chosen row becomes the
+// field's value; yearly needs no interval, so its field goes.
+TEST_F(SheetFlows, TheRepetitionsIntervalAndUnitAreFieldsThatOpenTheirMenus) {
+  AddRelationshipController step;
+  step.getContactDetails(101);
+  ASSERT_TRUE(waitUntil([&] { return step.loaded(); }));
+  step.chooseRecurrence();
+  ASSERT_TRUE(waitUntil([&] { return view_->item("customReminderSheet") != nullptr; }));
+  view_->settle();
+  auto* sheet = controllerOf<CustomReminderController>("customReminderSheet");
+  ASSERT_NE(sheet, nullptr);
+  const auto tr = [](const char* key) { return Translations::instance().translate(key); };
+  EXPECT_EQ(view_->property("recurrenceFrequency", "choiceText").toString(), tr("day"));
+  EXPECT_EQ(view_->property("recurrenceInterval", "choiceText").toString(), "1");
+  EXPECT_EQ(view_->property("recurrenceFrequency", "type").toString(), "selectable");
+  view_->snapshot("relationship_recurring_fields");
+  const auto menuRows = [&] {
+    QStringList titles;
+    for (int i = 0; QQuickItem* row = view_->item(QStringLiteral("simpleMenuRow%1").arg(i)); ++i)
+      titles << row->property("titleText").toString();
+    return titles;
+  };
+
+  ASSERT_TRUE(view_->clickWhenPressable("recurrenceFrequency"));
+  ASSERT_TRUE(waitUntil([&] { return view_->item("simpleMenuPopup") != nullptr; }));
+  view_->settle();
+  EXPECT_TRUE(view_->shownTexts().contains(tr("select_recurrence")));
+  EXPECT_EQ(menuRows(), (QStringList{tr("day"), tr("week"), tr("month"), tr("year")}));
+  view_->snapshot("relationship_recurring_unit_menu");
+  ASSERT_TRUE(view_->clickWhenPressable("simpleMenuRow2"));
+  ASSERT_TRUE(waitUntil([&] { return view_->item("simpleMenuPopup") == nullptr; }));
+  view_->settle();
+  EXPECT_EQ(sheet->frequency(), int(RecurrenceType::month));
+  EXPECT_EQ(view_->property("recurrenceFrequency", "choiceText").toString(), tr("month"));
+  EXPECT_TRUE(sheet->selectedCodes().isEmpty()) << "monthly has no week days";
+
+  ASSERT_TRUE(view_->clickWhenPressable("recurrenceInterval"));
+  ASSERT_TRUE(waitUntil([&] { return view_->item("simpleMenuPopup") != nullptr; }));
+  view_->settle();
+  EXPECT_TRUE(view_->shownTexts().contains(tr("select_frequency")));
+  EXPECT_EQ(menuRows(), (QStringList{"1", "2", "3"}));
+  view_->snapshot("relationship_recurring_interval_menu");
+  ASSERT_TRUE(view_->clickWhenPressable("simpleMenuRow1"));
+  ASSERT_TRUE(waitUntil([&] { return view_->item("simpleMenuPopup") == nullptr; }));
+  view_->settle();
+  EXPECT_EQ(sheet->interval(), 2);
+  EXPECT_EQ(view_->property("recurrenceInterval", "choiceText").toString(), "2");
+
+  ASSERT_TRUE(view_->clickWhenPressable("recurrenceFrequency"));
+  ASSERT_TRUE(waitUntil([&] { return view_->item("simpleMenuRow3") != nullptr; }));
+  view_->settle();
+  ASSERT_TRUE(view_->clickWhenPressable("simpleMenuRow3"));
+  ASSERT_TRUE(waitUntil([&] { return view_->item("simpleMenuPopup") == nullptr; }));
+  view_->settle();
+  EXPECT_EQ(sheet->frequency(), int(RecurrenceType::year));
+  EXPECT_FALSE(view_->item("recurrenceInterval")->isVisible()) << "yearly has no interval";
+}
+
 // An interaction opened with its type and date is filled to its summary: a date three days ago is
 // a custom day, one a week ago is "a week ago"; the sheet moves to the summary only after the
 // contact came.

@@ -30,6 +30,7 @@ std::optional<ReminderStatusType> reminderStatusOf(const QString& text) {
 
 QString enumText(RecurrenceType type) { return enumName("RecurrenceType", type, kRecurrenceNames); }
 QString frequencyText(RecurrenceType type) { return QLatin1String(kFrequencies[int(type)]); }
+QString unitKey(RecurrenceType type) { return QLatin1String(kRecurrenceNames[int(type)]); }
 std::optional<RecurrenceType> recurrenceOf(const QString& frequency) {
   for (int i = 0; i < 4; ++i)
     if (frequency == QLatin1String(kFrequencies[i])) return RecurrenceType(i);

@@ -22,6 +22,7 @@ std::optional<ReminderStatusType> reminderStatusOf(const QString& text);
 enum class RecurrenceType { day, week, month, year };
 QString enumText(RecurrenceType type);
 QString frequencyText(RecurrenceType type);  // "DAILY", "WEEKLY", "MONTHLY", "YEARLY"
+QString unitKey(RecurrenceType type);        // "day", "week", "month", "year"
 std::optional<RecurrenceType> recurrenceOf(const QString& frequency);
 
 enum class InteractionType { contacted, emailed, messaged, called, inPerson };

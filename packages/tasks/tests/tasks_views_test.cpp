@@ -269,6 +269,42 @@ TEST_F(TasksViews, TheCompactTabShowsTilesAndLists) {
   view->snapshot("tasks_compact");
 }
 
+// Priority is marked with a flag wherever it shows: the row's due line, the detail's pill and
+// field, the new task's chip and the high-priority tile; the new task's kind keeps its tag.
+TEST_F(TasksViews, PriorityIsMarkedWithAFlag) {
+  const auto iconBelow = [](QQuickItem* item, const char* name) -> QString {
+    auto* icon = item ? item->findChild<QQuickItem*>(QLatin1String(name)) : nullptr;
+    return icon ? icon->property("name").toString() : QStringLiteral("(no icon)");
+  };
+  load("TaskPage", {}, 420, 860);
+  ASSERT_TRUE(waitUntil([&] {
+    view->settle();
+    return all("projectRow").size() == 2;
+  }));
+  EXPECT_EQ(iconBelow(view->item("smartListTile_highPriority"), "smartListIcon"), "flag");
+
+  load("DesktopTasksPage", {}, 1280, 800);
+  ASSERT_TRUE(waitUntil([&] { return all("projectRow").size() == 2; }));
+  ASSERT_TRUE(view->click(all("projectRow").first()));
+  ASSERT_TRUE(waitUntil([&] {
+    view->settle();
+    return !all("taskRow").isEmpty();
+  }));
+  EXPECT_EQ(iconBelow(all("taskRow").first(), "taskPriorityFlag"), "flag");
+  ASSERT_TRUE(view->click(all("taskRow").first()));
+  ASSERT_TRUE(waitUntil([&] {
+    view->settle();
+    return shown("taskPriorityPill");
+  }));
+  EXPECT_EQ(view->property("taskPriorityPill", "icon").toString(), "flag");
+
+  load("TaskCreateSheet",
+       {{"nextKey", QStringLiteral("T-4810")}, {"initials", QStringLiteral("AA")}}, 480, 700);
+  view->settle();
+  EXPECT_EQ(view->property("taskPriorityChip", "icon").toString(), "flag");
+  EXPECT_EQ(view->property("taskKindChip", "icon").toString(), "tagPrice");
+}
+
 // A person's pull on `list`: pressed near its top, moved down `by` pixels a step at a time,
 // `whilePulled` looked at, then let go.
 void pullDown(QmlView& view, QQuickItem* list, int by, const std::function<void()>& whilePulled) {

@@ -1,9 +1,12 @@
 // The calendar as a member reaches it, end to end: signed in, the desktop shell's Calendar
 // section shows the member's meetings from the chat service (the seeded one among them, in the
-// month view), and the new-meeting sheet creates a meeting that then shows in the calendar.
+// month view), the new-meeting sheet creates a meeting that then shows in the calendar, and the
+// week and a Saturday's day view shade the weekend.
 #include "sandbox/road_fixture.h"
 #include "sandbox/sign_in_road.h"
 
+#include <QDate>
+#include <QLocale>
 #include <QTest>
 
 namespace {
@@ -52,6 +55,23 @@ TEST_F(CalendarRoadTest, TheShellsCalendarShowsTheMeetingsAndCreatesOne) {
   ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Quarterly planning"), kPatienceMs))
       << context();
   desktop->saveScreenshot(QStringLiteral("calendar-4-created"));
+  // The week shades its Saturday and Sunday; the day view of that Saturday, reached from its
+  // header, is shaded too.
+  ASSERT_TRUE(clickOn(tab, QStringLiteral("Week"))) << context();
+  const QDate today = QDate::currentDate();
+  const QDate saturday = today.addDays(6 - today.dayOfWeek());
+  const QString saturdayHeader = QLocale(QLocale::English).toString(saturday, "ddd d");
+  ASSERT_TRUE(tree->waitFor(atspi_role::button, saturdayHeader, kPatienceMs)) << context();
+  desktop->saveScreenshot(QStringLiteral("calendar-5-week"));
+  ASSERT_TRUE(clickOn(atspi_role::button, saturdayHeader)) << context();
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        const auto day = tree->find(tab, QStringLiteral("Day"));
+        return day && day->has(AccessibleTree::Selected);
+      },
+      kPatienceMs))
+      << context();
+  desktop->saveScreenshot(QStringLiteral("calendar-6-saturday"));
 }
 
 }  // namespace

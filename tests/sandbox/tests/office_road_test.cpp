@@ -17,16 +17,26 @@ protected:
 };
 
 TEST_F(OfficeRoadTest, TheFloorShowsRoomsAndColleaguesAndKnocksGoBothWays) {
+  // The floor's first read waits, so the member sees the placeholder while it loads.
+  const QString office = QLatin1String(Sandbox::kOffice);
+  const QString presencePath = QStringLiteral("/api/offices/") + office + "/presence/";
+  sandbox->chat().holdIf = [presencePath](const RecordedRequest& r) {
+    return r.path == presencePath;
+  };
   ASSERT_NO_FATAL_FAILURE(startProgram());
   const QString failed =
       sign_in_road::signIn(*desktop, QLatin1String(Sandbox::kMemberA.email),
                            QLatin1String(Sandbox::kPasswordA), QStringLiteral("office-1-"));
   ASSERT_TRUE(failed.isEmpty()) << failed.toStdString() << "\n" << context();
+  ASSERT_TRUE(waitUntil([&] { return sandbox->chat().heldCount() > 0; }, kPatienceMs)) << context();
+  ASSERT_TRUE(tree->waitFor(atspi_role::panel, QStringLiteral("Loading the office"), kPatienceMs))
+      << context();
+  desktop->saveScreenshot(QStringLiteral("office-1b-loading"));
+  sandbox->chat().holdIf = nullptr;
+  sandbox->chat().releaseHeld();
 
   // The shell opens on the office: the main office's default floor, read from the chat service.
-  const QString office = QLatin1String(Sandbox::kOffice);
-  ASSERT_TRUE(sandbox->waitForServed(QStringLiteral("chat"), QStringLiteral("GET"),
-                                     QStringLiteral("/api/offices/") + office + "/presence/"))
+  ASSERT_TRUE(sandbox->waitForServed(QStringLiteral("chat"), QStringLiteral("GET"), presencePath))
       << context();
   // The lobby's free seats, the other floor and Bogdan's door, found as a person finds them.
   ASSERT_TRUE(
@@ -36,6 +46,15 @@ TEST_F(OfficeRoadTest, TheFloorShowsRoomsAndColleaguesAndKnocksGoBothWays) {
       << context();
   waitUntil([] { return false; }, 800);  // faces and cards settle
   desktop->saveScreenshot(QStringLiteral("office-2-floor"));
+  // Resting on a free seat says what a click does.
+  const auto seat =
+      tree->waitFor(atspi_role::button, QStringLiteral("Take a seat in Lobby"), kPatienceMs);
+  ASSERT_TRUE(seat) << context();
+  ASSERT_TRUE(desktop->hover(seat->centre()));
+  ASSERT_TRUE(tree->waitFor(QStringLiteral("tool tip"), QStringLiteral("Take a seat in Lobby"),
+                            kPatienceMs))
+      << context();
+  desktop->saveScreenshot(QStringLiteral("office-2b-seat-tooltip"));
 
   // The header counts the default floor's private offices, and those with their owner online
   // (the member's own always is).

@@ -991,6 +991,14 @@ TEST_F(RelationshipRoadTest, TheNewContactFormsTagsAndGroupsFieldsGoWithTheConta
       << "the sheet opened from another series\n"
       << context();
   desktop->saveScreenshot(QStringLiteral("fields-10-repetition-reopened"));
+  // The unit is a field whose menu offers day, week, month and year.
+  ASSERT_TRUE(press(atspi_role::textField, en("day"))) << "no unit field\n" << context();
+  ASSERT_TRUE(tree->waitFor(atspi_role::button, en("year"), kPatienceMs)) << context();
+  desktop->saveScreenshot(QStringLiteral("fields-10b-repetition-unit-menu"));
+  ASSERT_TRUE(desktop->key(QStringLiteral("Escape")));
+  ASSERT_TRUE(waitUntil([&] { return !tree->find(atspi_role::button, en("year")); }, kPatienceMs))
+      << context();
+  ASSERT_TRUE(tree->find(atspi_role::checkBox, QStringLiteral("MO"))) << "the sheet stays open";
   ASSERT_TRUE(desktop->key(QStringLiteral("Escape")));
   ASSERT_TRUE(waitUntil([&] { return !tree->find(atspi_role::checkBox, QStringLiteral("MO")); },
                         kPatienceMs))

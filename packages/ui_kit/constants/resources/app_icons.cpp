@@ -94,6 +94,7 @@ const AppIconEntry kIcons[] = {
     {"eyeHiddenIcon", "eye_hidden_icon.svg"},
     {"eyeShownIcon", "eye_shown_icon.svg"},
     {"fingerprintIcon", "fingerprint_icon.svg"},
+    {"flag", "flag.svg"},
     {"gallery", "gallery.svg"},
     {"global", "global.svg"},
     {"globeIcon", "globe_icon.svg"},
