@@ -252,15 +252,6 @@ void CallLiveKitController::onLobbyEvent(const Json& body) {
     setLobby(QList<LobbyGuestEntity>(lobby->waiting.begin(), lobby->waiting.end()));
 }
 
-int CallLiveKitController::beginLobbyRead() {
-  lobbyEvents_.hold();
-  return lobbyGeneration_;
-}
-
-void CallLiveKitController::endLobbyRead(int generation) {
-  if (generation == lobbyGeneration_) lobbyEvents_.release();
-}
-
 void CallLiveKitController::setLobby(QList<LobbyGuestEntity> guests) {
   if (guests == lobbyGuests_) return;
   lobbyGuests_ = std::move(guests);
@@ -271,7 +262,7 @@ void CallLiveKitController::loadLobby() {
   if (!call_ || !call_->meetingId) return;
   detachLogged(
       [](QPointer<CallLiveKitController> self, QString meetingId) -> QCoro::Task<void> {
-        const int read = self->beginLobbyRead();
+        const RealtimeCatchUp::Read read = self->lobbyEvents_.hold();
         // The lobby's events come on the member's own channel: the read waits until the server
         // follows it, so a knock comes in the answer or after it.
         if (self->locator().isRegistered<WhenSubscribedUseCase>()) {
@@ -285,7 +276,7 @@ void CallLiveKitController::loadLobby() {
           consoleLog(QStringLiteral("Call: lobby failed ") + failureLogText(guests.error()));
         else if (self->connected_)
           self->setLobby(*guests);
-        self->endLobbyRead(read);
+        self->lobbyEvents_.release(read);
       }(this, *call_->meetingId),
       "reading the lobby");
 }
@@ -297,7 +288,7 @@ QCoro::Task<bool> CallLiveKitController::answerLobbyGuest(LobbyGuestEntity guest
   const auto useCase = locator().get<AnswerLobbyGuestUseCase>();
   const AnswerLobbyGuestUseCaseParams params{*call_->meetingId, guest.id, admit};
   // The answer is the lobby after this guest's: a knock heard meanwhile goes on top of it.
-  const int read = beginLobbyRead();
+  const RealtimeCatchUp::Read read = lobbyEvents_.hold();
   const Either<QList<LobbyGuestEntity>> waiting = co_await useCase->call(params);
   if (!self) co_return false;
   bool answered = true;
@@ -313,7 +304,7 @@ QCoro::Task<bool> CallLiveKitController::answerLobbyGuest(LobbyGuestEntity guest
     emit stateChanged();
     answered = false;
   }
-  endLobbyRead(read);
+  lobbyEvents_.release(read);
   co_return answered;
 }
 
@@ -618,7 +609,6 @@ QCoro::Task<void> CallLiveKitController::disconnectRoom() {
   transcriptionMine_ = false;
   publishTranscription(transcription);
   participants_.clear();
-  ++lobbyGeneration_;
   lobbyEvents_.reset();
   setLobby({});
   syncRenderers();

@@ -262,10 +262,6 @@ private:
   void onEvent(const RealtimeEvent& event);
   void onLobbyEvent(const Json& body);
   void loadLobby();
-  // A read of the lobby (its first read, an answer to a guest) begins: lobby events wait for its
-  // answer. `endLobbyRead` hands them over, unless the lobby was torn down meanwhile.
-  int beginLobbyRead();
-  void endLobbyRead(int generation);
   void setLobby(QList<LobbyGuestEntity> guests);
   void setConnected(bool connected);
   // Once per call, when it is connected and the service says it is answered: the system call
@@ -310,7 +306,6 @@ private:
   // Each "meeting.lobby" event is the whole lobby at that moment: one heard while a read of the
   // lobby runs is newer than what that read may answer, so it is applied after the answer.
   RealtimeCatchUp lobbyEvents_{[this](const RealtimeEvent& event) { onLobbyEvent(event.body); }};
-  int lobbyGeneration_ = 0;  // a tear-down forgets the reads under way
   std::optional<QString> microphoneId_;
   std::optional<QString> speakerId_;
   std::optional<QString> errorCode_;
