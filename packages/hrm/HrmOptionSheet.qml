@@ -41,26 +41,26 @@ HrmSheetFrame {
         width: parent.width
         height: Math.min(contentHeight, sheet.maxHeight - ScreenUtil.r(170))
         clip: true; interactive: contentHeight > height
-        model: sheet.rows
+        model: VariantRowsModel { key: "key"; rows: sheet.rows }
         delegate: Rectangle {
-            required property var modelData
-            objectName: "hrmOption_" + (modelData.any ? "any" : modelData.key)
+            required property var row
+            objectName: "hrmOption_" + (row.any ? "any" : row.key)
             width: list.width; height: ScreenUtil.r(46)
             radius: ScreenUtil.r(10)
-            color: modelData.selected ? HrmColors.paleGreen : HrmColors.card
+            color: row.selected ? HrmColors.paleGreen : HrmColors.card
             Text {
                 x: ScreenUtil.r(12); width: parent.width - ScreenUtil.r(48)
                 anchors.verticalCenter: parent.verticalCenter
-                text: modelData.label; textFormat: Text.PlainText
-                font: MiniAppText.rowTitle(modelData.selected ? 700 : 500)
+                text: row.label; textFormat: Text.PlainText
+                font: MiniAppText.rowTitle(row.selected ? 700 : 500)
                 color: HrmColors.dark; elide: Text.ElideRight
             }
             Text {
-                visible: modelData.selected
+                visible: row.selected
                 anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(12); anchors.verticalCenter: parent.verticalCenter
                 text: "✓"; font: MiniAppText.rowTitle(700); color: HrmColors.green
             }
-            HrmTapArea { name: modelData.label; onTapped: Router.pop({ any: modelData.any, key: modelData.key }) }
+            HrmTapArea { name: row.label; onTapped: Router.pop({ any: row.any, key: row.key }) }
         }
     }
     Text {

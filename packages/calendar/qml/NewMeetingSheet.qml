@@ -145,16 +145,16 @@ Rectangle {
                     width: parent.width
                     spacing: 6
                     Repeater {
-                        model: form.durations
+                        model: VariantRowsModel { key: "value"; rows: form.durations }
                         delegate: Rectangle {
-                            required property var modelData
+                            required property var row
                             width: durationLabel.implicitWidth + 20; height: 30; radius: 15
-                            color: modelData.selected ? Theme.accentTint : Theme.surfaceMuted
-                            border.width: modelData.selected ? 1 : 0; border.color: Theme.accent
+                            color: row.selected ? Theme.accentTint : Theme.surfaceMuted
+                            border.width: row.selected ? 1 : 0; border.color: Theme.accent
                             Accessible.role: Accessible.Button
                             Accessible.name: durationLabel.text
-                            Text { id: durationLabel; textFormat: Text.PlainText; anchors.centerIn: parent; text: sheet.label(parent.modelData) + I18n.refresh; font: parent.modelData.selected ? TextStyles.bold(Theme.fontSmall) : TextStyles.medium(Theme.fontSmall); color: Theme.textPrimary }
-                            MouseArea { anchors.fill: parent; onClicked: form.durationMinutes = parent.modelData.value }
+                            Text { id: durationLabel; textFormat: Text.PlainText; anchors.centerIn: parent; text: sheet.label(parent.row) + I18n.refresh; font: parent.row.selected ? TextStyles.bold(Theme.fontSmall) : TextStyles.medium(Theme.fontSmall); color: Theme.textPrimary }
+                            MouseArea { anchors.fill: parent; onClicked: form.durationMinutes = parent.row.value }
                         }
                     }
                 }
@@ -201,11 +201,11 @@ Rectangle {
                         anchors { fill: parent; margins: 8 }
                         spacing: 6
                         Repeater {
-                            model: form.colleagues
+                            model: VariantRowsModel { key: "ssoId"; rows: form.colleagues }
                             delegate: MeetingPersonChip {
-                                required property var modelData
-                                person: modelData
-                                onRemove: form.toggleColleague(modelData.ssoId)
+                                required property var row
+                                person: row
+                                onRemove: form.toggleColleague(row.ssoId)
                             }
                         }
                         Rectangle {
@@ -245,13 +245,13 @@ Rectangle {
                             width: parent.width
                             height: Math.min(240, contentHeight)
                             clip: true
-                            model: form.pickerResults
+                            model: VariantRowsModel { key: "ssoId"; rows: form.pickerResults }
                             delegate: Item {
-                                required property var modelData
+                                required property var row
                                 width: ListView.view.width; height: 40
                                 Accessible.role: Accessible.CheckBox
-                                Accessible.name: modelData.name
-                                Accessible.checked: modelData.chosen
+                                Accessible.name: row.name
+                                Accessible.checked: row.chosen
                                 Row {
                                     anchors.verticalCenter: parent.verticalCenter
                                     spacing: 8
@@ -259,13 +259,13 @@ Rectangle {
                                         anchors.verticalCenter: parent.verticalCenter
                                         width: 18; height: 18; radius: 4
                                         border.width: 2; border.color: Theme.accent
-                                        color: parent.parent.modelData.chosen ? Theme.accent : Theme.transparent
-                                        AppIcon { anchors.centerIn: parent; width: 12; height: 12; visible: parent.parent.parent.modelData.chosen; name: "simpleCheckMark"; color: Theme.textOnAccent }
+                                        color: parent.parent.row.chosen ? Theme.accent : Theme.transparent
+                                        AppIcon { anchors.centerIn: parent; width: 12; height: 12; visible: parent.parent.parent.row.chosen; name: "simpleCheckMark"; color: Theme.textOnAccent }
                                     }
-                                    MeetingAvatar { person: parent.parent.modelData; size: 32 }
-                                    Text { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: parent.parent.modelData.name; font: TextStyles.medium(Theme.fontBody); color: Theme.textPrimary }
+                                    MeetingAvatar { person: parent.parent.row; size: 32 }
+                                    Text { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: parent.parent.row.name; font: TextStyles.medium(Theme.fontBody); color: Theme.textPrimary }
                                 }
-                                MouseArea { anchors.fill: parent; onClicked: form.toggleColleague(parent.modelData.ssoId) }
+                                MouseArea { anchors.fill: parent; onClicked: form.toggleColleague(parent.row.ssoId) }
                             }
                         }
                     }

@@ -33,15 +33,15 @@ Item {
         ListView {
             anchors { left: parent.left; right: parent.right; top: caption.bottom; bottom: parent.bottom; topMargin: 4 }
             clip: true
-            model: unread.rows
+            model: VariantRowsModel { key: "id"; rows: unread.rows }
             delegate: Item {
-                id: row
-                required property var modelData
+                id: meetingRow
+                required property var row
                 required property int index
                 width: ListView.view.width; height: 60
                 Accessible.role: Accessible.ListItem
-                Accessible.name: modelData.title
-                Rectangle { visible: row.index > 0; width: parent.width; height: 1; color: Theme.divider }
+                Accessible.name: row.title
+                Rectangle { visible: meetingRow.index > 0; width: parent.width; height: 1; color: Theme.divider }
                 Rectangle {
                     id: square
                     x: 14; anchors.verticalCenter: parent.verticalCenter
@@ -51,10 +51,10 @@ Item {
                 }
                 Column {
                     anchors { left: square.right; leftMargin: 10; right: badge.left; rightMargin: 10; verticalCenter: parent.verticalCenter }
-                    Text { textFormat: Text.PlainText; width: parent.width; text: row.modelData.title; elide: Text.ElideRight; font: TextStyles.bold(Theme.fontBody); color: Theme.textPrimary }
+                    Text { textFormat: Text.PlainText; width: parent.width; text: meetingRow.row.title; elide: Text.ElideRight; font: TextStyles.bold(Theme.fontBody); color: Theme.textPrimary }
                     Text {
                         textFormat: Text.PlainText
-                        text: (row.modelData.dayKey ? I18n.t(row.modelData.dayKey) : row.modelData.dayText) + " · " + row.modelData.time + I18n.refresh
+                        text: (meetingRow.row.dayKey ? I18n.t(meetingRow.row.dayKey) : meetingRow.row.dayText) + " · " + meetingRow.row.time + I18n.refresh
                         font: TextStyles.regular(Theme.fontSmall)
                         color: Theme.textSecondary
                     }
@@ -62,12 +62,12 @@ Item {
                 Rectangle {
                     id: badge
                     anchors { right: parent.right; rightMargin: 14; verticalCenter: parent.verticalCenter }
-                    readonly property bool dot: row.modelData.badge === ""
+                    readonly property bool dot: meetingRow.row.badge === ""
                     width: dot ? 8 : Math.max(20, badgeText.implicitWidth + 10); height: dot ? 8 : 20; radius: height / 2
                     color: Theme.danger
-                    Text { id: badgeText; textFormat: Text.PlainText; anchors.centerIn: parent; visible: !badge.dot; text: row.modelData.badge; font: TextStyles.bold(Theme.fontCaption); color: Theme.textOnAccent }
+                    Text { id: badgeText; textFormat: Text.PlainText; anchors.centerIn: parent; visible: !badge.dot; text: meetingRow.row.badge; font: TextStyles.bold(Theme.fontCaption); color: Theme.textOnAccent }
                 }
-                MouseArea { anchors.fill: parent; onClicked: list.openMeeting(row.modelData.id) }
+                MouseArea { anchors.fill: parent; onClicked: list.openMeeting(meetingRow.row.id) }
             }
         }
     }

@@ -60,18 +60,18 @@ Rectangle {
         spacing: 6
         interactive: contentHeight > height
         ScrollBar.vertical: ScrollBar { policy: list.interactive ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff }
-        model: banner.guests
+        model: VariantRowsModel { key: "id"; rows: banner.guests }
         delegate: Item {
-            id: row
-            required property var modelData
-            readonly property bool busy: banner.pending[modelData.id] === true
+            id: guestRow
+            required property var row
+            readonly property bool busy: banner.pending[row.id] === true
             objectName: "callLobbyGuest"
             width: list.width; height: 36
             Text {
                 textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width - decline.width - admit.width - 16
-                text: row.modelData.name.length > 0 ? row.modelData.name : I18n.t("call_lobby_guest") + I18n.refresh
+                text: guestRow.row.name.length > 0 ? guestRow.row.name : I18n.t("call_lobby_guest") + I18n.refresh
                 color: Theme.textOnAccent
                 font.pixelSize: Theme.fontBody
                 elide: Text.ElideRight
@@ -86,8 +86,8 @@ Rectangle {
                 mainAxisSize: "min"; buttonHeight: 30; fontSize: 13
                 backgroundColor: Theme.transparent
                 textColor: Theme.textOnAccent
-                enabled: !row.busy
-                onPressed: banner.ask(row.modelData.id, false)
+                enabled: !guestRow.busy
+                onPressed: banner.ask(guestRow.row.id, false)
             }
             ButtonWidget {
                 id: admit
@@ -97,8 +97,8 @@ Rectangle {
                 text: "call_lobby_admit"
                 mainAxisSize: "min"; buttonHeight: 30; fontSize: 13
                 backgroundColor: Theme.accent
-                enabled: !row.busy
-                onPressed: banner.ask(row.modelData.id, true)
+                enabled: !guestRow.busy
+                onPressed: banner.ask(guestRow.row.id, true)
             }
         }
     }

@@ -128,22 +128,22 @@ Rectangle {
             width: Math.min(grid.width, grid.columns * grid.tileWidth + (grid.columns - 1) * 8 + 1)
             spacing: 8
             Repeater {
-                model: page.useGrid ? page.people : []
+                model: VariantRowsModel { key: "sid"; rows: page.useGrid ? page.people : [] }
                 ParticipantTile {
-                    required property var modelData
+                    required property var row
                     width: grid.tileWidth; height: grid.tileHeight
                     controller: page.controller
-                    participant: modelData
-                    fullScreenAction: () => page.showFullScreen(modelData)
+                    participant: row
+                    fullScreenAction: () => page.showFullScreen(row)
                 }
             }
             Repeater {
-                model: page.useGrid ? page.ringing : []
+                model: VariantRowsModel { key: "ssoId"; rows: page.useGrid ? page.ringing : [] }
                 RingingTile {
-                    required property var modelData
+                    required property var row
                     width: grid.tileWidth; height: grid.tileHeight
-                    name: modelData.name
-                    photoUrl: modelData.photoUrl
+                    name: row.name
+                    photoUrl: row.photoUrl
                 }
             }
         }

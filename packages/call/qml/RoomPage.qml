@@ -248,17 +248,17 @@ Rectangle {
                     visible: parent.rows.length > 0
                     clip: true
                     spacing: 8
-                    model: parent.rows
+                    model: VariantRowsModel { key: "id"; rows: transcriptList.parent.rows }
                     onCountChanged: positionViewAtEnd()
                     delegate: Item {
-                        required property var modelData
+                        required property var row
                         width: transcriptList.width
                         height: bubble.visible ? bubble.height : 0
                         Rectangle {
                             id: bubble
                             objectName: "roomBubble"
-                            visible: modelData.text.length > 0
-                            readonly property bool mine: modelData.fromMember
+                            visible: row.text.length > 0
+                            readonly property bool mine: row.fromMember
                             anchors.right: mine ? parent.right : undefined
                             anchors.left: mine ? undefined : parent.left
                             width: Math.min(bubbleText.implicitWidth + 28, page.width * 0.75)
@@ -268,7 +268,7 @@ Rectangle {
                             border.color: mine ? Theme.transparent : Theme.border
                             border.width: mine ? 0 : 1
                             Accessible.role: Accessible.StaticText
-                            Accessible.name: modelData.text
+                            Accessible.name: row.text
                             // The corner on the bubble's own side at the bottom is less rounded.
                             // Beneath the bubble: only its corner shows past the bubble's rounding.
                             Rectangle {
@@ -287,7 +287,7 @@ Rectangle {
                                 textFormat: Text.PlainText
                                 x: 14; y: 10
                                 width: Math.min(implicitWidth, page.width * 0.75 - 28)
-                                text: modelData.text
+                                text: row.text
                                 wrapMode: Text.Wrap
                                 color: Theme.textInk
                                 font.pixelSize: Theme.fontBody

@@ -105,18 +105,18 @@ Item {
                 readonly property int columns: Math.max(1, Math.ceil((width + 16) / (220 + 16)))
                 cellWidth: width / columns
                 cellHeight: (cellWidth - 16) * 3 / 4 + 16
-                model: picker.sources
+                model: VariantRowsModel { key: "id"; rows: picker.sources }
                 ScrollBar.vertical: ScrollBar {}
                 delegate: Item {
                     id: tile
-                    required property var modelData
-                    readonly property bool chosen: picker.selectedId === modelData.id
+                    required property var row
+                    readonly property bool chosen: picker.selectedId === row.id
                     objectName: "screenSourceTile"
                     width: grid.cellWidth; height: grid.cellHeight
                     Accessible.role: Accessible.Button
-                    Accessible.name: modelData.name
+                    Accessible.name: row.name
                     Accessible.selected: chosen
-                    Accessible.onPressAction: picker.select(modelData.id)
+                    Accessible.onPressAction: picker.select(row.id)
                     Rectangle {
                         id: frame
                         x: 8; y: 8
@@ -127,14 +127,14 @@ Item {
                         border.color: tile.chosen ? Theme.accent : Theme.borderButton
                         Image {
                             anchors.fill: parent; anchors.margins: 4
-                            visible: tile.modelData.thumbnail.length > 0
-                            source: tile.modelData.thumbnail
+                            visible: tile.row.thumbnail.length > 0
+                            source: tile.row.thumbnail
                             fillMode: Image.PreserveAspectFit
                             asynchronous: true
                         }
                         AppIcon {
                             anchors.centerIn: parent
-                            visible: tile.modelData.thumbnail.length === 0
+                            visible: tile.row.thumbnail.length === 0
                             width: 36; height: 36; name: "desktopDeviceIcon"; color: Theme.textOnAccent
                         }
                     }
@@ -143,15 +143,15 @@ Item {
                         x: 8; y: frame.y + frame.height + 4
                         width: parent.width - 16
                         horizontalAlignment: Text.AlignHCenter
-                        text: tile.modelData.name
+                        text: tile.row.name
                         color: Theme.textInk
                         font.pixelSize: Theme.fontSmall
                         elide: Text.ElideRight
                         maximumLineCount: 1
                     }
                     TapHandler {
-                        onTapped: picker.select(tile.modelData.id)
-                        onDoubleTapped: Router.pop(tile.modelData.id)
+                        onTapped: picker.select(tile.row.id)
+                        onDoubleTapped: Router.pop(tile.row.id)
                     }
                 }
             }

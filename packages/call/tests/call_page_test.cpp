@@ -323,6 +323,7 @@ TEST_F(CallPageView, TheLobbyBannerHoldsOnlyTheAnsweredGuestsButtonsUntilTheAnsw
   EXPECT_TRUE(admits[1]->property("enabled").toBool()) << "the other guest can be answered";
   EXPECT_TRUE(declines[1]->property("enabled").toBool());
 
+  admits[1]->setProperty("keptMark", true);
   chat.holdIf = {};
   chat.releaseHeld();
   ASSERT_TRUE(waitUntil([&] { return call->controller->lobbyGuests().size() == 1; }, 5000));
@@ -331,6 +332,7 @@ TEST_F(CallPageView, TheLobbyBannerHoldsOnlyTheAnsweredGuestsButtonsUntilTheAnsw
   admits = itemsNamed(*view, "callLobbyAdmit");
   ASSERT_EQ(admits.size(), 1);
   EXPECT_TRUE(admits[0]->property("enabled").toBool());
+  EXPECT_TRUE(admits[0]->property("keptMark").toBool()) << "the guest still waiting keeps its row";
   EXPECT_EQ(chat.requestsTo("POST", "/api/meetings/m1/lobby/g1/admit/").size(), 1);
 }
 

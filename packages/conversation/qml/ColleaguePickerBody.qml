@@ -87,18 +87,18 @@ Flickable {
                 id: rows
                 width: parent.width
                 Repeater {
-                    model: body.controller.users
+                    model: VariantRowsModel { key: "id"; rows: body.controller.users }
                     ColleagueRow {
-                        required property var modelData
+                        required property var row
                         required property int index
                         width: rows.width
-                        colleague: modelData
+                        colleague: row
                         showDivider: index > 0
                         multiSelect: body.multiSelect
-                        selected: body.controller.selectedIds.indexOf(modelData.id) >= 0
-                        disabledLabel: body.disabledLabel ? body.disabledLabel(modelData) : ""
+                        selected: body.controller.selectedIds.indexOf(row.id) >= 0
+                        disabledLabel: body.disabledLabel ? body.disabledLabel(row) : ""
                         tappable: disabledLabel.length === 0
-                        onTapped: body.colleagueTapped(modelData)
+                        onTapped: body.colleagueTapped(row)
                     }
                 }
             }

@@ -93,26 +93,26 @@ Item {
         objectName: "forwardList"
         anchors { top: top.bottom; topMargin: 8; left: parent.left; right: parent.right; bottom: sendButton.top; bottomMargin: 8 }
         clip: true
-        model: sheet.visibleConversations
+        model: VariantRowsModel { key: "id"; rows: sheet.visibleConversations }
         boundsBehavior: Flickable.StopAtBounds
         onMovementStarted: Qt.inputMethod.hide()
         delegate: Rectangle {
             id: rowItem
-            required property var modelData
-            readonly property bool chosen: sheet.selectedIds.indexOf(modelData.id) >= 0
-            objectName: "forwardRow_" + modelData.id
+            required property var row
+            readonly property bool chosen: sheet.selectedIds.indexOf(row.id) >= 0
+            objectName: "forwardRow_" + row.id
             x: 8; width: list.width - 16; height: 56; radius: 10
             color: rowArea.pressed || rowArea.containsMouse ? Theme.surfaceAlt : Theme.transparent
             Accessible.role: Accessible.CheckBox
-            Accessible.name: modelData.title
+            Accessible.name: row.title
             Accessible.checkable: true
             Accessible.checked: chosen
-            Accessible.onPressAction: sheet.toggle(modelData.id)
-            UserAvatarWidget { x: 12; anchors.verticalCenter: parent.verticalCenter; size: 40; fontSize: 13; name: rowItem.modelData.title; photoUrl: rowItem.modelData.photo || "" }
+            Accessible.onPressAction: sheet.toggle(row.id)
+            UserAvatarWidget { x: 12; anchors.verticalCenter: parent.verticalCenter; size: 40; fontSize: 13; name: rowItem.row.title; photoUrl: rowItem.row.photo || "" }
             Text {
                 textFormat: Text.PlainText
                 x: 64; width: parent.width - x - 48; anchors.verticalCenter: parent.verticalCenter
-                text: rowItem.modelData.title; elide: Text.ElideRight
+                text: rowItem.row.title; elide: Text.ElideRight
                 font: TextStyles.medium(Theme.fontBody); color: Theme.textPrimary
             }
             Rectangle {
@@ -123,7 +123,7 @@ Item {
                 border.color: rowItem.chosen ? Theme.accent : Theme.borderStrong; border.width: 1.5
                 AppIcon { visible: rowItem.chosen; anchors.centerIn: parent; width: 12; height: 12; name: "simpleCheckMark"; color: Theme.textOnAccent }
             }
-            MouseArea { id: rowArea; anchors.fill: parent; hoverEnabled: true; onClicked: sheet.toggle(rowItem.modelData.id) }
+            MouseArea { id: rowArea; anchors.fill: parent; hoverEnabled: true; onClicked: sheet.toggle(rowItem.row.id) }
         }
     }
     Text {

@@ -209,13 +209,13 @@ Rectangle {
                             color: Theme.textMuted
                         }
                         Repeater {
-                            model: group.entries
+                            model: VariantRowsModel { key: "id"; rows: group.entries }
                             ActivityRow {
-                                required property var modelData
-                                objectName: "activityRow_" + modelData.id
-                                entry: modelData
+                                required property var row
+                                objectName: "activityRow_" + row.id
+                                entry: row
                                 width: listColumn.width
-                                onTapped: page.controller.select(modelData.id)
+                                onTapped: page.controller.select(row.id)
                             }
                         }
                     }

@@ -86,16 +86,16 @@ Item {
                 }
             }
             Repeater {
-                model: tab.rows
+                model: VariantRowsModel { key: "id"; rows: tab.rows }
                 NotificationRow {
-                    required property var modelData
-                    objectName: "notificationRow_" + modelData.id
-                    item: modelData
+                    required property var row
+                    objectName: "notificationRow_" + row.id
+                    item: row
                     width: content.width
-                    onTapped: tab.controller.markAsRead(modelData.id)
+                    onTapped: tab.controller.markAsRead(row.id)
                     onActionPressed: {
                         const controller = tab.controller
-                        controller.markAsRead(modelData.id)
+                        controller.markAsRead(row.id)
                         controller.showComingSoon()
                     }
                 }

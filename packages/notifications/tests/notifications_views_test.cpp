@@ -166,7 +166,6 @@ TEST_F(NotificationsPageView, TheRowButtonReadsTheRowThenSaysComingSoon) {
   EXPECT_TRUE(shown(inside(row(-1, "1"), "notificationDot")));
   EXPECT_TRUE(row(-1, "1")->property("unread").toBool());
   ASSERT_TRUE(view->click(inside(row(-1, "1"), "notificationButton")));
-  // Reading a row redraws the list: look the row up again.
   ASSERT_TRUE(
       waitUntil([&] { return row(-1, "1") && !row(-1, "1")->property("unread").toBool(); }));
   view->settle();
@@ -269,6 +268,36 @@ TEST_F(NotificationsPageView, TheFooterLoadsTheNextPage) {
   EXPECT_EQ(controller->items().size(), 30);
   EXPECT_FALSE(controller->hasMore());
   EXPECT_EQ(fake.server().requestCount(), 3);
+}
+
+TEST_F(NotificationsPageView, ReadingARowLowInAScrolledListKeepsThatRowAndThePlace) {
+  QList<Json> all;
+  for (int i = 1; i <= 14; ++i) all << notice(i, {{"message_body", "One of many notices."}});
+  fake.feed["sso-7"] = all;
+  fake.pageSize = 20;
+  open();
+  ASSERT_FALSE(controller->hasMore());
+  QQuickItem* list = inside(tab(-1), "notificationsList");
+  ASSERT_TRUE(list);
+  const qreal bottom = list->property("contentHeight").toReal() - list->property("height").toReal();
+  ASSERT_GT(bottom, 200) << "the list scrolls";
+  list->setProperty("contentY", bottom);
+  view->settle();
+  // The lowest row, now in sight at the bottom of the list.
+  QQuickItem* last = nullptr;
+  QString lastId;
+  for (int i = 1; i <= 14; ++i) {
+    QQuickItem* r = row(-1, QString::number(i));
+    ASSERT_TRUE(r) << i;
+    if (!last || r->y() > last->y()) last = r, lastId = QString::number(i);
+  }
+  ASSERT_TRUE(last->property("unread").toBool());
+  last->setProperty("keptMark", true);
+  ASSERT_TRUE(view->click(last));
+  ASSERT_TRUE(waitUntil([&] { return !row(-1, lastId)->property("unread").toBool(); }));
+  view->settle();
+  EXPECT_TRUE(row(-1, lastId)->property("keptMark").toBool()) << "the same row item, read";
+  EXPECT_EQ(list->property("contentY").toReal(), bottom) << "the list stays where it was";
 }
 
 class ActivityPageView : public ViewsTest {
