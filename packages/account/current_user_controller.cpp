@@ -281,6 +281,9 @@ QCoro::Task<void> CurrentUserController::runLogout(std::function<void()> complet
   const auto useCase10 = getUseCase<LogoutCurrentUserUseCase>();
   co_await launchGuarded(this, useCase10->call(), none);
   if (!self) co_return;
+  // The member's applications go with the member now, not when the store's stream next says so:
+  // whatever opens after the logout sees none of them.
+  onApplications({});
   removePendingIds({QStringLiteral("logout")});
   if (onLoggedOut) onLoggedOut();
   if (completion) completion();

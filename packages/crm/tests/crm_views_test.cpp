@@ -457,9 +457,13 @@ TEST_F(CrmViews, AvatarPhotosAreCutToTheirShapeWithInitialsUntilTheyLoad) {
   StubHttpServer pictures(TestCertificates::get().serverConfiguration());
   // Wider than high: the photo covers the shape with its middle.
   pictures.on("GET", "/photo.png", StubResponse::bytes(solidPng({64, 48}, Qt::red), "image/png"));
-  auto gate = std::make_shared<StubGate>();
-  pictures.on("GET", "/held.png",
-              StubResponse::bytes(solidPng({48, 48}, Qt::red), "image/png").heldBy(gate));
+  // Each case's held picture is answered once the case has looked at it, as a slow service
+  // would answer in the end: a held answer keeps one of the few connections to its host, which
+  // the later cases' pictures would otherwise queue behind.
+  std::vector<std::shared_ptr<StubGate>> gates;
+  const auto heldAddress = [&](size_t n) {
+    return QStringLiteral("/held%1.png").arg(n);
+  };
   pictures.on("GET", "/gone.png", StubResponse::text("gone", 404));
 
   struct Avatar {
@@ -480,10 +484,13 @@ TEST_F(CrmViews, AvatarPhotosAreCutToTheirShapeWithInitialsUntilTheyLoad) {
        R"(CrmOpportunityCard { objectName: "%1"; width: 320; card: ({ id: 1, name: "Acme renewal", hasOwner: true, ownerInitials: "AA", ownerColor: "#1d4fb8", ownerPhoto: "%2" }) })"},
   };
   const QString shown = pictures.url("/photo.png").toString();
-  const QString held = pictures.url("/held.png").toString();
   const QString gone = pictures.url("/gone.png").toString();
   for (const Avatar& avatar : avatars) {
     SCOPED_TRACE(avatar.what);
+    const auto gate = gates.emplace_back(std::make_shared<StubGate>());
+    const QString held = pictures.url(heldAddress(gates.size())).toString();
+    pictures.on("GET", heldAddress(gates.size()),
+                StubResponse::bytes(solidPng({48, 48}, Qt::red), "image/png").heldBy(gate));
     const QString one = QString::fromLatin1(avatar.qml);
     const QString qml =
         QStringLiteral(
@@ -526,8 +533,8 @@ TEST_F(CrmViews, AvatarPhotosAreCutToTheirShapeWithInitialsUntilTheyLoad) {
     }
     view->snapshot(QStringLiteral("avatar_photos_%1").arg(&avatar - avatars));
     view.reset();
+    gate->open();
   }
-  gate->open();
   installProcessTls({});
   NetworkImageProvider::settings() = saved;
 }
