@@ -461,9 +461,7 @@ TEST_F(CrmViews, AvatarPhotosAreCutToTheirShapeWithInitialsUntilTheyLoad) {
   // would answer in the end: a held answer keeps one of the few connections to its host, which
   // the later cases' pictures would otherwise queue behind.
   std::vector<std::shared_ptr<StubGate>> gates;
-  const auto heldAddress = [&](size_t n) {
-    return QStringLiteral("/held%1.png").arg(n);
-  };
+  const auto heldAddress = [&](size_t n) { return QStringLiteral("/held%1.png").arg(n); };
   pictures.on("GET", "/gone.png", StubResponse::text("gone", 404));
 
   struct Avatar {
