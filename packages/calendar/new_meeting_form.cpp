@@ -197,6 +197,12 @@ QVariantList NewMeetingForm::colleagueChips() const {
   return list;
 }
 
+QVariantList NewMeetingForm::guestRows() const {
+  QVariantList list;
+  for (const QString& email : guestEmails_) list << QVariantMap{{"email", email}};
+  return list;
+}
+
 QVariantList NewMeetingForm::pickerRows() const {
   QVariantList list;
   for (const UserEntity& user : pickerResults_)

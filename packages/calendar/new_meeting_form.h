@@ -45,7 +45,8 @@ class NewMeetingForm : public QObject {
   Q_PROPERTY(QVariantList repeats READ repeats NOTIFY changed)
   Q_PROPERTY(QVariantList reminders READ reminders NOTIFY changed)
   Q_PROPERTY(QVariantList colleagues READ colleagueChips NOTIFY changed)
-  Q_PROPERTY(QStringList guestEmails READ guestEmails NOTIFY changed)
+  // One row per guest address ({"email"}), in the order they were added.
+  Q_PROPERTY(QVariantList guests READ guestRows NOTIFY changed)
   Q_PROPERTY(QString guestInput MEMBER guestInput_ NOTIFY changed)
   Q_PROPERTY(bool pickerOpen READ pickerOpen NOTIFY changed)
   Q_PROPERTY(QString pickerQuery READ pickerQuery WRITE setPickerQuery NOTIFY changed)
@@ -104,6 +105,7 @@ public:
   QVariantList reminders() const;
   QVariantList colleagueChips() const;
   QVariantList pickerRows() const;
+  QVariantList guestRows() const;
   static LabelText durationLabel(int minutes);
   static LabelText reminderLabel(int minutes);
   static LabelText repeatLabel(MeetingRepeat repeat, const QDateTime& start);

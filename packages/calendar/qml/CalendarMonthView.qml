@@ -77,15 +77,16 @@ Item {
                         }
                     }
                     Repeater {
-                        model: dayCell.entries.slice(0, dayCell.shownCount)
+                        model: VariantRowsModel { key: "id"; rows: dayCell.entries.slice(0, dayCell.shownCount) }
                         delegate: CalendarChip {
-                            required property var modelData
+                            id: monthChip
+                            required property var row
                             objectName: "monthChip"
                             width: parent.width
                             height: 20
-                            entry: modelData
+                            entry: monthChip.row
                             showTime: true
-                            onTapped: view.controller.selectId(modelData.id)
+                            onTapped: view.controller.selectId(monthChip.row.id)
                         }
                     }
                     Text {

@@ -101,12 +101,13 @@ Item {
                         topPadding: 3
                         spacing: 3
                         Repeater {
-                            model: grid.controller ? (grid.controller.revision, grid.controller.allDayOn(parent.modelData)) : []
+                            model: VariantRowsModel { key: "id"; rows: grid.controller ? (grid.controller.revision, grid.controller.allDayOn(parent.modelData)) : [] }
                             delegate: CalendarChip {
-                                required property var modelData
+                                id: allDayChip
+                                required property var row
                                 x: 3; width: grid.columnWidth - 6; height: 22
-                                entry: modelData
-                                onTapped: grid.controller.selectId(modelData.id)
+                                entry: allDayChip.row
+                                onTapped: grid.controller.selectId(allDayChip.row.id)
                             }
                         }
                     }
@@ -157,12 +158,13 @@ Item {
                         delegate: Rectangle { required property int index; y: (index + 1) * grid.hour; width: column.width; height: 1; color: Theme.dividerRow }
                     }
                     Repeater {
-                        model: grid.controller ? (grid.controller.revision, grid.controller.timedLayout(column.modelData, column.width, grid.hour, 22, 2)) : []
+                        model: VariantRowsModel { key: "id"; rows: grid.controller ? (grid.controller.revision, grid.controller.timedLayout(column.modelData, column.width, grid.hour, 22, 2)) : [] }
                         delegate: CalendarTimedBlock {
-                            required property var modelData
-                            x: modelData.x; y: modelData.y; width: modelData.w; height: modelData.h
-                            entry: modelData
-                            onTapped: grid.controller.selectId(modelData.id)
+                            id: timedBlock
+                            required property var row
+                            x: timedBlock.row.x; y: timedBlock.row.y; width: timedBlock.row.w; height: timedBlock.row.h
+                            entry: timedBlock.row
+                            onTapped: grid.controller.selectId(timedBlock.row.id)
                         }
                     }
                     Item {

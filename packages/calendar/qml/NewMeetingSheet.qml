@@ -286,21 +286,24 @@ Rectangle {
                         anchors { fill: parent; margins: 8 }
                         spacing: 6
                         Repeater {
-                            model: form.guestEmails
+                            model: VariantRowsModel { key: "email"; rows: form.guests }
                             delegate: Rectangle {
-                                required property string modelData
+                                id: guest
+                                objectName: "meetingGuest_" + guest.row.email
+                                required property var row
                                 width: guestRow.implicitWidth + 16; height: 28; radius: 14
                                 color: Theme.surfaceMuted
                                 Row {
                                     id: guestRow
                                     anchors.centerIn: parent
                                     spacing: 6
-                                    Text { textFormat: Text.PlainText; text: parent.parent.modelData; font: TextStyles.medium(Theme.fontSmall); color: Theme.textPrimary }
+                                    Text { textFormat: Text.PlainText; text: guest.row.email; font: TextStyles.medium(Theme.fontSmall); color: Theme.textPrimary }
                                     AppIcon {
+                                        objectName: "meetingGuestRemove_" + guest.row.email
                                         width: 12; height: 12; name: "closeX"; color: Theme.textSecondary
                                         Accessible.role: Accessible.Button
                                         Accessible.name: I18n.t("remove") + I18n.refresh
-                                        MouseArea { anchors.fill: parent; onClicked: form.removeGuest(parent.parent.parent.modelData) }
+                                        MouseArea { anchors.fill: parent; onClicked: form.removeGuest(guest.row.email) }
                                     }
                                 }
                             }

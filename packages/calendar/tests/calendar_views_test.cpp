@@ -8,6 +8,7 @@
 #include "ui_kit/tests/kit_engine.h"
 
 #include <gtest/gtest.h>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QQuickItem>
 
@@ -70,6 +71,19 @@ protected:
   std::unique_ptr<QmlView> openPage(const char* page, const QVariantMap& properties) {
     registerCalendarPages();
     return openRegisteredPage(QLatin1String(page), properties, qmlEngine());
+  }
+  // The new-meeting sheet as the desktop opens it, over the calendar once it holds the five
+  // meetings.
+  std::unique_ptr<QmlView> openNewMeetingSheet(CalendarController& calendar) {
+    calendar.start();
+    if (!waitUntil([&] { return calendar.entries().size() == 5; }, 10000)) {
+      ADD_FAILURE() << "the calendar did not load";
+      return nullptr;
+    }
+    return openPage("NewMeetingSheet", {{"width", 560},
+                                        {"height", 860},
+                                        {"inDesktopDialog", true},
+                                        {"calendarController", QVariant::fromValue(&calendar)}});
   }
   ManualClock clock{QDateTime(QDate(2025, 3, 12), QTime(11, 20))};
   std::unique_ptr<QQmlEngine> engine;
@@ -224,13 +238,7 @@ TEST_F(CalendarViews, AMonthCellShowsTheChipsThatFitAndCountsTheRest) {
 
 TEST_F(CalendarViews, TheNewMeetingSheetCreatesAMeetingInTheCalendar) {
   auto calendar = std::make_shared<CalendarController>();
-  calendar->start();
-  ASSERT_TRUE(waitUntil([&] { return calendar->entries().size() == 5; }, 10000));
-  auto view =
-      openPage("NewMeetingSheet", {{"width", 560},
-                                   {"height", 860},
-                                   {"inDesktopDialog", true},
-                                   {"calendarController", QVariant::fromValue(calendar.get())}});
+  auto view = openNewMeetingSheet(*calendar);
   ASSERT_TRUE(view && view->root());
   view->settle();
   EXPECT_FALSE(view->property("meetingCreate", "enabled").toBool());
@@ -245,6 +253,37 @@ TEST_F(CalendarViews, TheNewMeetingSheetCreatesAMeetingInTheCalendar) {
   ASSERT_TRUE(waitUntil([&] { return chat->last("POST", "/api/meetings/") != nullptr; }, 10000));
   EXPECT_EQ(chat->last("POST", "/api/meetings/")->json()["title"], "Kick-off");
   ASSERT_TRUE(waitUntil([&] { return calendar->entries().size() == 6; }, 10000));
+  EXPECT_TRUE(view->warnings().isEmpty()) << view->warnings().join("\n").toStdString();
+  calendar->close();
+}
+
+// The guests' chips stay the same items while guests come and go around them.
+TEST_F(CalendarViews, TheGuestChipsKeepTheirItemsWhenAGuestIsAddedOrRemoved) {
+  auto calendar = std::make_shared<CalendarController>();
+  auto view = openNewMeetingSheet(*calendar);
+  ASSERT_TRUE(view && view->root());
+  view->settle();
+  const auto addGuest = [&](const QString& email) {
+    ASSERT_TRUE(view->click("meetingGuestInput"));
+    view->typeText(email);
+    view->pressKey(Qt::Key_Return);
+    view->settle();
+    ASSERT_TRUE(view->item("meetingGuest_" + email)) << email.toStdString();
+  };
+  addGuest("ana@outside.example");
+  addGuest("bob@outside.example");
+  const QPointer<QQuickItem> ana = view->item("meetingGuest_ana@outside.example");
+  const QPointer<QQuickItem> bob = view->item("meetingGuest_bob@outside.example");
+  addGuest("cy@outside.example");
+  EXPECT_EQ(view->item("meetingGuest_ana@outside.example"), ana.data()) << "a guest added";
+  EXPECT_EQ(view->item("meetingGuest_bob@outside.example"), bob.data()) << "a guest added";
+  const QPointer<QQuickItem> cy = view->item("meetingGuest_cy@outside.example");
+  ASSERT_TRUE(view->click("meetingGuestRemove_bob@outside.example"));
+  view->settle();
+  EXPECT_EQ(view->item("meetingGuest_bob@outside.example"), nullptr);
+  EXPECT_TRUE(ana && cy) << "a guest removed";
+  EXPECT_EQ(view->item("meetingGuest_ana@outside.example"), ana.data());
+  EXPECT_EQ(view->item("meetingGuest_cy@outside.example"), cy.data());
   EXPECT_TRUE(view->warnings().isEmpty()) << view->warnings().join("\n").toStdString();
   calendar->close();
 }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Tarvo.Mail
+import Tarvo.UiKit
 
 // The left column: the mailbox card, Compose, the folder, own-folder and tag groups (each folder
 // row a drop target for dragged rows) and the foot with settings and the collapse toggle.
@@ -214,18 +215,18 @@ Rectangle {
             spacing: 2
             GroupHeader { title: "Folders" }
             Repeater {
-                model: sidebar.collapsed || !sidebar.foldedGroups["Folders"] ? sidebar.page.folders : []
-                Row_ { entry: modelData }
+                model: VariantRowsModel { key: "id"; rows: sidebar.collapsed || !sidebar.foldedGroups["Folders"] ? sidebar.page.folders : [] }
+                Row_ { id: folderRow; required property var row; entry: folderRow.row }
             }
             GroupHeader { title: "Your folders"; hasNew: true }
             Repeater {
-                model: sidebar.collapsed || !sidebar.foldedGroups["Your folders"] ? sidebar.page.customFolders : []
-                Row_ { entry: modelData }
+                model: VariantRowsModel { key: "id"; rows: sidebar.collapsed || !sidebar.foldedGroups["Your folders"] ? sidebar.page.customFolders : [] }
+                Row_ { id: customFolderRow; required property var row; entry: customFolderRow.row }
             }
             GroupHeader { title: "Tags"; hasNew: true }
             Repeater {
-                model: sidebar.collapsed || !sidebar.foldedGroups["Tags"] ? sidebar.page.tags : []
-                Row_ { entry: modelData; isFolder: false }
+                model: VariantRowsModel { key: "id"; rows: sidebar.collapsed || !sidebar.foldedGroups["Tags"] ? sidebar.page.tags : [] }
+                Row_ { id: tagRow; required property var row; entry: tagRow.row; isFolder: false }
             }
         }
     }

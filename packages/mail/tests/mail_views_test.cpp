@@ -120,6 +120,16 @@ protected:
     return doc ? doc->textDocument() : nullptr;
   }
   MailPageModel* page() { return qvariant_cast<MailPageModel*>(view->root()->property("page")); }
+  // The mouse pressed at `from` and moved to `to` in steps, as a hand drags, not let go.
+  void pressAndMove(QPoint from, QPoint to) {
+    QQuickWindow* window = view->window();
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, from, 800);
+    for (int i = 1; i <= 10; ++i) {
+      QTest::mouseMove(window, from + (to - from) * i / 10);
+      QTest::qWait(10);
+    }
+    view->settle();
+  }
   void waitListed() {
     ASSERT_TRUE(
         waitUntil([this] { return !controller->loading && controller->messages.size() == 2; }));
@@ -308,6 +318,33 @@ TEST_F(MailViews, ACardsMenuStaysOpenWhileAnswersArrive) {
   }
 }
 
+// A selection in a plain body stays while the card's flags change: its paragraphs stay the items
+// they were.
+TEST_F(MailViews, ASelectionInAPlainBodyStaysWhileTheCardChanges) {
+  MailMessageEntity open = repository->pages["in"].first();
+  open.body = "Hello there\n\nSecond paragraph";
+  repository->threadAnswer = {open};
+  load(1280, 820);
+  waitListed();
+  page()->open("m1");
+  ASSERT_TRUE(waitUntil([this] {
+    return !controller->opening && controller->openMessage && !controller->changingFlags();
+  }));
+  view->settle();
+  const QPointer<QQuickItem> first = view->item("mailParagraph0");
+  ASSERT_TRUE(first);
+  ASSERT_EQ(first->property("text").toString(), "Hello there");
+  QMetaObject::invokeMethod(first, "select", Q_ARG(int, 0), Q_ARG(int, 5));
+  ASSERT_EQ(first->property("selectedText").toString(), "Hello");
+  page()->toggleStar("m1");
+  ASSERT_TRUE(waitUntil([this] { return !controller->changingFlags(); }));
+  view->settle();
+  EXPECT_TRUE(view->item("mailCard_m1")->property("message").toMap().value("starred").toBool());
+  ASSERT_TRUE(first);
+  EXPECT_EQ(view->item("mailParagraph0"), first.data());
+  EXPECT_EQ(first->property("selectedText").toString(), "Hello");
+}
+
 TEST_F(MailViews, ALongSenderNameIsCutBeforeTheDateAndAShortOneIsNot) {
   load(1280, 820);
   waitListed();
@@ -488,12 +525,7 @@ TEST_F(MailViews, DraggingARowOntoAFolderMovesIt) {
   const QPoint from = row->mapToScene(QPointF(150, 30)).toPoint();
   const QPoint to =
       folder->mapToScene(QPointF(folder->width() / 2, folder->height() / 2)).toPoint();
-  QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, from, 800);
-  for (int i = 1; i <= 10; ++i) {
-    QTest::mouseMove(window, from + (to - from) * i / 10);
-    QTest::qWait(10);
-  }
-  view->settle();
+  pressAndMove(from, to);
   EXPECT_TRUE(page()->dragging());
   EXPECT_EQ(page()->dropAction(), "Move to Projects");
   EXPECT_TRUE(shown("mailDragCard"));
@@ -506,6 +538,38 @@ TEST_F(MailViews, DraggingARowOntoAFolderMovesIt) {
   ASSERT_TRUE(waitUntil([this] { return !repository->updates.isEmpty(); }));
   EXPECT_EQ(repository->updates.first().folderId, "proj");
   EXPECT_EQ(repository->updates.first().id, "m2");
+}
+
+// The folder and tag rows stay the same items while the mailbox changes under them: a folder a
+// row is dragged over stays the drop target when an answer about another message lands.
+TEST_F(MailViews, TheSidebarKeepsItsRowsWhileTheMailboxChanges) {
+  load(1280, 820);
+  waitListed();
+  const QPointer<QQuickItem> inbox = view->item("mailFolder_Inbox");
+  const QPointer<QQuickItem> projects = view->item("mailFolder_Projects");
+  const QPointer<QQuickItem> tag = view->item("mailTag_Clients");
+  QQuickItem* row = view->item("mailRow_m2");
+  ASSERT_TRUE(inbox && projects && tag && row);
+  const QPoint from = row->mapToScene(QPointF(150, 30)).toPoint();
+  const QPoint to =
+      projects->mapToScene(QPointF(projects->width() / 2, projects->height() / 2)).toPoint();
+  pressAndMove(from, to);
+  ASSERT_EQ(page()->dropAction(), "Move to Projects");
+  page()->toggleStar("m1");
+  ASSERT_TRUE(waitUntil([this] { return !controller->changingFlags(); }));
+  view->settle();
+  EXPECT_EQ(view->item("mailFolder_Inbox"), inbox.data());
+  EXPECT_EQ(view->item("mailFolder_Projects"), projects.data());
+  EXPECT_EQ(view->item("mailTag_Clients"), tag.data());
+  ASSERT_TRUE(projects);
+  EXPECT_TRUE(projects->property("hovered").toBool()) << "the folder is still the drop target";
+  EXPECT_EQ(page()->dropAction(), "Move to Projects");
+  const qsizetype starred = repository->updates.size();
+  QTest::mouseRelease(view->window(), Qt::LeftButton, Qt::NoModifier, to);
+  view->settle();
+  ASSERT_TRUE(waitUntil([&] { return repository->updates.size() > starred; }));
+  EXPECT_EQ(repository->updates.last().folderId, "proj");
+  EXPECT_EQ(repository->updates.last().id, "m2");
 }
 
 // Scrolled down the list, the member meets a changed row, a page that arrives and a row opened
@@ -567,12 +631,7 @@ TEST_F(MailViews, TheListKeepsItsPlaceAndItsRowsWhileTheyChange) {
   QQuickWindow* window = view->window();
   const QPoint from = top->mapToScene(QPointF(150, 30)).toPoint();
   const QPoint to = from + QPoint(40, 40);
-  QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, from, 800);
-  for (int i = 1; i <= 10; ++i) {
-    QTest::mouseMove(window, from + (to - from) * i / 10);
-    QTest::qWait(10);
-  }
-  view->settle();
+  pressAndMove(from, to);
   ASSERT_TRUE(page()->dragging());
   page()->toggleStar("a22");
   ASSERT_TRUE(waitUntil([this] { return !controller->changingFlags(); }));

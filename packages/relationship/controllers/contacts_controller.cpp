@@ -4,6 +4,7 @@
 #include "common/logger.h"
 #include "desktop/app_router.h"
 
+#include <QSet>
 #include <utility>
 #include "relationship/address_book.h"
 #include "relationship/controllers/app_user_controller.h"
@@ -215,6 +216,18 @@ void ContactsController::applyGroups(const QList<GroupEntity>& groups,
     total += group.contactsCount.value_or(0);
     for (const auto& sub : group.subgroups) total += sub.contactsCount.value_or(0);
   }
+  // The groups the member has open stay open when the groups are read again (a sync, a reload,
+  // the tab shown again); a group that is gone is simply not there.
+  QSet<qint64> open;
+  if (const auto mine = section(kMyNetworkingSection)) {
+    QList<SectionPtr> shown;
+    collectSections({mine}, shown);
+    for (const auto& s : shown)
+      if (s != mine && s->expanded && s->group && s->group->id > 0) open.insert(s->group->id);
+  }
+  const auto wasOpen = [&open](const std::optional<qint64>& id) {
+    return id && open.contains(*id);
+  };
   QList<SectionEntry> groupSections;
   for (const auto& group : groups) {
     const bool expand = given && group.id && given->id == *group.id && parentExpandable;
@@ -235,7 +248,7 @@ void ContactsController::applyGroups(const QList<GroupEntity>& groups,
       nested->count = sub.contactsCount.value_or(0);
       nested->titleKey = sub.title;
       nested->name = sub.title;
-      nested->expanded = expand;
+      nested->expanded = expand || wasOpen(sub.id);
       items.append(nested);
       GroupViewItem row;
       row.id = sub.id.value_or(-2);
@@ -256,7 +269,7 @@ void ContactsController::applyGroups(const QList<GroupEntity>& groups,
     section->group = row;
     section->items = items;
     section->count = group.contactsCount.value_or(0);
-    section->expanded = expand;  // the group just edited stays open
+    section->expanded = expand || wasOpen(group.id);  // the group just edited opens too
     groupSections.append(section);
   }
   if (auto mine = section(kMyNetworkingSection)) {

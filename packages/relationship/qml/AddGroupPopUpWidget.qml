@@ -105,18 +105,19 @@ Item {
             spacing: 8
             Repeater {
                 id: subgroupRepeater
-                model: groupEditor.controller.subgroups
+                model: VariantRowsModel { key: "keyId"; rows: groupEditor.controller.subgroups }
                 delegate: EditTextRoundedWidget {
-                    required property var modelData
+                    id: subgroupField
+                    required property var row
                     required property int index
                     objectName: "subgroupField" + index
                     width: parent.width
                     labelKey: "subgroup_name"; hintKey: "subgroup_name"
-                    keyId: modelData.keyId
-                    text: modelData.text
-                    enabled: modelData.enabled
-                    errorMessageKey: modelData.error
-                    rightIconName: modelData.enabled ? "closeSquare" : ""
+                    keyId: subgroupField.row.keyId
+                    text: subgroupField.row.text
+                    enabled: subgroupField.row.enabled
+                    errorMessageKey: subgroupField.row.error
+                    rightIconName: subgroupField.row.enabled ? "closeSquare" : ""
                     onRightIconTap: function() { groupEditor.controller.removeSubgroup(index) }
                     onChanged: function(text) { groupEditor.controller.setSubgroupText(index, text) }
                 }

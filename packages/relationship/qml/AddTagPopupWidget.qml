@@ -47,17 +47,18 @@ Item {
         }
         Repeater {
             id: fields
-            model: sheet.controller.fields
+            model: VariantRowsModel { key: "key"; rows: sheet.controller.fields }
             delegate: EditTextRoundedWidget {
-                required property var modelData
+                id: tagField
+                required property var row
                 required property int index
                 objectName: "tagField" + index
                 width: column.width
                 labelKey: "enter_tag_name"; hintKey: index > 0 ? "subgroup_name" : "enter_tag_name"
-                text: modelData.text
-                rightIconName: modelData.removable ? "closeSquare" : ""
-                onRightIconTap: function() { sheet.controller.removeTagFromList(modelData.key) }
-                onChanged: function(text) { sheet.controller.setText(modelData.key, text) }
+                text: tagField.row.text
+                rightIconName: tagField.row.removable ? "closeSquare" : ""
+                onRightIconTap: function() { sheet.controller.removeTagFromList(tagField.row.key) }
+                onChanged: function(text) { sheet.controller.setText(tagField.row.key, text) }
             }
         }
     }

@@ -32,17 +32,18 @@ Column {
         }
     }
     Repeater {
-        model: list.contacts
+        model: VariantRowsModel { key: "key"; rows: list.contacts }
         delegate: ContactRowWidget {
-            required property var modelData
+            id: contactRow
+            required property var row
             required property int index
             objectName: list.rowPrefix + index
             width: list.width
-            contact: modelData
+            contact: row
             actionType: list.actionType
             onTap: function() {
                 if (list.onTap) list.onTap()
-                NetworkingPopup.openRelationship(modelData.id, modelData.crmId)
+                NetworkingPopup.openRelationship(contactRow.row.id, contactRow.row.crmId)
             }
         }
     }

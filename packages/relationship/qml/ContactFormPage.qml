@@ -24,38 +24,39 @@ Flickable {
         width: parent.width
         spacing: ScreenUtil.h(12)
         Repeater {
-            model: list.fields
+            model: VariantRowsModel { key: "keyId"; rows: list.fields }
             // The birthday is the kit's date field over the day picker; the others are text fields.
             delegate: Loader {
-                required property var modelData
+                id: field
+                required property var row
                 width: list.width
-                sourceComponent: modelData.keyId === "birthday" ? dateField : textField
+                sourceComponent: field.row.keyId === "birthday" ? dateField : textField
                 Component {
                     id: textField
                     EditTextRoundedWidget {
-                        objectName: "contactField_" + modelData.keyId
+                        objectName: "contactField_" + field.row.keyId
                         width: list.width
-                        keyId: modelData.keyId
-                        labelKey: modelData.labelKey
-                        hintKey: modelData.hintKey
-                        text: modelData.text
-                        errorMessageKey: modelData.error
-                        enabled: modelData.enabled
-                        isRequired: modelData.required
-                        keyboardType: modelData.keyboard
-                        rightIconName: modelData.rightIcon
-                        type: modelData.selectable ? "selectable" : "none"
+                        keyId: field.row.keyId
+                        labelKey: field.row.labelKey
+                        hintKey: field.row.hintKey
+                        text: field.row.text
+                        errorMessageKey: field.row.error
+                        enabled: field.row.enabled
+                        isRequired: field.row.required
+                        keyboardType: field.row.keyboard
+                        rightIconName: field.row.rightIcon
+                        type: field.row.selectable ? "selectable" : "none"
                         onChanged: function(text, keyId) { form.controller.setText(keyId, text) }
                     }
                 }
                 Component {
                     id: dateField
                     SelectDateRoundedWidget {
-                        objectName: "contactField_" + modelData.keyId
+                        objectName: "contactField_" + field.row.keyId
                         width: list.width
-                        date: ({ labelKey: modelData.labelKey,
-                                 item: { value: modelData.text.length > 0 ? modelData.text : null,
-                                         text: modelData.dateText, error: modelData.error } })
+                        date: ({ labelKey: field.row.labelKey,
+                                 item: { value: field.row.text.length > 0 ? field.row.text : null,
+                                         text: field.row.dateText, error: field.row.error } })
                         // The form's day picker, which can also clear the birthday; the
                         // controller keeps the day and the field shows it from there.
                         openPicker: function() { form.controller.pickBirthday() }

@@ -62,16 +62,17 @@ Column {
         }
     }
     Repeater {
-        model: dropdown.group.expanded ? dropdown.group.subgroups : []
+        model: VariantRowsModel { key: "id"; rows: dropdown.group.expanded ? dropdown.group.subgroups : [] }
         delegate: Option {
-            required property var modelData
+            id: subgroup
+            required property var row
             required property int index
             objectName: "subgroupOption" + index
             inset: 24
-            optionId: String(modelData.id !== undefined ? modelData.id : "")
-            title: modelData.title
-            checked: modelData.selected === true
-            isPublic: modelData.isPublic !== false
+            optionId: String(subgroup.row.id !== undefined ? subgroup.row.id : "")
+            title: subgroup.row.title
+            checked: subgroup.row.selected === true
+            isPublic: subgroup.row.isPublic !== false
             onTap: function() { if (dropdown.onToggleSubgroup) dropdown.onToggleSubgroup(index) }
         }
     }

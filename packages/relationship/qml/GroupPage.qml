@@ -45,10 +45,10 @@ Item {
             spacing: 8
             visible: page.controller.groups.length > 0 && page.controller.loaded
             Repeater {
-                model: page.controller.groups
+                model: VariantRowsModel { key: "id"; rows: page.controller.groups }
                 delegate: Rectangle {
                     id: card
-                    required property var modelData
+                    required property var row
                     required property int index
                     objectName: "groupCard" + index
                     width: parent.width
@@ -69,35 +69,35 @@ Item {
                                 width: 28; height: 28
                                 anchors.verticalCenter: parent.verticalCenter
                                 Accessible.name: I18n.t("edit_group") + I18n.refresh
-                                onPressed: page.controller.openMenu(card.modelData.id)
+                                onPressed: page.controller.openMenu(card.row.id)
                                 AppIcon { anchors.centerIn: parent; name: "moreSquare"; width: 22; height: 22; color: Theme.textInk }
                             }
                             BouncingWidget {
                                 objectName: "groupExpand" + card.index
                                 x: 36; width: parent.width - 36; height: parent.height
-                                Accessible.name: card.modelData.title
-                                onPressed: page.controller.toggleExpanded(card.modelData.id)
+                                Accessible.name: card.row.title
+                                onPressed: page.controller.toggleExpanded(card.row.id)
                                 Column {
                                     anchors.verticalCenter: parent.verticalCenter
                                     Row {
                                         spacing: 6
-                                        Text { textFormat: Text.PlainText; objectName: "groupTitle" + card.index; text: I18n.t(card.modelData.title) + I18n.refresh; font: TextStyles.bold(Theme.fontSubtitle); color: Theme.textInk }
-                                        AppIcon { visible: !card.modelData.isPublic; name: "lock"; width: 14; height: 14; color: Theme.textSecondary; anchors.verticalCenter: parent.verticalCenter }
+                                        Text { textFormat: Text.PlainText; objectName: "groupTitle" + card.index; text: I18n.t(card.row.title) + I18n.refresh; font: TextStyles.bold(Theme.fontSubtitle); color: Theme.textInk }
+                                        AppIcon { visible: !card.row.isPublic; name: "lock"; width: 14; height: 14; color: Theme.textSecondary; anchors.verticalCenter: parent.verticalCenter }
                                     }
                                     Row {
                                         spacing: 4
                                         AppIcon { name: "twoPeople"; width: 14; height: 14; color: Theme.textSecondary }
-                                        Text { textFormat: Text.PlainText; text: String(card.modelData.count); font: TextStyles.regular(Theme.fontCaption); color: Theme.textSecondary }
+                                        Text { textFormat: Text.PlainText; text: String(card.row.count); font: TextStyles.regular(Theme.fontCaption); color: Theme.textSecondary }
                                     }
                                 }
                                 AppIcon {
                                     anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter
-                                    name: card.modelData.expanded ? "chevronUp" : "chevronDown"; width: 18; height: 18; color: Theme.textInk
+                                    name: card.row.expanded ? "chevronUp" : "chevronDown"; width: 18; height: 18; color: Theme.textInk
                                 }
                             }
                         }
                         Column {
-                            visible: card.modelData.expanded
+                            visible: card.row.expanded
                             width: parent.width
                             spacing: 8
                             Rectangle { width: parent.width; height: 1; color: Theme.borderRest }
@@ -108,15 +108,16 @@ Item {
                                 text: "add_subgroup"
                                 backgroundColor: Theme.transparent; borderColor: Theme.borderChip; textColor: Theme.textInk
                                 leading: Component { AppIcon { name: "plusIcon"; width: 14; height: 14; color: Theme.textInk } }
-                                onPressed: page.controller.addSubgroups(card.modelData.id)
+                                onPressed: page.controller.addSubgroups(card.row.id)
                             }
                             Repeater {
-                                model: card.modelData.subgroups
+                                model: VariantRowsModel { key: "id"; rows: card.row.subgroups }
                                 delegate: Item {
-                                    required property var modelData
+                                    id: subgroupRow
+                                    required property var row
                                     required property int index
                                     width: parent.width; height: 32
-                                    Text { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: modelData.title; font: TextStyles.medium(Theme.fontSubtitle); color: Theme.textInk }
+                                    Text { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: subgroupRow.row.title; font: TextStyles.medium(Theme.fontSubtitle); color: Theme.textInk }
                                     Row {
                                         anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter
                                         spacing: 12
@@ -124,14 +125,14 @@ Item {
                                             objectName: "editSubgroup" + card.index + "_" + index
                                             width: 24; height: 24
                                             Accessible.name: I18n.t("edit_subgroup") + I18n.refresh
-                                            onPressed: page.controller.editSubgroup(card.modelData.id, modelData.id)
+                                            onPressed: page.controller.editSubgroup(card.row.id, subgroupRow.row.id)
                                             AppIcon { anchors.centerIn: parent; name: "penIcon"; width: 20; height: 20; color: Theme.textInk }
                                         }
                                         BouncingWidget {
                                             objectName: "removeSubgroup" + card.index + "_" + index
                                             width: 24; height: 24
                                             Accessible.name: I18n.t("remove") + I18n.refresh
-                                            onPressed: page.controller.remove(modelData.id)
+                                            onPressed: page.controller.remove(subgroupRow.row.id)
                                             AppIcon { anchors.centerIn: parent; name: "closeCircle"; width: 20; height: 20; color: Theme.textInk }
                                         }
                                     }

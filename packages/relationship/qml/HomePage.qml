@@ -88,28 +88,29 @@ Item {
         orientation: ListView.Horizontal
         spacing: ScreenUtil.w(12)
         clip: true
-        model: home.controller.progressCards
+        model: VariantRowsModel { key: "titleKey"; rows: home.controller.progressCards }
         delegate: Rectangle {
-            required property var modelData
+            id: card
+            required property var row
             required property int index
             objectName: "progressCard" + index
             width: Math.max(ScreenUtil.w(150), (cards.width - 3 * cards.spacing) / 4)
             height: cards.height
             radius: Theme.radiusL; color: Theme.surface; border.color: Theme.borderSoft
             Accessible.role: Accessible.Button
-            Accessible.name: I18n.t(modelData.titleKey) + I18n.refresh
+            Accessible.name: I18n.t(card.row.titleKey) + I18n.refresh
             Accessible.onPressAction: home.controller.openProgress()
-            AppIcon { x: 14; y: 14; width: 24; height: 24; name: modelData.icon; color: Theme.accentStrong }
+            AppIcon { x: 14; y: 14; width: 24; height: 24; name: card.row.icon; color: Theme.accentStrong }
             Row {
                 anchors.right: parent.right; anchors.rightMargin: 14; y: 12
                 spacing: 4
-                Text { textFormat: Text.PlainText; objectName: "progressValue"; text: modelData.value; font: TextStyles.bold(Theme.fontHeading); color: Theme.textInk }
+                Text { textFormat: Text.PlainText; objectName: "progressValue"; text: card.row.value; font: TextStyles.bold(Theme.fontHeading); color: Theme.textInk }
                 Text {
                     textFormat: Text.PlainText
                     objectName: "progressCount"
-                    visible: modelData.count !== undefined
+                    visible: card.row.count !== undefined
                     anchors.baseline: parent.children[0].baseline
-                    text: modelData.count ? "+" + modelData.count : " -"
+                    text: card.row.count ? "+" + card.row.count : " -"
                     font: TextStyles.bold(Theme.fontSmall); color: Theme.accent
                 }
             }
@@ -117,7 +118,7 @@ Item {
                 textFormat: Text.PlainText
                 x: 14; anchors.bottom: parent.bottom; anchors.bottomMargin: 12
                 width: parent.width - 28; elide: Text.ElideRight
-                text: I18n.t(modelData.titleKey) + I18n.refresh
+                text: I18n.t(card.row.titleKey) + I18n.refresh
                 font: TextStyles.medium(Theme.fontSmall); color: Theme.textSecondary
             }
             MouseArea { anchors.fill: parent; onClicked: home.controller.openProgress() }
@@ -260,7 +261,7 @@ Item {
                         }
                     }
                 }
-                model: home.controller.suggestions
+                model: VariantRowsModel { key: "key"; rows: home.controller.suggestions }
                 // No one to suggest: five blank cards under a passing sheen.
                 footer: Item {
                     width: relationshipsRow.count === 0 ? placeholders.width : 0
@@ -289,14 +290,15 @@ Item {
                     }
                 }
                 delegate: Rectangle {
-                    required property var modelData
+                    id: suggestion
+                    required property var row
                     required property int index
                     objectName: "suggestion" + index
                     width: ScreenUtil.w(160); height: ScreenUtil.h(150)
                     radius: Theme.radiusL; color: Theme.surface; border.color: Theme.borderSoft
                     scale: suggestionTap.pressed ? 0.96 : 1
                     Accessible.role: Accessible.Button
-                    Accessible.name: (modelData.firstName || "-") + " " + (modelData.lastName || "")
+                    Accessible.name: (suggestion.row.firstName || "-") + " " + (suggestion.row.lastName || "")
                     Accessible.onPressAction: home.controller.openSuggestion(index)
                     MouseArea {
                         id: suggestionTap
@@ -306,12 +308,12 @@ Item {
                     Text {
                         textFormat: Text.PlainText
                         x: 12; y: 10
-                        text: I18n.t(modelData.crm ? "crm" : "new_key") + I18n.refresh
+                        text: I18n.t(suggestion.row.crm ? "crm" : "new_key") + I18n.refresh
                         font: TextStyles.medium(Theme.fontCaption); color: Theme.accentStrong
                     }
                     UserAvatarWidget {
                         anchors.horizontalCenter: parent.horizontalCenter; y: 34
-                        size: 48; name: modelData.name; photoUrl: modelData.photo
+                        size: 48; name: suggestion.row.name; photoUrl: suggestion.row.photo
                     }
                     Column {
                         anchors.bottom: parent.bottom; anchors.bottomMargin: 12
@@ -319,13 +321,13 @@ Item {
                         Text {
                             textFormat: Text.PlainText
                             width: parent.width; elide: Text.ElideRight; horizontalAlignment: Text.AlignHCenter
-                            text: (modelData.firstName || "-") + " " + (modelData.lastName || "")
+                            text: (suggestion.row.firstName || "-") + " " + (suggestion.row.lastName || "")
                             font: TextStyles.medium(Theme.fontBody); color: Theme.textInk
                         }
                         Text {
                             textFormat: Text.PlainText
                             width: parent.width; elide: Text.ElideRight; horizontalAlignment: Text.AlignHCenter
-                            text: modelData.jobTitle.length > 0 ? modelData.jobTitle : I18n.t("no_company_info") + I18n.refresh
+                            text: suggestion.row.jobTitle.length > 0 ? suggestion.row.jobTitle : I18n.t("no_company_info") + I18n.refresh
                             font: TextStyles.regular(Theme.fontCaption); color: Theme.textSecondary
                         }
                     }

@@ -16,24 +16,25 @@ Flickable {
     readonly property var visibleItems: totalLength > 2 ? groups.slice(0, 2) : groups
     readonly property int hiddenCount: totalLength > 2 ? Math.max(0, groups.length - 2) : 0
     height: 45
-    contentWidth: row.width
+    contentWidth: chipsRow.width
     clip: true
     function tap() { if (list.onTap) list.onTap() }
     Row {
-        id: row
+        id: chipsRow
         anchors.verticalCenter: parent.verticalCenter
         spacing: list.totalLength > 2 ? 8 : 4
         Repeater {
-            model: list.visibleItems
+            model: VariantRowsModel { key: "id"; rows: list.visibleItems }
             delegate: BouncingWidget {
-                required property var modelData
+                id: chip
+                required property var row
                 required property int index
                 objectName: "contactGroup" + index
                 Accessible.role: Accessible.Button
-                Accessible.name: modelData.title
+                Accessible.name: chip.row.title
                 Accessible.onPressAction: list.tap()
                 onPressed: list.tap()
-                GroupChipWidget { group: modelData }
+                GroupChipWidget { group: chip.row }
             }
         }
         BouncingWidget {

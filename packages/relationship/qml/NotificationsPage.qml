@@ -30,23 +30,24 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 8
                 Repeater {
-                    model: page.controller.filters
+                    model: VariantRowsModel { key: "type"; rows: page.controller.filters }
                     delegate: BouncingWidget {
-                        required property var modelData
+                        id: filter
+                        required property var row
                         required property int index
                         objectName: "notificationFilter" + index
                         width: chip.width; height: 32
                         Accessible.role: Accessible.CheckBox
-                        Accessible.name: I18n.t(modelData.titleKey) + I18n.refresh
+                        Accessible.name: I18n.t(filter.row.titleKey) + I18n.refresh
                         Accessible.checkable: true
-                        Accessible.checked: modelData.selected
-                        onPressed: page.controller.tapFilter(modelData.type)
+                        Accessible.checked: filter.row.selected
+                        onPressed: page.controller.tapFilter(filter.row.type)
                         Rectangle {
                             id: chip
                             width: label.implicitWidth + 24; height: 32; radius: 16
-                            color: modelData.selected ? Theme.neutral : Theme.surface
-                            border.width: modelData.selected ? 0 : 1; border.color: Theme.borderChip
-                            Text { id: label; textFormat: Text.PlainText; anchors.centerIn: parent; text: I18n.t(modelData.titleKey) + I18n.refresh; font: TextStyles.medium(Theme.fontBody); color: Theme.textInk }
+                            color: filter.row.selected ? Theme.neutral : Theme.surface
+                            border.width: filter.row.selected ? 0 : 1; border.color: Theme.borderChip
+                            Text { id: label; textFormat: Text.PlainText; anchors.centerIn: parent; text: I18n.t(filter.row.titleKey) + I18n.refresh; font: TextStyles.medium(Theme.fontBody); color: Theme.textInk }
                         }
                     }
                 }
@@ -59,24 +60,25 @@ Item {
             text: "looks_like_nothing_here_yet"; textSize: 18
         }
         Repeater {
-            model: page.controller.groups
+            model: VariantRowsModel { key: "title"; rows: page.controller.groups }
             delegate: Column {
                 id: group
-                required property var modelData
+                required property var row
                 required property int index
                 objectName: "notificationGroup" + index
                 width: column.width
                 Item { width: 1; height: 12 }
-                Text { textFormat: Text.PlainText; objectName: "notificationGroupTitle" + group.index; text: I18n.t(group.modelData.title) + I18n.refresh; font: TextStyles.medium(Theme.fontTitle); color: Theme.textInk }
+                Text { textFormat: Text.PlainText; objectName: "notificationGroupTitle" + group.index; text: I18n.t(group.row.title) + I18n.refresh; font: TextStyles.medium(Theme.fontTitle); color: Theme.textInk }
                 Item { width: 1; height: 8 }
                 Repeater {
-                    model: group.modelData.rows
+                    model: VariantRowsModel { key: "id"; rows: group.row.rows }
                     delegate: BouncingWidget {
-                        required property var modelData
+                        id: note
+                        required property var row
                         required property int index
                         objectName: "notification" + group.index + "_" + index
                         width: group.width; height: rowColumn.height + 12
-                        Accessible.name: modelData.title
+                        Accessible.name: note.row.title
                         onPressed: page.controller.openNotification(group.index, index)
                         Column {
                             id: rowColumn
@@ -87,16 +89,16 @@ Item {
                                 Rectangle {
                                     width: 40; height: 40; radius: 20
                                     color: Theme.accentMist
-                                    AppIcon { anchors.centerIn: parent; name: modelData.icon; width: 18; height: 18; color: Theme.accent }
+                                    AppIcon { anchors.centerIn: parent; name: note.row.icon; width: 18; height: 18; color: Theme.accent }
                                 }
                                 Column {
                                     width: parent.width - 52
                                     Item {
                                         width: parent.width; height: titleText.height
-                                        Text { id: titleText; textFormat: Text.PlainText; width: parent.width - time.width - 8; text: modelData.title; elide: Text.ElideRight; font: TextStyles.bold(Theme.fontSubtitle); color: Theme.textInk }
-                                        Text { id: time; textFormat: Text.PlainText; anchors.right: parent.right; text: modelData.time; font: TextStyles.regular(Theme.fontCaption); color: Theme.textSecondary }
+                                        Text { id: titleText; textFormat: Text.PlainText; width: parent.width - time.width - 8; text: note.row.title; elide: Text.ElideRight; font: TextStyles.bold(Theme.fontSubtitle); color: Theme.textInk }
+                                        Text { id: time; textFormat: Text.PlainText; anchors.right: parent.right; text: note.row.time; font: TextStyles.regular(Theme.fontCaption); color: Theme.textSecondary }
                                     }
-                                    Text { textFormat: Text.PlainText; width: parent.width; text: modelData.body; wrapMode: Text.Wrap; font: TextStyles.regular(Theme.fontBody); color: Theme.textSecondary }
+                                    Text { textFormat: Text.PlainText; width: parent.width; text: note.row.body; wrapMode: Text.Wrap; font: TextStyles.regular(Theme.fontBody); color: Theme.textSecondary }
                                 }
                             }
                             Item { width: 1; height: 12 }

@@ -171,16 +171,17 @@ Item {
             spacing: 4
             EmptyDataWidget { visible: page.controller.interactions.length === 0; width: tabContent.width; text: "empty_interactions"; textSize: 18 }
             Repeater {
-                model: page.controller.interactions
+                model: VariantRowsModel { key: "id"; rows: page.controller.interactions }
                 delegate: Item {
-                    required property var modelData
+                    id: interaction
+                    required property var row
                     required property int index
                     objectName: "interactionRow" + index
                     width: tabContent.width; height: 48 + (msg.visible ? msg.height + 8 : 0)
-                    AppIcon { x: 12; y: 14; width: 18; height: 18; name: modelData.icon; color: Theme.iconMuted }
-                    Text { textFormat: Text.PlainText; x: 40; y: 12; text: I18n.t(modelData.titleKey) + I18n.refresh; font: TextStyles.medium(Theme.fontSubtitle); color: Theme.textInk }
-                    Text { textFormat: Text.PlainText; anchors.right: parent.right; anchors.rightMargin: 12; y: 14; text: modelData.dateText; font: TextStyles.medium(Theme.fontBody); color: Theme.iconMuted }
-                    Text { id: msg; textFormat: Text.PlainText; x: 40; y: 40; width: parent.width - 52; wrapMode: Text.Wrap; visible: modelData.message.length > 0; text: modelData.message; font: TextStyles.medium(Theme.fontBody); color: Theme.textMuted }
+                    AppIcon { x: 12; y: 14; width: 18; height: 18; name: interaction.row.icon; color: Theme.iconMuted }
+                    Text { textFormat: Text.PlainText; x: 40; y: 12; text: I18n.t(interaction.row.titleKey) + I18n.refresh; font: TextStyles.medium(Theme.fontSubtitle); color: Theme.textInk }
+                    Text { textFormat: Text.PlainText; anchors.right: parent.right; anchors.rightMargin: 12; y: 14; text: interaction.row.dateText; font: TextStyles.medium(Theme.fontBody); color: Theme.iconMuted }
+                    Text { id: msg; textFormat: Text.PlainText; x: 40; y: 40; width: parent.width - 52; wrapMode: Text.Wrap; visible: interaction.row.message.length > 0; text: interaction.row.message; font: TextStyles.medium(Theme.fontBody); color: Theme.textMuted }
                 }
             }
         }
@@ -192,14 +193,15 @@ Item {
             topPadding: 8
             EmptyDataWidget { visible: page.controller.reminders.length === 0; width: tabContent.width; text: "empty_reminders"; textSize: 18 }
             Repeater {
-                model: page.controller.reminders
+                model: VariantRowsModel { key: "id"; rows: page.controller.reminders }
                 delegate: ReminderWidget {
-                    required property var modelData
+                    id: reminderRow
+                    required property var row
                     required property int index
                     objectName: "relationshipReminder" + index
                     width: tabContent.width
-                    reminder: modelData
-                    onTap: function() { page.controller.openReminderOptions(modelData.id) }
+                    reminder: reminderRow.row
+                    onTap: function() { page.controller.openReminderOptions(reminderRow.row.id) }
                 }
             }
         }

@@ -44,15 +44,16 @@ Item {
                 spacing: 6
                 anchors.verticalCenter: parent.verticalCenter
                 Repeater {
-                    model: picker.controller.chips
+                    model: VariantRowsModel { key: "id"; rows: picker.controller.chips }
                     delegate: GroupChipWidget {
-                        required property var modelData
+                        id: chip
+                        required property var row
                         required property int index
                         objectName: "chosenGroup" + index
-                        group: modelData
+                        group: chip.row
                         Accessible.role: Accessible.Button
-                        Accessible.onPressAction: picker.controller.removeChip(modelData.id)
-                        MouseArea { anchors.fill: parent; onClicked: picker.controller.removeChip(modelData.id) }
+                        Accessible.onPressAction: picker.controller.removeChip(chip.row.id)
+                        MouseArea { anchors.fill: parent; onClicked: picker.controller.removeChip(chip.row.id) }
                     }
                 }
             }
@@ -69,13 +70,14 @@ Item {
                 anchors.fill: parent; anchors.margins: 6
                 clip: true
                 spacing: 6
-                model: picker.controller.rows
+                model: VariantRowsModel { key: "id"; rows: picker.controller.rows }
                 delegate: GroupDropdownWidget {
-                    required property var modelData
+                    id: groupRow
+                    required property var row
                     required property int index
                     objectName: "groupRow" + index
                     width: ListView.view.width
-                    group: modelData
+                    group: groupRow.row
                     onToggle: function() { picker.controller.toggleGroup(index) }
                     onToggleSubgroup: function(sub) { picker.controller.toggleSubgroup(index, sub) }
                     onExpand: function() { picker.controller.toggleExpanded(index) }

@@ -27,9 +27,10 @@ Item {
             onTap: function() { page.onAdd() }
         }
         Repeater {
-            model: page.controller.tags
+            model: VariantRowsModel { key: "id"; rows: page.controller.tags }
             delegate: Item {
-                required property var modelData
+                id: tagRow
+                required property var row
                 required property int index
                 objectName: "tagRow" + index
                 width: column.width; height: 44
@@ -38,7 +39,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     radius: height / 2
                     color: Theme.transparent; border.width: 1; border.color: Theme.borderChip
-                    Text { id: tagTitle; textFormat: Text.PlainText; objectName: "tagTitle" + index; Accessible.role: Accessible.StaticText; Accessible.name: text; anchors.centerIn: parent; width: Math.min(implicitWidth, parent.width - 28); elide: Text.ElideRight; text: modelData.title; font: TextStyles.medium(Theme.fontBody); color: Theme.textInk }
+                    Text { id: tagTitle; textFormat: Text.PlainText; objectName: "tagTitle" + index; Accessible.role: Accessible.StaticText; Accessible.name: text; anchors.centerIn: parent; width: Math.min(implicitWidth, parent.width - 28); elide: Text.ElideRight; text: tagRow.row.title; font: TextStyles.medium(Theme.fontBody); color: Theme.textInk }
                 }
                 Row {
                     anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter
@@ -47,14 +48,14 @@ Item {
                         objectName: "editTag" + index
                         width: 24; height: 24
                         Accessible.name: I18n.t("edit_tag") + I18n.refresh
-                        onPressed: page.controller.openEdit(modelData.id)
+                        onPressed: page.controller.openEdit(tagRow.row.id)
                         AppIcon { anchors.centerIn: parent; name: "penIcon"; width: 22; height: 22; color: Theme.textInk }
                     }
                     BouncingWidget {
                         objectName: "deleteTag" + index
                         width: 24; height: 24
                         Accessible.name: I18n.t("remove") + I18n.refresh
-                        onPressed: if (modelData.id) page.controller.deleteTag(modelData.id)
+                        onPressed: if (tagRow.row.id) page.controller.deleteTag(tagRow.row.id)
                         AppIcon { anchors.centerIn: parent; name: "closeCircle"; width: 22; height: 22; color: Theme.textInk }
                     }
                 }

@@ -131,6 +131,7 @@ QVariantList NotificationsController::groupRows() const {
     QVariantList rows;
     for (const auto& n : group.notifications)
       rows.append(QVariantMap{
+          {"id", n.id},
           {"title", n.title},
           {"body", n.body},
           // The time of day as the app's language writes hours and minutes.

@@ -296,6 +296,28 @@ TEST_F(ContactsScreens, TheSectionsKeepTheirPlaceAndTheirRowsWhileRowsChange) {
   controller->tapContact(rowOf("kind", QStringLiteral("contact")), false);
   EXPECT_EQ(shown.size(), 1) << "the contact opened";
   stays("a contact opened");
+
+  // A sync whose answer changes the rows: "Clients" lists one member more. The groups the member
+  // opened stay open, and the list keeps its place.
+  for (auto& group : world->fake->groups)
+    if (group["id"] == 11)
+      group["subgroups"][0]["contacts"].push_back(
+          Json{{"id", 1210}, {"first_name", "Newcomer"}, {"last_name", "Client"}, {"user", "17"}});
+  const qsizetype fetched = requests("GET", "/groups/").size();
+  // The sync the home starts when it is shown.
+  contactsController().getGroups({}, true);
+  ASSERT_TRUE(waitUntil([&] {
+    QCoreApplication::processEvents();
+    return requests("GET", "/groups/").size() > fetched &&
+           !rootPersistentController().hasPendingId("getContacts");
+  }));
+  stays("a sync changed the rows");
+  for (const char* name : {"MY_NETWORKING ", "Five", "Six", "Clients"}) {
+    const int at = rowOf("name", QString::fromLatin1(name));
+    ASSERT_GE(at, 0) << name;
+    EXPECT_TRUE(controller->rows()[at].toMap().value("expanded").toBool()) << name;
+  }
+  EXPECT_GE(rowOf("name", QStringLiteral("Newcomer Client")), 0) << "the sync's new row shows";
 }
 
 TEST_F(ContactsScreens, TheFirstVisibilityOnlyArmsTheReloadAndGroupsOpenInPlace) {

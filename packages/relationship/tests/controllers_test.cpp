@@ -218,7 +218,7 @@ TEST_F(Controllers, GroupSectionsPageAndCount) {
 
 // After a group's edit the page reloads the groups with that group: its section opens, and only
 // its; a plain reload opens none.
-TEST_F(Controllers, TheGroupJustEditedStaysOpenOnTheReloadAndTheOthersClosed) {
+TEST_F(Controllers, TheGroupJustEditedOpensOnTheReloadAndOpenGroupsStayOpen) {
   loadNetwork();
   auto& contacts = contactsController();
   bool done = false;
@@ -233,15 +233,27 @@ TEST_F(Controllers, TheGroupJustEditedStaysOpenOnTheReloadAndTheOthersClosed) {
   ASSERT_EQ(groupSections().size(), 2);
   const GroupViewItem edited = *groupSections().last()->group;
 
-  for (const bool parentExpandable : {true, false}) {
+  // A reload of the edited group opens it only when its parent is open; a later reload of every
+  // group (a sync) leaves it open as the member has it, and the others closed.
+  const struct {
+    std::optional<GroupViewItem> group;
+    bool parentExpandable;
+    const char* what;
+  } reloads[] = {{edited, false, "an edit under a closed parent"},
+                 {edited, true, "an edit under an open parent"},
+                 {std::nullopt, false, "a sync"}};
+  for (const auto& reload : reloads) {
     done = false;
     contacts.getGroupContacts(
-        edited, [&] { done = true; }, parentExpandable);
+        reload.group, [&] { done = true; }, reload.parentExpandable);
     ASSERT_TRUE(waitUntil([&] { return done; }));
+    const bool open = reload.parentExpandable || !reload.group;
     for (const auto& section : groupSections())
-      EXPECT_EQ(section->expanded, parentExpandable && section->group->id == edited.id)
-          << section->name.toStdString() << (parentExpandable ? " after an edit" : " on a reload");
+      EXPECT_EQ(section->expanded, open && section->group->id == edited.id)
+          << section->name.toStdString() << " after " << reload.what;
   }
+  // The sections are the program's own: the next test finds them folded again.
+  for (const auto& section : groupSections()) section->expanded = false;
 }
 
 // The section headers count what they open onto, however the first opening's answers interleave:

@@ -18,6 +18,19 @@ Json contactOf(qint64 id, const QString& first, const QString& last, const QStri
               {"groups", groups},
               {"created_at", "2024-05-01"}};
 }
+
+// Every contacts section and group folded, at any depth, as a member's first opening finds them:
+// the contacts controller keeps what the member opened across loads.
+void fold(const QList<networking::ContactsController::SectionPtr>& sections) {
+  for (const auto& section : sections) {
+    section->expanded = false;
+    QList<networking::ContactsController::SectionPtr> nested;
+    for (const auto& entry : section->items)
+      if (const auto* inner = std::get_if<networking::ContactsController::SectionPtr>(&entry))
+        nested << *inner;
+    fold(nested);
+  }
+}
 }  // namespace
 
 void NetworkingWorld::seedNetwork(FakeRelationshipService& fake) {
@@ -139,10 +152,12 @@ NetworkingWorld& NetworkingWorld::get() {
     return world;
   }
   // Every test starts from the seeded network, whatever the tests before it created, renamed or
-  // refused on the service, and from a store holding none of it, as after a sign-out.
+  // refused on the service, from a store holding none of it, as after a sign-out, and with the
+  // contacts sections folded.
   world.fake->reset();
   seedNetwork(*world.fake);
   world.crm->contacts.clear();
   runTask(getIt().get<networking::ClearRelationshipDataUseCase>()->call());
+  fold(networking::contactsController().sections());
   return world;
 }

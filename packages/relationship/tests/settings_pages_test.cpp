@@ -25,6 +25,8 @@
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
+#include <QPointer>
+#include <QQuickItem>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -638,6 +640,9 @@ TEST_F(SettingsPages, NotificationsFilterByTypeAndAReminderOpensItsContact) {
                       {int(NotificationType::remindContact), {true, false, false, false, false}, 2},
                       {int(NotificationType::shareContact), {false, false, false, false, true}, 0},
                       {int(NotificationType::none), {true, false, false, false, false}, 2}};
+  // The filter chips stay the items they were while their marks change.
+  const QPointer<QQuickItem> chip = view_->item("notificationFilter2");
+  ASSERT_TRUE(chip);
   for (const auto& t : taps) {
     page->tapFilter(t.filter);
     QList<bool> selected;
@@ -646,6 +651,8 @@ TEST_F(SettingsPages, NotificationsFilterByTypeAndAReminderOpensItsContact) {
     EXPECT_EQ(page->shownGroups().size(), t.groups);
     EXPECT_EQ(page->empty(), t.groups == 0);
   }
+  view_->settle();
+  EXPECT_EQ(view_->item("notificationFilter2"), chip.data());
   page->tapFilter(int(NotificationType::shareContact));
   view_->settle();
   view_->snapshot("relationship_notifications_empty_filter");
@@ -863,9 +870,14 @@ TEST_F(SettingsPages, TheGroupsSheetListsTheGroupsAndItsActionsReachTheEditorAnd
   };
   ASSERT_TRUE(waitUntil([&] { return groups->loaded() && indexOf(11) >= 0; }));
   const int six = indexOf(11);
+  view_->settle();
+  // A card opening leaves the other cards the items they were.
+  const QPointer<QQuickItem> five = view_->item(QStringLiteral("groupCard%1").arg(indexOf(10)));
+  ASSERT_TRUE(five);
   ASSERT_TRUE(view_->clickWhenPressable(QStringLiteral("groupExpand%1").arg(six)));
   ASSERT_TRUE(waitUntil([&] { return groups->groups()[six].toMap().value("expanded").toBool(); }));
   view_->settle();
+  EXPECT_EQ(view_->item(QStringLiteral("groupCard%1").arg(indexOf(10))), five.data());
   view_->snapshot("relationship_groups_sheet");
 
   // A card's add-subgroup button opens the editor on that group, its subgroups renamable.
