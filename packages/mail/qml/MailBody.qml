@@ -1,6 +1,5 @@
 import QtQuick
 import Tarvo.Mail
-import Tarvo.UiKit
 
 // A message body: plain paragraphs or HTML drawn by the rich-text engine, with the quoted earlier
 // message folded behind "Show quoted text". Pictures from the web wait behind a bar until the
@@ -22,19 +21,15 @@ Column {
         property var items: []
         spacing: 10
         width: parent ? parent.width : 0
-        // Set in place: a card whose flags change keeps its paragraphs, and the member's selection.
         Repeater {
-            model: VariantRowsModel { rows: paragraphs.items }
+            model: paragraphs.items
             TextEdit {
-                required property var row
-                required property int index
-                objectName: "mailParagraph" + index
                 width: paragraphs.width
                 readOnly: true
                 selectByMouse: true
                 wrapMode: TextEdit.Wrap
                 textFormat: TextEdit.PlainText
-                text: row
+                text: modelData
                 color: MailTheme.text
                 font.family: MailTheme.family; font.pixelSize: 13
             }

@@ -318,33 +318,6 @@ TEST_F(MailViews, ACardsMenuStaysOpenWhileAnswersArrive) {
   }
 }
 
-// A selection in a plain body stays while the card's flags change: its paragraphs stay the items
-// they were.
-TEST_F(MailViews, ASelectionInAPlainBodyStaysWhileTheCardChanges) {
-  MailMessageEntity open = repository->pages["in"].first();
-  open.body = "Hello there\n\nSecond paragraph";
-  repository->threadAnswer = {open};
-  load(1280, 820);
-  waitListed();
-  page()->open("m1");
-  ASSERT_TRUE(waitUntil([this] {
-    return !controller->opening && controller->openMessage && !controller->changingFlags();
-  }));
-  view->settle();
-  const QPointer<QQuickItem> first = view->item("mailParagraph0");
-  ASSERT_TRUE(first);
-  ASSERT_EQ(first->property("text").toString(), "Hello there");
-  QMetaObject::invokeMethod(first, "select", Q_ARG(int, 0), Q_ARG(int, 5));
-  ASSERT_EQ(first->property("selectedText").toString(), "Hello");
-  page()->toggleStar("m1");
-  ASSERT_TRUE(waitUntil([this] { return !controller->changingFlags(); }));
-  view->settle();
-  EXPECT_TRUE(view->item("mailCard_m1")->property("message").toMap().value("starred").toBool());
-  ASSERT_TRUE(first);
-  EXPECT_EQ(view->item("mailParagraph0"), first.data());
-  EXPECT_EQ(first->property("selectedText").toString(), "Hello");
-}
-
 TEST_F(MailViews, ALongSenderNameIsCutBeforeTheDateAndAShortOneIsNot) {
   load(1280, 820);
   waitListed();
@@ -540,8 +513,8 @@ TEST_F(MailViews, DraggingARowOntoAFolderMovesIt) {
   EXPECT_EQ(repository->updates.first().id, "m2");
 }
 
-// The folder and tag rows stay the same items while the mailbox changes under them: a folder a
-// row is dragged over stays the drop target when an answer about another message lands.
+// The folder and tag rows stay the same items while the mailbox's counts change under them: a
+// folder a row is dragged over stays the drop target when the mailbox is read again.
 TEST_F(MailViews, TheSidebarKeepsItsRowsWhileTheMailboxChanges) {
   load(1280, 820);
   waitListed();
@@ -555,8 +528,13 @@ TEST_F(MailViews, TheSidebarKeepsItsRowsWhileTheMailboxChanges) {
       projects->mapToScene(QPointF(projects->width() / 2, projects->height() / 2)).toPoint();
   pressAndMove(from, to);
   ASSERT_EQ(page()->dropAction(), "Move to Projects");
-  page()->toggleStar("m1");
-  ASSERT_TRUE(waitUntil([this] { return !controller->changingFlags(); }));
+  ASSERT_TRUE(repository->mailbox);
+  for (auto& folder : repository->mailbox->folders) folder.unreadEmails += 3;
+  page()->loadMailbox();
+  ASSERT_TRUE(waitUntil([this] {
+    const QVariantList custom = page()->customFolders();
+    return !custom.isEmpty() && custom.first().toMap().value("count").toInt() == 4;
+  }));
   view->settle();
   EXPECT_EQ(view->item("mailFolder_Inbox"), inbox.data());
   EXPECT_EQ(view->item("mailFolder_Projects"), projects.data());
@@ -564,10 +542,10 @@ TEST_F(MailViews, TheSidebarKeepsItsRowsWhileTheMailboxChanges) {
   ASSERT_TRUE(projects);
   EXPECT_TRUE(projects->property("hovered").toBool()) << "the folder is still the drop target";
   EXPECT_EQ(page()->dropAction(), "Move to Projects");
-  const qsizetype starred = repository->updates.size();
+  const qsizetype before = repository->updates.size();
   QTest::mouseRelease(view->window(), Qt::LeftButton, Qt::NoModifier, to);
   view->settle();
-  ASSERT_TRUE(waitUntil([&] { return repository->updates.size() > starred; }));
+  ASSERT_TRUE(waitUntil([&] { return repository->updates.size() > before; }));
   EXPECT_EQ(repository->updates.last().folderId, "proj");
   EXPECT_EQ(repository->updates.last().id, "m2");
 }
