@@ -284,6 +284,7 @@ TEST_F(CalendarViews, TheGuestChipsKeepTheirItemsWhenAGuestIsAddedOrRemoved) {
   EXPECT_TRUE(ana && cy) << "a guest removed";
   EXPECT_EQ(view->item("meetingGuest_ana@outside.example"), ana.data());
   EXPECT_EQ(view->item("meetingGuest_cy@outside.example"), cy.data());
+  view->snapshot("calendar-new-meeting-guests");
   EXPECT_TRUE(view->warnings().isEmpty()) << view->warnings().join("\n").toStdString();
   calendar->close();
 }

@@ -541,6 +541,7 @@ TEST_F(MailViews, TheSidebarKeepsItsRowsWhileTheMailboxChanges) {
   EXPECT_EQ(view->item("mailTag_Clients"), tag.data());
   ASSERT_TRUE(projects);
   EXPECT_TRUE(projects->property("hovered").toBool()) << "the folder is still the drop target";
+  view->snapshot("mail_drag_counts_changed");
   EXPECT_EQ(page()->dropAction(), "Move to Projects");
   const qsizetype before = repository->updates.size();
   QTest::mouseRelease(view->window(), Qt::LeftButton, Qt::NoModifier, to);

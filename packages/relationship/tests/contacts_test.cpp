@@ -312,6 +312,7 @@ TEST_F(ContactsScreens, TheSectionsKeepTheirPlaceAndTheirRowsWhileRowsChange) {
            !rootPersistentController().hasPendingId("getContacts");
   }));
   stays("a sync changed the rows");
+  v.snapshot("relationship_contacts_after_sync");
   for (const char* name : {"MY_NETWORKING ", "Five", "Six", "Clients"}) {
     const int at = rowOf("name", QString::fromLatin1(name));
     ASSERT_GE(at, 0) << name;
