@@ -196,6 +196,46 @@ TEST_F(CrmRecordViews, AContactPageShowsBannersPhonesAndThreeOfFourCompanies) {
   view->snapshot("crm_record_contact");
 }
 
+// The record read again with its second phone made primary and one company renamed: the primary
+// number moves to the top, and every phone and company row stays the item it was, the changed ones
+// showing what changed.
+TEST_F(CrmRecordViews, ARecordReadAgainKeepsItsPhoneAndCompanyRows) {
+  seedRecords();
+  loadPage("CrmRecordPage", {{"recordKind", "contact"}, {"recordId", 41}}, 420, 1400);
+  ASSERT_TRUE(waitUntil([&] { return showsText(QStringLiteral("Globex")); }));
+  // A phone's row by its number: the row in its place, and the number it shows.
+  const auto phoneAt = [&](int place) {
+    return view->item(QStringLiteral("crmPhoneRow_%1").arg(place));
+  };
+  const QString first = QStringLiteral("+40721234567"), second = QStringLiteral("+40264000111");
+  const QPointer<QQuickItem> firstPhone = phoneAt(0), secondPhone = phoneAt(1);
+  ASSERT_TRUE(firstPhone && secondPhone);
+  ASSERT_TRUE(QmlView::shownTexts(firstPhone).contains(first));
+  QMap<qint64, QPointer<QQuickItem>> companies;
+  for (qint64 id : {31, 32, 33}) {
+    companies[id] = view->item(QStringLiteral("crmCompanyRow_%1").arg(id));
+    ASSERT_TRUE(companies[id]) << id;
+  }
+  crm.contacts[41]["phone_numbers"] =
+      Json::array({Json{{"id", 1}, {"number", first.toStdString()}},
+                   Json{{"id", 2}, {"number", second.toStdString()}, {"is_primary", true}}});
+  crm.contacts[41]["companies"][1]["name"] = "Globex Corp";
+  auto* model = view->root()->property("rm").value<QObject*>();
+  ASSERT_TRUE(model);
+  QMetaObject::invokeMethod(model, "refresh");
+  ASSERT_TRUE(waitUntil([&] { return showsText(QStringLiteral("Globex Corp")); }));
+  EXPECT_FALSE(showsText(QStringLiteral("Globex")));
+  for (qint64 id : {31, 32, 33}) {
+    EXPECT_TRUE(companies[id]) << id << " kept";
+    EXPECT_EQ(companies[id], view->item(QStringLiteral("crmCompanyRow_%1").arg(id))) << id;
+  }
+  ASSERT_TRUE(firstPhone && secondPhone) << "a phone row was built again";
+  EXPECT_EQ(phoneAt(0), secondPhone.data()) << "the primary number comes first";
+  EXPECT_EQ(phoneAt(1), firstPhone.data());
+  EXPECT_TRUE(QmlView::shownTexts(secondPhone).contains(QStringLiteral("Primary")));
+  EXPECT_FALSE(QmlView::shownTexts(firstPhone).contains(QStringLiteral("Primary")));
+}
+
 TEST_F(CrmRecordViews, CompanyAndLeadPagesShowTheirOwnRows) {
   seedRecords();
   loadPage("CrmRecordPage", {{"recordKind", "company"}, {"recordId", 31}}, 420, 1400);

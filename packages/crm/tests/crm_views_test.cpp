@@ -887,6 +887,42 @@ TEST_F(CrmViews, TheTaskDetailItsFeedsAndTheComposer) {
   ControllerRegistry::instance().remove<CrmTasksController>(tag);
 }
 
+// Subtasks ticked and added on the task's page: each subtask already shown stays the item it was.
+TEST_F(CrmViews, TheChecklistKeepsItsItemsWhileItemsAreTickedAndAdded) {
+  seedBoard(crm);
+  crm.tasks[1]["checklist_items"] =
+      Json::array({Json{{"id", 71}, {"name", "Draft"}}, Json{{"id", 72}, {"name", "Review"}},
+                   Json{{"id", 73}, {"name", "Send"}}});
+  const QString tag = QStringLiteral("crm_tasks_checklist_test");
+  auto controller = ControllerRegistry::instance().put(std::make_shared<CrmTasksController>(), tag);
+  ASSERT_TRUE(waitUntil([&] { return !controller->loading(); }));
+  loadPage("CrmTaskDetailPage", {{"controllerTag", tag}, {"taskId", 1}}, 420, 1200);
+  ASSERT_TRUE(waitUntil([&] {
+    view->settle();
+    return view->item(QStringLiteral("crmSubtask_73")) != nullptr;
+  }));
+  ASSERT_TRUE(waitUntil([&] { return controller->loadingTaskIds().isEmpty(); }));
+  QMap<qint64, QPointer<QQuickItem>> items;
+  for (qint64 id : {71, 72, 73}) {
+    items[id] = view->item(QStringLiteral("crmSubtask_%1").arg(id));
+    ASSERT_TRUE(items[id]) << id;
+  }
+  ASSERT_TRUE(view->click(items[72].data()));
+  ASSERT_TRUE(waitUntil([&] { return controller->find(1)->task.checklistDone == 1; }));
+  auto* detail = view->root()->property("dm").value<QObject*>();
+  ASSERT_TRUE(detail);
+  QMetaObject::invokeMethod(detail, "addSubtask", Q_ARG(QString, QStringLiteral("Follow up")));
+  ASSERT_TRUE(waitUntil([&] { return showsText(QStringLiteral("Follow up")); }));
+  ASSERT_TRUE(waitUntil([&] { return controller->find(1)->task.checklist.last().id > 0; }));
+  view->settle();
+  for (qint64 id : {71, 72, 73}) {
+    EXPECT_TRUE(items[id]) << id << " kept";
+    EXPECT_EQ(items[id], view->item(QStringLiteral("crmSubtask_%1").arg(id))) << id;
+  }
+  view.reset();
+  ControllerRegistry::instance().remove<CrmTasksController>(tag);
+}
+
 TEST_F(CrmViews, TheNewMeetingFormAndTheCalendarSendNothingOfTheirOwn) {
   Translations::instance().changeLanguage("en");
   seedDay();
