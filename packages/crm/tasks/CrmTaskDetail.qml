@@ -269,8 +269,8 @@ Rectangle {
                         Text { textFormat: Text.PlainText; width: parent.width; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap; text: (page.t.serverComments || 0) < 1 ? "Write the first comment below: progress, blockers, what comes next." : "They show here once the app loads comments."; font: MiniAppText.tiny(); color: MiniAppText.grey }
                     }
                     Repeater {
-                        model: page.dm.comments.slice(0, 3)
-                        CrmTaskCommentRow { required property var modelData; width: parent.width; comment: modelData }
+                        model: VariantRowsModel { key: "key"; rows: page.dm.comments.slice(0, 3) }
+                        CrmTaskCommentRow { required property var row; width: parent.width; comment: row }
                     }
                     CrmTaskWriteCommentField { width: parent.width; onTapped: page.dm.openComposer() }
                 }
@@ -286,8 +286,8 @@ Rectangle {
                     width: parent.width; spacing: ScreenUtil.r(8)
                     Text { visible: page.dm.activity.length === 0; text: "No activity yet"; font: MiniAppText.small(); color: MiniAppText.grey }
                     Repeater {
-                        model: page.dm.activity.slice(0, 4)
-                        CrmTaskActivityRow { required property var modelData; width: parent.width; entry: modelData }
+                        model: VariantRowsModel { key: "key"; rows: page.dm.activity.slice(0, 4) }
+                        CrmTaskActivityRow { required property var row; width: parent.width; entry: row }
                     }
                 }
             }
