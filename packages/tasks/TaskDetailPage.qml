@@ -235,8 +235,8 @@ Rectangle {
                             value: detail.assignees.length === 0 ? I18n.t("task_unassigned") + I18n.refresh : detail.assigneeExtra
                             valueColor: detail.assignees.length === 0 ? Theme.textSecondary : Theme.textPrimary
                             Repeater {
-                                model: detail.assignees
-                                delegate: UserAvatarWidget { required property var modelData; size: 24; fontSize: 10; name: modelData.name; photoUrl: modelData.photo; anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
+                                model: VariantRowsModel { key: "id"; rows: detail.assignees }
+                                delegate: UserAvatarWidget { required property var row; size: 24; fontSize: 10; name: row.name; photoUrl: row.photo; anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
                             }
                         }
                         FieldRow {

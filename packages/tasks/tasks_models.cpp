@@ -377,7 +377,8 @@ QVariantList TaskDetailModel::assignees() const {
   if (!controller_ || !controller_->tmsTask()) return out;
   const auto& people = controller_->tmsTask()->assignees;
   for (qsizetype i = 0; i < people.size() && i < 5; ++i)
-    out << QVariantMap{{"name", people[i].fullName},
+    out << QVariantMap{{"id", people[i].id},
+                       {"name", people[i].fullName},
                        {"photo", people[i].photoUrl.value_or(QString())}};
   return out;
 }
