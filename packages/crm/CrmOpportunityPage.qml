@@ -169,8 +169,8 @@ Rectangle {
         Column {
             spacing: ScreenUtil.r(12)
             Repeater {
-                model: page.om.cards
-                delegate: CrmFieldSection { required property var modelData; width: column.width; section: modelData; editor: page.om }
+                model: VariantRowsModel { key: "key"; rows: page.om.cards }
+                delegate: CrmFieldSection { required property var row; width: column.width; section: row; editor: page.om }
             }
             MiniAppCard {
                 Repeater {

@@ -184,8 +184,8 @@ Rectangle {
                 }
             }
             Repeater {
-                model: page.rm.cards
-                delegate: CrmFieldSection { required property var modelData; width: column.width; section: modelData; editor: page.rm }
+                model: VariantRowsModel { key: "key"; rows: page.rm.cards }
+                delegate: CrmFieldSection { required property var row; width: column.width; section: row; editor: page.rm }
             }
             MiniAppCard {
                 objectName: "crmCompaniesCard"

@@ -236,6 +236,46 @@ TEST_F(CrmRecordViews, ARecordReadAgainKeepsItsPhoneAndCompanyRows) {
   EXPECT_FALSE(QmlView::shownTexts(firstPhone).contains(QStringLiteral("Primary")));
 }
 
+// A field typed into in place while another field of its card is saved: the editor stays the one
+// item it was, keeps the keyboard and every character typed, and sends nothing until it is left.
+TEST_F(CrmRecordViews, AFieldBeingTypedKeepsItsEditorWhileAnotherIsSaved) {
+  seedRecords();
+  loadPage("CrmRecordPage", {{"recordKind", "contact"}, {"recordId", 41}}, 420, 1400);
+  ASSERT_TRUE(waitUntil([&] { return showsText(QStringLiteral("Irina Pop")); }));
+  const QPointer<QQuickItem> landline = view->item(QStringLiteral("crmInlineText_landline"));
+  ASSERT_TRUE(landline);
+  ASSERT_TRUE(view->click(landline));
+  ASSERT_TRUE(waitUntil([&] { return landline->hasActiveFocus(); }));
+  view->typeText(QStringLiteral("0264"));
+  auto* model = view->root()->property("rm").value<QObject*>();
+  ASSERT_TRUE(model);
+  const auto patches = [&] {
+    int n = 0;
+    for (const auto& r : crm.requestsTo("contacts/41")) n += r.method == QLatin1String("PATCH");
+    return n;
+  };
+  QMetaObject::invokeMethod(model, "submitText", Q_ARG(QString, QStringLiteral("linkedin")),
+                            Q_ARG(QString, QStringLiteral("https://in.test/irina")));
+  // Saved and the record shown again with it.
+  const auto linkedinShown = [&] {
+    for (const QVariant& card : model->property("cards").toList())
+      for (const QVariant& row : card.toMap().value("rows").toList())
+        if (row.toMap().value("key") == QStringLiteral("linkedin"))
+          return row.toMap().value("value") == QStringLiteral("https://in.test/irina") &&
+                 !row.toMap().value("busy").toBool();
+    return false;
+  };
+  ASSERT_TRUE(waitUntil(linkedinShown));
+  EXPECT_EQ(patches(), 1);
+  view->settle();
+  view->typeText(QStringLiteral("111"));
+  ASSERT_TRUE(landline) << "the editor was built again";
+  EXPECT_EQ(landline, view->item(QStringLiteral("crmInlineText_landline")));
+  EXPECT_TRUE(landline->hasActiveFocus());
+  EXPECT_EQ(landline->property("text").toString(), QStringLiteral("0264111"));
+  EXPECT_EQ(patches(), 1) << "the field being typed sent nothing yet";
+}
+
 TEST_F(CrmRecordViews, CompanyAndLeadPagesShowTheirOwnRows) {
   seedRecords();
   loadPage("CrmRecordPage", {{"recordKind", "company"}, {"recordId", 31}}, 420, 1400);
