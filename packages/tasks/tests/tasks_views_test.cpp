@@ -380,6 +380,15 @@ TEST_F(TasksViews, PullingTheCompactTabDownLoadsItsListsAgain) {
   }));
   EXPECT_EQ(repo.projectCalls, projects) << "a pull short of the trigger";
 
+  // The list and the tile that stay through the reload.
+  const auto projectRow = [&](qint64 id) -> QPointer<QQuickItem> {
+    for (QQuickItem* row : all("projectRow"))
+      if (row->property("row").toMap().value("id").toLongLong() == id) return row;
+    return nullptr;
+  };
+  const QPointer<QQuickItem> officeMove = projectRow(72);
+  const QPointer<QQuickItem> todayTile = view->item(QStringLiteral("smartListTile_today"));
+  ASSERT_TRUE(officeMove && todayTile);
   repo.holdProjects = true;
   repo.projectPages = {projectsPage({project(72, QStringLiteral("Office move"))}, false)};
   repo.summaries = {MyTasksSummaryEntity{.assigned = 1}};
@@ -397,6 +406,9 @@ TEST_F(TasksViews, PullingTheCompactTabDownLoadsItsListsAgain) {
   }));
   EXPECT_EQ(layer->property("contentY").toDouble(), layer->property("originY").toDouble())
       << "back at the top of the tab";
+  EXPECT_TRUE(officeMove && officeMove == projectRow(72)) << "the list that stayed kept its row";
+  EXPECT_TRUE(todayTile && todayTile == view->item(QStringLiteral("smartListTile_today")))
+      << "the tile kept its item while its count changed";
 }
 
 // A list's rows pull to refresh the same way: its tasks are asked for again.
