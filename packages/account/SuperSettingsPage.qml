@@ -121,37 +121,39 @@ Rectangle {
                     id: rows
                     width: parent.width
                     Repeater {
-                        model: controller.rows
+                        model: VariantRowsModel { key: "titleKey"; rows: controller.rows }
                         delegate: Item {
-                            id: row
-                            objectName: "settingsRow_" + modelData.titleKey
-                            readonly property var rowData: modelData
-                            readonly property bool inPlaceWorkspace: page.asDialog && modelData.workspace
+                            id: settingRow
+                            objectName: "settingsRow_" + settingRow.rowData.titleKey
+                            required property var row
+                            required property int index
+                            readonly property var rowData: row
+                            readonly property bool inPlaceWorkspace: page.asDialog && settingRow.rowData.workspace
                             width: rows.width; height: 56
                             // The dialog's in-place workspace row is a dropdown, not a button: its parts stand alone.
                             Accessible.role: Accessible.Button
-                            Accessible.name: I18n.t(modelData.titleKey) + I18n.refresh
-                            Accessible.description: modelData.value
-                            Accessible.ignored: row.inPlaceWorkspace
-                            Accessible.onPressAction: if (!row.inPlaceWorkspace) controller.tapRow(modelData.type)
+                            Accessible.name: I18n.t(settingRow.rowData.titleKey) + I18n.refresh
+                            Accessible.description: settingRow.rowData.value
+                            Accessible.ignored: settingRow.inPlaceWorkspace
+                            Accessible.onPressAction: if (!settingRow.inPlaceWorkspace) controller.tapRow(settingRow.rowData.type)
                             Loader {
                                 anchors.fill: parent
-                                active: !row.inPlaceWorkspace
+                                active: !settingRow.inPlaceWorkspace
                                 sourceComponent: rowVisual
-                                property var rowData: row.rowData
-                                property bool showChevron: row.rowData.chevron
+                                property var rowData: settingRow.rowData
+                                property bool showChevron: settingRow.rowData.chevron
                             }
-                            MouseArea { anchors.fill: parent; enabled: !row.inPlaceWorkspace; onClicked: controller.tapRow(modelData.type) }
+                            MouseArea { anchors.fill: parent; enabled: !settingRow.inPlaceWorkspace; onClicked: controller.tapRow(settingRow.rowData.type) }
                             Loader {
                                 anchors.fill: parent
-                                active: row.inPlaceWorkspace
+                                active: settingRow.inPlaceWorkspace
                                 sourceComponent: WorkspaceDropdownRow {
-                                    width: row.width
-                                    accessibleName: I18n.t(row.rowData.titleKey) + I18n.refresh
-                                    accessibleDescription: row.rowData.value
+                                    width: settingRow.width
+                                    accessibleName: I18n.t(settingRow.rowData.titleKey) + I18n.refresh
+                                    accessibleDescription: settingRow.rowData.value
                                     rowComponent: Loader {
                                         sourceComponent: rowVisual
-                                        property var rowData: row.rowData
+                                        property var rowData: settingRow.rowData
                                         property bool showChevron: false
                                     }
                                 }

@@ -19,14 +19,15 @@ MiniAppCard {
         visible: card.section.open === true
         x: ScreenUtil.r(14)
         Repeater {
-            model: card.section.open === true ? card.section.rows : []
+            model: VariantRowsModel { key: "key"; rows: card.section.open === true ? card.section.rows : [] }
             delegate: Item {
-                required property var modelData
+                id: fieldItem
+                required property var row
                 required property int index
                 width: card.width - 2 * ScreenUtil.r(14)
                 height: fieldRow.height
-                CrmFieldRow { id: fieldRow; width: parent.width; row: modelData; editor: card.editor }
-                Rectangle { visible: index > 0; width: parent.width; height: 1; color: MiniAppText.divider }
+                CrmFieldRow { id: fieldRow; width: parent.width; row: fieldItem.row; editor: card.editor }
+                Rectangle { visible: fieldItem.index > 0; width: parent.width; height: 1; color: MiniAppText.divider }
             }
         }
         Item {

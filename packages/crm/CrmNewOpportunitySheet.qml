@@ -127,40 +127,40 @@ Rectangle {
                     TwoStateSwitch { width: ScreenUtil.r(34); height: ScreenUtil.r(20); onColor: CrmColors.accent; checked: sheet.form.isTender; Accessible.name: "Is tender"; onSwitched: (value) => sheet.form.setTender(value) } }
             }
             Repeater {
-                model: sheet.form.rows
+                model: VariantRowsModel { key: "id"; rows: sheet.form.rows }
                 delegate: CrmFormRow {
                     id: customRow
-                    required property var modelData
+                    required property var row
                     width: column.width
-                    label: modelData.label; required: modelData.required; missing: modelData.missing
-                    value: modelData.value
-                    tappable: modelData.kind === "pick" || modelData.kind === "soon"
-                    showValue: tappable || modelData.kind === "formula"
-                    onTapped: sheet.form.tapField(modelData.id)
+                    label: row.label; required: row.required; missing: row.missing
+                    value: row.value
+                    tappable: row.kind === "pick" || row.kind === "soon"
+                    showValue: tappable || row.kind === "formula"
+                    onTapped: sheet.form.tapField(row.id)
                     Loader {
-                        active: customRow.modelData.kind === "switch" || customRow.modelData.kind === "text"
+                        active: customRow.row.kind === "switch" || customRow.row.kind === "text"
                         width: parent ? parent.width : 0
-                        sourceComponent: customRow.modelData.kind === "switch" ? switchInput : textInput
+                        sourceComponent: customRow.row.kind === "switch" ? switchInput : textInput
                         Component {
                             id: switchInput
                             Item {
                                 height: ScreenUtil.r(24)
-                                TwoStateSwitch { anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(34); height: ScreenUtil.r(20); onColor: CrmColors.accent; checked: customRow.modelData.on; Accessible.name: customRow.modelData.label; onSwitched: (value) => sheet.form.setValue(customRow.modelData.id, value) }
+                                TwoStateSwitch { anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(34); height: ScreenUtil.r(20); onColor: CrmColors.accent; checked: customRow.row.on; Accessible.name: customRow.row.label; onSwitched: (value) => sheet.form.setValue(customRow.row.id, value) }
                             }
                         }
                         Component {
                             id: textInput
                             TextEdit {
-                                objectName: "crmNewField_" + customRow.modelData.id
+                                objectName: "crmNewField_" + customRow.row.id
                                 width: parent ? parent.width : 0
-                                text: customRow.modelData.value
-                                wrapMode: customRow.modelData.multiline ? TextEdit.Wrap : TextEdit.NoWrap
+                                text: customRow.row.value
+                                wrapMode: customRow.row.multiline ? TextEdit.Wrap : TextEdit.NoWrap
                                 textFormat: TextEdit.PlainText
                                 font: MiniAppText.rowTitle(500); color: MiniAppText.dark
-                                inputMethodHints: customRow.modelData.number ? Qt.ImhFormattedNumbersOnly : Qt.ImhNone
-                                Accessible.role: Accessible.EditableText; Accessible.name: customRow.modelData.label
-                                Keys.onReturnPressed: (event) => { if (customRow.modelData.multiline) event.accepted = false; else focus = false }
-                                onTextChanged: sheet.form.setText(customRow.modelData.id, text)
+                                inputMethodHints: customRow.row.number ? Qt.ImhFormattedNumbersOnly : Qt.ImhNone
+                                Accessible.role: Accessible.EditableText; Accessible.name: customRow.row.label
+                                Keys.onReturnPressed: (event) => { if (customRow.row.multiline) event.accepted = false; else focus = false }
+                                onTextChanged: sheet.form.setText(customRow.row.id, text)
                                 Text { visible: parent.text.length === 0; text: "…"; font: MiniAppText.body(14); color: MiniAppText.grey }
                             }
                         }

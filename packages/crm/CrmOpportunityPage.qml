@@ -169,8 +169,8 @@ Rectangle {
         Column {
             spacing: ScreenUtil.r(12)
             Repeater {
-                model: page.om.cards
-                delegate: CrmFieldSection { required property var modelData; width: column.width; section: modelData; editor: page.om }
+                model: VariantRowsModel { key: "key"; rows: page.om.cards }
+                delegate: CrmFieldSection { required property var row; width: column.width; section: row; editor: page.om }
             }
             MiniAppCard {
                 Repeater {
@@ -200,15 +200,15 @@ Rectangle {
             MiniAppCard {
                 visible: page.om.products.state === "rows"
                 Repeater {
-                    model: page.om.products.rows
+                    model: VariantRowsModel { key: "id"; rows: page.om.products.rows || [] }
                     delegate: Item {
-                        required property var modelData
+                        required property var row
                         height: ScreenUtil.r(58)
                         Column { x: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter; spacing: ScreenUtil.r(2)
-                            Text { text: modelData.name; textFormat: Text.PlainText; font: MiniAppText.rowTitle(700); color: MiniAppText.dark }
-                            Text { text: modelData.line; textFormat: Text.PlainText; font: MiniAppText.small(); color: MiniAppText.grey }
+                            Text { text: row.name; textFormat: Text.PlainText; font: MiniAppText.rowTitle(700); color: MiniAppText.dark }
+                            Text { text: row.line; textFormat: Text.PlainText; font: MiniAppText.small(); color: MiniAppText.grey }
                         }
-                        Text { anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter; text: modelData.total; textFormat: Text.PlainText; font: MiniAppText.rowTitle(600); color: MiniAppText.dark }
+                        Text { anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter; text: row.total; textFormat: Text.PlainText; font: MiniAppText.rowTitle(600); color: MiniAppText.dark }
                         Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: MiniAppText.divider }
                     }
                 }
@@ -231,20 +231,20 @@ Rectangle {
             MiniAppCard {
                 visible: page.om.tasks.state === "rows"
                 Repeater {
-                    model: page.om.tasks.rows
+                    model: VariantRowsModel { key: "id"; rows: page.om.tasks.rows || [] }
                     delegate: MiniAppRow {
                         id: taskRow
-                        required property var modelData
+                        required property var row
                         required property int index
                         last: index === page.om.tasks.rows.length - 1
-                        tapCallback: function() { page.om.openTask(modelData.id) }
+                        tapCallback: function() { page.om.openTask(row.id) }
                         content: Component {
                             Row {
                                 spacing: ScreenUtil.r(10)
-                                MiniAppTaskRing { anchors.verticalCenter: parent.verticalCenter; color: taskRow.modelData.color }
+                                MiniAppTaskRing { anchors.verticalCenter: parent.verticalCenter; color: taskRow.row.color }
                                 Column { spacing: ScreenUtil.r(2)
-                                    Text { text: taskRow.modelData.title; textFormat: Text.PlainText; font.family: MiniAppText.rowTitle().family; font.pixelSize: MiniAppText.rowTitle().pixelSize; font.strikeout: taskRow.modelData.done; color: taskRow.modelData.done ? CrmColors.grey : CrmColors.dark }
-                                    Text { text: taskRow.modelData.line; textFormat: Text.PlainText; font: MiniAppText.small(taskRow.modelData.overdue ? 600 : 400); color: taskRow.modelData.overdue ? CrmColors.red : CrmColors.grey }
+                                    Text { text: taskRow.row.title; textFormat: Text.PlainText; font.family: MiniAppText.rowTitle().family; font.pixelSize: MiniAppText.rowTitle().pixelSize; font.strikeout: taskRow.row.done; color: taskRow.row.done ? CrmColors.grey : CrmColors.dark }
+                                    Text { text: taskRow.row.line; textFormat: Text.PlainText; font: MiniAppText.small(taskRow.row.overdue ? 600 : 400); color: taskRow.row.overdue ? CrmColors.red : CrmColors.grey }
                                 }
                             }
                         }
@@ -265,20 +265,20 @@ Rectangle {
             MiniAppCard {
                 visible: page.om.meetings.state === "rows"
                 Repeater {
-                    model: page.om.meetings.rows
+                    model: VariantRowsModel { key: "id"; rows: page.om.meetings.rows || [] }
                     delegate: MiniAppRow {
                         id: meetingRow
-                        required property var modelData
+                        required property var row
                         required property int index
                         last: index === page.om.meetings.rows.length - 1
                         tapCallback: function() { page.om.openMeetings() }
                         content: Component {
                             Row {
                                 spacing: ScreenUtil.r(10)
-                                MiniAppTintedIcon { anchors.verticalCenter: parent.verticalCenter; size: ScreenUtil.r(34); icon: "calendar"; tint: meetingRow.modelData.past ? ({ background: CrmColors.paleGrey, foreground: CrmColors.slate }) : ({ background: CrmColors.paleBlue, foreground: CrmColors.blue }) }
+                                MiniAppTintedIcon { anchors.verticalCenter: parent.verticalCenter; size: ScreenUtil.r(34); icon: "calendar"; tint: meetingRow.row.past ? ({ background: CrmColors.paleGrey, foreground: CrmColors.slate }) : ({ background: CrmColors.paleBlue, foreground: CrmColors.blue }) }
                                 Column { spacing: ScreenUtil.r(2)
-                                    Text { text: meetingRow.modelData.title; textFormat: Text.PlainText; font.family: MiniAppText.rowTitle().family; font.pixelSize: MiniAppText.rowTitle().pixelSize; font.strikeout: meetingRow.modelData.cancelled; color: meetingRow.modelData.past ? CrmColors.grey : CrmColors.dark }
-                                    Text { text: meetingRow.modelData.line; textFormat: Text.PlainText; font: MiniAppText.small(); color: CrmColors.grey }
+                                    Text { text: meetingRow.row.title; textFormat: Text.PlainText; font.family: MiniAppText.rowTitle().family; font.pixelSize: MiniAppText.rowTitle().pixelSize; font.strikeout: meetingRow.row.cancelled; color: meetingRow.row.past ? CrmColors.grey : CrmColors.dark }
+                                    Text { text: meetingRow.row.line; textFormat: Text.PlainText; font: MiniAppText.small(); color: CrmColors.grey }
                                 }
                             }
                         }

@@ -16,37 +16,37 @@ MiniAppScrollPage {
         MiniAppCardTitle { title: "My meetings today"; count: ov.meetings.length; linkCallback: function() { CrmNav.openMeetingsPage() } }
         CrmCardState { state: ov.meetingsState; onRetry: ov.retryMeetings() }
         Repeater {
-            model: ov.meetings
+            model: VariantRowsModel { key: "id"; rows: ov.meetings }
             Rectangle {
                 id: meeting
-                required property var modelData
+                required property var row
                 required property int index
                 objectName: "crmMeetingRow" + index
                 height: Math.max(ScreenUtil.r(64), texts.height + ScreenUtil.r(24))
-                color: modelData.joinable ? CrmColors.paleGreen : Theme.transparent
-                CrmTapArea { name: meeting.modelData.title; onTapped: CrmNav.openMeetingsPage() }
+                color: row.joinable ? CrmColors.paleGreen : Theme.transparent
+                CrmTapArea { name: meeting.row.title; onTapped: CrmNav.openMeetingsPage() }
                 Column {
                     id: timeColumn
                     x: ScreenUtil.r(14); width: ScreenUtil.r(52); anchors.verticalCenter: parent.verticalCenter
-                    Text { textFormat: Text.PlainText; text: meeting.modelData.allDay ? "All day" : meeting.modelData.time; font: MiniAppText.small(700); color: meeting.modelData.dimmed ? MiniAppText.grey : MiniAppText.dark }
-                    Text { textFormat: Text.PlainText; visible: !meeting.modelData.allDay; text: meeting.modelData.length; font: MiniAppText.tiny(); color: MiniAppText.grey }
+                    Text { textFormat: Text.PlainText; text: meeting.row.allDay ? "All day" : meeting.row.time; font: MiniAppText.small(700); color: meeting.row.dimmed ? MiniAppText.grey : MiniAppText.dark }
+                    Text { textFormat: Text.PlainText; visible: !meeting.row.allDay; text: meeting.row.length; font: MiniAppText.tiny(); color: MiniAppText.grey }
                 }
-                Rectangle { id: barLine; x: timeColumn.x + timeColumn.width; width: ScreenUtil.r(3); radius: width / 2; height: parent.height - ScreenUtil.r(24); anchors.verticalCenter: parent.verticalCenter; color: meeting.modelData.dimmed ? CrmColors.dimBar : CrmColors.accent }
+                Rectangle { id: barLine; x: timeColumn.x + timeColumn.width; width: ScreenUtil.r(3); radius: width / 2; height: parent.height - ScreenUtil.r(24); anchors.verticalCenter: parent.verticalCenter; color: meeting.row.dimmed ? CrmColors.dimBar : CrmColors.accent }
                 Column {
                     id: texts
                     x: barLine.x + ScreenUtil.r(12); anchors.verticalCenter: parent.verticalCenter
                     width: parent.width - x - (join.visible ? join.width + ScreenUtil.r(24) : ScreenUtil.r(14))
-                    Text { width: parent.width; text: meeting.modelData.title; textFormat: Text.PlainText; wrapMode: Text.Wrap; maximumLineCount: 2; elide: Text.ElideRight; font.pixelSize: MiniAppText.rowTitle().pixelSize; font.weight: Font.DemiBold; font.strikeout: meeting.modelData.cancelled; color: meeting.modelData.dimmed ? MiniAppText.grey : MiniAppText.dark }
-                    Text { visible: text.length > 0; width: parent.width; text: meeting.modelData.subtitle; textFormat: Text.PlainText; elide: Text.ElideRight; font: MiniAppText.small(); color: MiniAppText.grey }
+                    Text { width: parent.width; text: meeting.row.title; textFormat: Text.PlainText; wrapMode: Text.Wrap; maximumLineCount: 2; elide: Text.ElideRight; font.pixelSize: MiniAppText.rowTitle().pixelSize; font.weight: Font.DemiBold; font.strikeout: meeting.row.cancelled; color: meeting.row.dimmed ? MiniAppText.grey : MiniAppText.dark }
+                    Text { visible: text.length > 0; width: parent.width; text: meeting.row.subtitle; textFormat: Text.PlainText; elide: Text.ElideRight; font: MiniAppText.small(); color: MiniAppText.grey }
                 }
                 Rectangle {
                     id: join
                     objectName: "crmJoin" + meeting.index
-                    visible: meeting.modelData.joinable
+                    visible: meeting.row.joinable
                     anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter
                     width: joinText.width + ScreenUtil.r(24); height: ScreenUtil.r(32); radius: ScreenUtil.r(10); color: CrmColors.accent
                     Text { id: joinText; anchors.centerIn: parent; text: "Join"; font: MiniAppText.small(700); color: Theme.textOnAccent }
-                    CrmTapArea { name: "Join"; onTapped: CrmNav.join(meeting.modelData.url) }
+                    CrmTapArea { name: "Join"; onTapped: CrmNav.join(meeting.row.url) }
                 }
                 Rectangle { visible: meeting.index < ov.meetings.length - 1; anchors.bottom: parent.bottom; width: parent.width; height: 1; color: MiniAppText.divider }
             }
@@ -58,30 +58,30 @@ MiniAppScrollPage {
         MiniAppCardTitle { title: "My tasks today"; count: ov.tasks.length; linkCallback: function() { CrmNav.openTasksPage() } }
         CrmCardState { state: ov.tasksState; onRetry: ov.retryTasks() }
         Repeater {
-            model: ov.tasks
+            model: VariantRowsModel { key: "id"; rows: ov.tasks }
             Item {
                 id: task
-                required property var modelData
+                required property var row
                 required property int index
                 objectName: "crmTaskRow" + index
                 height: Math.max(ScreenUtil.r(52), taskTexts.height + ScreenUtil.r(24))
-                CrmTapArea { name: task.modelData.title; onTapped: CrmNav.openTasksPage() }
+                CrmTapArea { name: task.row.title; onTapped: CrmNav.openTasksPage() }
                 Rectangle { x: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(16); height: width; radius: width / 2; color: Theme.transparent; border.width: 2; border.color: CrmColors.fallback }
                 Column {
                     id: taskTexts
                     x: ScreenUtil.r(42); anchors.verticalCenter: parent.verticalCenter
                     width: parent.width - x - due.width - ScreenUtil.r(28)
-                    Text { width: parent.width; text: task.modelData.title; textFormat: Text.PlainText; wrapMode: Text.Wrap; maximumLineCount: 2; elide: Text.ElideRight; font: MiniAppText.rowTitle(); color: MiniAppText.dark }
-                    Text { visible: text.length > 0; width: parent.width; text: task.modelData.record; textFormat: Text.PlainText; elide: Text.ElideRight; font: MiniAppText.small(); color: MiniAppText.grey }
+                    Text { width: parent.width; text: task.row.title; textFormat: Text.PlainText; wrapMode: Text.Wrap; maximumLineCount: 2; elide: Text.ElideRight; font: MiniAppText.rowTitle(); color: MiniAppText.dark }
+                    Text { visible: text.length > 0; width: parent.width; text: task.row.record; textFormat: Text.PlainText; elide: Text.ElideRight; font: MiniAppText.small(); color: MiniAppText.grey }
                 }
                 Text {
                     id: due
                     textFormat: Text.PlainText
                     objectName: "crmTaskDue" + task.index
                     anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter
-                    text: task.modelData.due
-                    font: MiniAppText.small(task.modelData.dueKind === "today" ? 400 : 600)
-                    color: task.modelData.dueKind === "overdue" ? CrmColors.red : (task.modelData.dueKind === "today" ? CrmColors.slate : CrmColors.amber)
+                    text: task.row.due
+                    font: MiniAppText.small(task.row.dueKind === "today" ? 400 : 600)
+                    color: task.row.dueKind === "overdue" ? CrmColors.red : (task.row.dueKind === "today" ? CrmColors.slate : CrmColors.amber)
                 }
                 Rectangle { visible: task.index < ov.tasks.length - 1; anchors.bottom: parent.bottom; width: parent.width; height: 1; color: MiniAppText.divider }
             }
@@ -97,10 +97,10 @@ MiniAppScrollPage {
         }
         CrmCardState { state: ov.activityState; onRetry: ov.retryActivity() }
         Repeater {
-            model: ov.activity
+            model: VariantRowsModel { key: "id"; rows: ov.activity }
             Item {
                 id: entry
-                required property var modelData
+                required property var row
                 required property int index
                 objectName: "crmActivityRow" + index
                 readonly property var look: ({
@@ -110,7 +110,7 @@ MiniAppScrollPage {
                     document: { icon: "documentText", tint: MiniAppTints.slate },
                     lifecycle: { icon: "bolt", tint: MiniAppTints.green },
                     other: { icon: "timerIcon", tint: MiniAppTints.slate }
-                })[modelData.category]
+                })[row.category]
                 height: entryTexts.height + ScreenUtil.r(24)
                 MiniAppTintedIcon { x: ScreenUtil.r(14); y: ScreenUtil.r(12); size: 32; cornerRadius: 10; icon: entry.look.icon; tint: entry.look.tint }
                 Column {
@@ -118,9 +118,9 @@ MiniAppScrollPage {
                     x: ScreenUtil.r(58); y: ScreenUtil.r(12)
                     width: parent.width - x - ScreenUtil.r(14)
                     spacing: ScreenUtil.r(2)
-                    Text { width: parent.width; text: entry.modelData.description; textFormat: Text.PlainText; wrapMode: Text.Wrap; maximumLineCount: 3; elide: Text.ElideRight; font: MiniAppText.body(); color: MiniAppText.dark }
-                    Text { visible: text.length > 0; width: parent.width; text: entry.modelData.comment; textFormat: Text.PlainText; wrapMode: Text.Wrap; maximumLineCount: 2; elide: Text.ElideRight; font.italic: true; font.pixelSize: MiniAppText.small().pixelSize; color: MiniAppText.grey }
-                    Text { objectName: "crmActivityMeta" + entry.index; width: parent.width; text: entry.modelData.meta; textFormat: Text.PlainText; elide: Text.ElideRight; font: MiniAppText.tiny(); color: MiniAppText.grey }
+                    Text { width: parent.width; text: entry.row.description; textFormat: Text.PlainText; wrapMode: Text.Wrap; maximumLineCount: 3; elide: Text.ElideRight; font: MiniAppText.body(); color: MiniAppText.dark }
+                    Text { visible: text.length > 0; width: parent.width; text: entry.row.comment; textFormat: Text.PlainText; wrapMode: Text.Wrap; maximumLineCount: 2; elide: Text.ElideRight; font.italic: true; font.pixelSize: MiniAppText.small().pixelSize; color: MiniAppText.grey }
+                    Text { objectName: "crmActivityMeta" + entry.index; width: parent.width; text: entry.row.meta; textFormat: Text.PlainText; elide: Text.ElideRight; font: MiniAppText.tiny(); color: MiniAppText.grey }
                 }
                 Rectangle { visible: entry.index < ov.activity.length - 1; anchors.bottom: parent.bottom; width: parent.width; height: 1; color: MiniAppText.divider }
             }

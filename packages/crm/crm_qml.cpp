@@ -790,7 +790,8 @@ QVariantMap CrmOverviewModel::meetingRow(const CrmMeetingEntity& m, const QDateT
     parts << names.join(QStringLiteral(", "));
   else if (!m.location.isEmpty())
     parts << m.location;
-  return {{"title", m.title},
+  return {{"id", m.id},
+          {"title", m.title},
           {"allDay", m.isAllDay},
           {"time", formatDatePattern(m.startsAt.toLocalTime(), QStringLiteral("HH:mm"))},
           {"length", crmMeetingLength(m.startsAt, m.endsAt)},
@@ -806,7 +807,8 @@ QVariantMap CrmOverviewModel::taskRow(const crm::TaskEntity& t, const QDateTime&
   const CrmDueText due =
       t.deadline ? crmDueText(*t.deadline, now) : CrmDueText{CrmDueKind::today, QString()};
   const char* kinds[] = {"overdue", "today", "time"};
-  return {{"title", t.title},
+  return {{"id", t.id},
+          {"title", t.title},
           {"record", record},
           {"due", due.text},
           {"dueKind", QLatin1String(kinds[int(due.kind)])}};
@@ -818,7 +820,8 @@ QVariantMap CrmOverviewModel::activityRow(const CrmActivityEntity& a, const QDat
   if (a.createdBy && !a.createdBy->name.isEmpty()) meta << a.createdBy->name;
   if (a.record && !a.record->name.isEmpty()) meta << a.record->name;
   meta << crmActivityTime(a.createdAt, now);
-  return {{"category", known.contains(a.category) ? a.category : QStringLiteral("other")},
+  return {{"id", a.id},
+          {"category", known.contains(a.category) ? a.category : QStringLiteral("other")},
           {"description", a.describedIn(LocalizationLoader::instance().currentLanguage())},
           {"comment", a.comment.value_or(QString())},
           {"meta", meta.join(QStringLiteral(" · "))}};

@@ -144,8 +144,8 @@ Rectangle {
                     columns: 2; columnSpacing: 8; rowSpacing: 8
                     width: parent.width
                     Repeater {
-                        model: home.smartLists
-                        delegate: SmartCard { required property var modelData; info: modelData; width: (sideColumn.width - 8) / 2 }
+                        model: VariantRowsModel { key: "name"; rows: home.smartLists }
+                        delegate: SmartCard { required property var row; info: row; width: (sideColumn.width - 8) / 2 }
                     }
                 }
                 Item {
@@ -176,27 +176,27 @@ Rectangle {
                     font: TextStyles.regular(Theme.fontSmall); color: Theme.textSecondary
                 }
                 Repeater {
-                    model: home.hasTms ? home.projects : []
+                    model: VariantRowsModel { key: "id"; rows: home.hasTms ? home.projects : [] }
                     delegate: Rectangle {
                         id: projectRow
-                        required property var modelData
-                        readonly property bool selected: !page.searching && page.selectedProject === modelData.id
+                        required property var row
+                        readonly property bool selected: !page.searching && page.selectedProject === row.id
                         objectName: "projectRow"
                         width: sideColumn.width; height: 36; radius: Theme.radiusS
                         color: selected ? Theme.accentWash : (rowArea.containsMouse ? Theme.surfaceMuted : Theme.transparent)
                         Accessible.role: Accessible.Button
-                        Accessible.name: modelData.name
-                        Accessible.onPressAction: page.select(projectRow.modelData.id, "")
+                        Accessible.name: row.name
+                        Accessible.onPressAction: page.select(projectRow.row.id, "")
                         Rectangle {
                             id: dot
                             x: 8; anchors.verticalCenter: parent.verticalCenter
-                            width: 22; height: 22; radius: 11; color: projectRow.modelData.accent
-                            AppIcon { anchors.centerIn: parent; width: 12; height: 12; name: projectRow.modelData.icon; color: Theme.textOnAccent }
+                            width: 22; height: 22; radius: 11; color: projectRow.row.accent
+                            AppIcon { anchors.centerIn: parent; width: 12; height: 12; name: projectRow.row.icon; color: Theme.textOnAccent }
                         }
                         Text {
                             textFormat: Text.PlainText
                             anchors { left: dot.right; leftMargin: 8; right: openCount.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
-                            text: projectRow.modelData.name
+                            text: projectRow.row.name
                             font: projectRow.selected ? TextStyles.bold(Theme.fontBody) : TextStyles.regular(Theme.fontBody)
                             color: projectRow.selected ? Theme.accentDeep : Theme.textPrimary
                             elide: Text.ElideRight
@@ -205,11 +205,11 @@ Rectangle {
                             id: openCount
                             textFormat: Text.PlainText
                             anchors { right: parent.right; rightMargin: 8; verticalCenter: parent.verticalCenter }
-                            text: projectRow.modelData.open
+                            text: projectRow.row.open
                             font: projectRow.selected ? TextStyles.bold(Theme.fontSmall) : TextStyles.regular(Theme.fontSmall)
                             color: projectRow.selected ? Theme.accentDeep : Theme.textSecondary
                         }
-                        MouseArea { id: rowArea; anchors.fill: parent; hoverEnabled: true; onClicked: page.select(projectRow.modelData.id, "") }
+                        MouseArea { id: rowArea; anchors.fill: parent; hoverEnabled: true; onClicked: page.select(projectRow.row.id, "") }
                     }
                 }
             }

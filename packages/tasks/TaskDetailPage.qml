@@ -235,8 +235,8 @@ Rectangle {
                             value: detail.assignees.length === 0 ? I18n.t("task_unassigned") + I18n.refresh : detail.assigneeExtra
                             valueColor: detail.assignees.length === 0 ? Theme.textSecondary : Theme.textPrimary
                             Repeater {
-                                model: detail.assignees
-                                delegate: UserAvatarWidget { required property var modelData; size: 24; fontSize: 10; name: modelData.name; photoUrl: modelData.photo; anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
+                                model: VariantRowsModel { key: "id"; rows: detail.assignees }
+                                delegate: UserAvatarWidget { required property var row; size: 24; fontSize: 10; name: row.name; photoUrl: row.photo; anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
                             }
                         }
                         FieldRow {
@@ -296,36 +296,38 @@ Rectangle {
                     font: TextStyles.regular(Theme.fontBody); color: Theme.textSecondary
                 }
                 Repeater {
-                    model: detail.activityGroups
+                    model: VariantRowsModel { key: "key"; rows: detail.activityGroups }
                     delegate: Column {
                         id: day
-                        required property var modelData
+                        required property var row
+                        objectName: "taskActivityDay_" + row.key
                         width: parent.width; spacing: 8
                         Row {
                             spacing: 8
-                            Text { textFormat: Text.PlainText; text: day.modelData.label; font: TextStyles.bold(Theme.fontBody); color: Theme.textPrimary }
+                            Text { textFormat: Text.PlainText; text: day.row.label; font: TextStyles.bold(Theme.fontBody); color: Theme.textPrimary }
                             Rectangle {
                                 width: Math.max(20, countText.implicitWidth + 10); height: 18; radius: 9; color: Theme.accentMiniApp
-                                Text { id: countText; textFormat: Text.PlainText; anchors.centerIn: parent; text: day.modelData.count; font: TextStyles.bold(Theme.fontCaption); color: Theme.textOnAccent }
+                                Text { id: countText; textFormat: Text.PlainText; anchors.centerIn: parent; text: day.row.count; font: TextStyles.bold(Theme.fontCaption); color: Theme.textOnAccent }
                             }
                         }
                         Repeater {
-                            model: day.modelData.items
+                            model: VariantRowsModel { key: "key"; rows: day.row.items }
                             delegate: Rectangle {
                                 id: entry
-                                required property var modelData
+                                required property var row
+                                objectName: "taskActivityEntry_" + row.key
                                 width: day.width; height: 48; radius: Theme.radiusM
                                 color: Theme.surfaceAlt
                                 Row {
                                     x: 12; anchors.verticalCenter: parent.verticalCenter; spacing: 8
                                     Rectangle {
                                         width: 28; height: 28; radius: 8; color: Theme.surface
-                                        AppIcon { anchors.centerIn: parent; width: 16; height: 16; name: entry.modelData.icon; color: Theme.accentMiniApp }
+                                        AppIcon { anchors.centerIn: parent; width: 16; height: 16; name: entry.row.icon; color: Theme.accentMiniApp }
                                     }
-                                    Text { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: I18n.t(entry.modelData.textKey) + I18n.refresh; font: TextStyles.medium(Theme.fontSmall); color: Theme.textPrimary }
-                                    UserAvatarWidget { visible: entry.modelData.name.length > 0; anchors.verticalCenter: parent.verticalCenter; size: 20; fontSize: 9; name: entry.modelData.name; photoUrl: entry.modelData.photo }
-                                    Text { textFormat: Text.PlainText; visible: entry.modelData.name.length > 0; anchors.verticalCenter: parent.verticalCenter; width: Math.min(implicitWidth, 140); elide: Text.ElideRight; text: entry.modelData.name + " ·"; font: TextStyles.regular(Theme.fontSmall); color: Theme.textSecondary }
-                                    Text { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: entry.modelData.time; font: TextStyles.regular(Theme.fontSmall); color: Theme.textSecondary }
+                                    Text { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: I18n.t(entry.row.textKey) + I18n.refresh; font: TextStyles.medium(Theme.fontSmall); color: Theme.textPrimary }
+                                    UserAvatarWidget { visible: entry.row.name.length > 0; anchors.verticalCenter: parent.verticalCenter; size: 20; fontSize: 9; name: entry.row.name; photoUrl: entry.row.photo }
+                                    Text { textFormat: Text.PlainText; visible: entry.row.name.length > 0; anchors.verticalCenter: parent.verticalCenter; width: Math.min(implicitWidth, 140); elide: Text.ElideRight; text: entry.row.name + " ·"; font: TextStyles.regular(Theme.fontSmall); color: Theme.textSecondary }
+                                    Text { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: entry.row.time; font: TextStyles.regular(Theme.fontSmall); color: Theme.textSecondary }
                                 }
                             }
                         }

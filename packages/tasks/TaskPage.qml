@@ -106,30 +106,30 @@ Rectangle {
             Grid {
                 columns: 2; columnSpacing: 12; rowSpacing: 12
                 Repeater {
-                    model: home.smartLists
+                    model: VariantRowsModel { key: "name"; rows: home.smartLists }
                     delegate: Rectangle {
                         id: tile
-                        required property var modelData
-                        objectName: "smartListTile_" + modelData.name
+                        required property var row
+                        objectName: "smartListTile_" + row.name
                         width: (homeColumn.width - 12) / 2; height: 88; radius: Theme.radiusL
                         gradient: Gradient {
                             orientation: Gradient.Horizontal
-                            GradientStop { position: 0; color: tile.modelData.top }
-                            GradientStop { position: 1; color: tile.modelData.accent }
+                            GradientStop { position: 0; color: tile.row.top }
+                            GradientStop { position: 1; color: tile.row.accent }
                         }
                         Accessible.role: Accessible.Button
-                        Accessible.name: I18n.t(modelData.labelKey) + I18n.refresh
-                        Accessible.onPressAction: home.openSmartList(tile.modelData.name)
+                        Accessible.name: I18n.t(row.labelKey) + I18n.refresh
+                        Accessible.onPressAction: home.openSmartList(tile.row.name)
                         scale: tileArea.pressed ? 0.97 : 1
-                        AppIcon { objectName: "smartListIcon"; x: 12; y: 12; width: 22; height: 22; name: tile.modelData.icon; color: Theme.textOnAccent }
-                        Text { anchors { right: parent.right; rightMargin: 12; top: parent.top; topMargin: 8 } text: tile.modelData.count; font: TextStyles.bold(Theme.fontTitle); color: Theme.textOnAccent }
+                        AppIcon { objectName: "smartListIcon"; x: 12; y: 12; width: 22; height: 22; name: tile.row.icon; color: Theme.textOnAccent }
+                        Text { anchors { right: parent.right; rightMargin: 12; top: parent.top; topMargin: 8 } text: tile.row.count; font: TextStyles.bold(Theme.fontTitle); color: Theme.textOnAccent }
                         Text {
                             textFormat: Text.PlainText
                             anchors { left: parent.left; leftMargin: 12; right: parent.right; rightMargin: 12; bottom: parent.bottom; bottomMargin: 10 }
-                            text: I18n.t(tile.modelData.labelKey) + I18n.refresh
+                            text: I18n.t(tile.row.labelKey) + I18n.refresh
                             font: TextStyles.bold(Theme.fontBody); color: Theme.textOnAccent; elide: Text.ElideRight
                         }
-                        MouseArea { id: tileArea; anchors.fill: parent; onClicked: home.openSmartList(tile.modelData.name) }
+                        MouseArea { id: tileArea; anchors.fill: parent; onClicked: home.openSmartList(tile.row.name) }
                     }
                 }
             }
@@ -159,28 +159,28 @@ Rectangle {
                     id: lists
                     width: parent.width
                     Repeater {
-                        model: home.projects
+                        model: VariantRowsModel { key: "id"; rows: home.projects }
                         delegate: Item {
                             id: listRow
-                            required property var modelData
+                            required property var row
                             objectName: "projectRow"
                             width: lists.width; height: 52
                             Accessible.role: Accessible.Button
-                            Accessible.name: modelData.name
-                            Accessible.onPressAction: home.openList(listRow.modelData.id)
+                            Accessible.name: row.name
+                            Accessible.onPressAction: home.openList(listRow.row.id)
                             Rectangle {
                                 id: listDot
                                 x: 12; anchors.verticalCenter: parent.verticalCenter
-                                width: 30; height: 30; radius: 15; color: listRow.modelData.accent
-                                AppIcon { anchors.centerIn: parent; width: 16; height: 16; name: listRow.modelData.icon; color: Theme.textOnAccent }
+                                width: 30; height: 30; radius: 15; color: listRow.row.accent
+                                AppIcon { anchors.centerIn: parent; width: 16; height: 16; name: listRow.row.icon; color: Theme.textOnAccent }
                             }
                             Text {
                                 textFormat: Text.PlainText
                                 anchors { left: listDot.right; leftMargin: 12; right: listCount.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
-                                text: listRow.modelData.name; font: TextStyles.medium(Theme.fontBody); color: Theme.textPrimary; elide: Text.ElideRight
+                                text: listRow.row.name; font: TextStyles.medium(Theme.fontBody); color: Theme.textPrimary; elide: Text.ElideRight
                             }
-                            Text { id: listCount; anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter } text: listRow.modelData.open; font: TextStyles.regular(Theme.fontBody); color: Theme.textSecondary }
-                            MouseArea { anchors.fill: parent; onClicked: home.openList(listRow.modelData.id) }
+                            Text { id: listCount; anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter } text: listRow.row.open; font: TextStyles.regular(Theme.fontBody); color: Theme.textSecondary }
+                            MouseArea { anchors.fill: parent; onClicked: home.openList(listRow.row.id) }
                         }
                     }
                 }

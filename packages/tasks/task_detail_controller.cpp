@@ -157,7 +157,7 @@ QList<TaskActivityDay> TaskDetailController::activityByDay(const QString& locale
       else
         label =
             formatDatePattern(QDateTime(day, QTime(0, 0)), QStringLiteral("d MMMM yyyy"), locale);
-      groups << TaskActivityDay{{}, label};
+      groups << TaskActivityDay{{}, label, day};
       at = groups.size() - 1;
     }
     groups[at].items << entry;

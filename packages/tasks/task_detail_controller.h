@@ -6,6 +6,8 @@
 #include "tasks/task_view_item.h"
 #include "ui_kit/controllers/base/base_getx_controller.h"
 
+#include <QDate>
+
 #include <functional>
 
 namespace tms {
@@ -23,6 +25,7 @@ struct TaskActivityViewItem {
 struct TaskActivityDay {
   QList<TaskActivityViewItem> items;
   QString label;
+  QDate day;  // the local calendar day, what keeps the day's block while its entries change
 };
 
 class TaskDetailController : public BaseGetXController {

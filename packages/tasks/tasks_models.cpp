@@ -377,7 +377,8 @@ QVariantList TaskDetailModel::assignees() const {
   if (!controller_ || !controller_->tmsTask()) return out;
   const auto& people = controller_->tmsTask()->assignees;
   for (qsizetype i = 0; i < people.size() && i < 5; ++i)
-    out << QVariantMap{{"name", people[i].fullName},
+    out << QVariantMap{{"id", people[i].id},
+                       {"name", people[i].fullName},
                        {"photo", people[i].photoUrl.value_or(QString())}};
   return out;
 }
@@ -494,6 +495,7 @@ QVariantList TaskDetailModel::activityGroups() const {
     for (const auto& item : day.items) {
       const bool created = item.kind == TaskActivityKind::created;
       items << QVariantMap{
+          {"key", created ? QStringLiteral("created") : QStringLiteral("changed")},
           {"textKey",
            created ? QStringLiteral("task_created_event") : QStringLiteral("task_changed_event")},
           {"icon", created ? QStringLiteral("plusIcon") : QStringLiteral("penIcon")},
@@ -501,7 +503,10 @@ QVariantList TaskDetailModel::activityGroups() const {
           {"photo", item.user ? item.user->photoUrl.value_or(QString()) : QString()},
           {"time", formatDatePattern(item.at.toLocalTime(), QStringLiteral("HH:mm"))}};
     }
-    out << QVariantMap{{"label", day.label}, {"count", day.items.size()}, {"items", items}};
+    out << QVariantMap{{"key", day.day.toString(Qt::ISODate)},
+                       {"label", day.label},
+                       {"count", day.items.size()},
+                       {"items", items}};
   }
   return out;
 }

@@ -141,6 +141,35 @@ TEST_F(AccountPagesTest, SettingsDialogShowsTheMemberAndItsRows) {
   EXPECT_TRUE(waitUntil([] { return world().journal.contains("setCurrentOrganization gamma"); }));
 }
 
+// The workspace is renamed while the workspace row's organisations are open in place: the row
+// shows the new name, and the open list stays open on the same rows.
+TEST_F(AccountPagesTest, TheOpenWorkspaceListStaysOpenWhenTheWorkspaceIsRenamed) {
+  view = openThrough(&MainAppRouter::openSuperSettingsPage, {1280, 800}, {520, 640});
+  ASSERT_TRUE(view && view->root());
+  ASSERT_TRUE(
+      waitUntil([&] { return currentUserController().workspaceNameText() == "Acme Inc"; }, 2000));
+  ASSERT_TRUE(waitUntil(
+      [&] { return currentUserController().containPendingKey("getOrganizations") == false; }));
+  view->settle();
+  const QPointer<QQuickItem> workspaceRow = view->item(QStringLiteral("settingsRow_workspace"));
+  ASSERT_TRUE(workspaceRow);
+  ASSERT_TRUE(view->click("workspaceArrow"));
+  ASSERT_TRUE(waitUntil([&] { return named(*view, "organizationOption").size() == 3; }));
+  const QPointer<QQuickItem> option = named(*view, "organizationOption").at(2);
+  world().organizations[0].name = QStringLiteral("Acme Group");
+  runTask(currentUserController().loadWorkspaceName());
+  ASSERT_TRUE(
+      waitUntil([&] { return currentUserController().workspaceNameText() == "Acme Group"; }, 2000));
+  view->settle();
+  EXPECT_TRUE(texts(named(*view, "settingsRowValue", true)).contains(QStringLiteral("Acme Group")));
+  EXPECT_TRUE(workspaceRow) << "the workspace row was built again";
+  EXPECT_EQ(workspaceRow, view->item(QStringLiteral("settingsRow_workspace")));
+  EXPECT_EQ(named(*view, "organizationOption").size(), 3) << "the list stays open";
+  EXPECT_TRUE(option) << "on the same rows";
+  ASSERT_TRUE(view->click(named(*view, "organizationOption")[2]));
+  EXPECT_TRUE(waitUntil([] { return world().journal.contains("setCurrentOrganization gamma"); }));
+}
+
 TEST_F(AccountPagesTest, SettingsPageFormWithFirstNameOnlyAndRomanian) {
   CurrentUserEntity m = member(8, "sso-2");
   m.lastName.clear();

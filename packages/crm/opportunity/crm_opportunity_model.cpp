@@ -340,7 +340,8 @@ QVariantMap CrmOpportunityModel::buildProducts() const {
     const double total = p.quantity * p.unitPrice;
     sum += total;
     if (p.currency != section.items.first().currency) oneCurrency = false;
-    rows << QVariantMap{{"name", p.name},
+    rows << QVariantMap{{"id", p.id},
+                        {"name", p.name},
                         {"line", oppNumber(p.quantity) + QStringLiteral(" × ") +
                                      oppWithCurrency(oppNumber(p.unitPrice), p.currency)},
                         {"total", oppWithCurrency(oppNumber(total), p.currency)}};

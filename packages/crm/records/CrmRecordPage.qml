@@ -156,23 +156,23 @@ Rectangle {
                     Text { x: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter; text: "No phone numbers"; font: MiniAppText.body(14); color: MiniAppText.grey }
                 }
                 Repeater {
-                    model: page.rm.phones.rows || []
+                    model: VariantRowsModel { key: "number"; rows: page.rm.phones.rows || [] }
                     delegate: Item {
-                        required property var modelData
-                        objectName: "crmPhoneRow_" + modelData.index
+                        required property var row
+                        objectName: "crmPhoneRow_" + row.index
                         height: ScreenUtil.r(48)
-                        CrmTapArea { name: "Edit " + modelData.number; enabled: page.rm.phones.saving !== true; onTapped: page.rm.editPhone(modelData.index) }
+                        CrmTapArea { name: "Edit " + row.number; enabled: page.rm.phones.saving !== true; onTapped: page.rm.editPhone(row.index) }
                         Row {
                             x: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter; spacing: ScreenUtil.r(8)
-                            Text { anchors.verticalCenter: parent.verticalCenter; text: modelData.number; textFormat: Text.PlainText; font: MiniAppText.rowTitle(modelData.bold ? 700 : 400); color: MiniAppText.dark }
-                            MiniAppChip { visible: modelData.main; anchors.verticalCenter: parent.verticalCenter; label: page.rm.phones.primaryLabel; tint: MiniAppTints.green }
+                            Text { anchors.verticalCenter: parent.verticalCenter; text: row.number; textFormat: Text.PlainText; font: MiniAppText.rowTitle(row.bold ? 700 : 400); color: MiniAppText.dark }
+                            MiniAppChip { visible: row.main; anchors.verticalCenter: parent.verticalCenter; label: page.rm.phones.primaryLabel; tint: MiniAppTints.green }
                         }
                         Rectangle {
                             anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(12); anchors.verticalCenter: parent.verticalCenter
                             width: ScreenUtil.r(34); height: width; radius: ScreenUtil.r(10)
                             color: Theme.surface; border.width: 1; border.color: CrmColors.border
                             AppIcon { anchors.centerIn: parent; width: ScreenUtil.r(16); height: width; name: "phoneIcon"; color: CrmColors.accent }
-                            CrmTapArea { name: "Call " + modelData.number; onTapped: page.rm.act("call", modelData.number) }
+                            CrmTapArea { name: "Call " + row.number; onTapped: page.rm.act("call", row.number) }
                         }
                     }
                 }
@@ -184,8 +184,8 @@ Rectangle {
                 }
             }
             Repeater {
-                model: page.rm.cards
-                delegate: CrmFieldSection { required property var modelData; width: column.width; section: modelData; editor: page.rm }
+                model: VariantRowsModel { key: "key"; rows: page.rm.cards }
+                delegate: CrmFieldSection { required property var row; width: column.width; section: row; editor: page.rm }
             }
             MiniAppCard {
                 objectName: "crmCompaniesCard"
@@ -205,15 +205,16 @@ Rectangle {
                     Text { x: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter; text: "Not linked to a company"; font: MiniAppText.body(14); color: MiniAppText.grey }
                 }
                 Repeater {
-                    model: page.rm.companies.rows || []
+                    model: VariantRowsModel { key: "id"; rows: page.rm.companies.rows || [] }
                     delegate: Item {
-                        required property var modelData
+                        required property var row
+                        objectName: "crmCompanyRow_" + row.id
                         height: ScreenUtil.r(48)
-                        CrmPhotoAvatar { x: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter; size: 32; square: true; name: modelData.name; colorKey: modelData.colorKey }
-                        Text { x: ScreenUtil.r(56); anchors.verticalCenter: parent.verticalCenter; text: modelData.name; textFormat: Text.PlainText; font: MiniAppText.rowTitle(600); color: MiniAppText.dark }
-                        MiniAppChip { visible: modelData.client; anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(36); anchors.verticalCenter: parent.verticalCenter; label: "Client"; tint: MiniAppTints.green }
+                        CrmPhotoAvatar { x: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter; size: 32; square: true; name: row.name; colorKey: row.colorKey }
+                        Text { x: ScreenUtil.r(56); anchors.verticalCenter: parent.verticalCenter; text: row.name; textFormat: Text.PlainText; font: MiniAppText.rowTitle(600); color: MiniAppText.dark }
+                        MiniAppChip { visible: row.client; anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(36); anchors.verticalCenter: parent.verticalCenter; label: "Client"; tint: MiniAppTints.green }
                         AppIcon { anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(14); height: width; name: "chevronRightThin"; color: MiniAppText.grey }
-                        CrmTapArea { name: modelData.name; onTapped: page.rm.openRecord("company", modelData.id) }
+                        CrmTapArea { name: row.name; onTapped: page.rm.openRecord("company", row.id) }
                     }
                 }
                 Item {
@@ -248,8 +249,8 @@ Rectangle {
                     Text { x: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter; text: "No contacts at this company"; font: MiniAppText.body(14); color: MiniAppText.grey }
                 }
                 Repeater {
-                    model: page.rm.contactsCard.rows || []
-                    delegate: CrmCompanyContactRow { required property var modelData; contact: modelData; onTapped: page.rm.openRecord("contact", modelData.id) }
+                    model: VariantRowsModel { key: "id"; rows: page.rm.contactsCard.rows || [] }
+                    delegate: CrmCompanyContactRow { required property var row; contact: row; onTapped: page.rm.openRecord("contact", row.id) }
                 }
                 Item {
                     objectName: "crmContactsShowAll"
@@ -303,20 +304,20 @@ Rectangle {
             MiniAppCard {
                 visible: page.rm.tasks.state === "rows"
                 Repeater {
-                    model: page.rm.tasks.rows
+                    model: VariantRowsModel { key: "id"; rows: page.rm.tasks.rows || [] }
                     delegate: MiniAppRow {
                         id: taskRow
-                        required property var modelData
+                        required property var row
                         required property int index
                         last: index === page.rm.tasks.rows.length - 1
-                        CrmTapArea { name: taskRow.modelData.title; onTapped: page.rm.openTask(taskRow.modelData.id) }
+                        CrmTapArea { name: taskRow.row.title; onTapped: page.rm.openTask(taskRow.row.id) }
                         content: Component {
                             Row {
                                 spacing: ScreenUtil.r(10)
-                                MiniAppTaskRing { anchors.verticalCenter: parent.verticalCenter; color: taskRow.modelData.color }
+                                MiniAppTaskRing { anchors.verticalCenter: parent.verticalCenter; color: taskRow.row.color }
                                 Column { spacing: ScreenUtil.r(2)
-                                    Text { text: taskRow.modelData.title; textFormat: Text.PlainText; font.family: MiniAppText.rowTitle().family; font.pixelSize: MiniAppText.rowTitle().pixelSize; font.strikeout: taskRow.modelData.done; color: taskRow.modelData.done ? CrmColors.grey : CrmColors.dark }
-                                    Text { text: taskRow.modelData.line; textFormat: Text.PlainText; font: MiniAppText.small(taskRow.modelData.overdue ? 600 : 400); color: taskRow.modelData.overdue ? CrmColors.red : CrmColors.grey }
+                                    Text { text: taskRow.row.title; textFormat: Text.PlainText; font.family: MiniAppText.rowTitle().family; font.pixelSize: MiniAppText.rowTitle().pixelSize; font.strikeout: taskRow.row.done; color: taskRow.row.done ? CrmColors.grey : CrmColors.dark }
+                                    Text { text: taskRow.row.line; textFormat: Text.PlainText; font: MiniAppText.small(taskRow.row.overdue ? 600 : 400); color: taskRow.row.overdue ? CrmColors.red : CrmColors.grey }
                                 }
                             }
                         }
@@ -337,19 +338,19 @@ Rectangle {
             MiniAppCard {
                 visible: page.rm.meetings.state === "rows"
                 Repeater {
-                    model: page.rm.meetings.rows
+                    model: VariantRowsModel { key: "id"; rows: page.rm.meetings.rows || [] }
                     delegate: MiniAppRow {
                         id: meetingRow
-                        required property var modelData
+                        required property var row
                         required property int index
                         last: index === page.rm.meetings.rows.length - 1
                         tapCallback: function() { page.rm.openMeetings() }
                         content: Component {
                             Row { spacing: ScreenUtil.r(10)
-                                MiniAppTintedIcon { objectName: "crmMeetingRowIcon"; anchors.verticalCenter: parent.verticalCenter; size: 30; icon: "calendar"; tint: meetingRow.modelData.past ? MiniAppTints.slate : MiniAppTints.blue }
+                                MiniAppTintedIcon { objectName: "crmMeetingRowIcon"; anchors.verticalCenter: parent.verticalCenter; size: 30; icon: "calendar"; tint: meetingRow.row.past ? MiniAppTints.slate : MiniAppTints.blue }
                                 Column { spacing: ScreenUtil.r(2); anchors.verticalCenter: parent.verticalCenter
-                                    Text { text: meetingRow.modelData.title; textFormat: Text.PlainText; font.family: MiniAppText.rowTitle().family; font.pixelSize: MiniAppText.rowTitle().pixelSize; font.strikeout: meetingRow.modelData.cancelled; color: meetingRow.modelData.past ? CrmColors.grey : CrmColors.dark }
-                                    Text { text: meetingRow.modelData.line; textFormat: Text.PlainText; font: MiniAppText.small(); color: CrmColors.grey }
+                                    Text { text: meetingRow.row.title; textFormat: Text.PlainText; font.family: MiniAppText.rowTitle().family; font.pixelSize: MiniAppText.rowTitle().pixelSize; font.strikeout: meetingRow.row.cancelled; color: meetingRow.row.past ? CrmColors.grey : CrmColors.dark }
+                                    Text { text: meetingRow.row.line; textFormat: Text.PlainText; font: MiniAppText.small(); color: CrmColors.grey }
                                 }
                             }
                         }

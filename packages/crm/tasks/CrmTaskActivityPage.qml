@@ -25,8 +25,8 @@ Rectangle {
                 Column {
                     padding: ScreenUtil.r(14); spacing: ScreenUtil.r(12)
                     Repeater {
-                        model: page.dm.activity
-                        CrmTaskActivityRow { required property var modelData; width: column.width - 2 * ScreenUtil.r(14); entry: modelData }
+                        model: VariantRowsModel { key: "key"; rows: page.dm.activity }
+                        CrmTaskActivityRow { required property var row; width: column.width - 2 * ScreenUtil.r(14); entry: row }
                     }
                 }
             }

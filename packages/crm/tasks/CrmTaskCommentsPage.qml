@@ -32,13 +32,14 @@ Rectangle {
                 Column {
                     padding: ScreenUtil.r(14); spacing: ScreenUtil.r(10)
                     Repeater {
-                        model: page.dm.comments
+                        model: VariantRowsModel { key: "key"; rows: page.dm.comments }
                         Column {
-                            required property var modelData
+                            id: commentRow
+                            required property var row
                             required property int index
                             spacing: ScreenUtil.r(10)
-                            Rectangle { visible: index > 0; width: column.width - 2 * ScreenUtil.r(14); height: 1; color: CrmColors.border }
-                            CrmTaskCommentRow { width: column.width - 2 * ScreenUtil.r(14); comment: modelData }
+                            Rectangle { visible: commentRow.index > 0; width: column.width - 2 * ScreenUtil.r(14); height: 1; color: CrmColors.border }
+                            CrmTaskCommentRow { width: column.width - 2 * ScreenUtil.r(14); comment: commentRow.row }
                         }
                     }
                 }

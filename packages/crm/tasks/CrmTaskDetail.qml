@@ -180,22 +180,23 @@ Rectangle {
                     }
                     Text { textFormat: Text.PlainText; objectName: "crmTaskProgress"; visible: (page.t.progress || "").length > 0; text: page.t.progress || ""; font: MiniAppText.small(600); color: MiniAppText.grey }
                     Repeater {
-                        model: page.t.checklist || []
+                        model: VariantRowsModel { key: "id"; rows: page.t.checklist || [] }
                         Item {
-                            required property var modelData
+                            required property var row
+                            objectName: "crmSubtask_" + row.id
                             width: content.width - 2 * ScreenUtil.r(14); height: ScreenUtil.r(34)
                             Row {
                                 anchors.verticalCenter: parent.verticalCenter; spacing: ScreenUtil.r(10)
                                 Rectangle {
                                     anchors.verticalCenter: parent.verticalCenter
                                     width: ScreenUtil.r(18); height: width; radius: width / 2
-                                    color: modelData.done ? CrmColors.accent : Theme.transparent
-                                    border.width: 1.5; border.color: modelData.done ? CrmColors.accent : CrmColors.fallback
-                                    AppIcon { anchors.centerIn: parent; visible: modelData.done; width: ScreenUtil.r(10); height: width; name: "simpleCheckMark"; color: Theme.textOnAccent }
+                                    color: row.done ? CrmColors.accent : Theme.transparent
+                                    border.width: 1.5; border.color: row.done ? CrmColors.accent : CrmColors.fallback
+                                    AppIcon { anchors.centerIn: parent; visible: row.done; width: ScreenUtil.r(10); height: width; name: "simpleCheckMark"; color: Theme.textOnAccent }
                                 }
-                                Text { anchors.verticalCenter: parent.verticalCenter; text: modelData.name; textFormat: Text.PlainText; font.strikeout: modelData.done; font.pixelSize: MiniAppText.small().pixelSize; color: modelData.done ? MiniAppText.grey : MiniAppText.dark }
+                                Text { anchors.verticalCenter: parent.verticalCenter; text: row.name; textFormat: Text.PlainText; font.strikeout: row.done; font.pixelSize: MiniAppText.small().pixelSize; color: row.done ? MiniAppText.grey : MiniAppText.dark }
                             }
-                            CrmTapArea { name: modelData.name; onTapped: page.dm.toggleSubtask(modelData.id) }
+                            CrmTapArea { name: row.name; onTapped: page.dm.toggleSubtask(row.id) }
                         }
                     }
                     Item {
@@ -268,8 +269,8 @@ Rectangle {
                         Text { textFormat: Text.PlainText; width: parent.width; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap; text: (page.t.serverComments || 0) < 1 ? "Write the first comment below: progress, blockers, what comes next." : "They show here once the app loads comments."; font: MiniAppText.tiny(); color: MiniAppText.grey }
                     }
                     Repeater {
-                        model: page.dm.comments.slice(0, 3)
-                        CrmTaskCommentRow { required property var modelData; width: parent.width; comment: modelData }
+                        model: VariantRowsModel { key: "key"; rows: page.dm.comments.slice(0, 3) }
+                        CrmTaskCommentRow { required property var row; width: parent.width; comment: row }
                     }
                     CrmTaskWriteCommentField { width: parent.width; onTapped: page.dm.openComposer() }
                 }
@@ -285,8 +286,8 @@ Rectangle {
                     width: parent.width; spacing: ScreenUtil.r(8)
                     Text { visible: page.dm.activity.length === 0; text: "No activity yet"; font: MiniAppText.small(); color: MiniAppText.grey }
                     Repeater {
-                        model: page.dm.activity.slice(0, 4)
-                        CrmTaskActivityRow { required property var modelData; width: parent.width; entry: modelData }
+                        model: VariantRowsModel { key: "key"; rows: page.dm.activity.slice(0, 4) }
+                        CrmTaskActivityRow { required property var row; width: parent.width; entry: row }
                     }
                 }
             }

@@ -95,29 +95,36 @@ QString crmTaskWhen(const QDateTime& at, const QDateTime& now) {
   return formatDatePattern(local, QStringLiteral("d MMM y, HH:mm"));
 }
 
+QString crmTaskCommentKey(const CrmTaskComment& comment) {
+  return QStringLiteral("comment:") + QString::number(comment.addedAt.toMSecsSinceEpoch());
+}
+
 QList<CrmTaskActivityEntry> crmTaskActivity(const crm::TaskEntity& task,
                                             const QList<CrmTaskComment>& comments) {
   QList<CrmTaskActivityEntry> out;
   for (const auto& comment : comments)
     out << CrmTaskActivityEntry{comment.addedAt, QStringLiteral("messageIcon"),
-                                QStringLiteral("You commented")};
+                                QStringLiteral("You commented"), crmTaskCommentKey(comment)};
   if (task.completedAt)
     out << CrmTaskActivityEntry{task.completedAt, QStringLiteral("simpleCheckMark"),
-                                QStringLiteral("Completed")};
+                                QStringLiteral("Completed"), QStringLiteral("completed")};
   const std::optional<QString> result =
       task.completionResult ? task.completionResult : task.comment;
   if (result && !result->trimmed().isEmpty())
     out << CrmTaskActivityEntry{std::nullopt, QStringLiteral("documentText"),
-                                QStringLiteral("Result: ") + result->trimmed()};
+                                QStringLiteral("Result: ") + result->trimmed(),
+                                QStringLiteral("result")};
   if (task.modifiedAt && task.modifiedAt != task.createdAt)
     out << CrmTaskActivityEntry{task.modifiedAt, QStringLiteral("repeat"),
                                 task.modifiedBy
                                     ? QStringLiteral("Updated by ") + task.modifiedBy->name
-                                    : QStringLiteral("Updated")};
+                                    : QStringLiteral("Updated"),
+                                QStringLiteral("updated")};
   if (task.createdAt)
     out << CrmTaskActivityEntry{task.createdAt, QStringLiteral("plusLine"),
                                 task.createdBy
                                     ? QStringLiteral("Created by ") + task.createdBy->name
-                                    : QStringLiteral("Created")};
+                                    : QStringLiteral("Created"),
+                                QStringLiteral("created")};
   return out;
 }

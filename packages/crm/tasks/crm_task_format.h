@@ -33,7 +33,10 @@ struct CrmTaskActivityEntry {
   std::optional<QDateTime> at;
   QString icon;
   QString text;
+  QString key;  // what the entry is ("created", "updated", ...; a comment by when it was added)
 };
 // The feed of a task: comments (newest first), completion, result, update, creation.
 QList<CrmTaskActivityEntry> crmTaskActivity(const crm::TaskEntity& task,
                                             const QList<CrmTaskComment>& comments);
+// A comment's row key: a comment is written here and never edited, so its moment names it.
+QString crmTaskCommentKey(const CrmTaskComment& comment);

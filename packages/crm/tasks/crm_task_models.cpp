@@ -307,7 +307,9 @@ QVariantList CrmTaskDetailModel::comments() const {
   if (!controller_) return out;
   const QDateTime now = Clock::current().now();
   for (const auto& comment : controller_->commentsOf(taskId_))
-    out << QVariantMap{{"text", comment.commentText}, {"when", crmTaskWhen(comment.addedAt, now)}};
+    out << QVariantMap{{"key", crmTaskCommentKey(comment)},
+                       {"text", comment.commentText},
+                       {"when", crmTaskWhen(comment.addedAt, now)}};
   return out;
 }
 
@@ -317,7 +319,8 @@ QVariantList CrmTaskDetailModel::activity() const {
   if (!place) return out;
   const QDateTime now = Clock::current().now();
   for (const auto& entry : crmTaskActivity(place->task, controller_->commentsOf(taskId_)))
-    out << QVariantMap{{"icon", entry.icon},
+    out << QVariantMap{{"key", entry.key},
+                       {"icon", entry.icon},
                        {"text", entry.text},
                        {"when", entry.at ? crmTaskWhen(*entry.at, now) : QString()}};
   return out;

@@ -247,3 +247,46 @@ TEST_F(CrmOpportunityViews, TheNewOpportunitySheetShowsEachFieldInput) {
   EXPECT_TRUE(crm.requestsTo("opportunities").isEmpty());
   EXPECT_TRUE(snacks.contains(QStringLiteral("Fill in text (General)")));
 }
+
+// A required text field marked missing is typed into, and a switch further down is turned while
+// the member types: the editor stays the one item it was, keeps the keyboard, and holds every
+// character typed.
+TEST_F(CrmOpportunityViews, AFieldBeingTypedKeepsItsEditorWhileTheFormChanges) {
+  crm.fieldsByPipeline[21] = Json{
+      {"fields",
+       Json{{"pipeline",
+             Json::array(
+                 {Json{{"id", 81},
+                       {"code", "ref"},
+                       {"key_en", "Reference"},
+                       {"type", "text"},
+                       {"is_required", true}},
+                  Json{{"id", 82}, {"code", "vip"}, {"key_en", "VIP"}, {"type", "boolean"}}})}}}};
+  const auto domains =
+      runTask(BaseGetXController::getUseCase<GetCrmLifecycleDomainsUseCase>()->call());
+  ASSERT_TRUE(domains);
+  const int token = CrmNewOpportunityForm::offer({*domains, domains->first().pipelines[0], {}});
+  loadPage("CrmNewOpportunitySheet", {{"token", token}}, 460, 1000);
+  auto* form = view->root()->property("form").value<CrmNewOpportunityForm*>();
+  ASSERT_TRUE(form);
+  ASSERT_TRUE(waitUntil([&] { return view->item(QStringLiteral("crmNewField_81")) != nullptr; }));
+  // Create with the field empty marks it, so its mark follows every character typed.
+  runTask(form->runCreate());
+  ASSERT_TRUE(waitUntil([&] { return form->rows().value(0).toMap().value("missing").toBool(); }));
+  const QPointer<QQuickItem> editor = view->item(QStringLiteral("crmNewField_81"));
+  ASSERT_TRUE(editor);
+  ASSERT_TRUE(view->click(editor));
+  ASSERT_TRUE(waitUntil([&] { return editor->hasActiveFocus(); }));
+  view->typeText(QStringLiteral("RE"));
+  form->setValue(82, true);
+  view->settle();
+  view->typeText(QStringLiteral("F-7"));
+  view->settle();
+  ASSERT_TRUE(editor) << "the editor was built again";
+  EXPECT_EQ(editor, view->item(QStringLiteral("crmNewField_81")));
+  EXPECT_TRUE(editor->hasActiveFocus());
+  EXPECT_EQ(editor->property("text").toString(), QStringLiteral("REF-7"));
+  EXPECT_FALSE(form->rows().value(0).toMap().value("missing").toBool());
+  EXPECT_TRUE(form->rows().value(1).toMap().value("on").toBool());
+  CrmNewOpportunityForm::withdraw(token);
+}

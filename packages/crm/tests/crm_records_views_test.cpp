@@ -196,6 +196,86 @@ TEST_F(CrmRecordViews, AContactPageShowsBannersPhonesAndThreeOfFourCompanies) {
   view->snapshot("crm_record_contact");
 }
 
+// The record read again with its second phone made primary and one company renamed: the primary
+// number moves to the top, and every phone and company row stays the item it was, the changed ones
+// showing what changed.
+TEST_F(CrmRecordViews, ARecordReadAgainKeepsItsPhoneAndCompanyRows) {
+  seedRecords();
+  loadPage("CrmRecordPage", {{"recordKind", "contact"}, {"recordId", 41}}, 420, 1400);
+  ASSERT_TRUE(waitUntil([&] { return showsText(QStringLiteral("Globex")); }));
+  // A phone's row by its number: the row in its place, and the number it shows.
+  const auto phoneAt = [&](int place) {
+    return view->item(QStringLiteral("crmPhoneRow_%1").arg(place));
+  };
+  const QString first = QStringLiteral("+40721234567"), second = QStringLiteral("+40264000111");
+  const QPointer<QQuickItem> firstPhone = phoneAt(0), secondPhone = phoneAt(1);
+  ASSERT_TRUE(firstPhone && secondPhone);
+  ASSERT_TRUE(QmlView::shownTexts(firstPhone).contains(first));
+  QMap<qint64, QPointer<QQuickItem>> companies;
+  for (qint64 id : {31, 32, 33}) {
+    companies[id] = view->item(QStringLiteral("crmCompanyRow_%1").arg(id));
+    ASSERT_TRUE(companies[id]) << id;
+  }
+  crm.contacts[41]["phone_numbers"] =
+      Json::array({Json{{"id", 1}, {"number", first.toStdString()}},
+                   Json{{"id", 2}, {"number", second.toStdString()}, {"is_primary", true}}});
+  crm.contacts[41]["companies"][1]["name"] = "Globex Corp";
+  auto* model = view->root()->property("rm").value<QObject*>();
+  ASSERT_TRUE(model);
+  QMetaObject::invokeMethod(model, "refresh");
+  ASSERT_TRUE(waitUntil([&] { return showsText(QStringLiteral("Globex Corp")); }));
+  EXPECT_FALSE(showsText(QStringLiteral("Globex")));
+  for (qint64 id : {31, 32, 33}) {
+    EXPECT_TRUE(companies[id]) << id << " kept";
+    EXPECT_EQ(companies[id], view->item(QStringLiteral("crmCompanyRow_%1").arg(id))) << id;
+  }
+  ASSERT_TRUE(firstPhone && secondPhone) << "a phone row was built again";
+  EXPECT_EQ(phoneAt(0), secondPhone.data()) << "the primary number comes first";
+  EXPECT_EQ(phoneAt(1), firstPhone.data());
+  EXPECT_TRUE(QmlView::shownTexts(secondPhone).contains(QStringLiteral("Primary")));
+  EXPECT_FALSE(QmlView::shownTexts(firstPhone).contains(QStringLiteral("Primary")));
+}
+
+// A field typed into in place while another field of its card is saved: the editor stays the one
+// item it was, keeps the keyboard and every character typed, and sends nothing until it is left.
+TEST_F(CrmRecordViews, AFieldBeingTypedKeepsItsEditorWhileAnotherIsSaved) {
+  seedRecords();
+  loadPage("CrmRecordPage", {{"recordKind", "contact"}, {"recordId", 41}}, 420, 1400);
+  ASSERT_TRUE(waitUntil([&] { return showsText(QStringLiteral("Irina Pop")); }));
+  const QPointer<QQuickItem> landline = view->item(QStringLiteral("crmInlineText_landline"));
+  ASSERT_TRUE(landline);
+  ASSERT_TRUE(view->click(landline));
+  ASSERT_TRUE(waitUntil([&] { return landline->hasActiveFocus(); }));
+  view->typeText(QStringLiteral("0264"));
+  auto* model = view->root()->property("rm").value<QObject*>();
+  ASSERT_TRUE(model);
+  const auto patches = [&] {
+    int n = 0;
+    for (const auto& r : crm.requestsTo("contacts/41")) n += r.method == QLatin1String("PATCH");
+    return n;
+  };
+  QMetaObject::invokeMethod(model, "submitText", Q_ARG(QString, QStringLiteral("linkedin")),
+                            Q_ARG(QString, QStringLiteral("https://in.test/irina")));
+  // Saved and the record shown again with it.
+  const auto linkedinShown = [&] {
+    for (const QVariant& card : model->property("cards").toList())
+      for (const QVariant& row : card.toMap().value("rows").toList())
+        if (row.toMap().value("key") == QStringLiteral("linkedin"))
+          return row.toMap().value("value") == QStringLiteral("https://in.test/irina") &&
+                 !row.toMap().value("busy").toBool();
+    return false;
+  };
+  ASSERT_TRUE(waitUntil(linkedinShown));
+  EXPECT_EQ(patches(), 1);
+  view->settle();
+  view->typeText(QStringLiteral("111"));
+  ASSERT_TRUE(landline) << "the editor was built again";
+  EXPECT_EQ(landline, view->item(QStringLiteral("crmInlineText_landline")));
+  EXPECT_TRUE(landline->hasActiveFocus());
+  EXPECT_EQ(landline->property("text").toString(), QStringLiteral("0264111"));
+  EXPECT_EQ(patches(), 1) << "the field being typed sent nothing yet";
+}
+
 TEST_F(CrmRecordViews, CompanyAndLeadPagesShowTheirOwnRows) {
   seedRecords();
   loadPage("CrmRecordPage", {{"recordKind", "company"}, {"recordId", 31}}, 420, 1400);

@@ -887,6 +887,68 @@ TEST_F(CrmViews, TheTaskDetailItsFeedsAndTheComposer) {
   ControllerRegistry::instance().remove<CrmTasksController>(tag);
 }
 
+// Subtasks ticked and added and a comment written on the task's page: each subtask, comment and
+// activity entry already shown stays the item it was.
+TEST_F(CrmViews, TheTaskDetailKeepsItsRowsWhileSubtasksAndCommentsChange) {
+  seedBoard(crm);
+  crm.tasks[1]["checklist_items"] =
+      Json::array({Json{{"id", 71}, {"name", "Draft"}}, Json{{"id", 72}, {"name", "Review"}},
+                   Json{{"id", 73}, {"name", "Send"}}});
+  const QString tag = QStringLiteral("crm_tasks_checklist_test");
+  auto controller = ControllerRegistry::instance().put(std::make_shared<CrmTasksController>(), tag);
+  ASSERT_TRUE(waitUntil([&] { return !controller->loading(); }));
+  // Two comments written a minute apart.
+  const QDateTime second = QDateTime::currentDateTime();
+  const auto writeComment = [&](const QDateTime& at, const QString& text) {
+    const ManualClock clock(at);
+    controller->addComment(1, text);
+  };
+  writeComment(second.addSecs(-60), QStringLiteral("Called, no answer"));
+  loadPage("CrmTaskDetailPage", {{"controllerTag", tag}, {"taskId", 1}}, 420, 1200);
+  ASSERT_TRUE(waitUntil([&] {
+    view->settle();
+    return view->item(QStringLiteral("crmSubtask_73")) != nullptr;
+  }));
+  // The shown item whose map `property` holds `value` under `field`.
+  const auto rowWith = [&](const char* property, const char* field, const QString& value) {
+    for (QQuickItem* item : view->shownItems())
+      if (item->property(property).toMap().value(QLatin1String(field)) == value)
+        return QPointer<QQuickItem>(item);
+    return QPointer<QQuickItem>();
+  };
+  const QPointer<QQuickItem> comment =
+      rowWith("comment", "text", QStringLiteral("Called, no answer"));
+  const QPointer<QQuickItem> commented = rowWith("entry", "text", QStringLiteral("You commented"));
+  ASSERT_TRUE(comment && commented);
+  const QString commentedKey = commented->property("entry").toMap().value("key").toString();
+  ASSERT_TRUE(waitUntil([&] { return controller->loadingTaskIds().isEmpty(); }));
+  QMap<qint64, QPointer<QQuickItem>> items;
+  for (qint64 id : {71, 72, 73}) {
+    items[id] = view->item(QStringLiteral("crmSubtask_%1").arg(id));
+    ASSERT_TRUE(items[id]) << id;
+  }
+  ASSERT_TRUE(view->click(items[72].data()));
+  ASSERT_TRUE(waitUntil([&] { return controller->find(1)->task.checklistDone == 1; }));
+  auto* detail = view->root()->property("dm").value<QObject*>();
+  ASSERT_TRUE(detail);
+  QMetaObject::invokeMethod(detail, "addSubtask", Q_ARG(QString, QStringLiteral("Follow up")));
+  ASSERT_TRUE(waitUntil([&] { return showsText(QStringLiteral("Follow up")); }));
+  ASSERT_TRUE(waitUntil([&] { return controller->find(1)->task.checklist.last().id > 0; }));
+  writeComment(second, QStringLiteral("Left a message"));
+  ASSERT_TRUE(waitUntil([&] { return showsText(QStringLiteral("Left a message")); }));
+  view->settle();
+  for (qint64 id : {71, 72, 73}) {
+    EXPECT_TRUE(items[id]) << id << " kept";
+    EXPECT_EQ(items[id], view->item(QStringLiteral("crmSubtask_%1").arg(id))) << id;
+  }
+  EXPECT_TRUE(comment) << "the first comment was built again";
+  EXPECT_EQ(comment, rowWith("comment", "text", QStringLiteral("Called, no answer")));
+  EXPECT_TRUE(commented) << "its activity entry was built again";
+  EXPECT_EQ(commented, rowWith("entry", "key", commentedKey));
+  view.reset();
+  ControllerRegistry::instance().remove<CrmTasksController>(tag);
+}
+
 TEST_F(CrmViews, TheNewMeetingFormAndTheCalendarSendNothingOfTheirOwn) {
   Translations::instance().changeLanguage("en");
   seedDay();

@@ -95,6 +95,12 @@ protected:
     return out;
   }
   QStringList texts() { return view->shownTexts(); }
+  // The open option sheet's row for `value`; null when it shows none.
+  QQuickItem* option(const QString& value) {
+    for (auto* row : all("taskOption"))
+      if (row->property("modelData").toMap().value("value") == value) return row;
+    return nullptr;
+  }
 
   ManualClock clock{QDateTime(QDate(2026, 5, 12), QTime(10, 0))};
   FakeTmsRepository& repo = freshTmsWorld();
@@ -220,9 +226,7 @@ TEST_F(TasksViews, TheDetailShowsFiveAvatarsAndTheRestAsACount) {
   repo.updateAnswer = std::unexpected(FakeTmsRepository::lost());
   ASSERT_TRUE(view->click(QStringLiteral("taskPriorityPill")));
   view->settle();
-  QQuickItem* low = nullptr;
-  for (auto* option : all("taskOption"))
-    if (option->property("modelData").toMap().value("value") == QStringLiteral("low")) low = option;
+  QQuickItem* low = option(QStringLiteral("low"));
   ASSERT_NE(low, nullptr);
   view->snapshot("tasks_detail_priority_sheet");
   ASSERT_TRUE(view->click(low));
@@ -231,6 +235,38 @@ TEST_F(TasksViews, TheDetailShowsFiveAvatarsAndTheRestAsACount) {
   view->settle();
   EXPECT_EQ(view->item("taskPriorityPill")->property("label").toString(),
             ::tr(QStringLiteral("task_priority_urgent")));
+}
+
+// A change saved while the activity shows: the change joins the task's day, and the day and its
+// creation entry stay the items they were.
+TEST_F(TasksViews, TheActivityKeepsItsDayAndEntriesWhenTheTaskChanges) {
+  load("TaskDetailPage", {{"task", rowMap(TaskListController::fromTms(launchTask(1)), tmsToday())}},
+       440, 1400);
+  view->settle();
+  const QString day = QStringLiteral("taskActivityDay_2026-05-10");
+  const QPointer<QQuickItem> dayBlock = view->item(day);
+  const QPointer<QQuickItem> created = view->item(QStringLiteral("taskActivityEntry_created"));
+  ASSERT_TRUE(dayBlock && created);
+  EXPECT_FALSE(view->item(QStringLiteral("taskActivityEntry_changed")));
+  TaskEntity saved = launchTask(1);
+  saved.priority = QStringLiteral("low");
+  saved.modifiedAt = saved.createdAt->addSecs(3600);
+  saved.modifier = person(2, QStringLiteral("Dan Pop"));
+  repo.updateAnswer = std::optional<TaskEntity>{saved};
+  ASSERT_TRUE(view->click(QStringLiteral("taskPriorityPill")));
+  view->settle();
+  QQuickItem* low = option(QStringLiteral("low"));
+  ASSERT_NE(low, nullptr);
+  ASSERT_TRUE(view->click(low));
+  ASSERT_TRUE(waitUntil([&] {
+    view->settle();
+    return view->item(QStringLiteral("taskActivityEntry_changed")) != nullptr;
+  }));
+  EXPECT_TRUE(dayBlock) << "the day was built again";
+  EXPECT_EQ(dayBlock, view->item(day));
+  EXPECT_TRUE(created) << "the creation entry was built again";
+  EXPECT_EQ(created, view->item(QStringLiteral("taskActivityEntry_created")));
+  EXPECT_EQ(dayBlock->property("row").toMap().value("count").toInt(), 2);
 }
 
 TEST_F(TasksViews, ATaskWrittenDownInTheAppIsReadOnly) {
@@ -344,6 +380,15 @@ TEST_F(TasksViews, PullingTheCompactTabDownLoadsItsListsAgain) {
   }));
   EXPECT_EQ(repo.projectCalls, projects) << "a pull short of the trigger";
 
+  // The list and the tile that stay through the reload.
+  const auto projectRow = [&](qint64 id) -> QPointer<QQuickItem> {
+    for (QQuickItem* row : all("projectRow"))
+      if (row->property("row").toMap().value("id").toLongLong() == id) return row;
+    return nullptr;
+  };
+  const QPointer<QQuickItem> officeMove = projectRow(72);
+  const QPointer<QQuickItem> todayTile = view->item(QStringLiteral("smartListTile_today"));
+  ASSERT_TRUE(officeMove && todayTile);
   repo.holdProjects = true;
   repo.projectPages = {projectsPage({project(72, QStringLiteral("Office move"))}, false)};
   repo.summaries = {MyTasksSummaryEntity{.assigned = 1}};
@@ -361,6 +406,9 @@ TEST_F(TasksViews, PullingTheCompactTabDownLoadsItsListsAgain) {
   }));
   EXPECT_EQ(layer->property("contentY").toDouble(), layer->property("originY").toDouble())
       << "back at the top of the tab";
+  EXPECT_TRUE(officeMove && officeMove == projectRow(72)) << "the list that stayed kept its row";
+  EXPECT_TRUE(todayTile && todayTile == view->item(QStringLiteral("smartListTile_today")))
+      << "the tile kept its item while its count changed";
 }
 
 // A list's rows pull to refresh the same way: its tasks are asked for again.

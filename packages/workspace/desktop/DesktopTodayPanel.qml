@@ -47,33 +47,33 @@ Rectangle {
                 }
                 Text { visible: todayModel.dueCount === 0; text: I18n.t("desktop_nothing_due") + I18n.refresh; font: TextStyles.regular(Theme.fontBody); color: Theme.textSecondary }
                 Repeater {
-                    model: todayModel.taskRows
+                    model: VariantRowsModel { key: "id"; rows: todayModel.taskRows }
                     delegate: Item {
                         objectName: "todayTaskRow"
-                        required property var modelData
+                        required property var row
                         Accessible.role: Accessible.Button
-                        Accessible.name: modelData.title
-                        Accessible.onPressAction: panel.openTask(modelData.id)
+                        Accessible.name: row.title
+                        Accessible.onPressAction: panel.openTask(row.id)
                         width: content.width; height: 48
                         Rectangle {
                             anchors.verticalCenter: parent.verticalCenter
                             width: 16; height: 16; radius: 8
                             color: Theme.transparent
-                            border.width: 2; border.color: modelData.inProgress ? Theme.avatarBlue : Theme.inactive
+                            border.width: 2; border.color: row.inProgress ? Theme.avatarBlue : Theme.inactive
                         }
                         Column {
                             x: 28; anchors.verticalCenter: parent.verticalCenter
                             width: parent.width - 28
-                            Text { textFormat: Text.PlainText; text: modelData.title; width: parent.width; elide: Text.ElideRight; font: TextStyles.bold(Theme.fontBody); color: Theme.textPrimary }
+                            Text { textFormat: Text.PlainText; text: row.title; width: parent.width; elide: Text.ElideRight; font: TextStyles.bold(Theme.fontBody); color: Theme.textPrimary }
                             Text {
                                 textFormat: Text.PlainText
                                 objectName: "todayTaskDue"
-                                text: modelData.dueText + " · " + modelData.sourceText
+                                text: row.dueText + " · " + row.sourceText
                                 font: TextStyles.regular(Theme.fontCaption)
-                                color: modelData.overdue ? Theme.critical : Theme.caution
+                                color: row.overdue ? Theme.critical : Theme.caution
                             }
                         }
-                        MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: panel.openTask(modelData.id) }
+                        MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: panel.openTask(row.id) }
                     }
                 }
             }
@@ -92,35 +92,35 @@ Rectangle {
                 }
                 Text { visible: todayModel.unreadChatCount === 0; textFormat: Text.PlainText; text: I18n.t("desktop_all_read") + I18n.refresh; font: TextStyles.regular(Theme.fontBody); color: Theme.textSecondary; Accessible.role: Accessible.StaticText; Accessible.name: text }
                 Repeater {
-                    model: todayModel.chatRows
+                    model: VariantRowsModel { key: "id"; rows: todayModel.chatRows }
                     delegate: Item {
                         objectName: "todayChatRow"
-                        required property var modelData
+                        required property var row
                         Accessible.role: Accessible.Button
-                        Accessible.name: modelData.title
-                        Accessible.onPressAction: panel.openChat(modelData.id)
+                        Accessible.name: row.title
+                        Accessible.onPressAction: panel.openChat(row.id)
                         width: content.width; height: 48
                         Rectangle {
                             id: initialsBox
                             anchors.verticalCenter: parent.verticalCenter
                             width: 32; height: 32; radius: Theme.radiusS
                             color: Theme.accentChat
-                            Text { textFormat: Text.PlainText; objectName: "todayChatInitials"; anchors.centerIn: parent; text: modelData.initials; font: TextStyles.bold(Theme.fontSmall); color: Theme.textOnAccent }
+                            Text { textFormat: Text.PlainText; objectName: "todayChatInitials"; anchors.centerIn: parent; text: row.initials; font: TextStyles.bold(Theme.fontSmall); color: Theme.textOnAccent }
                         }
                         Column {
                             x: 44; anchors.verticalCenter: parent.verticalCenter
                             width: parent.width - 44 - unreadPill.width - 8
-                            Text { textFormat: Text.PlainText; text: modelData.title; width: parent.width; elide: Text.ElideRight; maximumLineCount: 1; font: TextStyles.bold(Theme.fontBody); color: Theme.textPrimary }
-                            Text { textFormat: Text.PlainText; visible: text !== ""; text: modelData.preview; width: parent.width; elide: Text.ElideRight; maximumLineCount: 1; font: TextStyles.regular(Theme.fontCaption); color: Theme.textSecondary }
+                            Text { textFormat: Text.PlainText; text: row.title; width: parent.width; elide: Text.ElideRight; maximumLineCount: 1; font: TextStyles.bold(Theme.fontBody); color: Theme.textPrimary }
+                            Text { textFormat: Text.PlainText; visible: text !== ""; text: row.preview; width: parent.width; elide: Text.ElideRight; maximumLineCount: 1; font: TextStyles.regular(Theme.fontCaption); color: Theme.textSecondary }
                         }
                         Rectangle {
                             id: unreadPill
                             anchors { right: parent.right; verticalCenter: parent.verticalCenter }
                             width: Math.max(22, unreadText.implicitWidth + 12); height: 20; radius: 10
                             color: Theme.accentMiniApp
-                            Text { id: unreadText; textFormat: Text.PlainText; anchors.centerIn: parent; text: modelData.unread; font: TextStyles.bold(Theme.fontCaption); color: Theme.textOnAccent }
+                            Text { id: unreadText; textFormat: Text.PlainText; anchors.centerIn: parent; text: row.unread; font: TextStyles.bold(Theme.fontCaption); color: Theme.textOnAccent }
                         }
-                        MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: panel.openChat(modelData.id) }
+                        MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: panel.openChat(row.id) }
                     }
                 }
             }

@@ -302,10 +302,11 @@ Item {
                     titleKey: "home_no_meetings_title"; textKey: "home_no_meetings_desc"
                 }
                 Repeater {
-                    model: home.meetingRows
+                    model: VariantRowsModel { key: "id"; rows: home.meetingRows }
                     CardRow {
                         id: meeting
-                        readonly property var row: modelData
+                        required property var row
+                        required property int index
                         last: index === home.meetingRows.length - 1
                         objectName: "homeMeetingRow"
                         onTapped: page.runOrSoon(page.onOpenMeetings)
@@ -352,10 +353,11 @@ Item {
                 onLink: page.runOrSoon(page.onOpenChat)
                 EmptyNote { visible: home.messageRows.length === 0; titleKey: "no_messages" }
                 Repeater {
-                    model: home.messageRows
+                    model: VariantRowsModel { key: "id"; rows: home.messageRows }
                     CardRow {
                         id: message
-                        readonly property var row: modelData
+                        required property var row
+                        required property int index
                         last: index === home.messageRows.length - 1
                         objectName: "homeMessageRow"
                         onTapped: home.openConversation(message.row.id)

@@ -255,6 +255,48 @@ TEST_F(DesktopShellView, TodayPanelBesideTheLauncher) {
   EXPECT_TRUE(view.warnings().isEmpty()) << view.warnings().join('\n').toStdString();
 }
 
+// A message arrives in the second unread chat and a task is renamed while the panel shows them:
+// the chat comes first, and every row stays the item it was, showing what changed.
+TEST_F(DesktopShellView, TheTodayPanelKeepsItsRowsWhenTheyChange) {
+  const QDateTime now = QDateTime::currentDateTime();
+  QList<TodayTask> tasks{{"a", "Send the offer", "crm", false, now.addDays(-2), false},
+                         {"b", "Review the budget", "crm", true, now.addDays(-1), false}};
+  QList<TodayConversation> chats{
+      {"1", "Design team", "Mock-ups are in the folder", 4, false, now.addSecs(-120), {}, {}},
+      {"2", "Maria Ionescu", "See you at ten", 1, false, now.addSecs(-3600), {}, {}}};
+  TodayFeed::instance().setTasks(tasks);
+  TodayFeed::instance().setConversations(chats);
+  QmlView& view = load(true);
+  shell().select(DesktopShellController::Apps);
+  view.settle();
+  // The panel's rows named `name`, by their row's id.
+  const auto rows = [&](const QString& name) {
+    QMap<QString, QPointer<QQuickItem>> out;
+    for (QQuickItem* item : view.shownItems())
+      if (item->objectName() == name)
+        out[item->property("row").toMap().value("id").toString()] = item;
+    return out;
+  };
+  const auto taskRows = rows(QStringLiteral("todayTaskRow"));
+  const auto chatRows = rows(QStringLiteral("todayChatRow"));
+  ASSERT_EQ(taskRows.keys(), (QStringList{"a", "b"}));
+  ASSERT_EQ(chatRows.keys(), (QStringList{"1", "2"}));
+  tasks[0].title = QStringLiteral("Send the signed offer");
+  chats[1].preview = QStringLiteral("On my way");
+  chats[1].unread = 2;
+  chats[1].lastMessageSentAt = now;
+  TodayFeed::instance().setTasks(tasks);
+  TodayFeed::instance().setConversations(chats);
+  view.settle();
+  EXPECT_EQ(rows(QStringLiteral("todayTaskRow")), taskRows);
+  EXPECT_EQ(rows(QStringLiteral("todayChatRow")), chatRows);
+  ASSERT_TRUE(taskRows["a"] && chatRows["1"] && chatRows["2"]) << "a row was built again";
+  EXPECT_TRUE(QmlView::shownTexts(taskRows["a"]).contains(QStringLiteral("Send the signed offer")));
+  EXPECT_TRUE(QmlView::shownTexts(chatRows["2"]).contains(QStringLiteral("On my way")));
+  EXPECT_LT(chatRows["2"]->y(), chatRows["1"]->y()) << "the newest comes first";
+  EXPECT_TRUE(view.warnings().isEmpty()) << view.warnings().join('\n').toStdString();
+}
+
 }  // namespace
 
 // The shell's account button opens the settings through the main router: from 900 wide as a

@@ -305,6 +305,41 @@ TEST_F(HomeViews, HomeTabWithEveryCard) {
   EXPECT_TRUE(view.warnings().isEmpty()) << view.warnings().join('\n').toStdString();
 }
 
+// A message arrives in the second of the latest conversations while the home tab shows them: it
+// comes first, and every row stays the item it was, showing its conversation's new line.
+TEST_F(HomeViews, TheLatestMessagesKeepTheirRowsWhenAMessageArrives) {
+  HomeController::Services::current() = homeServices();
+  QmlView& view = load("HomePage", {{"homeSelected", true}}, {420, 1180});
+  ASSERT_TRUE(waitUntil([&] { return all("homeMessageRow").size() == 3; }));
+  view.settle();
+  const auto rowOf = [&](const QString& id) -> QQuickItem* {
+    for (QQuickItem* row : all("homeMessageRow"))
+      if (row->property("row").toMap().value("id") == id) return row;
+    return nullptr;
+  };
+  const QStringList ids{"Design team", "Maria Ionescu", "Announcements"};
+  QMap<QString, QPointer<QQuickItem>> rows;
+  for (const QString& id : ids) {
+    rows[id] = rowOf(id);
+    ASSERT_TRUE(rows[id]) << id.toStdString();
+  }
+  QList<TodayConversation> listed = *TodayFeed::instance().conversations();
+  listed[1].lastMessageSentAt = listed[0].lastMessageSentAt.addSecs(60);
+  listed[1].preview = QStringLiteral("On my way");
+  listed[1].unread = 3;
+  TodayFeed::instance().setConversations(listed);
+  view.settle();
+  for (const QString& id : ids) {
+    EXPECT_TRUE(rows[id]) << id.toStdString() << " kept";
+    EXPECT_EQ(rows[id], rowOf(id)) << id.toStdString();
+  }
+  ASSERT_TRUE(rows["Maria Ionescu"] && rows["Design team"]);
+  EXPECT_LT(rows["Maria Ionescu"]->y(), rows["Design team"]->y()) << "the newest comes first";
+  EXPECT_TRUE(
+      QmlView::shownTexts(rows["Maria Ionescu"]).contains(QStringLiteral("Maria: On my way")));
+  EXPECT_TRUE(view.warnings().isEmpty()) << view.warnings().join('\n').toStdString();
+}
+
 // A meetings load that waits while `held`, until `open` fires.
 struct MeetingsGate {
   bool held = false;
