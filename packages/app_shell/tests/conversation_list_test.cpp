@@ -327,6 +327,47 @@ TEST_F(ConversationList, WhileTheRealtimeServerRefusesTheListAPageAndTheSummaryA
   UnreadSummary::instance().set(std::nullopt);
 }
 
+// The list is read while the realtime server refuses connections, and a conversation is added
+// before the server accepts; its answer is slow. Once accepted, the member's channel, followed
+// late, asks for the list again: that read goes out only once the slow answer came, so the newer
+// rows, not the older answer, are what stays.
+TEST_F(ConversationList, AReadAgainWhileTheFirstReadIsOnItsWayFollowsItAndItsRowsStay) {
+  chat->conversations << conversation("a", "group", "Alpha") << conversation("b", "group", "Beta");
+  ASSERT_NO_FATAL_FAILURE(reconnectWhileRefused());
+  bool first = true;
+  chat->holdIf = [&first](const RecordedRequest& r) {
+    return isListRequest(r) && std::exchange(first, false);
+  };
+  // How many answers were held back as each read of the list arrived.
+  QList<int> heldOnArrival;
+  chat->onRequest = [&](const RecordedRequest& r) {
+    if (isListRequest(r)) heldOnArrival << chat->heldCount();
+  };
+  auto list = ConversationsController::kept();
+  ASSERT_TRUE(waitUntil([&] { return chat->heldCount() == 1; }, 20000));
+  ASSERT_TRUE(waitUntil([] { return UnreadSummary::instance().conversations() == 0; }, 20000));
+
+  chat->conversations.prepend(conversation("n", "channel", "News", 3));
+  bool late = false;
+  const Subscription heard = getIt().get<WhenSubscribedUseCase>()->late().listen(
+      [&late](const RealtimeSubscribedLate& l) { late = late || l.personal; });
+  ASSERT_TRUE(realtime->resumeListening());
+  ASSERT_TRUE(waitUntil([&] { return late; }, 20000));
+  // The list's re-read asks for the summary too, at the same moment: its answer has come back.
+  ASSERT_TRUE(waitUntil([] { return UnreadSummary::instance().conversations() == 1; }, 20000));
+  chat->holdIf = nullptr;
+  chat->releaseHeld();
+
+  EXPECT_TRUE(waitUntil(
+      [&] { return heldOnArrival.size() == 2 && ids(list->listFor(std::nullopt)).size() == 3; },
+      20000))
+      << ids(list->listFor(std::nullopt)).join(u',').toStdString();
+  EXPECT_EQ(heldOnArrival, (QList<int>{0, 0})) << "the re-read went out beside the first read";
+  EXPECT_EQ(ids(list->listFor(std::nullopt)), (QStringList{"n", "a", "b"}));
+  chat->onRequest = nullptr;
+  UnreadSummary::instance().set(std::nullopt);
+}
+
 // A conversation is added in the old organisation while its list is read, and the member switches
 // organisation before the page comes: the event held for the old list goes with it, and is never
 // applied to the new organisation's list.

@@ -186,14 +186,19 @@ Rectangle {
                 }
             }
             Repeater {
-                model: card.inlineMode ? card.shownReplies : []
+                // By reply: one more reply, or the earlier ones opened, keeps the replies shown.
+                model: VariantRowsModel {
+                    key: "id"
+                    rows: card.inlineMode ? card.shownReplies.map(r => ({ id: r.id, reply: r })) : []
+                }
                 delegate: Rectangle {
                     id: inlineReply
-                    required property var modelData
+                    required property var row
                     required property int index
+                    readonly property var reply: row.reply
                     objectName: "postInlineReply"
                     Accessible.role: Accessible.ListItem
-                    Accessible.name: modelData.senderName + ": " + modelData.text
+                    Accessible.name: reply.senderName + ": " + reply.text
                     width: column.width
                     height: inlineColumn.height + 12
                     color: card.unreadReply && index === card.shownReplies.length - 1
@@ -201,9 +206,9 @@ Rectangle {
                     Column {
                         id: inlineColumn
                         x: 14; y: 6; width: parent.width - 28
-                        ReplyLine { width: parent.width; reply: inlineReply.modelData; timePattern: "HH:mm"; lines: 0; showText: inlineReply.modelData.rows.length === 0 }
+                        ReplyLine { width: parent.width; reply: inlineReply.reply; timePattern: "HH:mm"; lines: 0; showText: inlineReply.reply.rows.length === 0 }
                         Repeater {
-                            model: inlineReply.modelData.rows
+                            model: inlineReply.reply.rows
                             delegate: Loader {
                                 id: replyRow
                                 required property var modelData

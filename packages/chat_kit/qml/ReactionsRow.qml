@@ -4,7 +4,7 @@ import Tarvo.UiKit
 // member's own are tinted. A new emoji grows in, a rising count (or one that became the member's
 // own) bumps; nothing moves when the row is first shown.
 Item {
-    id: row
+    id: strip
     objectName: "reactionsRow"
     property var reactions: []
     property bool alignEnd: false
@@ -16,45 +16,46 @@ Item {
     implicitWidth: flow.implicitWidth
     implicitHeight: reactions.length === 0 ? 0 : flow.implicitHeight
     height: implicitHeight
-    Behavior on implicitHeight { enabled: row.previous !== null; NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
+    Behavior on implicitHeight { enabled: strip.previous !== null; NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
     property string keyOfCurrent
     onReactionsChanged: {
-        row.previous = row.keyOfCurrent.length > 0 && row.keyOfCurrent === row.rowKey ? row.current : null
-        row.current = (reactions || []).map(r => r.emoji)
+        strip.previous = strip.keyOfCurrent.length > 0 && strip.keyOfCurrent === strip.rowKey ? strip.current : null
+        strip.current = (reactions || []).map(r => r.emoji)
     }
-    onRowKeyChanged: { row.keyOfCurrent = rowKey; row.previous = null; row.current = (reactions || []).map(r => r.emoji) }
+    onRowKeyChanged: { strip.keyOfCurrent = rowKey; strip.previous = null; strip.current = (reactions || []).map(r => r.emoji) }
     Component.onCompleted: current = (reactions || []).map(r => r.emoji)
     Flow {
         id: flow
-        width: row.width
+        width: strip.width
         spacing: 4
-        layoutDirection: row.alignEnd ? Qt.RightToLeft : Qt.LeftToRight
+        layoutDirection: strip.alignEnd ? Qt.RightToLeft : Qt.LeftToRight
         Repeater {
-            model: row.reactions
+            // By emoji: a chip stays while its emoji does, so a count that changes bumps it in place.
+            model: VariantRowsModel { key: "emoji"; rows: strip.reactions || [] }
             delegate: Rectangle {
                 id: chip
-                required property var modelData
-                property int lastCount: modelData.count
-                property bool lastMe: modelData.me
-                objectName: "reaction_" + modelData.emoji
+                required property var row
+                property int lastCount: chip.row.count
+                property bool lastMe: chip.row.me
+                objectName: "reaction_" + chip.row.emoji
                 height: 24
                 width: chipRow.implicitWidth + 14
                 radius: height / 2
-                color: modelData.me ? Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.12) : Theme.surface
-                border.color: modelData.me ? Theme.accent : Theme.border
+                color: chip.row.me ? Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.12) : Theme.surface
+                border.color: chip.row.me ? Theme.accent : Theme.border
                 border.width: 1
                 Behavior on color { ColorAnimation { duration: 200 } }
                 Row {
                     id: chipRow
                     anchors.centerIn: parent
                     spacing: 3
-                    EmojiText { objectName: "reactionEmoji"; text: chip.modelData.emoji; pixelSize: 14 }
+                    EmojiText { objectName: "reactionEmoji"; text: chip.row.emoji; pixelSize: 14 }
                     Text {
                         textFormat: Text.PlainText
-                        visible: chip.modelData.count > 1
-                        text: chip.modelData.count
+                        visible: chip.row.count > 1
+                        text: chip.row.count
                         font.pixelSize: 12
-                        color: chip.modelData.me ? Theme.accent : Theme.textSecondary
+                        color: chip.row.me ? Theme.accent : Theme.textSecondary
                         anchors.verticalCenter: parent.verticalCenter
                     }
                 }
@@ -68,13 +69,14 @@ Item {
                     NumberAnimation { target: chip; property: "scale"; from: 1.0; to: 1.3; duration: 180; easing.type: Easing.OutCubic }
                     NumberAnimation { target: chip; property: "scale"; to: 1.0; duration: 270; easing.type: Easing.OutElastic }
                 }
-                Component.onCompleted: if (row.previous !== null && row.previous.indexOf(modelData.emoji) < 0) growIn.restart()
-                onModelDataChanged: {
-                    if (modelData.count > lastCount || (modelData.me && !lastMe)) { growIn.stop(); bump.restart() }
-                    lastCount = modelData.count
-                    lastMe = modelData.me
+                Component.onCompleted: if (strip.previous !== null && strip.previous.indexOf(chip.row.emoji) < 0) growIn.restart()
+                onRowChanged: {
+                    // A row handed another message starts afresh: its chips do not bump.
+                    if (strip.previous !== null && (chip.row.count > lastCount || (chip.row.me && !lastMe))) { growIn.stop(); bump.restart() }
+                    lastCount = chip.row.count
+                    lastMe = chip.row.me
                 }
-                TapHandler { enabled: row.tapAction !== null; onTapped: row.tapAction(chip.modelData) }
+                TapHandler { enabled: strip.tapAction !== null; onTapped: strip.tapAction(chip.row) }
             }
         }
     }

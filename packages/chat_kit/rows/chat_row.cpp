@@ -41,7 +41,7 @@ QVariantList PostReplyPreview::rowList() const {
 }
 
 bool PostReplyPreview::operator==(const PostReplyPreview& o) const {
-  return senderName == o.senderName && text == o.text && sentAt == o.sentAt &&
+  return id == o.id && senderName == o.senderName && text == o.text && sentAt == o.sentAt &&
          senderPhotoUrl == o.senderPhotoUrl && rows == o.rows;
 }
 

@@ -76,12 +76,14 @@ struct ChatRow;
 
 struct PostReplyPreview {
   Q_GADGET
+  Q_PROPERTY(QString id MEMBER id)
   Q_PROPERTY(QString senderName MEMBER senderName)
   Q_PROPERTY(QString text MEMBER text)
   Q_PROPERTY(QDateTime sentAt READ sentAtValue)
   Q_PROPERTY(QString senderPhotoUrl READ photo)
   Q_PROPERTY(QVariantList rows READ rowList)
 public:
+  QString id;  // the reply's message
   QString senderName;
   QString text;
   std::optional<QDateTime> sentAt;

@@ -2,7 +2,7 @@
 
 ConversationListModel::ConversationListModel(std::function<std::optional<QString>()> myId,
                                              QObject* parent)
-    : QAbstractListModel(parent), myId_(std::move(myId)) {}
+    : KeyedListModel(parent), myId_(std::move(myId)) {}
 
 int ConversationListModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : int(items_.size());
@@ -26,11 +26,13 @@ qsizetype ConversationListModel::indexOf(const QString& id) const {
   return -1;
 }
 
-void ConversationListModel::setItems(QList<ConversationViewItem> items) {
-  beginResetModel();
-  items_ = std::move(items);
-  endResetModel();
-  emit countChanged();
+void ConversationListModel::setItems(const QList<ConversationViewItem>& items) {
+  // A kept row is told again whatever it holds: a row is cheap to draw, dear to compare.
+  const bool counted = replaceByKey(
+      items_, items, [](const ConversationViewItem& row) { return row.id; },
+      [](const ConversationViewItem&, const ConversationViewItem&) { return false; },
+      [this](const QModelIndex& at) { emit dataChanged(at, at); });
+  if (counted) emit countChanged();
   emit changed();
 }
 

@@ -1,14 +1,15 @@
 #pragma once
 // One observable list of conversation rows for QML: the all list, a kind's list, the meetings
-// list or the search results. The controller changes it; the list's views rebuild after each
-// change. A row's data is the map `ConversationViewItem::toVariantMap` makes.
+// list or the search results. The controller changes it; its views keep the row items of the
+// conversations that stay (their place, an open swipe) while a new page of rows replaces the old. A
+// row's data is the map `ConversationViewItem::toVariantMap` makes.
 #include "conversation/list/conversation_view_item.h"
+#include "ui_kit/util/keyed_list_model.h"
 
 #include <QtQml/qqmlregistration.h>
-#include <QAbstractListModel>
 #include <functional>
 
-class ConversationListModel : public QAbstractListModel {
+class ConversationListModel : public KeyedListModel {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("made by the conversations controller")
@@ -32,8 +33,8 @@ public:
   qsizetype indexOf(const QString& id) const;
   bool contains(const QString& id) const { return indexOf(id) >= 0; }
 
-  // Replaces the whole list in one assignment.
-  void setItems(QList<ConversationViewItem> items);
+  // Replaces the whole list, told to the views by conversation id.
+  void setItems(const QList<ConversationViewItem>& items);
   void replaceAt(qsizetype at, ConversationViewItem item);
   void insertTop(ConversationViewItem item);
   void append(QList<ConversationViewItem> items);

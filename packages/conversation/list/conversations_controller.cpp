@@ -114,6 +114,8 @@ void ConversationsController::onClose() {
   realtime_.cancel();
   late_.cancel();
   catchUp_.reset();
+  reads_.reset();
+  meetingReads_.reset();
   searchTimer_.stop();
   summaryTimer_.stop();
   BaseGetXController::onClose();

@@ -18,6 +18,7 @@
 #include "conversation/list/conversation_list_model.h"
 #include "conversation/list/conversation_paging.h"
 #include "conversation/list/conversation_search.h"
+#include "conversation/resync/reads_in_turn.h"
 #include "conversation/resync/realtime_resync.h"
 #include "conversation_domain/usecases/conversation_usecases.h"
 #include "realtime/realtime_catch_up.h"
@@ -230,6 +231,10 @@ private:
   QTimer summaryTimer_;
   Subscription realtime_;
   Subscription late_;
+  // A list read again while its read is on its way (the channel followed late, a reconnect) is
+  // read once that read ends, so that its newer answer is the one that stays.
+  ReadsInTurn<ListKey> reads_;
+  ReadsInTurn<bool> meetingReads_;
   // What the member's channel brings while a list's page is read waits for the page, which would
   // otherwise put back the rows as they were before it.
   RealtimeCatchUp catchUp_{[this](const RealtimeEvent& event) { handleRealtime(event.body); }};

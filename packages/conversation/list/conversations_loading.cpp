@@ -83,6 +83,8 @@ QCoro::Task<void> ConversationsController::loadTab(bool reload) {
 }
 
 QCoro::Task<void> ConversationsController::fetch(ListKey key) {
+  // A read of this list is on its way: this one follows it.
+  if (!reads_.begin(key)) co_return;
   QPointer<ConversationsController> self(this);
   const quint64 generation = generation_;
   ConversationListModel* list = key ? ensureList(*key) : all_;
@@ -126,7 +128,7 @@ QCoro::Task<void> ConversationsController::fetch(ListKey key) {
     remember((*page)->conversations);
     QList<ConversationViewItem> rows = rowsOf((*page)->conversations, true);
     for (auto& r : rows) r.isSelected = ticked.contains(r.id);
-    list->setItems(std::move(rows));
+    list->setItems(rows);
     paging_.firstPageShown(key, (*page)->nextCursor);
     staleKinds_.removeAll(key);
     if (resync_) resync_->markSynced();
@@ -135,6 +137,7 @@ QCoro::Task<void> ConversationsController::fetch(ListKey key) {
   }
   setLoading(key, false);
   catchUp_.release(held);
+  if (reads_.end(key)) detachLogged(fetch(key), "reading a conversation list again");
 }
 
 QCoro::Task<void> ConversationsController::showCached(ListKey key, quint64 generation,
@@ -187,6 +190,7 @@ QCoro::Task<bool> ConversationsController::loadMore(std::optional<ConversationKi
 }
 
 QCoro::Task<void> ConversationsController::loadMeetingConversations() {
+  if (!meetingReads_.begin(true)) co_return;
   QPointer<ConversationsController> self(this);
   const quint64 generation = generation_;
   meetingsLoading_ = true;
@@ -201,6 +205,8 @@ QCoro::Task<void> ConversationsController::loadMeetingConversations() {
     meetingsLoaded_ = true;
   }
   emit meetingsChanged();
+  if (meetingReads_.end(true))
+    detachLogged(loadMeetingConversations(), "reading the meetings' conversations again");
 }
 
 QCoro::Task<bool> ConversationsController::loadMoreMeetingConversations() {

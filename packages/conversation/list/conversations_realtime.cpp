@@ -123,6 +123,8 @@ void ConversationsController::onOrganizationChanged() {
   // them: they are dropped, not applied to the new organisation's lists.
   ++generation_;
   catchUp_.reset();
+  reads_.reset();
+  meetingReads_.reset();
   for (ConversationListModel* list : allLists()) list->clear();
   for (auto it = createdKinds_.begin(); it != createdKinds_.end();)
     if (*it != selectedKind_)

@@ -73,12 +73,13 @@ Flickable {
                     id: rowsColumn
                     width: parent.width
                     Repeater {
-                        model: list.rows
+                        // By call: a page that arrives or a call that changes keeps the rows shown.
+                        model: VariantRowsModel { key: "id"; rows: list.rows }
                         delegate: CallHistoryRow {
-                            required property var modelData
+                            // The row's own `row` is the model's.
+                            required row
                             required property int index
                             width: rowsColumn.width
-                            row: modelData
                             first: index === 0
                             onCallPressed: list.controller.call(list.which, index)
                             onMessagesPressed: list.controller.openMessages(list.which, index)

@@ -31,28 +31,31 @@ Column {
         columns: 3; spacing: 2
         readonly property real cell: Math.floor((group.width - 4) / 3)
         Repeater {
-            model: group.isMedia ? group.group.items : []
+            // By item: a page of older items that arrives keeps the tiles shown.
+            model: VariantRowsModel { key: "id"; rows: group.isMedia ? group.group.items : [] }
             Rectangle {
-                objectName: "chat_info_media_" + modelData.id
+                id: tile
+                required property var row
+                objectName: "chat_info_media_" + row.id
                 width: grid.cell; height: grid.cell; color: Theme.surfaceMuted; clip: true
                 Accessible.role: Accessible.Button
-                Accessible.name: modelData.title
-                Accessible.onPressAction: group.controller.open(modelData.id)
+                Accessible.name: tile.row.title
+                Accessible.onPressAction: group.controller.open(tile.row.id)
                 Image {
                     anchors.fill: parent
                     visible: status === Image.Ready
-                    source: modelData.thumbnailUrl
+                    source: tile.row.thumbnailUrl
                     fillMode: Image.PreserveAspectCrop; asynchronous: true
                     sourceSize.width: grid.cell * 2
                 }
                 Rectangle {
                     objectName: "durationPill"
-                    visible: modelData.isVideo
+                    visible: tile.row.isVideo
                     anchors { right: parent.right; bottom: parent.bottom; rightMargin: 6; bottomMargin: 6 }
                     height: 20; radius: 10; width: pillText.implicitWidth + 12; color: Theme.imageShade
-                    Text { id: pillText; textFormat: Text.PlainText; anchors.centerIn: parent; text: modelData.durationText; font: TextStyles.bold(11.5); color: Theme.textOnAccent }
+                    Text { id: pillText; textFormat: Text.PlainText; anchors.centerIn: parent; text: tile.row.durationText; font: TextStyles.bold(11.5); color: Theme.textOnAccent }
                 }
-                MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: group.controller.open(modelData.id) }
+                MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: group.controller.open(tile.row.id) }
             }
         }
     }
@@ -69,14 +72,17 @@ Column {
                 id: rows
                 width: parent.width
                 Repeater {
-                    model: group.isMedia ? [] : group.group.items
+                    model: VariantRowsModel { key: "id"; rows: group.isMedia ? [] : group.group.items }
                     Item {
-                        objectName: "sharedRow_" + modelData.id
+                        id: shared
+                        required property var row
+                        required property int index
+                        objectName: "sharedRow_" + row.id
                         width: rows.width; height: Math.max(60, content.height + 20)
                         Accessible.role: Accessible.Button
-                        Accessible.name: modelData.title
-                        Accessible.onPressAction: group.controller.open(modelData.id)
-                        Rectangle { visible: index > 0; width: parent.width; height: 1; color: Theme.dividerRow }
+                        Accessible.name: shared.row.title
+                        Accessible.onPressAction: group.controller.open(shared.row.id)
+                        Rectangle { visible: shared.index > 0; width: parent.width; height: 1; color: Theme.dividerRow }
                         Item {
                             id: content
                             x: 12; width: parent.width - 24; anchors.verticalCenter: parent.verticalCenter
@@ -86,12 +92,12 @@ Column {
                                 id: leading
                                 visible: group.tab !== 3
                                 width: 40; height: 40; radius: 10
-                                color: group.tab === 1 ? Theme[modelData.badge.colour] : group.tab === 2 ? Theme.avatarBlue : Theme.transparent
+                                color: group.tab === 1 ? Theme[shared.row.badge.colour] : group.tab === 2 ? Theme.avatarBlue : Theme.transparent
                                 Text {
                                     textFormat: Text.PlainText
                                     objectName: "fileBadge"
                                     visible: group.tab === 1
-                                    anchors.centerIn: parent; text: modelData.badge.text
+                                    anchors.centerIn: parent; text: shared.row.badge.text
                                     font: TextStyles.black(10.5); color: Theme.textOnAccent
                                 }
                                 AppIcon { visible: group.tab === 2; anchors.centerIn: parent; width: 18; height: 18; name: "link"; color: Theme.textOnAccent }
@@ -100,11 +106,11 @@ Column {
                                 visible: group.tab !== 3
                                 x: 52; width: parent.width - x; anchors.verticalCenter: parent.verticalCenter
                                 spacing: 2
-                                Text { textFormat: Text.PlainText; width: parent.width; text: modelData.title; elide: Text.ElideRight; font: TextStyles.bold(12); color: Theme.textPrimary }
+                                Text { textFormat: Text.PlainText; width: parent.width; text: shared.row.title; elide: Text.ElideRight; font: TextStyles.bold(12); color: Theme.textPrimary }
                                 Text {
                                     textFormat: Text.PlainText
-                                    visible: modelData.subtitle.length > 0
-                                    width: parent.width; text: modelData.subtitle; elide: Text.ElideRight
+                                    visible: shared.row.subtitle.length > 0
+                                    width: parent.width; text: shared.row.subtitle; elide: Text.ElideRight
                                     font: TextStyles.regular(10.4); color: group.tab === 2 ? Theme.accent : Theme.textSecondary
                                 }
                             }
@@ -118,21 +124,21 @@ Column {
                                     Text {
                                         textFormat: Text.PlainText
                                         width: parent.width - (voiceTime.visible ? voiceTime.implicitWidth + 8 : 0)
-                                        text: modelData.title; elide: Text.ElideRight; font: TextStyles.bold(15); color: Theme.textPrimary
+                                        text: shared.row.title; elide: Text.ElideRight; font: TextStyles.bold(15); color: Theme.textPrimary
                                     }
-                                    Text { id: voiceTime; textFormat: Text.PlainText; visible: modelData.subtitle.length > 0; text: modelData.subtitle; font: TextStyles.regular(13); color: Theme.textSecondary }
+                                    Text { id: voiceTime; textFormat: Text.PlainText; visible: shared.row.subtitle.length > 0; text: shared.row.subtitle; font: TextStyles.regular(13); color: Theme.textSecondary }
                                 }
                                 VoicePlayerRow {
                                     player: group.tab === 3 ? group.controller.voicePlayer : null
-                                    voiceId: modelData.id
-                                    source: modelData.url || ""
-                                    waveform: modelData.waveform
+                                    voiceId: shared.row.id
+                                    source: shared.row.url || ""
+                                    waveform: shared.row.waveform
                                     waveformWidth: Math.max(60, Math.min(220, voiceColumn.width - 100))
                                 }
                             }
                         }
                         // Under the row's content, so a voice row's own play button and bars take their presses.
-                        MouseArea { z: -1; anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: group.controller.open(modelData.id) }
+                        MouseArea { z: -1; anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: group.controller.open(shared.row.id) }
                     }
                 }
             }

@@ -233,11 +233,13 @@ Rectangle {
                 anchors.horizontalCenter: parent.horizontalCenter
             }
             Repeater {
-                model: page.controller.groups
+                // By month: a page that arrives keeps the groups shown.
+                model: VariantRowsModel { key: "label"; rows: page.controller.groups }
                 ChatAttachmentGroupWidget {
+                    required property var row
                     width: parent.width
                     tab: page.controller.selectedTab
-                    group: modelData
+                    group: row
                     controller: page.controller
                 }
             }

@@ -48,21 +48,25 @@ Item {
                 MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: list.addAction() }
             }
             Repeater {
-                model: list.members
+                // By member: a page of members that arrives, or a member who leaves, keeps the rows shown.
+                model: VariantRowsModel { key: "ssoId"; rows: list.members }
                 Item {
-                    objectName: "memberRow_" + modelData.ssoId
+                    id: member
+                    required property var row
+                    required property int index
+                    objectName: "memberRow_" + row.ssoId
                     width: rows.width; height: 60
                     Accessible.role: Accessible.ListItem
-                    Accessible.name: modelData.name
-                    readonly property string chip: list.chipKey(modelData)
+                    Accessible.name: member.row.name
+                    readonly property string chip: list.chipKey(member.row)
                     Rectangle {
                         objectName: "memberDivider"
-                        visible: index > 0 || list.addAction !== null
+                        visible: member.index > 0 || list.addAction !== null
                         x: 66; width: parent.width - x; height: 1; color: Theme.dividerRow
                     }
                     UserAvatarWidget {
                         x: 14; anchors.verticalCenter: parent.verticalCenter
-                        size: 40; fontSize: 16; name: modelData.name; photoUrl: modelData.photoUrl
+                        size: 40; fontSize: 16; name: member.row.name; photoUrl: member.row.photoUrl
                     }
                     Column {
                         x: 66; anchors.verticalCenter: parent.verticalCenter
@@ -70,14 +74,14 @@ Item {
                         spacing: 2
                         Text {
                             textFormat: Text.PlainText
-                            width: parent.width; text: modelData.name; elide: Text.ElideRight
+                            width: parent.width; text: member.row.name; elide: Text.ElideRight
                             font: TextStyles.medium(16); color: Theme.textPrimary
                         }
                         Text {
                             textFormat: Text.PlainText
                             objectName: "memberEmail"
-                            visible: modelData.email.length > 0 && modelData.email !== modelData.name
-                            width: parent.width; text: modelData.email; elide: Text.ElideRight
+                            visible: member.row.email.length > 0 && member.row.email !== member.row.name
+                            width: parent.width; text: member.row.email; elide: Text.ElideRight
                             font: TextStyles.regular(13.5); color: Theme.textSecondary
                         }
                     }

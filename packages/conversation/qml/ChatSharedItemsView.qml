@@ -41,11 +41,13 @@ Item {
             width: Math.min(list.width, 900); anchors.horizontalCenter: parent.horizontalCenter
             spacing: 18
             Repeater {
-                model: view.controller.groups
+                // By month: a page that arrives keeps the groups shown.
+                model: VariantRowsModel { key: "label"; rows: view.controller.groups }
                 ChatAttachmentGroupWidget {
+                    required property var row
                     width: groups.width
                     tab: view.controller.selectedTab
-                    group: modelData
+                    group: row
                     controller: view.controller
                 }
             }

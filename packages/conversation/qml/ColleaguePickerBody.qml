@@ -47,22 +47,25 @@ Flickable {
             visible: body.multiSelect && body.controller.selected.length > 0
             width: parent.width; spacing: 6
             Repeater {
-                model: body.controller.selected
+                // By member: the chips already picked stay as one more is picked or one leaves.
+                model: VariantRowsModel { key: "id"; rows: body.controller.selected }
                 Rectangle {
-                    objectName: "chip_" + modelData.id
+                    id: chip
+                    required property var row
+                    objectName: "chip_" + row.id
                     height: 30; radius: 15; width: chipRow.implicitWidth + 16
                     color: Theme.accentWash
                     Accessible.role: Accessible.Button
-                    Accessible.name: modelData.firstWord
-                    Accessible.onPressAction: body.controller.toggle(modelData.id)
+                    Accessible.name: chip.row.firstWord
+                    Accessible.onPressAction: body.controller.toggle(chip.row.id)
                     Row {
                         id: chipRow
                         x: 4; anchors.verticalCenter: parent.verticalCenter; spacing: 6
-                        UserAvatarWidget { size: 22; fontSize: 9; name: modelData.name; photoUrl: modelData.photoUrl }
-                        Text { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: modelData.firstWord; font: TextStyles.medium(Theme.fontSmall); color: Theme.accent }
+                        UserAvatarWidget { size: 22; fontSize: 9; name: chip.row.name; photoUrl: chip.row.photoUrl }
+                        Text { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: chip.row.firstWord; font: TextStyles.medium(Theme.fontSmall); color: Theme.accent }
                         AppIcon { anchors.verticalCenter: parent.verticalCenter; width: 12; height: 12; name: "closeX"; color: Theme.accent }
                     }
-                    MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: body.controller.toggle(modelData.id) }
+                    MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: body.controller.toggle(chip.row.id) }
                 }
             }
         }

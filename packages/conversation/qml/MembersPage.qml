@@ -73,24 +73,28 @@ PickerFrame {
                     id: memberRows
                     width: parent.width
                     Repeater {
-                        model: controller.members
+                        // By member: a page that arrives, or a member removed, keeps the rows shown.
+                        model: VariantRowsModel { key: "ssoId"; rows: controller.members }
                         Item {
-                            objectName: "member_" + modelData.ssoId
+                            id: memberRow
+                            required property var row
+                            required property int index
+                            objectName: "member_" + row.ssoId
                             width: memberRows.width; height: 60
                             Accessible.role: Accessible.ListItem
-                            Accessible.name: modelData.name
-                            Rectangle { visible: index > 0; x: 64; width: parent.width - x; height: 1; color: Theme.dividerRow }
-                            UserAvatarWidget { id: avatar; x: 12; anchors.verticalCenter: parent.verticalCenter; size: 40; fontSize: 14; name: modelData.name; photoUrl: modelData.photoUrl }
+                            Accessible.name: memberRow.row.name
+                            Rectangle { visible: memberRow.index > 0; x: 64; width: parent.width - x; height: 1; color: Theme.dividerRow }
+                            UserAvatarWidget { id: avatar; x: 12; anchors.verticalCenter: parent.verticalCenter; size: 40; fontSize: 14; name: memberRow.row.name; photoUrl: memberRow.row.photoUrl }
                             Column {
                                 x: 64; width: parent.width - x - 120; anchors.verticalCenter: parent.verticalCenter
-                                Text { textFormat: Text.PlainText; width: parent.width; text: modelData.name; elide: Text.ElideRight; font: TextStyles.medium(Theme.fontBodyLarge); color: Theme.textPrimary }
-                                Text { textFormat: Text.PlainText; visible: modelData.email.length > 0 && modelData.email !== modelData.name; width: parent.width; text: modelData.email; elide: Text.ElideRight; font: TextStyles.regular(Theme.fontSmall); color: Theme.textMuted }
+                                Text { textFormat: Text.PlainText; width: parent.width; text: memberRow.row.name; elide: Text.ElideRight; font: TextStyles.medium(Theme.fontBodyLarge); color: Theme.textPrimary }
+                                Text { textFormat: Text.PlainText; visible: memberRow.row.email.length > 0 && memberRow.row.email !== memberRow.row.name; width: parent.width; text: memberRow.row.email; elide: Text.ElideRight; font: TextStyles.regular(Theme.fontSmall); color: Theme.textMuted }
                             }
                             Row {
                                 anchors.right: parent.right; anchors.rightMargin: 12; anchors.verticalCenter: parent.verticalCenter
                                 spacing: 8
                                 Rectangle {
-                                    readonly property string key: modelData.isMe ? "you_key" : modelData.role === "owner" ? "owner" : modelData.role === "admin" ? "admin_key" : ""
+                                    readonly property string key: memberRow.row.isMe ? "you_key" : memberRow.row.role === "owner" ? "owner" : memberRow.row.role === "admin" ? "admin_key" : ""
                                     visible: key.length > 0
                                     anchors.verticalCenter: parent.verticalCenter
                                     width: chip.implicitWidth + 16; height: 22; radius: 11; color: Theme.accentWash
@@ -98,13 +102,13 @@ PickerFrame {
                                 }
                                 AppIcon {
                                     objectName: "removeMember"
-                                    visible: controller.canRemove(modelData.ssoId)
+                                    visible: controller.canRemove(memberRow.row.ssoId)
                                     anchors.verticalCenter: parent.verticalCenter
                                     width: 18; height: 18; name: "closeX"; color: Theme.textSecondary
                                     Accessible.role: Accessible.Button
                                     Accessible.name: I18n.t(page.kind === "channel" ? "remove_from_channel" : "remove_from_group") + I18n.refresh
-                                    Accessible.onPressAction: controller.confirmRemove(modelData.ssoId)
-                                    MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: controller.confirmRemove(modelData.ssoId) }
+                                    Accessible.onPressAction: controller.confirmRemove(memberRow.row.ssoId)
+                                    MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: controller.confirmRemove(memberRow.row.ssoId) }
                                 }
                             }
                         }

@@ -15,15 +15,16 @@ Rectangle {
         y: 4
         width: parent.width
         Repeater {
-            model: panel.suggestions
+            // By member: the row under the pointer stays while the word typed narrows the list.
+            model: VariantRowsModel { key: "ssoId"; rows: panel.suggestions }
             Item {
                 objectName: "mentionSuggestion"
-                required property var modelData
+                required property var row
                 required property int index
-                readonly property bool everyone: modelData.ssoId === undefined
+                readonly property bool everyone: row.ssoId === undefined
                 width: parent.width; height: panel.rowHeight
                 Accessible.role: Accessible.Button
-                Accessible.name: modelData.name
+                Accessible.name: row.name
                 Rectangle { anchors.fill: parent; color: hover.hovered ? Theme.surfaceMuted : Theme.transparent }
                 HoverHandler { id: hover }
                 Rectangle {
@@ -37,13 +38,13 @@ Rectangle {
                     visible: !parent.everyone
                     x: 12; size: 28; fontSize: 11
                     anchors.verticalCenter: parent.verticalCenter
-                    name: parent.modelData.name
+                    name: parent.row.name
                 }
                 Text {
                     textFormat: Text.PlainText
                     x: 52; width: parent.width - 64
                     anchors.verticalCenter: parent.verticalCenter
-                    text: parent.modelData.name
+                    text: parent.row.name
                     font: TextStyles.regular(Theme.fontBody); color: Theme.textPrimary
                     elide: Text.ElideRight
                 }

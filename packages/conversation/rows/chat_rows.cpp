@@ -103,6 +103,7 @@ ReplyQuote quoteOf(const MessageEntity& message, const ChatRowContext& context) 
 
 PostReplyPreview replyPreview(const MessageEntity& reply, const ChatRowContext& context) {
   PostReplyPreview preview;
+  preview.id = reply.id;
   preview.senderName = !reply.senderName.value_or(QString()).isEmpty()
                            ? *reply.senderName
                            : senderName(reply.senderId, context).value_or(QString());
@@ -212,6 +213,7 @@ QList<ChatRow> fromMessage(const MessageEntity& original, const ChatRowContext& 
       if (m.latestReply) {
         const MessageEntity& reply = *m.latestReply;
         PostReplyPreview latest;
+        latest.id = reply.id;
         latest.senderName = reply.senderName.value_or(QString());
         latest.text = MessageDisplay::previewText(reply, context.myId);
         latest.sentAt = reply.sentAt;

@@ -44,45 +44,11 @@ void VariantRowsModel::setRows(QVariantList rows) {
 
 void VariantRowsModel::setRowsByKey(const QVariantList& rows, const QString& key) {
   const auto told = qScopeGuard([this] { emit rowsChanged(); });
-  const auto keyOf = [&key](const QVariant& row) { return row.toMap().value(key); };
-  const qsizetype countBefore = rows_.size();
-  // How many times each key stays: the first occurrences of a key are kept, the rest leave.
-  QHash<QString, int> staying;
-  for (const QVariant& row : rows) ++staying[keyOf(row).toString()];
-  for (qsizetype i = 0; i < rows_.size();) {
-    int& left = staying[keyOf(rows_.at(i)).toString()];
-    if (left > 0) {
-      --left;
-      ++i;
-      continue;
-    }
-    beginRemoveRows({}, int(i), int(i));
-    rows_.removeAt(i);
-    endRemoveRows();
-  }
-  // Every row still shown has a place in the new list: walk it, moving each kept row up to its
-  // place, adding each new one and updating each that changed.
-  for (qsizetype i = 0; i < rows.size(); ++i) {
-    const QVariant wanted = keyOf(rows.at(i));
-    qsizetype at = i;
-    while (at < rows_.size() && keyOf(rows_.at(at)) != wanted) ++at;
-    if (at == rows_.size()) {
-      beginInsertRows({}, int(i), int(i));
-      rows_.insert(i, rows.at(i));
-      endInsertRows();
-      continue;
-    }
-    if (at != i) {
-      beginMoveRows({}, int(at), int(at), {}, int(i));
-      rows_.move(at, i);
-      endMoveRows();
-    }
-    if (rows_.at(i) != rows.at(i)) {
-      rows_[i] = rows.at(i);
-      emit dataChanged(index(int(i)), index(int(i)), {kRowRole});
-    }
-  }
-  if (rows_.size() != countBefore) emit countChanged();
+  const bool counted = replaceByKey(
+      rows_, rows, [&key](const QVariant& row) { return row.toMap().value(key).toString(); },
+      [](const QVariant& shown, const QVariant& wanted) { return shown == wanted; },
+      [this](const QModelIndex& at) { emit dataChanged(at, at, {kRowRole}); });
+  if (counted) emit countChanged();
 }
 
 void VariantRowsModel::show(const QVariantList& rows) {

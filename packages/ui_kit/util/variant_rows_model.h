@@ -13,11 +13,12 @@
 // state (an open menu, a drag) while its rows change: a controller keeps one and sets it, or a
 // view whose rows come as a whole list wraps them in one, `model: VariantRowsModel { key: "id";
 // rows: controller.rows }`, set by key when `key` is given.
+#include "ui_kit/util/keyed_list_model.h"
+
 #include <QtQml/qqmlregistration.h>
-#include <QAbstractListModel>
 #include <QVariantList>
 
-class VariantRowsModel : public QAbstractListModel {
+class VariantRowsModel : public KeyedListModel {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
@@ -25,7 +26,7 @@ class VariantRowsModel : public QAbstractListModel {
   Q_PROPERTY(QString key READ key WRITE setKey NOTIFY keyChanged)
 
 public:
-  using QAbstractListModel::QAbstractListModel;
+  using KeyedListModel::KeyedListModel;
 
   int rowCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;

@@ -307,7 +307,7 @@ void MessagesController::onClose() {
   realtime_.cancel();
   late_.cancel();
   catchUp_.reset();
-  readAgain_ = false;
+  pageReads_.reset();
   conversationWatch_.cancel();
   watchedConversationId_.reset();
   typing_->clear();
@@ -346,10 +346,7 @@ void MessagesController::onChannelLate() {
   if (isClosed()) return;
   // The first page on its way went out without the channel as well: the newest page follows it,
   // so that its answer, not the older one, is what stays.
-  if (isLoading_) {
-    readAgain_ = true;
-    return;
-  }
+  if (pageReads_.follows(conversationId_)) return;
   if (threadSeq_) {
     detachLogged(initThread(conversationId_, *threadSeq_, true), "re-fetching the thread");
     return;
@@ -390,7 +387,7 @@ QCoro::Task<void> MessagesController::initMessages(QString id, std::optional<qin
     edits_.end();
     // What was heard for the last conversation while its page was read is not this one's.
     catchUp_.reset();
-    readAgain_ = false;
+    pageReads_.reset();
     emit composerModeChanged();
   }
   conversationId_ = id;
@@ -409,6 +406,7 @@ QCoro::Task<void> MessagesController::initMessages(QString id, std::optional<qin
   loadConversation(id);
 
   setLoading(true);
+  pageReads_.started(id);
   auto firstPageArrived = std::make_shared<bool>(false);
   if (messages_.isEmpty()) detachLogged(showCachedMessages(id, firstPageArrived), "cached rows");
 
@@ -438,7 +436,7 @@ QCoro::Task<void> MessagesController::initMessages(QString id, std::optional<qin
   }
   setLoading(false);
   catchUp_.release(held);
-  if (std::exchange(readAgain_, false)) detachLogged(reloadLatest(), "the newest messages");
+  if (pageReads_.end(id)) detachLogged(reloadLatest(), "the newest messages");
   // A requested message is looked for in what is loaded, also after a failed page.
   if (focusSeq) co_await focusMessage(*focusSeq);
 }

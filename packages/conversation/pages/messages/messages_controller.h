@@ -30,6 +30,7 @@
 #include "conversation/pages/messages/post_replies.h"
 #include "conversation/pages/messages/read_marks.h"
 #include "conversation/pages/messages/typing_marks.h"
+#include "conversation/resync/reads_in_turn.h"
 #include "conversation/resync/realtime_resync.h"
 #include "conversation/rows/chat_rows.h"
 #include "conversation/voice/voice_player.h"
@@ -565,7 +566,8 @@ private:
       [](const RealtimeEvent& event) { return isNewMessageEvent(event.body); }};
   // The conversation's channel came after its first page went out without it.
   Subscription late_;
-  bool readAgain_ = false;  // it came while the first page was read: the newest page after it
+  // The conversation's first page or thread on its way: the channel's late re-read follows it.
+  ReadsInTurn<QString> pageReads_;
   Subscription conversationWatch_;
   std::optional<QString> watchedConversationId_;
   TypingSignalPacer typingPacer_{typingSignalSpacingMs};

@@ -15,6 +15,7 @@ QCoro::Task<void> MessagesController::initThread(QString id, qint64 postSeq, boo
   listenRealtime();
   loadConversation(id);
   setLoading(true);
+  pageReads_.started(id);
   QPointer<MessagesController> self(this);
   auto getThread = getIt().get<GetThreadUseCase>();
   GetThreadUseCaseParams params;
@@ -34,6 +35,8 @@ QCoro::Task<void> MessagesController::initThread(QString id, qint64 postSeq, boo
     if (resync_) resync_->markSynced();
   }
   setLoading(false);
+  if (pageReads_.end(id))
+    detachLogged(initThread(id, postSeq, true), "re-fetching the thread once the channel came");
 }
 
 QCoro::Task<void> MessagesController::loadOlderReplies() {
