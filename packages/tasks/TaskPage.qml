@@ -12,6 +12,7 @@ Rectangle {
     objectName: "taskPage"
     property string routeName
     property real bottomInset: 64
+    property bool showNavBar: true
     property bool searching: false
     color: Theme.backgroundBody
 
@@ -40,37 +41,42 @@ Rectangle {
     }
     function closeSearch() { page.forceActiveFocus(); page.searching = false }
 
-    Item {
-        id: bar
-        width: parent.width; height: 64
-        Column {
-            x: 16; anchors.verticalCenter: parent.verticalCenter
-            Text { text: I18n.t("tasks") + I18n.refresh; font: TextStyles.bold(Theme.fontHeading); color: Theme.textPrimary }
-            Text { textFormat: Text.PlainText; text: home.todayLine; font: TextStyles.regular(Theme.fontSmall); color: Theme.textSecondary }
-        }
-        Row {
-            anchors { right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }
-            spacing: 8
-            Item {
-                objectName: "taskSearchSwitch"
-                width: 40; height: 40
-                Accessible.role: Accessible.Button
-                Accessible.name: I18n.t(page.searching ? "close" : "search") + I18n.refresh
-                Accessible.onPressAction: page.searching ? page.closeSearch() : page.searching = true
-                AppIcon { anchors.centerIn: parent; width: 22; height: 22; name: page.searching ? "closeThin" : "searchNormal"; color: Theme.textPrimary }
-                MouseArea { anchors.fill: parent; onClicked: page.searching ? page.closeSearch() : page.searching = true }
+    // The bar: the title with today's date, the search switch and the more button. The page draws
+    // it unless its host shows it in a top bar of its own (`showNavBar` off).
+    readonly property Component navBar: Component {
+        Item {
+            objectName: "taskNavBar"
+            height: 64
+            Column {
+                x: 16; anchors.verticalCenter: parent.verticalCenter
+                Text { text: I18n.t("tasks") + I18n.refresh; font: TextStyles.bold(Theme.fontHeading); color: Theme.textPrimary }
+                Text { textFormat: Text.PlainText; text: home.todayLine; font: TextStyles.regular(Theme.fontSmall); color: Theme.textSecondary }
             }
-            Item {
-                objectName: "taskMoreButton"
-                width: 40; height: 40
-                Accessible.role: Accessible.Button
-                Accessible.name: I18n.t("more") + I18n.refresh
-                Accessible.onPressAction: page.openMore()
-                AppIcon { anchors.centerIn: parent; width: 22; height: 22; name: "dotsIcon"; color: Theme.textPrimary }
-                MouseArea { anchors.fill: parent; onClicked: page.openMore() }
+            Row {
+                anchors { right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }
+                spacing: 8
+                Item {
+                    objectName: "taskSearchSwitch"
+                    width: 40; height: 40
+                    Accessible.role: Accessible.Button
+                    Accessible.name: I18n.t(page.searching ? "close" : "search") + I18n.refresh
+                    Accessible.onPressAction: page.searching ? page.closeSearch() : page.searching = true
+                    AppIcon { anchors.centerIn: parent; width: 22; height: 22; name: page.searching ? "closeThin" : "searchNormal"; color: Theme.textPrimary }
+                    MouseArea { anchors.fill: parent; onClicked: page.searching ? page.closeSearch() : page.searching = true }
+                }
+                Item {
+                    objectName: "taskMoreButton"
+                    width: 40; height: 40
+                    Accessible.role: Accessible.Button
+                    Accessible.name: I18n.t("more") + I18n.refresh
+                    Accessible.onPressAction: page.openMore()
+                    AppIcon { anchors.centerIn: parent; width: 22; height: 22; name: "dotsIcon"; color: Theme.textPrimary }
+                    MouseArea { anchors.fill: parent; onClicked: page.openMore() }
+                }
             }
         }
     }
+    Loader { id: bar; width: parent.width; active: page.showNavBar; sourceComponent: page.navBar }
 
     // Made anew at each opening, so it takes the focus and starts from the search's own text.
     SearchRevealWidget {

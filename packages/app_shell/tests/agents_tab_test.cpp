@@ -60,11 +60,6 @@ void snapshot(QQuickWindow* window, const char* name) {
   window->grabWindow().save(QDir(dir).filePath(QString::fromLatin1(name) + ".png"));
 }
 
-// The service's answer for Ana's applications from now on.
-void pin(FakeCoreService& core, const Json& applications) {
-  core.profiles["acme"]["pinned_applications"] = applications;
-}
-
 }  // namespace
 
 TEST(AgentsTab, FollowsTheAgentsApplicationGrantedAndTakenAwayInBothLayouts) {
@@ -108,7 +103,7 @@ TEST(AgentsTab, FollowsTheAgentsApplicationGrantedAndTakenAwayInBothLayouts) {
   } steps[] = {{&withAgents, true}, {&chatOnly, false}};
   for (const auto& step : steps) {
     SCOPED_TRACE(step.agents ? "granted, compact" : "taken away, compact");
-    pin(core, *step.applications);
+    whole_program::pinApplications(core, *step.applications);
     runTask(user.syncMyProfile(), 20000);
     ASSERT_TRUE(waitUntil([&] { return user.hasSquadApp() == step.agents; }, 20000));
     EXPECT_TRUE(waitUntil([&] { return shownTabs(window).contains("agent") == step.agents; }))
@@ -123,7 +118,7 @@ TEST(AgentsTab, FollowsTheAgentsApplicationGrantedAndTakenAwayInBothLayouts) {
   EXPECT_FALSE(shownTabs(window).contains("agent"));
   for (const auto& step : steps) {
     SCOPED_TRACE(step.agents ? "granted, desktop" : "taken away, desktop");
-    pin(core, *step.applications);
+    whole_program::pinApplications(core, *step.applications);
     runTask(user.syncMyProfile(), 20000);
     ASSERT_TRUE(waitUntil([&] { return user.hasSquadApp() == step.agents; }, 20000));
     EXPECT_TRUE(waitUntil([&] { return shownTabs(window).contains("agent") == step.agents; }))

@@ -53,6 +53,11 @@ inline void addAna(FakeCoreService& core, const Json& applications) {
                                {"pinned_applications", applications}};
 }
 
+// The service's answer for Ana's applications from now on (her next profile synchronisation).
+inline void pinApplications(FakeCoreService& core, const Json& applications) {
+  core.profiles["acme"]["pinned_applications"] = applications;
+}
+
 // Deployment settings for `core` (trusting the test authority); every other service, until a test
 // sets its host, on a closed local port.
 inline DeploymentSettings settingsFor(const FakeCoreService& core) {

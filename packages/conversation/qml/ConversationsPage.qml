@@ -33,6 +33,11 @@ Rectangle {
     focus: true
 
     ConversationsPageState { id: pageState; openChatHandler: page.onOpenChat }
+    // The bar over the list, of the one kept controller. The page draws it unless its host shows
+    // it in a top bar of its own (`showNavBar` off).
+    readonly property Component navBar: Component {
+        ConversationsNavBar { state: pageState; desktop: page.desktop; showBack: page.routeName.length > 0 }
+    }
 
     function tabAt(i) { return tabs[i] || tabs[0] }
     function indexOfTab(id) { for (let i = 0; i < tabs.length; ++i) if (tabs[i].id === id) return i; return -1 }
@@ -120,14 +125,7 @@ Rectangle {
 
     Column {
         anchors.fill: parent
-        ConversationsNavBar {
-            id: navBar
-            visible: page.showNavBar
-            height: visible ? 64 : 0
-            state: pageState
-            desktop: page.desktop
-            showBack: page.routeName.length > 0
-        }
+        Loader { id: ownNavBar; width: parent.width; active: page.showNavBar; sourceComponent: page.navBar }
         SearchRevealWidget {
             id: reveal
             shown: page.controller.searchOpen
@@ -143,7 +141,7 @@ Rectangle {
         }
         Item {
             width: parent.width
-            height: parent.height - navBar.height - reveal.height
+            height: parent.height - ownNavBar.height - reveal.height
             // ---- The tabs ----
             Item {
                 id: tabsLayer

@@ -17,6 +17,7 @@ Item {
     property var onOpenAgents: null
     property var onOpenMeetings: null
     property bool homeSelected: false
+    property bool showNavBar: true
     // Room the host's bottom tab bar takes.
     property real bottomInset: 84 + ScreenUtil.h(16)
     readonly property alias controller: home
@@ -116,12 +117,15 @@ Item {
 
     Rectangle { anchors.fill: parent; color: Theme.backgroundAlt }
 
-    HomeNavBar { id: navBar; width: parent.width; home: home }
+    // The bar; the page draws it unless its host shows it in a top bar of its own (`showNavBar`
+    // off).
+    readonly property Component navBar: Component { HomeNavBar { home: page.controller } }
+    Loader { id: ownBar; width: parent.width; active: page.showNavBar; sourceComponent: page.navBar }
 
     Flickable {
         id: scroller
         objectName: "homeScroller"
-        anchors { top: navBar.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
+        anchors { top: ownBar.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
         contentHeight: column.height + Theme.spacingL + page.bottomInset
         clip: true
         PullToRefresh { flickable: scroller; busy: home.refreshing; onRefresh: home.refresh() }

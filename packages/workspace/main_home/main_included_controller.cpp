@@ -17,6 +17,7 @@
 
 #include <qcoro/qcorotimer.h>
 #include <QJSEngine>
+#include <cmath>
 
 namespace {
 // Holds the use case for as long as its call runs.
@@ -323,6 +324,13 @@ void MainIncludedController::openTappedConversation(const QString& conversationI
   }
   setIndex(Conversations);
   if (services_.pushConversation) services_.pushConversation(conversationId);
+}
+
+double MainIncludedController::topBarHeight(double topInset, double barHeight, double pixelRatio) {
+  const double ratio = pixelRatio > 0 ? pixelRatio : 1.0;
+  // A product that is a whole number but for the last bits of its binary form stays that number.
+  const double physical = (topInset + barHeight) * ratio;
+  return std::ceil(physical - 1e-6) / ratio;
 }
 
 void MainIncludedController::setIndex(int index) {

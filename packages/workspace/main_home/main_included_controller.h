@@ -143,6 +143,10 @@ public:
   // A tap on the bar: the member picked the tab at that position.
   Q_INVOKABLE void selectBarPosition(int position);
   Q_INVOKABLE void onSelectBottomItem(int index);
+  // The height of the compact layout's top bar: the top safe-area inset and the bar's own height,
+  // rounded up to whole physical pixels at that device pixel ratio, so the tabs under it start on
+  // a pixel's edge.
+  Q_INVOKABLE static double topBarHeight(double topInset, double barHeight, double pixelRatio);
   // The home page's shortcuts.
   Q_INVOKABLE void openChat() { onSelectBottomItem(Conversations); }
   Q_INVOKABLE void openAgents();

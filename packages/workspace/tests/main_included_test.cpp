@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <qcoro/qcorosignal.h>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QScopeGuard>
@@ -545,6 +546,88 @@ TEST(MainIncludedPage, ATappedNotificationOpensItsConversationInEitherLayout) {
   MemberNotices::instance().tapped("c-3");
   EXPECT_EQ(asked, QStringList{"c-2"});
   MemberServices::instance().stopChat();
+}
+
+// The compact layout's top bar is as high as the top safe-area inset and the bar together, rounded
+// up to whole physical pixels, so the tabs under it start on a pixel's edge.
+TEST(MainIncludedPage, TheTopBarsHeightIsRoundedUpToWholePhysicalPixels) {
+  const struct {
+    double inset, bar, ratio, height;
+  } cases[] = {
+      {0, 64, 1, 64},         // whole already
+      {0, 54.4, 1, 55},       // the home bar, 64 scaled in a window 700 high
+      {0, 54.4, 2, 54.5},     // 108.8 physical pixels make 109
+      {0, 54.4, 1.25, 54.4},  // 68 physical pixels, whole but for the last bits
+      {24, 40, 1.5, 64},      // the inset counts: 96 physical pixels
+      {20, 47.6, 1.5, 68},    // 101.4 physical pixels make 102
+      {0, 54.4, 0, 55},       // no ratio known: one pixel a unit
+      {0, 0, 1, 0},           // no bar
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.inset << " + " << c.bar << " at " << c.ratio);
+    EXPECT_NEAR(MainIncludedController::topBarHeight(c.inset, c.bar, c.ratio), c.height, 1e-9);
+  }
+}
+
+// The compact layout itself, with only this package's pages (the other tabs are placeholders): the
+// home tab's bar in the top bar, not in the page; a tap on a tab without a bar fades the home bar
+// out while the tab itself shows at once; back home, the same bar fades in again.
+TEST(MainIncludedView, TheTopBarCrossFadesBetweenTheTabsBars) {
+  Translations::instance().initialise();
+  MainPageWorld world;
+  world.apps = {ApplicationType::tms};
+  MainIncludedController page(world.services(), nullptr);
+  page.setWidth(600);
+  ASSERT_EQ(page.currentIndex(), MainIncludedController::Home);
+  QQmlEngine engine;
+  setUpKitEngine(engine);
+  auto view =
+      QmlView::fromUrl(QUrl(QStringLiteral("qrc:/Tarvo/Workspace/main_home/MainCompactLayout.qml")),
+                       {{"controller", QVariant::fromValue(&page)}}, &engine);
+  ASSERT_TRUE(view && view->root());
+  ASSERT_TRUE(view->showAt(600, 700));
+  QQuickItem* topBar = view->item("compactTopBar");
+  QQuickItem* tabs = view->item("compactTabs");
+  QQuickItem* homeSlot = view->item("compactTopBar_4");
+  QQuickItem* officeSlot = view->item("compactTopBar_2");
+  ASSERT_TRUE(topBar && tabs && homeSlot && officeSlot);
+  const auto barsShown = [](QQuickItem* under) {
+    QStringList names;
+    for (QQuickItem* item : QmlView::shownItems(under))
+      if (item->objectName().endsWith(QLatin1String("NavBar"))) names << item->objectName();
+    return names;
+  };
+  EXPECT_EQ(barsShown(topBar), QStringList{"homeNavBar"});
+  EXPECT_TRUE(barsShown(tabs).isEmpty()) << "the home page draws its own bar";
+  QPointer<QQuickItem> homeBar = view->item("homeNavBar");
+  ASSERT_TRUE(homeBar);
+  EXPECT_NEAR(homeBar->height(), 54.4, 1e-9);
+  EXPECT_EQ(topBar->height(), 55);
+  EXPECT_EQ(tabs->y(), 55);
+  view->snapshot(QStringLiteral("compact_top_bar_home"));
+
+  // The bar with the tasks: office, tasks, home. The office is a placeholder here, with no bar.
+  ASSERT_TRUE(view->click(QStringLiteral("bottomNavTab0")));
+  EXPECT_EQ(tabs->property("currentIndex").toInt(), MainIncludedController::Office);
+  EXPECT_TRUE(homeSlot->isVisible()) << "the home bar went without fading";
+  EXPECT_TRUE(homeSlot->property("fading").toBool());
+  EXPECT_EQ(topBar->height(), 0);
+  view->snapshot(QStringLiteral("compact_top_bar_fading"));
+  ASSERT_TRUE(waitUntil([&] { return !homeSlot->isVisible(); })) << "the home bar stayed";
+  EXPECT_TRUE(barsShown(topBar).isEmpty());
+  EXPECT_EQ(tabs->y(), 0);
+
+  // Home again: the bar it had, fading in.
+  ASSERT_TRUE(view->click(QStringLiteral("bottomNavTab2")));
+  EXPECT_EQ(tabs->property("currentIndex").toInt(), MainIncludedController::Home);
+  EXPECT_TRUE(homeSlot->isVisible());
+  EXPECT_TRUE(homeSlot->property("fading").toBool());
+  EXPECT_LT(homeSlot->opacity(), 1.0);
+  ASSERT_TRUE(waitUntil([&] { return !homeSlot->property("fading").toBool(); }));
+  EXPECT_DOUBLE_EQ(homeSlot->opacity(), 1.0);
+  EXPECT_EQ(view->item("homeNavBar"), homeBar.data()) << "the bar was made again";
+  EXPECT_FALSE(officeSlot->isVisible());
+  EXPECT_TRUE(view->warnings().isEmpty()) << view->warnings().join('\n').toStdString();
 }
 
 class MainIncludedView : public ::testing::TestWithParam<int> {};

@@ -1,13 +1,13 @@
 // The main window at the sizes a tiling desktop gives it, end to end. At 420 x 760 the member
 // signs in through the narrow sign-in page (its organisation sheet included), works in the five
-// tabs of the compact workspace (a conversation pushed over the chats tab and a message sent, a
-// task's status changed, a knock from the office tab, a device paired through the settings page's
-// scanner from a picture of its code) and then widens the window: the desktop shell shows with
-// the same conversation open. The open task, the office and the settings likewise stay shown
-// across a widening and a narrowing. Resized to 1500 x 950 the pages fill the window, twenty
-// resizes across the layouts' threshold leave the log quiet and the pages whole, and at 899 and
-// 900 wide the compact workspace and the desktop shell each have every tab reachable. The home
-// tab's latest messages follow a message B posts.
+// tabs of the compact workspace (each tab's bar cross-fading in over the one before, a conversation
+// pushed over the chats tab and a message sent, a task's status changed, a knock from the office
+// tab, a device paired through the settings page's scanner from a picture of its code) and then
+// widens the window: the desktop shell shows with the same conversation open. The open task, the
+// office and the settings likewise stay shown across a widening and a narrowing. Resized to 1500 x
+// 950 the pages fill the window, twenty resizes across the layouts' threshold leave the log quiet
+// and the pages whole, and at 899 and 900 wide the compact workspace and the desktop shell each
+// have every tab reachable. The home tab's latest messages follow a message B posts.
 #include "sandbox/road_fixture.h"
 #include "sandbox/sign_in_road.h"
 #include "support/centrifugo_server.h"
@@ -164,14 +164,29 @@ TEST_F(NarrowWindowRoadTest, TheCompactWorkspaceWorksAndWideningKeepsTheConversa
   // ---- The compact workspace: its tab bar, each tab shown in turn.
   ASSERT_TRUE(showsTabs()) << "no compact tabs after the sign-in\n" << context();
   EXPECT_FALSE(tree->find(kPageTab, QStringLiteral("Chat"))) << "the desktop rail shows";
+  // Each tab's bar shows in the top bar above it, the one before fading out as it fades in: a
+  // few pictures are taken straight after the press, then one once the fade is over, when the
+  // chats' bar (its "Conversations" heading) has gone.
+  const QString headingRole = QStringLiteral("heading");
+  const QString conversationsHeading = en("conversations");
+  ASSERT_TRUE(tree->waitFor(headingRole, conversationsHeading, kPatienceMs)) << context();
   for (const char* tab : {"tasks", "office", "calendar", "home", "conversations"}) {
-    ASSERT_TRUE(selectTab(en(tab))) << tab << " was not selected\n" << context();
+    const QString shot = QStringLiteral("narrow-4-tab-") + QLatin1String(tab);
+    ASSERT_TRUE(clickOn(kPageTab, en(tab))) << tab << "\n" << context();
+    for (int i = 1; i <= 3; ++i)
+      desktop->saveScreenshot(shot + QStringLiteral("-fading-%1").arg(i));
+    ASSERT_TRUE(isSelected(en(tab))) << tab << " was not selected\n" << context();
+    if (QLatin1String(tab) == QLatin1String("conversations")) {
+      EXPECT_TRUE(tree->waitFor(headingRole, conversationsHeading, kPatienceMs)) << context();
+    } else {
+      EXPECT_TRUE(isGone(headingRole, conversationsHeading)) << tab << "\n" << context();
+    }
     // The home bar's button to the settings is the member's photo, cut to its circle.
     if (QLatin1String(tab) == QLatin1String("home")) {
       EXPECT_TRUE(showsRoundPhoto(en("settings"))) << context();
     }
     waitUntil([] { return false; }, 500);
-    desktop->saveScreenshot(QStringLiteral("narrow-4-tab-") + QLatin1String(tab));
+    desktop->saveScreenshot(shot);
   }
 
   // ---- The tasks tab: a list, a task pushed over it, its status changed.
