@@ -124,8 +124,9 @@ TEST_F(HrmDataTest, AnswersThatAreNotWhatWasAskedFor) {
     const auto result = runTask(candidates->getCandidate(1));
     ASSERT_FALSE(result) << answer;
     ASSERT_TRUE(result.error().is<UnexpectedAnswerFailure>()) << answer;
-    if (*answer)
+    if (*answer) {
       EXPECT_EQ(result.error().as<UnexpectedAnswerFailure>()->answer, Json::parse(answer));
+    }
     for (const char* secret : {"ann@example.org", "+3712"})
       EXPECT_FALSE(failureLogText(result.error()).contains(QLatin1String(secret))) << answer;
   }
