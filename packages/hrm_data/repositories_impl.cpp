@@ -8,8 +8,10 @@ namespace hrm {
 HrmResult<HrmCandidateEntity> CandidatesRepositoryImpl::getCandidate(qint64 id) {
   try {
     const Json answer = co_await api_->getCandidate(id);
-    // An answer that is no object is handed back as it came, without a log line.
-    if (!answer.is_object()) co_return std::unexpected(Failure(OtherFailure(jsonText(answer))));
+    // An answer that is no object goes back with the failure, without a log line.
+    if (!answer.is_object())
+      co_return std::unexpected(
+          Failure(UnexpectedAnswerFailure(QStringLiteral("a candidate object"), answer)));
     co_return CandidateMapper::fromJson(answer);
   } catch (...) {
     co_return std::unexpected(hrmFailure(QStringLiteral("getCandidate"), std::current_exception()));

@@ -8,6 +8,7 @@ namespace {
 const QString kMethodChannel = QStringLiteral("FlutterWebRTC.Method");
 const QString kEventChannel = QStringLiteral("FlutterWebRTC.Event");
 bool gInitialized = false;
+std::chrono::milliseconds gAnswerBound = WebRTC::kAnswerBound;
 const QString methodDataChannelSend = QStringLiteral("dataChannelSend");
 const QString methodDataChannelGetBufferedAmount = QStringLiteral("dataChannelGetBufferedAmount");
 const QString methodRestartIce = QStringLiteral("restartIce");
@@ -46,15 +47,24 @@ QCoro::Task<HostReply> WebRTC::invokeMethod(QString method, QVariantMap argument
     // Marked only when it succeeded: a failed "initialize" is sent again by the next call.
     const QVariantMap options{{"options", QVariantMap{{"logSeverity", "none"}}}};
     const QString initialize = QStringLiteral("initialize");
-    const HostReply init = co_await messenger().invokeHost(kMethodChannel, initialize, options);
+    const HostReply init =
+        co_await messenger().invokeHost(kMethodChannel, initialize, options, gAnswerBound);
     if (init.isValue()) gInitialized = true;
   }
-  const HostReply reply = co_await messenger().invokeHost(kMethodChannel, method, arguments);
+  const std::optional<std::chrono::milliseconds> within =
+      method == QLatin1String("getDisplayMedia") ? std::nullopt : std::optional(gAnswerBound);
+  const HostReply reply =
+      co_await messenger().invokeHost(kMethodChannel, method, arguments, within);
   co_return reply;
 }
 
 bool WebRTC::initialized() { return gInitialized; }
-void WebRTC::reset() { gInitialized = false; }
+std::chrono::milliseconds WebRTC::answerBound() { return gAnswerBound; }
+void WebRTC::setAnswerBound(std::chrono::milliseconds bound) { gAnswerBound = bound; }
+void WebRTC::reset() {
+  gInitialized = false;
+  gAnswerBound = kAnswerBound;
+}
 
 FlutterWebRTCEventChannel& FlutterWebRTCEventChannel::instance() {
   static auto* channel = new FlutterWebRTCEventChannel;

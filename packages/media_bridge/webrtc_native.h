@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointF>
 #include <QVariantMap>
+#include <chrono>
 #include <expected>
 #include <functional>
 #include <memory>
@@ -20,10 +21,17 @@ using BridgeResult = std::expected<T, QString>;
 class WebRTC {
 public:
   // Sends "initialize" first (once per run: a failed one is sent again by the next call), then
-  // the method. Replies as they came.
+  // the method. Replies as they came. The host answers from this process, at once or when
+  // GStreamer has: a method still unanswered after `answerBound()` ends with the error
+  // "no_answer", so that what awaits it (a room's join, its negotiation) fails rather than waits
+  // for good. Only "getDisplayMedia" waits without a bound: its answer waits for the member's
+  // choice in the desktop's screen chooser.
   static QCoro::Task<HostReply> invokeMethod(QString method, QVariantMap arguments = {});
   static bool initialized();
-  // Back to a fresh run (tests).
+  static constexpr std::chrono::milliseconds kAnswerBound{30000};
+  static std::chrono::milliseconds answerBound();
+  static void setAnswerBound(std::chrono::milliseconds bound);
+  // Back to a fresh run (tests), the answer bound back to `kAnswerBound`.
   static void reset();
 };
 

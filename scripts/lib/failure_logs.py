@@ -12,6 +12,9 @@ status and leaves the body out. This reads every source outside the tests and re
     itself (`errorObject`), or the words parsed out of it (`parseErrorMessage(...)`);
   - an exception made from such a text (`throw std::runtime_error(failure.toString()...)`): what
     catches it logs its what(), so the text would reach the log that way.
+  - a failure whose text is made from a JSON answer (`OtherFailure(jsonText(answer))`): its text
+    is what a log line carries, so an answer that is not what was asked for goes into an
+    UnexpectedAnswerFailure, which keeps it beside a text that names only its shape.
 It reads text, not types: a name counts as a failure or an error when one of its words (split at
 capitals and underscores) is "failure", "error" or "err".
 Usage: python3 failure_logs.py file...
@@ -27,6 +30,9 @@ from coroutine_guards import strip  # noqa: E402
 LOG_CALL = re.compile(
     r'\b(?:consoleLog|logFailure|q(?:C)?(?:Debug|Info|Warning|Critical|Fatal))\s*\(')
 EXCEPTION = re.compile(r'\bthrow\b|\bstd::make_exception_ptr\s*\(|\bstd::\w+_error\s*[({]')
+# A failure made from the text of a JSON value: `OtherFailure(jsonText(answer))`.
+FAILURE_OF_JSON = re.compile(
+    r'\b\w*Failure\s*\(\s*(?:jsonText\s*\(|fromStd\s*\([^;()]*\.dump\s*\()')
 # A chain of names and calls without arguments: `result.error().toString()`, `self->failure_`.
 CHAIN = re.compile(r'[A-Za-z_]\w*(?:\s*\(\s*\))?(?:\s*(?:\.|->)\s*[A-Za-z_]\w*(?:\s*\(\s*\))?)*')
 FAILURE_WORDS = {'failure', 'failures'}
@@ -99,6 +105,10 @@ def check_text(path, text):
                 found.append((line, f'{path}:{line}: this {what} carries {why}: log the failure '
                                     f'with failureLogText(failure), which leaves out what the '
                                     f'service wrote'))
+    for m in FAILURE_OF_JSON.finditer(code):
+        line = code.count('\n', 0, m.start()) + 1
+        found.append((line, f'{path}:{line}: this failure carries a JSON answer as its text, which '
+                            f'a log line would carry: hand the answer to UnexpectedAnswerFailure'))
     seen = set()
     out = []
     for line, message in sorted(found):
@@ -123,6 +133,8 @@ REFUSED = [
     'logFailure(what, failure.toString());',
     'if (!done) throw std::runtime_error(done.error().toString().toStdString());',
     'throw StartUpError(QStringLiteral("no store: ") + storeFailure.toString());',
+    'co_return left(OtherFailure(jsonText(answer)));',
+    'return std::unexpected(Failure(OtherFailure(fromStd(answer.dump()))));',
 ]
 PASSED = [
     'consoleLog(QStringLiteral("save failed: ") + failureLogText(failure));',
@@ -135,6 +147,9 @@ PASSED = [
     'consoleLog(QStringLiteral("no audio playout: ") + QString::fromUtf8(error->message));',
     'consoleLog(QStringLiteral("LiveKit: connection error ") + joined.error().message);',
     'label = failure.toString();',
+    'co_return left(UnexpectedAnswerFailure(QStringLiteral("a run"), answer));',
+    'return OtherFailure(error.message);',
+    'co_return left(OtherFailure(fromStd(e.what())));',
 ]
 
 

@@ -139,7 +139,9 @@ QCoro::Task<Either<AgentRunEntity>> ChatRepositoryImpl::run(QCoro::Task<Json> re
       runId = textForm(answer, "run_id");
       threadId = textForm(answer, "thread_id");
     }
-    if (runId.isEmpty() || threadId.isEmpty()) co_return left(OtherFailure(jsonText(answer)));
+    if (runId.isEmpty() || threadId.isEmpty())
+      co_return left(
+          UnexpectedAnswerFailure(QStringLiteral("a run with its run_id and thread_id"), answer));
     co_return AgentRunEntity{runId, threadId};
   } catch (...) {
     logFailure(QStringLiteral("agent run"), std::current_exception());

@@ -57,7 +57,8 @@ TEST_F(ChatRepositoryTest, RunAnswersWithoutBothIdentifiersAreFailuresHoldingThe
   ASSERT_TRUE(numeric.has_value());
   EXPECT_EQ(*numeric, (AgentRunEntity{"42", "t-1"}));
 
-  const Json broken[] = {Json{{"run_id", ""}, {"thread_id", "t-1"}}, Json{{"run_id", "r"}},
+  const Json broken[] = {Json{{"run_id", ""}, {"thread_id", "t-1"}},
+                         Json{{"run_id", "r"}, {"reply", "Ann is on +371 2000"}},
                          Json::array({1, 2})};
   for (const auto& answer : broken) {
     SCOPED_TRACE(jsonText(answer).toStdString());
@@ -65,7 +66,11 @@ TEST_F(ChatRepositoryTest, RunAnswersWithoutBothIdentifiersAreFailuresHoldingThe
     LogCapture log;
     auto result = start();
     ASSERT_FALSE(result.has_value());
-    EXPECT_EQ(result.error(), Failure(OtherFailure(jsonText(answer))));
+    // The answer goes back with the failure; its text, which a log line may carry, keeps it out.
+    ASSERT_TRUE(result.error().is<UnexpectedAnswerFailure>());
+    EXPECT_EQ(result.error().as<UnexpectedAnswerFailure>()->answer, answer);
+    EXPECT_FALSE(failureLogText(result.error()).contains(jsonText(answer)));
+    EXPECT_FALSE(failureLogText(result.error()).contains(QStringLiteral("+371")));
     EXPECT_EQ(log.count("error on"), 0);  // only the client's request lines
   }
 

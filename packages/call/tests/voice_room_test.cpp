@@ -15,6 +15,7 @@
 
 #include "call_fixture.h"
 #include "support/fake_agents_service.h"
+#include "support/held_host_calls.h"
 #include "support/qml_view.h"
 #include "support/registered_page.h"
 
@@ -197,6 +198,22 @@ TEST_F(VoiceRoom, ASecondConnectWhileStartingAnswersFalseAndOpensNoSecondSession
   EXPECT_TRUE(runTask(std::move(first), 30000));
   EXPECT_EQ(sessionRequests(), 1);
   EXPECT_EQ(room.participants().back().identity, identity);
+  runTask(v->disconnect(), 10000);
+}
+
+// The media bridge never answers the microphone's offer: the join still ends, in the room, saying
+// that the microphone did not open, instead of starting for good.
+TEST_F(VoiceRoom, AJoinWhoseMicrophoneOfferIsNeverAnsweredEndsWithoutTheMicrophone) {
+  WebRTC::setAnswerBound(std::chrono::milliseconds(500));
+  HeldHostCalls held(HostMessenger::instance(), HostMessenger::Side::Host,
+                     QStringLiteral("FlutterWebRTC.Method"), {QStringLiteral("createOffer")});
+  LogCapture log;
+  auto v = makeVoiceRoom();
+  EXPECT_TRUE(runTask(v->connect(), 30000));
+  EXPECT_EQ(held.count(), 1);
+  EXPECT_FALSE(v->starting());
+  EXPECT_TRUE(v->connected());
+  EXPECT_TRUE(log.contains("LiveKit: the microphone did not open: ")) << log.text().toStdString();
   runTask(v->disconnect(), 10000);
 }
 

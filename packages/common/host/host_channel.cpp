@@ -119,6 +119,10 @@ bool HostMessenger::hasHandler(Side side, const QString& channel) const {
   return (side == Side::Host ? host_ : library_).contains(channel);
 }
 
+HostCallHandler HostMessenger::handler(Side side, const QString& channel) const {
+  return (side == Side::Host ? host_ : library_).value(channel);
+}
+
 namespace {
 // Copies a reply on its way back; a value the channel cannot carry becomes an error.
 HostReply copyReply(HostReply reply) {
@@ -169,15 +173,26 @@ void HostMessenger::send(Side toSide, const QString& channel, const QString& met
 }
 
 QCoro::Task<HostReply> HostMessenger::call(Side toSide, QString channel, QString method,
-                                           QVariant arguments) {
+                                           QVariant arguments,
+                                           std::optional<std::chrono::milliseconds> within) {
   auto waiter = std::make_unique<host_channel_detail::ReplyWaiter>();
   auto result = std::make_shared<std::optional<HostReply>>();
   QPointer<host_channel_detail::ReplyWaiter> target(waiter.get());
   send(toSide, channel, method, arguments, [result, target](HostReply reply) {
+    // An answer after the caller stopped waiting has nobody to reach.
+    if (!target) return;
     *result = std::move(reply);
-    if (target) emit target->arrived();
+    emit target->arrived();
   });
-  if (!*result) co_await qCoro(waiter.get(), &host_channel_detail::ReplyWaiter::arrived);
+  if (!*result) {
+    if (within)
+      co_await qCoro(waiter.get(), &host_channel_detail::ReplyWaiter::arrived, *within);
+    else
+      co_await qCoro(waiter.get(), &host_channel_detail::ReplyWaiter::arrived);
+  }
+  if (!*result)
+    co_return HostReply::failure(QStringLiteral("no_answer"),
+                                 method + QStringLiteral(" had no answer in time"));
   co_return std::move(**result);
 }
 

@@ -15,6 +15,7 @@
 #include <QObject>
 #include <QString>
 #include <QVariant>
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -86,6 +87,8 @@ public:
   // Sets (or, with an empty handler, removes) the answering end of a channel on one side.
   void setHandler(Side side, const QString& channel, const HostCallHandler& handler);
   bool hasHandler(Side side, const QString& channel) const;
+  // The answering end of a channel on one side; empty when there is none.
+  HostCallHandler handler(Side side, const QString& channel) const;
 
   // The library calls the host (`toSide` Host) or the host calls the library (`toSide` Library).
   // The reply comes through `onReply` on a later turn of the event loop; arguments that a channel
@@ -93,13 +96,17 @@ public:
   void send(Side toSide, const QString& channel, const QString& method,
             const QVariant& arguments = {}, std::function<void(HostReply)> onReply = {});
 
-  // The same, awaited.
-  QCoro::Task<HostReply> call(Side toSide, QString channel, QString method,
-                              QVariant arguments = {});
+  // The same, awaited. With `within`, a call the other end has not answered in that time ends
+  // with the error "no_answer" (a late answer is dropped): a handler that keeps or loses its
+  // reply would otherwise hold its caller for good.
+  QCoro::Task<HostReply> call(Side toSide, QString channel, QString method, QVariant arguments = {},
+                              std::optional<std::chrono::milliseconds> within = std::nullopt);
 
   // Library-side shorthand: calls the host.
-  QCoro::Task<HostReply> invokeHost(QString channel, QString method, QVariant arguments = {}) {
-    return call(Side::Host, std::move(channel), std::move(method), std::move(arguments));
+  QCoro::Task<HostReply> invokeHost(
+      QString channel, QString method, QVariant arguments = {},
+      std::optional<std::chrono::milliseconds> within = std::nullopt) {
+    return call(Side::Host, std::move(channel), std::move(method), std::move(arguments), within);
   }
 
   // Event channels. `listen` installs the listener on the side opposite `toSide` and asks the

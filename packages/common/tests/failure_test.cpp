@@ -39,3 +39,21 @@ TEST(Failure, TheLogTextKeepsTheServicesBodyOut) {
   EXPECT_EQ(failureLogText(ServerFailure(nullptr, -1)), "ServerFailure{statusCode: -1}");
   EXPECT_EQ(failureLogText(OtherFailure("the socket closed")), "OtherFailure(the socket closed)");
 }
+
+// An answer that is not what was asked for stays with its failure, but every text form of the
+// failure gives only its shape: the answer holds member data.
+TEST(Failure, AnUnexpectedAnswerIsNamedByItsShapeAlone) {
+  const Json answer = Json::array({"ann@example.org", "+40 721 555 123"});
+  const Failure f = UnexpectedAnswerFailure(QStringLiteral("a candidate object"), answer);
+  ASSERT_TRUE(f.is<UnexpectedAnswerFailure>());
+  EXPECT_TRUE(f.is<OtherFailure>());
+  EXPECT_EQ(f.as<UnexpectedAnswerFailure>()->answer, answer);
+  const QString expected = QStringLiteral(
+      "UnexpectedAnswerFailure(expected a candidate object, the answer was an array of 37 bytes)");
+  EXPECT_EQ(failureLogText(f), expected);
+  EXPECT_EQ(f.toString(), expected);
+  EXPECT_EQ(f, Failure(UnexpectedAnswerFailure(QStringLiteral("a candidate object"), answer)));
+  EXPECT_NE(f,
+            Failure(UnexpectedAnswerFailure(QStringLiteral("a candidate object"), Json::array())));
+  EXPECT_NE(f, Failure(OtherFailure(f.as<OtherFailure>()->error)));
+}

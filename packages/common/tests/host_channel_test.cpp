@@ -58,6 +58,30 @@ TEST(HostChannel, EachKindOfReplyArrivesAsGiven) {
   EXPECT_EQ(wrongSide.kind, HostReply::Kind::MissingHandler);
 }
 
+// A handler that keeps its reply: a bounded call ends with "no_answer" in time, and the answer
+// given after that reaches nobody; an unbounded call still gets an answer that comes late.
+TEST(HostChannel, ABoundedCallThatIsNeverAnsweredEndsWithNoAnswer) {
+  HostMessenger messenger;
+  QList<std::function<void(HostReply)>> kept;
+  messenger.setHandler(Side::Host, "tarvo/test",
+                       [&](const QString&, const QVariant&, std::function<void(HostReply)> reply) {
+                         kept.append(std::move(reply));
+                       });
+  const auto unanswered = runTask(
+      messenger.call(Side::Host, "tarvo/test", "createOffer", {}, std::chrono::milliseconds(50)));
+  EXPECT_EQ(unanswered.kind, HostReply::Kind::Error);
+  EXPECT_EQ(unanswered.error.code, "no_answer");
+  EXPECT_EQ(unanswered.error.message, "createOffer had no answer in time");
+  ASSERT_EQ(kept.size(), 1);
+  kept.takeFirst()(HostReply::success(1));
+  settleQueuedCalls();
+
+  auto late = messenger.call(Side::Host, "tarvo/test", "createOffer");
+  ASSERT_TRUE(waitUntil([&] { return kept.size() == 1; }));
+  kept.takeFirst()(HostReply::success(2));
+  EXPECT_EQ(runTask(std::move(late)).value.toLongLong(), 2);
+}
+
 TEST(HostChannel, ArgumentsAreCopiedAndOnlyWhatAChannelCarriesPasses) {
   HostMessenger messenger;
   QVariantMap received;

@@ -117,12 +117,18 @@ TEST_F(HrmDataTest, RefusalAndCreateBodiesKeepOnlyWhatIsSet) {
 }
 
 TEST_F(HrmDataTest, AnswersThatAreNotWhatWasAskedFor) {
-  // A candidate answer that is no object is handed back without a log line.
-  for (const char* answer : {"[1]", "\"text\"", ""}) {
+  // A candidate answer that is no object goes back with the failure, without a log line; the
+  // failure's text, which a caller may log, names the answer's shape but not what it holds.
+  for (const char* answer : {R"(["ann@example.org"])", "\"+3712\"", ""}) {
     service.script("GET", "candidates/1", StubResponse::jsonText(answer), 1);
     const auto result = runTask(candidates->getCandidate(1));
     ASSERT_FALSE(result) << answer;
-    EXPECT_TRUE(result.error().is<OtherFailure>()) << answer;
+    ASSERT_TRUE(result.error().is<UnexpectedAnswerFailure>()) << answer;
+    if (*answer) {
+      EXPECT_EQ(result.error().as<UnexpectedAnswerFailure>()->answer, Json::parse(answer));
+    }
+    for (const char* secret : {"ann@example.org", "+3712"})
+      EXPECT_FALSE(failureLogText(result.error()).contains(QLatin1String(secret))) << answer;
   }
   EXPECT_FALSE(logged("error on")) << log.join('\n').toStdString();
 

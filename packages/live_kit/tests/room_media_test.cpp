@@ -8,6 +8,7 @@
 
 #include "bridge_fixture.h"
 #include "support/async.h"
+#include "support/held_host_calls.h"
 #include "support/livekit_media.h"
 
 using live_kit::Room;
@@ -394,4 +395,20 @@ TEST_F(RoomMedia, AMicrophoneOffersRedundantAudioWhereTheRoomAllowsIt) {
         << answer.toStdString();
     room.disconnect();
   }
+}
+
+// The bridge's answer to the publisher's offer never comes: the microphone's publication ends
+// with that failure instead of waiting for good.
+TEST_F(RoomMedia, AnOfferTheBridgeNeverAnswersFailsThePublication) {
+  Room room;
+  ASSERT_TRUE(join(room, "u1~a"));
+  WebRTC::setAnswerBound(std::chrono::milliseconds(500));
+  HeldHostCalls held(HostMessenger::instance(), HostMessenger::Side::Host,
+                     QStringLiteral("FlutterWebRTC.Method"), {QStringLiteral("createOffer")});
+  const auto mic = runTask(room.setMicrophoneEnabled(true), 20000);
+  ASSERT_FALSE(mic);
+  EXPECT_EQ(mic.error(),
+            "Unable to RTCPeerConnection::createOffer: createOffer had no answer in time");
+  EXPECT_EQ(held.count(), 1);
+  room.disconnect();
 }

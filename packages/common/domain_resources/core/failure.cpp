@@ -21,6 +21,18 @@ bool OtherFailure::equals(const FailureBase& other) const {
   return typeid(other) == typeid(*this) && static_cast<const OtherFailure&>(other).error == error;
 }
 
+UnexpectedAnswerFailure::UnexpectedAnswerFailure(const QString& expected, Json answer)
+    : OtherFailure(QStringLiteral("expected %1, the answer was %2 of %3 bytes")
+                       .arg(expected, jsonTypeName(answer))
+                       .arg(answer.dump().size())),
+      answer(std::move(answer)) {}
+
+bool UnexpectedAnswerFailure::equals(const FailureBase& other) const {
+  return typeid(other) == typeid(*this) &&
+         static_cast<const UnexpectedAnswerFailure&>(other).answer == answer &&
+         static_cast<const UnexpectedAnswerFailure&>(other).error == error;
+}
+
 Failure failureFromException(std::exception_ptr error) {
   try {
     std::rethrow_exception(std::move(error));

@@ -36,6 +36,21 @@ public:
   bool equals(const FailureBase& other) const override;
 };
 
+// The service answered without an error, but not with what was asked for (a list where an object
+// belongs, a run without its identifiers). The answer stays with the failure for a caller that
+// reads it; the failure's text names only its shape (its JSON kind and its size), since an answer
+// holds member data and a failure's text may reach a log line.
+class UnexpectedAnswerFailure : public OtherFailure {
+public:
+  // `expected` says what the answer should have been ("a candidate object").
+  UnexpectedAnswerFailure(const QString& expected, Json answer);
+  Json answer;
+  QString toString() const override {
+    return QStringLiteral("UnexpectedAnswerFailure(") + error + ')';
+  }
+  bool equals(const FailureBase& other) const override;
+};
+
 // An asset file of the application could not be read.
 class ResourcesFailure : public FailureBase {
 public:
