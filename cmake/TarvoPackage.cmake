@@ -82,7 +82,12 @@ function(tarvo_package_qml_module name uri package_deps)
       TARGET_DIRECTORY ${name}_qmlcache PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   endif()
   # The generated type registration includes each type's header by its file name alone
-  # (QTBUG-93443), so it is compiled with every folder of the package on its include path.
+  # (QTBUG-93443), so the package compiles with each of its folders on its include path. Set on
+  # the target rather than on that one file, the registration joins the package's last unity
+  # batch, which has already parsed those headers: compiled alone, it parsed them all again (up
+  # to ten CPU-seconds for the larger screen packages). The package's own sources name headers
+  # by their path below packages/ or beside themselves, so the extra folders change nothing
+  # for them (no header of a screen package is named like a system or Qt header).
   file(GLOB_RECURSE headers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
   list(FILTER headers EXCLUDE REGEX "/tests/")
   set(header_dirs "")
@@ -91,8 +96,7 @@ function(tarvo_package_qml_module name uri package_deps)
     list(APPEND header_dirs "${dir}")
   endforeach()
   list(REMOVE_DUPLICATES header_dirs)
-  string(TOLOWER "${name}_qmltyperegistrations.cpp" registrations)
-  set_property(SOURCE "${CMAKE_CURRENT_BINARY_DIR}/${registrations}" APPEND PROPERTY INCLUDE_DIRECTORIES ${header_dirs})
+  target_include_directories(${name} PRIVATE ${header_dirs})
   set_target_properties(${name} PROPERTIES TARVO_QML_URI ${uri})
   set_property(GLOBAL APPEND PROPERTY TARVO_QML_MODULES ${name})
 endfunction()
