@@ -174,8 +174,8 @@ Rectangle {
             }
             MiniAppCard {
                 Repeater {
-                    model: page.om.links
-                    delegate: CrmLinkRow { required property var modelData; required property int index; link: modelData; last: index === page.om.links.length - 1; onTapped: page.om.tapLink(modelData.which); onChangeTapped: page.om.pickLink(modelData.which) }
+                    model: VariantRowsModel { key: "which"; rows: page.om.links }
+                    delegate: CrmLinkRow { id: linkRow; required property var row; required property int index; link: linkRow.row; last: linkRow.index === page.om.links.length - 1; onTapped: page.om.tapLink(linkRow.row.which); onChangeTapped: page.om.pickLink(linkRow.row.which) }
                 }
             }
         }

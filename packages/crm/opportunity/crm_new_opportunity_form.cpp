@@ -427,6 +427,8 @@ void CrmNewOpportunityForm::toggleShowAll() {
 }
 
 void CrmNewOpportunityForm::setText(qint64 fieldId, const QString& text) {
+  // An editor tells its text also when it is drawn with the text it was given: nothing changed.
+  if (texts_.contains(fieldId) && texts_.value(fieldId) == text) return;
   texts_.insert(fieldId, text);
   values_.insert(fieldId, text);
   // Only a flagged field's red mark depends on the text while typing.
@@ -434,6 +436,8 @@ void CrmNewOpportunityForm::setText(qint64 fieldId, const QString& text) {
 }
 
 void CrmNewOpportunityForm::setValue(qint64 fieldId, const QVariant& value) {
+  // A switch tells its value also when the form's own change moved it: nothing changed then.
+  if (values_.contains(fieldId) && values_.value(fieldId) == value) return;
   values_.insert(fieldId, value);
   emit changed();
 }

@@ -290,8 +290,8 @@ Rectangle {
                 objectName: "crmLeadLinks"
                 visible: page.recordKind === "lead"
                 Repeater {
-                    model: page.rm.links
-                    delegate: CrmLinkRow { required property var modelData; required property int index; link: modelData; last: index === page.rm.links.length - 1; onTapped: page.rm.tapLink(modelData.which); onChangeTapped: page.rm.pickLink(modelData.which) }
+                    model: VariantRowsModel { key: "which"; rows: page.rm.links }
+                    delegate: CrmLinkRow { id: linkRow; required property var row; required property int index; link: linkRow.row; last: linkRow.index === page.rm.links.length - 1; onTapped: page.rm.tapLink(linkRow.row.which); onChangeTapped: page.rm.pickLink(linkRow.row.which) }
                 }
             }
         }
@@ -368,25 +368,25 @@ Rectangle {
             MiniAppCard {
                 visible: page.rm.linked.length > 0 && page.rm.tab === "contacts"
                 Repeater {
-                    model: page.rm.tab === "contacts" ? page.rm.linked : []
-                    delegate: CrmCompanyContactRow { required property var modelData; required property int index; contact: modelData; last: index === page.rm.linked.length - 1; onTapped: page.rm.openRecord("contact", modelData.id) }
+                    model: VariantRowsModel { key: "id"; rows: page.rm.tab === "contacts" ? page.rm.linked : [] }
+                    delegate: CrmCompanyContactRow { id: contactRow; required property var row; required property int index; contact: contactRow.row; last: contactRow.index === page.rm.linked.length - 1; onTapped: page.rm.openRecord("contact", contactRow.row.id) }
                 }
             }
             MiniAppCard {
                 visible: page.rm.linked.length > 0 && page.rm.tab !== "contacts"
                 Repeater {
-                    model: page.rm.tab !== "contacts" ? page.rm.linked : []
+                    model: VariantRowsModel { key: "id"; rows: page.rm.tab !== "contacts" ? page.rm.linked : [] }
                     delegate: Item {
-                        required property var modelData
+                        required property var row
                         height: ScreenUtil.r(52)
-                        MiniAppTintedIcon { x: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter; size: 30; icon: modelData.icon; tint: modelData.kind === "opportunity" ? MiniAppTints.green : MiniAppTints.blue }
+                        MiniAppTintedIcon { x: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter; size: 30; icon: row.icon; tint: row.kind === "opportunity" ? MiniAppTints.green : MiniAppTints.blue }
                         Column {
                             x: ScreenUtil.r(56); anchors.verticalCenter: parent.verticalCenter
-                            Text { text: modelData.name; textFormat: Text.PlainText; font: MiniAppText.rowTitle(700); color: MiniAppText.dark }
-                            Text { visible: (modelData.second || "").length > 0 && modelData.second !== "·"; text: modelData.second || ""; textFormat: Text.PlainText; font: MiniAppText.small(); color: MiniAppText.grey }
+                            Text { text: row.name; textFormat: Text.PlainText; font: MiniAppText.rowTitle(700); color: MiniAppText.dark }
+                            Text { visible: (row.second || "").length > 0 && row.second !== "·"; text: row.second || ""; textFormat: Text.PlainText; font: MiniAppText.small(); color: MiniAppText.grey }
                         }
                         AppIcon { anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(14); height: width; name: "chevronRightThin"; color: MiniAppText.grey }
-                        CrmTapArea { name: modelData.name; onTapped: page.rm.openRecord(modelData.kind, modelData.id) }
+                        CrmTapArea { name: row.name; onTapped: page.rm.openRecord(row.kind, row.id) }
                         Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: MiniAppText.divider }
                     }
                 }

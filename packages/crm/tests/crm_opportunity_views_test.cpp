@@ -290,3 +290,26 @@ TEST_F(CrmOpportunityViews, AFieldBeingTypedKeepsItsEditorWhileTheFormChanges) {
   EXPECT_TRUE(form->rows().value(1).toMap().value("on").toBool());
   CrmNewOpportunityForm::withdraw(token);
 }
+
+// A yes/no field flipped and refused by the service: its switch, kept through the change, shows the
+// stored value again.
+TEST_F(CrmOpportunityViews, ARefusedSwitchShowsTheStoredValueAgain) {
+  seedOpportunity();
+  loadPage("CrmOpportunityPage", {{"opportunityId", 5}}, 420, 1300);
+  ASSERT_TRUE(waitUntil([&] {
+    view->settle();
+    return view->item(QStringLiteral("crmFieldSwitch_73")) != nullptr;
+  }));
+  const QPointer<QQuickItem> signedSwitch = view->item(QStringLiteral("crmFieldSwitch_73"));
+  ASSERT_FALSE(signedSwitch->property("checked").toBool());
+  const auto patches = [&] { return crm.requestsTo("opportunities/5/custom-field-values").size(); };
+  const auto before = patches();
+  crm.script("PATCH", "opportunities/5/custom-field-values",
+             StubResponse::json(Json::object(), 500), 1);
+  ASSERT_TRUE(view->click(signedSwitch));
+  ASSERT_TRUE(waitUntil([&] { return patches() > before && !snacks.isEmpty(); }));
+  view->settle();
+  ASSERT_TRUE(signedSwitch);
+  EXPECT_EQ(signedSwitch, view->item(QStringLiteral("crmFieldSwitch_73")));
+  EXPECT_FALSE(signedSwitch->property("checked").toBool()) << "the stored value shows again";
+}
