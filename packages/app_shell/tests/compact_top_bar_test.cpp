@@ -191,10 +191,15 @@ TEST(CompactTopBar, ShowsTheTabsBarCrossFadesToTheNextAndKeepsThePages) {
     EXPECT_EQ(pageAt(index), pages[index].data()) << "tab " << index << " was rebuilt";
 
   // Without the chat, the calendar tab is a placeholder with no bar: the top bar takes no room
-  // and the tabs start at the top.
+  // and the tabs start at the top. The chats' and the calendar's bars went with their pages.
   whole_program::pinApplications(core, Json::array({application(2, "tms", "app-tms")}));
   runTask(user.syncMyProfile(), 20000);
   ASSERT_TRUE(waitUntil([&] { return !user.hasChatApp(); }, 20000));
+  EXPECT_TRUE(waitUntil([&] {
+    return !barItems[MainIncludedController::Conversations] &&
+           !barItems[MainIncludedController::Calendar];
+  })) << "a bar outlived its page";
+  EXPECT_TRUE(barItems[MainIncludedController::Tasks]) << "the tasks' bar went with the chat";
   controller->onSelectBottomItem(MainIncludedController::Calendar);
   ASSERT_TRUE(waitUntil([&] { return shownBars(topBar).isEmpty(); }));
   EXPECT_EQ(topBar->height(), 0);

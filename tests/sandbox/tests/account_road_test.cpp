@@ -8,7 +8,7 @@
 // permissions page and the devices dialog lists the other devices, one of which is revoked, and
 // offers no scanner (a dialog does not scan). A third road hands the running program a browser's
 // qr-login link: it opens the devices page and tells the service nothing until the member starts a
-// pairing there.
+// pairing there. A fourth closes the settings dialog with Escape and quits with Ctrl+Q.
 #include "sandbox/road_fixture.h"
 #include "sandbox/sign_in_road.h"
 #include "support/fake_core_service.h"
@@ -297,6 +297,24 @@ TEST_F(AccountRoadTest, AQrLoginLinkOpensTheDevicesPageAndApprovesNothingByItsel
   EXPECT_TRUE(sandbox->core().qrApprovals.empty()) << "the link approved a device by itself";
   EXPECT_FALSE(tree->find(button, en("allow"))) << "the link asked to approve a device\n"
                                                 << context();
+}
+
+// Ctrl+Q quits from wherever the keys go: after the settings dialog, opened from the shell's
+// account button, is closed with Escape, the next Ctrl+Q still ends the program.
+TEST_F(AccountRoadTest, CtrlQQuitsAfterTheSettingsDialogClosedWithEscape) {
+  ASSERT_NO_FATAL_FAILURE(startProgram());
+  const QString failed =
+      sign_in_road::signIn(*desktop, QLatin1String(Sandbox::kMemberA.email),
+                           QLatin1String(Sandbox::kPasswordA), QStringLiteral("quit-1-"));
+  ASSERT_TRUE(failed.isEmpty()) << failed.toStdString() << "\n" << context();
+  ASSERT_TRUE(clickOn(button, en("account_settings"))) << context();
+  ASSERT_TRUE(tree->waitFor(button, en("sign_out"), kPatienceMs)) << "no settings\n" << context();
+  desktop->saveScreenshot(QStringLiteral("quit-2-settings"));
+  ASSERT_TRUE(desktop->key(QStringLiteral("Escape")));
+  ASSERT_TRUE(isGone(button, en("sign_out"))) << "Escape left the settings open\n" << context();
+  desktop->saveScreenshot(QStringLiteral("quit-3-settings-closed"));
+  ASSERT_TRUE(desktop->key(QStringLiteral("ctrl+q")));
+  EXPECT_TRUE(desktop->waitForExit(20000)) << "Ctrl+Q did not quit\n" << context();
 }
 
 }  // namespace
