@@ -77,6 +77,10 @@ TEST(DockBadge, SendsOnlyChangesAndNeverRetriesAFailedCount) {
 class MemberNoticesState : public ::testing::Test {
 protected:
   void SetUp() override {
+    // Each test starts the member's chat and notices itself: an earlier test of this program that
+    // showed the main page started the member's services, which only the member's end stops.
+    MemberServices::instance().stopChat();
+    notices.stop();
     UnreadSummary::instance().set(std::nullopt);
     notices.setDockBadge(&badge);
   }
