@@ -4,16 +4,17 @@
 // and inserts, moves or removes the others. A card thus outlives a reload that leaves its room
 // or office there, and its decorations keep their phase instead of starting over.
 #include <QtQml/qqmlregistration.h>
-#include <QAbstractListModel>
 #include <QVariantList>
 
-class OfficeRowsModel : public QAbstractListModel {
+#include "ui_kit/util/keyed_list_model.h"
+
+class OfficeRowsModel : public KeyedListModel {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("made by the office controller")
   Q_PROPERTY(int count READ count NOTIFY countChanged)
 public:
-  using QAbstractListModel::QAbstractListModel;
+  using KeyedListModel::KeyedListModel;
   int rowCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
   QHash<int, QByteArray> roleNames() const override;
