@@ -242,10 +242,15 @@ TEST_F(ConversationList, AConversationAddedWhileTheListIsReadIsListedOnce) {
   chat->holdIf = isListRequest;
   auto list = ConversationsController::kept();
   ASSERT_TRUE(readArrived());
+  // The list listens first, so once this hears the event the list has been handed it too.
+  int heard = 0;
+  const Subscription counting =
+      realtimeRepository->events().listen([&](const RealtimeEvent&) { ++heard; });
   chat->conversations << conversation("n", "channel", "News");
   chat->announceToMe("conversation.added", conversation("n", "channel", "News"));
   realtime->setSubscriptionsHeld(false);
-  waitUntil([] { return false; }, 300);  // the event reaches the list before the page does
+  // The event reaches the list before the page does.
+  ASSERT_TRUE(waitUntil([&] { return heard == 1; }, 20000));
   chat->holdIf = nullptr;
   chat->releaseHeld();
   ASSERT_TRUE(listed(list, {"n", "a", "b"}))
