@@ -242,14 +242,17 @@ TEST_F(ConversationList, AConversationAddedWhileTheListIsReadIsListedOnce) {
   chat->holdIf = isListRequest;
   auto list = ConversationsController::kept();
   ASSERT_TRUE(readArrived());
+  // The member's channel is followed while the page is still on its way (the read may have gone
+  // out before it or only once it was), so the event below reaches the list before the page.
+  realtime->setSubscriptionsHeld(false);
+  ASSERT_TRUE(realtime->waitFor([&] { return !realtime->subscribers("user:me").isEmpty(); }));
   // The list listens first, so once this hears the event the list has been handed it too.
   int heard = 0;
   const Subscription counting =
       realtimeRepository->events().listen([&](const RealtimeEvent&) { ++heard; });
-  chat->conversations << conversation("n", "channel", "News");
+  // The newest conversation comes first in the service's pages.
+  chat->conversations.prepend(conversation("n", "channel", "News"));
   chat->announceToMe("conversation.added", conversation("n", "channel", "News"));
-  realtime->setSubscriptionsHeld(false);
-  // The event reaches the list before the page does.
   ASSERT_TRUE(waitUntil([&] { return heard == 1; }, 20000));
   chat->holdIf = nullptr;
   chat->releaseHeld();
