@@ -576,17 +576,29 @@ QCoro::Task<void> CallLiveKitController::abandon() {
 }
 
 QCoro::Task<void> CallLiveKitController::hangUp() {
+  QPointer<CallLiveKitController> self(this);
+  // The member's end hangs up, and so does the controller's own close that follows it: the call is
+  // left once, and the second waits until the first has gone out.
+  while (hangingUp_) {
+    co_await qCoro(this, &CallLiveKitController::settled);
+    if (!self) co_return;
+    if (!hangingUp_) co_return;
+  }
   const Road road(this);
   const QString id = callId();
-  QPointer<CallLiveKitController> self(this);
+  hangingUp_ = true;
   // Taken before the room goes quiet: the member's services may end meanwhile, and the leave still
   // goes out through the ones it was begun with.
   const bool leaves = !id.isEmpty() && !companion_;
   const auto leave = leaves ? locator().get<LeaveCallUseCase>() : nullptr;
   co_await disconnectRoom();
-  if (!self || !leave) co_return;
-  const Either<void> left = co_await leave->call(id);
-  if (!left) consoleLog(QStringLiteral("Call: leave failed ") + failureLogText(left.error()));
+  if (!self) co_return;
+  if (leave) {
+    const Either<void> left = co_await leave->call(id);
+    if (!self) co_return;
+    if (!left) consoleLog(QStringLiteral("Call: leave failed ") + failureLogText(left.error()));
+  }
+  hangingUp_ = false;
 }
 
 QCoro::Task<void> CallLiveKitController::disconnectRoom() {

@@ -285,6 +285,8 @@ private:
   bool sharedSourceIsWindow_ = false;
   bool companion_ = false;
   bool abandoned_ = false;
+  // A hang-up under way: one asked for meanwhile waits for it instead of leaving the call again.
+  bool hangingUp_ = false;
   int roads_ = 0;
   bool answered_ = false;
   bool speakerPreferred_ = false;
