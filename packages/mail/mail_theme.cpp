@@ -4,8 +4,29 @@
 #include "mail/mail_format.h"
 #include "mail/mail_page_model.h"
 
+#include <QDir>
+#include <QFontDatabase>
 #include <QJSEngine>
 #include <QQmlEngine>
+
+namespace {
+
+// Adds the build's frozen copies of Inter to the program's fonts, once; their family, or plain
+// Inter when none could be added.
+QString loadMailFamily() {
+  QString family = QStringLiteral("Inter");
+  const QDir fonts(QStringLiteral(":/Tarvo/Mail/fonts"));
+  for (const QString& name : fonts.entryList({QStringLiteral("*.otf")}, QDir::Files)) {
+    const int id = QFontDatabase::addApplicationFont(fonts.filePath(name));
+    if (id >= 0 && !QFontDatabase::applicationFontFamilies(id).isEmpty())
+      family = QFontDatabase::applicationFontFamilies(id).constFirst();
+  }
+  return family;
+}
+
+}  // namespace
+
+MailTheme::MailTheme() : family(loadMailFamily()) {}
 
 MailTheme& MailTheme::instance() {
   static auto* theme = new MailTheme;

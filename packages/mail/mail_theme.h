@@ -1,7 +1,8 @@
 #pragma once
-// The mail screens' own look: the colours that carry a meaning in mail, the Inter type, the icons
-// drawn from path data through QtSvg, and the page registrations. Qt 6.4 cannot switch Inter's
-// character variants (cv02, cv03, cv04, cv11) on, so the type is Inter's default letters.
+// The mail screens' own look: the colours that carry a meaning in mail, the type, the icons drawn
+// from path data through QtSvg, and the page registrations. The type is "Inter Mail": Inter with
+// its character variants cv02, cv03, cv04 and cv11 frozen in at build time (fonts/), since Qt 6.4
+// cannot switch a font's features on; plain Inter where that copy cannot be loaded.
 #include <QtQml/qqmlregistration.h>
 #include <QColor>
 #include <QObject>
@@ -23,6 +24,7 @@ class MailTheme : public QObject {
   Q_PROPERTY(QColor accent MEMBER accent CONSTANT)
   Q_PROPERTY(QColor accentDark MEMBER accentDark CONSTANT)
   Q_PROPERTY(QColor accentFaint MEMBER accentFaint CONSTANT)
+  Q_PROPERTY(QColor accentGlow MEMBER accentGlow CONSTANT)
   Q_PROPERTY(QColor star MEMBER star CONSTANT)
   Q_PROPERTY(QColor danger MEMBER danger CONSTANT)
   Q_PROPERTY(QColor highlight MEMBER highlight CONSTANT)
@@ -54,6 +56,7 @@ public:
   QColor accent = QColor::fromRgba(0xFF0F766E);
   QColor accentDark = QColor::fromRgba(0xFF0B5F58);
   QColor accentFaint = QColor::fromRgba(0x590F766E);  // the accent at 35 %
+  QColor accentGlow = QColor::fromRgba(0x240F766E);   // the accent at 14 %
   QColor star = QColor::fromRgba(0xFFD97706);
   QColor danger = QColor::fromRgba(0xFFB91C1C);
   QColor highlight = QColor::fromRgba(0xFFFFEDD5);
@@ -67,10 +70,10 @@ public:
   QColor pageGrey = QColor::fromRgba(0xFFF4F6F8);
   QColor online = QColor::fromRgba(0xFF52C41A);
   QColor transparent = QColor::fromRgba(0x00000000);
-  QString family = QStringLiteral("Inter");
+  QString family;
 
 private:
-  MailTheme() = default;
+  MailTheme();
 };
 
 // Registers the mail page ("MailMainPage") with the router; `currentUser` names the member the

@@ -37,12 +37,23 @@ Rectangle {
         Item {
             visible: pane.page.checkedCount === 0
             anchors { left: checkAll.right; leftMargin: 6; right: parent.right; rightMargin: 8; top: parent.top; bottom: parent.bottom }
+            // The focused field's glow: the accent at 14 % spread 3 around the box.
+            Rectangle {
+                objectName: "mailSearchGlow"
+                anchors { fill: searchBox; margins: -3 }
+                radius: searchBox.radius + 3
+                color: MailTheme.accentGlow
+                opacity: searchField.activeFocus ? 1 : 0
+                visible: opacity > 0
+                Behavior on opacity { NumberAnimation { duration: 120 } }
+            }
             Rectangle {
                 id: searchBox
+                objectName: "mailSearchBox"
                 anchors { left: parent.left; right: moreButton.left; rightMargin: 4; verticalCenter: parent.verticalCenter }
                 height: 28; radius: 6
                 color: MailTheme.white
-                border.width: searchField.activeFocus ? 1.5 : 1
+                border.width: 1
                 border.color: searchField.activeFocus ? MailTheme.accent : MailTheme.border
                 Behavior on border.color { ColorAnimation { duration: 120 } }
                 MailIcon { id: magnifier; x: 8; anchors.verticalCenter: parent.verticalCenter; name: "search"; size: 14 }

@@ -8,11 +8,13 @@
 #include <gtest/gtest.h>
 #include <QBuffer>
 #include <QImage>
+#include <QPainterPath>
 #include <QPointer>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickTextDocument>
 #include <QQuickWindow>
+#include <QRawFont>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTest>
@@ -237,6 +239,75 @@ TEST_F(MailViews, AnHtmlBodyShowsItsPicturesAndFoldsItsQuote) {
   view->settle();
   EXPECT_TRUE(shown("mailQuoted"));
   view->snapshot("mail_html_body");
+}
+
+// The mail type is Inter with its open 4, 6 and 9 and its single-storey a: those letters are drawn
+// with other outlines than plain Inter's, the rest with the same, and every text the page shows
+// (list, reader, its menus) is set in it.
+TEST_F(MailViews, EveryMailTextIsInInterWithItsCharacterVariants) {
+  const QString family = MailTheme::instance().family;
+  ASSERT_EQ(family, "Inter Mail");
+  const QRawFont mail = QRawFont::fromFont(QFont(family, 40));
+  const QRawFont plain = QRawFont::fromFont(QFont(QStringLiteral("Inter"), 40));
+  ASSERT_EQ(mail.familyName(), family);
+  ASSERT_EQ(plain.familyName(), "Inter");
+  const auto outline = [](const QRawFont& font, QChar letter) {
+    const QList<quint32> glyphs = font.glyphIndexesForString(QString(letter));
+    return glyphs.size() == 1 ? font.pathForGlyph(glyphs.first()) : QPainterPath();
+  };
+  for (const QChar letter : QStringLiteral("a469bkR5")) {
+    SCOPED_TRACE(QString(letter).toStdString());
+    const bool variant = QStringLiteral("a469").contains(letter);
+    ASSERT_FALSE(outline(mail, letter).isEmpty());
+    EXPECT_EQ(outline(mail, letter) == outline(plain, letter), !variant);
+  }
+
+  load(1280, 820);
+  waitListed();
+  page()->open("m1");
+  ASSERT_TRUE(waitUntil([this] { return !controller->opening && controller->openMessage; }));
+  view->settle();
+  ASSERT_TRUE(view->click("mailReaderMore"));
+  view->settle();
+  int texts = 0;
+  const std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+    if (!item->isVisible()) return;
+    const QVariant font = item->property("font");
+    const QVariant text = item->property("text");
+    const bool drawsText = item->inherits("QQuickText") || item->inherits("QQuickTextInput") ||
+                           item->inherits("QQuickTextEdit");
+    if (drawsText && !text.toString().isEmpty()) {
+      ++texts;
+      const QFont shown = font.value<QFont>();
+      if (shown.family() != "monospace") {
+        EXPECT_EQ(shown.family(), family)
+            << item->metaObject()->className() << " " << item->objectName().toStdString() << ": "
+            << text.toString().toStdString();
+      }
+    }
+    for (QQuickItem* child : item->childItems()) walk(child);
+  };
+  walk(view->window()->contentItem());
+  EXPECT_GT(texts, 20);
+}
+
+// The search field glows in the accent while it has the keyboard, and the glow goes with the focus.
+TEST_F(MailViews, TheSearchFieldGlowsWhileFocused) {
+  load(1280, 820);
+  waitListed();
+  QQuickItem* glow = view->item("mailSearchGlow");
+  QQuickItem* box = view->item("mailSearchBox");
+  QQuickItem* field = view->item("mailSearch");
+  ASSERT_TRUE(glow && box && field);
+  EXPECT_FALSE(glow->isVisible());
+  ASSERT_TRUE(view->click("mailSearch"));
+  ASSERT_TRUE(waitUntil([&] { return glow->isVisible() && glow->opacity() == 1; }));
+  EXPECT_EQ(glow->width(), box->width() + 6);
+  EXPECT_EQ(glow->property("color").value<QColor>().alphaF(),
+            MailTheme::instance().accentGlow.alphaF());
+  view->snapshot("mail_search_focused");
+  field->setFocus(false);
+  ASSERT_TRUE(waitUntil([&] { return !glow->isVisible(); }));
 }
 
 TEST_F(MailViews, TheReaderMenusUseTheMailEntryAndReportSpamInTheDangerColour) {
