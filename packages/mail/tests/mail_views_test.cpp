@@ -132,6 +132,16 @@ protected:
     }
     view->settle();
   }
+  // Shows the page wide, opens the first message and its reader's "More" menu.
+  void openReaderMenu() {
+    load(1280, 820);
+    waitListed();
+    page()->open("m1");
+    ASSERT_TRUE(waitUntil([this] { return !controller->opening && controller->openMessage; }));
+    view->settle();
+    ASSERT_TRUE(view->click("mailReaderMore"));
+    view->settle();
+  }
   void waitListed() {
     ASSERT_TRUE(
         waitUntil([this] { return !controller->loading && controller->messages.size() == 2; }));
@@ -262,13 +272,7 @@ TEST_F(MailViews, EveryMailTextIsInInterWithItsCharacterVariants) {
     EXPECT_EQ(outline(mail, letter) == outline(plain, letter), !variant);
   }
 
-  load(1280, 820);
-  waitListed();
-  page()->open("m1");
-  ASSERT_TRUE(waitUntil([this] { return !controller->opening && controller->openMessage; }));
-  view->settle();
-  ASSERT_TRUE(view->click("mailReaderMore"));
-  view->settle();
+  ASSERT_NO_FATAL_FAILURE(openReaderMenu());
   int texts = 0;
   const std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
     if (!item->isVisible()) return;
@@ -311,13 +315,7 @@ TEST_F(MailViews, TheSearchFieldGlowsWhileFocused) {
 }
 
 TEST_F(MailViews, TheReaderMenusUseTheMailEntryAndReportSpamInTheDangerColour) {
-  load(1280, 820);
-  waitListed();
-  page()->open("m1");
-  ASSERT_TRUE(waitUntil([this] { return !controller->opening && controller->openMessage; }));
-  view->settle();
-  ASSERT_TRUE(view->click("mailReaderMore"));
-  view->settle();
+  ASSERT_NO_FATAL_FAILURE(openReaderMenu());
   const MailTheme& theme = MailTheme::instance();
   const struct {
     const char* value;
