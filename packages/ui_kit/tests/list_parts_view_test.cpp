@@ -175,4 +175,59 @@ Rectangle {
   v.snapshot("rich_text");
 }
 
+// The rows of an animated list come in from nothing to their full size and opacity, a leaving one
+// stays until it has faded and shrunk, and, where the list asks for it, a kept row that grows
+// slides to its new height instead of jumping; each comes to rest where its row says.
+TEST_F(ListParts, AnimatedRowsComeLeaveAndGrowToWhereTheirRowsSay) {
+  auto& v = load(R"(
+Column {
+    id: page
+    width: 300
+    property var rows: [{ id: 1, tall: 40 }, { id: 2, tall: 40 }]
+    AnimatedRowsList {
+        objectName: "list"; width: 300
+        insertDuration: 1000; updateDuration: 500
+        model: VariantRowsModel { key: "id"; rows: page.rows }
+        delegate: AnimatedListRow {
+            required property var row
+            objectName: "row" + row.id
+            rowHeight: row.tall
+            Rectangle { width: 300; height: row.tall; color: Theme.surface }
+        }
+    }
+})");
+  const auto rowItem = [&](int id) { return v.item(QStringLiteral("row%1").arg(id)); };
+  ASSERT_TRUE(rowItem(1) && rowItem(2));
+  const auto atRest = [&](int id, double height) {
+    QQuickItem* row = rowItem(id);
+    return row && qFuzzyCompare(row->height(), height) && qFuzzyCompare(row->opacity(), 1.0);
+  };
+  ASSERT_TRUE(waitUntil([&] { return atRest(1, 40) && atRest(2, 40); }));
+
+  v.root()->setProperty("rows", QVariantList{QVariantMap{{"id", 1}, {"tall", 40}},
+                                             QVariantMap{{"id", 3}, {"tall", 40}},
+                                             QVariantMap{{"id", 2}, {"tall", 40}}});
+  ASSERT_TRUE(waitUntil([&] { return rowItem(3) != nullptr; }));
+  QQuickItem* added = rowItem(3);
+  EXPECT_LT(added->height(), 40) << "a new row starts from nothing";
+  EXPECT_LT(added->opacity(), 1);
+  EXPECT_TRUE(waitUntil([&] { return atRest(3, 40); }, 5000));
+  EXPECT_TRUE(waitUntil([&] { return qFuzzyCompare(rowItem(2)->y(), 80); }))
+      << "the row below slid down";
+
+  const QPointer<QQuickItem> leaving = rowItem(3);
+  v.root()->setProperty("rows", QVariantList{QVariantMap{{"id", 1}, {"tall", 40}},
+                                             QVariantMap{{"id", 2}, {"tall", 40}}});
+  EXPECT_TRUE(leaving && leaving->isVisible()) << "a leaving row stays while it goes";
+  EXPECT_TRUE(
+      waitUntil([&] { return !leaving || !leaving->isVisible() || leaving->height() == 0; }, 5000));
+  EXPECT_TRUE(waitUntil([&] { return qFuzzyCompare(rowItem(2)->y(), 40); }));
+
+  v.root()->setProperty("rows", QVariantList{QVariantMap{{"id", 1}, {"tall", 90}},
+                                             QVariantMap{{"id", 2}, {"tall", 40}}});
+  EXPECT_LT(rowItem(1)->height(), 90) << "a kept row grows, it does not jump";
+  EXPECT_TRUE(waitUntil([&] { return atRest(1, 90); }, 5000));
+  EXPECT_TRUE(waitUntil([&] { return qFuzzyCompare(rowItem(2)->y(), 90); }));
+}
+
 }  // namespace
