@@ -4,10 +4,12 @@
 #include "ui_kit/controllers/base/root_persistent_controller.h"
 
 #include <gtest/gtest.h>
+#include <QDateTime>
 #include <QQuickItem>
 #include <QTest>
 
 #include "support/async.h"
+#include "support/pull_gesture.h"
 #include "support/qml_view.h"
 
 #include "kit_view_fixture.h"
@@ -228,6 +230,89 @@ Column {
   EXPECT_LT(rowItem(1)->height(), 90) << "a kept row grows, it does not jump";
   EXPECT_TRUE(waitUntil([&] { return atRest(1, 90); }, 5000));
   EXPECT_TRUE(waitUntil([&] { return qFuzzyCompare(rowItem(2)->y(), 90); }));
+}
+
+// The kit's pull on an empty list, as on a full one: past the trigger and let go it asks once for a
+// refresh, then says "refreshing" while the owner's load runs (or closes at once where the
+// owner's refresh ends at once) and closes with no result held; its last line then tells the time
+// of the last refresh that did not fail.
+TEST_F(ListParts, APullHoldsWhileItsLoadRunsOrEndsAtOnceAndTellsTheLastGoodRefresh) {
+  auto& v = load(R"(
+Item {
+    id: page
+    width: 360; height: 400
+    property bool loading: false
+    property bool loadFailed: false
+    property bool atOnce: false
+    property int asked: 0
+    ListView {
+        id: list
+        objectName: "list"; anchors.fill: parent
+        boundsBehavior: Flickable.DragOverBounds
+        model: VariantRowsModel { key: "id"; rows: [] }
+        PullToRefresh {
+            flickable: list
+            busy: page.loading; failed: page.loadFailed; endsAtOnce: page.atOnce
+            onRefresh: { page.asked++; page.loading = true }
+        }
+    }
+})");
+  QQuickItem* list = v.item("list");
+  QQuickItem* header = refreshHeader(list);
+  ASSERT_TRUE(list && header);
+  QQuickItem* line = header->findChild<QQuickItem*>(QStringLiteral("refreshMessage"));
+  ASSERT_NE(line, nullptr);
+  const auto tr = [](const char* key) { return Translations::instance().translate(key); };
+  const auto closed = [&] {
+    return waitUntil([&] {
+      v.settle();
+      return header->height() == 0;
+    });
+  };
+  EXPECT_FALSE(line->isVisible()) << "no refresh yet";
+
+  struct Case {
+    const char* name;
+    bool atOnce;
+    bool fails;
+    bool timeMoves;  // the last line, empty before, tells this refresh's time
+  };
+  const Case cases[] = {{"a load held, then done", false, false, true},
+                        {"a load that fails", false, true, false},
+                        {"a refresh that ends at once", true, false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    v.root()->setProperty("atOnce", c.atOnce);
+    v.root()->setProperty("loadFailed", false);
+    const int asked = v.root()->property("asked").toInt();
+    const QVariant before =
+        c.timeMoves ? QVariant() : QVariant(QDateTime(QDate(2020, 1, 1), QTime(9, 41)));
+    header->setProperty("lastUpdated", before);
+    pullDown(v, list, 200, [&] { EXPECT_EQ(refreshHeaderText(list), tr("release_ready")); });
+    EXPECT_EQ(v.root()->property("asked").toInt(), asked + 1) << "asked once";
+    if (c.atOnce) {
+      EXPECT_TRUE(closed()) << "closed while the load still runs";
+      EXPECT_TRUE(v.root()->property("loading").toBool());
+    } else {
+      v.settle();
+      EXPECT_EQ(refreshHeaderText(list), tr("refreshing"));
+      EXPECT_GT(header->height(), 0) << "open while the load runs";
+    }
+    v.root()->setProperty("loadFailed", c.fails);
+    v.root()->setProperty("loading", false);
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(refreshHeaderText(list), tr("pull_to_refresh")) << "no result held";
+    if (c.timeMoves) {
+      ASSERT_TRUE(waitUntil([&] { return line->isVisible(); }));
+      const QString time = header->property("message").toString();
+      EXPECT_EQ(time, QTime::fromString(time, "hh:mm").toString("hh:mm")) << time.toStdString();
+      EXPECT_EQ(line->property("text").toString(), QString(tr("last_updated")).replace("{}", time));
+    } else {
+      QCoreApplication::processEvents();
+      EXPECT_EQ(header->property("message").toString(), "09:41") << "the last good time stays";
+    }
+  }
+  v.snapshot("pull_to_refresh_last_updated");
 }
 
 }  // namespace
