@@ -901,6 +901,8 @@ TEST_F(ContactsScreens, AFieldTypedIntoShowsTheErrorsOfEachLaterSaveUnderIt) {
     EXPECT_TRUE(waitUntil([&] { return drawnError(c.field) == c.shown; }))
         << "drawn: " << drawnError(c.field).toStdString();
     EXPECT_EQ(sheet->pageIndex(), 0) << "a refused save stays on the form";
+    view->settle();
+    view->snapshot(QStringLiteral("relationship_contact_form_typed_") + c.field);
     ASSERT_TRUE(
         waitUntil([] { return !rootPersistentController().hasPendingId("createRelationship"); }));
     world->fake->failStatus.reset();
