@@ -887,8 +887,9 @@ TEST_F(ContactsScreens, AFieldTypedIntoShowsTheErrorsOfEachLaterSaveUnderIt) {
     ASSERT_TRUE(pressNext());
     ASSERT_TRUE(waitUntil([&] { return drawnError("first_name") == t("field_required"); }));
     typeInto(c.field, c.typed.left(1), 0);
-    if (QString(c.field) == "first_name")
+    if (QString(c.field) == "first_name") {
       EXPECT_EQ(drawnError(c.field), "") << "a change takes the field's error away";
+    }
     typeInto(c.field, c.typed.mid(1), c.erased);
     if (c.validRest) {
       if (QString(c.field) != "first_name") typeInto("first_name", "Vera", 0);
