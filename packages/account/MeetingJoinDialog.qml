@@ -74,7 +74,7 @@ Item {
     component ChoiceRow: Item {
         id: row
         property string key
-        property alias checked: toggle.checked
+        property alias checked: toggle.shownChecked
         width: parent ? parent.width : 360; height: 36
         Text {
             textFormat: Text.PlainText

@@ -13,14 +13,6 @@ Rectangle {
     implicitWidth: 1280; implicitHeight: 820
 
     CreateNewPasswordController { id: change; objectName: "changeController" }
-    Connections {
-        target: change
-        function onFieldsChanged() {
-            currentField.errorMessageKey = change.currentPasswordError
-            newField.errorMessageKey = change.newPasswordError
-            repeatField.errorMessageKey = change.repeatError
-        }
-    }
     AuthLinks { id: nav }
 
     SimpleNavBar { id: bar; width: parent.width; titleKey: "change_password"; onPressBackButton: function() { nav.onBack(true) } }
@@ -31,18 +23,21 @@ Rectangle {
         EditTextRoundedWidget {
             id: currentField; objectName: "currentPasswordField"
             width: parent.width; labelKey: "your_password"; hintKey: "hint_your_password"; type: "password"
+            errorMessageKey: change.currentPasswordError
             onChanged: function(text) { change.setCurrentPassword(text) }
         }
         Item { width: 1; height: 24 }
         EditTextRoundedWidget {
             id: newField; objectName: "newPasswordField"
             width: parent.width; labelKey: "create_password"; hintKey: "password"; type: "password"
+            errorMessageKey: change.newPasswordError
             onChanged: function(text) { change.setNewPassword(text) }
         }
         Item { width: 1; height: 24 }
         EditTextRoundedWidget {
             id: repeatField; objectName: "repeatPasswordField"
             width: parent.width; labelKey: "repeat_password"; hintKey: "password"; type: "password"
+            errorMessageKey: change.repeatError
             onChanged: function(text) { change.setRepeatPassword(text) }
         }
         Item { width: 1; height: 6 }

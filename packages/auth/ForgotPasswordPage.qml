@@ -16,10 +16,6 @@ Rectangle {
 
     ForgotPasswordController { id: forgot; objectName: "forgotController" }
     Component.onCompleted: forgot.setEmail(email)
-    Connections {
-        target: forgot
-        function onEmailChanged() { emailField.text = forgot.emailText; emailField.errorMessageKey = forgot.emailError }
-    }
 
     SimpleNavBar { id: bar; width: parent.width; onPressBackButton: function() { backLink.onBack(true) } }
     AuthLinks { id: backLink }
@@ -44,6 +40,7 @@ Rectangle {
                 labelKey: "email"; hintKey: "email_hint"
                 keyboardType: "email"; rightIconName: "mailIcon"
                 text: forgot.emailText
+                errorMessageKey: forgot.emailError
                 onChanged: function(text) { forgot.onEmailChanged(text) }
             }
         }

@@ -12,13 +12,6 @@ Rectangle {
 
     ResetPasswordController { id: reset; objectName: "resetController" }
     Component.onDestruction: reset.resetItems()
-    Connections {
-        target: reset
-        function onFieldsChanged() {
-            newField.errorMessageKey = reset.newPasswordError
-            repeatField.errorMessageKey = reset.repeatError
-        }
-    }
     AuthLinks { id: nav }
 
     SimpleNavBar { id: bar; width: parent.width; showBack: !reset.done; onPressBackButton: function() { nav.onBack(true) } }
@@ -38,12 +31,14 @@ Rectangle {
             EditTextRoundedWidget {
                 id: newField; objectName: "newPasswordField"
                 width: parent.width; labelKey: "create_password"; hintKey: "password"; type: "password"
+                errorMessageKey: reset.newPasswordError
                 onChanged: function(text) { reset.setNewPassword(text) }
             }
             Item { width: 1; height: 12 }
             EditTextRoundedWidget {
                 id: repeatField; objectName: "repeatPasswordField"
                 width: parent.width; labelKey: "repeat_password"; hintKey: "password"; type: "password"
+                errorMessageKey: reset.repeatError
                 onChanged: function(text) { reset.setRepeatPassword(text) }
             }
             Item { width: 1; height: 6 }

@@ -27,12 +27,6 @@ Column {
     }
     function focusPassword() { var i = inner(passwordField, "editTextInput"); if (i) i.forceActiveFocus() }
 
-    // The kit field keeps what is typed; what the controller changes (errors, a reset) is pushed.
-    Connections {
-        target: form.controller
-        function onEmailChanged() { emailField.text = form.controller.emailText; emailField.errorMessageKey = form.controller.emailError }
-        function onPasswordChanged() { passwordField.text = form.controller.passwordText; passwordField.errorMessageKey = form.controller.passwordError }
-    }
     EditTextRoundedWidget {
         id: emailField
         objectName: "emailField"

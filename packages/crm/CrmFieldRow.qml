@@ -73,9 +73,10 @@ Item {
                 enabled: !r.busy
                 Accessible.name: r.row.label || ""
                 onSwitched: (value) => { if (r.editor && value !== (r.row.value === true)) r.editor.flip(r.row.key, value) }
-                // A flip sets the switch itself; each new row (the change being saved, then what
-                // was stored, also after a refusal) shows its value again.
-                Connections { target: r; function onRowChanged() { sw.checked = r.row.value === true } }
+                // A flip moves the drawn switch; each new row (the change being saved, then what
+                // was stored, also after a refusal that leaves the value as it was) draws its value
+                // again.
+                Connections { target: r; function onRowChanged() { sw.shownChecked = r.row.value === true } }
             }
         }
     }

@@ -327,11 +327,11 @@ void ContactFormController::addItems(const std::optional<ContactViewItem>& conta
 }
 
 void ContactFormController::setText(const QString& keyId, const QString& text) {
-  // The field already shows what was typed (and drops its own error): redrawing the field lists
-  // here would rebuild the fields under the member's cursor, so only the shown name follows.
-  if (auto* item = field(keyId); item && item->text != text) {
+  // The field already shows what was typed; its row takes the text and drops its error, so that a
+  // later error for it is a change the kept field draws.
+  if (auto* item = field(keyId); item && (item->text != text || !item->errorMessageKey.isEmpty())) {
     item->applyChange(text);
-    emit displayNameChanged();
+    emit fieldsChanged();
   }
 }
 

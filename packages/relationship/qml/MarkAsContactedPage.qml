@@ -13,7 +13,9 @@ Item {
     implicitHeight: page.controller.loaded ? column.implicitHeight : 220
     Component.onCompleted: page.controller.getUserDetails(page.contactId || 0)
 
-    function onSave() { page.controller.markAsContacted(note.text, page.done) }
+    // The note's error goes from the member's next edit until the next save checks it.
+    property bool noteEdited: false
+    function onSave() { page.noteEdited = false; page.controller.markAsContacted(note.shownText, page.done) }
 
     LoadingIndicatorWidget { anchors.centerIn: parent; visible: !page.controller.loaded; radius: 15 }
     Column {
@@ -65,7 +67,8 @@ Item {
             labelKey: "hint_notes"; hintKey: "important_note"
             multiLine: true
             isRequired: false
-            errorMessageKey: page.controller.noteError
+            errorMessageKey: page.noteEdited ? "" : page.controller.noteError
+            onChanged: page.noteEdited = true
         }
         SetReminderWidget {
             objectName: page.controller.reminderItem.externalKey

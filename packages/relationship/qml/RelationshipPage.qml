@@ -149,7 +149,7 @@ Item {
                 property string stored: page.controller.notes
                 property string lastStored
                 onStoredChanged: {
-                    if (notesField.text === notesField.lastStored) notesField.text = stored
+                    if (notesField.shownText === notesField.lastStored) notesField.text = stored
                     notesField.lastStored = stored
                 }
                 Component.onCompleted: { text = stored; lastStored = stored }

@@ -14,8 +14,7 @@ Row {
     height: ScreenUtil.h(50)
 
     function clear() {
-        field.editor.clear()
-        field.text = ""
+        field.reset()
         field.editor.focus = false
         if (search.onClear) search.onClear()
     }

@@ -21,7 +21,9 @@ Item {
     Component.onCompleted: page.controller.init(page.contactId || 0, page.pageType === "reminder", page.intentId,
                                                 page.intentDate, page.message, page.interactionType)
 
-    function onSave() { page.controller.save(note.text, page.handBack, page.done) }
+    // The note's error goes from the member's next edit until the next save checks it.
+    property bool noteEdited: false
+    function onSave() { page.noteEdited = false; page.controller.save(note.shownText, page.handBack, page.done) }
 
     // A choice moves the pager on with a slide; a jump (the summary's chips, a prefilled sheet)
     // does not.
@@ -76,7 +78,8 @@ Item {
             multiLine: true
             isRequired: false
             text: page.controller.initialNote
-            errorMessageKey: page.controller.noteError
+            errorMessageKey: page.noteEdited ? "" : page.controller.noteError
+            onChanged: page.noteEdited = true
         }
         // The reminder kind: the quick choices, then the date they give (a tap picks another).
         // A choice slides the pager on to the next step; only what is in view can be pressed.

@@ -118,7 +118,7 @@ QVariantList AddGroupController::subgroupMaps() const {
     out.append(QVariantMap{{"text", field.text},
                            {"enabled", field.enabled},
                            {"error", field.error},
-                           {"keyId", field.keyId ? QString::number(*field.keyId) : QString()}});
+                           {"keyId", field.keyId ? QString::number(*field.keyId) : field.rowKey}});
   return out;
 }
 
@@ -186,13 +186,19 @@ void AddGroupController::setName(const QString& text) {
 
 void AddGroupController::setSubgroupText(int index, const QString& text) {
   if (index < 0 || index >= subgroups_.size() || !subgroups_[index].enabled) return;
-  // The field keeps its own text; the list is not redrawn for a keystroke.
-  subgroups_[index].text = text;
-  subgroups_[index].error.clear();
+  // The row takes the text and drops its error, so that a later error is a change its field
+  // draws; a kept row's field only follows.
+  auto& field = subgroups_[index];
+  if (field.text == text && field.error.isEmpty()) return;
+  field.text = text;
+  field.error.clear();
+  emit subgroupsChanged();
 }
 
 void AddGroupController::addSubgroup() {
-  subgroups_.append(GroupNameField{});
+  GroupNameField row;
+  row.rowKey = QStringLiteral("new-%1").arg(++newRows_);
+  subgroups_.append(row);
   emit subgroupsChanged();
   emit subgroupAdded(int(subgroups_.size()) - 1);
 }
@@ -221,7 +227,6 @@ std::optional<GroupEditPlan> AddGroupController::plan() {
     failed = failed || !error.isEmpty();
   }
   emit changed();
-  // The fields are drawn anew only when an error came or went, not under the member's typing.
   if (errorsChanged) emit subgroupsChanged();
   if (!ready_ || parentFailed_) {
     // Without its parent a subgroup edit could only become a new top-level group.

@@ -22,6 +22,9 @@ struct GroupNameField {
   bool isPublic = false;
   bool enabled = true;
   QString error;
+  // The row's key on screen: the id of a stored subgroup, else a key of its own, so that a new
+  // row removed from among others takes its field with it.
+  QString rowKey;
 };
 
 // What one save sends. A new group's subgroups wait for the group's id; everything else starts at
@@ -98,6 +101,7 @@ private:
   void fillFromParent(const GroupViewItem& parent, qint64 editedId);
 
   GroupNameField name_;
+  int newRows_ = 0;  // the new rows given a key so far
   QList<GroupNameField> subgroups_;
   QString visibility_ = QStringLiteral("public");
   bool visibilityEnabled_ = true;

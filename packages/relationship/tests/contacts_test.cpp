@@ -823,6 +823,93 @@ TEST_F(ContactsScreens, TheServicesFieldErrorsLandUnderTheirFieldsAndOtherBodies
   }
 }
 
+// What the member meets: a field typed into and then emptied, or filled wrongly, shows the error
+// of the next save under it, and so does the service's own error for a field typed into. The
+// form's rows are kept while errors come and go, so each error reaches the field through its row.
+TEST_F(ContactsScreens, AFieldTypedIntoShowsTheErrorsOfEachLaterSaveUnderIt) {
+  const auto drawnError = [&](const QString& key) -> QString {
+    QQuickItem* field = view->item("contactField_" + key);
+    QQuickItem* line = field ? field->findChild<QQuickItem*>("editTextError") : nullptr;
+    if (!line) return QStringLiteral("<no field>");
+    return line->property("shown").toBool() ? line->property("text").toString() : QString();
+  };
+  const auto typeInto = [&](const QString& key, const QString& text, int erased) {
+    QQuickItem* field = view->item("contactField_" + key);
+    QQuickItem* input = field ? field->findChild<QQuickItem*>("editTextInput") : nullptr;
+    ASSERT_NE(input, nullptr) << key.toStdString();
+    input->forceActiveFocus();
+    view->typeText(text);
+    for (int i = 0; i < erased; ++i) view->pressKey(Qt::Key_Backspace);
+  };
+  const auto t = [](const char* key) { return Translations::instance().translate(key); };
+  struct Case {
+    const char* name;
+    const char* field;
+    QString typed;
+    int erased;        // keys of it taken back again
+    bool validRest;    // the other required fields filled, so that the save goes out
+    Json serviceBody;  // what the service answers the save with, if it goes out
+    QString shown;
+  };
+  const std::vector<Case> cases{
+      {"a name typed and emptied", "first_name", "Zed", 3, false, Json(), t("field_required")},
+      {"an address without a domain", "email", "ana@", 0, false, Json(), t("invalid_email")},
+      {"the service's own field error", "email", "vera@example.com", 0, true,
+       Json{{"email", {"Enter a valid email address."}}}, "Enter a valid email address."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* sheet = openSheet([] { NetworkingPopup().openAddContact(); });
+    ASSERT_NE(sheet, nullptr);
+    auto* form = sheet->form();
+    ASSERT_TRUE(waitUntil([&] { return form->ready(); }));
+    // The whole sheet in view, its buttons too.
+    view->window()->resize(520, 1200);
+    view->root()->setProperty("height", 1200);
+    view->settle();
+    // The sheet's own Next (the photo crop keeps a button pair of its own).
+    QQuickItem* buttons = view->item("addContactButtons");
+    ASSERT_NE(buttons, nullptr);
+    QQuickItem* next = buttons->findChild<QQuickItem*>("twoButtonsRight");
+    ASSERT_NE(next, nullptr);
+    // A person presses again once the button takes presses again (its last press's burst shut).
+    const auto pressNext = [&] {
+      QList<QObject*> tappables{next};
+      tappables += next->findChildren<QObject*>();
+      EXPECT_TRUE(waitUntil([&] {
+        return std::none_of(tappables.begin(), tappables.end(),
+                            [](QObject* o) { return o->property("windowOpen").toBool(); });
+      }));
+      view->settle();
+      return view->click(next);
+    };
+    // A save of the empty form first: the required names show their error.
+    ASSERT_TRUE(pressNext());
+    ASSERT_TRUE(waitUntil([&] { return drawnError("first_name") == t("field_required"); }));
+    typeInto(c.field, c.typed.left(1), 0);
+    if (QString(c.field) == "first_name") {
+      EXPECT_EQ(drawnError(c.field), "") << "a change takes the field's error away";
+    }
+    typeInto(c.field, c.typed.mid(1), c.erased);
+    if (c.validRest) {
+      if (QString(c.field) != "first_name") typeInto("first_name", "Vera", 0);
+      typeInto("last_name", "Lungu", 0);
+      form->phone()->initData("+37369123456", true);
+      world->fake->failStatus = 400;
+      world->fake->failBody = c.serviceBody;
+    }
+    ASSERT_TRUE(pressNext());
+    EXPECT_TRUE(waitUntil([&] { return drawnError(c.field) == c.shown; }))
+        << "drawn: " << drawnError(c.field).toStdString();
+    EXPECT_EQ(sheet->pageIndex(), 0) << "a refused save stays on the form";
+    view->settle();
+    view->snapshot(QStringLiteral("relationship_contact_form_typed_") + c.field);
+    ASSERT_TRUE(
+        waitUntil([] { return !rootPersistentController().hasPendingId("createRelationship"); }));
+    world->fake->failStatus.reset();
+  }
+}
+
 TEST_F(ContactsScreens, TheOwnProfileSendsOnlyItsFieldsAndAnnouncesTheChangeOnce) {
   world->fake->currentUser["job_title"] = "Account designer";
   world->fake->currentUser["organization"] = Json{{"name", "Tarvo"}};

@@ -375,6 +375,71 @@ TEST_F(SettingsPages, ANewGroupIsCreatedBeforeItsTwoSubgroupsUnderItsNewId) {
   EXPECT_TRUE(waitUntil([&] { return view_->item("addGroupPopup") == nullptr; }));
 }
 
+// The editor's fields as the member meets them: a subgroup removed from among new ones takes its
+// own field away, and a field typed into and then emptied shows the error of the next save.
+TEST_F(SettingsPages, TheGroupEditorsFieldsFollowTheirRowsAfterTheMemberTyped) {
+  AppPopup::openAddGroupWidgetPopUp(std::nullopt, [](const QString&, const QStringList&) {},
+                                    "add_group", true, {});
+  auto* editor = controllerOf<AddGroupController>("addGroupPopup");
+  ASSERT_NE(editor, nullptr);
+  const auto input = [&](const QString& field) -> QQuickItem* {
+    QQuickItem* item = view_->item(field);
+    return item ? item->findChild<QQuickItem*>("editTextInput") : nullptr;
+  };
+  const auto type = [&](const QString& field, const QString& text, int erased = 0) {
+    QQuickItem* editorInput = input(field);
+    ASSERT_NE(editorInput, nullptr) << field.toStdString();
+    editorInput->forceActiveFocus();
+    view_->typeText(text);
+    for (int i = 0; i < erased; ++i) view_->pressKey(Qt::Key_Backspace);
+  };
+  const auto shownNames = [&] {
+    QStringList names;
+    for (int i = 0; QQuickItem* field = input("subgroupField" + QString::number(i)); ++i)
+      names << field->property("text").toString();
+    return names;
+  };
+  const auto drawnError = [&](const QString& field) -> QString {
+    QQuickItem* item = view_->item(field);
+    QQuickItem* line = item ? item->findChild<QQuickItem*>("editTextError") : nullptr;
+    if (!line) return QStringLiteral("<no field>");
+    return line->property("shown").toBool() ? line->property("text").toString() : QString();
+  };
+
+  for (const QString name : {"North", "Middle", "South"}) {
+    const auto before = editor->subgroupFields().size();
+    ASSERT_TRUE(view_->clickWhenPressable("groupAddSubgroup"));
+    const QString field = "subgroupField" + QString::number(before);
+    ASSERT_TRUE(waitUntil([&] { return input(field) != nullptr; }));
+    type(field, name);
+  }
+  ASSERT_EQ(shownNames(), (QStringList{"North", "Middle", "South"}));
+  QQuickItem* remove = view_->item("subgroupField1")->findChild<QQuickItem*>("editTextRightIcon");
+  ASSERT_NE(remove, nullptr);
+  ASSERT_TRUE(view_->click(remove));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  view_->settle();
+  EXPECT_EQ(shownNames(), (QStringList{"North", "South"}));
+  ASSERT_EQ(editor->subgroupFields().size(), 2);
+  EXPECT_EQ(editor->subgroupFields()[1].text, "South");
+
+  const auto t = [](const char* key) { return Translations::instance().translate(key); };
+  struct Case {
+    const char* field;
+    QString typed;
+    int erased;  // keys taken back, also of what was typed before
+    QString shown;
+  };
+  const std::vector<Case> cases{{"groupNameField", "Friends", 7, t("error_insert_group")},
+                                {"subgroupField1", "", 5, t("error_insert_subgroup")}};
+  for (const auto& c : cases) type(c.field, c.typed, c.erased);
+  ASSERT_TRUE(view_->clickWhenPressable("sheetSave"));
+  for (const auto& c : cases)
+    EXPECT_TRUE(waitUntil([&] { return drawnError(c.field) == c.shown; }))
+        << c.field << " drawn: " << drawnError(c.field).toStdString();
+  EXPECT_EQ(drawnError("subgroupField0"), "");
+}
+
 TEST_F(SettingsPages, GroupEditsSendOnlyWhatTheMemberChanged) {
   // Choir (700, private) has a public subgroup Altos (701) and a private one, Basses (702).
   const auto sub = [](qint64 id, const char* title, bool isPublic) {

@@ -2,9 +2,12 @@ import QtQuick
 import Tarvo.UiKit
 import Tarvo.Localization
 // The text field of every form: a label, a rounded box with the input and its icons, an optional
-// grey sub-line and the animated error line. The field writes each accepted change into its own
-// `text` (and clears `errorMessageKey`) before it reports `changed(text, keyId)`; with `debounce`
-// only the last change of a burst arrives, 400 ms after it. `type` picks the behaviour: "none",
+// grey sub-line and the animated error line. `text` and `errorMessageKey` are its owner's (bound to
+// the owner's field model) and the field never assigns them, which would cut those bindings: the
+// editor shows what the member types, each accepted change is reported as `changed(text, keyId)`
+// (with `debounce` only the last change of a burst, 400 ms after it), and the owner writes it into
+// its model and clears the model's error there. A later `text` from the owner replaces the shown
+// one. The field's own e-mail check keeps its error to itself and drops it on the next change. `type` picks the behaviour: "none",
 // "password" (hidden characters, eye toggle), "search" (clear button) or "selectable" (read-only:
 // the whole box is one press target).
 Column {
@@ -46,6 +49,11 @@ Column {
     readonly property bool isPassword: type === "password"
     readonly property bool isFocused: editor.activeFocus
     readonly property Item editor: multiLine ? area : input
+    // What the box shows now: the owner's text, or what the member typed since.
+    readonly property string shownText: editor.text
+    // The error drawn under the box: the field's own e-mail check first, else the owner's.
+    readonly property string shownErrorKey: ownError.length > 0 ? ownError : errorMessageKey
+    property string ownError
     readonly property font inputFont: textFont !== undefined ? textFont : TextStyles.medium(Theme.fontSubtitle)
     // The name assistive technology gives the field: its label, else its hint.
     readonly property string accessibleName: I18n.t(labelKey.length > 0 ? labelKey : hintKey) + I18n.refresh
@@ -54,22 +62,21 @@ Column {
     width: parent ? parent.width : ScreenUtil.r(300)
     spacing: 0
 
-    function accept(value) { field.text = value; field.errorMessageKey = ""; field.changed(value, field.keyId) }
+    function accept(value) { field.ownError = ""; field.changed(value, field.keyId) }
     function searchChanged(value) { if (field.debounce) { pending.value = value; pending.restart() } else field.accept(value) }
-    // Empties the field at once: a change still waiting for its debounce is dropped (it never
-    // reports), and what was typed during it goes from the editor too.
+    // Empties the editor at once: a change still waiting for its debounce is dropped (it never
+    // reports), and what was typed during it goes too. An owner that binds `text` empties its own.
     function reset() {
         pending.stop()
-        field.text = ""
-        field.errorMessageKey = ""
+        field.ownError = ""
         input.text = ""
         input.text = Qt.binding(function() { return field.text })
         area.text = ""
         area.text = Qt.binding(function() { return field.multiLine ? field.text : "" })
     }
     function validateEmail() {
-        const error = FormKit.emailError(field.text)
-        if (error.length > 0) field.errorMessageKey = error
+        const error = FormKit.emailError(field.shownText)
+        if (error.length > 0) field.ownError = error
     }
     function submit() {
         if (field.onSubmit) field.onSubmit()
@@ -95,9 +102,9 @@ Column {
             width: field.width - (outer.active ? outer.width + 8 : 0)
             height: field.multiLine ? field.multiLineHeight : field.fieldHeight
             radius: field.borderRadius
-            color: field.isFocused || field.text.length > 0 ? Theme.surface : Theme.surfaceField
+            color: field.isFocused || field.shownText.length > 0 ? Theme.surface : Theme.surfaceField
             border.width: Math.max(1, ScreenUtil.h(1))
-            border.color: field.enabled && field.isFocused && field.text.length > 0 ? field.borderColor : field.inactiveBorderColor
+            border.color: field.enabled && field.isFocused && field.shownText.length > 0 ? field.borderColor : field.inactiveBorderColor
 
             Row {
                 id: inner
@@ -132,7 +139,7 @@ Column {
                         selectByMouse: true
                         Accessible.role: Accessible.EditableText
                         Accessible.name: field.accessibleName
-                        Accessible.description: field.errorMessageKey.length > 0 ? I18n.t(field.errorMessageKey) + I18n.refresh : ""
+                        Accessible.description: field.shownErrorKey.length > 0 ? I18n.t(field.shownErrorKey) + I18n.refresh : ""
                         // (Its echo mode tells a password edit by itself: setting that here too
                         // would drop the name.)
                         Accessible.searchEdit: field.isSearchMode
@@ -247,7 +254,7 @@ Column {
     ErrorFieldAlertWidget {
         objectName: "editTextError"
         width: field.width
-        text: field.errorMessageKey.length > 0 ? I18n.t(field.errorMessageKey) + I18n.refresh : ""
+        text: field.shownErrorKey.length > 0 ? I18n.t(field.shownErrorKey) + I18n.refresh : ""
     }
     Timer { id: pending; objectName: "editTextDebounce"; interval: 400; property string value; onTriggered: field.accept(value) }
 }

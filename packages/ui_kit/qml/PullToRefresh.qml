@@ -1,14 +1,21 @@
 import QtQuick
 // The pull-to-refresh gesture of a list or a scrolling page, drawn by the shared header above the
-// content. Declared inside the list it serves, which `flickable` names. Pulled past the header's
-// trigger distance and let go, it asks once for `refresh`; the header then stays open, saying
-// "refreshing", while `busy` (the owner's load) holds, and closes as the load ends. A refresh that
-// starts no load closes it at once.
+// content. Declared inside the list it serves, which `flickable` names; an empty list pulls too.
+// Pulled past the header's trigger distance and let go, it asks once for `refresh`; the header
+// then stays open, saying "refreshing", while `busy` (the owner's load) holds, and closes as the
+// load ends, holding no result. A refresh that starts no load closes it at once, and so does every
+// refresh of an owner whose refresh `endsAtOnce` (its data arrive later). The header's message
+// line tells when the last refresh ended well; an owner whose load can fail says so in `failed`
+// when it ends, and the time stays the last good one.
 RefreshHeader {
     id: pull
     objectName: "pullToRefresh"
     required property Flickable flickable
     property bool busy: false
+    property bool endsAtOnce: false
+    property bool failed: false
+    // When the last refresh ended well; null before the first.
+    property var lastUpdated: null
     signal refresh()
 
     // Pulled past the trigger while the finger is down.
@@ -24,7 +31,15 @@ RefreshHeader {
     width: flickable.width
     pullDistance: holding ? triggerDistance : Math.max(0, pulled)
     refreshState: holding ? "processing" : (armed ? "armed" : "pulling")
-    onBusyChanged: if (!busy) holding = false
+    message: lastUpdated ? Qt.formatTime(lastUpdated, "hh:mm") : ""
+    onBusyChanged: if (!busy && holding) finish()
+
+    // The refresh ended: the header closes at once. Whether it went well is read once the owner's
+    // state has settled, since its load's end and its failure may arrive in either order.
+    function finish() {
+        holding = false
+        Qt.callLater(function() { if (!pull.failed) pull.lastUpdated = new Date() })
+    }
 
     Connections {
         target: pull.flickable
@@ -37,7 +52,7 @@ RefreshHeader {
             pull.armed = false
             pull.holding = true
             pull.refresh()
-            if (!pull.busy) pull.holding = false
+            if (!pull.busy || pull.endsAtOnce) pull.finish()
         }
     }
     // While the load runs the list keeps room for the header above its content.

@@ -2,7 +2,9 @@ import QtQuick
 import Tarvo.UiKit
 import Tarvo.Localization
 // The pull-to-refresh header of every refreshable list: the trigger distance is 70; the arrow
-// turns by half a turn as the pull reaches it; a spinner while refreshing; a check when done.
+// turns by half a turn as the pull reaches it; a spinner while refreshing; a check when done; under
+// the state's text, the "last updated" line with `message` (the time of the last good refresh,
+// which PullToRefresh keeps). Drawn only by PullToRefresh.
 Item {
     id: header
     objectName: "refreshHeader"
@@ -40,7 +42,7 @@ Item {
         Column {
             anchors.verticalCenter: parent.verticalCenter
             Text { textFormat: Text.PlainText; objectName: "refreshText"; text: I18n.t(header.textKey) + I18n.refresh; font: TextStyles.regular(Theme.fontBody); color: Theme.textMuted }
-            Text { textFormat: Text.PlainText; visible: header.message.length > 0; text: I18n.ta("last_updated", [header.message]) + I18n.refresh; font: TextStyles.regular(Theme.fontCaption); color: Theme.textMuted }
+            Text { textFormat: Text.PlainText; objectName: "refreshMessage"; visible: header.message.length > 0; text: I18n.ta("last_updated", [header.message]) + I18n.refresh; font: TextStyles.regular(Theme.fontCaption); color: Theme.textMuted }
         }
     }
 }

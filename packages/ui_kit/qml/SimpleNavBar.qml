@@ -29,7 +29,7 @@ Rectangle {
     readonly property real middleInset: hasControl ? 70 : 16
     width: parent ? parent.width : 0
     height: navBarHeight
-    color: backgroundColorNavBar.a > 0 ? backgroundColorNavBar : Theme.surfaceNavBar
+    color: backgroundColorNavBar.a > 0 ? backgroundColorNavBar : Theme.navBar
 
     function back() { if (onPressBackButton) onPressBackButton(); else Router.pop() }
 
@@ -41,8 +41,8 @@ Rectangle {
         Accessible.name: I18n.t("back") + I18n.refresh
         onPressed: bar.back()
         Rectangle {
-            width: 36; height: bar.height - 24; radius: height / 2; color: Theme.neutral
-            AppIcon { anchors.centerIn: parent; width: 20; height: 20; name: "arrowBack"; color: Theme.textSecondary }
+            width: 36; height: bar.height - 24; radius: height / 2; color: Theme.navBarBack
+            AppIcon { anchors.centerIn: parent; width: 20; height: 20; name: "arrowBack"; color: Theme.navBarArrow }
         }
     }
     Item {
@@ -96,6 +96,6 @@ Rectangle {
     }
     Rectangle {
         visible: bar.showBottomLine
-        anchors.bottom: parent.bottom; width: parent.width; height: 1; color: Theme.borderField
+        anchors.bottom: parent.bottom; width: parent.width; height: 1; color: Theme.navBarLine
     }
 }

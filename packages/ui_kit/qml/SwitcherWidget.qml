@@ -12,5 +12,5 @@ TwoStateSwitch {
     checked: value
     // The first value only: the switch keeps the member's choice afterwards.
     Component.onCompleted: checked = checked
-    onSwitched: function(v) { if (switcher.onChanged) switcher.onChanged(v) }
+    onSwitched: function(v) { switcher.checked = v; if (switcher.onChanged) switcher.onChanged(v) }
 }

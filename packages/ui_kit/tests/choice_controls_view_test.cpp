@@ -1,5 +1,6 @@
 // Check-box lists, chips, switches, option toggles and settings rows, driven offscreen.
 #include "desktop/app_router.h"
+#include "localization/translations.h"
 
 #include <gtest/gtest.h>
 #include <QQuickItem>
@@ -165,6 +166,57 @@ TEST_F(ChoiceControls, SelectingAChipClearsTheOthersAndTheError) {
   EXPECT_FALSE(root("group").toMap()["chips"].toList()[3].toMap()["selected"].toBool())
       << "no selection change";
   v.snapshot("chips");
+}
+
+// A kit control bound to its owner's model keeps that binding through the member's edits: what the
+// owner sets afterwards, also a value it had before, is what the control shows.
+TEST_F(ChoiceControls, ControlsKeepTheirOwnersBindingsThroughTheMembersEdits) {
+  auto& v = load(R"(
+Column {
+    width: 360; spacing: 8
+    property string ownerText: ""
+    property string ownerError: "field_required"
+    property bool ownerOn: false
+    property int ownerTab: 0
+    property var switched: []
+    property var tabsPressed: []
+    EditTextRoundedWidget { objectName: "field"; text: parent.ownerText; errorMessageKey: parent.ownerError
+        onChanged: function(t) { parent.ownerText = t; parent.ownerError = "" } }
+    TwoStateSwitch { objectName: "switch"; checked: parent.ownerOn
+        onSwitched: function(value) { parent.switched = parent.switched.concat([value]) } }
+    FilterTabBarWidget { objectName: "tabs"; currentIndex: parent.ownerTab
+        tabs: [{ label: "One" }, { label: "Two" }, { label: "Three" }]
+        onTabSelected: function(index) { parent.tabsPressed = parent.tabsPressed.concat([index]) } }
+})");
+  QQuickItem* input = child("field", "editTextInput");
+  ASSERT_NE(input, nullptr);
+  const auto error = [&] { return child("field", "editTextError")->property("text").toString(); };
+  const QString required = Translations::instance().translate("field_required");
+  EXPECT_EQ(error(), required);
+  input->forceActiveFocus();
+  v.typeText("Zed");
+  EXPECT_EQ(root("ownerText").toString(), "Zed");
+  EXPECT_EQ(error(), "") << "the owner cleared it";
+  // The owner refuses the text again and then empties it: the field follows both.
+  v.root()->setProperty("ownerError", "field_required");
+  EXPECT_EQ(error(), required);
+  v.root()->setProperty("ownerText", "");
+  EXPECT_EQ(input->property("text").toString(), "");
+
+  QQuickItem* sw = v.item("switch");
+  ASSERT_TRUE(v.click(sw));
+  EXPECT_TRUE(sw->property("shownChecked").toBool()) << "a press flips the drawn switch";
+  EXPECT_FALSE(root("ownerOn").toBool());
+  v.root()->setProperty("ownerOn", true);
+  v.root()->setProperty("ownerOn", false);
+  EXPECT_FALSE(sw->property("shownChecked").toBool()) << "the owner's later value shows";
+  EXPECT_EQ(root("switched").toList(), (QVariantList{true, false}));
+
+  ASSERT_TRUE(v.click("filterTab1"));
+  EXPECT_EQ(v.item("tabs")->property("shownIndex").toInt(), 1);
+  v.root()->setProperty("ownerTab", 2);
+  EXPECT_EQ(v.item("tabs")->property("shownIndex").toInt(), 2);
+  EXPECT_EQ(root("tabsPressed").toList(), QVariantList{1});
 }
 
 TEST_F(ChoiceControls, SwitcherKeepsTheMembersChoiceAndReportsEachChange) {

@@ -211,9 +211,10 @@ Rectangle {
   ASSERT_TRUE(
       waitUntil([&] { return !v.root()->property("changes").toStringList().isEmpty(); }, 1000));
   EXPECT_EQ(v.root()->property("changes").toStringList(), QStringList{"q=hello"});
-  EXPECT_EQ(field->property("text").toString(), "hello");
-  EXPECT_TRUE(field->property("errorMessageKey").toString().isEmpty())
-      << "an accepted change clears the error";
+  EXPECT_EQ(field->property("shownText").toString(), "hello");
+  // The text and the error are the owner's, bound to its model: the field never writes them.
+  EXPECT_EQ(field->property("text").toString(), "");
+  EXPECT_EQ(field->property("errorMessageKey").toString(), "invalid_email");
 }
 
 TEST_F(FormControls, TextFieldKeepsWorkingWithLongRightToLeftAndEmojiText) {
@@ -236,7 +237,7 @@ Rectangle {
     input->setProperty("text", "");
     v.typeText(text);
     EXPECT_EQ(v.root()->property("last").toString(), text);
-    EXPECT_EQ(v.item("field")->property("text").toString(), text);
+    EXPECT_EQ(v.item("field")->property("shownText").toString(), text);
     EXPECT_EQ(input->property("text").toString(), text);
   }
   // A very long text (given at once) still takes typing at its end and reports all of it.
@@ -289,21 +290,21 @@ Rectangle {
   for (const Case c : {Case{"", "field_required"}, Case{"ana.example.org", "invalid_email"},
                        Case{"ana@example", "invalid_email"},
                        Case{"ana+x@example.org", "invalid_email"}, Case{"ana@example.org", ""}}) {
-    v.item("email")->setProperty("errorMessageKey", "");
     ASSERT_TRUE(v.click(email));
     email->setProperty("text", "");
     v.typeText(c.typed);
     ASSERT_TRUE(v.click(child("optional", "editTextInput")));  // focus leaves the e-mail field
-    EXPECT_EQ(v.item("email")->property("errorMessageKey").toString(), c.error) << c.typed;
+    EXPECT_EQ(v.item("email")->property("shownErrorKey").toString(), c.error) << c.typed;
+    EXPECT_EQ(v.item("email")->property("errorMessageKey").toString(), "") << "the owner's stays";
   }
   ASSERT_TRUE(v.click(
       child("password", "editTextInput")));  // the optional field, left empty, shows nothing
-  EXPECT_EQ(v.item("optional")->property("errorMessageKey").toString(), "");
+  EXPECT_EQ(v.item("optional")->property("shownErrorKey").toString(), "");
   ASSERT_TRUE(v.click(email));
-  v.item("email")->setProperty("text", "");
+  email->setProperty("text", "");
   v.pressKey(Qt::Key_Return);
   EXPECT_EQ(v.root()->property("order").toStringList(), (QStringList{"submit", "next"}));
-  EXPECT_EQ(v.item("email")->property("errorMessageKey").toString(), "field_required")
+  EXPECT_EQ(v.item("email")->property("shownErrorKey").toString(), "field_required")
       << "then the e-mail check";
   v.settle();
   QTest::qWait(550);
@@ -519,7 +520,7 @@ TEST_F(FormControls, BottomBarHidesForTheKeyboardAndSwapsToSearch) {
   ASSERT_NE(close, nullptr);
   ASSERT_TRUE(v.click(close));
   EXPECT_EQ(v.root()->property("toggles").toList(), (QVariantList{true, false}));
-  EXPECT_EQ(field->property("text").toString(), "");
+  EXPECT_EQ(field->property("shownText").toString(), "");
   EXPECT_EQ(v.root()->property("searches").toStringList(), QStringList{"ana"})
       << "closing reports no search";
   nav->setProperty("keyboardHeight", 0);
@@ -551,7 +552,6 @@ TEST_F(FormControls, BottomBarSearchClosedWithinTheDebounceForgetsWhatWasTyped) 
   ASSERT_NE(close, nullptr);
   ASSERT_TRUE(v.click(close));
   EXPECT_FALSE(debounce->property("running").toBool()) << "no search is left to run";
-  EXPECT_EQ(field->property("text").toString(), "");
   EXPECT_EQ(input->property("text").toString(), "") << "the typed text is gone from the editor";
   EXPECT_TRUE(v.root()->property("searches").toList().isEmpty());
   // Reopened, the field is empty and a new search still reports.

@@ -4,10 +4,12 @@
 #include "ui_kit/controllers/base/root_persistent_controller.h"
 
 #include <gtest/gtest.h>
+#include <QDateTime>
 #include <QQuickItem>
 #include <QTest>
 
 #include "support/async.h"
+#include "support/pull_gesture.h"
 #include "support/qml_view.h"
 
 #include "kit_view_fixture.h"
@@ -173,6 +175,144 @@ Rectangle {
   QMetaObject::invokeMethod(rich, "linkActivated", Q_ARG(QString, "part:1"));
   EXPECT_EQ(v.root()->property("taps").toStringList(), (QStringList{"1", "Privacy policy"}));
   v.snapshot("rich_text");
+}
+
+// The rows of an animated list come in from nothing to their full size and opacity, a leaving one
+// stays until it has faded and shrunk, and, where the list asks for it, a kept row that grows
+// slides to its new height instead of jumping; each comes to rest where its row says.
+TEST_F(ListParts, AnimatedRowsComeLeaveAndGrowToWhereTheirRowsSay) {
+  auto& v = load(R"(
+Column {
+    id: page
+    width: 300
+    property var rows: [{ id: 1, tall: 40 }, { id: 2, tall: 40 }]
+    AnimatedRowsList {
+        objectName: "list"; width: 300
+        insertDuration: 1000; updateDuration: 500
+        model: VariantRowsModel { key: "id"; rows: page.rows }
+        delegate: AnimatedListRow {
+            required property var row
+            objectName: "row" + row.id
+            rowHeight: row.tall
+            Rectangle { width: 300; height: row.tall; color: Theme.surface }
+        }
+    }
+})");
+  const auto rowItem = [&](int id) { return v.item(QStringLiteral("row%1").arg(id)); };
+  ASSERT_TRUE(rowItem(1) && rowItem(2));
+  const auto atRest = [&](int id, double height) {
+    QQuickItem* row = rowItem(id);
+    return row && qFuzzyCompare(row->height(), height) && qFuzzyCompare(row->opacity(), 1.0);
+  };
+  ASSERT_TRUE(waitUntil([&] { return atRest(1, 40) && atRest(2, 40); }));
+
+  v.root()->setProperty("rows", QVariantList{QVariantMap{{"id", 1}, {"tall", 40}},
+                                             QVariantMap{{"id", 3}, {"tall", 40}},
+                                             QVariantMap{{"id", 2}, {"tall", 40}}});
+  ASSERT_TRUE(waitUntil([&] { return rowItem(3) != nullptr; }));
+  QQuickItem* added = rowItem(3);
+  EXPECT_LT(added->height(), 40) << "a new row starts from nothing";
+  EXPECT_LT(added->opacity(), 1);
+  EXPECT_TRUE(waitUntil([&] { return atRest(3, 40); }, 5000));
+  EXPECT_TRUE(waitUntil([&] { return qFuzzyCompare(rowItem(2)->y(), 80); }))
+      << "the row below slid down";
+
+  const QPointer<QQuickItem> leaving = rowItem(3);
+  v.root()->setProperty("rows", QVariantList{QVariantMap{{"id", 1}, {"tall", 40}},
+                                             QVariantMap{{"id", 2}, {"tall", 40}}});
+  EXPECT_TRUE(leaving && leaving->isVisible()) << "a leaving row stays while it goes";
+  EXPECT_TRUE(
+      waitUntil([&] { return !leaving || !leaving->isVisible() || leaving->height() == 0; }, 5000));
+  EXPECT_TRUE(waitUntil([&] { return qFuzzyCompare(rowItem(2)->y(), 40); }));
+
+  v.root()->setProperty("rows", QVariantList{QVariantMap{{"id", 1}, {"tall", 90}},
+                                             QVariantMap{{"id", 2}, {"tall", 40}}});
+  EXPECT_LT(rowItem(1)->height(), 90) << "a kept row grows, it does not jump";
+  EXPECT_TRUE(waitUntil([&] { return atRest(1, 90); }, 5000));
+  EXPECT_TRUE(waitUntil([&] { return qFuzzyCompare(rowItem(2)->y(), 90); }));
+}
+
+// The kit's pull on an empty list, as on a full one: past the trigger and let go it asks once for a
+// refresh, then says "refreshing" while the owner's load runs (or closes at once where the
+// owner's refresh ends at once) and closes with no result held; its last line then tells the time
+// of the last refresh that did not fail.
+TEST_F(ListParts, APullHoldsWhileItsLoadRunsOrEndsAtOnceAndTellsTheLastGoodRefresh) {
+  auto& v = load(R"(
+Item {
+    id: page
+    width: 360; height: 400
+    property bool loading: false
+    property bool loadFailed: false
+    property bool atOnce: false
+    property int asked: 0
+    ListView {
+        id: list
+        objectName: "list"; anchors.fill: parent
+        boundsBehavior: Flickable.DragOverBounds
+        model: VariantRowsModel { key: "id"; rows: [] }
+        PullToRefresh {
+            flickable: list
+            busy: page.loading; failed: page.loadFailed; endsAtOnce: page.atOnce
+            onRefresh: { page.asked++; page.loading = true }
+        }
+    }
+})");
+  QQuickItem* list = v.item("list");
+  QQuickItem* header = refreshHeader(list);
+  ASSERT_TRUE(list && header);
+  QQuickItem* line = header->findChild<QQuickItem*>(QStringLiteral("refreshMessage"));
+  ASSERT_NE(line, nullptr);
+  const auto tr = [](const char* key) { return Translations::instance().translate(key); };
+  const auto closed = [&] {
+    return waitUntil([&] {
+      v.settle();
+      return header->height() == 0;
+    });
+  };
+  EXPECT_FALSE(line->isVisible()) << "no refresh yet";
+
+  struct Case {
+    const char* name;
+    bool atOnce;
+    bool fails;
+    bool timeMoves;  // the last line, empty before, tells this refresh's time
+  };
+  const Case cases[] = {{"a load held, then done", false, false, true},
+                        {"a load that fails", false, true, false},
+                        {"a refresh that ends at once", true, false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    v.root()->setProperty("atOnce", c.atOnce);
+    v.root()->setProperty("loadFailed", false);
+    const int asked = v.root()->property("asked").toInt();
+    const QVariant before =
+        c.timeMoves ? QVariant() : QVariant(QDateTime(QDate(2020, 1, 1), QTime(9, 41)));
+    header->setProperty("lastUpdated", before);
+    pullDown(v, list, 200, [&] { EXPECT_EQ(refreshHeaderText(list), tr("release_ready")); });
+    EXPECT_EQ(v.root()->property("asked").toInt(), asked + 1) << "asked once";
+    if (c.atOnce) {
+      EXPECT_TRUE(closed()) << "closed while the load still runs";
+      EXPECT_TRUE(v.root()->property("loading").toBool());
+    } else {
+      v.settle();
+      EXPECT_EQ(refreshHeaderText(list), tr("refreshing"));
+      EXPECT_GT(header->height(), 0) << "open while the load runs";
+    }
+    v.root()->setProperty("loadFailed", c.fails);
+    v.root()->setProperty("loading", false);
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(refreshHeaderText(list), tr("pull_to_refresh")) << "no result held";
+    if (c.timeMoves) {
+      ASSERT_TRUE(waitUntil([&] { return line->isVisible(); }));
+      const QString time = header->property("message").toString();
+      EXPECT_EQ(time, QTime::fromString(time, "hh:mm").toString("hh:mm")) << time.toStdString();
+      EXPECT_EQ(line->property("text").toString(), QString(tr("last_updated")).replace("{}", time));
+    } else {
+      QCoreApplication::processEvents();
+      EXPECT_EQ(header->property("message").toString(), "09:41") << "the last good time stays";
+    }
+  }
+  v.snapshot("pull_to_refresh_last_updated");
 }
 
 }  // namespace

@@ -44,6 +44,12 @@ class Theme : public QObject {
   Q_PROPERTY(QColor surfaceField READ surfaceField NOTIFY darkChanged)
   Q_PROPERTY(QColor surfaceMuted READ surfaceMuted NOTIFY darkChanged)
   Q_PROPERTY(QColor surfaceNavBar READ surfaceNavBar NOTIFY darkChanged)
+  // The page navigation bar's own: its default fill, the back capsule, the back arrow and the
+  // hairline under it.
+  Q_PROPERTY(QColor navBar READ navBar NOTIFY darkChanged)
+  Q_PROPERTY(QColor navBarBack READ navBarBack NOTIFY darkChanged)
+  Q_PROPERTY(QColor navBarArrow READ navBarArrow NOTIFY darkChanged)
+  Q_PROPERTY(QColor navBarLine READ navBarLine NOTIFY darkChanged)
   Q_PROPERTY(QColor surfacePressed READ surfacePressed NOTIFY darkChanged)
   Q_PROPERTY(QColor surfaceChip READ surfaceChip NOTIFY darkChanged)
   Q_PROPERTY(QColor surfaceTabRest READ surfaceTabRest NOTIFY darkChanged)
@@ -280,6 +286,10 @@ public:
   QColor surfaceField() const { return pick(0xFFF8FAFB, 0xFF141B23); }
   QColor surfaceMuted() const { return pick(0xFFEEF2F6, 0xFF232D39); }
   QColor surfaceNavBar() const { return pick(0xFFF1F5F9, 0xFF1E2833); }
+  QColor navBar() const { return pick(0xFFEAEEF2, 0xFF1E2833); }
+  QColor navBarBack() const { return pick(0xFFDFE0E4, 0xFF2A323C); }
+  QColor navBarArrow() const { return pick(0xFF0B1420, 0xFFF2F5F8); }
+  QColor navBarLine() const { return pick(0xFFDEE5EE, 0xFF313C49); }
   QColor surfacePressed() const { return pick(0xFFF1F4F6, 0xFF222C38); }
   QColor surfaceChip() const { return pick(0xFFF1F3F5, 0xFF222A33); }
   QColor surfaceTabRest() const { return pick(0xFFE9ECEF, 0xFF232A32); }

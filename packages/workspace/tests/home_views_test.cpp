@@ -31,6 +31,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -355,9 +356,9 @@ QCoro::Task<Either<QList<MeetingEntity>>> gatedMeetings(
   co_return co_await inner(from, to);
 }
 
-// Pulled past the kit's trigger and let go, the home tab loads again and its header says
-// "refreshing" until the loads are in, then closes.
-TEST_F(HomeViews, PullingTheHomeTabDownSaysRefreshingUntilItsLoadsAreIn) {
+// Pulled past the kit's trigger and let go, the home tab loads again; its gesture ends at once,
+// the loads still running, and the header's line then tells when it was refreshed.
+TEST_F(HomeViews, PullingTheHomeTabDownEndsAtOnceWhileItsLoadsRun) {
   // The service answers the applications the member already has.
   world().serverApps["acme"] = world().storedApps["acme"];
   world().serverMember = world().storedMember;
@@ -380,16 +381,22 @@ TEST_F(HomeViews, PullingTheHomeTabDownSaysRefreshingUntilItsLoadsAreIn) {
   pullDown(view, scroller, 200,
            [&] { EXPECT_EQ(refreshHeaderText(scroller), ::tr("release_ready")); });
   ASSERT_TRUE(waitUntil([&] { return gate.loads > loads; }));
-  view.settle();
-  EXPECT_EQ(refreshHeaderText(scroller), ::tr("refreshing"));
-  EXPECT_GT(header->height(), 0) << "open while the home tab loads";
-  view.snapshot("home_refreshing");
-  gate.held = false;
-  gate.open.start(0);
   EXPECT_TRUE(waitUntil([&] {
     view.settle();
     return header->height() == 0;
-  })) << "closed once the loads are in";
+  })) << "closed while the meetings still load";
+  auto* controller = view.root()->findChild<HomeController*>();
+  ASSERT_NE(controller, nullptr);
+  EXPECT_TRUE(controller->refreshing()) << "the loads still run";
+  QQuickItem* line = header->findChild<QQuickItem*>(QStringLiteral("refreshMessage"));
+  ASSERT_NE(line, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return line->isVisible(); })) << "the last-updated line shows";
+  const QString time = header->property("message").toString();
+  EXPECT_TRUE(QRegularExpression("^\\d\\d:\\d\\d$").match(time).hasMatch()) << time.toStdString();
+  EXPECT_EQ(line->property("text").toString(), ::tr("last_updated").replace("{}", time));
+  gate.held = false;
+  gate.open.start(0);
+  ASSERT_TRUE(waitUntil([&] { return all("homeMeetingRow").size() == 4; }));
 }
 
 TEST_F(HomeViews, TheAskBarsNudgeWigglesAndComesToRest) {
