@@ -222,6 +222,13 @@ TEST_F(ScreenShareCall, TheCallPageNamesWhatTheMemberSharesUntilTheShareStops) {
   const auto line = [&] { return view->item("callSharedSource"); };
   ASSERT_NE(line(), nullptr);
   EXPECT_FALSE(line()->isVisible()) << "nothing is shared yet";
+  // The member alone fills the stage edge to edge while the tile shows no shared screen, and
+  // lies between the bars, framed, while it shows the member's own.
+  const auto mainTile = [&] {
+    QQuickItem* tile = view->item("callMainTile");
+    return std::tuple(tile->y(), tile->height(), tile->property("edgeToEdge").toBool());
+  };
+  EXPECT_EQ(mainTile(), std::tuple(0.0, 680.0, true));
 
   // The main screen, named as the picker names it (windows of this test are offscreen; the
   // bridge's own tests share an X window and see its title and kind on the track).
@@ -233,6 +240,9 @@ TEST_F(ScreenShareCall, TheCallPageNamesWhatTheMemberSharesUntilTheShareStops) {
   EXPECT_FALSE(c->sharedSourceIsWindow());
   view->settle();
   EXPECT_TRUE(line()->isVisible());
+  ASSERT_TRUE(waitUntil([&] { return c->participants()[0].hasScreenShare; }, 10000));
+  view->settle();
+  EXPECT_EQ(mainTile(), std::tuple(60.0, 680.0 - 60 - 96, false));
   EXPECT_EQ(line()->property("textFormat").toInt(), int(Qt::PlainText));
   EXPECT_EQ(line()->property("text").toString(),
             QStringLiteral("You are sharing \u201c%1\u201d").arg(name));
@@ -242,6 +252,7 @@ TEST_F(ScreenShareCall, TheCallPageNamesWhatTheMemberSharesUntilTheShareStops) {
   EXPECT_EQ(c->sharedSourceName(), "");
   view->settle();
   EXPECT_FALSE(line()->isVisible());
+  EXPECT_EQ(mainTile(), std::tuple(0.0, 680.0, true));
   view.reset();
   runTask(c->hangUp(), 10000);
   call->end();
