@@ -278,6 +278,55 @@ TEST_F(CallRoadTest, AnAnsweredRingJoinsInTheCallWindowWhichAsksBeforeItCloses) 
   desktop->saveScreenshot(QStringLiteral("ring-5-left"));
 }
 
+// Answered, Bogdan's call rings Carmen too: she shows as a ringing tile beside Bogdan's, who
+// speaks, in a wide window and in a narrow one.
+TEST_F(CallRoadTest, AColleagueRungIntoTheCallShowsAsARingingTileBesideTheSpeaker) {
+  QString callId;
+  ASSERT_NO_FATAL_FAILURE(signInAndRing(QStringLiteral("rung-1-"), callId));
+  const auto audio = tree->waitFor(atspi_role::button, QStringLiteral("Audio"), kPatienceMs);
+  ASSERT_TRUE(audio) << context();
+  ASSERT_TRUE(desktop->click(audio->centre()));
+  ASSERT_TRUE(waitUntil([&] { return memberA() && memberA()->connected; }, kPatienceMs))
+      << context();
+  ASSERT_TRUE(tree->waitFor(QStringLiteral("graphic"), QStringLiteral("Bogdan Barbu"), kPatienceMs))
+      << context();
+
+  // Bogdan invites Carmen: the service rings her and tells the call's members.
+  bool invited = false;
+  for (Json& call : sandbox->chat().calls) {
+    if (call.value("id", std::string()) != callId.toStdString()) continue;
+    call["participants"].push_back(Json{
+        {"user", Json{{"sso_id", Sandbox::kMemberC.ssoId},
+                      {"display_name",
+                       std::string(Sandbox::kMemberC.firstName) + " " + Sandbox::kMemberC.lastName},
+                      {"first_name", Sandbox::kMemberC.firstName},
+                      {"last_name", Sandbox::kMemberC.lastName},
+                      {"email", Sandbox::kMemberC.email}}},
+        {"state", "ringing"}});
+    call["participant_count"] = 3;
+    sandbox->chat().announceCall(call);
+    invited = true;
+  }
+  ASSERT_TRUE(invited) << context();
+  sandbox->rooms().sendSpeakers(callId, {{QLatin1String(Sandbox::kRoomIdentityOfB), 0.8F}});
+  ASSERT_TRUE(
+      tree->waitFor(QStringLiteral("graphic"), QStringLiteral("Carmen Cojocaru"), kPatienceMs))
+      << "her ringing tile\n"
+      << context();
+  for (const int width : {1280, 600}) {
+    ASSERT_TRUE(desktop->moveWindow(QStringLiteral("Bogdan Barbu"), {0, 0}));
+    ASSERT_TRUE(desktop->resizeWindow(QStringLiteral("Bogdan Barbu"), {width, 800}));
+    const auto carmen =
+        tree->waitFor(QStringLiteral("graphic"), QStringLiteral("Carmen Cojocaru"), kPatienceMs);
+    ASSERT_TRUE(carmen) << context();
+    ASSERT_TRUE(tree->settle(*carmen).has_value()) << context();
+    desktop->saveScreenshot(QStringLiteral("rung-2-ringing-tile-%1").arg(width));
+  }
+
+  ASSERT_TRUE(clickButton(QStringLiteral("Hang up"))) << context();
+  EXPECT_TRUE(waitUntil([&] { return leavePosted(callId); }, kPatienceMs)) << context();
+}
+
 TEST_F(CallRoadTest, WithOneWindowTheCallGoesOnInAFloatingPanelThatStaysInsideAndReopens) {
   // Bogdan calls; accepting with video brings the call's page up over the main window.
   QString callId;
