@@ -33,7 +33,7 @@ Rectangle {
     Behavior on color { ColorAnimation { duration: 200 } }
     clip: true
     // A video would draw over the rounded corners: the layer cuts them (the software renderer has
-    // no layers: there they stay square).
+    // no layers: there the stage's colour is painted over the corners instead).
     layer.enabled: curved && hasVideo && GraphicsInfo.api !== GraphicsInfo.Software
     layer.effect: ShaderEffect {
         property real radius: tile.radius
@@ -72,6 +72,11 @@ Rectangle {
             font.pixelSize: parent.width * 0.38
             font.weight: Font.DemiBold
         }
+    }
+    CallTileCorners {
+        anchors.fill: parent
+        visible: tile.curved && tile.hasVideo && GraphicsInfo.api === GraphicsInfo.Software
+        radius: tile.radius
     }
     Rectangle {
         objectName: "participantSpeaking"

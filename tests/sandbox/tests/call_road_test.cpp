@@ -279,7 +279,7 @@ TEST_F(CallRoadTest, AnAnsweredRingJoinsInTheCallWindowWhichAsksBeforeItCloses) 
 }
 
 // Answered, Bogdan's call rings Carmen too: she shows as a ringing tile beside Bogdan's, who
-// speaks, in a wide window and in a narrow one.
+// speaks, his camera cut to his tile's rounded corners, in a wide window and in a narrow one.
 TEST_F(CallRoadTest, AColleagueRungIntoTheCallShowsAsARingingTileBesideTheSpeaker) {
   QString callId;
   ASSERT_NO_FATAL_FAILURE(signInAndRing(QStringLiteral("rung-1-"), callId));
@@ -321,6 +321,25 @@ TEST_F(CallRoadTest, AColleagueRungIntoTheCallShowsAsARingingTileBesideTheSpeake
     ASSERT_TRUE(carmen) << context();
     ASSERT_TRUE(tree->settle(*carmen).has_value()) << context();
     desktop->saveScreenshot(QStringLiteral("rung-2-ringing-tile-%1").arg(width));
+  }
+  // His camera is cut to his tile's rounded corners: the stage shows just inside each corner,
+  // his picture a little further in.
+  // His tile is the largest picture of that name (the office's floor shows his avatar too).
+  QRect box;
+  for (const auto& graphic :
+       tree->findAll(QStringLiteral("graphic"), QStringLiteral("Bogdan Barbu")))
+    if (graphic.extents.width() * graphic.extents.height() > box.width() * box.height())
+      box = graphic.extents;
+  ASSERT_GT(box.width(), 200) << context();
+  const QImage screen = desktop->screenshot();
+  const QRgb stage = screen.pixel(box.left() - 4, box.center().y());
+  for (const auto& [corner, inward] :
+       {std::pair(box.topLeft(), QPoint(1, 1)), std::pair(box.topRight(), QPoint(-1, 1)),
+        std::pair(box.bottomRight(), QPoint(-1, -1)), std::pair(box.bottomLeft(), QPoint(1, -1))}) {
+    EXPECT_EQ(screen.pixel(corner + inward), stage) << corner.x() << "," << corner.y();
+    // The test camera's top corners are white and blue bars; its bottom right is noise.
+    if (corner.y() == box.top())
+      EXPECT_NE(screen.pixel(corner + inward * 10), stage) << corner.x() << "," << corner.y();
   }
 
   ASSERT_TRUE(clickButton(QStringLiteral("Hang up"))) << context();
