@@ -301,6 +301,31 @@ TEST_F(CallPageView, ARungMembersPhotoIsCutToACircleAndTheInitialsStandInWithout
   installProcessTls({TestCertificates::get().caCertificate});
 }
 
+// The control bar keeps its one row in any width: scaled down as a whole, its ends stay inside
+// the window; in a wide window it keeps its size.
+TEST_F(CallPageView, TheControlBarShrinksAsAWholeToFitANarrowWindow) {
+  auto call = connectedCall();
+  showPage();
+  QQuickItem* bar = view->item("callControls");
+  ASSERT_NE(bar, nullptr);
+  const double natural = bar->width();
+  ASSERT_GT(natural, 300);
+  for (const int width : {960, 360, 280}) {
+    view->window()->resize(width, 680);
+    view->root()->setProperty("width", width);
+    view->settle();
+    const QRectF drawn = bar->mapRectToScene(QRectF(0, 0, bar->width(), bar->height()));
+    EXPECT_GE(drawn.left(), 0) << width;
+    EXPECT_LE(drawn.right(), width) << width;
+    if (natural + 24 <= width)
+      EXPECT_DOUBLE_EQ(drawn.width(), natural) << width;
+    else
+      EXPECT_NEAR(drawn.width(), width - 24, 1) << width;
+    EXPECT_NEAR(drawn.bottom(), 680 - 24, 1) << width << ": it stays on the bottom edge";
+  }
+  view->snapshot("call-page-narrow-controls");
+}
+
 TEST_F(CallPageView, AMinimisedCallGoesOnInThePanelInTheWindowsCorner) {
   auto call = connectedCall();
   ASSERT_TRUE(runTask(media->addScriptedMedia(call->controller->callId(), "bob~phone", "Bob", true),
