@@ -30,7 +30,12 @@ Rectangle {
         Qt.callLater(() => { if (view.exitAction) view.exitAction() })
     }
     onShowsChanged: if (!shows) leave()
-    Component.onCompleted: { if (!shows) leave(); forceActiveFocus() }
+    // The page may hand over its participant a moment after the view is made (both follow the
+    // sid it stores): whether there is a share to show is decided once the bindings have settled.
+    Component.onCompleted: {
+        forceActiveFocus()
+        Qt.callLater(() => { if (!view.shows) view.leave() })
+    }
 
     RTCVideoView {
         objectName: "callSharedScreen"

@@ -171,6 +171,10 @@ TEST(CallTile, TheFullScreenButtonFadesInOnHoverAndOutWhenThePointerLeaves) {
   ASSERT_TRUE(view->click(button));
   EXPECT_TRUE(waitUntil([&] { return view->root()->property("opened").toInt() == 1; }, 5000));
 
+  // A double click anywhere on it opens the share too.
+  QTest::mouseDClick(view->window(), Qt::LeftButton, {}, tile->mapToScene({200, 120}).toPoint());
+  EXPECT_TRUE(waitUntil([&] { return view->root()->property("opened").toInt() == 2; }, 5000));
+
   seen.clear();
   QTest::mouseMove(view->window(), QPoint(5, 290));
   ASSERT_TRUE(waitUntil([&] { return !button->isVisible(); }, 5000));
