@@ -338,8 +338,9 @@ TEST_F(CallRoadTest, AColleagueRungIntoTheCallShowsAsARingingTileBesideTheSpeake
         std::pair(box.bottomRight(), QPoint(-1, -1)), std::pair(box.bottomLeft(), QPoint(1, -1))}) {
     EXPECT_EQ(screen.pixel(corner + inward), stage) << corner.x() << "," << corner.y();
     // The test camera's top corners are white and blue bars; its bottom right is noise.
-    if (corner.y() == box.top())
+    if (corner.y() == box.top()) {
       EXPECT_NE(screen.pixel(corner + inward * 10), stage) << corner.x() << "," << corner.y();
+    }
   }
 
   ASSERT_TRUE(clickButton(QStringLiteral("Hang up"))) << context();
