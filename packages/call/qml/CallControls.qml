@@ -3,7 +3,7 @@ import Tarvo.UiKit
 import Tarvo.Localization
 import Tarvo.Call
 // The control bar: microphone (with its devices; not on a second device), camera, screen share,
-// transcription (while connected) and hang up.
+// transcription (while connected) and hang up, in one row.
 Row {
     id: controls
     objectName: "callControls"
@@ -11,6 +11,9 @@ Row {
     property var hangUpAction: null
     readonly property bool live: controller !== null && controller.connected
     spacing: 16
+    // Scaled down as a whole, about its bottom edge, when the window is too narrow for it.
+    transformOrigin: Item.Bottom
+    scale: parent && implicitWidth > 0 ? Math.min(1, (parent.width - 24) / implicitWidth) : 1
 
     CallMicrophoneButton { visible: !controls.controller || !controls.controller.companion; controller: controls.controller }
     RoomRoundButton {

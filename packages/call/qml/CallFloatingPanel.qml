@@ -65,8 +65,6 @@ Rectangle {
         controller: panel.controller
         participant: panel.shown || ({})
         compact: true
-        edgeToEdge: true
-        color: Theme.transparent
         TapHandler { onTapped: ActiveCalls.openCall() }
     }
     Rectangle {
@@ -82,7 +80,7 @@ Rectangle {
             id: lobbyRow
             anchors.centerIn: parent
             spacing: 6
-            AppIcon { anchors.verticalCenter: parent.verticalCenter; width: 14; height: 14; name: "people"; color: Theme.textOnAccent }
+            CallDoorIcon { anchors.verticalCenter: parent.verticalCenter; width: 14; height: 14; color: Theme.textOnAccent }
             Text {
                 id: lobbyText
                 textFormat: Text.PlainText

@@ -39,7 +39,7 @@ Rectangle {
         id: header
         x: 14; y: 12
         spacing: 8
-        AppIcon { anchors.verticalCenter: parent.verticalCenter; width: 18; height: 18; name: "people"; color: Theme.textOnAccent }
+        CallDoorIcon { anchors.verticalCenter: parent.verticalCenter; width: 18; height: 18; color: Theme.textOnAccent }
         Text {
             id: title
             textFormat: Text.PlainText

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Tarvo.UiKit
 import Tarvo.Localization
 import Tarvo.Call
@@ -79,17 +80,20 @@ Rectangle {
         visible: page.people.length > 0 && !page.useGrid && page.fullScreenSid.length === 0
         readonly property var main: page.people.length === 2 ? page.people[1] : (page.people.length > 0 ? page.people[0] : ({}))
         readonly property bool mainShares: page.people.length === 2 && main.hasScreenShare === true
+        // The main participant shows no shared screen: the tile is the whole stage, edge to edge.
+        readonly property bool mainPlain: main.hasScreenShare !== true
         readonly property rect pip: CallLayout.pip(width, page.topInset, page.controller !== null && page.controller.screenSharing)
         ParticipantTile {
             objectName: "callMainTile"
             controller: page.controller
             participant: speaker.main
             x: 0
-            y: speaker.mainShares ? page.topInset : 0
+            y: speaker.mainPlain ? 0 : page.topInset
             width: speaker.mainShares ? speaker.pip.x - 12 : speaker.width
-            height: speaker.mainShares ? speaker.height - page.topInset - page.bottomInset : speaker.height
-            edgeToEdge: !speaker.mainShares
-            nameBottomInset: speaker.mainShares ? 0 : page.bottomInset
+            height: speaker.mainPlain ? speaker.height : speaker.height - page.topInset - page.bottomInset
+            edgeToEdge: speaker.mainPlain
+            fillScreenShare: speaker.mainShares
+            nameBottomInset: speaker.mainPlain ? page.bottomInset : 0
             fullScreenAction: () => page.showFullScreen(speaker.main)
         }
         ParticipantTile {
@@ -101,14 +105,32 @@ Rectangle {
             width: speaker.pip.width; height: speaker.pip.height
             compact: true
         }
-        RoomRoundButton {
+        // Under the member's own tile, as wide as it: the other's shared screen full screen.
+        BouncingWidget {
+            id: openShared
             objectName: "callOpenSharedScreen"
             visible: speaker.mainShares
-            x: speaker.pip.x + (speaker.pip.width - width) / 2
+            x: speaker.pip.x
             y: speaker.pip.y + speaker.pip.height + 8
-            size: 44; onDark: true; highlighted: false; kitIcon: "expand"
-            label: "call_full_screen"
-            onClicked: page.showFullScreen(speaker.main)
+            width: speaker.pip.width; height: 36
+            pressedScale: 0.95
+            Accessible.name: I18n.t("call_full_screen") + I18n.refresh
+            ToolTip.visible: openSharedHover.hovered
+            ToolTip.text: I18n.t("call_full_screen") + I18n.refresh
+            ToolTip.delay: 600
+            onPressed: page.showFullScreen(speaker.main)
+            HoverHandler { id: openSharedHover }
+            Rectangle {
+                width: openShared.width; height: openShared.height
+                radius: 10
+                color: Theme.roundGlass
+                AppIcon {
+                    anchors.centerIn: parent
+                    width: 18; height: 18
+                    name: "expand"
+                    color: Theme.textOnAccent
+                }
+            }
         }
     }
 
@@ -176,51 +198,12 @@ Rectangle {
             dimmed: !page.live
             onClicked: pageState.minimize()
         }
-        // The header row: the transcription mark while a transcriber listens, the title, the status.
-        Item {
-            id: header
+        CallHeaderRow {
             anchors.centerIn: parent
-            readonly property real room: parent.width - 2 * 72
-            readonly property real markWidth: transcribing.visible ? transcribing.width + 10 : 0
-            width: markWidth + titleColumn.width
-            height: Math.max(transcribing.height, titleColumn.height)
-            CallTranscribingIndicator {
-                id: transcribing
-                anchors.verticalCenter: parent.verticalCenter
-                visible: page.controller !== null && page.controller.transcriberPresent
-                size: 13
-                level: page.controller ? page.controller.voiceLevel : 0
-            }
-            // Title and status share the room left: as wide as the wider of the two, never wider
-            // than that room (their own widths follow the column, so the column reads theirs
-            // through their natural widths).
-            Column {
-                id: titleColumn
-                x: header.markWidth
-                anchors.verticalCenter: parent.verticalCenter
-                width: Math.max(0, Math.min(Math.max(titleText.implicitWidth, statusText.implicitWidth),
-                                            header.room - header.markWidth))
-                spacing: 2
-                Text {
-                    id: titleText
-                    textFormat: Text.PlainText
-                    objectName: "callTitle"
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    width: Math.min(implicitWidth, parent.width)
-                    text: I18n.t(page.title) + I18n.refresh
-                    color: Theme.textOnAccent
-                    font.pixelSize: Theme.fontSubtitle
-                    font.weight: Font.DemiBold
-                    elide: Text.ElideRight
-                    maximumLineCount: 1
-                }
-                CallStatusText {
-                    id: statusText
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    width: Math.min(implicitWidth, parent.width)
-                    controller: page.controller
-                }
-            }
+            room: parent.width - 2 * 72
+            controller: page.controller
+            title: page.title
+            statusSize: 13
         }
         RoomRoundButton {
             objectName: "callAddPeopleButton"

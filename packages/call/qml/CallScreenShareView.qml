@@ -5,7 +5,8 @@ import Tarvo.Localization
 import Tarvo.MediaBridge
 import Tarvo.Call
 // One participant's shared screen over the whole window, fitted without cropping, with who shares
-// it, the call's title and status, and the control bar. Escape, a double tap or the close button
+// it, the page's header row (the transcription mark, the call's title and status), and the control
+// bar. Escape, a double tap or the close button
 // leave; so does the share ending. The view asks to leave only once.
 Rectangle {
     id: view
@@ -29,7 +30,12 @@ Rectangle {
         Qt.callLater(() => { if (view.exitAction) view.exitAction() })
     }
     onShowsChanged: if (!shows) leave()
-    Component.onCompleted: { if (!shows) leave(); forceActiveFocus() }
+    // The page may hand over its participant a moment after the view is made (both follow the
+    // sid it stores): whether there is a share to show is decided once the bindings have settled.
+    Component.onCompleted: {
+        forceActiveFocus()
+        Qt.callLater(() => { if (!view.shows) view.leave() })
+    }
 
     RTCVideoView {
         objectName: "callSharedScreen"
@@ -82,24 +88,14 @@ Rectangle {
             width: 2 * strip.side; height: 44; radius: 22
             anchors.verticalCenter: parent.verticalCenter
             color: Theme.videoShade
-            Column {
+            CallHeaderRow {
+                objectName: "callShareHeader"
                 anchors.centerIn: parent
-                width: parent.width - 24
-                Text {
-                    textFormat: Text.PlainText
-                    width: parent.width
-                    horizontalAlignment: Text.AlignHCenter
-                    text: I18n.t(view.title) + I18n.refresh
-                    color: Theme.textOnAccent
-                    font.pixelSize: Theme.fontBody
-                    font.weight: Font.DemiBold
-                    elide: Text.ElideRight
-                }
-                CallStatusText {
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    controller: view.controller
-                    fontSize: 12
-                }
+                room: parent.width - 24
+                controller: view.controller
+                title: view.title
+                titleSize: Theme.fontBody
+                statusSize: 12
             }
         }
         RoomRoundButton {

@@ -1,7 +1,8 @@
 import QtQuick
 import Tarvo.UiKit
 import Tarvo.Localization
-// Someone invited who has not joined yet: the photo (else the initials) pulsing, and "calling".
+// Someone invited who has not joined yet: the photo cut to a circle (the initials when there is
+// none or it cannot be loaded) breathing in and out, the name at the bottom and "calling" under it.
 Rectangle {
     id: tile
     objectName: "ringingTile"
@@ -9,45 +10,53 @@ Rectangle {
     property string photoUrl
     radius: 12
     color: Theme.videoTrack
+    clip: true
     Accessible.role: Accessible.Graphic
     Accessible.name: name
-    Item {
+
+    UserAvatarWidget {
         id: face
+        objectName: "ringingAvatar"
         anchors.centerIn: parent
-        width: Math.min(tile.width, tile.height) * 0.36; height: width
-        SequentialAnimation on scale {
+        anchors.verticalCenterOffset: -labels.height / 2
+        size: Math.max(0, Math.min(tile.width * 0.36, tile.height - labels.height - 32))
+        fontSize: Math.max(1, size * 0.38)
+        name: tile.name
+        photoUrl: tile.photoUrl
+        // One second up, one second back, for as long as the tile is there.
+        SequentialAnimation on opacity {
             loops: Animation.Infinite
-            NumberAnimation { from: 1; to: 1.08; duration: 700; easing.type: Easing.InOutQuad }
-            NumberAnimation { from: 1.08; to: 1; duration: 700; easing.type: Easing.InOutQuad }
-        }
-        Rectangle {
-            anchors.fill: parent; radius: width / 2
-            color: FormKit.colorForString(tile.name)
-            Text {
-                textFormat: Text.PlainText
-                anchors.centerIn: parent
-                visible: photo.failed || photo.loading
-                text: FormKit.initials(tile.name)
-                color: Theme.textOnAccent
-                font.pixelSize: parent.width * 0.38
-                font.weight: Font.DemiBold
-            }
-        }
-        CustomNetworkImage {
-            id: photo
-            anchors.fill: parent
-            visible: !failed && !loading
-            imageUrl: tile.photoUrl
+            NumberAnimation { from: 0.4; to: 0.9; duration: 1000 }
+            NumberAnimation { from: 0.9; to: 0.4; duration: 1000 }
         }
     }
-    Text {
-        textFormat: Text.PlainText
-        anchors.horizontalCenter: parent.horizontalCenter
-        anchors.top: face.bottom; anchors.topMargin: 10
-        text: tile.name + " · " + I18n.t("call_calling") + I18n.refresh
-        color: Theme.textOnAccent
-        font.pixelSize: Theme.fontSmall
-        elide: Text.ElideRight
-        width: Math.min(implicitWidth, tile.width - 20)
+    Column {
+        id: labels
+        anchors.bottom: parent.bottom; anchors.bottomMargin: 10
+        x: 10; width: parent.width - 20
+        spacing: 2
+        Text {
+            objectName: "ringingName"
+            textFormat: Text.PlainText
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: tile.name
+            color: Theme.textOnAccent
+            font.pixelSize: Theme.fontBody
+            font.weight: Font.DemiBold
+            elide: Text.ElideRight
+            maximumLineCount: 1
+        }
+        Text {
+            objectName: "ringingCalling"
+            textFormat: Text.PlainText
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: I18n.t("call_calling") + I18n.refresh
+            color: Theme.textOnAccent
+            font.pixelSize: Theme.fontSmall
+            elide: Text.ElideRight
+            maximumLineCount: 1
+        }
     }
 }

@@ -350,14 +350,12 @@ Rectangle {
                 highlighted: !on
                 icon: on ? "mic" : "micOff"
                 label: on ? "call_mute" : "call_unmute"
-                background: on ? Theme.neutral : Theme.textInk
-                foreground: on ? Theme.textInk : Theme.surface
                 onClicked: page.controller.toggleMicrophoneFromUi()
             }
             RoomRoundButton {
                 objectName: "roomHangUp"
                 anchors.verticalCenter: parent.verticalCenter
-                size: 68
+                size: 64
                 onDark: false; highlighted: false; background: Theme.danger; foreground: Theme.textOnAccent
                 kitIcon: "callEnd"
                 label: "call_hang_up"

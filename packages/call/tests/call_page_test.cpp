@@ -7,6 +7,7 @@
 #include "desktop/navigator.h"
 #include "localization/translations.h"
 #include "ui_kit/tests/kit_engine.h"
+#include "ui_kit/theme/theme.h"
 
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -14,6 +15,7 @@
 #include <QTest>
 
 #include "call_fixture.h"
+#include "support/photo_server.h"
 #include "support/qml_view.h"
 #include "support/registered_page.h"
 
@@ -45,6 +47,18 @@ protected:
   QQmlEngine engine;
   std::unique_ptr<QmlView> view;
 };
+
+void collectNamed(QQuickItem* item, const QString& name, QList<QQuickItem*>& out) {
+  if (!item) return;
+  if (item->objectName() == name && item->isVisible()) out.append(item);
+  for (QQuickItem* child : item->childItems()) collectNamed(child, name, out);
+}
+// The visible items of that name, in the order the scene lists them.
+QList<QQuickItem*> itemsNamed(QmlView& view, const QString& name) {
+  QList<QQuickItem*> out;
+  collectNamed(view.window()->contentItem(), name, out);
+  return out;
+}
 
 }  // namespace
 
@@ -157,6 +171,159 @@ TEST_F(CallPageView, ThreePeopleAndTheRungOnesFillTheGrid) {
   EXPECT_NEAR(ringing->width(), calls::gridTileWidth(4, 960, stageHeight), 1e-6);
   EXPECT_EQ(calls::gridColumns(4, 960, stageHeight), 2);
   view->snapshot("call-page-grid");
+}
+
+// The members still rung: the photo cut to a circle (the tile's own colour in the corners of its
+// box), the initials when the photo cannot be had or there is none; the avatar breathes by its
+// opacity, never by its size.
+TEST_F(CallPageView, ARungMembersPhotoIsCutToACircleAndTheInitialsStandInWithoutOne) {
+  {
+    PhotoServer photos;
+    auto call = connectedCall();
+    struct Rung {
+      const char* ssoId;
+      const char* firstName;
+      std::optional<QString> photo;
+      const char* initials;  // none when the photo shows
+    };
+    const Rung rung[] = {{"dan", "Dan", photos.url("/photo.png"), nullptr},
+                         {"eve", "Eve", photos.url("/gone.png"), "ER"},
+                         {"fay", "Fay", std::nullopt, "FR"}};
+    CallEntity active = *call->controller->call();
+    active.status = CallStatus::active;
+    QList<CallParticipantEntity> members(active.participants.begin(), active.participants.end());
+    for (const Rung& r : rung)
+      members.append(
+          CallParticipantEntity{CallUserEntity{r.ssoId, r.firstName, "Rung", "", r.photo},
+                                CallParticipantState::ringing, std::nullopt, std::nullopt});
+    active.participants = members;
+    call->controller->onCallUpdated(active);
+    showPage();
+    ASSERT_TRUE(waitUntil([&] { return itemsNamed(*view, "ringingTile").size() == 3; }, 5000));
+    const auto tileOf = [&](const QString& name) -> QQuickItem* {
+      for (QQuickItem* tile : itemsNamed(*view, "ringingTile"))
+        if (tile->property("name").toString() == name) return tile;
+      return nullptr;
+    };
+    const auto avatarOf = [](QQuickItem* tile) {
+      return tile->findChild<QQuickItem*>(QStringLiteral("ringingAvatar"));
+    };
+    for (const Rung& r : rung) {
+      const QString name = QString::fromLatin1(r.firstName) + " Rung";
+      QQuickItem* tile = tileOf(name);
+      ASSERT_NE(tile, nullptr) << r.ssoId;
+      QQuickItem* avatar = avatarOf(tile);
+      ASSERT_NE(avatar, nullptr) << r.ssoId;
+      EXPECT_EQ(QmlView::shownTexts(tile).mid(QmlView::shownTexts(tile).size() - 2),
+                (QStringList{name, tr("call_calling")}))
+          << "the name at the bottom, calling under it";
+      if (r.initials) {
+        ASSERT_TRUE(waitUntil(
+            [&] {
+              auto* text = avatar->findChild<QQuickItem*>(QStringLiteral("avatarInitialsText"));
+              return text && text->isVisible() && text->property("text").toString() == r.initials;
+            },
+            5000))
+            << r.ssoId;
+        EXPECT_FALSE(avatar->property("photoShown").toBool()) << r.ssoId;
+        continue;
+      }
+      ASSERT_TRUE(waitUntil([&] { return avatar->property("photoShown").toBool(); }, 5000));
+      view->settle();
+      // One picture of the window: the pulse moves the avatar's opacity between two looks.
+      const QImage shot = view->window()->grabWindow();
+      const auto at = [&](QQuickItem* item, QPointF p) {
+        return shot.pixelColor((item->mapToScene(p) * shot.devicePixelRatio()).toPoint());
+      };
+      const QColor background = at(tile, {6, tile->height() / 2});
+      const double side = avatar->width();
+      ASSERT_GT(side, 20);
+      const QColor middle = at(avatar, {side / 2, side / 2});
+      EXPECT_GT(middle.red() - middle.green(), 60) << "the photo in the middle";
+      for (const QPointF corner : {QPointF(1.5, 1.5), QPointF(side - 1.5, 1.5),
+                                   QPointF(1.5, side - 1.5), QPointF(side - 1.5, side - 1.5)})
+        EXPECT_EQ(at(avatar, corner), background)
+            << "the photo is cut at " << corner.x() << "," << corner.y();
+    }
+    view->snapshot("call-page-ringing-photos");
+
+    // The pulse: the avatar's opacity rises and falls between 0.4 and 0.9; its size stays.
+    QQuickItem* avatar = avatarOf(tileOf("Dan Rung"));
+    QList<double> opacities;
+    QList<double> scales;
+    QObject::connect(avatar, &QQuickItem::opacityChanged, [&] {
+      opacities.append(avatar->opacity());
+      scales.append(avatar->scale());
+    });
+    ASSERT_TRUE(waitUntil([&] { return avatar->opacity() < 0.5; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return avatar->opacity() > 0.8; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return avatar->opacity() < 0.5; }, 5000)) << "and back";
+    for (double o : opacities) {
+      EXPECT_GE(o, 0.4 - 1e-9);
+      EXPECT_LE(o, 0.9 + 1e-9);
+    }
+    for (double s : scales) EXPECT_EQ(s, 1.0);
+
+    // A member who speaks among the rung ones: the grid tile's border takes the accent.
+    const QString callId = call->controller->callId();
+    room.addScriptedParticipant(callId, "ann~web", "Ann", livekit::ParticipantInfo::STANDARD);
+    ASSERT_TRUE(waitUntil([&] { return call->controller->participants().size() == 2; }, 10000));
+    room.sendSpeakers(callId, {{QStringLiteral("ann~web"), 0.8F}});
+    ASSERT_TRUE(waitUntil([&] { return call->controller->participants()[1].speaking; }, 10000));
+    QQuickItem* ann = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+          for (QQuickItem* tile : itemsNamed(*view, "participantTile"))
+            if (tile->property("participant").toMap().value("name") == "Ann") ann = tile;
+          return ann != nullptr;
+        },
+        5000));
+    const QColor accent = Theme::instance().accent();
+    EXPECT_TRUE(waitUntil(
+        [&] {
+          const QImage shot = view->window()->grabWindow();
+          const QPointF edge = ann->mapToScene({1.5, ann->height() / 2}) * shot.devicePixelRatio();
+          return shot.pixelColor(edge.toPoint()) == accent;
+        },
+        5000))
+        << "the speaker's border";
+    for (const int width : {1280, 600}) {
+      view->window()->resize(width, 800);
+      view->root()->setProperty("width", width);
+      view->root()->setProperty("height", 800);
+      view->settle();
+      view->snapshot(QStringLiteral("call-page-ringing-speaking-%1").arg(width));
+    }
+    view.reset();
+    call->end();
+  }
+  // The photos' server put the process's trust back as it went; the call's services need it.
+  installProcessTls({TestCertificates::get().caCertificate});
+}
+
+// The control bar keeps its one row in any width: scaled down as a whole, its ends stay inside
+// the window; in a wide window it keeps its size.
+TEST_F(CallPageView, TheControlBarShrinksAsAWholeToFitANarrowWindow) {
+  auto call = connectedCall();
+  showPage();
+  QQuickItem* bar = view->item("callControls");
+  ASSERT_NE(bar, nullptr);
+  const double natural = bar->width();
+  ASSERT_GT(natural, 300);
+  for (const int width : {960, 360, 280}) {
+    view->window()->resize(width, 680);
+    view->root()->setProperty("width", width);
+    view->settle();
+    const QRectF drawn = bar->mapRectToScene(QRectF(0, 0, bar->width(), bar->height()));
+    EXPECT_GE(drawn.left(), 0) << width;
+    EXPECT_LE(drawn.right(), width) << width;
+    if (natural + 24 <= width)
+      EXPECT_DOUBLE_EQ(drawn.width(), natural) << width;
+    else
+      EXPECT_NEAR(drawn.width(), width - 24, 1) << width;
+    EXPECT_NEAR(drawn.bottom(), 680 - 24, 1) << width << ": it stays on the bottom edge";
+  }
+  view->snapshot("call-page-narrow-controls");
 }
 
 TEST_F(CallPageView, AMinimisedCallGoesOnInThePanelInTheWindowsCorner) {
@@ -281,20 +448,6 @@ TEST_F(CallPageView, OverTheMainWindowTheCallMinimisesToAPanelThatIsDraggedAndOp
   EXPECT_EQ(navigator->routes(), QStringList{"home"}) << "the ended call's page closed";
   windows.setMainWindow(nullptr);
 }
-
-namespace {
-void collectNamed(QQuickItem* item, const QString& name, QList<QQuickItem*>& out) {
-  if (!item) return;
-  if (item->objectName() == name && item->isVisible()) out.append(item);
-  for (QQuickItem* child : item->childItems()) collectNamed(child, name, out);
-}
-// The visible items of that name, in the order the scene lists them.
-QList<QQuickItem*> itemsNamed(QmlView& view, const QString& name) {
-  QList<QQuickItem*> out;
-  collectNamed(view.window()->contentItem(), name, out);
-  return out;
-}
-}  // namespace
 
 TEST_F(CallPageView, TheLobbyBannerHoldsOnlyTheAnsweredGuestsButtonsUntilTheAnswerIsDone) {
   Json meetingCall = callObject("c9", "conv9", "active");

@@ -8,6 +8,7 @@
 #include "desktop/navigator.h"
 
 #include <QQuickWindow>
+#include <QTest>
 
 #include "call_fixture.h"
 #include "support/xvfb_server.h"
@@ -222,6 +223,13 @@ TEST_F(ScreenShareCall, TheCallPageNamesWhatTheMemberSharesUntilTheShareStops) {
   const auto line = [&] { return view->item("callSharedSource"); };
   ASSERT_NE(line(), nullptr);
   EXPECT_FALSE(line()->isVisible()) << "nothing is shared yet";
+  // The member alone fills the stage edge to edge while the tile shows no shared screen, and
+  // lies between the bars, framed, while it shows the member's own.
+  const auto mainTile = [&] {
+    QQuickItem* tile = view->item("callMainTile");
+    return std::tuple(tile->y(), tile->height(), tile->property("edgeToEdge").toBool());
+  };
+  EXPECT_EQ(mainTile(), std::tuple(0.0, 680.0, true));
 
   // The main screen, named as the picker names it (windows of this test are offscreen; the
   // bridge's own tests share an X window and see its title and kind on the track).
@@ -233,6 +241,43 @@ TEST_F(ScreenShareCall, TheCallPageNamesWhatTheMemberSharesUntilTheShareStops) {
   EXPECT_FALSE(c->sharedSourceIsWindow());
   view->settle();
   EXPECT_TRUE(line()->isVisible());
+  ASSERT_TRUE(waitUntil([&] { return c->participants()[0].hasScreenShare; }, 10000));
+  view->settle();
+  EXPECT_EQ(mainTile(), std::tuple(60.0, 680.0 - 60 - 96, false));
+  // A transcriber comes; the share opened full screen carries the page's header row, mark
+  // included.
+  room.addScriptedParticipant(c->callId(), "transcriber-1", "Notes",
+                              livekit::ParticipantInfo::AGENT);
+  ASSERT_TRUE(waitUntil([&] { return c->transcriberPresent(); }, 10000));
+  QQuickItem* tile = view->item("callMainTile");
+  QTest::mouseMove(view->window(),
+                   tile->mapToScene({tile->width() / 2, tile->height() / 2}).toPoint());
+  QQuickItem* open = nullptr;
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        for (QQuickItem* item : QmlView::shownItems(tile))
+          if (item->objectName() == "participantFullScreen" && item->opacity() == 1.0) open = item;
+        return open != nullptr;
+      },
+      5000));
+  ASSERT_TRUE(view->click(open));
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        QQuickItem* header = view->item("callShareHeader");
+        return header && header->isVisible();
+      },
+      5000));
+  view->settle();
+  QQuickItem* header = view->item("callShareHeader");
+  QStringList shown;
+  bool mark = false;
+  for (QQuickItem* item : QmlView::shownItems(header)) {
+    mark = mark || item->objectName() == "callTranscribingIndicator";
+    if (item->objectName() == "callTitle") shown << item->property("text").toString();
+  }
+  EXPECT_TRUE(mark) << "the transcription mark in the share view's header";
+  EXPECT_EQ(shown, QStringList{"Team"});
+  view->snapshot("call-share-view-header");
   EXPECT_EQ(line()->property("textFormat").toInt(), int(Qt::PlainText));
   EXPECT_EQ(line()->property("text").toString(),
             QStringLiteral("You are sharing \u201c%1\u201d").arg(name));
@@ -242,6 +287,7 @@ TEST_F(ScreenShareCall, TheCallPageNamesWhatTheMemberSharesUntilTheShareStops) {
   EXPECT_EQ(c->sharedSourceName(), "");
   view->settle();
   EXPECT_FALSE(line()->isVisible());
+  EXPECT_EQ(mainTile(), std::tuple(0.0, 680.0, true));
   view.reset();
   runTask(c->hangUp(), 10000);
   call->end();

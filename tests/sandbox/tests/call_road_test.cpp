@@ -278,6 +278,75 @@ TEST_F(CallRoadTest, AnAnsweredRingJoinsInTheCallWindowWhichAsksBeforeItCloses) 
   desktop->saveScreenshot(QStringLiteral("ring-5-left"));
 }
 
+// Answered, Bogdan's call rings Carmen too: she shows as a ringing tile beside Bogdan's, who
+// speaks, his camera cut to his tile's rounded corners, in a wide window and in a narrow one.
+TEST_F(CallRoadTest, AColleagueRungIntoTheCallShowsAsARingingTileBesideTheSpeaker) {
+  QString callId;
+  ASSERT_NO_FATAL_FAILURE(signInAndRing(QStringLiteral("rung-1-"), callId));
+  const auto audio = tree->waitFor(atspi_role::button, QStringLiteral("Audio"), kPatienceMs);
+  ASSERT_TRUE(audio) << context();
+  ASSERT_TRUE(desktop->click(audio->centre()));
+  ASSERT_TRUE(waitUntil([&] { return memberA() && memberA()->connected; }, kPatienceMs))
+      << context();
+  ASSERT_TRUE(tree->waitFor(QStringLiteral("graphic"), QStringLiteral("Bogdan Barbu"), kPatienceMs))
+      << context();
+
+  // Bogdan invites Carmen: the service rings her and tells the call's members.
+  bool invited = false;
+  for (Json& call : sandbox->chat().calls) {
+    if (call.value("id", std::string()) != callId.toStdString()) continue;
+    call["participants"].push_back(Json{
+        {"user", Json{{"sso_id", Sandbox::kMemberC.ssoId},
+                      {"display_name",
+                       std::string(Sandbox::kMemberC.firstName) + " " + Sandbox::kMemberC.lastName},
+                      {"first_name", Sandbox::kMemberC.firstName},
+                      {"last_name", Sandbox::kMemberC.lastName},
+                      {"email", Sandbox::kMemberC.email}}},
+        {"state", "ringing"}});
+    call["participant_count"] = 3;
+    sandbox->chat().announceCall(call);
+    invited = true;
+  }
+  ASSERT_TRUE(invited) << context();
+  sandbox->rooms().sendSpeakers(callId, {{QLatin1String(Sandbox::kRoomIdentityOfB), 0.8F}});
+  ASSERT_TRUE(
+      tree->waitFor(QStringLiteral("graphic"), QStringLiteral("Carmen Cojocaru"), kPatienceMs))
+      << "her ringing tile\n"
+      << context();
+  for (const int width : {1280, 600}) {
+    ASSERT_TRUE(desktop->moveWindow(QStringLiteral("Bogdan Barbu"), {0, 0}));
+    ASSERT_TRUE(desktop->resizeWindow(QStringLiteral("Bogdan Barbu"), {width, 800}));
+    const auto carmen =
+        tree->waitFor(QStringLiteral("graphic"), QStringLiteral("Carmen Cojocaru"), kPatienceMs);
+    ASSERT_TRUE(carmen) << context();
+    ASSERT_TRUE(tree->settle(*carmen).has_value()) << context();
+    desktop->saveScreenshot(QStringLiteral("rung-2-ringing-tile-%1").arg(width));
+  }
+  // His camera is cut to his tile's rounded corners: the stage shows just inside each corner,
+  // his picture a little further in.
+  // His tile is the largest picture of that name (the office's floor shows his avatar too).
+  QRect box;
+  for (const auto& graphic :
+       tree->findAll(QStringLiteral("graphic"), QStringLiteral("Bogdan Barbu")))
+    if (graphic.extents.width() * graphic.extents.height() > box.width() * box.height())
+      box = graphic.extents;
+  ASSERT_GT(box.width(), 200) << context();
+  const QImage screen = desktop->screenshot();
+  const QRgb stage = screen.pixel(box.left() - 4, box.center().y());
+  for (const auto& [corner, inward] :
+       {std::pair(box.topLeft(), QPoint(1, 1)), std::pair(box.topRight(), QPoint(-1, 1)),
+        std::pair(box.bottomRight(), QPoint(-1, -1)), std::pair(box.bottomLeft(), QPoint(1, -1))}) {
+    EXPECT_EQ(screen.pixel(corner + inward), stage) << corner.x() << "," << corner.y();
+    // The test camera's top corners are white and blue bars; its bottom right is noise.
+    if (corner.y() == box.top()) {
+      EXPECT_NE(screen.pixel(corner + inward * 10), stage) << corner.x() << "," << corner.y();
+    }
+  }
+
+  ASSERT_TRUE(clickButton(QStringLiteral("Hang up"))) << context();
+  EXPECT_TRUE(waitUntil([&] { return leavePosted(callId); }, kPatienceMs)) << context();
+}
+
 TEST_F(CallRoadTest, WithOneWindowTheCallGoesOnInAFloatingPanelThatStaysInsideAndReopens) {
   // Bogdan calls; accepting with video brings the call's page up over the main window.
   QString callId;
