@@ -50,13 +50,16 @@ Rectangle {
 
     Flickable {
         id: body
+        objectName: "crmTaskDetailBody"
         visible: page.dm.found
         anchors.top: loadingLine.bottom; anchors.bottom: footer.top
         width: parent.width
         contentHeight: content.height + ScreenUtil.r(24)
         clip: true
         boundsBehavior: Flickable.DragOverBounds
-        onDragEnded: if (contentY < -70) page.dm.reload()
+        // Pulled down even when its content is shorter than the page.
+        flickableDirection: Flickable.VerticalFlick
+        PullToRefresh { flickable: body; busy: page.dm.refreshing; onRefresh: page.dm.reload() }
         Column {
             id: content
             x: ScreenUtil.r(16); y: ScreenUtil.r(12)
