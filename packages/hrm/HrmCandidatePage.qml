@@ -155,8 +155,8 @@ Item {
                         visible: pageModel.application.active === true
                         width: parent.width; spacing: ScreenUtil.r(10)
                         readonly property real share: (width - (promoteButton.visible ? spacing : 0)) / (promoteButton.visible ? 3 : 1)
-                        HrmSheetButton { width: parent.share; label: "Refuse"; outlined: true; fill: HrmColors.red; enabled: !pageModel.busy; onTapped: pageModel.refuse() }
-                        HrmSheetButton { id: promoteButton; visible: pageModel.application.canPromote === true; width: parent.share * 2; label: (pageModel.application.promoteLabel || "") + " →"; fill: HrmColors.dark; enabled: !pageModel.busy; busy: pageModel.busy; onTapped: pageModel.promote() }
+                        HrmSheetButton { width: parent.share; label: "Refuse"; icon: "closeCircle"; outlined: true; fill: HrmColors.red; enabled: !pageModel.busy; onTapped: pageModel.refuse() }
+                        HrmSheetButton { id: promoteButton; visible: pageModel.application.canPromote === true; width: parent.share * 2; label: pageModel.application.promoteLabel || ""; trailingIcon: "arrowRightIcon"; fill: HrmColors.dark; enabled: !pageModel.busy; busy: pageModel.busy; onTapped: pageModel.promote() }
                     }
                     Flickable {
                         objectName: "hrmStageStrip"
@@ -179,7 +179,7 @@ Item {
                                             color: modelData.state === "current" ? HrmColors.dark : HrmColors.card
                                             border.width: modelData.state === "current" ? 0 : 1.5
                                             border.color: modelData.state === "later" ? HrmColors.light : HrmColors.dark
-                                            Text { visible: modelData.state === "done"; anchors.centerIn: parent; text: "✓"; font: MiniAppText.small(700); color: HrmColors.dark }
+                                            AppIcon { visible: modelData.state === "done"; anchors.centerIn: parent; width: ScreenUtil.r(14); height: width; name: "simpleCheckMark"; color: HrmColors.dark }
                                             Text { textFormat: Text.PlainText; visible: modelData.state !== "done"; anchors.centerIn: parent; text: modelData.number; font: MiniAppText.tiny(700); color: modelData.state === "current" ? HrmColors.white : HrmColors.grey }
                                         }
                                     }

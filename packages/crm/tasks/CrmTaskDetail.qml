@@ -87,7 +87,7 @@ Rectangle {
             // Type and title
             Column {
                 width: parent.width; spacing: ScreenUtil.r(8)
-                MiniAppChip { label: page.t.typeName || ""; icon: "bookMarkIcon"; tint: ({ background: CrmColors.paleGrey, foreground: page.t.typeColor || CrmColors.grey }) }
+                MiniAppChip { label: page.t.typeName || ""; icon: "tagPrice"; tint: ({ background: CrmColors.paleGrey, foreground: page.t.typeColor || CrmColors.grey }) }
                 TextEdit { objectName: "crmTaskTitle"; width: parent.width; readOnly: true; selectByMouse: true; wrapMode: Text.Wrap; text: page.t.title || ""; textFormat: Text.PlainText; font: MiniAppText.title(); color: MiniAppText.dark }
             }
 
@@ -127,7 +127,7 @@ Rectangle {
                 }
                 CrmTaskFieldRow {
                     id: priorityRow
-                    label: "Priority"; icon: "bookMarkIcon"
+                    label: "Priority"; icon: "flag"
                     accessibleName: "Priority: " + (page.t.priorityName || "")
                     onTapped: {
                         if (page.dm.priorities.length === 0) { CrmNav.comingSoon(); return }
@@ -136,7 +136,7 @@ Rectangle {
                     }
                     Row {
                         spacing: ScreenUtil.r(6)
-                        AppIcon { anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(14); height: width; name: "bookMarkIcon"; color: page.t.priorityColor || CrmColors.fallback }
+                        AppIcon { anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(14); height: width; name: "flag"; color: page.t.priorityColor || CrmColors.fallback }
                         Text { textFormat: Text.PlainText; objectName: "crmTaskPriority"; anchors.verticalCenter: parent.verticalCenter; text: page.t.priorityName || ""; font: MiniAppText.small(600); color: page.t.priorityColor || CrmColors.fallback }
                     }
                 }

@@ -276,9 +276,9 @@ TEST_F(HrmViews, CandidatePageActiveRefusedAndWithoutApplication) {
   ASSERT_TRUE(waitForText("Ann Lee"));
   ASSERT_TRUE(waitForText("Phone screen"));
   for (const char* text :
-       {"Active", "Backend engineer", "Promote to Offer →", "Refuse", "Screen", "Interview",
-        "Offer", "Senior", "Mia Stone", "Leo Park", "Female", "candidate@example.org", "LinkedIn",
-        "Tasks 1", "Documents 2", "Deadline start → end"})
+       {"Active", "Backend engineer", "Promote to Offer", "Refuse", "Screen", "Interview", "Offer",
+        "Senior", "Mia Stone", "Leo Park", "Female", "candidate@example.org", "LinkedIn", "Tasks 1",
+        "Documents 2", "Deadline start → end"})
     EXPECT_TRUE(shows(QString::fromUtf8(text))) << text;
   view->snapshot("hrm_candidate_active");
 
@@ -304,7 +304,7 @@ TEST_F(HrmViews, CandidatePageActiveRefusedAndWithoutApplication) {
   EXPECT_EQ(itemShowing("Phone screen"), shownRow.data());
   model->promote();
   ASSERT_TRUE(waitUntil([&] { return hrm.requestsTo("applications/300/advance").size() == 1; }));
-  ASSERT_TRUE(waitUntil([&] { return !shows("Promote to Offer →") && shows("Refuse"); }));
+  ASSERT_TRUE(waitUntil([&] { return !shows("Promote to Offer") && shows("Refuse"); }));
   EXPECT_TRUE(
       hrm.candidates[3]["latest_job_application"]["hiring_flow_stage"]["application_stage"]["id"] ==
       30);
@@ -436,9 +436,10 @@ TEST_F(HrmViews, APulledListSaysRefreshingUntilItsLoadsAreIn) {
     hrm.hold("GET", c.held, gate, 1);
     pullDown(*view, list, 200, [&] { EXPECT_EQ(refreshHeaderText(list), ::tr("release_ready")); });
     ASSERT_TRUE(waitUntil([&] { return gate->heldCount() == 1; }));
-    if (!c.answered.isEmpty())
+    if (!c.answered.isEmpty()) {
       ASSERT_TRUE(waitForText(c.answered == QLatin1String("tasks") ? QStringLiteral("Second screen")
                                                                    : QStringLiteral("Anna Lee")));
+    }
     view->settle();
     EXPECT_EQ(refreshHeaderText(list), ::tr("refreshing"));
     EXPECT_GT(header->height(), 0) << "open while a load runs";
