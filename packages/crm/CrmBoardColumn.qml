@@ -54,7 +54,11 @@ Rectangle {
         boundsBehavior: Flickable.DragOverBounds
         interactive: !(column.board && column.board.dragging)
         model: column.columnModel ? column.columnModel.cards : null
-        onDragEnded: if (contentY < originY - 70 && column.pm) column.pm.reload()
+        PullToRefresh {
+            flickable: columnList
+            busy: column.pm !== null && column.pm.refreshing
+            onRefresh: if (column.pm) column.pm.reload()
+        }
         header: Item {
             width: columnList.width
             height: column.shownCount === 0 ? stateBox.height + ScreenUtil.r(8) : 0

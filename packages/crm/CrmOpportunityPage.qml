@@ -30,8 +30,9 @@ Rectangle {
         visible: page.om.state === "ready"
         contentHeight: column.height + ScreenUtil.r(48)
         clip: true
-        onDragEnded: if (contentY < -70) page.om.refresh()
-        RefreshHeader { y: -height; pullDistance: -body.contentY; refreshState: body.contentY < -70 ? "armed" : "pulling" }
+        // Pulled down even when its content is shorter than the page.
+        flickableDirection: Flickable.VerticalFlick
+        PullToRefresh { flickable: body; busy: page.om.refreshing; onRefresh: page.om.refresh() }
         Column {
             id: column
             x: ScreenUtil.r(16); y: ScreenUtil.r(12)

@@ -6,6 +6,7 @@
 #include "common/time/clock.h"
 #include "crm/avatars/crm_avatars.h"
 #include "crm/crm_app_router.h"
+#include "crm/crm_refresh.h"
 #include "crm/opportunity/crm_new_opportunity_form.h"
 #include "crm/opportunity/crm_stage_picker.h"
 #include "crm/tasks/crm_tasks_controller.h"
@@ -566,7 +567,11 @@ void CrmPipelineModel::search(const QString& text) {
 }
 
 void CrmPipelineModel::reload() {
-  if (ready()) detachLogged(controller_->loadRecords(pipelineId()), "reloading a pipeline");
+  if (!ready()) return;
+  detachLogged(
+      crmHeldRefresh(this, &CrmPipelineModel::refreshing_, &CrmPipelineModel::refreshingChanged,
+                     controller_->loadRecords(pipelineId())),
+      "reloading a pipeline");
 }
 
 void CrmPipelineModel::loadMore() {

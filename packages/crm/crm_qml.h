@@ -142,6 +142,9 @@ class CrmPipelineModel : public QObject, public QQmlParserStatus {
   // The list's cards, told card by card.
   Q_PROPERTY(QAbstractListModel* listRows READ listRows CONSTANT)
   Q_PROPERTY(QVariantMap listState READ listState NOTIFY listStateChanged)
+  // A board column's pull to refresh runs: its header says "refreshing" until the pipeline's
+  // first page is in.
+  Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
 
 public:
   explicit CrmPipelineModel(QObject* parent = nullptr);
@@ -167,6 +170,7 @@ public:
   qint64 pipelineId() const;
   QVariantList listCards() const;
   QVariantMap listState() const;
+  bool refreshing() const { return refreshing_ > 0; }
   std::shared_ptr<CrmPipelinesController> controller() const { return controller_; }
 
   // The column of a stage of the shown pipeline; it stays the model's.
@@ -198,6 +202,7 @@ signals:
   void listStateChanged();
   // "success", "failure" or "noMore".
   void loadMoreDone(const QString& outcome);
+  void refreshingChanged();
 
 private:
   // What the opportunities shown depend on besides the lists' contents: when it differs, every
@@ -245,6 +250,7 @@ private:
   QVariantList page_;
   QVariantList stages_;
   int stageIndex_ = 0;
+  int refreshing_ = 0;  // board pulls running (a pull while one runs starts another)
   Shown shown_;
   VariantRowsModel stageRows_;
   VariantRowsModel listRows_;

@@ -54,19 +54,13 @@ Item {
     Flickable {
         id: list
         objectName: "hrmCandidateList"
-        property bool armed: false
-        property bool refreshing: false
         anchors.top: header.bottom; anchors.topMargin: ScreenUtil.r(12); anchors.bottom: parent.bottom
         width: page.width
         clip: true
+        // Pulled down even when the candidate takes less than a screenful.
         contentHeight: Math.max(height + 1, content.height)
-        onContentYChanged: if (dragging && contentY < -70) armed = true
-        onDraggingChanged: if (!dragging && armed) { armed = false; refreshing = true; pageModel.reload() }
-        Connections { target: pageModel; function onReloaded(ok) { list.refreshing = false } }
-        RefreshHeader {
-            y: -height; width: list.width; pullDistance: -list.contentY
-            refreshState: list.refreshing ? "processing" : (list.armed ? "armed" : "pulling")
-        }
+        flickableDirection: Flickable.VerticalFlick
+        PullToRefresh { flickable: list; busy: pageModel.refreshing; onRefresh: pageModel.reload() }
         Column {
             id: content
             x: ScreenUtil.r(16); width: list.width - 2 * ScreenUtil.r(16)
@@ -97,7 +91,7 @@ Item {
                     spacing: ScreenUtil.r(10)
                     Row {
                         width: parent.width; spacing: ScreenUtil.r(12)
-                        HrmAvatar { size: 56; square: true; initials: pageModel.identity.initials || ""; fill: pageModel.identity.color || HrmColors.blue; photo: pageModel.identity.photo || "" }
+                        HrmAvatar { objectName: "hrmCandidateAvatar"; size: 56; square: true; initials: pageModel.identity.initials || ""; fill: pageModel.identity.color || HrmColors.blue; photo: pageModel.identity.photo || "" }
                         Column {
                             width: parent.width - ScreenUtil.r(68); spacing: ScreenUtil.r(6)
                             Flow {
@@ -125,7 +119,7 @@ Item {
                             Row {
                                 required property var modelData
                                 spacing: ScreenUtil.r(6)
-                                HrmAvatar { size: 22; initials: modelData.initials; fill: modelData.color; photo: modelData.photo }
+                                HrmAvatar { objectName: "hrmPersonAvatar"; size: 22; initials: modelData.initials; fill: modelData.color; photo: modelData.photo }
                                 Text { text: modelData.name; textFormat: Text.PlainText; font: MiniAppText.small(600); color: HrmColors.dark; anchors.verticalCenter: parent.verticalCenter }
                             }
                         }
@@ -161,8 +155,8 @@ Item {
                         visible: pageModel.application.active === true
                         width: parent.width; spacing: ScreenUtil.r(10)
                         readonly property real share: (width - (promoteButton.visible ? spacing : 0)) / (promoteButton.visible ? 3 : 1)
-                        HrmSheetButton { width: parent.share; label: "Refuse"; outlined: true; fill: HrmColors.red; enabled: !pageModel.busy; onTapped: pageModel.refuse() }
-                        HrmSheetButton { id: promoteButton; visible: pageModel.application.canPromote === true; width: parent.share * 2; label: (pageModel.application.promoteLabel || "") + " →"; fill: HrmColors.dark; enabled: !pageModel.busy; busy: pageModel.busy; onTapped: pageModel.promote() }
+                        HrmSheetButton { width: parent.share; label: "Refuse"; icon: "closeCircle"; outlined: true; fill: HrmColors.red; enabled: !pageModel.busy; onTapped: pageModel.refuse() }
+                        HrmSheetButton { id: promoteButton; visible: pageModel.application.canPromote === true; width: parent.share * 2; label: pageModel.application.promoteLabel || ""; trailingIcon: "arrowRightIcon"; fill: HrmColors.dark; enabled: !pageModel.busy; busy: pageModel.busy; onTapped: pageModel.promote() }
                     }
                     Flickable {
                         objectName: "hrmStageStrip"
@@ -185,7 +179,7 @@ Item {
                                             color: modelData.state === "current" ? HrmColors.dark : HrmColors.card
                                             border.width: modelData.state === "current" ? 0 : 1.5
                                             border.color: modelData.state === "later" ? HrmColors.light : HrmColors.dark
-                                            Text { visible: modelData.state === "done"; anchors.centerIn: parent; text: "✓"; font: MiniAppText.small(700); color: HrmColors.dark }
+                                            AppIcon { visible: modelData.state === "done"; anchors.centerIn: parent; width: ScreenUtil.r(14); height: width; name: "simpleCheckMark"; color: HrmColors.dark }
                                             Text { textFormat: Text.PlainText; visible: modelData.state !== "done"; anchors.centerIn: parent; text: modelData.number; font: MiniAppText.tiny(700); color: modelData.state === "current" ? HrmColors.white : HrmColors.grey }
                                         }
                                     }

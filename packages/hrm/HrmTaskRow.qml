@@ -49,7 +49,7 @@ Item {
                 MiniAppChip {
                     required property var modelData
                     label: modelData.label
-                    icon: modelData.kind === "priority" ? "target" : (modelData.kind === "candidate" ? "person" : "")
+                    icon: modelData.kind === "priority" ? "flag" : (modelData.kind === "candidate" ? "person" : "")
                     tint: modelData.kind === "candidate" ? ({ background: HrmColors.paleBlue, foreground: HrmColors.blue })
                                                          : ({ background: HrmColors.chipGrey, foreground: HrmColors.slate })
                 }

@@ -33,26 +33,19 @@ Item {
             HrmFilterChip { visible: pageModel.chips.clear === true; label: "Clear"; icon: "closeX"; onTapped: pageModel.clearFilters() }
         }
     }
-    // The pull-to-refresh header sits behind the list, in the gap a pull opens above its top.
-    RefreshHeader {
-        y: taskList.y; width: taskList.width; pullDistance: Math.max(taskList.pulled, 0)
-        refreshState: taskList.refreshing ? "processing" : (taskList.refreshResult.length > 0 ? taskList.refreshResult : (taskList.armed ? "armed" : "pulling"))
-    }
     // Only the rows in view (and a screen's worth around them) have items: a list paged to a
     // thousand tasks costs what a screenful does. The rows sit on one card, each row drawing its
     // slice of it; the state cards ride in the list's header.
     ListView {
         id: taskList
         objectName: "hrmTasksList"
-        property bool armed: false
-        property bool refreshing: false
-        property string refreshResult: ""
-        readonly property real pulled: originY - contentY
         anchors.top: bar.bottom; anchors.topMargin: ScreenUtil.r(12)
         anchors.bottom: parent.bottom
         width: page.width
         clip: true
         boundsBehavior: Flickable.DragAndOvershootBounds
+        // Pulled down even when its rows are fewer than a screenful.
+        flickableDirection: Flickable.VerticalFlick
         cacheBuffer: Math.max(0, height)
         // Rows scrolled out of view are handed to the rows scrolled in instead of being made anew.
         reuseItems: true
@@ -60,17 +53,7 @@ Item {
         currentIndex: -1
         onCountChanged: if (currentIndex !== -1) currentIndex = -1
         model: pageModel.rowModel
-        onContentYChanged: if (dragging && pulled > 70) armed = true
-        onDraggingChanged: if (!dragging && armed) {
-            armed = false
-            refreshing = true
-            pageModel.reload()
-        }
-        Connections {
-            target: pageModel
-            function onReloaded(ok) { taskList.refreshing = false; taskList.refreshResult = ok ? "done" : "failed"; resultTimer.restart() }
-        }
-        Timer { id: resultTimer; interval: 900; onTriggered: taskList.refreshResult = "" }
+        PullToRefresh { flickable: taskList; busy: pageModel.refreshing; onRefresh: pageModel.reload() }
         header: Item {
             width: taskList.width
             height: states.height

@@ -276,16 +276,15 @@ QVariantMap HrmTasksPageModel::chips() const {
           {"clear", controller_->hasFilters()}};
 }
 
-void HrmTasksPageModel::reload() {
+void HrmTasksPageModel::reload() { detachLogged(runReload(), "refreshing the hiring tasks"); }
+
+QCoro::Task<void> HrmTasksPageModel::runReload() {
   QPointer<HrmTasksPageModel> self(this);
   auto controller = controller_;
-  detachLogged(
-      [](QPointer<HrmTasksPageModel> self,
-         std::shared_ptr<HrmTasksController> controller) -> QCoro::Task<void> {
-        const bool ok = co_await controller->load();
-        if (self) emit self->reloaded(ok);
-      }(self, controller),
-      "refreshing the hiring tasks");
+  if (++refreshing_ == 1) emit refreshingChanged();
+  co_await controller->load();
+  if (!self) co_return;
+  if (--refreshing_ == 0) emit refreshingChanged();
 }
 
 void HrmTasksPageModel::loadMore() {
@@ -522,27 +521,21 @@ bool HrmCandidatePageModel::deadlineActive() const {
   return tasks_ && (tasks_->values().deadlineFrom || tasks_->values().deadlineTo);
 }
 
-void HrmCandidatePageModel::reload() {
-  QPointer<HrmCandidatePageModel> self(this);
-  detachLogged(
-      [](QPointer<HrmCandidatePageModel> self) -> QCoro::Task<void> {
-        if (!self) co_return;
-        const bool ok = co_await self->runReload();
-        if (self) emit self->reloaded(ok);
-      }(self),
-      "refreshing a candidate");
-}
+void HrmCandidatePageModel::reload() { detachLogged(runReload(), "refreshing a candidate"); }
 
-QCoro::Task<bool> HrmCandidatePageModel::runReload() {
+QCoro::Task<void> HrmCandidatePageModel::runReload() {
+  QPointer<HrmCandidatePageModel> self(this);
   ensureTasks();
   auto controller = controller_;
   auto tasks = tasks_;
+  if (++refreshing_ == 1) emit refreshingChanged();
   // Both at once; done when both are.
   QCoro::Task<bool> candidate = controller->load();
   QCoro::Task<bool> list = tasks->load();
-  const bool candidateOk = co_await std::move(candidate);
-  const bool listOk = co_await std::move(list);
-  co_return candidateOk&& listOk;
+  co_await std::move(candidate);
+  co_await std::move(list);
+  if (!self) co_return;
+  if (--refreshing_ == 0) emit refreshingChanged();
 }
 
 void HrmCandidatePageModel::retry() {

@@ -187,6 +187,8 @@ class HrmTasksPageModel : public QObject, public QQmlParserStatus {
   Q_PROPERTY(QString content READ content NOTIFY changed)
   Q_PROPERTY(bool loading READ loading NOTIFY changed)
   Q_PROPERTY(QVariantMap chips READ chips NOTIFY changed)
+  // A pull to refresh runs: the header says "refreshing" until the first page is in.
+  Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
 
 public:
   explicit HrmTasksPageModel(QObject* parent = nullptr);
@@ -198,11 +200,12 @@ public:
   QAbstractListModel* rowModel() { return &rows_; }
   QString content() const;
   bool loading() const;
+  bool refreshing() const { return refreshing_ > 0; }
   // {status, statusActive, assignee, assigneeActive, filters, filtersActive, clear (shown)}.
   QVariantMap chips() const;
   std::shared_ptr<HrmTasksController> controller() const { return controller_; }
 
-  // Pull to refresh: `reloaded(ok)` when the answer is handled.
+  // Pull to refresh: the first page read again.
   Q_INVOKABLE void reload();
   // The footer's ask: `moreLoaded("succeeded" | "noMore" | "failed")`.
   Q_INVOKABLE void loadMore();
@@ -222,12 +225,14 @@ public:
 signals:
   void changed();
   void rowsChanged();
-  void reloaded(bool ok);
+  void refreshingChanged();
   void moreLoaded(const QString& state);
 
 private:
+  QCoro::Task<void> runReload();
   void refreshRows();
   QString tag_;
+  int refreshing_ = 0;  // refreshes running (a pull while one runs starts another)
   std::shared_ptr<HrmTasksController> controller_;
   HrmTaskRows builtRows_;
   VariantRowsModel rows_;
@@ -258,6 +263,8 @@ class HrmCandidatePageModel : public QObject, public QQmlParserStatus {
   Q_PROPERTY(bool deadlineActive READ deadlineActive NOTIFY changed)
   Q_PROPERTY(bool creating READ creating NOTIFY changed)
   Q_PROPERTY(bool busy READ busy NOTIFY changed)
+  // A pull to refresh runs: the header says "refreshing" until the candidate and the tasks are in.
+  Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
 
 public:
   explicit HrmCandidatePageModel(QObject* parent = nullptr);
@@ -283,10 +290,11 @@ public:
   bool deadlineActive() const;
   bool creating() const { return tasks_ && tasks_->creating(); }
   bool busy() const { return controller_ && controller_->busy(); }
+  bool refreshing() const { return refreshing_ > 0; }
   std::shared_ptr<HrmCandidateController> controller() const { return controller_; }
   std::shared_ptr<HrmTasksController> tasks() const { return tasks_; }
 
-  // Pull to refresh: the candidate and the tasks together; `reloaded(ok)`.
+  // Pull to refresh: the candidate and the tasks together.
   Q_INVOKABLE void reload();
   Q_INVOKABLE void retry();
   Q_INVOKABLE void selectTab(int tab);
@@ -307,12 +315,12 @@ public:
   QCoro::Task<void> runRefuse();
   QCoro::Task<void> runAddTask();
   QCoro::Task<void> runPickDeadlineRange();
-  QCoro::Task<bool> runReload();
+  QCoro::Task<void> runReload();
 
 signals:
   void changed();
   void rowsChanged();
-  void reloaded(bool ok);
+  void refreshingChanged();
 
 private:
   void ensureTasks();
@@ -322,6 +330,7 @@ private:
   std::shared_ptr<HrmCandidateController> controller_;
   std::shared_ptr<HrmTasksController> tasks_;
   int tab_ = 0;
+  int refreshing_ = 0;  // refreshes running (a pull while one runs starts another)
   HrmTaskRows builtRows_;
   VariantRowsModel taskRows_;
 };

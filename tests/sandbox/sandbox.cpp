@@ -95,7 +95,8 @@ Sandbox::Sandbox(const QString& folder) {
   } pictures[] = {{"northwind-logo.png", {64, 64}, 0xFF2F6FED},
                   {"ana-avram.png", {96, 72}, 0xFFE0873A},
                   {"scout.png", {96, 96}, 0xFF7C3AED},
-                  {"brochure.png", {480, 320}, 0xFF1F7A63}};
+                  {"brochure.png", {480, 320}, 0xFF1F7A63},
+                  {"elena-moraru.png", {80, 96}, 0xFF0E7490}};
   for (const auto& picture : pictures)
     storage_->on(
         "GET", QStringLiteral("/media/") + QLatin1String(picture.name),
@@ -1183,13 +1184,16 @@ void Sandbox::seedHrm(const QDateTime& now) {
     return Json{
         {"id", id * 10}, {"order", order}, {"application_stage", {{"id", id}, {"name", name}}}};
   };
-  const Json recruiter{{"id", "u-ana"}, {"name", "Ana Avram"}};
+  const Json recruiter{{"id", "u-ana"},
+                       {"name", "Ana Avram"},
+                       {"photo", Json{{"file", pictureUrl("ana-avram.png")}}}};
   hrm.candidates[kHrmCandidate] =
       Json{{"id", kHrmCandidate},
            {"first_name", "Elena"},
            {"last_name", "Moraru"},
            {"email", "elena.moraru@example.org"},
            {"linkedin_url", "linkedin.com/in/elena-moraru"},
+           {"photo", pictureUrl("elena-moraru.png")},
            {"registration_number", "C-204"},
            {"created_at", toStd(now.addDays(-12).toUTC().toString(Qt::ISODate))},
            {"source", {{"name", "Referral"}}},

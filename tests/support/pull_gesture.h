@@ -10,12 +10,12 @@
 
 #include "support/qml_view.h"
 
-// Pressed 40 px below the top of `item`, moved down `by` pixels 8 at a time, `whilePulled` looked
-// at with the finger still down, then let go.
+// Pressed `from` px below the top of `item`, moved down `by` pixels 8 at a time, `whilePulled`
+// looked at with the finger still down, then let go.
 inline void pullDown(QmlView& view, QQuickItem* item, int by,
-                     const std::function<void()>& whilePulled = {}) {
+                     const std::function<void()>& whilePulled = {}, int from = 40) {
   view.settle();
-  const QPoint start = item->mapToScene(QPointF(item->width() / 2, 40)).toPoint();
+  const QPoint start = item->mapToScene(QPointF(item->width() / 2, from)).toPoint();
   QTest::mousePress(view.window(), Qt::LeftButton, {}, start);
   for (int dy = 8; dy <= by; dy += 8) QTest::mouseMove(view.window(), start + QPoint(0, dy));
   view.settle();

@@ -26,7 +26,14 @@ public:
   // time until cleared; `times` limits it to that many requests.
   void script(const QString& method, const QString& path, const StubResponse& answer,
               int times = -1);
-  void clearScripts() { scripts_.clear(); }
+  // The fake's own answer to `method` `path`, held until `gate` opens; `times` limits it to that
+  // many requests. Cleared with the scripts.
+  void hold(const QString& method, const QString& path, std::shared_ptr<StubGate> gate,
+            int times = -1);
+  void clearScripts() {
+    scripts_.clear();
+    holds_.clear();
+  }
 
 protected:
   ScriptedService();
@@ -43,4 +50,11 @@ private:
     int times;
   };
   QList<Script> scripts_;
+  struct Hold {
+    QString method, path;
+    std::shared_ptr<StubGate> gate;
+    int times;
+  };
+  QList<Hold> holds_;
+  StubResponse held(const RecordedRequest& request, StubResponse answer);
 };

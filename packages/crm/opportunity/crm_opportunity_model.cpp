@@ -7,6 +7,7 @@
 #include "crm/crm_app_router.h"
 #include "crm/crm_format.h"
 #include "crm/crm_qml.h"
+#include "crm/crm_refresh.h"
 #include "crm/fields/crm_field_editor.h"
 #include "crm/fields/crm_record_sections.h"
 #include "crm/opportunity/crm_stage_picker.h"
@@ -369,10 +370,20 @@ void CrmOpportunityModel::retry() {
 
 void CrmOpportunityModel::refresh() {
   if (!controller_) return;
-  detachLogged(controller_->load(), "refreshing a CRM opportunity");
-  if (tab_ == Tab::products) detachLogged(controller_->loadProducts(), "opportunity products");
-  if (tab_ == Tab::tasks) detachLogged(controller_->loadTasks(), "opportunity tasks");
-  if (tab_ == Tab::meetings) detachLogged(controller_->loadMeetings(), "opportunity meetings");
+  detachLogged(crmHeldRefresh(this, &CrmOpportunityModel::refreshing_,
+                              &CrmOpportunityModel::refreshingChanged, runRefresh()),
+               "refreshing a CRM opportunity");
+}
+
+QCoro::Task<void> CrmOpportunityModel::runRefresh() {
+  auto controller = controller_;
+  QCoro::Task<void> detail = controller->load();
+  std::optional<QCoro::Task<void>> section;
+  if (tab_ == Tab::products) section = controller->loadProducts();
+  if (tab_ == Tab::tasks) section = controller->loadTasks();
+  if (tab_ == Tab::meetings) section = controller->loadMeetings();
+  co_await awaitLogged(std::move(detail), "refreshing a CRM opportunity");
+  if (section) co_await awaitLogged(std::move(*section), "refreshing an opportunity's section");
 }
 
 void CrmOpportunityModel::selectTab(int index) {

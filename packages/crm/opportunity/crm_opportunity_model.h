@@ -30,6 +30,9 @@ class CrmOpportunityModel : public QObject, public QQmlParserStatus {
   Q_PROPERTY(QVariantMap products READ products NOTIFY productsChanged)
   Q_PROPERTY(QVariantMap tasks READ tasks NOTIFY tasksChanged)
   Q_PROPERTY(QVariantMap meetings READ meetings NOTIFY meetingsChanged)
+  // A pull to refresh runs: the header says "refreshing" until the opportunity and the shown
+  // tab's section are in.
+  Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
 
 public:
   enum class Tab { details, activity, products, documents, tasks, meetings };
@@ -50,6 +53,7 @@ public:
   QVariantMap products() const { return products_; }
   QVariantMap tasks() const { return tasks_; }
   QVariantMap meetings() const { return meetings_; }
+  bool refreshing() const { return refreshing_ > 0; }
   std::shared_ptr<CrmOpportunityController> controller() const { return controller_; }
 
   Q_INVOKABLE void retry();
@@ -100,6 +104,7 @@ signals:
   void meetingsChanged();
   // A save of `key` failed: an unfocused inline text goes back to the stored text.
   void saveFailed(const QString& key);
+  void refreshingChanged();
 
 private:
   void rebuild();
@@ -121,11 +126,15 @@ private:
   // The linked record's id for the contact or company field, none when nothing is linked.
   std::optional<qint64> linkedId(CrmOpportunityField field) const;
   QCoro::Task<void> runAddTask();
+  // The opportunity and the shown tab's section (products, tasks or meetings) read again side by
+  // side; done when both are.
+  QCoro::Task<void> runRefresh();
 
   qint64 opportunityId_ = 0;
   QString tag_;
   std::shared_ptr<CrmOpportunityController> controller_;
   Tab tab_ = Tab::details;
+  int refreshing_ = 0;
   std::optional<std::pair<CrmPipelineEntity, CrmStageEntity>> lostMoveWaiting_;
   QString state_ = QStringLiteral("loading");
   QVariantMap header_, progress_, products_, tasks_, meetings_;

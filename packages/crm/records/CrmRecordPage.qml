@@ -27,8 +27,9 @@ Rectangle {
         visible: page.rm.state === "ready"
         contentHeight: column.height + ScreenUtil.r(48)
         clip: true
-        onDragEnded: if (contentY < -70) page.rm.refresh()
-        RefreshHeader { y: -height; pullDistance: -body.contentY; refreshState: body.contentY < -70 ? "armed" : "pulling" }
+        // Pulled down even when its content is shorter than the page.
+        flickableDirection: Flickable.VerticalFlick
+        PullToRefresh { flickable: body; busy: page.rm.refreshing; onRefresh: page.rm.refresh() }
         Column {
             id: column
             x: ScreenUtil.r(16); y: ScreenUtil.r(12)

@@ -6,6 +6,7 @@
 #include "crm/crm_app_router.h"
 #include "crm/crm_format.h"
 #include "crm/crm_qml.h"
+#include "crm/crm_refresh.h"
 #include "crm/fields/crm_field_editor.h"
 #include "crm/fields/crm_record_sections.h"
 #include "crm/records/crm_phone_edit.h"
@@ -158,7 +159,12 @@ QVariantMap CrmRecordModel::meetings() const {
 void CrmRecordModel::retry() {
   if (controller_) detachLogged(controller_->load(), "loading a CRM record");
 }
-void CrmRecordModel::refresh() { retry(); }
+void CrmRecordModel::refresh() {
+  if (!controller_) return;
+  detachLogged(crmHeldRefresh(this, &CrmRecordModel::refreshing_,
+                              &CrmRecordModel::refreshingChanged, controller_->load()),
+               "refreshing a CRM record");
+}
 
 void CrmRecordModel::selectTab(const QString& key) {
   tab_ = key;

@@ -37,6 +37,8 @@ class CrmRecordModel : public QObject, public QQmlParserStatus {
   Q_PROPERTY(QVariantMap contactsCard READ contactsCard NOTIFY changed)
   // The text of the shown tab's empty card (activity, linked records, documents).
   Q_PROPERTY(QString emptyText READ emptyText NOTIFY changed)
+  // A pull to refresh runs: the header says "refreshing" until its load is in.
+  Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
 
 public:
   explicit CrmRecordModel(QObject* parent = nullptr);
@@ -59,6 +61,7 @@ public:
   QVariantMap nextMeeting() const;
   QVariantMap contactsCard() const;
   QString emptyText() const;
+  bool refreshing() const { return refreshing_ > 0; }
   std::shared_ptr<CrmRecordController> controller() const { return controller_; }
 
   Q_INVOKABLE void retry();
@@ -101,6 +104,7 @@ public:
 signals:
   void changed();
   void saveFailed(const QString& key);
+  void refreshingChanged();
 
 private:
   CrmRecordKind kind() const;
@@ -121,5 +125,6 @@ private:
   QString tag_;
   QString tab_ = QStringLiteral("details");
   bool allCompanies_ = false;
+  int refreshing_ = 0;
   std::shared_ptr<CrmRecordController> controller_;
 };

@@ -34,7 +34,7 @@ Rectangle {
                 objectName: "crmTaskCardPriority"
                 visible: root.card.hasPriority === true
                 anchors.right: parent.right; y: ScreenUtil.r(2)
-                width: ScreenUtil.r(16); height: width; name: "bookMarkIcon"
+                width: ScreenUtil.r(16); height: width; name: "flag"
                 color: root.card.priorityColor || CrmColors.grey
                 HoverHandler { id: flagHover }
                 ToolTip.visible: flagHover.hovered

@@ -54,7 +54,11 @@ Rectangle {
         boundsBehavior: Flickable.DragOverBounds
         interactive: !(column.board && column.board.dragging)
         model: column.cards
-        onDragEnded: if (contentY < originY - 70 && column.bm) column.bm.reload()
+        PullToRefresh {
+            flickable: columnList
+            busy: column.bm !== null && column.bm.refreshing
+            onRefresh: if (column.bm) column.bm.reload()
+        }
         header: Item {
             width: columnList.width
             height: column.shownCount === 0 ? emptyCard.height + ScreenUtil.r(8) : 0

@@ -50,13 +50,16 @@ Rectangle {
 
     Flickable {
         id: body
+        objectName: "crmTaskDetailBody"
         visible: page.dm.found
         anchors.top: loadingLine.bottom; anchors.bottom: footer.top
         width: parent.width
         contentHeight: content.height + ScreenUtil.r(24)
         clip: true
         boundsBehavior: Flickable.DragOverBounds
-        onDragEnded: if (contentY < -70) page.dm.reload()
+        // Pulled down even when its content is shorter than the page.
+        flickableDirection: Flickable.VerticalFlick
+        PullToRefresh { flickable: body; busy: page.dm.refreshing; onRefresh: page.dm.reload() }
         Column {
             id: content
             x: ScreenUtil.r(16); y: ScreenUtil.r(12)
@@ -84,7 +87,7 @@ Rectangle {
             // Type and title
             Column {
                 width: parent.width; spacing: ScreenUtil.r(8)
-                MiniAppChip { label: page.t.typeName || ""; icon: "bookMarkIcon"; tint: ({ background: CrmColors.paleGrey, foreground: page.t.typeColor || CrmColors.grey }) }
+                MiniAppChip { label: page.t.typeName || ""; icon: "tagPrice"; tint: ({ background: CrmColors.paleGrey, foreground: page.t.typeColor || CrmColors.grey }) }
                 TextEdit { objectName: "crmTaskTitle"; width: parent.width; readOnly: true; selectByMouse: true; wrapMode: Text.Wrap; text: page.t.title || ""; textFormat: Text.PlainText; font: MiniAppText.title(); color: MiniAppText.dark }
             }
 
@@ -124,7 +127,7 @@ Rectangle {
                 }
                 CrmTaskFieldRow {
                     id: priorityRow
-                    label: "Priority"; icon: "bookMarkIcon"
+                    label: "Priority"; icon: "flag"
                     accessibleName: "Priority: " + (page.t.priorityName || "")
                     onTapped: {
                         if (page.dm.priorities.length === 0) { CrmNav.comingSoon(); return }
@@ -133,7 +136,7 @@ Rectangle {
                     }
                     Row {
                         spacing: ScreenUtil.r(6)
-                        AppIcon { anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(14); height: width; name: "bookMarkIcon"; color: page.t.priorityColor || CrmColors.fallback }
+                        AppIcon { anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(14); height: width; name: "flag"; color: page.t.priorityColor || CrmColors.fallback }
                         Text { textFormat: Text.PlainText; objectName: "crmTaskPriority"; anchors.verticalCenter: parent.verticalCenter; text: page.t.priorityName || ""; font: MiniAppText.small(600); color: page.t.priorityColor || CrmColors.fallback }
                     }
                 }

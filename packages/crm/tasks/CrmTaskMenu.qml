@@ -40,7 +40,7 @@ Item {
                         x: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter
                         spacing: ScreenUtil.r(10)
                         CrmStatusIcon { visible: menu.marker === "ring"; anchors.verticalCenter: parent.verticalCenter; tint: row.modelData.color; size: 16 }
-                        AppIcon { visible: menu.marker === "flag"; anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(16); height: width; name: "bookMarkIcon"; color: row.modelData.color }
+                        AppIcon { visible: menu.marker === "flag"; anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(16); height: width; name: "flag"; color: row.modelData.color }
                         Text { anchors.verticalCenter: parent.verticalCenter; text: row.modelData.label; textFormat: Text.PlainText; font: MiniAppText.rowTitle(row.modelData.current ? 700 : 400); color: MiniAppText.dark }
                     }
                     CrmTapArea { name: row.modelData.label; onTapped: { menu.visible = false; menu.chosen(row.modelData) } }

@@ -7,6 +7,7 @@
 #include "crm/crm_app_router.h"
 #include "crm/crm_format.h"
 #include "crm/crm_qml.h"
+#include "crm/crm_refresh.h"
 #include "crm/records/crm_responsible_sheet.h"
 #include "crm/tasks/crm_task_format.h"
 #include "crm_domain/usecases/crm_usecases.h"
@@ -153,7 +154,10 @@ void CrmTaskBoardModel::showCards() {
 }
 
 void CrmTaskBoardModel::reload() {
-  if (controller_) detachLogged(controller_->load(), "reloading the CRM task board");
+  if (!controller_) return;
+  detachLogged(crmHeldRefresh(this, &CrmTaskBoardModel::refreshing_,
+                              &CrmTaskBoardModel::refreshingChanged, controller_->load()),
+               "reloading the CRM task board");
 }
 
 void CrmTaskBoardModel::open(qint64 taskId) {
@@ -327,7 +331,11 @@ QVariantList CrmTaskDetailModel::activity() const {
 }
 
 void CrmTaskDetailModel::reload() {
-  if (controller_) detachLogged(controller_->loadTask(taskId_), "reloading a CRM task");
+  if (!controller_) return;
+  detachLogged(
+      crmHeldRefresh(this, &CrmTaskDetailModel::refreshing_, &CrmTaskDetailModel::refreshingChanged,
+                     controller_->loadTask(taskId_)),
+      "reloading a CRM task");
 }
 
 void CrmTaskDetailModel::setStatus(const QString& key) {

@@ -19,6 +19,8 @@ class CrmTaskBoardModel : public QObject, public QQmlParserStatus {
   Q_PROPERTY(QString state READ state NOTIFY changed)
   Q_PROPERTY(QString subtitle READ subtitle NOTIFY changed)
   Q_PROPERTY(QVariantList columns READ columns NOTIFY changed)
+  // A column's pull to refresh runs: its header says "refreshing" until the board is read again.
+  Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
 
 public:
   explicit CrmTaskBoardModel(QObject* parent = nullptr);
@@ -29,6 +31,7 @@ public:
   QString state() const;
   QString subtitle() const;
   QVariantList columns() const;
+  bool refreshing() const { return refreshing_ > 0; }
   std::shared_ptr<CrmTasksController> controller() const { return controller_; }
 
   Q_INVOKABLE QVariantList columnCards(const QString& key) const;
@@ -50,12 +53,14 @@ public:
 
 signals:
   void changed();
+  void refreshingChanged();
 
 private:
   QCoro::Task<void> runMove(qint64 taskId, QString toKey);
   void showCards();
   QString tag_;
   QHash<QString, VariantRowsModel*> columns_;  // children of this model
+  int refreshing_ = 0;
   std::shared_ptr<CrmTasksController> controller_;
 };
 
@@ -70,6 +75,8 @@ class CrmTaskDetailModel : public QObject, public QQmlParserStatus {
   Q_PROPERTY(bool found READ found NOTIFY changed)
   Q_PROPERTY(bool loading READ loading NOTIFY changed)
   Q_PROPERTY(bool loadFailed READ loadFailed NOTIFY changed)
+  // A pull to refresh runs: the header says "refreshing" until the task is read again.
+  Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
   Q_PROPERTY(QVariantMap task READ task NOTIFY changed)
   Q_PROPERTY(QVariantList statuses READ statuses NOTIFY changed)
   Q_PROPERTY(QVariantList priorities READ priorities NOTIFY changed)
@@ -89,6 +96,7 @@ public:
   bool found() const;
   bool loading() const;
   bool loadFailed() const;
+  bool refreshing() const { return refreshing_ > 0; }
   QVariantMap task() const;
   QVariantList statuses() const;
   QVariantList priorities() const;
@@ -116,6 +124,7 @@ public:
 
 signals:
   void changed();
+  void refreshingChanged();
 
 private:
   QCoro::Task<void> runSetStatus(QString key);
@@ -127,6 +136,7 @@ private:
   QString controllerTag_;
   qint64 taskId_ = 0;
   bool loadOnOpen_ = true;
+  int refreshing_ = 0;
   std::shared_ptr<CrmTasksController> controller_;
 };
 

@@ -3,10 +3,12 @@
 #include "crm/crm_app_router.h"
 #include "crm/crm_qml.h"
 #include "crm/opportunity/crm_new_opportunity_form.h"
+#include "crm/opportunity/crm_opportunity_model.h"
 #include "crm/opportunity/crm_stage_picker.h"
 #include "crm_domain/usecases/crm_usecases.h"
 #include "crm_fixture.h"
 #include "desktop/app_router.h"
+#include "localization/translations.h"
 #include "ui_kit/tests/kit_engine.h"
 
 #include <QQmlEngine>
@@ -16,6 +18,7 @@
 #include "support/async.h"
 #include "support/photo_server.h"
 #include "support/photo_shape.h"
+#include "support/pull_gesture.h"
 #include "support/qml_view.h"
 #include "support/registered_page.h"
 
@@ -312,4 +315,62 @@ TEST_F(CrmOpportunityViews, ARefusedSwitchShowsTheStoredValueAgain) {
   ASSERT_TRUE(signedSwitch);
   EXPECT_EQ(signedSwitch, view->item(QStringLiteral("crmFieldSwitch_73")));
   EXPECT_FALSE(signedSwitch->property("checked").toBool()) << "the stored value shows again";
+}
+
+// A pull on the opportunity page reads the opportunity and, on the products, tasks or meetings
+// tab, that section again: the header says "refreshing" until both are in, whichever comes last.
+TEST_F(CrmOpportunityViews, APullSaysRefreshingUntilTheOpportunityAndTheShownSectionAreIn) {
+  struct Case {
+    const char* name;
+    int tab;
+    QString shown, held, answered;  // `answered` goes out at once; empty: nothing else is read
+  };
+  const Case cases[] = {
+      {"the details", 0, "Budget", "opportunities/5", ""},
+      {"the products, the opportunity in first", 2, "Seat", "opportunities/products",
+       "opportunities/5"},
+      {"the products, the products in first", 2, "Seat", "opportunities/5",
+       "opportunities/products"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CrmWorld::get().reset();
+    seedCrmDomains(crm);
+    seedOpportunity();
+    loadPage("CrmOpportunityPage", {{"opportunityId", 5}}, 420, 900);
+    auto* om = qvariant_cast<CrmOpportunityModel*>(view->root()->property("om"));
+    ASSERT_TRUE(om);
+    ASSERT_TRUE(waitUntil([&] { return showsText(QStringLiteral("Budget")); }));
+    om->selectTab(c.tab);
+    ASSERT_TRUE(waitUntil([&] { return showsText(c.shown); }));
+    QQuickItem* body = view->item(QStringLiteral("crmOpportunityBody"));
+    ASSERT_TRUE(body);
+    QQuickItem* header = refreshHeader(body);
+    ASSERT_TRUE(header) << "the kit's header";
+
+    const qsizetype answeredBefore = c.answered.isEmpty() ? 0 : crm.requestsTo(c.answered).size();
+    auto gate = std::make_shared<StubGate>();
+    crm.hold("GET", c.held, gate, 1);
+    pullDown(*view, body, 200, [&] { EXPECT_EQ(refreshHeaderText(body), ::tr("release_ready")); });
+    ASSERT_TRUE(waitUntil([&] { return gate->heldCount() == 1; }));
+    if (!c.answered.isEmpty()) {
+      ASSERT_TRUE(waitUntil([&] { return crm.requestsTo(c.answered).size() > answeredBefore; }));
+      // Its answer is in once the controller holds it.
+      ASSERT_TRUE(waitUntil([&] {
+        return c.answered == QLatin1String("opportunities/5")
+                   ? !om->controller()->loading()
+                   : !om->controller()->products().loading;
+      }));
+    }
+    view->settle();
+    EXPECT_EQ(refreshHeaderText(body), ::tr("refreshing"));
+    EXPECT_GT(header->height(), 0) << "open while a load runs";
+    view->snapshot(QStringLiteral("crm_opportunity_pull_refreshing"));
+    gate->open();
+    EXPECT_TRUE(waitUntil([&] {
+      view->settle();
+      return header->height() == 0;
+    })) << "closed once both are in";
+    view.reset();
+  }
 }

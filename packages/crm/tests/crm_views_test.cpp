@@ -33,6 +33,7 @@
 #include "common/tls_defaults.h"
 #include "support/manual_clock.h"
 #include "support/png_picture.h"
+#include "support/pull_gesture.h"
 #include "support/qml_view.h"
 #include "support/stub_http_server.h"
 #include "support/test_certificates.h"
@@ -1388,4 +1389,95 @@ TEST_F(CrmViews, ATaskColumnKeepsItsPlaceAndItsCardsWhileTheBoardChanges) {
     const ColumnTop now = columnTop(list(), QStringLiteral("crmTaskCard_"));
     return now.card != was.card && now.name == was.name && std::abs(now.past - was.past) < 0.5;
   })) << columnTop(list(), QStringLiteral("crmTaskCard_")).name.toStdString();
+}
+
+// Every list a member pulls down says "refreshing" through the kit's header for as long as the
+// load the pull started runs, and closes once that load is in.
+TEST_F(CrmViews, APulledListSaysRefreshingUntilItsLoadIsIn) {
+  struct Case {
+    const char* name;
+    const char* page;
+    QVariantMap properties;
+    QString list, loaded, path;
+    // Where the finger goes down: not on a text the member can select by dragging.
+    int from = 40;
+  };
+  const QString tag = QStringLiteral("crm_tasks_pull_test");
+  const Case cases[] = {
+      {"a pipeline board column",
+       "CrmPipelinePage",
+       {{"asList", false}},
+       "crmColumnList_211",
+       "crmBoardCard_1",
+       "opportunities"},
+      {"a task board column",
+       "CrmTasksPage",
+       {},
+       "crmTaskColumnList_10",
+       "crmTaskCard_1",
+       "v2/tasks/board"},
+      {"the task detail",
+       "CrmTaskDetailPage",
+       {{"controllerTag", tag}, {"taskId", 1}},
+       "crmTaskDetailBody",
+       "crmTaskTitle",
+       "tasks/1",
+       160},
+      {"a contact page",
+       "CrmRecordPage",
+       {{"recordKind", "contact"}, {"recordId", 41}},
+       "crmRecordBody",
+       "crmRecordName",
+       "contacts/41"},
+      {"a company page",
+       "CrmRecordPage",
+       {{"recordKind", "company"}, {"recordId", 31}},
+       "crmRecordBody",
+       "crmRecordName",
+       "companies/31"},
+      {"a lead page",
+       "CrmRecordPage",
+       {{"recordKind", "lead"}, {"recordId", 61}},
+       "crmRecordBody",
+       "crmRecordName",
+       "leads/61"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CrmWorld::get().reset();
+    seedDay();
+    seedBoard(crm);
+    crm.contacts[41] = Json{{"id", 41}, {"first_name", "Irina"}, {"last_name", "Pop"}};
+    crm.companies[31] = Json{{"id", 31}, {"name", "Acme"}};
+    crm.leads[61] = Json{{"id", 61}, {"name", "Website enquiry"}};
+    auto tasks = ControllerRegistry::instance().put(std::make_shared<CrmTasksController>(), tag);
+    ASSERT_TRUE(waitUntil([&] { return !tasks->loading(); }));
+    loadPage(c.page, c.properties, 420, 860);
+    ASSERT_TRUE(waitUntil([&] {
+      view->settle();
+      return shown(c.loaded) != nullptr;
+    }));
+    QQuickItem* list = view->item(c.list);
+    ASSERT_TRUE(list);
+    QQuickItem* header = refreshHeader(list);
+    ASSERT_TRUE(header) << "the kit's header";
+
+    auto gate = std::make_shared<StubGate>();
+    crm.hold("GET", c.path, gate, 1);
+    pullDown(
+        *view, list, 200, [&] { EXPECT_EQ(refreshHeaderText(list), ::tr("release_ready")); },
+        c.from);
+    ASSERT_TRUE(waitUntil([&] { return gate->heldCount() == 1; })) << "the pull asked again";
+    view->settle();
+    EXPECT_EQ(refreshHeaderText(list), ::tr("refreshing"));
+    EXPECT_GT(header->height(), 0) << "open while the load runs";
+    view->snapshot(QStringLiteral("crm_pull_refreshing_") + c.list);
+    gate->open();
+    EXPECT_TRUE(waitUntil([&] {
+      view->settle();
+      return header->height() == 0;
+    })) << "closed once the load is in";
+    view.reset();
+    ControllerRegistry::instance().remove<CrmTasksController>(tag);
+  }
 }

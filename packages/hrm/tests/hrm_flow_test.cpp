@@ -144,11 +144,11 @@ TEST_F(HrmFlow, FromTheMainPageToARefusedCandidateWithANewTask) {
 
   // The task's candidate, promoted: the page reads the candidate again at the next stage.
   ASSERT_TRUE(tap("Call the candidate back"));
-  ASSERT_TRUE(tap("Promote to Offer →"));
+  ASSERT_TRUE(tap("Promote to Offer"));
   ASSERT_TRUE(nth("POST", "applications/300/advance", 1));
   ASSERT_TRUE(waitUntil([&] {
     view_->settle();
-    return tappable("Promote to Offer →") == nullptr && tappable("Refuse") != nullptr;
+    return tappable("Promote to Offer") == nullptr && tappable("Refuse") != nullptr;
   }));
   EXPECT_EQ(
       hrm.candidates[3]["latest_job_application"]["hiring_flow_stage"]["application_stage"]["id"],

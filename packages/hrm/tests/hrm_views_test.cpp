@@ -4,6 +4,7 @@
 #include "hrm/hrm_app_router.h"
 #include "hrm/hrm_qml.h"
 #include "hrm_fixture.h"
+#include "localization/translations.h"
 #include "ui_kit/tests/kit_engine.h"
 
 #include <QPointer>
@@ -12,6 +13,9 @@
 #include <QQuickWindow>
 #include <QtTest/QTest>
 
+#include "support/photo_server.h"
+#include "support/photo_shape.h"
+#include "support/pull_gesture.h"
 #include "support/qml_view.h"
 #include "support/registered_page.h"
 
@@ -135,10 +139,12 @@ TEST_F(HrmViews, TasksPageLoadingEmptyFilteredAndError) {
   ASSERT_TRUE(waitForText("Couldn't load the tasks"));
   EXPECT_TRUE(shows("Try again"));
   view->snapshot("hrm_tasks_error");
-  // A pull to refresh that fails again says so.
+  // A refresh that fails again keeps the error card.
+  const qsizetype asked = hrm.requestsTo("tasks").size();
   model->reload();
-  ASSERT_TRUE(waitUntil(
-      [&] { return view->property("hrmTasksList", "refreshResult").toString() == "failed"; }));
+  ASSERT_TRUE(waitUntil([&] { return !model->refreshing(); }));
+  EXPECT_EQ(hrm.requestsTo("tasks").size(), asked + 1);
+  EXPECT_TRUE(shows("Couldn't load the tasks"));
   // "Try again" reloads under the same filter.
   hrm.clearScripts();
   ASSERT_NE(view->item("hrmTasksError"), nullptr);
@@ -185,7 +191,7 @@ TEST_F(HrmViews, TheTasksListBuildsOnlyTheRowsInViewAndPagesAsItScrolls) {
   qsizetype mostBuilt = builtRows();
 
   // Pulled down past the header's trigger and let go: the first page is asked for again and the
-  // header says it is done.
+  // header closes once it is in.
   const QPoint start = list->mapToScene(QPointF(list->width() / 2, 40)).toPoint();
   QTest::mousePress(view->window(), Qt::LeftButton, {}, start);
   // At a person's pace: a list reads a burst of moves with no time between them as a fling.
@@ -196,8 +202,12 @@ TEST_F(HrmViews, TheTasksListBuildsOnlyTheRowsInViewAndPagesAsItScrolls) {
   QTest::mouseRelease(view->window(), Qt::LeftButton, {}, start + QPoint(0, 240));
   ASSERT_TRUE(waitUntil([&] { return hrm.requestsTo("tasks").size() == 2; }));
   EXPECT_TRUE(hrmQuery(hrm.requestsTo("tasks").last()).isEmpty());
-  ASSERT_TRUE(waitUntil(
-      [&] { return view->property("hrmTasksList", "refreshResult").toString() == "done"; }));
+  QQuickItem* header = refreshHeader(list);
+  ASSERT_TRUE(header);
+  ASSERT_TRUE(waitUntil([&] {
+    view->settle();
+    return !model->refreshing() && header->height() == 0;
+  }));
   EXPECT_EQ(model->rows().size(), hrm.pageSize) << "the refreshed first page, once";
   // Scrolled down a screen at a time, as a person flicks, until the list's end is in view with
   // nothing more to load.
@@ -266,9 +276,9 @@ TEST_F(HrmViews, CandidatePageActiveRefusedAndWithoutApplication) {
   ASSERT_TRUE(waitForText("Ann Lee"));
   ASSERT_TRUE(waitForText("Phone screen"));
   for (const char* text :
-       {"Active", "Backend engineer", "Promote to Offer →", "Refuse", "Screen", "Interview",
-        "Offer", "Senior", "Mia Stone", "Leo Park", "Female", "candidate@example.org", "LinkedIn",
-        "Tasks 1", "Documents 2", "Deadline start → end"})
+       {"Active", "Backend engineer", "Promote to Offer", "Refuse", "Screen", "Interview", "Offer",
+        "Senior", "Mia Stone", "Leo Park", "Female", "candidate@example.org", "LinkedIn", "Tasks 1",
+        "Documents 2", "Deadline start → end"})
     EXPECT_TRUE(shows(QString::fromUtf8(text))) << text;
   view->snapshot("hrm_candidate_active");
 
@@ -294,7 +304,7 @@ TEST_F(HrmViews, CandidatePageActiveRefusedAndWithoutApplication) {
   EXPECT_EQ(itemShowing("Phone screen"), shownRow.data());
   model->promote();
   ASSERT_TRUE(waitUntil([&] { return hrm.requestsTo("applications/300/advance").size() == 1; }));
-  ASSERT_TRUE(waitUntil([&] { return !shows("Promote to Offer →") && shows("Refuse"); }));
+  ASSERT_TRUE(waitUntil([&] { return !shows("Promote to Offer") && shows("Refuse"); }));
   EXPECT_TRUE(
       hrm.candidates[3]["latest_job_application"]["hiring_flow_stage"]["application_stage"]["id"] ==
       30);
@@ -377,4 +387,99 @@ TEST_F(HrmViews, SheetsShowTheirFields) {
   view->snapshot("hrm_new_task_sheet");
 }
 
+}  // namespace
+
+namespace {
+// Pulled down, the tasks list reads its first page again and the candidate page reads the
+// candidate and its tasks side by side: the kit's header says "refreshing" until every one of
+// those loads is in, and closes then.
+TEST_F(HrmViews, APulledListSaysRefreshingUntilItsLoadsAreIn) {
+  struct Case {
+    const char* name;
+    const char* page;
+    QVariantMap properties;
+    QString list, loaded, held, answered;  // `answered` goes out at once; empty: nothing else
+  };
+  const Case cases[] = {
+      {"the candidate, its tasks in first",
+       "HrmCandidatePage",
+       {{"candidateId", 3}},
+       "hrmCandidateList",
+       "Phone screen",
+       "candidates/3",
+       "tasks"},
+      {"the candidate's tasks, the candidate in first",
+       "HrmCandidatePage",
+       {{"candidateId", 3}},
+       "hrmCandidateList",
+       "Phone screen",
+       "tasks",
+       "candidates/3"},
+      {"the tasks page", "HrmTasksPage", {}, "hrmTasksList", "Phone screen", "tasks", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HrmWorld::get().reset();
+    hrm.candidates[3] = hrmCandidate(3, "Ann", "Lee");
+    hrm.tasks = {hrmTask(1, "Phone screen", {{"candidate", {{"id", 3}, {"name", "Ann Lee"}}}})};
+    load(c.page, c.properties, 420, 900);
+    ASSERT_TRUE(waitForText(c.loaded));
+    QQuickItem* list = view->item(c.list);
+    ASSERT_TRUE(list);
+    QQuickItem* header = refreshHeader(list);
+    ASSERT_TRUE(header) << "the kit's header";
+
+    // What goes out at once differs from what is shown, so its answer shows when it is in.
+    hrm.candidates[3]["first_name"] = "Anna";
+    hrm.tasks[0]["title"] = "Second screen";
+    auto gate = std::make_shared<StubGate>();
+    hrm.hold("GET", c.held, gate, 1);
+    pullDown(*view, list, 200, [&] { EXPECT_EQ(refreshHeaderText(list), ::tr("release_ready")); });
+    ASSERT_TRUE(waitUntil([&] { return gate->heldCount() == 1; }));
+    if (!c.answered.isEmpty()) {
+      ASSERT_TRUE(waitForText(c.answered == QLatin1String("tasks") ? QStringLiteral("Second screen")
+                                                                   : QStringLiteral("Anna Lee")));
+    }
+    view->settle();
+    EXPECT_EQ(refreshHeaderText(list), ::tr("refreshing"));
+    EXPECT_GT(header->height(), 0) << "open while a load runs";
+    view->snapshot(QStringLiteral("hrm_pull_refreshing_") + c.list);
+    gate->open();
+    EXPECT_TRUE(waitUntil([&] {
+      view->settle();
+      return header->height() == 0;
+    })) << "closed once every load is in";
+    view.reset();
+  }
+}
+
+// A candidate's photo and the photos of the people about them are cut to their shapes, the
+// candidate's to a square with curved corners, a person's to a circle: at each corner the card
+// shows through.
+TEST_F(HrmViews, PhotosAreCutToTheirAvatarsShape) {
+  PhotoServer photos;
+  Json candidate = hrmCandidate(3, "Ann", "Lee");
+  candidate["photo"] = photos.url("/photo.png").toStdString();
+  candidate["owner"]["photo"] = photos.url("/photo.png").toStdString();
+  hrm.candidates[3] = candidate;
+  load("HrmCandidatePage", {{"candidateId", 3}}, 420, 900);
+  ASSERT_TRUE(waitForText("Ann Lee"));
+  struct Case {
+    const char* avatar;
+    bool square;
+  };
+  for (const Case& c : {Case{"hrmCandidateAvatar", true}, Case{"hrmPersonAvatar", false}}) {
+    SCOPED_TRACE(c.avatar);
+    QQuickItem* avatar = view->item(QLatin1String(c.avatar));
+    ASSERT_TRUE(avatar);
+    // Read from the window's pixels once the picture shows in the avatar's middle.
+    // A 56-unit square has corners of 12 units.
+    const qreal r = c.square ? avatar->width() * 12 / 56 : avatar->width() / 2;
+    EXPECT_TRUE(isCutToItsCorners(*view, avatar, {r, r, r, r}, Qt::red));
+    // What shows in the cut corner is the card behind, not the initials' colour.
+    const QColor behind = pixelOf(*view, avatar, QPointF(-3, avatar->height() / 2));
+    EXPECT_EQ(pixelOf(*view, avatar, QPointF(1.5, 1.5)), behind);
+  }
+  view->snapshot("hrm_candidate_photos");
+}
 }  // namespace

@@ -223,6 +223,77 @@ TEST_F(CrmRoadTest, TheTileOpensTheCrmAndACardMovesOnTheBoardOnly) {
   desktop->saveScreenshot(QStringLiteral("crm-7-opened-after-drop"));
 }
 
+// Pulled down, a contact's page opens the kit's refresh header above its content for as long as
+// its read is held at the service (the page's fields stand lower by the header's height), and
+// closes it once the read is in: at the desktop's width and at a phone's.
+class CrmRefreshRoadTest : public CrmRoadTest, public ::testing::WithParamInterface<QSize> {
+protected:
+  QString shot(const char* name) const {
+    return QStringLiteral("crm-r-%1-%2").arg(QLatin1String(name)).arg(GetParam().width());
+  }
+  // Drags from `from` 220 px down and lets go there, the service holding the next read of `path`:
+  // the element `role` `name` must stand lower while the read is held and back where it was once
+  // the read is let go.
+  void pullWhileHeld(const QPoint& from, const QString& path, const QString& role,
+                     const QString& name, const char* shotName) {
+    const auto before = tree->waitFor(role, name, kPatienceMs);
+    ASSERT_TRUE(before) << context();
+    const int top = before->extents.top();
+    auto gate = std::make_shared<StubGate>();
+    sandbox->crm().hold(QStringLiteral("GET"), path, gate, 1);
+    ASSERT_TRUE(desktop->drag(from, from + QPoint(0, 220), 0)) << context();
+    ASSERT_TRUE(waitUntil([&] { return gate->heldCount() == 1; }, kPatienceMs))
+        << "the pull read nothing again\n"
+        << context();
+    ASSERT_TRUE(waitUntil(
+        [&] {
+          const auto now = tree->find(role, name);
+          return now && now->extents.top() > top + 40;
+        },
+        kPatienceMs))
+        << "no header stayed open while the read was held\n"
+        << context();
+    QTest::qWait(500);
+    desktop->saveScreenshot(shot(shotName));
+    gate->open();
+    ASSERT_TRUE(waitUntil(
+        [&] {
+          const auto now = tree->find(role, name);
+          return now && now->extents.top() == top;
+        },
+        kPatienceMs))
+        << "the header stayed open once the read was in\n"
+        << context();
+    QTest::qWait(500);
+    desktop->saveScreenshot(shot(shotName) + QStringLiteral("-closed"));
+  }
+};
+
+TEST_P(CrmRefreshRoadTest, APulledContactPageRefreshesUntilItsReadIsIn) {
+  ASSERT_NO_FATAL_FAILURE(openCrm(shot("contact-")));
+  ASSERT_TRUE(resizeTo(GetParam())) << context();
+  ASSERT_TRUE(clickOn(QStringLiteral("page tab"), QStringLiteral("More"))) << context();
+  const auto sales =
+      tree->waitFor(atspi_role::button, QStringLiteral("Opportunities"), kPatienceMs);
+  ASSERT_TRUE(sales) << context();
+  ASSERT_TRUE(scrollToAndClick(atspi_role::button, QStringLiteral("Contacts"), sales->centre()))
+      << context();
+  ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Irina Pop"))) << context();
+  const auto position =
+      tree->waitFor(atspi_role::textField, QStringLiteral("Position"), kPatienceMs);
+  ASSERT_TRUE(position) << "the contact page showed no Position field\n" << context();
+  QTest::qWait(500);
+  // From the page's header, above its fields.
+  const QRect window = desktop->windowGeometry(QStringLiteral("Tarvo"));
+  const QPoint from(window.left() + window.width() / 2, window.top() + 120);
+  ASSERT_NO_FATAL_FAILURE(pullWhileHeld(from, QStringLiteral("contacts/41"), atspi_role::textField,
+                                        QStringLiteral("Position"), "contact-refreshing"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, CrmRefreshRoadTest,
+                         ::testing::Values(QSize(1280, 820), QSize(600, 760)),
+                         [](const auto& info) { return "w" + std::to_string(info.param.width()); });
+
 TEST_F(CrmRoadTest, ACardOpensItsOpportunityWhichMovesThroughItsStages) {
   ASSERT_NO_FATAL_FAILURE(openCrmOpportunities());
   const QString move = QStringLiteral("opportunities/%1/move").arg(Sandbox::kCrmOpportunityAcme);

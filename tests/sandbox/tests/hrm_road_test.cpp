@@ -1,7 +1,7 @@
 // Hiring as a member with the hiring application reaches it, end to end: signed in, the Apps
 // section's Hiring tile opens the hiring main page; its Tasks section lists the recruiting team's
 // tasks from the hiring service, and a task about a candidate opens the candidate's page with the
-// application's stages.
+// application's stages and the candidate's and the recruiter's photos, also at a phone's width.
 #include "sandbox/road_fixture.h"
 #include "sandbox/sign_in_road.h"
 
@@ -61,6 +61,10 @@ TEST_F(HrmRoadTest, TheTileOpensHiringAndATaskOpensItsCandidate) {
       << context();
   QTest::qWait(500);
   desktop->saveScreenshot(QStringLiteral("hrm-5-candidate"));
+  // At a phone's width the page keeps its photos cut to their shapes.
+  ASSERT_TRUE(resizeTo(QSize(600, 760))) << context();
+  QTest::qWait(500);
+  desktop->saveScreenshot(QStringLiteral("hrm-6-candidate-600"));
 }
 
 }  // namespace
