@@ -141,11 +141,14 @@ QString AddressBook::file() const { return QSettings().value(kFileKey).toString(
 void AddressBook::forget() { QSettings().remove(kFileKey); }
 
 QString AddressBook::signature() const {
-  if (!isGranted()) return {};
+  if (!isChosen()) return {};
   const QFileInfo info(file());
+  if (!isGranted()) return info.absoluteFilePath() + QStringLiteral("|unreadable");
   return info.absoluteFilePath() + QLatin1Char('|') + QString::number(info.size()) +
          QLatin1Char('|') + QString::number(info.lastModified().toMSecsSinceEpoch());
 }
+
+bool AddressBook::isChosen() const { return !file().isEmpty(); }
 
 bool AddressBook::isGranted() const {
   const QString path = file();

@@ -27,15 +27,21 @@ public:
   // Remembers `path` when it holds a readable address book; the reason otherwise.
   QCoro::Task<std::expected<void, QString>> choose(QString path);
   void forget();
+  // Whether a file that reads is chosen: a chosen file that has gone or no longer opens is no
+  // access.
   bool isGranted() const;
+  // Whether the member has chosen a file at all, readable or not: its people may be stored, so
+  // it can be withdrawn.
+  bool isChosen() const;
   // Asking for access: the member chooses a vCard file (a refused file says
   // "address_book_unreadable" in a snack bar). Whether access is granted afterwards.
   QCoro::Task<bool> requestAccess();
   // Test hook: asking gives this path instead of opening the file dialog.
   static void setFilePicker(std::function<QString()> picker);
   // What identifies the address book's present content: the chosen file with its size and time
-  // of change; empty without access. A different signature means the book was chosen, replaced,
-  // changed or withdrawn.
+  // of change; empty when no file is chosen. A different signature means the book was chosen,
+  // replaced, changed or withdrawn. A chosen file that has gone has a signature of its own, so
+  // withdrawing it is a change too.
   QString signature() const;
   // Every contact of the chosen file, none when no file is chosen; why not, when the chosen file
   // cannot be read (gone, unreadable) or parsed.

@@ -69,6 +69,8 @@ FakeRelationshipService::FakeRelationshipService()
       }
       if (stall) return StubResponse::stall();
       if (failStatus) return StubResponse::json(failBody, *failStatus);
+      if (r.method == "GET")
+        if (const auto gate = readGates.value(r.path); gate) return answer(r).heldBy(gate);
       return answer(r);
     };
   };
@@ -390,6 +392,7 @@ void FakeRelationshipService::reset() {
   failStatus.reset();
   detailsGate.reset();
   searchGate.reset();
+  readGates.clear();
   failBody = Json{{"detail", "refused"}};
   stall = false;
   refuseGroupDeletion = false;

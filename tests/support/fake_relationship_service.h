@@ -59,6 +59,8 @@ public:
   bool stall = false;                           // every endpoint never answers
   std::shared_ptr<StubGate> detailsGate;        // when set, "contacts/{id}/" answers wait for it
   std::shared_ptr<StubGate> searchGate;         // when set, searches of "contacts/" wait for it
+  // GET answers of these paths (as requested, without the query: "/groups/") wait for their gate.
+  QMap<QString, std::shared_ptr<StubGate>> readGates;
   bool refuseGroupDeletion = false;
   bool refuseTagDeletion = false;
   QStringList refusedTagNames;     // "tags/" answers 400 for these names

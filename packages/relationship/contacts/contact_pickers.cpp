@@ -92,6 +92,8 @@ ContactsPopUpController::ContactsPopUpController(QObject* parent) {
           &ContactsPopUpController::rebuild);
   connect(&rootPersistentController(), &RootPersistentController::pendingIdsChanged, this,
           &ContactsPopUpController::busyChanged);
+  connect(&contacts, &BaseGetXController::pendingIdsChanged, this,
+          &ContactsPopUpController::busyChanged);
   rebuild();
 }
 
@@ -114,6 +116,10 @@ bool ContactsPopUpController::busy() const {
   return pending.contains(QStringLiteral("createRelationship")) ||
          pending.contains(QStringLiteral("searchContacts")) ||
          pending.contains(QStringLiteral("getContactDetails"));
+}
+
+bool ContactsPopUpController::refreshing() const {
+  return contactsController().containPendingKey(QStringLiteral("getCrmContacts"));
 }
 
 QList<ContactViewItem> ContactsPopUpController::source() const {

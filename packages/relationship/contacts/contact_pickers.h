@@ -52,6 +52,8 @@ class ContactsPopUpController : public BaseGetXController {
   // The A-Z list was handed no contact at all (not: every contact was filtered out).
   Q_PROPERTY(bool empty READ empty NOTIFY listChanged)
   Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+  // The CRM contacts are being fetched again (what a pull of the CRM list waits for).
+  Q_PROPERTY(bool refreshing READ refreshing NOTIFY busyChanged)
 public:
   explicit ContactsPopUpController(QObject* parent = nullptr);
   ~ContactsPopUpController() override;
@@ -64,6 +66,7 @@ public:
   QAbstractListModel* rowModel() { return &rowModel_; }
   bool empty() const { return empty_; }
   bool busy() const;
+  bool refreshing() const;
 
   // The search field's text after its pause; the search runs over the list this picker shows.
   Q_INVOKABLE void search(const QString& text);

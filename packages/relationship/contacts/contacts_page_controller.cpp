@@ -46,6 +46,8 @@ ContactsPageController::ContactsPageController(QObject* parent) {
           &ContactsPageController::searchChanged);
   connect(&rootPersistentController(), &RootPersistentController::pendingIdsChanged, this,
           &ContactsPageController::loadingChanged);
+  connect(&contacts, &BaseGetXController::pendingIdsChanged, this,
+          &ContactsPageController::loadingChanged);
   rebuild();
   groupsLoaded_ = false;
 }
@@ -69,6 +71,10 @@ bool ContactsPageController::loading() const {
   const auto pending = rootPersistentController().pendingIds();
   return std::any_of(kPageWaits.begin(), kPageWaits.end(),
                      [&](const QString& id) { return pending.contains(id); });
+}
+
+bool ContactsPageController::refreshing() const {
+  return contactsController().containPendingKey(QStringLiteral("getContacts"));
 }
 
 void ContactsPageController::start() {

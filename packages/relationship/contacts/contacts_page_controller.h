@@ -27,6 +27,8 @@ class ContactsPageController : public BaseGetXController {
   Q_PROPERTY(QString headerValue READ headerValue NOTIFY headerChanged)
   Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
   Q_PROPERTY(bool groupsLoaded READ groupsLoaded NOTIFY rowsChanged)
+  // The contacts and groups are being read again (what a pull waits for).
+  Q_PROPERTY(bool refreshing READ refreshing NOTIFY loadingChanged)
 public:
   explicit ContactsPageController(QObject* parent = nullptr);
 
@@ -36,6 +38,7 @@ public:
   bool showFilter() const;
   QString headerValue() const;
   bool loading() const;
+  bool refreshing() const;
   bool groupsLoaded() const { return groupsLoaded_; }
 
   // The first showing: the groups afresh, then the contacts with the search cleared.

@@ -38,12 +38,13 @@ void MethodUtils::manageContacts() { detachLogged(pickFromAddressBook(), "addres
 QCoro::Task<void> MethodUtils::pickFromAddressBook() {
   auto& book = AddressBook::instance();
   // Without an address book the member is first asked for its file; a refusal ends here.
-  if (!book.isGranted() && !co_await book.requestAccess()) co_return;
-  // A file that went bad since it was chosen says so instead of offering an empty list.
+  if (!book.isChosen() && !co_await book.requestAccess()) co_return;
+  // A file that went bad or away since it was chosen says so instead of offering an empty list,
+  // and offers to choose another; the one chosen there becomes the book, and the list opens.
   const auto read = co_await AddressBook::readFile(book.file());
   if (!read) {
     consoleLog(QStringLiteral("address book not read: ") + read.error());
-    AppRouter::showSnackBar(QStringLiteral("address_book_unreadable"), true);
+    offerAnotherAddressBook();
     co_return;
   }
   const QList<AddressBookContact>& people = *read;
@@ -66,6 +67,31 @@ QCoro::Task<void> MethodUtils::pickFromAddressBook() {
           contactsController().addLimitedContacts({people[index]});
       },
       QStringLiteral("manage_contacts"));
+}
+
+void MethodUtils::offerAnotherAddressBook() {
+  MessagePopupOptions options;
+  options.buttonText = QStringLiteral("allow_access");
+  AppPopup::openMessagePopupWidget(
+      {},
+      [] {
+        // The message goes first: the file dialog then waits for the member.
+        AppRouter::back();
+        QTimer::singleShot(0, qApp,
+                           [] { detachLogged(chooseAnotherAddressBook(), "address book choice"); });
+      },
+      QStringLiteral("address_book_unreadable"), options);
+}
+
+QCoro::Task<void> MethodUtils::chooseAnotherAddressBook() {
+  auto& book = AddressBook::instance();
+  // A cancelled or refused choice leaves the book as it was, and the member where they were.
+  const QString before = book.signature();
+  const bool granted = co_await book.requestAccess();
+  if (!granted || book.signature() == before) co_return;
+  // The lists follow the new book at once, as after a choice on the privacy page.
+  contactsController().syncContacts();
+  manageContacts();
 }
 
 bool MethodUtils::isDanger(int type) {

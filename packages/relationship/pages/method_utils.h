@@ -38,6 +38,10 @@ public:
 
 private:
   static QCoro::Task<void> pickFromAddressBook();
+  // The message for a chosen address book that no longer reads, with a button to choose another.
+  static void offerAnotherAddressBook();
+  // The member chooses another address-book file; the lists follow it and its list opens.
+  static QCoro::Task<void> chooseAnotherAddressBook();
   static void pickStart(qint64 reminderId, const std::optional<QDateTime>& start,
                         const std::function<void()>& onSave);
   // Dismisses the reminder; "success_dismiss" on success, then `onSave`.

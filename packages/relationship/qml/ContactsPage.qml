@@ -152,7 +152,8 @@ Item {
         clip: true
         spacing: ScreenUtil.h(8)
         model: page.controller.rowModel
-        onDragEnded: if (contentY < -70) page.controller.refresh()
+        // The header says "refreshing" until the contacts and groups are read again.
+        PullToRefresh { flickable: sectionList; busy: page.controller.refreshing; onRefresh: page.controller.refresh() }
         footer: Item { height: ScreenUtil.h(100) }
         delegate: Loader {
             id: rowLoader

@@ -65,9 +65,15 @@ Item {
                 width: crmList.width; height: crmRow.implicitHeight + ScreenUtil.h(16)
                 PickerRow { id: crmRow; y: ScreenUtil.h(8); width: parent.width; modelData: crmEntry.row; index: crmEntry.index }
             }
-            onDragEnded: {
-                if (contentY < -70) picker.controller.refresh()
-                else if (atYEnd) picker.controller.loadMore()
+            // Pulled, the CRM contacts are fetched again and the header says "refreshing" until
+            // they are in. Every cached CRM contact is listed at once, so the end of the list has
+            // no further page to bring.
+            PullToRefresh { flickable: crmList; busy: picker.controller.refreshing; onRefresh: picker.controller.refresh() }
+            footer: LoadMoreFooter {
+                objectName: "pickerCrmFooter"
+                width: crmList.width
+                list: crmList
+                onLoadMore: { picker.controller.loadMore(); loadState = "noMore" }
             }
         }
     }

@@ -132,8 +132,11 @@ Item {
         anchors.bottom: parent.bottom
         width: home.width
         contentHeight: body.height + home.width / 3
+        flickableDirection: Flickable.VerticalFlick
         clip: true
-        onDragEnded: if (contentY < -70) home.controller.refreshItems()
+        // The refresh starts the contacts' and the reminders' loads and waits for neither: the
+        // header closes at once.
+        PullToRefresh { flickable: sections; onRefresh: home.controller.refreshItems() }
 
         Column {
             id: body

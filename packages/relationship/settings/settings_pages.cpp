@@ -363,7 +363,9 @@ void PermissionsController::initItems() {
       QVariantMap{
           {"type", int(SectionFilterType::notifications)}, {"value", true}, {"enabled", true}},
       QVariantMap{{"type", int(SectionFilterType::contacts)},
-                  {"value", AddressBook::instance().isGranted()},
+                  // A chosen file shows on even when it has gone: its people are still stored,
+                  // and turning the switch off withdraws them.
+                  {"value", AddressBook::instance().isChosen()},
                   {"enabled", true}}};
   emit togglesChanged();
 }
@@ -380,7 +382,7 @@ void PermissionsController::handlePermission(int type) {
 QCoro::Task<void> PermissionsController::toggleContactsAccess() {
   QPointer<PermissionsController> self(this);
   auto& book = AddressBook::instance();
-  if (book.isGranted())
+  if (book.isChosen())
     book.forget();
   else
     co_await book.requestAccess();

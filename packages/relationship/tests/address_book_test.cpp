@@ -111,10 +111,18 @@ TEST(AddressBookFiles, AccessIsAReadableChosenFile) {
   ASSERT_TRUE(QCoro::waitFor(book.choose(good)));
   EXPECT_TRUE(book.isGranted());
   EXPECT_EQ(QCoro::waitFor(book.readAll()).value().size(), 1);
+  const QString readable = book.signature();
   ASSERT_TRUE(QFile::remove(good));
   EXPECT_FALSE(book.isGranted()) << "a file gone is no access";
+  EXPECT_TRUE(book.isChosen()) << "a file gone is still the member's choice";
   EXPECT_FALSE(QCoro::waitFor(book.readAll())) << "a chosen file gone cannot be read";
+  // Gone, withdrawn and readable are three different books to a sync.
+  const QString gone = book.signature();
+  EXPECT_NE(gone, readable);
+  EXPECT_FALSE(gone.isEmpty()) << "a gone file would look withdrawn";
   book.forget();
+  EXPECT_FALSE(book.isChosen());
+  EXPECT_TRUE(book.signature().isEmpty());
 }
 
 // A large book is read and parsed on the reading thread, never the caller's, and gives what the

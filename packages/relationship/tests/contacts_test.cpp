@@ -33,6 +33,7 @@
 #include <QTest>
 
 #include "support/async.h"
+#include "support/pull_gesture.h"
 #include "support/qml_view.h"
 #include "support/registered_page.h"
 #include "support/top_row.h"
@@ -319,6 +320,39 @@ TEST_F(ContactsScreens, TheSectionsKeepTheirPlaceAndTheirRowsWhileRowsChange) {
     EXPECT_TRUE(controller->rows()[at].toMap().value("expanded").toBool()) << name;
   }
   EXPECT_GE(rowOf("name", QStringLiteral("Newcomer Client")), 0) << "the sync's new row shows";
+}
+
+// Pulled through its header, the contacts tab reads the contacts and groups again, and the header
+// says "refreshing" until the groups are in, then closes.
+TEST_F(ContactsScreens, TheContactsPullSaysRefreshingUntilTheGroupsAreIn) {
+  auto* controller = openContactsTab();
+  auto& v = *view;
+  ASSERT_NE(controller, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return controller->groupsLoaded() && !controller->refreshing(); }));
+  QObject* tour = v.find("contactsCoachMarks");
+  ASSERT_TRUE(tour && waitUntil([&] { return tour->property("running").toBool(); }));
+  QMetaObject::invokeMethod(tour, "skip");
+  QQuickItem* list = v.item("contactsSections");
+  ASSERT_NE(list, nullptr);
+  QQuickItem* header = refreshHeader(list);
+  ASSERT_NE(header, nullptr);
+  auto gate = std::make_shared<StubGate>();
+  world->fake->readGates.insert("/groups/", gate);
+  const auto opened = qScopeGuard([&] {
+    world->fake->readGates.remove("/groups/");
+    gate->open();
+  });
+  pullDown(v, list, 200, [&] { EXPECT_EQ(refreshHeaderText(list), ::tr("release_ready")); });
+  ASSERT_TRUE(waitUntil([&] { return gate->heldCount() > 0; })) << "the pull reads the groups";
+  v.settle();
+  EXPECT_EQ(refreshHeaderText(list), ::tr("refreshing"));
+  EXPECT_GT(header->height(), 0) << "open while the groups load";
+  v.snapshot("relationship_contacts_refreshing");
+  gate->open();
+  EXPECT_TRUE(waitUntil([&] {
+    v.settle();
+    return header->height() == 0;
+  })) << "closed once the groups are in";
 }
 
 TEST_F(ContactsScreens, TheFirstVisibilityOnlyArmsTheReloadAndGroupsOpenInPlace) {

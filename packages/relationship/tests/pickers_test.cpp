@@ -20,6 +20,7 @@
 #include <QScopeGuard>
 
 #include "support/async.h"
+#include "support/pull_gesture.h"
 #include "support/top_row.h"
 
 using namespace networking;
@@ -208,6 +209,37 @@ TEST_F(ContactPickers, TheAllContactsSectionOpensTheAzPickerWhoseRowsLeadOn) {
   EXPECT_EQ(picker->rows().size(), rows.size());
 }
 
+// Pulled through its header, the CRM list fetches the CRM contacts again and says "refreshing"
+// until they are in, then closes.
+TEST_F(ContactPickers, TheCrmListsPullSaysRefreshingUntilTheCrmContactsAreIn) {
+  AppPopup::openContactsPopupWidget(true, "crm");
+  ASSERT_TRUE(waitUntil([&] { return shows("contactsPicker"); }));
+  auto* picker = controllerOf<ContactsPopUpController>("contactsPicker");
+  ASSERT_NE(picker, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return !picker->refreshing(); }));
+  QQuickItem* list = view_->item("pickerCrmList");
+  ASSERT_NE(list, nullptr);
+  QQuickItem* header = refreshHeader(list);
+  ASSERT_NE(header, nullptr);
+  auto gate = std::make_shared<StubGate>();
+  const Json none{
+      {"count", 0}, {"next", nullptr}, {"previous", nullptr}, {"results", Json::array()}};
+  world->crm->script("GET", "contacts", StubResponse::json(none).heldBy(gate), 1);
+  const auto opened = qScopeGuard([&] {
+    world->crm->clearScripts();
+    gate->open();
+  });
+  pullDown(*view_, list, 200, [&] { EXPECT_EQ(refreshHeaderText(list), ::tr("release_ready")); });
+  ASSERT_TRUE(waitUntil([&] { return gate->heldCount() > 0; })) << "the pull asks the CRM";
+  view_->settle();
+  EXPECT_EQ(refreshHeaderText(list), ::tr("refreshing"));
+  EXPECT_GT(header->height(), 0) << "open while the CRM contacts load";
+  gate->open();
+  EXPECT_TRUE(waitUntil([&] {
+    view_->settle();
+    return header->height() == 0;
+  })) << "closed once the CRM contacts are in";
+}
 TEST_F(ContactPickers, ACrmContactWithLeadsShowsThemAndJoinsTheNetworkThroughTheForm) {
   for (auto& c : world->fake->contacts)
     if (c["id"] == 102)

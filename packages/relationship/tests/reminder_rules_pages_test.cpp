@@ -103,6 +103,29 @@ TEST(ProgressItems, WeekLabelRunsMondayToSundayWithSundaysYear) {
   for (const auto& c : cases) EXPECT_EQ(getWeekDateTime(c.today, english), c.label);
 }
 
+// The week's months are in the language the member chose for the program, whatever the system's.
+TEST(ProgressItems, TheWeekLabelsMonthsAreInTheProgramsLanguage) {
+  const QLocale system = QLocale();
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  struct Case {
+    const char* language;
+    QString label;
+  };
+  const Case cases[] = {
+      {"ro", QStringLiteral("30 dec. - 5 ian., 2025")},
+      {"ru", QStringLiteral("30 дек. - 5 янв., 2025")},
+      {"en", QStringLiteral("30 Dec - 5 Jan, 2025")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    ASSERT_TRUE(Translations::instance().changeLanguage(c.language));
+    const auto item = entityToActivityItem(SummaryEntity{}, QDate(2025, 1, 1));
+    EXPECT_EQ(item.reminders.weekLabel, c.label);
+    EXPECT_EQ(item.interactions.weekLabel, c.label);
+  }
+  QLocale::setDefault(system);
+}
+
 TEST(ProgressItems, ActivityItemFromTheSummary) {
   SummaryEntity bare;
   bare.completedRemindersWeek = 3;

@@ -3,6 +3,7 @@
 // the tags sheets, the templates kept on the device, the notifications and the permissions; the
 // member's card, and a contact's connections graph opened from the contact menu.
 #include "relationship/settings/settings_pages.h"
+#include "animated_rows.h"
 #include "calendar_kit/date_sheet.h"
 #include "common/detached_task.h"
 #include "desktop/app_router.h"
@@ -33,6 +34,9 @@
 #include <QTest>
 
 #include "support/async.h"
+#include "support/pull_gesture.h"
+
+#include "animated_rows.h"
 
 using namespace networking;
 
@@ -564,9 +568,10 @@ TEST_F(SettingsPages, AddedTagsCloseTheSheetOnlyWhenEveryRequestSucceeded) {
   EXPECT_EQ(sent("POST", "/tags/").size(), before + 4);
 }
 
-// The tags page shows what the store holds as it opens, asking the service nothing; its refresh
-// asks, and a deletion asks again only once the service confirmed it.
-TEST_F(SettingsPages, TheTagsPageShowsTheStoredTagsAndAsksTheServiceOnlyOnARefresh) {
+// The tags page shows what the store holds as it opens, asking the service nothing; a pull through
+// the list's header asks, and a deletion asks again only once the service confirmed it. The pull's
+// header closes at once: the stored tags are already shown, and the service's answer follows.
+TEST_F(SettingsPages, TheTagsPageShowsTheStoredTagsAndAsksTheServiceOnlyOnAPull) {
   world->fake->tags << Json{{"id", 880}, {"name", "Rowing"}};
   const auto asked = sent("GET", "/tags/").size();
   AppPopup::openTagsPage();
@@ -580,7 +585,25 @@ TEST_F(SettingsPages, TheTagsPageShowsTheStoredTagsAndAsksTheServiceOnlyOnARefre
   ASSERT_TRUE(waitUntil([&] { return tags->loaded(); })) << "the stored tags are delivered";
   EXPECT_FALSE(hasRowing()) << "a tag only the service knows is not shown before a refresh";
   EXPECT_EQ(sent("GET", "/tags/").size(), asked) << "opening asks the service nothing";
-  ASSERT_TRUE(view_->clickWhenPressable("tagsRefresh"));
+  QQuickItem* scroller = view_->item("tagsScroller");
+  ASSERT_NE(scroller, nullptr);
+  QQuickItem* header = refreshHeader(scroller);
+  ASSERT_NE(header, nullptr);
+  auto gate = std::make_shared<StubGate>();
+  world->fake->readGates.insert("/tags/", gate);
+  const auto opened = qScopeGuard([&] {
+    world->fake->readGates.remove("/tags/");
+    gate->open();
+  });
+  pullDown(*view_, scroller, 200,
+           [&] { EXPECT_EQ(refreshHeaderText(scroller), ::tr("release_ready")); });
+  ASSERT_TRUE(waitUntil([&] { return gate->heldCount() == 1; })) << "the pull asks the service";
+  EXPECT_TRUE(waitUntil([&] {
+    view_->settle();
+    return header->height() == 0;
+  })) << "the header waits for the service's answer";
+  EXPECT_FALSE(hasRowing());
+  gate->open();
   ASSERT_TRUE(waitUntil(hasRowing));
   EXPECT_EQ(sent("GET", "/tags/").size(), asked + 1);
   view_->settle();
@@ -921,6 +944,89 @@ TEST_F(SettingsPages, ABrokenAddressBookKeepsItsPeopleUntilItReadsAgain) {
   ASSERT_TRUE(waitUntil([&] { return names().isEmpty(); })) << "withdrawn, the people leave";
 }
 
+// A chosen file that has gone keeps its people (it may come back), and the privacy switch still
+// shows it chosen: turning it off withdraws the file, and its people leave without the member
+// being asked for another file.
+TEST_F(SettingsPages, AGoneAddressBookShowsChosenAndCanBeWithdrawn) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("people.vcf");
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(
+      "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ana Pop\r\nTEL:+40700000001\r\nEND:VCARD\r\n"
+      "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Dan Ilie\r\nTEL:+40700000002\r\nEND:VCARD\r\n");
+  file.close();
+  const auto names = addressBookNames;
+  AppRouter::setPresenter([](const AppRouter::SnackBar&) {});
+  AddressBook::instance().forget();
+  int asked = 0;
+  PermissionsController::setFilePicker([&] {
+    ++asked;
+    return QString(path);
+  });
+  ASSERT_TRUE(QCoro::waitFor(AddressBook::instance().requestAccess()));
+  contactsController().streamContacts();
+  contactsController().syncContacts();
+  ASSERT_TRUE(waitUntil([&] {
+    return names() == QStringList{"Ana Pop", "Dan Ilie"};
+  })) << names().join(", ").toStdString();
+
+  ASSERT_TRUE(QFile::remove(path));
+  bool synced = false;
+  contactsController().syncContacts(false, [&synced] { synced = true; });
+  ASSERT_TRUE(waitUntil([&] { return synced; }));
+  EXPECT_EQ(names(), (QStringList{"Ana Pop", "Dan Ilie"})) << "a gone file keeps its people";
+
+  AppPopup::openPermissionsPage();
+  auto* page = controllerOf<PermissionsController>("permissionPage");
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return page->permissionToggles().size() == 2; }));
+  QQuickItem* toggle = view_->item(QStringLiteral("optionToggle1"));
+  ASSERT_NE(toggle, nullptr);
+  const auto switchOn = [&] {
+    return below(toggle, "optionToggleSwitch")->property("checked").toBool();
+  };
+  ASSERT_TRUE(waitUntil(switchOn)) << "a gone file is shown as no file";
+  QQuickItem* tap = below(toggle, "optionToggleTap");
+  ASSERT_TRUE(waitUntil([&] { return !tap->property("windowOpen").toBool(); }));
+  ASSERT_TRUE(view_->click(tap));
+  ASSERT_TRUE(waitUntil([&] { return names().isEmpty(); })) << names().join(", ").toStdString();
+  EXPECT_TRUE(waitUntil([&] { return !switchOn(); }));
+  EXPECT_FALSE(AddressBook::instance().isChosen());
+  EXPECT_EQ(asked, 1) << "withdrawing asks for no file";
+  PermissionsController::setFilePicker({});
+  AppRouter::setPresenter({});
+}
+
+// Pulled through its header, the groups sheet synchronises the groups with the service again. The
+// stored groups stay shown meanwhile, so the header closes at once, before the answer is in.
+TEST_F(SettingsPages, TheGroupsSheetsPullSynchronisesTheGroupsAndClosesAtOnce) {
+  groupController().initItem(true);
+  AppPopup::openGroupPage([] {});
+  auto* groups = controllerOf<GroupsPageModel>("groupPage");
+  ASSERT_NE(groups, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return groups->loaded() && !groups->groups().isEmpty(); }));
+  const qsizetype shown = groups->groups().size();
+  QQuickItem* scroller = view_->item("groupScroller");
+  ASSERT_NE(scroller, nullptr);
+  QQuickItem* header = refreshHeader(scroller);
+  ASSERT_NE(header, nullptr);
+  auto gate = std::make_shared<StubGate>();
+  world->fake->readGates.insert("/groups/", gate);
+  const auto opened = qScopeGuard([&] {
+    world->fake->readGates.remove("/groups/");
+    gate->open();
+  });
+  pullDown(*view_, scroller, 200,
+           [&] { EXPECT_EQ(refreshHeaderText(scroller), ::tr("release_ready")); });
+  ASSERT_TRUE(waitUntil([&] { return gate->heldCount() > 0; })) << "the pull asks the service";
+  EXPECT_TRUE(waitUntil([&] {
+    view_->settle();
+    return header->height() == 0;
+  })) << "the header waits for the service's answer";
+  EXPECT_EQ(groups->groups().size(), shown) << "the stored groups stay shown";
+}
+
 TEST_F(SettingsPages, TheGroupsSheetListsTheGroupsAndItsActionsReachTheEditorAndTheService) {
   groupController().initItem(true);
   bool closed = false;
@@ -939,6 +1045,8 @@ TEST_F(SettingsPages, TheGroupsSheetListsTheGroupsAndItsActionsReachTheEditorAnd
   // A card opening leaves the other cards the items they were.
   const QPointer<QQuickItem> five = view_->item(QStringLiteral("groupCard%1").arg(indexOf(10)));
   ASSERT_TRUE(five);
+  // The cards come in as the groups arrive; the member taps one once it is all there.
+  ASSERT_TRUE(waitUntil([&] { return rowsAtRest(view_->item("groupCards")); }));
   ASSERT_TRUE(view_->clickWhenPressable(QStringLiteral("groupExpand%1").arg(six)));
   ASSERT_TRUE(waitUntil([&] { return groups->groups()[six].toMap().value("expanded").toBool(); }));
   view_->settle();

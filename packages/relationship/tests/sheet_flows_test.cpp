@@ -1589,6 +1589,7 @@ TEST_F(SheetFlows, RemovingAContactAsksFirstAndOnlyYesDeletesIt) {
 
 // The search field's add menu, "manage contacts": without an address book the member is asked
 // for its file first (a refusal opens nothing); then one person picked from it joins the lists.
+// A chosen file that no longer reads offers to choose another.
 TEST_F(SheetFlows, TheManageRowBringsOnePickedPersonOfTheAddressBookIntoTheLists) {
   QTemporaryDir settingsDir;
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
@@ -1635,26 +1636,65 @@ TEST_F(SheetFlows, TheManageRowBringsOnePickedPersonOfTheAddressBookIntoTheLists
     });
   }));
 
-  // The chosen file broken since: the member is told so, and no empty list opens.
+  // The chosen file broken since, then gone: each time the member is told so, no empty list
+  // opens, and the message offers to choose another file; cancelled, nothing changes.
   ASSERT_TRUE(waitUntil([&] { return view_->item("simpleMenuPopup") == nullptr; }));
-  ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  out.write("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Ionescu;Dana;;;\r\n");
-  out.close();
-  QStringList bars;
-  AppRouter::setPresenter([&bars](const AppRouter::SnackBar& bar) {
-    if (bar.isError) bars << bar.title;
-  });
+  const QString unreadable = Translations::instance().translate("address_book_unreadable");
+  ASSERT_NE(unreadable, "address_book_unreadable");
+  const QString other = settingsDir.filePath("other.vcf");
+  QFile second(other);
+  ASSERT_TRUE(second.open(QIODevice::WriteOnly));
+  second.write(
+      "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ioana Vlad\r\nTEL:+40 755 000 333\r\nEND:VCARD\r\n");
+  second.close();
+  const auto breakFile = [&] {
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Ionescu;Dana;;;\r\n");
+    out.close();
+  };
+  const auto removeFile = [&] { ASSERT_TRUE(QFile::remove(file)); };
+  const struct {
+    const char* name;
+    std::function<void()> spoil;
+  } spoilt[] = {{"broken", breakFile}, {"gone", removeFile}};
+  for (const auto& [name, spoil] : spoilt) {
+    SCOPED_TRACE(name);
+    ASSERT_NO_FATAL_FAILURE(spoil());
+    const int before = asked;
+    answers = QStringList(before, QString()) << QString();  // the next choice is cancelled
+    popup.openAddMenu();
+    ASSERT_TRUE(waitUntil([&] { return view_->item("menuRow1") != nullptr; }));
+    view_->settle();
+    ASSERT_TRUE(view_->clickWhenPressable("menuRow1"));
+    ASSERT_TRUE(waitUntil([&] { return view_->item("messagePopup") != nullptr; }));
+    view_->settle();
+    EXPECT_EQ(view_->property("messagePopupTitle", "text").toString(), unreadable);
+    EXPECT_EQ(view_->item("simpleMenuPopup"), nullptr) << "an empty list opened";
+    EXPECT_EQ(asked, before) << "the file is asked for only when the member says so";
+    ASSERT_TRUE(view_->clickWhenPressable("messagePopupButton"));
+    ASSERT_TRUE(waitUntil([&] { return asked == before + 1; }));
+    ASSERT_TRUE(waitUntil([&] { return view_->item("messagePopup") == nullptr; }));
+    view_->settle();
+    EXPECT_EQ(view_->item("simpleMenuPopup"), nullptr) << "a cancelled choice opens no list";
+    EXPECT_EQ(AddressBook::instance().file(), file) << "a cancelled choice keeps the book";
+  }
+
+  // Another file chosen from the message becomes the book, and its list opens.
+  answers = QStringList(asked, QString()) << other;
   popup.openAddMenu();
   ASSERT_TRUE(waitUntil([&] { return view_->item("menuRow1") != nullptr; }));
   view_->settle();
   ASSERT_TRUE(view_->clickWhenPressable("menuRow1"));
-  ASSERT_TRUE(waitUntil([&] { return !bars.isEmpty(); }));
-  AppRouter::setPresenter({});
-  EXPECT_EQ(bars, QStringList{Translations::instance().translate("address_book_unreadable")});
-  EXPECT_NE(bars.value(0), "address_book_unreadable") << "a text of its own";
+  ASSERT_TRUE(waitUntil([&] { return view_->item("messagePopup") != nullptr; }));
   view_->settle();
-  EXPECT_EQ(view_->item("simpleMenuPopup"), nullptr) << "an empty list opened";
-  EXPECT_EQ(asked, 2) << "the member is not asked for a file again";
+  ASSERT_TRUE(view_->clickWhenPressable("messagePopupButton"));
+  ASSERT_TRUE(waitUntil([&] { return view_->item("simpleMenuRow0") != nullptr; }));
+  view_->settle();
+  EXPECT_EQ(AddressBook::instance().file(), other);
+  EXPECT_EQ(view_->property("simpleMenuRow0", "titleText").toString(), "Ioana Vlad");
+  EXPECT_EQ(view_->item("simpleMenuRow1"), nullptr);
+  ASSERT_TRUE(view_->clickWhenPressable("simpleMenuRow0"));
+  ASSERT_TRUE(waitUntil([&] { return view_->item("simpleMenuPopup") == nullptr; }));
 
   AddressBook::setFilePicker({});
   AddressBook::instance().forget();

@@ -1,5 +1,7 @@
 #include "relationship/view_models/progress_items.h"
 
+#include "localization/translations.h"
+
 namespace networking {
 
 QList<OptionProgressViewItem> optionList(const ActivitySummaryEntity& entity,
@@ -54,6 +56,8 @@ SummaryActivityViewItem entityToActivityItem(const SummaryEntity& entity, const 
                                  OptionProgressType::interactions, today, locale);
   return item;
 }
+
+QLocale programLocale() { return QLocale(Translations::instance().language()); }
 
 QString getWeekDateTime(const QDate& today, const QLocale& locale) {
   const int weekday = today.dayOfWeek();

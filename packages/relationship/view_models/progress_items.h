@@ -51,10 +51,13 @@ QList<OptionProgressViewItem> optionList(const ActivitySummaryEntity& entity,
                                          OptionProgressType kind);
 // All relationships, then those reminded yearly, monthly, weekly and daily.
 QList<OptionProgressViewItem> toProgressItems(const RelationshipsSummaryViewItem& item);
+// The locale of the language the program shows its texts in, which need not be the system's.
+QLocale programLocale();
 // The progress page's item; `today` fixes the week the labels name.
 SummaryActivityViewItem entityToActivityItem(const SummaryEntity& entity, const QDate& today,
-                                             const QLocale& locale = QLocale());
-// Monday to Sunday around `today`: "1 Jan - 7 Jan, 2024" (Sunday's year).
-QString getWeekDateTime(const QDate& today, const QLocale& locale = QLocale());
+                                             const QLocale& locale = programLocale());
+// Monday to Sunday around `today`: "1 Jan - 7 Jan, 2024" (Sunday's year), the months in the
+// program's language unless another locale is given.
+QString getWeekDateTime(const QDate& today, const QLocale& locale = programLocale());
 
 }  // namespace networking

@@ -416,11 +416,14 @@ TEST_F(InertRoadTest, ARelationshipContactGroupAndTagNamedWithMarkupShowAsTyped)
       << context();
   desktop->saveScreenshot(QStringLiteral("inert-network-3-groups"));
 
-  // Back on the settings page, the tags sheet names the tag as typed once refreshed from the
-  // service (it opens on the stored tags, which this new program has none of).
+  // Back on the settings page, the tags sheet names the tag as typed once pulled down to read
+  // the service again (it opens on the stored tags, which this new program has none of): pulled
+  // by its empty state, which takes no press of its own.
   ASSERT_TRUE(desktop->key(QStringLiteral("Escape")));
   ASSERT_TRUE(press(atspi_role::button, en("tags"))) << context();
-  ASSERT_TRUE(press(atspi_role::button, en("refresh"))) << context();
+  const auto empty = tree->waitFor(kLabel, en("no_tags"), kPatienceMs);
+  ASSERT_TRUE(empty) << "no empty tags sheet\n" << context();
+  ASSERT_TRUE(desktop->drag(empty->centre(), empty->centre() + QPoint(0, 220), 0)) << context();
   ASSERT_TRUE(tree->waitFor(kLabel, hostile, kPatienceMs))
       << "the tag's name did not show as typed\n"
       << context();
