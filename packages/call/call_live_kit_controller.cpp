@@ -341,6 +341,7 @@ QCoro::Task<bool> CallLiveKitController::start(QString conversationId, QString t
   const Road road(this);
   title_ = title;
   abandoned_ = false;
+  leftCallId_.clear();
   QPointer<CallLiveKitController> self(this);
   const auto effective = co_await requestMedia(video);
   if (!self || !effective || abandoned_) co_return false;
@@ -365,6 +366,7 @@ QCoro::Task<bool> CallLiveKitController::join(QString callId, std::optional<QStr
   title_ = title;
   companion_ = companion;
   abandoned_ = false;
+  leftCallId_.clear();
   emit stateChanged();
   if (companion) co_return co_await joinCall(callId, false, appToken, true);
   QPointer<CallLiveKitController> self(this);
@@ -393,6 +395,7 @@ QCoro::Task<bool> CallLiveKitController::connectTo(JoinFunction joinFunction,
   title_ = title;
   failureText_ = std::move(failureText);
   abandoned_ = false;
+  leftCallId_.clear();
   QPointer<CallLiveKitController> self(this);
   const auto effective = co_await requestMedia(video);
   if (!self || !effective || abandoned_) co_return false;
@@ -577,19 +580,22 @@ QCoro::Task<void> CallLiveKitController::abandon() {
 
 QCoro::Task<void> CallLiveKitController::hangUp() {
   QPointer<CallLiveKitController> self(this);
-  // The member's end hangs up, and so does the controller's own close that follows it: the call is
-  // left once, and the second waits until the first has gone out.
-  while (hangingUp_) {
-    co_await qCoro(this, &CallLiveKitController::settled);
-    if (!self) co_return;
-    if (!hangingUp_) co_return;
+  // A connect under way gives up when it next looks (and hangs up in turn, which ends here).
+  abandoned_ = true;
+  // The member's end hangs up, and so does the controller's own close that follows it, or a
+  // connect that the first hang-up cut short: the call is left once, and the second waits for the
+  // first one's own end (never for every road to close: the waiting one may be inside a road).
+  if (hangingUp_) {
+    co_await qCoro(this, &CallLiveKitController::hangUpEnded);
+    co_return;
   }
   const Road road(this);
   const QString id = callId();
   hangingUp_ = true;
   // Taken before the room goes quiet: the member's services may end meanwhile, and the leave still
   // goes out through the ones it was begun with.
-  const bool leaves = !id.isEmpty() && !companion_;
+  const bool leaves = !id.isEmpty() && !companion_ && id != leftCallId_;
+  if (leaves) leftCallId_ = id;
   const auto leave = leaves ? locator().get<LeaveCallUseCase>() : nullptr;
   co_await disconnectRoom();
   if (!self) co_return;
@@ -599,6 +605,7 @@ QCoro::Task<void> CallLiveKitController::hangUp() {
     if (!left) consoleLog(QStringLiteral("Call: leave failed ") + failureLogText(left.error()));
   }
   hangingUp_ = false;
+  emit hangUpEnded();
 }
 
 QCoro::Task<void> CallLiveKitController::disconnectRoom() {

@@ -236,6 +236,8 @@ signals:
   void cameraUnavailable();
   // The last road under way (a connect, a hang-up) ended; said on a later turn.
   void settled();
+  // A hang-up ended (the room torn down and the leave answered).
+  void hangUpEnded();
 
 protected:
   void onInit() override;
@@ -285,8 +287,10 @@ private:
   bool sharedSourceIsWindow_ = false;
   bool companion_ = false;
   bool abandoned_ = false;
-  // A hang-up under way: one asked for meanwhile waits for it instead of leaving the call again.
+  // A hang-up under way: one asked for meanwhile waits for its end instead of leaving the call
+  // again, and a connect that gives up after it sends no second leave for the same call.
   bool hangingUp_ = false;
+  QString leftCallId_;
   int roads_ = 0;
   bool answered_ = false;
   bool speakerPreferred_ = false;
