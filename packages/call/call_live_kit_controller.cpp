@@ -151,6 +151,12 @@ void CallLiveKitController::onInit() {
   if (l.isRegistered<StreamRealtimeEventsUseCase>())
     events_ = l.get<StreamRealtimeEventsUseCase>()->call().listen(
         [this](const RealtimeEvent& event) { onEvent(event); });
+  if (l.isRegistered<WhenSubscribedUseCase>())
+    late_ =
+        l.get<WhenSubscribedUseCase>()->late().listen([this](const RealtimeSubscribedLate& late) {
+          // What the lobby's channel brought before the server followed it is in no event.
+          if (late.personal && connected_) loadLobby();
+        });
 }
 
 std::tuple<bool, bool, bool, bool> CallLiveKitController::transcriptionState() const {
@@ -224,6 +230,7 @@ QCoro::Task<void> CallLiveKitController::giveUpAndSettle(
 void CallLiveKitController::onClose() {
   transcriptionTimer_.stop();
   events_.cancel();
+  late_.cancel();
   lobbyEvents_.reset();
   // Whoever closes the controller usually lets go of it at once, while its hang-up still waits
   // for the room to fall silent: the leave would never go out. The controller stays until its
@@ -263,6 +270,8 @@ void CallLiveKitController::loadLobby() {
   detachLogged(
       [](QPointer<CallLiveKitController> self, QString meetingId) -> QCoro::Task<void> {
         const RealtimeCatchUp::Read read = self->lobbyEvents_.hold();
+        // A read begun later (its channel came) answers newer than this one.
+        const quint64 mine = ++self->lobbyReads_;
         // The lobby's events come on the member's own channel: the read waits until the server
         // follows it, so a knock comes in the answer or after it.
         if (self->locator().isRegistered<WhenSubscribedUseCase>()) {
@@ -274,7 +283,7 @@ void CallLiveKitController::loadLobby() {
         if (!self) co_return;
         if (!guests)
           consoleLog(QStringLiteral("Call: lobby failed ") + failureLogText(guests.error()));
-        else if (self->connected_)
+        else if (self->connected_ && mine == self->lobbyReads_)
           self->setLobby(*guests);
         self->lobbyEvents_.release(read);
       }(this, *call_->meetingId),

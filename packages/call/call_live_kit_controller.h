@@ -320,6 +320,10 @@ private:
   std::unique_ptr<live_kit::Room> room_;
   std::shared_ptr<live_kit::E2eeManager> e2ee_;
   Subscription events_;
+  // The member's channel subscribed after a lobby read went out without it: the lobby is read
+  // again.
+  Subscription late_;
+  quint64 lobbyReads_ = 0;  // the latest read of the lobby, whose answer alone is applied
   QHash<QString, RTCVideoRenderer*> renderers_;  // by track sid
   QSet<QString> subscribedVideos_;               // a second device's subscriptions
   QHash<const QObject*, std::pair<QString, QSize>> viewports_;
