@@ -151,6 +151,12 @@ void CallLiveKitController::onInit() {
   if (l.isRegistered<StreamRealtimeEventsUseCase>())
     events_ = l.get<StreamRealtimeEventsUseCase>()->call().listen(
         [this](const RealtimeEvent& event) { onEvent(event); });
+  if (l.isRegistered<WhenSubscribedUseCase>())
+    late_ =
+        l.get<WhenSubscribedUseCase>()->late().listen([this](const RealtimeSubscribedLate& late) {
+          // What the lobby's channel brought before the server followed it is in no event.
+          if (late.personal && connected_) loadLobby();
+        });
 }
 
 std::tuple<bool, bool, bool, bool> CallLiveKitController::transcriptionState() const {
@@ -224,6 +230,7 @@ QCoro::Task<void> CallLiveKitController::giveUpAndSettle(
 void CallLiveKitController::onClose() {
   transcriptionTimer_.stop();
   events_.cancel();
+  late_.cancel();
   lobbyEvents_.reset();
   // Whoever closes the controller usually lets go of it at once, while its hang-up still waits
   // for the room to fall silent: the leave would never go out. The controller stays until its
@@ -263,6 +270,8 @@ void CallLiveKitController::loadLobby() {
   detachLogged(
       [](QPointer<CallLiveKitController> self, QString meetingId) -> QCoro::Task<void> {
         const RealtimeCatchUp::Read read = self->lobbyEvents_.hold();
+        // A read begun later (its channel came) answers newer than this one.
+        const quint64 mine = ++self->lobbyReads_;
         // The lobby's events come on the member's own channel: the read waits until the server
         // follows it, so a knock comes in the answer or after it.
         if (self->locator().isRegistered<WhenSubscribedUseCase>()) {
@@ -274,7 +283,7 @@ void CallLiveKitController::loadLobby() {
         if (!self) co_return;
         if (!guests)
           consoleLog(QStringLiteral("Call: lobby failed ") + failureLogText(guests.error()));
-        else if (self->connected_)
+        else if (self->connected_ && mine == self->lobbyReads_)
           self->setLobby(*guests);
         self->lobbyEvents_.release(read);
       }(this, *call_->meetingId),
@@ -341,6 +350,7 @@ QCoro::Task<bool> CallLiveKitController::start(QString conversationId, QString t
   const Road road(this);
   title_ = title;
   abandoned_ = false;
+  leftCallId_.clear();
   QPointer<CallLiveKitController> self(this);
   const auto effective = co_await requestMedia(video);
   if (!self || !effective || abandoned_) co_return false;
@@ -365,6 +375,7 @@ QCoro::Task<bool> CallLiveKitController::join(QString callId, std::optional<QStr
   title_ = title;
   companion_ = companion;
   abandoned_ = false;
+  leftCallId_.clear();
   emit stateChanged();
   if (companion) co_return co_await joinCall(callId, false, appToken, true);
   QPointer<CallLiveKitController> self(this);
@@ -393,6 +404,7 @@ QCoro::Task<bool> CallLiveKitController::connectTo(JoinFunction joinFunction,
   title_ = title;
   failureText_ = std::move(failureText);
   abandoned_ = false;
+  leftCallId_.clear();
   QPointer<CallLiveKitController> self(this);
   const auto effective = co_await requestMedia(video);
   if (!self || !effective || abandoned_) co_return false;
@@ -577,19 +589,22 @@ QCoro::Task<void> CallLiveKitController::abandon() {
 
 QCoro::Task<void> CallLiveKitController::hangUp() {
   QPointer<CallLiveKitController> self(this);
-  // The member's end hangs up, and so does the controller's own close that follows it: the call is
-  // left once, and the second waits until the first has gone out.
-  while (hangingUp_) {
-    co_await qCoro(this, &CallLiveKitController::settled);
-    if (!self) co_return;
-    if (!hangingUp_) co_return;
+  // A connect under way gives up when it next looks (and hangs up in turn, which ends here).
+  abandoned_ = true;
+  // The member's end hangs up, and so does the controller's own close that follows it, or a
+  // connect that the first hang-up cut short: the call is left once, and the second waits for the
+  // first one's own end (never for every road to close: the waiting one may be inside a road).
+  if (hangingUp_) {
+    co_await qCoro(this, &CallLiveKitController::hangUpEnded);
+    co_return;
   }
   const Road road(this);
   const QString id = callId();
   hangingUp_ = true;
   // Taken before the room goes quiet: the member's services may end meanwhile, and the leave still
   // goes out through the ones it was begun with.
-  const bool leaves = !id.isEmpty() && !companion_;
+  const bool leaves = !id.isEmpty() && !companion_ && id != leftCallId_;
+  if (leaves) leftCallId_ = id;
   const auto leave = leaves ? locator().get<LeaveCallUseCase>() : nullptr;
   co_await disconnectRoom();
   if (!self) co_return;
@@ -599,6 +614,7 @@ QCoro::Task<void> CallLiveKitController::hangUp() {
     if (!left) consoleLog(QStringLiteral("Call: leave failed ") + failureLogText(left.error()));
   }
   hangingUp_ = false;
+  emit hangUpEnded();
 }
 
 QCoro::Task<void> CallLiveKitController::disconnectRoom() {

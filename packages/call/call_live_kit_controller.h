@@ -236,6 +236,8 @@ signals:
   void cameraUnavailable();
   // The last road under way (a connect, a hang-up) ended; said on a later turn.
   void settled();
+  // A hang-up ended (the room torn down and the leave answered).
+  void hangUpEnded();
 
 protected:
   void onInit() override;
@@ -285,8 +287,10 @@ private:
   bool sharedSourceIsWindow_ = false;
   bool companion_ = false;
   bool abandoned_ = false;
-  // A hang-up under way: one asked for meanwhile waits for it instead of leaving the call again.
+  // A hang-up under way: one asked for meanwhile waits for its end instead of leaving the call
+  // again, and a connect that gives up after it sends no second leave for the same call.
   bool hangingUp_ = false;
+  QString leftCallId_;
   int roads_ = 0;
   bool answered_ = false;
   bool speakerPreferred_ = false;
@@ -316,6 +320,10 @@ private:
   std::unique_ptr<live_kit::Room> room_;
   std::shared_ptr<live_kit::E2eeManager> e2ee_;
   Subscription events_;
+  // The member's channel subscribed after a lobby read went out without it: the lobby is read
+  // again.
+  Subscription late_;
+  quint64 lobbyReads_ = 0;  // the latest read of the lobby, whose answer alone is applied
   QHash<QString, RTCVideoRenderer*> renderers_;  // by track sid
   QSet<QString> subscribedVideos_;               // a second device's subscriptions
   QHash<const QObject*, std::pair<QString, QSize>> viewports_;

@@ -20,6 +20,44 @@ const QString methodPeerConnectionDispose = QStringLiteral("peerConnectionDispos
 
 HostMessenger& messenger() { return HostMessenger::instance(); }
 
+// What a method's success opens on the host: the id it answers with, and the call that closes it
+// again given that id.
+struct Opened {
+  QString idKey;
+  QString closeMethod;
+};
+const QHash<QString, Opened>& openingMethods() {
+  static const QHash<QString, Opened> methods{
+      {methodCreatePeerConnection,
+       {QStringLiteral("peerConnectionId"), methodPeerConnectionDispose}},
+      {methodGetUserMedia, {QStringLiteral("streamId"), QStringLiteral("streamDispose")}},
+      {QStringLiteral("getDisplayMedia"),
+       {QStringLiteral("streamId"), QStringLiteral("streamDispose")}},
+      {QStringLiteral("createLocalMediaStream"),
+       {QStringLiteral("streamId"), QStringLiteral("streamDispose")}},
+      {QStringLiteral("createVideoRenderer"),
+       {QStringLiteral("textureId"), QStringLiteral("videoRendererDispose")}},
+      {QStringLiteral("frameCryptorFactoryCreateFrameCryptor"),
+       {QStringLiteral("frameCryptorId"), QStringLiteral("frameCryptorDispose")}},
+      {QStringLiteral("createDataPacketCryptor"),
+       {QStringLiteral("dataCryptorId"), QStringLiteral("dataPacketCryptorDispose")}},
+  };
+  return methods;
+}
+
+// An answer that came after its caller gave up: what it opened (a connection, a camera) has no
+// owner, so it is closed at once rather than left open for the rest of the run.
+void closeLateAnswer(const QString& method, const HostReply& reply) {
+  const auto it = openingMethods().constFind(method);
+  if (it == openingMethods().constEnd() || !reply.isValue()) return;
+  const QVariant id = reply.value.toMap().value(it->idKey);
+  if (!id.isValid()) return;
+  consoleLog(QStringLiteral("media bridge: ") + method +
+             QStringLiteral(" answered after its caller gave up; closing what it opened"));
+  messenger().send(HostMessenger::Side::Host, kMethodChannel, it->closeMethod,
+                   QVariantMap{{it->idKey, id}});
+}
+
 }  // namespace
 
 QString replyMessage(const HostReply& reply) {
@@ -53,8 +91,12 @@ QCoro::Task<HostReply> WebRTC::invokeMethod(QString method, QVariantMap argument
   }
   const std::optional<std::chrono::milliseconds> within =
       method == QLatin1String("getDisplayMedia") ? std::nullopt : std::optional(gAnswerBound);
+  // Named, not a temporary in the awaited expression (which this compiler mishandles).
+  std::function<void(HostReply)> late = [method](const HostReply& answer) {
+    closeLateAnswer(method, answer);
+  };
   const HostReply reply =
-      co_await messenger().invokeHost(kMethodChannel, method, arguments, within);
+      co_await messenger().invokeHost(kMethodChannel, method, arguments, within, std::move(late));
   co_return reply;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // A host that keeps some calls unanswered: put in front of a channel's answering end, it passes
 // every call through except those of the methods named, whose replies it keeps and never gives
-// (as a host whose work never finishes). Its end puts the channel's own handler back; the kept
-// calls stay unanswered.
+// (as a host whose work never finishes, or finishes only when `finishLate` says so). Its end puts
+// the channel's own handler back; the kept calls stay unanswered.
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -20,11 +20,19 @@ public:
 
   // The calls kept so far.
   int count() const { return int(kept_.size()); }
+  // The host's work on the kept calls ends now (late): each goes to the channel's own handler,
+  // which answers it as it would have. The answers, in the calls' order, once each has come.
+  QList<HostReply> finishLate();
 
 private:
+  struct Kept {
+    QString method;
+    QVariant arguments;
+    std::function<void(HostReply)> reply;
+  };
   HostMessenger& messenger_;
   HostMessenger::Side side_;
   QString channel_;
   HostCallHandler passedTo_;
-  QList<std::function<void(HostReply)>> kept_;
+  QList<Kept> kept_;
 };

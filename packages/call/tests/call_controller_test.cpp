@@ -392,6 +392,29 @@ TEST_F(LobbyFollowing, AKnockHeardWhileAGuestIsAnsweredOutlivesTheAnswer) {
   runTask(c->hangUp(), 10000);
 }
 
+// The realtime service is out of reach when the host's call connects: the lobby is read at once,
+// without its channel. A guest who knocks before the channel comes is in no event the host hears;
+// once the server follows the member's channel, the lobby is read again and the guest shows.
+TEST_F(LobbyFollowing, AKnockHeardBeforeALateChannelShowsOnceTheChannelComes) {
+  runTask(repository->disconnect());
+  realtime.stopListening();
+  runTask(repository->connect(QStringLiteral("me")));
+  auto c = joined();
+  ASSERT_TRUE(c);
+  ASSERT_TRUE(waitUntil([&] { return ids(*c) == QStringList({"g1"}); }))
+      << "the read did not wait for a channel that is not coming";
+  chat.knockOnMeetingAs(guestJson("g2", "Bo"), "m1");
+  const int readsBefore = requestCount("GET", "/api/meetings/m1/lobby/");
+  ASSERT_TRUE(realtime.resumeListening());
+  ASSERT_TRUE(realtime.waitFor([&] { return realtime.subscribers("user:me").size() == 1; }, 20000));
+  EXPECT_TRUE(waitUntil([&] {
+    return ids(*c) == QStringList({"g1", "g2"});
+  })) << "the knock before the channel stayed off the banner";
+  EXPECT_EQ(requestCount("GET", "/api/meetings/m1/lobby/"), readsBefore + 1);
+  EXPECT_EQ(heard, 0) << "the knock came in no event";
+  runTask(c->hangUp(), 10000);
+}
+
 TEST_F(CallController, ACallWithoutAMeetingNeverAsksForALobby) {
   auto c = makeController();
   ASSERT_TRUE(runTask(c->start("c1", "Team", false), 30000));

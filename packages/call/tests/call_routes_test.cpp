@@ -243,6 +243,74 @@ TEST_F(CallRoutes, ARoomCallHangsUpTheRunningCallWaitsAtMostTwoSecondsThenConnec
   EXPECT_EQ(room->controller->callId(), "room-call");
 }
 
+// A call still connecting is hung up from outside: by the sign-out's farewell, by an organisation
+// switch (its farewell, then the member's end) or by a room call entered over it. The first hang-up
+// tears the room down and sends the leave; the connect it cut short hangs up in turn, which waits
+// for that first one's end. Both end, the call is left once, and nothing holds the controller.
+TEST_F(CallRoutes, AHangUpFromOutsideWhileTheCallConnectsEndsTheConnectToo) {
+  if (!getIt().isRegistered<CallRepository>()) registerCalls(getIt());
+  chat.calls.append(callObject("room-call", "conv-room", "active"));
+  struct Case {
+    const char* name;
+    std::function<QCoro::Task<void>()> hangUp;
+    std::function<void()> afterwards;  // the end that follows the hang-up, if any
+  };
+  auto roomCall = [this]() -> QCoro::Task<void> {
+    auto join = [this](bool) -> QCoro::Task<Either<CallSessionEntity>> {
+      const auto useCase = locator.get<JoinCallUseCase>();
+      const JoinCallUseCaseParams params{"room-call"};
+      co_return co_await useCase->call(params);
+    };
+    return CallsAppRouter::openRoomCall(
+        join, [](const auto&) { return std::nullopt; }, "Focus room", false);
+  };
+  const QList<Case> cases{
+      {"the sign-out's farewell", [] { return MemberLifetime::instance().farewell(); },
+       [] { MemberLifetime::instance().end(MemberEnd::signOut); }},
+      {"an organisation switch", [] { return MemberLifetime::instance().farewell(); },
+       [] { MemberLifetime::instance().end(MemberEnd::organizationSwitch); }},
+      {"a room call entered over it", roomCall, {}},
+  };
+  int conversation = 0;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    room.holdJoins = true;
+    QPointer<CallLiveKitController> controller;
+    QString leave;
+    std::optional<QCoro::Task<bool>> connecting;
+    {
+      const auto running = ActiveCall::begin("Team", &locator);
+      controller = running->controller.get();
+      // Far beyond what the test waits: an end that came from the time-out would fail it.
+      controller->connectTimeout = std::chrono::milliseconds(120000);
+      connecting.emplace(
+          controller->start(QStringLiteral("connecting-%1").arg(++conversation), "Team", false));
+      ASSERT_TRUE(waitUntil([&] { return room.heldJoins() == 1; }, 20000));
+      ASSERT_TRUE(controller->connecting());
+      leave = "/api/calls/" + controller->callId() + "/leave/";
+    }
+    // The first hang-up's leave is held at the service until the connect it cut short has given
+    // up, so that the connect's own hang-up comes while the first one still runs.
+    chat.holdIf = [&](const RecordedRequest& r) { return r.path == leave; };
+    auto hangingUp = k.hangUp();
+    ASSERT_TRUE(waitUntil([&] { return chat.heldCount() == 1; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return !controller || !controller->connecting(); }, 10000));
+    chat.holdIf = nullptr;
+    chat.releaseHeld();
+    EXPECT_FALSE(runTask(std::move(*connecting), 20000)) << "the connect ended";
+    runTask(std::move(hangingUp), 30000);
+    if (k.afterwards) k.afterwards();
+    if (const auto next = ActiveCalls::instance().current();
+        next && next->controller.get() != controller)
+      next->end();
+    EXPECT_TRUE(waitUntil([&] { return controller.isNull(); }, 15000))
+        << "nothing holds the controller once its roads ended";
+    EXPECT_EQ(requestCount("POST", leave), 1) << "left once";
+    room.holdJoins = false;
+    room.releaseHeldJoins();
+  }
+}
+
 // An answered call's page comes back (resumed, over the main window here) only for a running call
 // that shows no page and is not in the floating panel.
 TEST_F(CallRoutes, TheAnsweredCallsPageComesBackOnlyWhenNothingShowsTheRunningCall) {

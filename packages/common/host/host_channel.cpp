@@ -174,16 +174,21 @@ void HostMessenger::send(Side toSide, const QString& channel, const QString& met
 
 QCoro::Task<HostReply> HostMessenger::call(Side toSide, QString channel, QString method,
                                            QVariant arguments,
-                                           std::optional<std::chrono::milliseconds> within) {
+                                           std::optional<std::chrono::milliseconds> within,
+                                           std::function<void(HostReply)> late) {
   auto waiter = std::make_unique<host_channel_detail::ReplyWaiter>();
   auto result = std::make_shared<std::optional<HostReply>>();
   QPointer<host_channel_detail::ReplyWaiter> target(waiter.get());
-  send(toSide, channel, method, arguments, [result, target](HostReply reply) {
-    // An answer after the caller stopped waiting has nobody to reach.
-    if (!target) return;
-    *result = std::move(reply);
-    emit target->arrived();
-  });
+  send(toSide, channel, method, arguments,
+       [result, target, late = std::move(late)](HostReply reply) {
+         // An answer after the caller stopped waiting reaches the caller's late handler alone.
+         if (!target) {
+           if (late) late(std::move(reply));
+           return;
+         }
+         *result = std::move(reply);
+         emit target->arrived();
+       });
   if (!*result) {
     if (within)
       co_await qCoro(waiter.get(), &host_channel_detail::ReplyWaiter::arrived, *within);

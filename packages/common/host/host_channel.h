@@ -97,16 +97,19 @@ public:
             const QVariant& arguments = {}, std::function<void(HostReply)> onReply = {});
 
   // The same, awaited. With `within`, a call the other end has not answered in that time ends
-  // with the error "no_answer" (a late answer is dropped): a handler that keeps or loses its
-  // reply would otherwise hold its caller for good.
+  // with the error "no_answer": a handler that keeps or loses its reply would otherwise hold its
+  // caller for good. An answer that comes later goes to `late` (where the caller closes what that
+  // answer opened for nobody), else it is dropped.
   QCoro::Task<HostReply> call(Side toSide, QString channel, QString method, QVariant arguments = {},
-                              std::optional<std::chrono::milliseconds> within = std::nullopt);
+                              std::optional<std::chrono::milliseconds> within = std::nullopt,
+                              std::function<void(HostReply)> late = {});
 
   // Library-side shorthand: calls the host.
-  QCoro::Task<HostReply> invokeHost(
-      QString channel, QString method, QVariant arguments = {},
-      std::optional<std::chrono::milliseconds> within = std::nullopt) {
-    return call(Side::Host, std::move(channel), std::move(method), std::move(arguments), within);
+  QCoro::Task<HostReply> invokeHost(QString channel, QString method, QVariant arguments = {},
+                                    std::optional<std::chrono::milliseconds> within = std::nullopt,
+                                    std::function<void(HostReply)> late = {}) {
+    return call(Side::Host, std::move(channel), std::move(method), std::move(arguments), within,
+                std::move(late));
   }
 
   // Event channels. `listen` installs the listener on the side opposite `toSide` and asks the

@@ -10,4 +10,5 @@ typedef struct _GstDeviceMonitor GstDeviceMonitor;
 typedef struct _GstWebRTCDataChannel GstWebRTCDataChannel;
 typedef struct _GstWebRTCRTPTransceiver GstWebRTCRTPTransceiver;
 typedef struct _GObject GObject;
+typedef struct _GstPromise GstPromise;
 // NOLINTEND(bugprone-reserved-identifier)

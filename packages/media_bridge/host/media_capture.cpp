@@ -84,6 +84,9 @@ LocalMediaTrack::LocalMediaTrack(QString id, QString kind)
     : id_(std::move(id)), kind_(std::move(kind)) {}
 
 LocalMediaTrack::~LocalMediaTrack() {
+  // Renderers that outlive the track hear nothing more, and none is left inside a frame while its
+  // pipeline stops.
+  frames_->close();
   if (pipeline_) {
     gst_element_set_state(pipeline_, GST_STATE_NULL);
     gst_object_unref(pipeline_);

@@ -61,6 +61,7 @@ PeerConnection::PeerConnection(QString flutterId, Options options, HostMessenger
 
 PeerConnection::~PeerConnection() {
   alive_.reset();
+  answerOwed();
   for (auto it = senderTracks_.begin(); it != senderTracks_.end(); ++it)
     if (RtpSenderModel* s = sender(it.key()); s && !s->chain.isEmpty())
       it.value()->removeConsumer(s->chain.first());
@@ -73,6 +74,31 @@ PeerConnection::~PeerConnection() {
 }
 
 void PeerConnection::post(std::function<void()> work) { postToQtThread(alive_, std::move(work)); }
+
+void PeerConnection::owe(quint64 id, GstPromise* promise, const QString& failureCode,
+                         const HostResultCallback& result) {
+  owed_.insert(id, {promise, failureCode, result});
+}
+
+HostResultCallback PeerConnection::takeOwed(quint64 id) {
+  OwedReply owed = owed_.take(id);
+  if (owed.promise) gst_promise_unref(owed.promise);
+  return owed.result;
+}
+
+void PeerConnection::answerOwed() {
+  // Whoever waits for one of these hears that the connection went, not nothing until its bound.
+  const QHash<quint64, OwedReply> owed = std::exchange(owed_, {});
+  for (const OwedReply& reply : owed) {
+    if (reply.promise) {
+      // webrtcbin may never answer a promise of a stopped pipeline; it is never freed pending.
+      gst_promise_interrupt(reply.promise);
+      gst_promise_unref(reply.promise);
+    }
+    reply.result(
+        HostReply::failure(reply.failureCode, QStringLiteral("Error the connection was closed")));
+  }
+}
 
 void PeerConnection::postEvent(const QVariantMap& event) {
   if (sink_) sink_(event);
@@ -137,6 +163,7 @@ void PeerConnection::close() {
       it.value()->removeConsumer(s->chain.first());
   senderTracks_.clear();
   gst_element_set_state(pipeline_, GST_STATE_NULL);
+  answerOwed();
   remoteStreams_.clear();
   remoteTracks_.clear();
   for (DataChannel* dc : std::as_const(dataChannels_)) dc->clearObserver();

@@ -142,6 +142,15 @@ private:
   void bindRemoteMedia(const QString& padKey, const QString& kind);
   void readRemoteMsids(const QString& sdp);
   void createDescription(bool offer, const HostResultCallback& result);
+  // A reply webrtcbin gives later through `promise` (whose reference the connection keeps until
+  // then), kept by the connection until it is given: one still owed when the connection is closed
+  // or goes is answered then with its failure code, never dropped, and its promise interrupted.
+  void owe(quint64 id, GstPromise* promise, const QString& failureCode,
+           const HostResultCallback& result);
+  quint64 nextOwed() { return ++lastOwed_; }
+  // The reply owed under `id`, taken to be given now; empty when it was answered already.
+  HostResultCallback takeOwed(quint64 id);
+  void answerOwed();
   // A sender's chain from its track's appsrc through `encoding` (encoder ... payloader) into its
   // pad of webrtcbin; false when GStreamer cannot make it.
   // With `layers` the encoding is the layered one (`layeredVideoEncoding`): each layer's packets
@@ -214,6 +223,13 @@ private:
   // What arrives on webrtcbin's source pads, decoded and measured (made with the pipeline).
   std::unique_ptr<RemoteMediaDecoder> remoteMedia_;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  struct OwedReply {
+    GstPromise* promise = nullptr;
+    QString failureCode;
+    HostResultCallback result;
+  };
+  QHash<quint64, OwedReply> owed_;
+  quint64 lastOwed_ = 0;
 
 public:
   // The connection's remote streams (by stream id) for lookups of the table.

@@ -60,8 +60,9 @@ void PeerConnection::createDescription(bool offer, const HostResultCallback& res
   const QString code =
       offer ? QStringLiteral("CreateOfferFailed") : QStringLiteral("CreateAnswerFailed");
   auto alive = std::weak_ptr<void>(alive_);
+  const quint64 owed = nextOwed();
   GstPromise* promise =
-      webrtcbin::makePromise(alive, [this, alive, offer, code, result](GstPromise* p) {
+      webrtcbin::makePromise(alive, [this, alive, offer, code, owed](GstPromise* p) {
         const QString error = webrtcbin::promiseError(p);
         QVariant description;
         if (error.isEmpty()) {
@@ -70,7 +71,9 @@ void PeerConnection::createDescription(bool offer, const HostResultCallback& res
                             GST_TYPE_WEBRTC_SESSION_DESCRIPTION, &d, nullptr);
           description = webrtcbin::descriptionMap(d);
         }
-        postToQtThread(alive, [this, offer, code, error, description, result] {
+        postToQtThread(alive, [this, offer, code, error, description, owed] {
+          const HostResultCallback result = takeOwed(owed);
+          if (!result) return;
           if (!error.isEmpty() || !description.isValid())
             return result(HostReply::failure(code, QStringLiteral("Error ") + error));
           QVariantMap map = description.toMap();
@@ -95,6 +98,7 @@ void PeerConnection::createDescription(bool offer, const HostResultCallback& res
           result(HostReply::success(map));
         });
       });
+  owe(owed, promise, code, result);
   g_signal_emit_by_name(webrtc_, offer ? "create-offer" : "create-answer", nullptr, promise);
 }
 
@@ -125,10 +129,13 @@ void PeerConnection::setDescription(bool local, const QVariantMap& description,
   GstWebRTCSessionDescription* d = gst_webrtc_session_description_new(*type, message);
   auto alive = std::weak_ptr<void>(alive_);
   const bool answer = *type == GST_WEBRTC_SDP_TYPE_ANSWER || *type == GST_WEBRTC_SDP_TYPE_PRANSWER;
+  const quint64 owed = nextOwed();
   GstPromise* promise =
-      webrtcbin::makePromise(alive, [this, alive, code, result, answer, sdp](GstPromise* p) {
+      webrtcbin::makePromise(alive, [this, alive, code, owed, answer, sdp](GstPromise* p) {
         const QString error = webrtcbin::promiseError(p);
-        postToQtThread(alive, [this, code, error, result, answer, sdp] {
+        postToQtThread(alive, [this, code, error, owed, answer, sdp] {
+          const HostResultCallback result = takeOwed(owed);
+          if (!result) return;
           if (!error.isEmpty())
             return result(HostReply::failure(code, QStringLiteral("Error ") + error));
           // The codecs are settled: video senders start encoding the one chosen for them.
@@ -138,6 +145,7 @@ void PeerConnection::setDescription(bool local, const QVariantMap& description,
           result(HostReply::success());
         });
       });
+  owe(owed, promise, code, result);
   g_signal_emit_by_name(webrtc_, local ? "set-local-description" : "set-remote-description", d,
                         promise);
   gst_webrtc_session_description_free(d);
@@ -199,7 +207,8 @@ void PeerConnection::getStats(const QString& trackId, const HostResultCallback& 
     gst_caps_unref(caps);
   }
   auto alive = std::weak_ptr<void>(alive_);
-  GstPromise* promise = webrtcbin::makePromise(alive, [alive, result, ownSsrc](GstPromise* p) {
+  const quint64 owed = nextOwed();
+  GstPromise* promise = webrtcbin::makePromise(alive, [this, alive, owed, ownSsrc](GstPromise* p) {
     const GstStructure* reply = gst_promise_get_reply(p);
     QVariantList reports =
         reply ? webrtcbin::statsReply(reply).value(QStringLiteral("stats")).toList()
@@ -210,8 +219,11 @@ void PeerConnection::getStats(const QString& trackId, const HostResultCallback& 
         return ssrc.isValid() && ssrc.toLongLong() != *ownSsrc;
       });
     const QVariantMap stats{{"stats", reports}};
-    postToQtThread(alive, [stats, result] { result(HostReply::success(stats)); });
+    postToQtThread(alive, [this, stats, owed] {
+      if (const HostResultCallback result = takeOwed(owed)) result(HostReply::success(stats));
+    });
   });
+  owe(owed, promise, QStringLiteral("GetStatsFailed"), result);
   g_signal_emit_by_name(webrtc_, "get-stats", pad, promise);
   if (pad) gst_object_unref(pad);
 }

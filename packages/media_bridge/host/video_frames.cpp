@@ -1,5 +1,6 @@
 #include "media_bridge/host/video_frames.h"
 
+#include <QThread>
 #include <cstring>
 
 I420Buffer::I420Buffer(int w, int h)
@@ -86,29 +87,65 @@ QVideoFrame uprightVideoFrame(const RawVideoFrame& frame) {
 
 void VideoFrameSource::addObserver(const std::shared_ptr<VideoFrameObserver>& observer) {
   QMutexLocker lock(&mutex_);
-  if (!observers_.contains(observer)) observers_.append(observer);
+  if (closed_) return;
+  for (const auto& entry : std::as_const(entries_))
+    if (entry->observer == observer) return;
+  entries_.append(std::make_shared<Entry>(Entry{observer, false, {}}));
+}
+
+void VideoFrameSource::waitForDeliveries(const Entry& entry) {
+  const Qt::HANDLE self = QThread::currentThreadId();
+  while (entry.delivering.size() > entry.delivering.count(self)) delivered_.wait(&mutex_);
 }
 
 void VideoFrameSource::removeObserver(const std::shared_ptr<VideoFrameObserver>& observer) {
   QMutexLocker lock(&mutex_);
-  observers_.removeAll(observer);
+  std::shared_ptr<Entry> removed;
+  for (qsizetype i = 0; i < entries_.size(); ++i)
+    if (entries_.at(i)->observer == observer) {
+      removed = entries_.takeAt(i);
+      break;
+    }
+  if (!removed) return;
+  removed->removed = true;
+  waitForDeliveries(*removed);
+}
+
+void VideoFrameSource::close() {
+  QMutexLocker lock(&mutex_);
+  closed_ = true;
+  const QList<std::shared_ptr<Entry>> removed = std::exchange(entries_, {});
+  for (const auto& entry : removed) entry->removed = true;
+  for (const auto& entry : removed) waitForDeliveries(*entry);
 }
 
 bool VideoFrameSource::hasObservers() const {
   QMutexLocker lock(&mutex_);
-  return !observers_.isEmpty();
+  return !entries_.isEmpty();
 }
 
 void VideoFrameSource::deliver(const RawVideoFrame& frame) {
-  QList<std::shared_ptr<VideoFrameObserver>> observers;
+  QList<std::shared_ptr<Entry>> entries;
   {
     QMutexLocker lock(&mutex_);
-    if (observers_.isEmpty()) return;
-    observers = observers_;
+    if (entries_.isEmpty()) return;
+    entries = entries_;
   }
   RawVideoFrame turned = frame;
   if (turned.rotation == 0) turned.rotation = rotation_;
-  for (const auto& observer : observers) observer->onFrame(turned);
+  const Qt::HANDLE self = QThread::currentThreadId();
+  for (const auto& entry : std::as_const(entries)) {
+    {
+      QMutexLocker lock(&mutex_);
+      // Removed since the list was copied: its removal may already have returned.
+      if (entry->removed) continue;
+      entry->delivering.append(self);
+    }
+    entry->observer->onFrame(turned);
+    QMutexLocker lock(&mutex_);
+    entry->delivering.removeOne(self);
+    if (entry->removed) delivered_.wakeAll();
+  }
 }
 
 void writeRgb(const RawVideoFrame& frame, QImage& into) {

@@ -6,6 +6,7 @@
 #include <QMutex>
 #include <QSize>
 #include <QVideoFrame>
+#include <QWaitCondition>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -46,12 +47,18 @@ public:
   virtual void onFrame(const RawVideoFrame& frame) = 0;
 };
 
-// A track's video as it leaves the track: every observer sees every frame. Safe from any thread;
-// an observer removed while a frame is being delivered may still see that frame.
+// A track's video as it leaves the track: every observer sees every frame. Safe from any thread.
+// Once `removeObserver` returns, the observer is never called again: the removal waits for a
+// delivery to it that another thread has under way (an observer may remove itself from inside
+// `onFrame`). So whoever removes an observer, or closes the source, must not hold a lock the
+// observer takes in `onFrame`.
 class VideoFrameSource {
 public:
   void addObserver(const std::shared_ptr<VideoFrameObserver>& observer);
   void removeObserver(const std::shared_ptr<VideoFrameObserver>& observer);
+  // Removes every observer as `removeObserver` does; nothing is delivered or added afterwards (the
+  // track ended).
+  void close();
   void deliver(const RawVideoFrame& frame);
   bool hasObservers() const;
   // The stream's orientation (from its image-orientation tag), applied to every frame delivered.
@@ -59,7 +66,17 @@ public:
   int rotation() const { return rotation_; }
 
 private:
+  struct Entry {
+    std::shared_ptr<VideoFrameObserver> observer;
+    bool removed = false;
+    QList<Qt::HANDLE> delivering;  // the threads inside its `onFrame`, one entry per call
+  };
+  // Waits, `mutex_` held, until no thread but this one is inside the entry's `onFrame`.
+  void waitForDeliveries(const Entry& entry);
+
   mutable QMutex mutex_;
-  QList<std::shared_ptr<VideoFrameObserver>> observers_;
+  QWaitCondition delivered_;
+  QList<std::shared_ptr<Entry>> entries_;
+  bool closed_ = false;
   std::atomic<int> rotation_ = 0;
 };

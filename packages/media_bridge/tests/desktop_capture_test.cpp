@@ -305,12 +305,15 @@ TEST_F(DesktopCapture, AWindowAndAMonitorAreCapturedInTheirColours) {
         10000))
         << c.id.toStdString();
     track->videoFrames()->removeObserver(watch);
-    QMutexLocker lock(&watch->mutex);
-    EXPECT_EQ(watch->size, c.size);
-    // The pointer may cover a few pixels.
-    EXPECT_NEAR(qRed(watch->colour), qRed(c.colour), 24) << c.id.toStdString();
-    EXPECT_NEAR(qGreen(watch->colour), qGreen(c.colour), 24) << c.id.toStdString();
-    EXPECT_NEAR(qBlue(watch->colour), qBlue(c.colour), 24) << c.id.toStdString();
+    {
+      // Released before the track goes: its capture's thread takes this lock inside a frame.
+      QMutexLocker lock(&watch->mutex);
+      EXPECT_EQ(watch->size, c.size);
+      // The pointer may cover a few pixels.
+      EXPECT_NEAR(qRed(watch->colour), qRed(c.colour), 24) << c.id.toStdString();
+      EXPECT_NEAR(qGreen(watch->colour), qGreen(c.colour), 24) << c.id.toStdString();
+      EXPECT_NEAR(qBlue(watch->colour), qBlue(c.colour), 24) << c.id.toStdString();
+    }
     // One capture at a time, as a call shares one screen: four ximagesrc elements opening their
     // displays side by side once hung in Xlib on a loaded machine.
     ASSERT_TRUE(call("trackDispose", {{"trackId", trackId}}).isValue());
