@@ -21,17 +21,25 @@ Item {
         model: widget.rows
         selectMode: false
         swipeActions: false
+        refreshable: true
+        refreshing: widget.loading
         onRowTapped: (id) => state.openChat(id)
         onRefreshRequested: widget.controller.loadAgents(true)
         onEndReached: widget.controller.loadNextPage("agent")
     }
     // Empty or loading: still pulled down to refresh.
     Flickable {
+        id: emptyList
+        objectName: "agentChatsEmptyList"
         anchors.fill: parent
         visible: widget.rows.count === 0
         contentHeight: height + 1
         boundsBehavior: Flickable.DragOverBounds
-        onDragEnded: if (contentY < -70) widget.controller.loadAgents(true)
+        PullToRefresh {
+            flickable: emptyList
+            busy: widget.loading
+            onRefresh: widget.controller.loadAgents(true)
+        }
         LoadingIndicatorWidget {
             objectName: "agentChatsLoading"
             visible: widget.loading
