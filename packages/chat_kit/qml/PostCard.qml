@@ -51,6 +51,9 @@ Rectangle {
     border.color: unreadReply ? Theme.accent : Theme.border
     implicitHeight: column.height + 2
     implicitWidth: 420
+    // A soft shadow without a blur: faint layers just under the card's lower edge.
+    Rectangle { z: -1; x: 2; y: 5; width: parent.width - 4; height: parent.height; radius: parent.radius; color: Theme.shadowFar }
+    Rectangle { z: -1; y: 2; width: parent.width; height: parent.height; radius: parent.radius; color: Theme.shadowNear }
 
     function openReply() {
         if (!inlineMode) { if (openThreadAction) openThreadAction(); return }
@@ -255,17 +258,24 @@ Rectangle {
                     Column {
                         id: replyColumn
                         x: 4; y: 4; width: parent.width - 8
-                        TextArea {
-                            id: replyField
-                            objectName: "postReplyField"
+                        // One line to six: a longer reply scrolls inside the field.
+                        ScrollView {
+                            id: replyScroll
+                            objectName: "postReplyScroll"
                             width: parent.width
-                            placeholderText: I18n.t("reply") + I18n.refresh
-                            wrapMode: TextEdit.Wrap
-                            background: null
-                            Keys.onPressed: (event) => {
-                                if (event.key === Qt.Key_Escape) { card.closeReply(); event.accepted = true }
-                                else if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && !(event.modifiers & Qt.ShiftModifier)) {
-                                    card.sendReply(); event.accepted = true
+                            height: Math.min(replyField.implicitHeight, replyField.topPadding + replyField.bottomPadding + 6 * replyLines.lineSpacing)
+                            FontMetrics { id: replyLines; font: replyField.font }
+                            TextArea {
+                                id: replyField
+                                objectName: "postReplyField"
+                                placeholderText: I18n.t("reply") + I18n.refresh
+                                wrapMode: TextEdit.Wrap
+                                background: null
+                                Keys.onPressed: (event) => {
+                                    if (event.key === Qt.Key_Escape) { card.closeReply(); event.accepted = true }
+                                    else if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && !(event.modifiers & Qt.ShiftModifier)) {
+                                        card.sendReply(); event.accepted = true
+                                    }
                                 }
                             }
                         }
