@@ -354,6 +354,34 @@ TEST_F(AgentsAndMenus, TheAgentChatsListReusesLoadedRowsAndOpensThroughTheRouter
   EXPECT_EQ(router.routes.constLast().properties.value("conversationId").toString(), "a1");
 }
 
+// Scrolled to its end, the agent chats list reads the next page under the kit's footer, which then
+// says there is no more.
+TEST_F(AgentsAndMenus, TheAgentChatsListsEndReadsTheNextPageUnderItsFooter) {
+  for (int i = 2; i <= 25; ++i)
+    chat->conversations << conversation(QStringLiteral("a%1").arg(i), "agent",
+                                        QStringLiteral("Agent chat %1").arg(i));
+  auto controller = startList();
+  open("AgentsPage", {420, 720});
+  ASSERT_TRUE(waitUntil([&] { return controller->listFor(ConversationKind::agent)->count() == 20; },
+                        20000));
+  QQuickItem* list = view->item("agentChatsRows");
+  ASSERT_NE(list, nullptr);
+  QQuickItem* footer = view->item("loadMoreFooter");
+  ASSERT_NE(footer, nullptr);
+  EXPECT_EQ(footer->property("loadState").toString(), "idle") << "nothing asked before the end";
+  QMetaObject::invokeMethod(list, "positionViewAtEnd");
+  ASSERT_TRUE(waitUntil([&] { return controller->listFor(ConversationKind::agent)->count() == 25; },
+                        20000));
+  ASSERT_TRUE(waitUntil([&] {
+    view->settle();
+    return footer->property("loadState").toString() == "noMore";
+  }));
+  EXPECT_TRUE(footer->isVisible());
+  EXPECT_TRUE(QmlView::shownTexts(footer).contains(::tr("no_more")))
+      << QmlView::shownTexts(footer).join('|').toStdString();
+  view->snapshot("agent_chats_no_more");
+}
+
 TEST_F(AgentsAndMenus, TheEmptyAgentChatsListIsPulledDownToReadAgain) {
   chat->conversations.removeLast();
   auto controller = startList();

@@ -15,6 +15,7 @@ Item {
     Component.onCompleted: controller.loadAgents(false)
 
     ConversationsList {
+        id: rowsList
         objectName: "agentChatsRows"
         anchors.fill: parent
         visible: widget.rows.count > 0
@@ -23,9 +24,14 @@ Item {
         swipeActions: false
         refreshable: true
         refreshing: widget.loading
+        paged: true
         onRowTapped: (id) => state.openChat(id)
         onRefreshRequested: widget.controller.loadAgents(true)
         onEndReached: widget.controller.loadNextPage("agent")
+        Connections {
+            target: widget.controller
+            function onMoreLoaded(kind, more) { if (kind === "agent") rowsList.endLoaded(more) }
+        }
     }
     // Empty or loading: still pulled down to refresh.
     Flickable {
