@@ -76,9 +76,14 @@ TEST_F(View, OpensTheCachedRowsFirstThenMergesThePage) {
   ASSERT_TRUE(
       realtime->waitFor([&] { return realtime->subscribers("chat:c1").size() == 1; }, 20000));
 
-  // A message arriving live meanwhile stays after the page.
+  // A message arriving live meanwhile is not lost and stays after the page. (Heard after the
+  // member's own read mark, which waits for the page, it waits too and shows with the page.)
+  int heardLive = 0;
+  const Subscription counting = realtimeRepository->events().listen([&](const RealtimeEvent& e) {
+    if (e.body.value("event", "") == "message.new") ++heardLive;
+  });
   chat->postAs(bob, chatId, QStringLiteral("live one"));
-  ASSERT_TRUE(waitUntil([&] { return view->chatController()->count() == 4; }, 20000));
+  ASSERT_TRUE(waitUntil([&] { return heardLive == 1; }, 20000));
   chat->holdIf = nullptr;
   chat->releaseHeld();
   ASSERT_TRUE(loaded(view, 5));
