@@ -1,7 +1,9 @@
 #include "realtime/realtime_catch_up.h"
 
 void RealtimeCatchUp::offer(const RealtimeEvent& event) {
-  if (reads_ > 0 && !(passes_ && passes_(event))) {
+  // One that may pass still waits behind what was kept before it: the events go out in the order
+  // they came (a message after its sender's typing mark clears the mark).
+  if (reads_ > 0 && (!kept_.empty() || !(passes_ && passes_(event)))) {
     kept_.push_back(event);
     return;
   }

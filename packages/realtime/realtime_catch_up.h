@@ -27,7 +27,8 @@ class RealtimeCatchUp {
 public:
   using Deliver = std::function<void(const RealtimeEvent&)>;
   // Events the follower's merge of an answer keeps by themselves (a new message, kept by its id
-  // when the page does not hold it) may go through while a read runs: `passes` names them.
+  // when the page does not hold it) may go through while a read runs: `passes` names them. One
+  // heard after an event that waits waits too, so that every event is handed over in its order.
   using Passes = std::function<bool(const RealtimeEvent&)>;
   explicit RealtimeCatchUp(Deliver deliver, Passes passes = {})
       : deliver_(std::move(deliver)), passes_(std::move(passes)) {}

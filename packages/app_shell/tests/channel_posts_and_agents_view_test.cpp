@@ -4,6 +4,7 @@
 // main navigator and drawn with the properties the router gave them.
 #include "app_shell/modules.h"
 #include "app_shell/tests/conversation_list_fixture.h"
+#include "app_shell/tests/held_pull.h"
 #include "app_shell/tests/messages_page_view_fixture.h"
 #include "app_shell/tests/route_catcher.h"
 #include "conversation/list/conversations_page_state.h"
@@ -185,6 +186,18 @@ protected:
     sheet->show();
     sheet->settle();
   }
+  // Pulls the list named `name` down through its header while the agent chats' page is held.
+  void pullReadsAgain(const QString& name) {
+    QQuickItem* list = view->item(name);
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->isVisible());
+    pullWhileHeld(
+        *view, *chat, list,
+        [](const RecordedRequest& r) {
+          return r.method == "GET" && r.path.contains("/conversations/agent");
+        },
+        name + "_refreshing");
+  }
   static QStringList labels(const QVariantList& items) {
     QStringList out;
     for (const QVariant& item : items) out << item.toMap().value("label").toString();
@@ -332,12 +345,56 @@ TEST_F(AgentsAndMenus, TheAgentChatsListReusesLoadedRowsAndOpensThroughTheRouter
   EXPECT_FALSE(view->property("userAvatar", "visible").toBool());
   view->snapshot("agent_chats_page");
   EXPECT_EQ(agentPages(), fetched) << "rows loaded before are shown without a request";
-  // A pull reloads them; a row opens its chat through the router.
-  controller->loadAgents(true);
-  ASSERT_TRUE(waitUntil([&] { return agentPages() == fetched + 1; }, 20000));
+  // Pulled down through its header, the list is read again; a row opens its chat through the
+  // router.
+  pullReadsAgain("agentChatsRows");
+  EXPECT_EQ(agentPages(), fetched + 1);
   ASSERT_TRUE(view->click("conversationRow"));
   ASSERT_TRUE(waitUntil([&] { return router.opened("MessagesPage"); }));
   EXPECT_EQ(router.routes.constLast().properties.value("conversationId").toString(), "a1");
+}
+
+// Scrolled to its end, the agent chats list reads the next page under the kit's footer, which then
+// says there is no more.
+TEST_F(AgentsAndMenus, TheAgentChatsListsEndReadsTheNextPageUnderItsFooter) {
+  for (int i = 2; i <= 25; ++i)
+    chat->conversations << conversation(QStringLiteral("a%1").arg(i), "agent",
+                                        QStringLiteral("Agent chat %1").arg(i));
+  auto controller = startList();
+  open("AgentsPage", {420, 720});
+  ASSERT_TRUE(waitUntil([&] { return controller->listFor(ConversationKind::agent)->count() == 20; },
+                        20000));
+  QQuickItem* list = view->item("agentChatsRows");
+  ASSERT_NE(list, nullptr);
+  QQuickItem* footer = view->item("loadMoreFooter");
+  ASSERT_NE(footer, nullptr);
+  EXPECT_EQ(footer->property("loadState").toString(), "idle") << "nothing asked before the end";
+  QMetaObject::invokeMethod(list, "positionViewAtEnd");
+  ASSERT_TRUE(waitUntil([&] { return controller->listFor(ConversationKind::agent)->count() == 25; },
+                        20000));
+  ASSERT_TRUE(waitUntil([&] {
+    view->settle();
+    return footer->property("loadState").toString() == "noMore";
+  }));
+  EXPECT_TRUE(footer->isVisible());
+  EXPECT_TRUE(QmlView::shownTexts(footer).contains(::tr("no_more")))
+      << QmlView::shownTexts(footer).join('|').toStdString();
+  view->snapshot("agent_chats_no_more");
+}
+
+TEST_F(AgentsAndMenus, TheEmptyAgentChatsListIsPulledDownToReadAgain) {
+  chat->conversations.removeLast();
+  auto controller = startList();
+  runTask(controller->loadTab(false));
+  open("AgentsPage", {420, 720});
+  ASSERT_TRUE(
+      waitUntil([&] { return view->property("agentChatsEmpty", "visible").toBool(); }, 20000));
+  EXPECT_FALSE(view->property("agentChatsRows", "visible").toBool());
+  chat->conversations << conversation("a2", "agent", "Travel planner");
+  pullReadsAgain("agentChatsEmptyList");
+  ASSERT_TRUE(
+      waitUntil([&] { return view->property("agentChatsRows", "visible").toBool(); }, 20000))
+      << "the agent chat that came meanwhile is listed";
 }
 
 TEST_F(AgentsAndMenus, AnAgentsPictureIsCutToTheRosetteAndFallsBackWhenItCannotLoad) {
@@ -351,7 +408,7 @@ TEST_F(AgentsAndMenus, AnAgentsPictureIsCutToTheRosetteAndFallsBackWhenItCannotL
   ASSERT_TRUE(listed(controller, {"a1"}, ConversationKind::agent));
   open("AgentsPage", {420, 720});
   ASSERT_TRUE(view->property("agentRosette", "visible").toBool());
-  EXPECT_EQ(view->property("agentRosettePicture", "imageUrl").toString(), avatar);
+  EXPECT_EQ(view->property("agentRosettePicture", "address").toString(), avatar);
   ASSERT_TRUE(waitUntil([&] { return view->property("agentRosettePicture", "failed").toBool(); }));
   EXPECT_TRUE(view->property("agentRosettePlaceholder", "visible").toBool())
       << "a picture that cannot load leaves the accent rosette";

@@ -4,6 +4,7 @@
 // and the member's status expiry.
 #include "account/current_user_controller.h"
 #include "app_shell/modules.h"
+#include "app_shell/tests/held_pull.h"
 #include "call_data/call_dtos.h"
 #include "call_data/call_repository_impl.h"
 #include "call_data/data_module.h"
@@ -711,26 +712,10 @@ TEST_F(ChatServicesView, PullingTheCallHistoryDownSaysRefreshingUntilTheCallsAre
   ASSERT_TRUE(waitUntil([&] { return view->item("callRow_e") != nullptr; }, 10000));
   QQuickItem* list = view->item("callsList_0");
   ASSERT_NE(list, nullptr);
-  QQuickItem* header = refreshHeader(list);
-  ASSERT_NE(header, nullptr);
-  chat->holdIf = [](const RecordedRequest& r) {
-    return r.method == "GET" && r.path.endsWith("/calls/");
-  };
-  pullDown(*view, list, 200, [&] { EXPECT_EQ(refreshHeaderText(list), ::tr("release_ready")); });
-  ASSERT_TRUE(waitUntil([&] { return chat->heldCount() >= 1; }, 10000));
-  view->settle();
-  EXPECT_EQ(refreshHeaderText(list), ::tr("refreshing"));
-  EXPECT_GT(header->height(), 0) << "open while the calls load";
-  view->snapshot("calls-refreshing");
-  chat->holdIf = {};
-  chat->releaseHeld();
-  EXPECT_TRUE(waitUntil(
-      [&] {
-        view->settle();
-        return header->height() == 0;
-      },
-      10000))
-      << "closed once the calls are in";
+  pullWhileHeld(
+      *view, *chat, list,
+      [](const RecordedRequest& r) { return r.method == "GET" && r.path.endsWith("/calls/"); },
+      "calls-refreshing");
 }
 
 // The colour shown at a point of an item's square.

@@ -76,9 +76,14 @@ TEST_F(View, OpensTheCachedRowsFirstThenMergesThePage) {
   ASSERT_TRUE(
       realtime->waitFor([&] { return realtime->subscribers("chat:c1").size() == 1; }, 20000));
 
-  // A message arriving live meanwhile stays after the page.
+  // A message arriving live meanwhile is not lost and stays after the page. (Heard after the
+  // member's own read mark, which waits for the page, it waits too and shows with the page.)
+  int heardLive = 0;
+  const Subscription counting = realtimeRepository->events().listen([&](const RealtimeEvent& e) {
+    if (e.body.value("event", "") == "message.new") ++heardLive;
+  });
   chat->postAs(bob, chatId, QStringLiteral("live one"));
-  ASSERT_TRUE(waitUntil([&] { return view->chatController()->count() == 4; }, 20000));
+  ASSERT_TRUE(waitUntil([&] { return heardLive == 1; }, 20000));
   chat->holdIf = nullptr;
   chat->releaseHeld();
   ASSERT_TRUE(loaded(view, 5));
@@ -757,6 +762,104 @@ TEST_F(View, ChangesHeardWhileTheFirstPageIsReadSurviveIt) {
       return row && message && cases[i].shows(*row, *message);
     })) << texts(*view).join('|').toStdString();
   }
+}
+
+// The same changes, heard while a thread or an older page is read: the messages they concern come
+// with that answer, and each shows its change once it is in.
+class HeldReads : public View {
+protected:
+  // Each change made on its message of `ids` while the read that `start` begins is held (the
+  // request `held` names), then the answer let go: `view` shows every change over its `rows` rows.
+  void changesSurvive(const std::shared_ptr<MessagesController>& view, const QStringList& ids,
+                      int rows, std::function<bool(const RecordedRequest&)> held,
+                      const std::function<void()>& start) {
+    const QList<ChangeOfBob> cases = changesOfBob(*chat);
+    ASSERT_EQ(ids.size(), cases.size());
+    chat->holdIf = std::move(held);
+    start();
+    ASSERT_TRUE(waitUntil([&] { return chat->heldCount() == 1; }, 20000));
+    int heard = 0;
+    const Subscription counting =
+        realtimeRepository->events().listen([&](const RealtimeEvent&) { ++heard; });
+    for (int i = 0; i < int(cases.size()); ++i) cases[i].act(ids[i]);
+    ASSERT_TRUE(waitUntil([&] { return heard >= int(cases.size()); }, 20000));
+    chat->holdIf = nullptr;
+    chat->releaseHeld();
+    ASSERT_TRUE(waitUntil(
+        [&] { return !view->isLoading() && view->chatController()->count() == rows; }, 20000))
+        << view->chatController()->count();
+    for (int i = 0; i < int(cases.size()); ++i) {
+      SCOPED_TRACE(cases[i].name);
+      std::optional<ChatRow> row;
+      for (const auto& r : view->chatController()->rows())
+        if (r.id == ids[i]) row = r;
+      const auto message = view->findMessage(ids[i]);
+      ASSERT_TRUE(row && message);
+      EXPECT_TRUE(cases[i].shows(*row, *message)) << texts(*view).join('|').toStdString();
+    }
+  }
+  static constexpr int changes = 4;
+};
+
+TEST_F(HeldReads, ChangesHeardWhileAThreadIsReadSurviveIt) {
+  // A post and its replies, which only the thread's read brings.
+  seed(1);
+  QStringList ids;
+  for (int i = 1; i <= changes; ++i)
+    ids << QString::fromStdString(
+        chat->replyAs(bob, chatId, 1, QStringLiteral("reply %1").arg(i))["id"].get<std::string>());
+  auto main = openView();
+  ASSERT_TRUE(loaded(main, 1));
+  auto thread = std::make_shared<MessagesController>();
+  tags << QStringLiteral("thread");
+  ControllerRegistry::instance().put<MessagesController>(thread, tags.constLast());
+  changesSurvive(
+      thread, ids, 1 + changes,
+      [](const RecordedRequest& r) { return r.method == "GET" && r.path.contains("/threads/"); },
+      [&] { thread->open(chatId, {}, qint64(1)); });
+}
+
+TEST_F(HeldReads, ChangesHeardWhileAnOlderPageIsReadSurviveIt) {
+  // More than a page: the oldest messages come with the older page.
+  seed(50 + changes);
+  QStringList ids;
+  for (int i = 0; i < changes; ++i)
+    ids << QString::fromStdString(chat->messages.value(chatId)[i]["id"].get<std::string>());
+  auto view = openView();
+  ASSERT_TRUE(loaded(view, 50));
+  changesSurvive(
+      view, ids, 50 + changes,
+      [](const RecordedRequest& r) {
+        return r.method == "GET" && r.path == "/api/conversations/c1/messages/" &&
+               r.hasQuery("before_seq");
+      },
+      [&] { view->loadOlder(); });
+}
+
+// A member's typing and then their message, both heard while the first page is read: the message
+// ends the mark as it would have at once. Another member's mark, heard meanwhile, stays.
+TEST_F(View, HeldEventsAreAppliedInTheOrderTheyWereHeard) {
+  const Json ana{{"sso_id", "ana"}, {"display_name", "Ana Ash"}, {"first_name", "Ana"}};
+  seed(1);
+  chat->holdIf = [](const RecordedRequest& r) {
+    return r.method == "GET" && r.path == "/api/conversations/c1/messages/";
+  };
+  int heard = 0;
+  const Subscription counting =
+      realtimeRepository->events().listen([&](const RealtimeEvent&) { ++heard; });
+  auto view = openView();
+  ASSERT_TRUE(waitUntil([&] { return chat->heldCount() == 1; }, 20000));
+  ASSERT_EQ(realtime->subscribers("chat:c1").size(), 1);
+  chat->typingAs(bob, chatId);
+  chat->typingAs(ana, chatId);
+  chat->postAs(bob, chatId, QStringLiteral("here it is"));
+  ASSERT_TRUE(waitUntil([&] { return heard >= 3; }, 20000));
+  EXPECT_TRUE(view->typingNames().isEmpty()) << "nothing is applied before the page";
+  chat->holdIf = nullptr;
+  chat->releaseHeld();
+  ASSERT_TRUE(
+      waitUntil([&] { return !view->isLoading() && view->chatController()->count() >= 2; }, 20000));
+  EXPECT_EQ(view->typingNames(), QStringList{"Ana"});
 }
 
 TEST_F(View, TheSameChatInTwoViewsStaysLiveInTheOneLeftOpen) {

@@ -3,6 +3,7 @@
 #include "app_shell/modules.h"
 #include "app_shell/tests/conversation_list_fixture.h"
 #include "app_shell/tests/conversation_view_engine.h"
+#include "app_shell/tests/held_pull.h"
 #include "call_data/call_dtos.h"
 #include "conversation/calls/live_calls.h"
 #include "conversation/pages/messages/messages_page_state.h"
@@ -110,27 +111,12 @@ TEST_F(ConversationsPageView, PullingTheListDownSaysRefreshingUntilThePageIsIn) 
   ASSERT_TRUE(waitUntil([&] { return !controller()->loadingFor(""); }, 20000));
   QQuickItem* list = view->item("conversations_all");
   ASSERT_NE(list, nullptr);
-  QQuickItem* header = refreshHeader(list);
-  ASSERT_NE(header, nullptr);
-  const auto isPage = [](const RecordedRequest& r) {
-    return r.method == "GET" && r.path.endsWith("/conversations/");
-  };
-  chat->holdIf = isPage;
-  pullDown(*view, list, 200, [&] { EXPECT_EQ(refreshHeaderText(list), ::tr("release_ready")); });
-  ASSERT_TRUE(waitUntil([&] { return chat->heldCount() >= 1; }, 20000));
-  view->settle();
-  EXPECT_EQ(refreshHeaderText(list), ::tr("refreshing"));
-  EXPECT_GT(header->height(), 0) << "open while the page loads";
-  view->snapshot("conversations_refreshing");
-  chat->holdIf = {};
-  chat->releaseHeld();
-  EXPECT_TRUE(waitUntil(
-      [&] {
-        view->settle();
-        return header->height() == 0;
+  pullWhileHeld(
+      *view, *chat, list,
+      [](const RecordedRequest& r) {
+        return r.method == "GET" && r.path.endsWith("/conversations/");
       },
-      20000))
-      << "closed once the page is in";
+      "conversations_refreshing");
 }
 
 TEST_F(ConversationsPageView, SearchShowsRecentThenResultsThenNoMatch) {

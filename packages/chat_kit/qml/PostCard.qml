@@ -51,6 +51,9 @@ Rectangle {
     border.color: unreadReply ? Theme.accent : Theme.border
     implicitHeight: column.height + 2
     implicitWidth: 420
+    // A soft shadow without a blur: faint layers just under the card's lower edge.
+    Rectangle { z: -1; x: 2; y: 5; width: parent.width - 4; height: parent.height; radius: parent.radius; color: Theme.shadowFar }
+    Rectangle { z: -1; y: 2; width: parent.width; height: parent.height; radius: parent.radius; color: Theme.shadowNear }
 
     function openReply() {
         if (!inlineMode) { if (openThreadAction) openThreadAction(); return }
@@ -100,8 +103,14 @@ Rectangle {
                     Text { textFormat: Text.PlainText; objectName: "postAuthor"; width: parent.width; text: card.authorName.trim(); elide: Text.ElideRight; font.pixelSize: 15; font.weight: Font.DemiBold; color: Theme.chatText }
                     Row {
                         spacing: 4
-                        Text { visible: card.isPinned; text: "\u{1F4CC}"; font.pixelSize: 10 }
-                        Text { visible: card.isEdited; text: "\u270E"; font.pixelSize: 11; color: Theme.textSecondary }
+                        LineIcon {
+                            objectName: "postPinned"
+                            visible: card.isPinned
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 12; height: 12
+                            strokes: "M12 16v6 M8.5 3h7 M9.5 3v6.5L6 13.5V16h12v-2.5l-3.5-4V3"
+                        }
+                        AppIcon { objectName: "postEdited"; visible: card.isEdited; anchors.verticalCenter: parent.verticalCenter; width: 12; height: 12; name: "headerEdit"; color: Theme.textSecondary }
                         Text { textFormat: Text.PlainText; text: card.dateText; font.pixelSize: 12; color: Theme.textSecondary }
                     }
                 }
@@ -232,7 +241,7 @@ Rectangle {
                 Accessible.name: I18n.t("reply") + I18n.refresh
                 Row {
                     anchors.centerIn: parent; spacing: 6
-                    Text { text: "\u21A9"; color: Theme.textSecondary; font.pixelSize: 14 }
+                    LineIcon { anchors.verticalCenter: parent.verticalCenter; width: 16; height: 16; strokes: "M9 14L4 9l5-5 M4 9h10.5a5.5 5.5 0 0 1 0 11H11" }
                     Text { text: I18n.t("reply") + I18n.refresh; color: Theme.textSecondary; font.pixelSize: 14 }
                 }
                 HoverHandler { id: replyHover }
@@ -255,17 +264,24 @@ Rectangle {
                     Column {
                         id: replyColumn
                         x: 4; y: 4; width: parent.width - 8
-                        TextArea {
-                            id: replyField
-                            objectName: "postReplyField"
+                        // One line to six: a longer reply scrolls inside the field.
+                        ScrollView {
+                            id: replyScroll
+                            objectName: "postReplyScroll"
                             width: parent.width
-                            placeholderText: I18n.t("reply") + I18n.refresh
-                            wrapMode: TextEdit.Wrap
-                            background: null
-                            Keys.onPressed: (event) => {
-                                if (event.key === Qt.Key_Escape) { card.closeReply(); event.accepted = true }
-                                else if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && !(event.modifiers & Qt.ShiftModifier)) {
-                                    card.sendReply(); event.accepted = true
+                            height: Math.min(replyField.implicitHeight, replyField.topPadding + replyField.bottomPadding + 6 * replyLines.lineSpacing)
+                            FontMetrics { id: replyLines; font: replyField.font }
+                            TextArea {
+                                id: replyField
+                                objectName: "postReplyField"
+                                placeholderText: I18n.t("reply") + I18n.refresh
+                                wrapMode: TextEdit.Wrap
+                                background: null
+                                Keys.onPressed: (event) => {
+                                    if (event.key === Qt.Key_Escape) { card.closeReply(); event.accepted = true }
+                                    else if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && !(event.modifiers & Qt.ShiftModifier)) {
+                                        card.sendReply(); event.accepted = true
+                                    }
                                 }
                             }
                         }
@@ -277,7 +293,7 @@ Rectangle {
                                 readonly property bool ready: !card.sending && replyField.text.trim().length > 0
                                 width: 32; height: 32; radius: 16
                                 color: ready ? Theme.accent : Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.4)
-                                Text { visible: !card.sending; anchors.centerIn: parent; text: "\u2191"; color: Theme.textOnAccent; font.pixelSize: 16 }
+                                AppIcon { visible: !card.sending; anchors.centerIn: parent; width: 18; height: 18; name: "arrowUp"; color: Theme.textOnAccent }
                                 BusyIndicator { visible: card.sending; running: visible; anchors.centerIn: parent; width: 20; height: 20 }
                                 TapHandler { onTapped: if (parent.ready) card.sendReply() }
                             }

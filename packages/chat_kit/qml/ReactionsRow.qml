@@ -16,14 +16,26 @@ Item {
     implicitWidth: flow.implicitWidth
     implicitHeight: reactions.length === 0 ? 0 : flow.implicitHeight
     height: implicitHeight
+    // The row's extent eases to make room for a chip that comes or goes, both ways.
+    Behavior on implicitWidth { enabled: strip.previous !== null; NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
     Behavior on implicitHeight { enabled: strip.previous !== null; NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
     property string keyOfCurrent
+    // The message's reactions have been shown: its owner may hand the key and the reactions one
+    // after the other, and what comes with the key is its first display, not a change.
+    property bool shown: false
+    function markShown() { shown = true }
     onReactionsChanged: {
-        strip.previous = strip.keyOfCurrent.length > 0 && strip.keyOfCurrent === strip.rowKey ? strip.current : null
+        strip.previous = strip.shown && strip.keyOfCurrent.length > 0 && strip.keyOfCurrent === strip.rowKey ? strip.current : null
         strip.current = (reactions || []).map(r => r.emoji)
     }
-    onRowKeyChanged: { strip.keyOfCurrent = rowKey; strip.previous = null; strip.current = (reactions || []).map(r => r.emoji) }
-    Component.onCompleted: current = (reactions || []).map(r => r.emoji)
+    onRowKeyChanged: {
+        strip.keyOfCurrent = rowKey
+        strip.previous = null
+        strip.current = (reactions || []).map(r => r.emoji)
+        strip.shown = false
+        Qt.callLater(strip.markShown)
+    }
+    Component.onCompleted: { current = (reactions || []).map(r => r.emoji); Qt.callLater(strip.markShown) }
     Flow {
         id: flow
         width: strip.width
@@ -31,7 +43,9 @@ Item {
         layoutDirection: strip.alignEnd ? Qt.RightToLeft : Qt.LeftToRight
         Repeater {
             // By emoji: a chip stays while its emoji does, so a count that changes bumps it in place.
-            model: VariantRowsModel { key: "emoji"; rows: strip.reactions || [] }
+            // The message's reactions come as gadgets, which the model cannot read a key from: each
+            // is handed on as a plain row.
+            model: VariantRowsModel { key: "emoji"; rows: (strip.reactions || []).map(r => ({ emoji: r.emoji, count: r.count, me: r.me })) }
             delegate: Rectangle {
                 id: chip
                 required property var row
@@ -45,6 +59,7 @@ Item {
                 border.color: chip.row.me ? Theme.accent : Theme.border
                 border.width: 1
                 Behavior on color { ColorAnimation { duration: 200 } }
+                Behavior on border.color { ColorAnimation { duration: 200 } }
                 Row {
                     id: chipRow
                     anchors.centerIn: parent

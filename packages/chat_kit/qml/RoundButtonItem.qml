@@ -10,6 +10,8 @@ Rectangle {
     property string glyph
     property color glyphColor: Theme.textSecondary
     property string iconName
+    // The icon's share of the button's height.
+    property real iconScale: 0.5
     property string tip
     property var action: null
     width: buttonWidth; height: 40; radius: 20
@@ -18,7 +20,7 @@ Rectangle {
     Accessible.role: Accessible.Button
     Accessible.name: tip
     Text { textFormat: Text.PlainText; visible: button.glyph.length > 0; anchors.centerIn: parent; text: button.glyph; color: button.glyphColor; font.pixelSize: 20 }
-    AppIcon { visible: button.iconName.length > 0; anchors.centerIn: parent; width: 20; height: 20; name: button.iconName; color: Theme.textOnAccent }
+    AppIcon { visible: button.iconName.length > 0; anchors.centerIn: parent; width: Math.round(button.height * button.iconScale); height: width; name: button.iconName; color: Theme.textOnAccent }
     HoverHandler { id: hover; cursorShape: Qt.PointingHandCursor }
     TapHandler { onTapped: if (button.action) button.action() }
     ToolTip.visible: tip.length > 0 && hover.hovered

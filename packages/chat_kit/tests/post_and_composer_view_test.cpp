@@ -2,6 +2,7 @@
 
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 
 #include "support/async.h"
 
@@ -257,6 +258,54 @@ TEST_F(PostCards, InlineModeShowsTheLastTwoAndExpands) {
   view->settle();
   EXPECT_EQ(view->root()->property("sent").toStringList(), QStringList{"Thanks"});
   EXPECT_FALSE(view->property("postReplyComposer", "visible").toBool());
+}
+
+// The inline reply field grows a line at a time up to six, then scrolls; Shift+Enter breaks lines.
+TEST_F(PostCards, TheReplyFieldGrowsToSixLinesAndThenScrolls) {
+  show(true, {{"replyCount", 0}}, "A post");
+  ASSERT_TRUE(view->click("postReplyButton"));
+  view->settle();
+  QQuickItem* box = view->item("postReplyScroll");
+  QQuickItem* field = view->item("postReplyField");
+  ASSERT_TRUE(box && field);
+  QList<qreal> heights{box->height()};
+  for (int line = 2; line <= 9; ++line) {
+    view->pressKey(Qt::Key_Return, Qt::ShiftModifier);
+    view->typeText(QString("line %1").arg(line));
+    view->settle();
+    heights << box->height();
+  }
+  EXPECT_EQ(field->property("lineCount").toInt(), 9);
+  for (int lines = 2; lines <= 6; ++lines)
+    EXPECT_GT(heights[lines - 1], heights[lines - 2]) << lines << " lines";
+  for (int lines = 7; lines <= 9; ++lines)
+    EXPECT_EQ(heights[lines - 1], heights[5]) << lines << " lines";
+  EXPECT_LT(box->height(), field->height()) << "the seventh line on scrolls";
+}
+
+// A text reply under a post can be selected (to copy part of it); its time and name stay one line.
+TEST_F(PostCards, AnInlineRepliesTextCanBeSelected) {
+  PostReplyPreview p = reply("Ion Rusu", "Agreed, see you at noon", 3);
+  p.rows = {};
+  show(true, {{"replyCount", 1}, {"replies", previewsValue({p})}}, "Lunch?");
+  const auto shownReplies = itemsNamed(view->item("postCard"), "postInlineReply");
+  ASSERT_EQ(shownReplies.size(), 1);
+  const auto texts = itemsNamed(shownReplies[0], "replyLineText");
+  ASSERT_EQ(texts.size(), 1);
+  QQuickItem* text = texts[0];
+  ASSERT_TRUE(text->isVisible());
+  const QPointF start = text->mapToScene(QPointF(2, text->height() / 2));
+  const QPointF end = text->mapToScene(QPointF(text->width() - 2, text->height() / 2));
+  QTest::mouseDClick(view->window(), Qt::LeftButton, {}, start.toPoint());
+  view->settle();
+  EXPECT_FALSE(text->property("selectedText").toString().isEmpty())
+      << "a double click picks a word";
+  QTest::mousePress(view->window(), Qt::LeftButton, {}, start.toPoint());
+  for (int i = 1; i <= 10; ++i)
+    QTest::mouseMove(view->window(), (start + (end - start) * i / 10.0).toPoint());
+  QTest::mouseRelease(view->window(), Qt::LeftButton, {}, end.toPoint());
+  view->settle();
+  EXPECT_EQ(text->property("selectedText").toString(), "Agreed, see you at noon");
 }
 
 TEST_F(PostCards, InlineModeAsksForMissingReplies) {

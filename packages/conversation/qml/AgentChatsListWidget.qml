@@ -15,23 +15,37 @@ Item {
     Component.onCompleted: controller.loadAgents(false)
 
     ConversationsList {
+        id: rowsList
         objectName: "agentChatsRows"
         anchors.fill: parent
         visible: widget.rows.count > 0
         model: widget.rows
         selectMode: false
         swipeActions: false
+        refreshable: true
+        refreshing: widget.loading
+        paged: true
         onRowTapped: (id) => state.openChat(id)
         onRefreshRequested: widget.controller.loadAgents(true)
         onEndReached: widget.controller.loadNextPage("agent")
+        Connections {
+            target: widget.controller
+            function onMoreLoaded(kind, more) { if (kind === "agent") rowsList.endLoaded(more) }
+        }
     }
     // Empty or loading: still pulled down to refresh.
     Flickable {
+        id: emptyList
+        objectName: "agentChatsEmptyList"
         anchors.fill: parent
         visible: widget.rows.count === 0
         contentHeight: height + 1
         boundsBehavior: Flickable.DragOverBounds
-        onDragEnded: if (contentY < -70) widget.controller.loadAgents(true)
+        PullToRefresh {
+            flickable: emptyList
+            busy: widget.loading
+            onRefresh: widget.controller.loadAgents(true)
+        }
         LoadingIndicatorWidget {
             objectName: "agentChatsLoading"
             visible: widget.loading

@@ -61,7 +61,7 @@ Flickable {
                     Row {
                         id: chipRow
                         x: 4; anchors.verticalCenter: parent.verticalCenter; spacing: 6
-                        UserAvatarWidget { size: 22; fontSize: 9; name: chip.row.name; photoUrl: chip.row.photoUrl }
+                        UserAvatarWidget { size: 24; fontSize: 10; name: chip.row.name; photoUrl: chip.row.photoUrl }
                         Text { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: chip.row.firstWord; font: TextStyles.medium(Theme.fontSmall); color: Theme.accent }
                         AppIcon { anchors.verticalCenter: parent.verticalCenter; width: 12; height: 12; name: "closeX"; color: Theme.accent }
                     }
@@ -105,6 +105,8 @@ Flickable {
                     }
                 }
             }
+            // The card's thin border, over the rows' hover shades.
+            Rectangle { anchors.fill: parent; radius: parent.radius; color: Theme.transparent; border.width: 1; border.color: Theme.border }
         }
         Text {
             objectName: "noColleagues"

@@ -25,11 +25,11 @@ Rectangle {
     // Why the row cannot be picked ("member", "in the call"), else the subtitle.
     Accessible.description: (disabledLabel.length > 0 ? I18n.t(disabledLabel) : (colleague.subtitle || "")) + I18n.refresh
     Accessible.onPressAction: if (tappable) tapped()
-    Rectangle { visible: row.showDivider; x: 64; width: parent.width - x; height: 1; color: Theme.dividerRow }
+    Rectangle { visible: row.showDivider; x: avatar.x + avatar.width + 12; width: parent.width - x; height: 1; color: Theme.dividerRow }
     UserAvatarWidget {
         id: avatar
-        x: 12; anchors.verticalCenter: parent.verticalCenter
-        size: 40; fontSize: 14
+        x: 14; anchors.verticalCenter: parent.verticalCenter
+        size: 40; fontSize: 16
         name: row.colleague.name || ""
         photoUrl: row.colleague.photoUrl || ""
     }

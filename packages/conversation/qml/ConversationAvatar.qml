@@ -47,7 +47,7 @@ Item {
         visible: avatar.kind === "external"
         anchors.fill: parent; radius: width / 2
         color: Theme.accentSoft
-        AppIcon { anchors.centerIn: parent; width: avatar.size / 2; height: width; name: "chatActionCall"; color: Theme.accent }
+        HeadsetIcon { objectName: "externalHeadset"; anchors.centerIn: parent; width: avatar.size / 2; height: width; color: Theme.accent }
     }
     UserAvatarWidget {
         visible: avatar.kind !== "group" && avatar.kind !== "channel" && avatar.kind !== "external" && !avatar.isAgent
@@ -63,7 +63,7 @@ Item {
         visible: avatar.isAgent
         anchors.fill: parent
         readonly property bool cut: GraphicsInfo.api !== GraphicsInfo.Software
-        readonly property bool showsPicture: picture.imageUrl.length > 0 && !picture.failed
+        readonly property bool showsPicture: picture.ready
         layer.enabled: visible && cut
         layer.effect: ShaderEffect {
             property real pixelSize: avatar.size
@@ -77,12 +77,13 @@ Item {
             color: Theme.accent
             AppIcon { anchors.centerIn: parent; width: avatar.size / 2; height: width; name: "logoPlaceholder"; color: Theme.textOnAccent }
         }
-        CustomNetworkImage {
+        // Square: the rosette's cut is the layer's.
+        RoundPhoto {
             id: picture
             objectName: "agentRosettePicture"
             anchors.fill: parent
-            imageUrl: avatar.isAgent ? (avatar.row.imageUrl || "") : ""
-            placeholder: Item {}
+            radius: rosette.cut ? 0 : width / 2
+            address: avatar.isAgent ? (avatar.row.imageUrl || "") : ""
         }
     }
     Rectangle {

@@ -17,6 +17,10 @@ ListView {
     property real bottomInset: 0
     property bool refreshable: false
     property bool refreshing: false
+    // A list read page by page: the kit's load-more footer under the rows asks for the next page
+    // (`endReached`) and shows what the owner's `endLoaded` told of it.
+    property bool paged: false
+    function endLoaded(more) { if (footerItem) footerItem.pages.loadState = more ? "succeeded" : "noMore" }
     // Rows past this many are not shown; -1: all.
     property int maxRows: -1
     property string openRowId
@@ -29,7 +33,21 @@ ListView {
     clip: true
     boundsBehavior: Flickable.DragOverBounds
     spacing: desktop ? 2 : 0
-    footer: Item { width: 1; height: list.desktop ? 8 : list.bottomInset }
+    footer: Column {
+        id: tail
+        readonly property alias pages: pages
+        // The footer's own `list` hides this one's id inside it.
+        readonly property ListView rows: list
+        width: list.width
+        LoadMoreFooter {
+            id: pages
+            visible: tail.rows.paged && tail.rows.count > 0
+            height: visible ? 56 : 0
+            list: tail.rows.paged ? tail.rows : null
+            onLoadMore: tail.rows.endReached()
+        }
+        Item { width: 1; height: list.desktop ? 8 : list.bottomInset }
+    }
     Accessible.role: Accessible.List
     onMovementStarted: openRowId = ""
     PullToRefresh {
@@ -37,9 +55,10 @@ ListView {
         enabled: list.refreshable
         visible: enabled
         busy: list.refreshing
-        onRefresh: list.refreshRequested()
+        // A refresh reads the first page again: the footer asks for the next ones again after it.
+        onRefresh: { if (list.footerItem) list.footerItem.pages.loadState = "idle"; list.refreshRequested() }
     }
-    onAtYEndChanged: if (atYEnd && count > 0 && contentHeight > height) endReached()
+    onAtYEndChanged: if (!paged && atYEnd && count > 0 && contentHeight > height) endReached()
 
     delegate: ConversationRow {
         id: delegateRow

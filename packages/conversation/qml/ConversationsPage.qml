@@ -182,6 +182,7 @@ Rectangle {
                                 bottomInset: page.bottomInset
                                 refreshable: true
                                 refreshing: tabPage.loading
+                                paged: true
                                 onRowTapped: (id) => {
                                     if (selectMode) page.controller.refreshTabFor(modelData.kind)
                                     else page.openChat(id)
@@ -190,6 +191,12 @@ Rectangle {
                                 onMoreRequested: (id) => page.controller.showMoreActions(id)
                                 onRefreshRequested: tabPage.meetings ? page.controller.refreshMeetings() : page.controller.refresh()
                                 onEndReached: tabPage.meetings ? page.controller.loadNextMeetingsPage() : page.controller.loadNextPage(modelData.kind)
+                                Connections {
+                                    target: page.controller
+                                    function onMoreLoaded(kind, more) {
+                                        if (kind === (tabPage.meetings ? "meetings" : modelData.kind)) tabList.endLoaded(more)
+                                    }
+                                }
                             }
                             // Empty or loading: still pulled down to refresh.
                             Flickable {

@@ -509,6 +509,7 @@ Rectangle {
             objectName: "composerMic"
             fill: Theme.accent
             iconName: "composerMic"
+            iconScale: 0.46
             tip: I18n.t("voice") + I18n.refresh
             action: () => page.startRecording()
         }

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Tarvo.UiKit
 import Tarvo.Localization
 import Tarvo.Desktop
@@ -24,7 +25,7 @@ Rectangle {
     component ActionPill: Rectangle {
         objectName: "pickerAction"
         visible: frame.actionKey.length > 0
-        width: pillText.implicitWidth + 28; height: 34; radius: 17
+        width: pillText.implicitWidth + 28; height: 36; radius: 18
         color: frame.actionEnabled ? Theme.accent : Theme.neutral
         Accessible.role: Accessible.Button
         Accessible.name: pillText.text
@@ -57,7 +58,10 @@ Rectangle {
             anchors.right: parent.right; anchors.rightMargin: 16; anchors.verticalCenter: parent.verticalCenter
             width: 22; height: 22; name: "closeX"; color: Theme.textSecondary
             Accessible.role: Accessible.Button; Accessible.name: I18n.t("close") + I18n.refresh
-            MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: frame.closeRequested() }
+            MouseArea { id: closeArea; anchors.fill: parent; hoverEnabled: true; cursorShape: Qt.PointingHandCursor; onClicked: frame.closeRequested() }
+            ToolTip.visible: closeArea.containsMouse
+            ToolTip.text: I18n.t("close") + I18n.refresh
+            ToolTip.delay: 600
         }
     }
     Item {

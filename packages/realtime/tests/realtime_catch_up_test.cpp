@@ -46,6 +46,25 @@ TEST(RealtimeCatchUp, EventsOfAReadWaitForItsAnswerAndGoOutOnceInTheirOrder) {
   EXPECT_EQ(numbers(delivered), (std::vector<int>{1, 2, 3, 4, 6}));
 }
 
+// Events that may pass go through while nothing waits, and wait behind one that does: each is
+// handed over in the order it came.
+TEST(RealtimeCatchUp, EventsThatMayPassKeepTheirPlaceBehindOnesThatWait) {
+  std::vector<RealtimeEvent> delivered;
+  RealtimeCatchUp catchUp([&](const RealtimeEvent& e) { delivered.push_back(e); },
+                          [](const RealtimeEvent& e) { return e.body.value("n", 0) % 2 == 0; });
+  const auto read = catchUp.hold();
+  catchUp.offer(numbered(2));
+  EXPECT_EQ(numbers(delivered), std::vector<int>{2}) << "nothing waits before it";
+  catchUp.offer(numbered(3));
+  catchUp.offer(numbered(4));
+  catchUp.offer(numbered(5));
+  EXPECT_EQ(numbers(delivered), std::vector<int>{2}) << "4 came after 3, which waits";
+  catchUp.release(read);
+  EXPECT_EQ(numbers(delivered), (std::vector<int>{2, 3, 4, 5}));
+  catchUp.offer(numbered(7));
+  EXPECT_EQ(numbers(delivered), (std::vector<int>{2, 3, 4, 5, 7}));
+}
+
 // The follower turned to another organisation while a read of the old one ran: the old read's
 // late release does not hand over what the new read keeps.
 TEST(RealtimeCatchUp, AReadBegunBeforeAResetEndsNoLaterRead) {

@@ -534,15 +534,22 @@ QCoro::Task<void> MessagesController::loadOlderMessages() {
   QPointer<MessagesController> self(this);
   auto getMessages = useCase<GetMessagesUseCase>();
   GetMessagesUseCaseParams params{id, 50, anchor};
+  // Changes heard meanwhile wait for the older page: an edit or deletion of one of its messages
+  // is applied over the page's copy, not lost because the message was not there yet.
+  const RealtimeCatchUp::Read held = catchUp_.hold();
   auto pending = getMessages->call(params);
   const Either<MessagesPageEntity> page = co_await std::move(pending);
   if (!self) co_return;
   loadingOlder_ = false;
-  if (isClosed() || conversationId_ != id || !page) co_return;
-  QList<MessageEntity> fresh = MessagePages::olderFresh(messages_, *page);
-  hasMore_ = page->hasMore && !fresh.isEmpty();
+  if (!isClosed() && conversationId_ == id && page) addOlderPage(*page);
+  catchUp_.release(held);
+}
+
+void MessagesController::addOlderPage(const MessagesPageEntity& page) {
+  QList<MessageEntity> fresh = MessagePages::olderFresh(messages_, page);
+  hasMore_ = page.hasMore && !fresh.isEmpty();
   emit loadingChanged();
-  if (fresh.isEmpty()) co_return;
+  if (fresh.isEmpty()) return;
   QList<ChatRow> rows;
   for (const auto& m : fresh) rows += rowsOf(m);
   MessagePages::prepend(messages_, std::move(fresh));

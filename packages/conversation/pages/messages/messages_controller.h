@@ -459,6 +459,8 @@ private:
   // Draws again every loaded post that has replies.
   void refreshPosts();
   void mergeFirstPage(const MessagesPageEntity& page);
+  // An older page's messages the list does not hold yet, above the others.
+  void addOlderPage(const MessagesPageEntity& page);
   void mergeLatest(const MessagesPageEntity& page);
   // A merged page becomes what the page shows; the member's mark follows its newest message.
   void applyMerged(MessagePages::Merged merged);
@@ -482,6 +484,8 @@ private:
   QCoro::Task<bool> scrollToCenter(QString rowId, int durationMs, QString conversationId);
   // The thread view and post replies (messages_thread.cpp).
   QCoro::Task<void> loadOlderReplies();
+  // Older replies of the shown thread the list does not hold yet, under its post.
+  void addOlderReplies(const MessageEntity& post, const QList<MessageEntity>& replies, bool more);
   void addReply(qint64 postSeq, const MessageEntity& reply);
   // The realtime stream (messages_realtime.cpp).
   void listenRealtime();
@@ -558,9 +562,10 @@ private:
   ReadMarks reads_;
   PostReplies replies_;
   Subscription realtime_;
-  // What the realtime stream brings while a page of the conversation is read waits for the
-  // page's answer, and is applied after it: a live edit, deletion, reaction or pin is not undone
-  // by the page's older copy. A new message shows at once: the page's merge keeps it by its id.
+  // What the realtime stream brings while a page of the conversation or thread is read (the
+  // first, an older one, a re-fetch) waits for the page's answer, and is applied after it: a live
+  // edit, deletion, reaction or pin is not undone by the page's older copy. A new message heard
+  // while nothing waits shows at once: the page's merge keeps it by its id.
   RealtimeCatchUp catchUp_{
       [this](const RealtimeEvent& event) { handleRealtime(event.body); },
       [](const RealtimeEvent& event) { return isNewMessageEvent(event.body); }};

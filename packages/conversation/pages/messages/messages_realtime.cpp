@@ -95,6 +95,8 @@ void MessagesController::handleRealtime(const Json& body) {
 }
 
 void MessagesController::onNewMessage(const MessageEntity& message) {
+  // The typist's message ends their mark, also one the page read meanwhile already holds.
+  if (message.threadSeq == threadSeq_) typing_->remove(message.senderId);
   for (const auto& m : messages_)
     if (m.id == message.id || (message.clientMsgId && m.id == *message.clientMsgId)) return;
   if (message.kind == MessageKind::agent || message.kind == MessageKind::approval) {
@@ -104,7 +106,6 @@ void MessagesController::onNewMessage(const MessageEntity& message) {
   if (!threadSeq_ && agent_->replacePendingMessage(message)) return;
   if (replies_.isOwnEcho(message)) return;
   if (message.threadSeq == threadSeq_) {
-    typing_->remove(message.senderId);
     messages_ << message;
     insertAboveTyping(rowsOf(message));
     if (reads_.noteOthersMessages({message}, userId())) applyReadSeq();

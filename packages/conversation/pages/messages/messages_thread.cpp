@@ -16,6 +16,9 @@ QCoro::Task<void> MessagesController::initThread(QString id, qint64 postSeq, boo
   loadConversation(id);
   setLoading(true);
   pageReads_.started(id);
+  // What the channel brings while the thread is read waits for it: a live edit or deletion is not
+  // undone by the answer's older copy.
+  const RealtimeCatchUp::Read held = catchUp_.hold();
   QPointer<MessagesController> self(this);
   auto getThread = getIt().get<GetThreadUseCase>();
   GetThreadUseCaseParams params;
@@ -35,6 +38,7 @@ QCoro::Task<void> MessagesController::initThread(QString id, qint64 postSeq, boo
     if (resync_) resync_->markSynced();
   }
   setLoading(false);
+  catchUp_.release(held);
   if (pageReads_.end(id))
     detachLogged(initThread(id, postSeq, true), "re-fetching the thread once the channel came");
 }
@@ -52,15 +56,23 @@ QCoro::Task<void> MessagesController::loadOlderReplies() {
   params.conversationId = id;
   params.seq = *threadSeq_;
   params.beforeSeq = anchor;
+  // Changes heard meanwhile wait for the older replies, which they may concern.
+  const RealtimeCatchUp::Read held = catchUp_.hold();
   auto pending = getThread->call(params);
   const Either<ThreadPageEntity> page = co_await std::move(pending);
   if (!self) co_return;
   loadingOlder_ = false;
-  if (isClosed() || conversationId_ != id || !page) co_return;
-  const QList<MessageEntity> fresh = ThreadView::olderFresh(messages_, page->replies);
-  hasMore_ = page->hasMore && !fresh.isEmpty();
+  if (!isClosed() && conversationId_ == id && page)
+    addOlderReplies(post, page->replies, page->hasMore);
+  catchUp_.release(held);
+}
+
+void MessagesController::addOlderReplies(const MessageEntity& post,
+                                         const QList<MessageEntity>& replies, bool more) {
+  const QList<MessageEntity> fresh = ThreadView::olderFresh(messages_, replies);
+  hasMore_ = more && !fresh.isEmpty();
   emit loadingChanged();
-  if (fresh.isEmpty()) co_return;
+  if (fresh.isEmpty()) return;
   const int postRows = int(rowsOf(post).size());
   QList<ChatRow> rows;
   for (const auto& m : fresh) rows += rowsOf(m);
