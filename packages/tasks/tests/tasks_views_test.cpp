@@ -9,6 +9,7 @@
 #include "ui_kit/tests/kit_engine.h"
 
 #include <gtest/gtest.h>
+#include <QKeyEvent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -434,7 +435,8 @@ TEST_F(TasksViews, PullingAListDownLoadsItsTasksAgain) {
 }
 
 // Typing filters the tasks written down in the app; Escape closes the search and stays on the
-// page, clearing the text, so the field opens empty again; a second Escape leaves it open no more.
+// page, clearing the text, so the field opens empty again; a second Escape is no longer the
+// page's: it goes on to the window, so back leaves as usual.
 TEST_F(TasksViews, TheCompactSearchClosesOnEscapeAndOpensEmpty) {
   load("TaskPage", {}, 420, 860);
   auto home = TaskController::registered();
@@ -443,6 +445,15 @@ TEST_F(TasksViews, TheCompactSearchClosesOnEscapeAndOpensEmpty) {
   home->addTask(localRow(QStringLiteral("Call the landlord"), std::nullopt));
   const auto searching = [&] { return view->root()->property("searching").toBool(); };
   const auto field = [&] { return view->item(QStringLiteral("conversationsSearchField")); };
+  // Whether a press of Escape was taken by an item of the window or went on unhandled.
+  const auto escapeTaken = [&] {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(view->window(), &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(view->window(), &release);
+    view->settle();
+    return press.isAccepted();
+  };
 
   ASSERT_TRUE(view->click(QStringLiteral("taskSearchSwitch")));
   view->settle();
@@ -454,13 +465,11 @@ TEST_F(TasksViews, TheCompactSearchClosesOnEscapeAndOpensEmpty) {
   EXPECT_EQ(all("taskRow").size(), 1);
   view->snapshot("tasks_compact_search");
 
-  view->pressKey(Qt::Key_Escape);
-  view->settle();
+  EXPECT_TRUE(escapeTaken()) << "open, the search takes Escape";
   EXPECT_FALSE(searching());
   EXPECT_EQ(home->search(), QString());
   EXPECT_TRUE(shown("taskAddButton"));
-  view->pressKey(Qt::Key_Escape);
-  view->settle();
+  EXPECT_FALSE(escapeTaken()) << "closed, Escape goes on past the page";
   EXPECT_FALSE(searching());
 
   ASSERT_TRUE(view->click(QStringLiteral("taskSearchSwitch")));
