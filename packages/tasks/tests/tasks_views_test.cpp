@@ -412,26 +412,59 @@ TEST_F(TasksViews, PullingTheCompactTabDownLoadsItsListsAgain) {
       << "the tile kept its item while its count changed";
 }
 
-// A list's rows pull to refresh the same way: its tasks are asked for again.
-TEST_F(TasksViews, PullingAListDownLoadsItsTasksAgain) {
-  load("TaskListPage", {{"projectId", 71}}, 420, 860);
-  ASSERT_TRUE(waitUntil([&] {
-    view->settle();
-    return all("taskRow").size() == 1;
-  }));
-  QQuickItem* rows = view->item(QStringLiteral("taskRows"));
-  ASSERT_NE(rows, nullptr);
-  const int tasks = repo.taskCalls;
+// The list pages pull to refresh the same way: pulled past the header's trigger and let go, a
+// list's tasks, or the smart lists' projects and counts, are asked for again; the header stays on
+// "refreshing" while that load runs and closes once it is in, the list back at its top.
+TEST_F(TasksViews, PullingAListPageDownLoadsItAgainWithTheHeaderOpenMeanwhile) {
+  struct Case {
+    const char* page;
+    QVariantMap properties;
+    int FakeTmsRepository::*calls;  // the load a pull runs
+    int rowsAfter;
+  };
   TaskEntity second = launchTask(1);
   second.id = 13;
   second.key = QStringLiteral("WEB-13");
-  repo.taskPages = {TasksPageEntity{.tasks = QList<TaskEntity>{launchTask(1), second}}};
-  pullDown(*view, rows, 200, [&] { EXPECT_EQ(headerText(rows), ::tr("release_ready")); });
-  ASSERT_TRUE(waitUntil([&] {
+  const std::vector<Case> cases{
+      {"TaskListPage", {{"projectId", 71}}, &FakeTmsRepository::taskCalls, 2},
+      {"SmartListPage",
+       {{"smartList", QVariantMap{{"kind", "all"}}}},
+       &FakeTmsRepository::projectCalls,
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    load(c.page, c.properties, 420, 860);
+    auto home = TaskController::registered();
+    ASSERT_NE(home, nullptr);
+    home->addTask(localRow(QStringLiteral("Buy printer paper"), std::nullopt));
+    ASSERT_TRUE(waitUntil([&] {
+      view->settle();
+      return all("taskRow").size() == 1 && !home->loading();
+    }));
+    QQuickItem* rows = view->item(QStringLiteral("taskRows"));
+    ASSERT_NE(rows, nullptr);
+    auto* header = rows->findChild<QQuickItem*>(QStringLiteral("pullToRefresh"));
+    ASSERT_NE(header, nullptr);
+    const int before = repo.*c.calls;
+    repo.taskPages = {TasksPageEntity{.tasks = QList<TaskEntity>{launchTask(1), second}}};
+    repo.holdTaskCall = repo.taskCalls + 1;
+    repo.holdProjects = true;
+    pullDown(*view, rows, 200, [&] { EXPECT_EQ(headerText(rows), ::tr("release_ready")); });
+    ASSERT_TRUE(waitUntil([&] { return repo.*c.calls == before + 1; }));
     view->settle();
-    return all("taskRow").size() == 2;
-  }));
-  EXPECT_EQ(repo.taskCalls, tasks + 1);
+    EXPECT_EQ(headerText(rows), ::tr("refreshing"));
+    EXPECT_GT(header->height(), 0) << "open while the load runs";
+    repo.releaseTasks();
+    repo.releaseProjects();
+    ASSERT_TRUE(waitUntil([&] {
+      view->settle();
+      return header->height() == 0 && all("taskRow").size() == c.rowsAfter;
+    }));
+    EXPECT_EQ(rows->property("contentY").toDouble(), rows->property("originY").toDouble());
+    view.reset();
+    ControllerRegistry::instance().remove<TaskController>();
+  }
 }
 
 // Typing filters the tasks written down in the app; Escape closes the search and stays on the
