@@ -182,6 +182,7 @@ Item {
                             x: modelData.x; y: modelData.y; width: modelData.w; height: modelData.h
                             entry: modelData
                             weekView: grid.isWeek
+                            phone: true
                             compactBelow: 28
                             rangeFrom: grid.isWeek ? 100000 : 38
                             replyBadge: false
