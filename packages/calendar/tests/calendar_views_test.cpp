@@ -406,6 +406,36 @@ TEST_F(CalendarViews, ThePhonePageShowsTheKeptCalendarAt400Wide) {
   ControllerRegistry::instance().remove<CalendarController>(CalendarPageState::keptTag, true);
 }
 
+// The phone's agenda cards and timed blocks keep their items when the calendar is read again
+// with the same meetings.
+TEST_F(CalendarViews, ThePhonesCardsAndBlocksKeepTheirItemsThroughAReload) {
+  auto view = openPage("MobileCalendarPage", {{"width", 400}, {"height", 820}});
+  ASSERT_TRUE(view && view->root());
+  auto* controller = view->root()->property("controller").value<CalendarController*>();
+  ASSERT_NE(controller, nullptr);
+  controller->goToday();
+  const auto reloaded = [&] {
+    controller->reload();
+    return waitUntil([&] { return controller->entries().size() == 5 && !controller->loading(); },
+                     10000);
+  };
+  ASSERT_TRUE(reloaded());
+  for (const auto& [shown, name] : {std::pair{CalendarView::month, "agendaCard_"},
+                                    std::pair{CalendarView::day, "phoneBlock_"}}) {
+    SCOPED_TRACE(name);
+    controller->setView(shown);
+    view->settle();
+    // The standup's occurrence on the day shown.
+    const QString standup = QLatin1String(name) + "meeting:m1:2025-03-12T09:00:00.000";
+    const QPointer<QQuickItem> before = view->item(standup);
+    ASSERT_TRUE(before);
+    ASSERT_TRUE(reloaded());
+    view->settle();
+    EXPECT_TRUE(before && before == view->item(standup));
+  }
+  ControllerRegistry::instance().remove<CalendarController>(CalendarPageState::keptTag, true);
+}
+
 TEST_F(CalendarViews, TheEventSheetShowsTheInvitationAndItsAnswers) {
   auto calendar = std::make_shared<CalendarController>();
   calendar->start();
