@@ -552,6 +552,16 @@ TEST_F(TasksViews, TheSheetsFillTheKeyAndEnableTheirButtons) {
 
   load("TaskCreateSheet",
        {{"nextKey", QStringLiteral("T-4810")}, {"initials", QStringLiteral("AA")}}, 480, 700);
+  // The assignee chip holds the member's initials in its circle; the kind chip, which opens a
+  // menu, ends in a down arrow.
+  QQuickItem* avatar =
+      view->item("taskAssigneeChip")->findChild<QQuickItem*>(QStringLiteral("chipAvatar"));
+  ASSERT_TRUE(avatar && avatar->isVisible());
+  ASSERT_FALSE(avatar->childItems().isEmpty());
+  EXPECT_EQ(avatar->childItems().first()->property("text").toString(), "AA");
+  QQuickItem* arrow =
+      view->item("taskKindChip")->findChild<QQuickItem*>(QStringLiteral("chipMenuArrow"));
+  EXPECT_TRUE(arrow && arrow->isVisible());
   EXPECT_FALSE(view->property("taskCreateAdd", "enabled").toBool());
   view->item("taskTitleInput")->forceActiveFocus();
   view->typeText(QStringLiteral("Order chairs"));
