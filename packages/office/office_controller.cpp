@@ -3,6 +3,7 @@
 #include "call/active_call.h"
 #include "call/calls_app_router.h"
 #include "common/detached_task.h"
+#include "common/domain_resources/member_lifetime.h"
 #include "common/logger.h"
 #include "desktop/app_router.h"
 #include "office_knocks.h"
@@ -71,12 +72,19 @@ void OfficeController::say(const QString& text, bool error) {
   if (AppRouter::hasNavigationContext()) AppRouter::showSnackBar(text, error);
 }
 
-void OfficeController::setLobby(OfficeLobbyEntity lobby) {
+void OfficeController::setLobby(OfficeLobbyEntity lobby, quint64 generation) {
+  if (generation != MemberLifetime::instance().generation()) return;
   const QString officeId = lobby.officeId;
   lobby_ = std::move(lobby);
+  lobbyGeneration_ = generation;
   follow(officeId);
   emit changed();
   OfficeKnocks::lobbyRead(*lobby_);
+}
+
+const OfficeLobbyEntity* OfficeController::currentLobby() const {
+  if (!lobby_ || lobbyGeneration_ != MemberLifetime::instance().generation()) return nullptr;
+  return &*lobby_;
 }
 
 // ---- derived values ----
@@ -207,6 +215,8 @@ QCoro::Task<void> OfficeController::load(std::optional<QString> officeId) {
   loading_ = true;
   failed_ = false;
   emit changed();
+  // A read asked before the member's end (an organisation switch) answers for the old member.
+  const quint64 generation = MemberLifetime::instance().generation();
   const RealtimeCatchUp::Read held = catchUp_.hold();
   // The read again below asks exactly what this one asked, whatever floor is picked meanwhile.
   auto read = [useCase = services().get<GetOfficeLobbyUseCase>(), officeId, floorId = floorId_] {
@@ -230,11 +240,13 @@ QCoro::Task<void> OfficeController::load(std::optional<QString> officeId) {
   } else {
     if (const OfficeEntity* mine = result->myOffice(); mine && mine->occupant) me_ = mine->occupant;
     lobby_ = *result;
+    lobbyGeneration_ = generation;
     follow(lobby_->officeId);
   }
   loading_ = false;
   emit changed();
-  if (result) OfficeKnocks::lobbyRead(*lobby_);
+  if (const OfficeLobbyEntity* lobby = currentLobby(); result && lobby)
+    OfficeKnocks::lobbyRead(*lobby);
   catchUp_.release(held);
   // The channel came while this read ran, after the read had gone out without it.
   if (std::exchange(readAgain_, false)) co_await load();
@@ -374,13 +386,14 @@ QCoro::Task<void> OfficeController::answerKnock(QString roomId, bool admit) {
   QPointer<OfficeController> self(this);
   const auto answer = services().get<AnswerKnockUseCase>();
   const AnswerKnockUseCaseParams params{roomId, admit, std::nullopt};
+  const quint64 generation = MemberLifetime::instance().generation();
   const Either<OfficeLobbyEntity> result = co_await answer->call(params);
   if (!self) co_return;
   if (!result) {
     say(QStringLiteral("Couldn't answer the knock"), true);
     co_return;
   }
-  setLobby(*result);
+  setLobby(*result, generation);
   if (admit) enterRoom(roomId, QStringLiteral("Your office"));
 }
 

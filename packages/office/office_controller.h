@@ -72,7 +72,12 @@ public:
 
   // ---- state ----
   const std::optional<OfficeLobbyEntity>& lobby() const { return lobby_; }
-  void setLobby(OfficeLobbyEntity lobby);
+  // The lobby when it was read for the member as they are now; none while the one held is left
+  // from before the member's last end (an organisation switch whose reload has not come yet).
+  const OfficeLobbyEntity* currentLobby() const;
+  // A lobby an answer brought; `generation` is the member's lifetime generation the answer was
+  // asked under, and a lobby asked before the member's last end is dropped.
+  void setLobby(OfficeLobbyEntity lobby, quint64 generation);
   bool loading() const { return loading_; }
   bool failed() const { return failed_; }
   bool hasLobby() const { return lobby_.has_value(); }
@@ -149,6 +154,7 @@ private:
 
   ServiceLocator* locator_;
   std::optional<OfficeLobbyEntity> lobby_;
+  quint64 lobbyGeneration_ = 0;  // the member's lifetime generation the lobby was asked under
   bool loading_ = false;
   bool failed_ = false;
   std::optional<QString> floorId_;

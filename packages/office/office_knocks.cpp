@@ -2,6 +2,7 @@
 
 #include "common/detached_task.h"
 #include "common/domain_resources/injector.h"
+#include "common/domain_resources/member_lifetime.h"
 #include "common/host/host_popup.h"
 #include "common/logger.h"
 #include "desktop/app_lifecycle.h"
@@ -136,8 +137,11 @@ void OfficeKnocks::start(const QString& myId, ServiceLocator* locator) {
                                   });
   // The office may have read its lobby before the watch began (the member's applications came
   // after it): a knock already waiting at the member's door rings now, not at a later reload.
-  if (const OfficeController* office = OfficeController::found(); office && office->lobby())
-    lobbyRead(*office->lobby());
+  // A lobby left from before the member's last end is not read: after an organisation switch the
+  // watch starts again before the office has read the new organisation's lobby, and a knock still
+  // waiting at the old organisation's door is not the member's to answer here.
+  if (const OfficeController* office = OfficeController::found())
+    if (const OfficeLobbyEntity* lobby = office->currentLobby()) lobbyRead(*lobby);
 }
 
 void OfficeKnocks::stop() {
@@ -153,8 +157,9 @@ void OfficeKnocks::stop() {
 bool OfficeKnocks::ringsForMe(const OfficeKnockEventEntity& event) const {
   if (event.knock.incoming) return true;
   const OfficeController* office = OfficeController::found();
-  if (!office || !office->lobby()) return false;
-  const OfficeEntity* door = office->lobby()->office(event.knock.roomId);
+  const OfficeLobbyEntity* lobby = office ? office->currentLobby() : nullptr;
+  if (!lobby) return false;
+  const OfficeEntity* door = lobby->office(event.knock.roomId);
   return door && door->mine;
 }
 
@@ -190,8 +195,9 @@ void OfficeKnocks::onEvent(const OfficeKnockEventEntity& event) {
 std::optional<OfficePersonEntity> OfficeKnocks::knockerOf() const {
   if (!current_) return std::nullopt;
   if (current_->knocker) return current_->knocker;
-  if (const OfficeController* office = OfficeController::found(); office && office->lobby())
-    if (const OfficeEntity* door = office->lobby()->office(current_->roomId)) return door->knocker;
+  if (const OfficeController* office = OfficeController::found())
+    if (const OfficeLobbyEntity* lobby = office->currentLobby())
+      if (const OfficeEntity* door = lobby->office(current_->roomId)) return door->knocker;
   return std::nullopt;
 }
 
@@ -283,13 +289,16 @@ QCoro::Task<void> OfficeKnocks::answer(OfficeKnockEntity knock, bool admit) {
   ServiceLocator* locator = locator_;
   const auto useCase = locatorOr(locator).get<AnswerKnockUseCase>();
   const AnswerKnockUseCaseParams params{knock.roomId, admit, knock.id};
+  const quint64 generation = MemberLifetime::instance().generation();
   const Either<OfficeLobbyEntity> result = co_await useCase->call(params);
   if (!result) {
     if (AppRouter::hasNavigationContext())
       AppRouter::showSnackBar(QStringLiteral("Couldn't answer the knock"), true);
     co_return;
   }
-  if (OfficeController* office = OfficeController::found()) office->setLobby(*result);
+  // The member switched organisation meanwhile: the old office's lobby and call are not theirs.
+  if (generation != MemberLifetime::instance().generation()) co_return;
+  if (OfficeController* office = OfficeController::found()) office->setLobby(*result, generation);
   if (admit)
     OfficeController::enterRoomCall(knock.roomId, QStringLiteral("Your office"), false, false,
                                     locator);

@@ -327,21 +327,35 @@ QCoro::Task<Either<OfficeLobbyEntity>> OfficeRepositoryImpl::getLobby(
 }
 
 QCoro::Task<OfficeLobbyEntity> OfficeRepositoryImpl::loadLobby() {
-  if (!memberId_) {
+  // A reset (the member's end) may come while this read waits: what it read then is the old
+  // member's, kept in no state of the new one, and what the reset cleared is never read again.
+  const quint64 resets = resets_;
+  QString memberId;
+  if (memberId_) {
+    memberId = *memberId_;
+  } else {
     const OfficeMeApiDto me = co_await api_->getMe();
-    memberId_ = me.user && me.user->ssoId ? *me.user->ssoId : QString();
+    memberId = me.user && me.user->ssoId ? *me.user->ssoId : QString();
+    if (resets == resets_) memberId_ = memberId;
   }
-  if (!offices_) {
+  QList<OfficeApiDto> offices;
+  if (offices_) {
+    offices = *offices_;
+  } else {
     const OfficeListApiDto list = co_await api_->getOffices();
-    offices_ = sortedByPosition(listOf(list.results));
+    offices = sortedByPosition(listOf(list.results));
+    if (resets == resets_) offices_ = offices;
   }
-  if (!officeId_) {
-    if (offices_->isEmpty()) throw std::logic_error("No office in the workspace");
-    const auto main = std::find_if(offices_->begin(), offices_->end(),
+  QString officeId;
+  if (officeId_ && resets == resets_) {
+    officeId = *officeId_;
+  } else {
+    if (offices.isEmpty()) throw std::logic_error("No office in the workspace");
+    const auto main = std::find_if(offices.begin(), offices.end(),
                                    [](const OfficeApiDto& o) { return o.isMain.value_or(false); });
-    officeId_ = main != offices_->end() ? main->id : offices_->first().id;
+    officeId = main != offices.end() ? main->id : offices.first().id;
+    if (resets == resets_) officeId_ = officeId;
   }
-  const QString officeId = *officeId_;
   // The three reads run at the same time; all are awaited before any error is raised.
   auto detailTask = api_->getOffice(officeId);
   auto presenceTask = api_->getPresence(officeId);
@@ -368,9 +382,11 @@ QCoro::Task<OfficeLobbyEntity> OfficeRepositoryImpl::loadLobby() {
   if (!errors.isEmpty())
     throw std::runtime_error(
         ("ParallelWaitError: " + errors.join(QStringLiteral("; "))).toStdString());
-  OfficeLobbyEntity lobby =
-      mapOfficeLobby(*memberId_, *detail, *presence, knocks, floorId_, *pending_);
-  for (const auto& office : *offices_) {
+  PendingKnocks overtaken;
+  PendingKnocks& pending = resets == resets_ ? *pending_ : overtaken;
+  OfficeLobbyEntity lobby = mapOfficeLobby(memberId, *detail, *presence, knocks,
+                                           resets == resets_ ? floorId_ : std::nullopt, pending);
+  for (const auto& office : offices) {
     const QString name = office.name.value_or(QString()).trimmed();
     lobby.spaces << OfficeSpaceEntity{office.id, name.isEmpty() ? QStringLiteral("Office") : name};
   }
@@ -463,6 +479,7 @@ OfficeRepositoryImpl::OfficeRepositoryImpl(std::shared_ptr<OfficeApiService> api
                                                 [this](MemberEnd) { reset(); })) {}
 
 void OfficeRepositoryImpl::reset() {
+  ++resets_;
   memberId_.reset();
   offices_.reset();
   officeId_.reset();

@@ -40,6 +40,7 @@ private:
   std::shared_ptr<PendingKnocks> pending_;
   std::optional<QString> memberId_;
   std::optional<QList<OfficeApiDto>> offices_;
+  quint64 resets_ = 0;  // resets so far: a read a reset overtook keeps nothing
   std::optional<QString> officeId_;
   std::optional<QString> floorId_;
   Subscription memberEnd_;

@@ -44,11 +44,18 @@ Rectangle {
         }
     }
 
+    // A chip leads with its icon, or with a small square of `square`'s colour, or with a violet
+    // circle (`avatar`) holding `avatarText`; a chip that opens a menu ends in a down arrow.
     component Chip: Rectangle {
         id: chip
         property string icon
+        property real iconRotation: 0
         property string label
         property color tint: Theme.textSecondary
+        property color square: Theme.transparent
+        property bool avatar: false
+        property string avatarText
+        property bool menu: false
         signal tapped()
         height: 32; radius: 16; width: chipRow.width + 20
         color: Theme.surface; border.width: 1; border.color: Theme.border
@@ -58,8 +65,17 @@ Rectangle {
         Row {
             id: chipRow
             anchors.centerIn: parent; spacing: 6
-            AppIcon { width: 14; height: 14; name: chip.icon; color: chip.tint; anchors.verticalCenter: parent.verticalCenter }
+            AppIcon { visible: chip.icon.length > 0; width: 14; height: 14; name: chip.icon; color: chip.tint; rotation: chip.iconRotation; anchors.verticalCenter: parent.verticalCenter }
+            Rectangle { objectName: "chipSquare"; visible: chip.square.a > 0; width: 10; height: 10; radius: 2; color: chip.square; anchors.verticalCenter: parent.verticalCenter }
+            Rectangle {
+                objectName: "chipAvatar"
+                visible: chip.avatar
+                width: 20; height: 20; radius: 10; color: Theme.avatarViolet
+                anchors.verticalCenter: parent.verticalCenter
+                Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: chip.avatarText; font: TextStyles.bold(9); color: Theme.textOnAccent }
+            }
             Text { textFormat: Text.PlainText; text: chip.label; font: TextStyles.medium(Theme.fontSmall); color: Theme.textPrimary; anchors.verticalCenter: parent.verticalCenter }
+            AppIcon { objectName: "chipMenuArrow"; visible: chip.menu; width: 12; height: 12; name: "chevronDown"; color: Theme.textSecondary; anchors.verticalCenter: parent.verticalCenter }
         }
         MouseArea { anchors.fill: parent; onClicked: chip.tapped() }
     }
@@ -72,7 +88,7 @@ Rectangle {
             id: kindChip
             objectName: "taskKindChip"
             anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
-            icon: "tagPrice"
+            icon: "tagPrice"; menu: true
             label: I18n.t(form.source < 0 ? "task_type" : form.sources[form.source].labelKey) + I18n.refresh
             onTapped: kindMenu.popup(kindChip, 0, kindChip.height)
             ChoiceMenu { id: kindMenu; choices: form.sources; current: form.source; onChosen: value => form.source = value }
@@ -99,13 +115,15 @@ Rectangle {
                 width: parent.width; spacing: 8
                 Chip { objectName: "taskDueChip"; icon: "calendar"; label: form.dueLabel; onTapped: { picker.initialDay = form.due; picker.open() } }
                 Chip {
-                    icon: "user"; label: (sheet.initials.length > 0 ? sheet.initials + " · " : "") + I18n.t("task_assigned_to_you") + I18n.refresh
+                    objectName: "taskAssigneeChip"
+                    avatar: true; avatarText: sheet.initials; label: I18n.t("task_assigned_to_you") + I18n.refresh
                     onTapped: Router.snackBar(I18n.t("coming_soon"), false, false, "")
                 }
-                Chip { icon: "arrowUp"; label: I18n.t("task_associate") + I18n.refresh; onTapped: Router.snackBar(I18n.t("coming_soon"), false, false, "") }
+                Chip { icon: "arrowUp"; iconRotation: 45; label: I18n.t("task_associate") + I18n.refresh; onTapped: Router.snackBar(I18n.t("coming_soon"), false, false, "") }
                 Chip {
                     id: statusChip
-                    icon: "tickCircle"; tint: form.statuses[form.status].color
+                    objectName: "taskStatusChip"
+                    square: form.statuses[form.status].color
                     label: I18n.t(form.statuses[form.status].labelKey) + I18n.refresh
                     onTapped: statusMenu.popup(statusChip, 0, statusChip.height)
                     ChoiceMenu { id: statusMenu; choices: form.statuses; current: form.status; onChosen: value => form.status = value }

@@ -127,6 +127,20 @@ Rectangle {
                         Accessible.name: I18n.t(row.labelKey) + I18n.refresh
                         Accessible.onPressAction: home.openSmartList(tile.row.name)
                         scale: tileArea.pressed ? 0.97 : 1
+                        // A soft shadow of the list's accent at a quarter of its strength, a little
+                        // below the tile: layers growing out from under it.
+                        Repeater {
+                            model: 3
+                            Rectangle {
+                                required property int index
+                                readonly property real grow: 2 * (index + 1)
+                                z: -1
+                                x: -grow; y: 4 - grow
+                                width: tile.width + 2 * grow; height: tile.height + 2 * grow
+                                radius: tile.radius + grow
+                                color: Qt.rgba(tile.row.accent.r, tile.row.accent.g, tile.row.accent.b, 0.25 / 3)
+                            }
+                        }
                         AppIcon { objectName: "smartListIcon"; x: 12; y: 12; width: 22; height: 22; name: tile.row.icon; color: Theme.textOnAccent }
                         Text { anchors { right: parent.right; rightMargin: 12; top: parent.top; topMargin: 8 } text: tile.row.count; font: TextStyles.bold(Theme.fontTitle); color: Theme.textOnAccent }
                         Text {
@@ -185,7 +199,9 @@ Rectangle {
                                 anchors { left: listDot.right; leftMargin: 12; right: listCount.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
                                 text: listRow.row.name; font: TextStyles.medium(Theme.fontBody); color: Theme.textPrimary; elide: Text.ElideRight
                             }
-                            Text { id: listCount; anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter } text: listRow.row.open; font: TextStyles.regular(Theme.fontBody); color: Theme.textSecondary }
+                            Text { id: listCount; anchors { right: listChevron.left; rightMargin: 6; verticalCenter: parent.verticalCenter } text: listRow.row.open; font: TextStyles.regular(Theme.fontBody); color: Theme.textSecondary }
+                            AppIcon { id: listChevron; objectName: "projectChevron"; anchors { right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter } width: 16; height: 16; name: "chevronRightThin"; color: Theme.iconMuted }
+                            Rectangle { visible: listRow.row.id !== home.projects[home.projects.length - 1].id; anchors { left: listDot.right; leftMargin: 12; right: parent.right; bottom: parent.bottom } height: 1; color: Theme.borderSoft }
                             MouseArea { anchors.fill: parent; onClicked: home.openList(listRow.row.id) }
                         }
                     }
@@ -212,11 +228,13 @@ Rectangle {
         visible: !page.searching
         anchors { right: parent.right; rightMargin: 16; bottom: parent.bottom; bottomMargin: page.bottomInset + 16 }
         width: 52; height: 52; radius: Theme.radiusL
-        color: Theme.accentMiniApp
+        // A plus in a white square, lifted off the page by its border.
+        color: Theme.surface
+        border.width: 1; border.color: Theme.border
         Accessible.role: Accessible.Button
         Accessible.name: I18n.t("task_new") + I18n.refresh
         Accessible.onPressAction: home.newTask()
-        AppIcon { anchors.centerIn: parent; width: 24; height: 24; name: "plusIcon"; color: Theme.textOnAccent }
+        AppIcon { anchors.centerIn: parent; width: 24; height: 24; name: "plusIcon"; color: Theme.accent }
         MouseArea { anchors.fill: parent; onClicked: home.newTask() }
     }
 }

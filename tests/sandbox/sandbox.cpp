@@ -96,12 +96,14 @@ Sandbox::Sandbox(const QString& folder) {
                   {"ana-avram.png", {96, 72}, 0xFFE0873A},
                   {"scout.png", {96, 96}, 0xFF7C3AED},
                   {"brochure.png", {480, 320}, 0xFF1F7A63},
-                  {"elena-moraru.png", {80, 96}, 0xFF0E7490}};
+                  {"elena-moraru.png", {80, 96}, 0xFF0E7490},
+                  {"elena-enache.png", {80, 80}, 0xFFDB2777}};
   for (const auto& picture : pictures)
     storage_->on(
         "GET", QStringLiteral("/media/") + QLatin1String(picture.name),
         StubResponse::bytes(solidPng(picture.size, QColor::fromRgba(picture.colour)), "image/png"));
   storage_->on("GET", QStringLiteral("/media/launch-plan.png"), StubResponse::text("gone", 404));
+  storage_->on("GET", QStringLiteral("/media/filip-florea.png"), StubResponse::text("gone", 404));
   realtime_ = std::make_unique<CentrifugoTestServer>(tls);
   connect(realtime_.get(), &CentrifugoTestServer::subscribed, this, &Sandbox::realtimeSubscribed);
   voice_ = std::make_unique<VoiceAgentServer>(tls);
@@ -693,8 +695,11 @@ void Sandbox::seedOffice(const QDateTime& now) {
   };
   const Json carla = colleague("sso-carla", "Carla", "Cojocaru");
   const Json dan = colleague("sso-dan", "Dan", "Dinu");
-  const Json elena = colleague("sso-elena", "Elena", "Enache");
-  const Json filip = colleague("sso-filip", "Filip", "Florea");
+  // Elena's photo is in the storage; Filip's is gone from it.
+  Json elena = colleague("sso-elena", "Elena", "Enache");
+  elena["photo"] = Json{{"url", pictureUrl("elena-enache.png")}};
+  Json filip = colleague("sso-filip", "Filip", "Florea");
+  filip["photo"] = Json{{"url", pictureUrl("filip-florea.png")}};
   chat.offices = {
       Json{{"id", kOffice}, {"name", "Northwind HQ"}, {"is_main", true}, {"position", 1}},
       Json{{"id", "office-remote"}, {"name", "Remote hub"}, {"position", 2}}};

@@ -6,6 +6,7 @@ import Tarvo.Localization
 Rectangle {
     id: chip
     property var person: ({})
+    objectName: "meetingPerson_" + (person.ssoId || "")
     signal remove()
     width: row.implicitWidth + 12; height: 28; radius: 14
     color: Theme.accentTint

@@ -209,6 +209,7 @@ Rectangle {
                             }
                         }
                         Rectangle {
+                            objectName: "meetingAddColleagues"
                             width: addRow.implicitWidth + 16; height: 28; radius: 14
                             color: Theme.surfaceMuted
                             Accessible.role: Accessible.Button
@@ -248,6 +249,7 @@ Rectangle {
                             model: VariantRowsModel { key: "ssoId"; rows: form.pickerResults }
                             delegate: Item {
                                 required property var row
+                                objectName: "meetingColleague_" + row.ssoId
                                 width: ListView.view.width; height: 40
                                 Accessible.role: Accessible.CheckBox
                                 Accessible.name: row.name

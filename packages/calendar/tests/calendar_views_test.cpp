@@ -15,6 +15,8 @@
 #include "calendar_fixture.h"
 #include "support/async.h"
 #include "support/manual_clock.h"
+#include "support/photo_server.h"
+#include "support/photo_shape.h"
 #include "support/qml_view.h"
 #include "support/registered_page.h"
 
@@ -289,6 +291,50 @@ TEST_F(CalendarViews, TheGuestChipsKeepTheirItemsWhenAGuestIsAddedOrRemoved) {
   calendar->close();
 }
 
+// A colleague's photo is cut to a circle, in the picker's row and in the chip once chosen; a
+// colleague without one shows their initials.
+TEST_F(CalendarViews, AColleaguesPhotoIsCutToACircleInThePickerAndTheChip) {
+  PhotoServer photos;
+  chat->usersPageSize = 20;
+  chat->users = {
+      Json{{"id", 2},
+           {"sso_id", "ana"},
+           {"first_name", "Ana"},
+           {"last_name", "Pop"},
+           {"is_active", true},
+           {"photo", {{"file", photos.url("/photo.png").toStdString()}}}},
+      Json{{"id", 3}, {"sso_id", "bo"}, {"first_name", "Bo"}, {"is_active", true}},
+  };
+  auto calendar = std::make_shared<CalendarController>();
+  auto view = openNewMeetingSheet(*calendar);
+  ASSERT_TRUE(view && view->root());
+  view->settle();
+  ASSERT_TRUE(view->click("meetingAddColleagues"));
+  ASSERT_TRUE(waitUntil([&] { return view->item("meetingColleague_ana") != nullptr; }, 10000));
+  const auto part = [&](const char* holder, const char* name) -> QQuickItem* {
+    QQuickItem* item = view->item(QLatin1String(holder));
+    return item ? item->findChild<QQuickItem*>(QLatin1String(name)) : nullptr;
+  };
+  QQuickItem* inPicker = part("meetingColleague_ana", "meetingAvatarPhoto");
+  ASSERT_NE(inPicker, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return inPicker->property("ready").toBool(); }, 5000));
+  EXPECT_TRUE(isCutToItsCorners(*view, inPicker, {16, 16, 16, 16}, Qt::red));
+  QQuickItem* initials = part("meetingColleague_bo", "meetingAvatarInitials");
+  ASSERT_NE(initials, nullptr);
+  EXPECT_TRUE(initials->isVisible());
+  EXPECT_FALSE(part("meetingColleague_ana", "meetingAvatarInitials")->isVisible());
+
+  ASSERT_TRUE(view->click("meetingColleague_ana"));
+  ASSERT_TRUE(waitUntil([&] { return view->item("meetingPerson_ana") != nullptr; }, 5000));
+  QQuickItem* inChip = part("meetingPerson_ana", "meetingAvatarPhoto");
+  ASSERT_NE(inChip, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return inChip->property("ready").toBool(); }, 5000));
+  EXPECT_TRUE(isCutToItsCorners(*view, inChip, {11, 11, 11, 11}, Qt::red));
+  view->snapshot("calendar-new-meeting-colleagues");
+  EXPECT_TRUE(view->warnings().isEmpty()) << view->warnings().join("\n").toStdString();
+  calendar->close();
+}
+
 TEST_F(CalendarViews, ThePickerSheetsDrawTheirStates) {
   const struct {
     const char* url;
@@ -357,6 +403,36 @@ TEST_F(CalendarViews, ThePhonePageShowsTheKeptCalendarAt400Wide) {
   view->settle();
   view->snapshot("calendar-phone-day");
   EXPECT_TRUE(view->warnings().isEmpty()) << view->warnings().join("\n").toStdString();
+  ControllerRegistry::instance().remove<CalendarController>(CalendarPageState::keptTag, true);
+}
+
+// The phone's agenda cards and timed blocks keep their items when the calendar is read again
+// with the same meetings.
+TEST_F(CalendarViews, ThePhonesCardsAndBlocksKeepTheirItemsThroughAReload) {
+  auto view = openPage("MobileCalendarPage", {{"width", 400}, {"height", 820}});
+  ASSERT_TRUE(view && view->root());
+  auto* controller = view->root()->property("controller").value<CalendarController*>();
+  ASSERT_NE(controller, nullptr);
+  controller->goToday();
+  const auto reloaded = [&] {
+    controller->reload();
+    return waitUntil([&] { return controller->entries().size() == 5 && !controller->loading(); },
+                     10000);
+  };
+  ASSERT_TRUE(reloaded());
+  for (const auto& [shown, name] : {std::pair{CalendarView::month, "agendaCard_"},
+                                    std::pair{CalendarView::day, "phoneBlock_"}}) {
+    SCOPED_TRACE(name);
+    controller->setView(shown);
+    view->settle();
+    // The standup's occurrence on the day shown.
+    const QString standup = QLatin1String(name) + "meeting:m1:2025-03-12T09:00:00.000";
+    const QPointer<QQuickItem> before = view->item(standup);
+    ASSERT_TRUE(before);
+    ASSERT_TRUE(reloaded());
+    view->settle();
+    EXPECT_TRUE(before && before == view->item(standup));
+  }
   ControllerRegistry::instance().remove<CalendarController>(CalendarPageState::keptTag, true);
 }
 

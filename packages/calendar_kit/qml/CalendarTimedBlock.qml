@@ -15,11 +15,21 @@ Rectangle {
     property bool weekView: false
     property real compactBelow: 40
     property real rangeFrom: 40
+    // The phone's grid sets its own type and insets, smaller in its week view than in its day view.
+    property bool phone: false
     // The desktop grid tags an invitation waiting for an answer; the phone's stripes say it alone.
     property bool replyBadge: true
     signal tapped()
     readonly property bool compact: height < compactBelow
     readonly property color titleColor: entry.canceled ? Theme.textTertiary : Theme.textPrimary
+    readonly property bool phoneWeek: phone && weekView
+    readonly property real titleSize: !phone ? (compact ? Theme.fontCaption : Theme.fontSmall)
+                                     : compact ? (weekView ? 9 : 11) : (weekView ? 10 : 13)
+    readonly property real timeSize: !phone ? Theme.fontCaption : compact ? 10 : 11
+    readonly property real titleLineHeight: !phone ? 1 : compact ? 1.1 : 1.2
+    readonly property real leftInset: phoneWeek ? 3 : 8
+    readonly property real rightInset: !phone ? 4 : weekView ? (compact ? 3 : 2) : 8
+    readonly property real topInset: phoneWeek ? 2 : 4
     radius: 5
     clip: true
     color: entry.soft
@@ -30,22 +40,24 @@ Rectangle {
     Rectangle { width: 3; height: parent.height; color: block.entry.color }
     Row {
         visible: block.compact
-        anchors { left: parent.left; right: parent.right; leftMargin: 8; rightMargin: 4; verticalCenter: parent.verticalCenter }
-        spacing: 6
-        Text { objectName: "blockCompactTitle"; textFormat: Text.PlainText; text: block.entry.title || ""; font: CalendarLook.struck(TextStyles.bold(Theme.fontCaption), !!block.entry.canceled); color: block.titleColor; elide: Text.ElideRight; width: Math.min(implicitWidth, parent.width - (startText.visible ? startText.implicitWidth + 6 : 0)) }
-        Text { id: startText; objectName: "blockCompactStart"; visible: !block.weekView; textFormat: Text.PlainText; text: block.entry.start || ""; font: TextStyles.regular(Theme.fontCaption); color: Theme.textSecondary }
+        anchors { left: parent.left; right: parent.right; leftMargin: block.leftInset; rightMargin: block.rightInset; verticalCenter: parent.verticalCenter }
+        // On the phone two spaces part the title from the start.
+        spacing: block.phone ? 0 : 6
+        Text { objectName: "blockCompactTitle"; textFormat: Text.PlainText; text: block.entry.title || ""; font: CalendarLook.struck(TextStyles.bold(block.titleSize), !!block.entry.canceled); lineHeight: block.titleLineHeight; color: block.titleColor; elide: Text.ElideRight; width: Math.min(implicitWidth, parent.width - (startText.visible ? startText.implicitWidth + parent.spacing : 0)) }
+        Text { id: startText; objectName: "blockCompactStart"; visible: !block.weekView; textFormat: Text.PlainText; text: (block.phone ? "  " : "") + (block.entry.start || ""); font: TextStyles.regular(block.timeSize); color: Theme.textSecondary }
     }
     Column {
         visible: !block.compact
-        anchors { left: parent.left; right: parent.right; top: parent.top; leftMargin: 8; rightMargin: 4; topMargin: 4 }
+        anchors { left: parent.left; right: parent.right; top: parent.top; leftMargin: block.leftInset; rightMargin: block.rightInset; topMargin: block.topInset }
         spacing: 2
-        Text { objectName: "blockTitle"; textFormat: Text.PlainText; width: parent.width; text: block.entry.title || ""; font: CalendarLook.struck(TextStyles.bold(Theme.fontSmall), !!block.entry.canceled); color: block.titleColor; wrapMode: Text.Wrap; maximumLineCount: 3; elide: Text.ElideRight }
-        Text { textFormat: Text.PlainText; visible: block.height >= block.rangeFrom; text: (block.entry.start || "") + " – " + (block.entry.end || ""); font: TextStyles.regular(Theme.fontCaption); color: Theme.textSecondary }
+        // The desktop cuts a long title after three lines; the phone lets the block's edge cut it.
+        Text { objectName: "blockTitle"; textFormat: Text.PlainText; width: parent.width; text: block.entry.title || ""; font: CalendarLook.struck(TextStyles.bold(block.titleSize), !!block.entry.canceled); lineHeight: block.titleLineHeight; color: block.titleColor; wrapMode: Text.Wrap; maximumLineCount: block.phone ? 1000 : 3; elide: block.phone ? Text.ElideNone : Text.ElideRight }
+        Text { objectName: "blockRange"; textFormat: Text.PlainText; visible: block.height >= block.rangeFrom; text: (block.entry.start || "") + " – " + (block.entry.end || ""); font: TextStyles.regular(block.timeSize); color: Theme.textSecondary; maximumLineCount: 1 }
         Row {
             visible: !block.weekView && block.height >= 64 && block.entry.guestsCount > 0
             spacing: 4
             AppIcon { width: 12; height: 12; name: "people"; color: Theme.textSecondary }
-            Text { textFormat: Text.PlainText; text: block.entry.guestsCount || ""; font: TextStyles.regular(Theme.fontCaption); color: Theme.textSecondary }
+            Text { textFormat: Text.PlainText; text: block.entry.guestsCount || ""; font: TextStyles.regular(block.timeSize); color: Theme.textSecondary }
         }
     }
     Rectangle {

@@ -97,13 +97,15 @@ Flickable {
         Column {
             x: 16; width: view.width - 32
             spacing: 8
+            // Keyed by entry: the cards keep their items while the day's entries change.
             Repeater {
-                model: view.agenda
+                model: VariantRowsModel { key: "id"; rows: view.agenda }
                 delegate: MobileAgendaCard {
-                    required property var modelData
+                    required property var row
+                    objectName: "agendaCard_" + row.id
                     width: parent.width
-                    entry: modelData
-                    onTapped: view.open(modelData.id)
+                    entry: row
+                    onTapped: view.open(row.id)
                 }
             }
         }

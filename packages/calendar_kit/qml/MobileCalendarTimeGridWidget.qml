@@ -111,19 +111,20 @@ Item {
                 Repeater {
                     model: grid.allDayLists
                     delegate: Column {
+                        id: dayChips
                         required property var modelData
                         width: grid.columnWidth
                         topPadding: 3
                         spacing: 2
                         Repeater {
-                            model: parent.modelData
+                            model: VariantRowsModel { key: "id"; rows: dayChips.modelData }
                             delegate: CalendarChip {
-                                required property var modelData
+                                required property var row
                                 x: grid.isWeek ? 1 : 4
                                 width: grid.columnWidth - (grid.isWeek ? 2 : 8)
                                 height: grid.isWeek ? 16 : 26
-                                entry: modelData
-                                onTapped: grid.open(modelData.id)
+                                entry: row
+                                onTapped: grid.open(row.id)
                             }
                         }
                     }
@@ -176,16 +177,18 @@ Item {
                         }
                     }
                     Repeater {
-                        model: grid.controller ? (grid.controller.revision, grid.controller.timedLayout(column.modelData, column.width, grid.hour, 18, 1)) : []
+                        model: VariantRowsModel { key: "id"; rows: grid.controller ? (grid.controller.revision, grid.controller.timedLayout(column.modelData, column.width, grid.hour, 18, 1)) : [] }
                         delegate: CalendarTimedBlock {
-                            required property var modelData
-                            x: modelData.x; y: modelData.y; width: modelData.w; height: modelData.h
-                            entry: modelData
+                            required property var row
+                            objectName: "phoneBlock_" + row.id
+                            x: row.x; y: row.y; width: row.w; height: row.h
+                            entry: row
                             weekView: grid.isWeek
+                            phone: true
                             compactBelow: 28
                             rangeFrom: grid.isWeek ? 100000 : 38
                             replyBadge: false
-                            onTapped: grid.open(modelData.id)
+                            onTapped: grid.open(row.id)
                         }
                     }
                     Item {

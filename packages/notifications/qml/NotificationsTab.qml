@@ -24,21 +24,13 @@ Item {
     Flickable {
         id: list
         objectName: "notificationsList"
-        property bool armed: false
         anchors.fill: parent
         visible: tab.controller.holdsRows || !tab.controller.loading
         clip: true
         contentHeight: Math.max(height + 1, content.height)
-        onContentYChanged: if (dragging && contentY < -70) armed = true
-        onDraggingChanged: if (!dragging && armed) {
-            armed = false
-            tab.controller.reload()
-        }
 
-        RefreshHeader {
-            y: -height; width: list.width; pullDistance: -list.contentY
-            refreshState: tab.controller.loading ? "processing" : (list.armed ? "armed" : "pulling")
-        }
+        // The header says "refreshing" while the first page is read again.
+        PullToRefresh { flickable: list; busy: tab.controller.loading; onRefresh: tab.controller.reload() }
 
         Column {
             id: content

@@ -197,6 +197,8 @@ TEST_F(NotificationsPageView, ReadAllClearsEveryCountAndARefreshBringsThemBack) 
   EXPECT_EQ(pill(0), "3");
 }
 
+// Pulled past the header's trigger and let go, the list reads its first page again; the header
+// stays open saying "refreshing" until that page is in, then closes with the list at its top.
 TEST_F(NotificationsPageView, PullingTheListDownReloadsIt) {
   seedMixedFeed();
   open();
@@ -204,14 +206,34 @@ TEST_F(NotificationsPageView, PullingTheListDownReloadsIt) {
   EXPECT_EQ(pill(0), "");
   QQuickItem* list = inside(tab(-1), "notificationsList");
   ASSERT_TRUE(list);
+  QQuickItem* header = list->findChild<QQuickItem*>(QStringLiteral("pullToRefresh"));
+  ASSERT_TRUE(header);
+  const auto headerText = [&] {
+    auto* text = header->findChild<QQuickItem*>(QStringLiteral("refreshText"));
+    return text ? text->property("text").toString() : QString();
+  };
+  repository->heldPage = 1;
   const QPoint start = list->mapToScene(QPointF(list->width() / 2, 40)).toPoint();
   QTest::mousePress(view->window(), Qt::LeftButton, {}, start);
   for (int dy = 8; dy <= 240; dy += 8) QTest::mouseMove(view->window(), start + QPoint(0, dy));
+  view->settle();
+  EXPECT_EQ(headerText(), tr("release_ready"));
   QTest::mouseRelease(view->window(), Qt::LeftButton, {}, start + QPoint(0, 240));
   ASSERT_TRUE(fake.server().waitForRequests(2)) << "the pull asked for the first page again";
   EXPECT_EQ(fake.requests().last().queryValue("page"), "1");
-  ASSERT_TRUE(waitUntil([&] { return !controller->loading(); }));
+  ASSERT_TRUE(waitUntil([&] { return !repository->heldPage; }));
   view->settle();
+  EXPECT_TRUE(controller->loading());
+  EXPECT_EQ(headerText(), tr("refreshing"));
+  EXPECT_GT(header->height(), 0) << "open while the page is read";
+  view->snapshot("notifications_refreshing");
+  repository->gate.open();
+  ASSERT_TRUE(waitUntil([&] {
+    view->settle();
+    return !controller->loading() && header->height() == 0;
+  }));
+  EXPECT_EQ(list->property("contentY").toDouble(), list->property("originY").toDouble())
+      << "back at the top of the list";
   EXPECT_EQ(pill(0), "3") << "the service's unread rows count again";
 }
 

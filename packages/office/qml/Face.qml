@@ -3,7 +3,7 @@ import QtQuick.Controls
 import Tarvo.UiKit
 import Tarvo.Office
 
-// A person's face: the photo (https only) covering a circle, else the initials on the name's tint.
+// A person's face: the photo cut to a circle, else the initials on the name's tint.
 // With `dot` the presence dot sits at the lower right (amber when idle); with `speaking` a breathing
 // glow; with `knocking` the knock rings spread around it; with `hand` the raised hand, wobbling.
 Item {
@@ -30,6 +30,7 @@ Item {
     onIdleChanged: askRipple()
     width: size
     height: size
+    objectName: "face"
     Accessible.role: Accessible.Graphic
     Accessible.name: person && person.name ? person.name : ""
 
@@ -78,13 +79,17 @@ Item {
             }
         }
     }
+    // Without a photo, the initials on the name's tint. With one, the photo alone: nothing shows
+    // in its place while it comes or when it cannot be had.
+    readonly property string photoAddress: person && person.photo ? person.photo : ""
     Rectangle {
         id: disc
+        objectName: "faceInitials"
         anchors.fill: parent
         radius: width / 2
         color: face.person && face.person.tint ? face.person.tint : OfficeKit.muted
-        opacity: face.person && face.person.idle ? 0.55 : 1
-        visible: !photo.visible
+        opacity: face.idle ? 0.55 : 1
+        visible: face.photoAddress.length === 0
         Text {
             textFormat: Text.PlainText
             anchors.centerIn: parent
@@ -95,14 +100,13 @@ Item {
             font.weight: Font.DemiBold
         }
     }
-    Image {
+    RoundPhoto {
         id: photo
+        objectName: "facePhoto"
         anchors.fill: parent
-        visible: source.toString().length > 0 && status !== Image.Error
-        // Through the kit's picture loader, which takes https and the program's own files only.
-        source: face.person && face.person.photo ? "image://netimage/" + encodeURIComponent(face.person.photo) : ""
-        fillMode: Image.PreserveAspectCrop
-        layer.enabled: visible
+        visible: face.photoAddress.length > 0
+        opacity: face.idle ? 0.55 : 1
+        address: face.photoAddress
     }
     Rectangle {
         id: presenceDot

@@ -6,6 +6,7 @@
 #include "support/qml_view.h"
 #include "ui_kit/controllers/base/root_persistent_controller.h"
 
+#include "common/domain_resources/member_lifetime.h"
 #include "common/host/host_channel.h"
 #include "desktop/app_lifecycle.h"
 
@@ -359,6 +360,49 @@ TEST_F(OfficeKnocksTest, AKnockInALobbyReadBeforeTheWatchBeganRingsWhenItBegins)
   ASSERT_TRUE(waitUntil([&] { return OfficeKnocks::instance().current().has_value(); }, 20000));
   EXPECT_EQ(OfficeKnocks::instance().current()->id, id);
   EXPECT_EQ(popupsOpened, 1);
+  ControllerRegistry::instance().remove<OfficeController>(
+      QString::fromLatin1(OfficeController::tag));
+}
+
+// Bo's knock still waits at the member's door in the old organisation when the member switches to
+// one whose office has Cy knocking. The watch starts again (the main page restarts its services on
+// the switch) before the office has read the new organisation's lobby: only Cy's knock rings, and
+// Bo's, which belongs to the organisation left, rings no more.
+TEST_F(OfficeKnocksTest, AKnockWaitingInTheOrganisationLeftDoesNotRingAfterTheSwitch) {
+  auto controller = ControllerRegistry::instance().put(std::make_shared<OfficeController>(&locator),
+                                                       QString::fromLatin1(OfficeController::tag));
+  ASSERT_TRUE(waitUntil([&] { return controller->hasLobby() && !controller->loading(); }, 20000));
+  const QString bo = knockOnMyDoor();
+  ASSERT_EQ(OfficeKnocks::instance().current()->id, bo);
+
+  chat.offices = {Json{{"id", "o2"}, {"name", "Annex"}, {"is_main", true}}};
+  const Json rooms = Json::array({officeRoom("q1", "private_office", {{"owner_sso_id", "me"}})});
+  chat.officeDetails["o2"] =
+      Json{{"id", "o2"},
+           {"name", "Annex"},
+           {"floors", Json::array({Json{{"id", "g1"}, {"is_default", true}, {"rooms", rooms}}})}};
+  const Json cyKnock = chat.knockAs(officeUser("cy", "Cy Clay"), QStringLiteral("q1"));
+  const QString cy = fromStd(cyKnock["id"].get<std::string>());
+
+  QStringList rung;
+  const auto watch =
+      QObject::connect(&OfficeKnocks::instance(), &OfficeKnocks::currentChanged, [&rung] {
+        if (const auto& knock = OfficeKnocks::instance().current()) rung << knock->id;
+      });
+  // The switch as the program makes it: the member's end stops the watch, then the new
+  // organisation's services start it again ahead of the office's own reload.
+  MemberLifetime::instance().end(MemberEnd::organizationSwitch);
+  OfficeKnocks::stop();
+  OfficeKnocks::start(QStringLiteral("me"), &locator);
+  rootPersistentController().addNewEvent(EventViewModel{QStringLiteral("organizationChanged"), {}});
+  ASSERT_TRUE(waitUntil(
+      [&] { return controller->lobby() && controller->lobby()->officeId == "o2"; }, 20000));
+  ASSERT_TRUE(waitUntil([&] { return OfficeKnocks::instance().current().has_value(); }, 20000));
+  settle();
+  QObject::disconnect(watch);
+  EXPECT_EQ(rung, QStringList{cy});
+  EXPECT_EQ(OfficeKnocks::instance().knockerName(), "Cy Clay");
+  EXPECT_EQ(popupsOpened, 2);
   ControllerRegistry::instance().remove<OfficeController>(
       QString::fromLatin1(OfficeController::tag));
 }

@@ -5,6 +5,7 @@
 #include "office/office_page_state.h"
 #include "office_screen_fixture.h"
 #include "ui_kit/reduced_motion.h"
+#include "ui_kit/tests/kit_engine.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -12,6 +13,8 @@
 #include <QTest>
 #include <cmath>
 
+#include "support/photo_server.h"
+#include "support/photo_shape.h"
 #include "support/qml_view.h"
 #include "support/route_catcher.h"
 
@@ -35,14 +38,31 @@ protected:
                                                "Item { width: %1; height: %2\n"
                                                "  OfficePage { anchors.fill: parent } }")
                                  .replace("%1", QByteArray::number(width))
-                                 .replace("%2", QByteArray::number(height)));
+                                 .replace("%2", QByteArray::number(height)),
+                             {}, engine.get());
     ASSERT_TRUE(view && view->root());
+  }
+  // The shown items named `name` inside the item named `holder`.
+  QList<QQuickItem*> itemsIn(const char* holder, const char* name) {
+    QQuickItem* root = view->item(QLatin1String(holder));
+    QList<QQuickItem*> out;
+    for (QQuickItem* item : view->shownItems()) {
+      if (item->objectName() != QLatin1String(name)) continue;
+      for (QQuickItem* up = item->parentItem(); up; up = up->parentItem())
+        if (up == root) {
+          out << item;
+          break;
+        }
+    }
+    return out;
   }
   bool shows(const QString& objectName) {
     QQuickItem* item = view->item(objectName);
     return item && item->isVisible();
   }
 
+  // The program's engine draws with the kit's picture providers.
+  std::unique_ptr<QQmlEngine> engine = kitEngine();
   std::unique_ptr<QmlView> view;
 };
 
@@ -128,6 +148,46 @@ TEST_F(OfficePageViewTest, AKnockFromTheDoorCardGoesOutAndCanBeWithdrawn) {
       if (r.method == "DELETE" && r.path.startsWith("/api/rooms/p3/knocks/")) return true;
     return false;
   }));
+}
+
+// Faces with photos: Bo's desk on the floor card shows his photo cut to a circle; Dee, in the
+// meeting room, has a photo that cannot be had, and her face is left an empty shape, with no
+// initials behind it; the member, without a photo, shows their initials.
+TEST_F(OfficePageViewTest, FacesCutTheirPhotosAndLeaveAFailedOneEmpty) {
+  PhotoServer photos;
+  Json& members = chat.officePresence["o1"]["members"];
+  members[0]["user"]["photo"] = Json{{"url", photos.url("/photo.png").toStdString()}};
+  members.push_back(
+      Json{{"sso_id", "dee"},
+           {"user", Json{{"sso_id", "dee"},
+                         {"display_name", "Dee Dunn"},
+                         {"photo", {{"url", photos.url("/gone.png").toStdString()}}}}},
+           {"level", "active"}});
+  chat.officePresence["o1"]["occupancy"]["meet"].push_back(Json{{"sso_id", "dee"}});
+  open();
+  ASSERT_TRUE(waitUntil([&] { return shows("room_meet") && shows("floor_f1"); }, 10000));
+  view->settle();
+  // The faces under `holder` whose person has a photo.
+  const auto photosIn = [&](const char* holder) { return itemsIn(holder, "facePhoto"); };
+  const QList<QQuickItem*> desks = photosIn("floor_f1");
+  ASSERT_EQ(desks.size(), 1) << "Bo's desk";
+  ASSERT_TRUE(waitUntil([&] { return desks[0]->property("ready").toBool(); }, 5000));
+  const qreal r = desks[0]->width() / 2;
+  EXPECT_TRUE(isCutToItsCorners(*view, desks[0], {r, r, r, r}, Qt::red));
+
+  const QList<QQuickItem*> room = photosIn("room_meet");
+  ASSERT_EQ(room.size(), 1) << "Dee's face";
+  QQuickItem* dee = room[0];
+  ASSERT_TRUE(waitUntil([&] { return dee->property("failed").toBool(); }, 5000));
+  view->settle();
+  QQuickItem* deeFace = dee->parentItem();
+  for (QQuickItem* initials : itemsIn("room_meet", "faceInitials"))
+    EXPECT_NE(initials->parentItem(), deeFace) << "no initials behind Dee's photo";
+  const qreal mid = dee->width() / 2;
+  EXPECT_EQ(pixelOf(*view, dee, {mid, mid}), pixelOf(*view, dee, {0.5, 0.5}))
+      << "the card shows through where the photo would be";
+  EXPECT_EQ(itemsIn("room_meet", "faceInitials").size(), 1) << "the member's, who has no photo";
+  view->snapshot("office_faces_with_photos");
 }
 
 TEST_F(OfficePageViewTest, LoadingFailedAndEmptyStates) {

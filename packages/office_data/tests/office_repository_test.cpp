@@ -131,6 +131,32 @@ TEST_F(OfficeDataTest, WaitingIncomingKnockIsShownAndAnsweredWithoutItsId) {
     EXPECT_EQ(chat.requests[i].method, "GET") << chat.requests[i].path.toStdString();
 }
 
+// The member ends (an organisation switch) while a lobby is read, whichever of its reads is still
+// out: the read answers, and what it brings stays the old member's: no pending knock of theirs, and
+// the next read asks who the member is and which offices there are again.
+TEST_F(OfficeDataTest, AResetDuringALobbyReadKeepsNothingTheReadBrings) {
+  chat.knockAs(officeUser("bo", "Bo Brown"), QStringLiteral("p1"));
+  chat.officePresence["o1"]["occupancy"] = Json::object();
+  for (const char* held : {"/api/me/", "/api/offices/", "/api/offices/o1/knocks/"}) {
+    SCOPED_TRACE(held);
+    auto fresh = std::make_shared<OfficeRepositoryImpl>(api);
+    chat.holdIf = [held](const RecordedRequest& r) { return r.path == QLatin1String(held); };
+    auto read = fresh->getLobby(std::nullopt, std::nullopt);
+    ASSERT_TRUE(waitUntil([&] { return chat.heldCount() == 1; }));
+    fresh->reset();
+    chat.holdIf = {};
+    chat.releaseHeld();
+    EXPECT_EQ(value(std::move(read)).officeId, "o1");
+    EXPECT_TRUE(fresh->pendingKnocks().isEmpty());
+    const auto me = chat.requestsTo("GET", "/api/me/").size();
+    const auto offices = chat.requestsTo("GET", "/api/offices/").size();
+    value(fresh->getLobby(std::nullopt, std::nullopt));
+    EXPECT_EQ(chat.requestsTo("GET", "/api/me/").size(), me + 1);
+    EXPECT_EQ(chat.requestsTo("GET", "/api/offices/").size(), offices + 1);
+    EXPECT_EQ(fresh->pendingKnocks().size(), 1) << "the member's own read fills it";
+  }
+}
+
 TEST_F(OfficeDataTest, JoinIsSeatedOrASessionAndLogsNoRoomToken) {
   const OfficeRoomJoinEntity seated = value(repository->joinRoom(QStringLiteral("stage"), true));
   EXPECT_FALSE(seated.session.has_value());

@@ -9,6 +9,7 @@
 #include "ui_kit/tests/kit_engine.h"
 
 #include <gtest/gtest.h>
+#include <QKeyEvent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -411,30 +412,64 @@ TEST_F(TasksViews, PullingTheCompactTabDownLoadsItsListsAgain) {
       << "the tile kept its item while its count changed";
 }
 
-// A list's rows pull to refresh the same way: its tasks are asked for again.
-TEST_F(TasksViews, PullingAListDownLoadsItsTasksAgain) {
-  load("TaskListPage", {{"projectId", 71}}, 420, 860);
-  ASSERT_TRUE(waitUntil([&] {
-    view->settle();
-    return all("taskRow").size() == 1;
-  }));
-  QQuickItem* rows = view->item(QStringLiteral("taskRows"));
-  ASSERT_NE(rows, nullptr);
-  const int tasks = repo.taskCalls;
+// The list pages pull to refresh the same way: pulled past the header's trigger and let go, a
+// list's tasks, or the smart lists' projects and counts, are asked for again; the header stays on
+// "refreshing" while that load runs and closes once it is in, the list back at its top.
+TEST_F(TasksViews, PullingAListPageDownLoadsItAgainWithTheHeaderOpenMeanwhile) {
+  struct Case {
+    const char* page;
+    QVariantMap properties;
+    int FakeTmsRepository::*calls;  // the load a pull runs
+    int rowsAfter;
+  };
   TaskEntity second = launchTask(1);
   second.id = 13;
   second.key = QStringLiteral("WEB-13");
-  repo.taskPages = {TasksPageEntity{.tasks = QList<TaskEntity>{launchTask(1), second}}};
-  pullDown(*view, rows, 200, [&] { EXPECT_EQ(headerText(rows), ::tr("release_ready")); });
-  ASSERT_TRUE(waitUntil([&] {
+  const std::vector<Case> cases{
+      {"TaskListPage", {{"projectId", 71}}, &FakeTmsRepository::taskCalls, 2},
+      {"SmartListPage",
+       {{"smartList", QVariantMap{{"kind", "all"}}}},
+       &FakeTmsRepository::projectCalls,
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    load(c.page, c.properties, 420, 860);
+    auto home = TaskController::registered();
+    ASSERT_NE(home, nullptr);
+    home->addTask(localRow(QStringLiteral("Buy printer paper"), std::nullopt));
+    ASSERT_TRUE(waitUntil([&] {
+      view->settle();
+      return all("taskRow").size() == 1 && !home->loading();
+    }));
+    QQuickItem* rows = view->item(QStringLiteral("taskRows"));
+    ASSERT_NE(rows, nullptr);
+    auto* header = rows->findChild<QQuickItem*>(QStringLiteral("pullToRefresh"));
+    ASSERT_NE(header, nullptr);
+    const int before = repo.*c.calls;
+    repo.taskPages = {TasksPageEntity{.tasks = QList<TaskEntity>{launchTask(1), second}}};
+    repo.holdTaskCall = repo.taskCalls + 1;
+    repo.holdProjects = true;
+    pullDown(*view, rows, 200, [&] { EXPECT_EQ(headerText(rows), ::tr("release_ready")); });
+    ASSERT_TRUE(waitUntil([&] { return repo.*c.calls == before + 1; }));
     view->settle();
-    return all("taskRow").size() == 2;
-  }));
-  EXPECT_EQ(repo.taskCalls, tasks + 1);
+    EXPECT_EQ(headerText(rows), ::tr("refreshing"));
+    EXPECT_GT(header->height(), 0) << "open while the load runs";
+    repo.releaseTasks();
+    repo.releaseProjects();
+    ASSERT_TRUE(waitUntil([&] {
+      view->settle();
+      return header->height() == 0 && all("taskRow").size() == c.rowsAfter;
+    }));
+    EXPECT_EQ(rows->property("contentY").toDouble(), rows->property("originY").toDouble());
+    view.reset();
+    ControllerRegistry::instance().remove<TaskController>();
+  }
 }
 
 // Typing filters the tasks written down in the app; Escape closes the search and stays on the
-// page, clearing the text, so the field opens empty again; a second Escape leaves it open no more.
+// page, clearing the text, so the field opens empty again; a second Escape is no longer the
+// page's: it goes on to the window, so back leaves as usual.
 TEST_F(TasksViews, TheCompactSearchClosesOnEscapeAndOpensEmpty) {
   load("TaskPage", {}, 420, 860);
   auto home = TaskController::registered();
@@ -443,6 +478,15 @@ TEST_F(TasksViews, TheCompactSearchClosesOnEscapeAndOpensEmpty) {
   home->addTask(localRow(QStringLiteral("Call the landlord"), std::nullopt));
   const auto searching = [&] { return view->root()->property("searching").toBool(); };
   const auto field = [&] { return view->item(QStringLiteral("conversationsSearchField")); };
+  // Whether a press of Escape was taken by an item of the window or went on unhandled.
+  const auto escapeTaken = [&] {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(view->window(), &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(view->window(), &release);
+    view->settle();
+    return press.isAccepted();
+  };
 
   ASSERT_TRUE(view->click(QStringLiteral("taskSearchSwitch")));
   view->settle();
@@ -454,13 +498,11 @@ TEST_F(TasksViews, TheCompactSearchClosesOnEscapeAndOpensEmpty) {
   EXPECT_EQ(all("taskRow").size(), 1);
   view->snapshot("tasks_compact_search");
 
-  view->pressKey(Qt::Key_Escape);
-  view->settle();
+  EXPECT_TRUE(escapeTaken()) << "open, the search takes Escape";
   EXPECT_FALSE(searching());
   EXPECT_EQ(home->search(), QString());
   EXPECT_TRUE(shown("taskAddButton"));
-  view->pressKey(Qt::Key_Escape);
-  view->settle();
+  EXPECT_FALSE(escapeTaken()) << "closed, Escape goes on past the page";
   EXPECT_FALSE(searching());
 
   ASSERT_TRUE(view->click(QStringLiteral("taskSearchSwitch")));
@@ -510,6 +552,16 @@ TEST_F(TasksViews, TheSheetsFillTheKeyAndEnableTheirButtons) {
 
   load("TaskCreateSheet",
        {{"nextKey", QStringLiteral("T-4810")}, {"initials", QStringLiteral("AA")}}, 480, 700);
+  // The assignee chip holds the member's initials in its circle; the kind chip, which opens a
+  // menu, ends in a down arrow.
+  QQuickItem* avatar =
+      view->item("taskAssigneeChip")->findChild<QQuickItem*>(QStringLiteral("chipAvatar"));
+  ASSERT_TRUE(avatar && avatar->isVisible());
+  ASSERT_FALSE(avatar->childItems().isEmpty());
+  EXPECT_EQ(avatar->childItems().first()->property("text").toString(), "AA");
+  QQuickItem* arrow =
+      view->item("taskKindChip")->findChild<QQuickItem*>(QStringLiteral("chipMenuArrow"));
+  EXPECT_TRUE(arrow && arrow->isVisible());
   EXPECT_FALSE(view->property("taskCreateAdd", "enabled").toBool());
   view->item("taskTitleInput")->forceActiveFocus();
   view->typeText(QStringLiteral("Order chairs"));

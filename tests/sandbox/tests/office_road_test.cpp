@@ -119,4 +119,39 @@ TEST_F(OfficeRoadTest, TheFloorShowsRoomsAndColleaguesAndKnocksGoBothWays) {
   desktop->saveScreenshot(QStringLiteral("office-5-admitted"));
 }
 
+// Colleagues' faces show their photos, cut to their circles, in the wide window's office section
+// and in the narrow window's office tab: Elena's photo is in the storage, and Filip's face, whose
+// photo is gone, is left an empty circle.
+TEST_F(OfficeRoadTest, FacesShowTheirPhotosInTheWideAndTheNarrowWindow) {
+  ASSERT_NO_FATAL_FAILURE(startProgram());
+  const QString failed =
+      sign_in_road::signIn(*desktop, QLatin1String(Sandbox::kMemberA.email),
+                           QLatin1String(Sandbox::kPasswordA), QStringLiteral("office-photos-"));
+  ASSERT_TRUE(failed.isEmpty()) << failed.toStdString() << "\n" << context();
+  // Elena's photo colour, wherever the window draws it.
+  const auto showsElena = [&] {
+    const QImage screen = desktop->screenshot();
+    for (int y = 0; y < screen.height(); y += 2)
+      for (int x = 0; x < screen.width(); x += 2)
+        if (screen.pixel(x, y) == 0xFFDB2777) return true;
+    return false;
+  };
+  ASSERT_TRUE(
+      tree->waitFor(atspi_role::button, QStringLiteral("Take a seat in Lobby"), kPatienceMs))
+      << context();
+  EXPECT_TRUE(waitUntil(showsElena, kPatienceMs)) << "Elena's photo never showed";
+  desktop->saveScreenshot(QStringLiteral("office-photos-1-wide"));
+
+  ASSERT_TRUE(resizeTo(QSize(600, 780))) << context();
+  const QString officeTab =
+      sign_in_road::translated(QStringLiteral("en"), QStringLiteral("office"));
+  const auto tab = tree->waitFor(QStringLiteral("page tab"), officeTab, kPatienceMs);
+  ASSERT_TRUE(tab && desktop->click(tab->centre())) << context();
+  ASSERT_TRUE(
+      tree->waitFor(atspi_role::button, QStringLiteral("Take a seat in Lobby"), kPatienceMs))
+      << context();
+  EXPECT_TRUE(waitUntil(showsElena, kPatienceMs)) << "Elena's photo never showed";
+  desktop->saveScreenshot(QStringLiteral("office-photos-2-narrow"));
+}
+
 }  // namespace
