@@ -12,6 +12,7 @@
 
 #include "support/async.h"
 #include "support/dark_theme.h"
+#include "support/pull_gesture.h"
 #include "support/qml_view.h"
 #include "support/route_catcher.h"
 
@@ -243,6 +244,52 @@ TEST_F(AccountPagesTest, DeviceManagerListsTheOtherDevicesAndOffersTheScanner) {
   EXPECT_EQ(named(*view, "sessionRow").value(0), laptopRow);
   EXPECT_FALSE(view->property("emptySessions", "visible").toBool());
   // Scanning and the pair question: DeviceManagerScan (app_popup_test.cpp).
+}
+
+// Pulled past the kit's trigger and let go, the device list synchronises again; its header says
+// "refreshing" while the synchronisation runs and closes as it ends, however it ended.
+TEST_F(AccountPagesTest, PullingTheDeviceListSaysRefreshingWhileItSynchronisesThenCloses) {
+  AccountSessionEntity laptop = session("s3", "password");
+  laptop.deviceName = "Firefox on Linux";
+  world().sessions = {session("s1", "password", true), laptop};
+  view = openThrough(&MainAppRouter::openDeviceManagerPage, {480, 760}, {480, 760});
+  ASSERT_TRUE(view && view->root());
+  ASSERT_TRUE(waitUntil([&] { return named(*view, "sessionTitle").size() == 1; }));
+  QQuickItem* list = view->item("devicesList");
+  ASSERT_NE(list, nullptr);
+  QQuickItem* header = refreshHeader(list);
+  ASSERT_NE(header, nullptr);
+  ASSERT_TRUE(waitUntil([&] {
+    view->settle();
+    return header->height() == 0;
+  })) << "the opening synchronisation shows no header";
+  struct Case {
+    const char* name;
+    std::optional<Failure> failure;
+  };
+  for (const Case& c : {Case{"synchronised", std::nullopt},
+                        Case{"the service fails", ServerFailure(Json(nullptr), 500)}}) {
+    SCOPED_TRACE(c.name);
+    world().sessionsSyncFailure = c.failure;
+    world().sessionsSyncHold = std::make_shared<QPromise<void>>();
+    world().sessionsSyncHold->start();
+    const auto syncs = world().journal.count("syncActiveSessions");
+    pullDown(*view, list, 200, [&] { EXPECT_EQ(refreshHeaderText(list), ::tr("release_ready")); });
+    ASSERT_TRUE(
+        waitUntil([&] { return world().journal.count("syncActiveSessions") == syncs + 1; }));
+    view->settle();
+    EXPECT_EQ(refreshHeaderText(list), ::tr("refreshing"));
+    EXPECT_GT(header->height(), 0) << "open while the synchronisation runs";
+    if (!c.failure) view->snapshot("account_device_manager_refreshing");
+    const auto hold = std::exchange(world().sessionsSyncHold, nullptr);
+    hold->finish();
+    EXPECT_TRUE(waitUntil([&] {
+      view->settle();
+      return header->height() == 0;
+    })) << "closed as the synchronisation ends";
+    EXPECT_EQ(named(*view, "sessionTitle").size(), 1) << "the rows stay";
+  }
+  world().sessionsSyncFailure.reset();
 }
 
 TEST_F(AccountPagesTest, DeviceManagerDialogWithoutDevicesShowsTheEmptyViewAndNoScanner) {

@@ -128,7 +128,8 @@ Item {
         anchors { top: ownBar.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
         contentHeight: column.height + Theme.spacingL + page.bottomInset
         clip: true
-        PullToRefresh { flickable: scroller; busy: home.refreshing; onRefresh: home.refresh() }
+        // The gesture ends at once; the data come in later and the page follows them.
+        PullToRefresh { flickable: scroller; onRefresh: home.refresh() }
 
         Column {
             id: column
