@@ -12,6 +12,8 @@
 
 #include "support/async.h"
 #include "support/dark_theme.h"
+#include "support/photo_server.h"
+#include "support/photo_shape.h"
 #include "support/pull_gesture.h"
 #include "support/qml_view.h"
 #include "support/route_catcher.h"
@@ -171,6 +173,46 @@ TEST_F(AccountPagesTest, TheOpenWorkspaceListStaysOpenWhenTheWorkspaceIsRenamed)
   EXPECT_TRUE(waitUntil([] { return world().journal.contains("setCurrentOrganization gamma"); }));
 }
 
+// The member card's photo is cut to its circle over the initials; where it cannot be loaded the
+// initials stay, in both forms.
+TEST_F(AccountPagesTest, TheMemberCardsPhotoIsCutToItsCircleAndTheInitialsStandInForIt) {
+  PhotoServer photos;
+  struct Case {
+    const char* name;
+    QSize window;
+    const char* path;
+    bool shown;
+  };
+  for (const Case& c : {Case{"the dialog, a photo", {1280, 800}, "/photo.png", true},
+                        Case{"the page, a photo", {420, 700}, "/photo.png", true},
+                        Case{"the dialog, a photo that is gone", {1280, 800}, "/gone.png", false},
+                        Case{"the page, a photo that is gone", {420, 700}, "/gone.png", false}}) {
+    SCOPED_TRACE(c.name);
+    world().storedMember->photo.file = photos.url(c.path);
+    world().publishMember();
+    ASSERT_TRUE(
+        waitUntil([&] { return currentUserController().photoUrl() == photos.url(c.path); }));
+    view = openThrough(&MainAppRouter::openSuperSettingsPage, c.window, {c.window.width(), 640});
+    ASSERT_TRUE(view && view->root());
+    QQuickItem* photo = view->item("memberPhoto");
+    ASSERT_NE(photo, nullptr);
+    QQuickItem* initials = view->item("memberInitials");
+    if (c.shown) {
+      EXPECT_TRUE(isCutToItsCorners(*view, photo, {22, 22, 22, 22}, Qt::red));
+      view->settle();
+      EXPECT_FALSE(initials->isVisible()) << "the photo covers them";
+      view->snapshot(view->root()->property("asDialog").toBool() ? "account_member_photo_dialog"
+                                                                 : "account_member_photo_page");
+    } else {
+      ASSERT_TRUE(waitUntil([&] { return photo->property("failed").toBool(); }));
+      view->settle();
+      EXPECT_TRUE(initials->isVisible());
+      EXPECT_EQ(view->text("memberInitials"), "AP");
+    }
+    view.reset();
+  }
+}
+
 TEST_F(AccountPagesTest, SettingsPageFormWithFirstNameOnlyAndRomanian) {
   CurrentUserEntity m = member(8, "sso-2");
   m.lastName.clear();
@@ -255,6 +297,7 @@ TEST_F(AccountPagesTest, PullingTheDeviceListSaysRefreshingWhileItSynchronisesTh
   view = openThrough(&MainAppRouter::openDeviceManagerPage, {480, 760}, {480, 760});
   ASSERT_TRUE(view && view->root());
   ASSERT_TRUE(waitUntil([&] { return named(*view, "sessionTitle").size() == 1; }));
+  ASSERT_TRUE(waitUntil([&] { return rowsWhole(named(*view, "sessionRow")); }));
   QQuickItem* list = view->item("devicesList");
   ASSERT_NE(list, nullptr);
   QQuickItem* header = refreshHeader(list);
