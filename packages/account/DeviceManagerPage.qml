@@ -94,6 +94,7 @@ Rectangle {
                     ButtonWidget {
                         objectName: "openScannerButton"
                         width: parent.width; text: "open_scanner"
+                        leading: Component { AppIcon { name: "scanIcon"; width: 20; height: 20; color: Theme.textOnAccent } }
                         onPressed: controller.openScanner()
                     }
                 }
