@@ -92,33 +92,15 @@ Rectangle {
             Accessible.name: I18n.t("account_settings") + I18n.refresh
             Accessible.onPressAction: rail.controller.openAccountSettings()
             width: 40; height: 40
-            // The photo cut to its circle over the initials' violet circle, which shows while the
-            // photo loads and where there is none or it cannot be loaded.
-            Item {
+            UserAvatarWidget {
                 id: avatar
                 objectName: "railAvatar"
                 anchors.centerIn: parent
-                width: 34; height: 34
-                Rectangle {
-                    objectName: "railAvatarInitials"
-                    anchors.fill: parent
-                    radius: width / 2
-                    visible: !railPhoto.ready
-                    color: Theme.avatarViolet
-                    Text {
-                        textFormat: Text.PlainText
-                        anchors.centerIn: parent
-                        objectName: "railAvatarInitialsText"
-                        text: rail.controller.accountInitials
-                        font: TextStyles.bold(Theme.fontSmall); color: Theme.textOnAccent
-                    }
-                }
-                RoundPhoto {
-                    id: railPhoto
-                    objectName: "railAvatarPhoto"
-                    anchors.fill: parent
-                    address: CurrentUser.photoUrl
-                }
+                size: 34; fontSize: Theme.fontSmall
+                name: CurrentUser.fullName
+                initials: rail.controller.accountInitials
+                photoUrl: CurrentUser.photoUrl
+                initialsColor: Theme.avatarViolet
             }
             // Presence: red while the member is in a live call on any device, else green.
             Rectangle {

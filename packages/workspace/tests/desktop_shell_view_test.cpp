@@ -15,8 +15,6 @@
 #include "workspace/desktop/member_call_presence.h"
 
 #include "support/async.h"
-#include "support/photo_server.h"
-#include "support/photo_shape.h"
 #include "support/qml_view.h"
 
 #include <gtest/gtest.h>
@@ -352,7 +350,7 @@ TEST_F(DesktopShellView, TheAccountButtonDrawsTheInitialsOfTheFirstAndLastName) 
     QQuickItem* rail = view.item("railAvatar");
     ASSERT_NE(rail, nullptr);
     std::function<QQuickItem*(QQuickItem*)> drawn = [&](QQuickItem* item) -> QQuickItem* {
-      if (item->objectName() == QLatin1String("railAvatarInitialsText")) return item;
+      if (item->objectName() == QLatin1String("avatarInitialsText")) return item;
       for (QQuickItem* child : item->childItems())
         if (QQuickItem* found = drawn(child)) return found;
       return nullptr;
@@ -363,41 +361,6 @@ TEST_F(DesktopShellView, TheAccountButtonDrawsTheInitialsOfTheFirstAndLastName) 
     EXPECT_EQ(text->property("text").toString(), QString::fromUtf8(c.drawn));
   }
   view.snapshot("desktop_shell_rail_initials");
-}
-
-// The account button's photo comes in over the initials: they show while it loads, where it
-// cannot be loaded, and go once it is cut to its circle.
-TEST_F(DesktopShellView, TheRailsInitialsShowUntilThePhotoIsIn) {
-  PhotoServer photos;
-  struct Case {
-    const char* name;
-    const char* path;
-  };
-  QmlView& view = load(true);
-  QQuickItem* initials = view.item("railAvatarInitials");
-  QQuickItem* photo = view.item("railAvatarPhoto");
-  ASSERT_TRUE(initials && photo);
-  for (const Case& c : {Case{"a photo still coming", "/held.png"},
-                        Case{"a photo that is gone", "/gone.png"}, Case{"a photo", "/photo.png"}}) {
-    SCOPED_TRACE(c.name);
-    world().storedMember->photo.file = photos.url(c.path);
-    world().publishMember();
-    ASSERT_TRUE(
-        waitUntil([&] { return currentUserController().photoUrl() == photos.url(c.path); }));
-    if (QLatin1String(c.path) == QLatin1String("/photo.png")) {
-      EXPECT_TRUE(isCutToItsCorners(view, photo, {17, 17, 17, 17}, Qt::red));
-      view.settle();
-      EXPECT_FALSE(initials->isVisible());
-      continue;
-    }
-    if (QLatin1String(c.path) == QLatin1String("/held.png"))
-      ASSERT_TRUE(waitUntil([&] { return photo->property("loading").toBool(); }));
-    else
-      ASSERT_TRUE(waitUntil([&] { return photo->property("failed").toBool(); }));
-    view.settle();
-    EXPECT_TRUE(initials->isVisible());
-    EXPECT_EQ(view.text("railAvatarInitialsText"), "AP");
-  }
 }
 
 // The presence dot is red exactly while the member is in a live call, and green again after.

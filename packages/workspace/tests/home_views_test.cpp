@@ -570,8 +570,7 @@ Item { width: 1280; height: 800; MainIncludedPage { anchors.fill: parent } })",
   view_->showAt(1280, 800);
   QQuickItem* rail = view_->item("railAvatar");
   ASSERT_TRUE(rail);
-  EXPECT_TRUE(
-      isCutToACircle(*view_, rail->findChild<QQuickItem*>(QStringLiteral("railAvatarPhoto"))))
+  EXPECT_TRUE(isCutToACircle(*view_, rail->findChild<QQuickItem*>(QStringLiteral("avatarPhoto"))))
       << "the rail's account button";
   view_->snapshot("rail_with_photo");
   view_.reset();
