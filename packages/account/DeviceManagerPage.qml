@@ -54,28 +54,18 @@ Rectangle {
 
     Flickable {
         id: list
+        objectName: "devicesList"
         y: header.height
         width: parent.width; height: parent.height - header.height
         contentHeight: column.height + 24
         boundsBehavior: Flickable.DragAndOvershootBounds
         clip: true
-        // Always pullable; the header stays open while the synchronisation runs and shows how it
-        // ended for a moment.
-        readonly property bool refreshing: controller.refreshState !== "pulling"
-        topMargin: refreshing ? devicesRefresh.triggerDistance : 0
-        onDragEnded: if (contentY < -devicesRefresh.triggerDistance) controller.pullToRefresh()
-        RefreshHeader {
-            id: devicesRefresh
-            objectName: "devicesRefresh"
-            y: -height
-            pullDistance: list.refreshing ? triggerDistance : -list.contentY
-            refreshState: list.refreshing ? controller.refreshState
-                                          : (pullDistance >= triggerDistance ? "armed" : "pulling")
-        }
-        Timer {
-            running: controller.refreshState === "done" || controller.refreshState === "failed"
-            interval: 1200
-            onTriggered: controller.endRefresh()
+        // Always pullable; the header says "refreshing" while the synchronisation runs and
+        // closes as it ends.
+        PullToRefresh {
+            flickable: list
+            busy: controller.refreshing
+            onRefresh: controller.pullToRefresh()
         }
         Column {
             id: column
@@ -104,6 +94,7 @@ Rectangle {
                     ButtonWidget {
                         objectName: "openScannerButton"
                         width: parent.width; text: "open_scanner"
+                        leading: Component { AppIcon { name: "scanIcon"; width: 20; height: 20; color: Theme.textOnAccent } }
                         onPressed: controller.openScanner()
                     }
                 }

@@ -21,7 +21,7 @@ Item {
             textFormat: Text.PlainText
             anchors.centerIn: parent
             text: logo.item.initial || ""
-            color: Theme.textOnAccent; font: TextStyles.black(logo.initialsSize)
+            color: Theme.textOnAccent; font: TextStyles.weighted(800, logo.initialsSize)
         }
     }
     // Through the kit's photo provider: web addresses only, no credentials, an SVG drawn by QtSvg at

@@ -74,25 +74,31 @@ Rectangle {
             Rectangle {
                 objectName: "memberCard"
                 width: parent.width; height: 76; radius: Theme.radiusL; color: Theme.surface; border.color: Theme.border
-                Rectangle {
+                // The photo cut to its circle over the initials, which show while it loads and
+                // where it cannot be loaded.
+                Item {
                     id: avatar
+                    objectName: "memberAvatar"
                     x: 16; anchors.verticalCenter: parent.verticalCenter
-                    width: 44; height: 44; radius: 22; clip: true
-                    color: page.asDialog ? Theme.avatarViolet : Theme.avatarBlue
-                    Text {
-                        textFormat: Text.PlainText
-                        objectName: "memberInitials"
-                        anchors.centerIn: parent
-                        visible: photo.status !== Image.Ready
-                        text: page.initials; color: Theme.textOnAccent; font: TextStyles.bold(Theme.fontSubtitle)
-                    }
-                    Image {
-                        id: photo
+                    width: 44; height: 44
+                    Rectangle {
                         anchors.fill: parent
-                        visible: status === Image.Ready
-                        // Through the kit's picture loader, which takes https addresses alone.
-                        source: CurrentUser.photoUrl.length > 0 ? "image://netimage/" + encodeURIComponent(CurrentUser.photoUrl) : ""
-                        fillMode: Image.PreserveAspectCrop
+                        radius: width / 2
+                        visible: !photo.ready
+                        color: page.asDialog ? Theme.avatarViolet : FormKit.colorForString(page.fullName)
+                        Text {
+                            textFormat: Text.PlainText
+                            objectName: "memberInitials"
+                            anchors.centerIn: parent
+                            text: page.asDialog ? page.initials : FormKit.initials(page.fullName)
+                            color: Theme.textOnAccent; font: TextStyles.bold(Theme.fontSubtitle)
+                        }
+                    }
+                    RoundPhoto {
+                        id: photo
+                        objectName: "memberPhoto"
+                        anchors.fill: parent
+                        address: CurrentUser.photoUrl
                     }
                 }
                 Column {

@@ -392,7 +392,7 @@ void CurrentUserController::setSecureToken() {
   if (!currentUser_) return;
   launchUseCaseNoEitherNoReturn<SetUserTokenIdParams>(
       getUseCase<SetUserTokenIdUseCase>(), {memberIdText(currentUser_)}, {},
-      [] { consoleLog(QStringLiteral("member token id stored")); });
+      [] { consoleLog(QStringLiteral("setSecureToken  callback")); });
 }
 
 void CurrentUserController::updateProfile(const UpdateProfileModel& model) {

@@ -106,38 +106,20 @@ QVariantMap DeviceManagerController::scannedDeviceForView() const {
 
 DeviceManagerController::DeviceManagerController(QObject* parent) : BaseGetXController(parent) {
   connect(sessionsPageLoader.refreshController(), &RefreshController::headerStateChanged, this,
-          &DeviceManagerController::refreshStateChanged);
+          &DeviceManagerController::refreshingChanged);
 }
 
-QString DeviceManagerController::refreshState() const {
-  // The synchronisation when the page opens ends the same indicator; only a pull shows it.
-  if (!pulled_) return QStringLiteral("pulling");
-  switch (sessionsPageLoader.refreshController()->headerState()) {
-    case RefreshController::IndicatorState::Processing:
-      return QStringLiteral("processing");
-    case RefreshController::IndicatorState::Success:
-      return QStringLiteral("done");
-    case RefreshController::IndicatorState::Fail:
-      return QStringLiteral("failed");
-    default:
-      return QStringLiteral("pulling");
-  }
+bool DeviceManagerController::refreshing() const {
+  // The synchronisation when the page opens ends the loader's refresh without starting it; only a
+  // pull starts it.
+  return sessionsPageLoader.refreshController()->headerState() ==
+         RefreshController::IndicatorState::Processing;
 }
 
 void DeviceManagerController::pullToRefresh() {
-  if (sessionsPageLoader.refreshController()->headerState() ==
-      RefreshController::IndicatorState::Processing)
-    return;
-  pulled_ = true;
+  if (refreshing()) return;
   sessionsPageLoader.refreshController()->startRefresh();
-  emit refreshStateChanged();
   syncSessions();
-}
-
-void DeviceManagerController::endRefresh() {
-  pulled_ = false;
-  sessionsPageLoader.refreshController()->resetHeader();
-  emit refreshStateChanged();
 }
 
 void DeviceManagerController::getSessions() {

@@ -42,8 +42,8 @@ class DeviceManagerController : public BaseGetXController {
   // there (the add-device button); each start takes one link.
   Q_PROPERTY(bool expectsCallRecord READ expectsCallRecord WRITE setExpectsCallRecord NOTIFY
                  expectsCallRecordChanged)
-  // The pull-to-refresh header: "pulling" (idle, can be pulled), "processing", "done", "failed".
-  Q_PROPERTY(QString refreshState READ refreshState NOTIFY refreshStateChanged)
+  // A pull's synchronisation runs: the pull-to-refresh header says "refreshing" meanwhile.
+  Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
 public:
   explicit DeviceManagerController(QObject* parent = nullptr);
 
@@ -63,11 +63,9 @@ public:
 
   Q_INVOKABLE void getSessions();
   Q_INVOKABLE void syncSessions();
-  QString refreshState() const;
-  // The list was pulled far enough: the header shows progress until the synchronisation ends,
-  // then its success or failure until `endRefresh`.
+  bool refreshing() const;
+  // The list was pulled far enough: synchronises unless a pull's synchronisation already runs.
   Q_INVOKABLE void pullToRefresh();
-  Q_INVOKABLE void endRefresh();
   void revokeSession(const QString& id, const std::function<void()>& onSuccess);
   void revokeAllSessions(const std::function<void()>& onSuccess);
   // Checks a scanned code ("tarvo://qr-login?sid=…&n=…") and tells the service of the scan; other
@@ -106,7 +104,7 @@ public:
   static QList<AccountSessionViewItem> toRows(const QList<AccountSessionEntity>& sessions);
 
 signals:
-  void refreshStateChanged();
+  void refreshingChanged();
   void sessionsChanged();
   void scannedDeviceChanged();
   void expectsCallRecordChanged();
@@ -117,7 +115,6 @@ protected:
   void onNewEvent(const EventViewModel& event) override;
 
 private:
-  bool pulled_ = false;
   bool pairingStarted_ = false;  // the member pressed the add-device button on this page
   // The pair question for the scanned device, whose answers go to this controller while it lives.
   void askToPair();

@@ -166,10 +166,9 @@ QCoro::Task<void> BiometricsToggleController::askDevice() {
   biometricsAvailable_ = reader;
   emit deviceAnswered();
   if (reader) co_return;
-  const bool service = co_await device->isDeviceSupported();
-  if (!self || service) co_return;
-  // With no biometric service at all the switch could only lock the member out of the
-  // mini-apps, so it is offered only to switch a stored one off.
+  // Without a reader (whether or not the fingerprint service runs) the switch could only lock
+  // the member out of the mini-apps behind a popup about enrolling a finger, so it is offered
+  // only to switch a stored one off.
   currentUserController().getBiometricEnabledUser([self](bool stored) {
     if (!self || stored || self->rows_.size() < 2) return;
     auto row = self->rows_[1].toMap();

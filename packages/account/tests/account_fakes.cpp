@@ -175,6 +175,7 @@ public:
   }
   QCoro::Task<Either<void>> syncActiveSessions() override {
     world().journal << "syncActiveSessions";
+    if (const auto hold = world().sessionsSyncHold) co_await hold->future();
     if (world().sessionsSyncFailure) co_return left(*world().sessionsSyncFailure);
     world().publishSessions();
     co_return Either<void>{};

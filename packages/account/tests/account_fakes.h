@@ -43,6 +43,8 @@ struct AccountWorld {
   std::optional<Failure> otpLinkFailure;
   QList<AccountSessionEntity> sessions;
   std::optional<Failure> sessionsSyncFailure;  // the session synchronisation answers this
+  // Set: the session synchronisation holds its answer until the test finishes this.
+  std::shared_ptr<QPromise<void>> sessionsSyncHold;
   std::optional<Failure> scanFailure;
   ScanQrAuthResultEntity scanResult;
   bool termsAccepted = false;            // the stored acceptance of the terms

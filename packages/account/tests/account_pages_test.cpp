@@ -12,6 +12,9 @@
 
 #include "support/async.h"
 #include "support/dark_theme.h"
+#include "support/photo_server.h"
+#include "support/photo_shape.h"
+#include "support/pull_gesture.h"
 #include "support/qml_view.h"
 #include "support/route_catcher.h"
 
@@ -170,6 +173,46 @@ TEST_F(AccountPagesTest, TheOpenWorkspaceListStaysOpenWhenTheWorkspaceIsRenamed)
   EXPECT_TRUE(waitUntil([] { return world().journal.contains("setCurrentOrganization gamma"); }));
 }
 
+// The member card's photo is cut to its circle over the initials; where it cannot be loaded the
+// initials stay, in both forms.
+TEST_F(AccountPagesTest, TheMemberCardsPhotoIsCutToItsCircleAndTheInitialsStandInForIt) {
+  PhotoServer photos;
+  struct Case {
+    const char* name;
+    QSize window;
+    const char* path;
+    bool shown;
+  };
+  for (const Case& c : {Case{"the dialog, a photo", {1280, 800}, "/photo.png", true},
+                        Case{"the page, a photo", {420, 700}, "/photo.png", true},
+                        Case{"the dialog, a photo that is gone", {1280, 800}, "/gone.png", false},
+                        Case{"the page, a photo that is gone", {420, 700}, "/gone.png", false}}) {
+    SCOPED_TRACE(c.name);
+    world().storedMember->photo.file = photos.url(c.path);
+    world().publishMember();
+    ASSERT_TRUE(
+        waitUntil([&] { return currentUserController().photoUrl() == photos.url(c.path); }));
+    view = openThrough(&MainAppRouter::openSuperSettingsPage, c.window, {c.window.width(), 640});
+    ASSERT_TRUE(view && view->root());
+    QQuickItem* photo = view->item("memberPhoto");
+    ASSERT_NE(photo, nullptr);
+    QQuickItem* initials = view->item("memberInitials");
+    if (c.shown) {
+      EXPECT_TRUE(isCutToItsCorners(*view, photo, {22, 22, 22, 22}, Qt::red));
+      view->settle();
+      EXPECT_FALSE(initials->isVisible()) << "the photo covers them";
+      view->snapshot(view->root()->property("asDialog").toBool() ? "account_member_photo_dialog"
+                                                                 : "account_member_photo_page");
+    } else {
+      ASSERT_TRUE(waitUntil([&] { return photo->property("failed").toBool(); }));
+      view->settle();
+      EXPECT_TRUE(initials->isVisible());
+      EXPECT_EQ(view->text("memberInitials"), "AP");
+    }
+    view.reset();
+  }
+}
+
 TEST_F(AccountPagesTest, SettingsPageFormWithFirstNameOnlyAndRomanian) {
   CurrentUserEntity m = member(8, "sso-2");
   m.lastName.clear();
@@ -243,6 +286,53 @@ TEST_F(AccountPagesTest, DeviceManagerListsTheOtherDevicesAndOffersTheScanner) {
   EXPECT_EQ(named(*view, "sessionRow").value(0), laptopRow);
   EXPECT_FALSE(view->property("emptySessions", "visible").toBool());
   // Scanning and the pair question: DeviceManagerScan (app_popup_test.cpp).
+}
+
+// Pulled past the kit's trigger and let go, the device list synchronises again; its header says
+// "refreshing" while the synchronisation runs and closes as it ends, however it ended.
+TEST_F(AccountPagesTest, PullingTheDeviceListSaysRefreshingWhileItSynchronisesThenCloses) {
+  AccountSessionEntity laptop = session("s3", "password");
+  laptop.deviceName = "Firefox on Linux";
+  world().sessions = {session("s1", "password", true), laptop};
+  view = openThrough(&MainAppRouter::openDeviceManagerPage, {480, 760}, {480, 760});
+  ASSERT_TRUE(view && view->root());
+  ASSERT_TRUE(waitUntil([&] { return named(*view, "sessionTitle").size() == 1; }));
+  ASSERT_TRUE(waitUntil([&] { return rowsWhole(named(*view, "sessionRow")); }));
+  QQuickItem* list = view->item("devicesList");
+  ASSERT_NE(list, nullptr);
+  QQuickItem* header = refreshHeader(list);
+  ASSERT_NE(header, nullptr);
+  ASSERT_TRUE(waitUntil([&] {
+    view->settle();
+    return header->height() == 0;
+  })) << "the opening synchronisation shows no header";
+  struct Case {
+    const char* name;
+    std::optional<Failure> failure;
+  };
+  for (const Case& c : {Case{"synchronised", std::nullopt},
+                        Case{"the service fails", ServerFailure(Json(nullptr), 500)}}) {
+    SCOPED_TRACE(c.name);
+    world().sessionsSyncFailure = c.failure;
+    world().sessionsSyncHold = std::make_shared<QPromise<void>>();
+    world().sessionsSyncHold->start();
+    const auto syncs = world().journal.count("syncActiveSessions");
+    pullDown(*view, list, 200, [&] { EXPECT_EQ(refreshHeaderText(list), ::tr("release_ready")); });
+    ASSERT_TRUE(
+        waitUntil([&] { return world().journal.count("syncActiveSessions") == syncs + 1; }));
+    view->settle();
+    EXPECT_EQ(refreshHeaderText(list), ::tr("refreshing"));
+    EXPECT_GT(header->height(), 0) << "open while the synchronisation runs";
+    if (!c.failure) view->snapshot("account_device_manager_refreshing");
+    const auto hold = std::exchange(world().sessionsSyncHold, nullptr);
+    hold->finish();
+    EXPECT_TRUE(waitUntil([&] {
+      view->settle();
+      return header->height() == 0;
+    })) << "closed as the synchronisation ends";
+    EXPECT_EQ(named(*view, "sessionTitle").size(), 1) << "the rows stay";
+  }
+  world().sessionsSyncFailure.reset();
 }
 
 TEST_F(AccountPagesTest, DeviceManagerDialogWithoutDevicesShowsTheEmptyViewAndNoScanner) {

@@ -191,33 +191,4 @@ TEST_F(DeviceManagerTest, RevokeCallsTheServiceThenSynchronises) {
                                           "revokeAllSessions", "syncActiveSessions"}));
 }
 
-TEST_F(DeviceManagerTest, APullShowsProgressThenHowTheSynchronisationEnded) {
-  controller->getSessions();
-  settle();
-  EXPECT_EQ(controller->refreshState(), "pulling") << "the opening synchronisation shows nothing";
-  struct Case {
-    const char* name;
-    std::optional<Failure> failure;
-    const char* ended;
-  };
-  for (const Case& c : {Case{"synchronised", std::nullopt, "done"},
-                        Case{"the service fails", ServerFailure(Json(nullptr), 500), "failed"}}) {
-    SCOPED_TRACE(c.name);
-    world().sessionsSyncFailure = c.failure;
-    const auto syncs = world().journal.count("syncActiveSessions");
-    QStringList shown;
-    auto watching =
-        QObject::connect(controller.get(), &DeviceManagerController::refreshStateChanged,
-                         [&] { shown << controller->refreshState(); });
-    controller->pullToRefresh();
-    ASSERT_TRUE(waitUntil([&] { return controller->refreshState() == QLatin1String(c.ended); }));
-    EXPECT_EQ(shown.first(), "processing") << shown.join(", ").toStdString();
-    QObject::disconnect(watching);
-    EXPECT_EQ(world().journal.count("syncActiveSessions"), syncs + 1);
-    controller->endRefresh();
-    EXPECT_EQ(controller->refreshState(), "pulling");
-  }
-  world().sessionsSyncFailure.reset();
-}
-
 }  // namespace

@@ -50,6 +50,12 @@ void whenTokensLoaded(const std::shared_ptr<CurrentUserLocalSourceImpl::Tokens>&
   if (!tokens->loading) loadTokens(tokens, storage);
 }
 
+// The keyring's code and its own message; never the value read or written.
+void logKeyringRefusal(const SecureStorageError& e) {
+  const QString message = e.message.isEmpty() ? QString::fromUtf8(e.what()) : e.message;
+  consoleLog(QStringLiteral("get exception ") + QString::number(e.code) + QStringLiteral(" |") +
+             message);
+}
 }  // namespace
 
 CurrentUserLocalSourceImpl::CurrentUserLocalSourceImpl(std::shared_ptr<objectstore::Store> store,
@@ -173,10 +179,9 @@ QCoro::Task<std::optional<QString>> SharedPreferencesSourceImpl::getUserTokenId(
   try {
     co_return co_await storage_->read(QString::fromLatin1(kUserTokenIdKey));
   } catch (const SecureStorageError& e) {
-    consoleLog(QStringLiteral("keyring error: ") + QString::fromUtf8(e.what()));
+    logKeyringRefusal(e);
   } catch (...) {
-    consoleLog(QStringLiteral("member token id: unexpected error ") +
-               exceptionText(std::current_exception()));
+    consoleLog(QStringLiteral("setTouchId  error ") + exceptionText(std::current_exception()));
   }
   co_return std::nullopt;
 }
@@ -185,9 +190,8 @@ QCoro::Task<void> SharedPreferencesSourceImpl::setUserTokenId(QString value) {
   try {
     co_await storage_->write(QString::fromLatin1(kUserTokenIdKey), value);
   } catch (const SecureStorageError& e) {
-    consoleLog(QStringLiteral("keyring error: ") + QString::fromUtf8(e.what()));
+    logKeyringRefusal(e);
   } catch (...) {
-    consoleLog(QStringLiteral("member token id: unexpected error ") +
-               exceptionText(std::current_exception()));
+    consoleLog(QStringLiteral("setTouchId  error ") + exceptionText(std::current_exception()));
   }
 }

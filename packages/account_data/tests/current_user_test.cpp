@@ -246,3 +246,52 @@ TEST_F(AccountFixture, PasswordChangeSendsTheThreeFieldsAsTheSignedInMember) {
   fake.down = true;
   EXPECT_FALSE(runTask(currentUser->changePassword("old", "New12345", "New12345")).has_value());
 }
+
+namespace {
+// A keyring that refuses every read and write the way it is told to: as the keyring service
+// refuses (its code and message), or with an error of another kind.
+class RefusingKeyring : public SecureStorage {
+public:
+  bool platform = true;
+  QCoro::Task<std::optional<QString>> read(QString) override {
+    refuse();
+    co_return std::nullopt;
+  }
+  QCoro::Task<void> write(QString, QString) override {
+    refuse();
+    co_return;
+  }
+  QCoro::Task<void> remove(QString) override { co_return; }
+
+private:
+  void refuse() const {
+    if (platform)
+      throw SecureStorageError(4, QStringLiteral("Access to the keyring was denied"),
+                               "the keyring refused (4): Access to the keyring was denied");
+    throw std::runtime_error("the keyring's answer could not be read");
+  }
+};
+}  // namespace
+
+TEST(MemberTokenId, ARefusedReadOrWriteAnswersNoneAndLogsTheKeyringsWordsNotTheValue) {
+  struct Case {
+    const char* name;
+    bool platform;
+    QString line;
+  };
+  const Case cases[] = {
+      {"the keyring refuses", true, "get exception 4 |Access to the keyring was denied"},
+      {"another error", false, "setTouchId  error the keyring's answer could not be read"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto keyring = std::make_shared<RefusingKeyring>();
+    keyring->platform = c.platform;
+    SharedPreferencesSourceImpl preferences(keyring);
+    LogCapture log;
+    runTask(preferences.setUserTokenId(QStringLiteral("4471")));
+    EXPECT_EQ(runTask(preferences.getUserTokenId()), std::nullopt);
+    EXPECT_EQ(log.count(c.line), 2) << log.text().toStdString();
+    EXPECT_FALSE(log.contains("4471")) << "the value stays out of the log";
+  }
+}

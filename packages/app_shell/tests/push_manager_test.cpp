@@ -146,3 +146,29 @@ TEST(PushManager, TheProgramsStartRegistersTheTokenRoutesMessagesAndLogoutDelete
       << log.text().toStdString();
   FirebaseManager::resetForTesting();
 }
+
+TEST(PushManager, OnThisPlatformTheMainPageAsksNothingAndStartsListening) {
+  QTemporaryDir home;
+  ASSERT_TRUE(home.isValid());
+  whole_program::useHome(home);
+  whole_program::withoutSessionBus();
+  FakeCoreService core;
+  whole_program::addAna(core, Json::array({application(1, "chat", "app-chat")}));
+  DeploymentSettings::setCurrent(whole_program::settingsFor(core));
+
+  LogCapture log;
+  QQmlApplicationEngine engine;
+  runTask(appMain(engine), 60000);
+  EXPECT_FALSE(FirebaseManager::pushListenersInstalled());
+
+  // The program's own push service, the one without a platform behind it: the permission is
+  // granted here, so the main page's prompt shows no popup and starts the listeners at once.
+  Navigator* navigator = DesktopWindows::instance().mainNavigator();
+  ASSERT_NE(navigator, nullptr);
+  ASSERT_NO_FATAL_FAILURE(whole_program::signInAna(*navigator));
+  ASSERT_TRUE(waitUntil([] { return FirebaseManager::pushListenersInstalled(); }, 20000))
+      << log.text().toStdString();
+  EXPECT_EQ(navigator->routes().size(), 1) << navigator->routes().join(", ").toStdString();
+  currentUserController().logout({});
+  FirebaseManager::resetForTesting();
+}

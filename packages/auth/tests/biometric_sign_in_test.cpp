@@ -139,11 +139,33 @@ TEST_F(BiometricGate, TheFirstGateAfterAStartPromptsAndAMatchLetsThroughWithoutA
   gate();
   ASSERT_TRUE(waitUntil([&] { return opened == 2; }));
   EXPECT_EQ(device->checks, 1);
-  // A sign-out sets the flag again: the prompt comes back.
-  mainEntryAppController().biometricCheckPending = true;
+}
+
+TEST_F(BiometricGate, AfterASignOutAndANewSignInThePromptComesBack) {
+  // The program's own wiring of the sign-out, as its start runs it.
+  const auto before = currentUserController().onLoggedOut;
+  runTask(RootBinding::dependencies());
+  world().biometricEnabled["7"] = true;
+  world().userTokenId = QStringLiteral("7");
+  mainEntryAppController().biometricCheckPending = false;
   gate();
-  ASSERT_TRUE(waitForPrompt());
-  EXPECT_EQ(device->checks, 2);
+  ASSERT_TRUE(waitUntil([&] { return opened == 1; })) << "the flag is clear: no prompt";
+  EXPECT_EQ(device->checks, 0);
+
+  bool signedOut = false;
+  currentUserController().logout([&] { signedOut = true; });
+  ASSERT_TRUE(waitUntil([&] { return signedOut; }));
+  ASSERT_TRUE(waitUntil([] { return !currentUserController().isCurrentUserLoggedIn(); }));
+  world().storedMember = member(7, "sso-1");
+  world().publishMember();
+  ASSERT_TRUE(waitUntil([] { return currentUserController().isCurrentUserLoggedIn(); }));
+  gate();
+  const bool prompted = waitForPrompt();
+  currentUserController().onLoggedOut = before;
+  ASSERT_TRUE(prompted) << "the sign-out asks for the finger again";
+  EXPECT_EQ(device->checks, 1);
+  device->answer(true);
+  ASSERT_TRUE(waitUntil([&] { return opened == 2; }));
 }
 
 TEST_F(BiometricGate, TheOutcomesThatKeepTheAppClosed) {
@@ -311,15 +333,43 @@ TEST_F(SecuritySheet, TheBiometricRowStartsOffAndGoesBackWhenTheCheckDoesNotPass
   EXPECT_EQ(device->checks, 2);
 }
 
-TEST_F(SecuritySheet, WithoutAReaderTheSheetSaysSo) {
+TEST_F(SecuritySheet, WithoutAReaderTheSheetSaysSoAndOffersTheSwitchOnlyToTurnItOff) {
+  struct Case {
+    const char* name;
+    bool service;  // the fingerprint daemon runs
+    bool stored;   // the member's switch is stored on
+    bool offered;  // the biometric row takes taps
+  };
+  const Case cases[] = {
+      {"the daemon without a reader", true, false, false},
+      {"no daemon at all", false, false, false},
+      {"the daemon without a reader, a stored switch to turn off", true, true, true},
+      {"no daemon, a stored switch to turn off", false, true, true},
+  };
   device->reader = false;
-  ASSERT_TRUE(open());
-  ASSERT_TRUE(waitUntil([&] { return view_->item("biometricsUnavailable")->isVisible(); }));
-  EXPECT_EQ(view_->text("biometricsUnavailable"), tr("biometrics_unavailable"));
-  // The daemon is there without a reader: switching on says that no finger is enrolled.
-  tapBiometricRow();
-  EXPECT_EQ(popup(), (QStringList{tr("biometrics_login"), tr("not_found_biometrics")}));
-  view_->snapshot("security_sheet_no_reader");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    device->service = c.service;
+    world().biometricEnabled["7"] = c.stored;
+    ASSERT_TRUE(open());
+    ASSERT_TRUE(waitUntil([&] { return view_->item("biometricsUnavailable")->isVisible(); }));
+    EXPECT_EQ(view_->text("biometricsUnavailable"), tr("biometrics_unavailable"));
+    ASSERT_TRUE(waitUntil([&] {
+      return rows().size() == 2 && rows()[1].toMap().value("enabled").toBool() == c.offered;
+    }));
+    if (!c.offered) {
+      if (c.service) view_->snapshot("security_sheet_no_reader");
+      // A tap changes nothing: no switch is stored and no popup about enrolling a finger comes.
+      tapBiometricRow();
+      settleQueuedCalls();
+      EXPECT_FALSE(biometricSwitch()->property("checked").toBool());
+      EXPECT_FALSE(world().biometricEnabled.value("7"));
+      EXPECT_EQ(view_->item("messagePopup"), nullptr);
+    }
+    ASSERT_TRUE(view_->click("biometricsBack"));
+    ASSERT_TRUE(waitUntil([&] { return view_->item("biometricsTogglesPopup") == nullptr; }));
+  }
+  EXPECT_EQ(device->checks, 0);
 }
 
 }  // namespace

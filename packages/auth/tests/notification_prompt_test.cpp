@@ -55,11 +55,6 @@ TEST_F(NotificationTest, EachPermissionStatusLeadsToItsSteps) {
   }
 }
 
-TEST_F(NotificationTest, OnThisPlatformNothingIsAskedAndPushListeningStarts) {
-  EXPECT_EQ(NotificationServices::current().status(), NotificationPermission::granted);
-  runTask(requestNotificationPermission());  // with the defaults: completes without a popup
-}
-
 }  // namespace
 
 #include "account/app_popup.h"

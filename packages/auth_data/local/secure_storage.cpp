@@ -84,8 +84,9 @@ QCoro::Task<std::optional<QString>> KeychainSecureStorage::read(QString key) {
     if (job.error() == QKeychain::NoError) co_return std::optional<QString>(job.textData());
     if (job.error() == QKeychain::EntryNotFound) co_return std::nullopt;
     if (!isMissingKeyring(job.error(), job.errorString()))
-      throw SecureStorageError("the keyring refused a read (" + std::to_string(job.error()) +
-                               "): " + job.errorString().toStdString());
+      throw SecureStorageError(int(job.error()), job.errorString(),
+                               "the keyring refused a read (" + std::to_string(job.error()) +
+                                   "): " + job.errorString().toStdString());
     switchToSessionOnly();
   }
   const auto& entries = session().entries[service_];
@@ -102,8 +103,9 @@ QCoro::Task<void> KeychainSecureStorage::write(QString key, QString value) {
     co_await runJob(job);
     if (job.error() == QKeychain::NoError) co_return;
     if (!isMissingKeyring(job.error(), job.errorString()))
-      throw SecureStorageError("the keyring refused a write (" + std::to_string(job.error()) +
-                               "): " + job.errorString().toStdString());
+      throw SecureStorageError(int(job.error()), job.errorString(),
+                               "the keyring refused a write (" + std::to_string(job.error()) +
+                                   "): " + job.errorString().toStdString());
     switchToSessionOnly();
   }
   session().entries[service_].insert(key, value);
@@ -116,8 +118,9 @@ QCoro::Task<void> KeychainSecureStorage::remove(QString key) {
     co_await runJob(job);
     if (job.error() == QKeychain::NoError || job.error() == QKeychain::EntryNotFound) co_return;
     if (!isMissingKeyring(job.error(), job.errorString()))
-      throw SecureStorageError("the keyring refused a delete (" + std::to_string(job.error()) +
-                               "): " + job.errorString().toStdString());
+      throw SecureStorageError(int(job.error()), job.errorString(),
+                               "the keyring refused a delete (" + std::to_string(job.error()) +
+                                   "): " + job.errorString().toStdString());
     switchToSessionOnly();
   }
   session().entries[service_].remove(key);

@@ -12,6 +12,11 @@
 class SecureStorageError : public std::runtime_error {
 public:
   using std::runtime_error::runtime_error;
+  // The keyring's own code (0 where none came) and its message.
+  SecureStorageError(int code, const QString& message, const std::string& what)
+      : std::runtime_error(what), code(code), message(message) {}
+  int code = 0;
+  QString message;
 };
 
 class SecureStorage {

@@ -253,22 +253,22 @@ Rectangle {
         flickableDirection: Flickable.VerticalFlick
         boundsBehavior: Flickable.DragOverBounds
         contentHeight: pageColumn.height
-        property bool refreshing: false
-        onDragEnded: {
-            if (contentY > -refresh.triggerDistance || page.panel) return
-            refreshing = true
-            page.controller.loadAgent()
-            if (!page.controller.loading) refreshing = false
+        // A pull loads the agent again and the header stays until that load ends; a pull during a
+        // load already running starts none and closes at once.
+        property bool pulledLoad: false
+        PullToRefresh {
+            flickable: pageScroll
+            enabled: !page.panel
+            busy: pageScroll.pulledLoad
+            onRefresh: {
+                if (page.controller.loading) return
+                pageScroll.pulledLoad = true
+                page.controller.loadAgent()
+            }
         }
         Connections {
             target: page.controller
-            function onLoadFinished() { pageScroll.refreshing = false }
-        }
-        RefreshHeader {
-            id: refresh
-            y: -height
-            pullDistance: pageScroll.refreshing ? triggerDistance : -pageScroll.contentY
-            refreshState: pageScroll.refreshing ? "processing" : (pullDistance >= triggerDistance ? "armed" : "pulling")
+            function onLoadFinished() { pageScroll.pulledLoad = false }
         }
         Column {
             id: pageColumn

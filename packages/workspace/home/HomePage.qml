@@ -128,8 +128,8 @@ Item {
         anchors { top: ownBar.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
         contentHeight: column.height + Theme.spacingL + page.bottomInset
         clip: true
-        // The gesture ends at once; the data arrive later and the page redraws when they do.
-        PullToRefresh { flickable: scroller; endsAtOnce: true; busy: home.refreshing; onRefresh: home.refresh() }
+        // The gesture ends at once; the data come in later and the page follows them.
+        PullToRefresh { flickable: scroller; endsAtOnce: true; onRefresh: home.refresh() }
 
         Column {
             id: column

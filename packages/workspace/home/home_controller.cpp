@@ -111,23 +111,12 @@ void HomeController::keepChat() {
   detachLogged(loadDefaultAgent(), "the default agent");
 }
 
-void HomeController::refresh() { detachLogged(runRefresh(), "the home page's refresh"); }
-
-QCoro::Task<void> HomeController::runRefresh() {
-  QPointer<HomeController> self(this);
-  if (++refreshing_ == 1) emit refreshingChanged();
-  auto profile = currentUserController().syncMyProfile();
+void HomeController::refresh() {
+  detachLogged(currentUserController().syncMyProfile(), "the member's profile");
   if (auto& reload = MainIncludedController::conversationsList().reload; hasChat() && reload)
     reload();
-  auto meetings = loadMeetings();
-  auto agent = loadDefaultAgent();
-  co_await std::move(profile);
-  if (!self) co_return;
-  co_await std::move(meetings);
-  if (!self) co_return;
-  co_await std::move(agent);
-  if (!self) co_return;
-  if (--refreshing_ == 0) emit refreshingChanged();
+  detachLogged(loadMeetings(), "the home page's meetings");
+  detachLogged(loadDefaultAgent(), "the default agent");
 }
 
 QCoro::Task<void> HomeController::loadMeetings() {

@@ -39,8 +39,6 @@ class HomeController : public QObject {
   Q_PROPERTY(int unreadCount READ unreadCount NOTIFY messagesChanged)
   // Today as "EEEE, d MMMM" in the app's language.
   Q_PROPERTY(QString dateLine READ dateLine NOTIFY dateLineChanged)
-  // A pull to refresh runs: the refresh header says "refreshing" until its loads are in.
-  Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
 
 public:
   // What the page reads besides the current user and the today feed; the defaults run the chat's
@@ -69,7 +67,6 @@ public:
   QVariantList messageRows() const;
   int unreadCount() const;
   QString dateLine() const;
-  bool refreshing() const { return refreshing_ > 0; }
 
   // ---- The rules the rows follow, as of `now` ----
   // Each meeting at its first occurrence whose end is after now, earliest first.
@@ -95,8 +92,8 @@ public:
 
   // For QML: the home page's tiles among the launcher's.
   Q_INVOKABLE QVariantList mainApps(const QVariantList& launcherItems) const;
-  // Pull to refresh: the profile, the conversations, the meetings and the default agent again;
-  // `refreshing` holds until the profile, the meetings and the agent are in.
+  // Pull to refresh: the profile, the conversations, the meetings and the default agent again,
+  // all in the background; the gesture waits for none of them.
   Q_INVOKABLE void refresh();
   Q_INVOKABLE void startCall(const QString& conversationId, const QString& title);
   Q_INVOKABLE void openConversation(const QString& conversationId);
@@ -117,17 +114,14 @@ signals:
   void meetingsChanged();
   void messagesChanged();
   void dateLineChanged();
-  void refreshingChanged();
 
 private:
   void keepChat();
-  QCoro::Task<void> runRefresh();
   QString mySsoId() const;
   QDateTime now() const;
 
   Services services_;
   bool homeSelected_ = false;
-  int refreshing_ = 0;  // refreshes running (a pull while one runs starts another)
   QList<MeetingEntity> meetings_;
   std::optional<DefaultAgentEntity> defaultAgent_;
   // Rows depend on the clock (a meeting starts, "today" becomes "tomorrow"): redrawn each minute.

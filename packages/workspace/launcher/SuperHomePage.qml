@@ -155,10 +155,8 @@ Item {
             anchors.fill: parent
             contentHeight: block.y + block.height + ScreenUtil.h(16) + (tabPage.pushed ? 0 : 84)
             clip: true
-            property bool armed: false
-            onContentYChanged: if (dragging && contentY < -70) armed = true
-            onDraggingChanged: if (!dragging && armed) { armed = false; tabPage.tabState.refresh() }
-            RefreshHeader { y: -height; width: flick.width; pullDistance: -flick.contentY; refreshState: flick.armed ? "armed" : "pulling" }
+            // The profile and the applications reload in the background; the gesture ends at once.
+            PullToRefresh { flickable: flick; onRefresh: tabPage.tabState.refresh() }
             Column {
                 id: block
                 x: Theme.spacingL; y: Theme.spacingL

@@ -11,6 +11,7 @@
 #include "workspace/desktop_home/desktop_home_controller.h"
 
 #include "support/async.h"
+#include "support/pull_gesture.h"
 #include "support/qml_view.h"
 #include "support/registered_page.h"
 
@@ -107,6 +108,54 @@ TEST_F(AgentAndHomeView, AnUnknownAgentShowsTheErrorAndRetries) {
   ASSERT_TRUE(waitUntil([&] { return controller()->property("hasAgent").toBool(); }));
   view.settle();
   EXPECT_EQ(view.text("agentTitle"), "Found At Last");
+}
+
+// Pulled past the kit's trigger and let go, the agent page loads the agent again and its header
+// says "refreshing" until that load ends; a pull while a load already runs starts none and the
+// header closes at once.
+TEST_F(AgentAndHomeView, PullingTheAgentPageSaysRefreshingUntilItsLoadEnds) {
+  agentsWorld().server = {agentEntity("v1", "Sales Voice Assistant", "voice", 4, "gpt-4o-mini")};
+  agentsWorld().holdAnswers = true;
+  QmlView& view = load("AgentDetailsPage", {{"agentId", "v1"}}, {420, 760});
+  QQuickItem* scroller = view.item("agentPageScroll");
+  ASSERT_NE(scroller, nullptr);
+  QQuickItem* header = refreshHeader(scroller);
+  ASSERT_NE(header, nullptr);
+  const auto closed = [&] {
+    view.settle();
+    return header->height() == 0;
+  };
+  struct Case {
+    const char* name;
+    bool loadRunning;  // the page's own load still runs when the pull ends
+  };
+  for (const Case& c :
+       {Case{"a pull during the opening load", true}, Case{"a pull with no load running", false}}) {
+    SCOPED_TRACE(c.name);
+    if (!c.loadRunning) {
+      agentsWorld().holdAnswers = false;
+      ASSERT_TRUE(waitUntil([&] { return !controller()->property("loading").toBool(); }));
+      agentsWorld().holdAnswers = true;
+    }
+    ASSERT_TRUE(closed());
+    const int calls = agentsWorld().getCalls;
+    pullDown(view, scroller, 200,
+             [&] { EXPECT_EQ(refreshHeaderText(scroller), ::tr("release_ready")); });
+    if (c.loadRunning) {
+      EXPECT_TRUE(waitUntil(closed)) << "closed at once";
+      EXPECT_TRUE(controller()->property("loading").toBool());
+      EXPECT_EQ(agentsWorld().getCalls, calls) << "no second load";
+      continue;
+    }
+    ASSERT_TRUE(waitUntil([&] { return agentsWorld().getCalls == calls + 1; }));
+    view.settle();
+    EXPECT_EQ(refreshHeaderText(scroller), ::tr("refreshing"));
+    EXPECT_GT(header->height(), 0) << "open while the agent loads";
+    view.snapshot("agent_details_refreshing");
+    agentsWorld().holdAnswers = false;
+    EXPECT_TRUE(waitUntil(closed)) << "closed once the agent is in";
+    EXPECT_TRUE(controller()->property("hasAgent").toBool());
+  }
 }
 
 TEST_F(AgentAndHomeView, DesktopHomeWide) {

@@ -162,6 +162,32 @@ TEST_F(HomeViews, PushedListWithOneTabPerSection) {
   EXPECT_TRUE(view.warnings().isEmpty()) << view.warnings().join('\n').toStdString();
 }
 
+// Pulled past the kit's trigger and let go, a launcher tab synchronises the member's profile in
+// the background: its header closes at once, and the tiles follow the applications when they come.
+TEST_F(HomeViews, PullingALauncherTabReloadsTheApplicationsAndTheHeaderClosesAtOnce) {
+  QmlView& view = load("SuperHomePage", {{"isPushed", true}, {"isDesktop", false}}, {420, 860});
+  ASSERT_EQ(all("appItem").size(), 10);
+  QQuickItem* list = view.item("apps_all");
+  ASSERT_NE(list, nullptr);
+  QQuickItem* header = refreshHeader(list);
+  ASSERT_NE(header, nullptr);
+  // The service now answers one application fewer, and holds its answer.
+  world().serverMember = world().storedMember;
+  world().serverApps["acme"] = world().storedApps["acme"].mid(0, 8);  // Drive goes
+  world().profileHold = std::make_shared<QPromise<void>>();
+  world().profileHold->start();
+  const auto syncs = world().journal.count("getProfileFromApi acme");
+  pullDown(view, list, 200, [&] { EXPECT_EQ(refreshHeaderText(list), ::tr("release_ready")); });
+  ASSERT_TRUE(waitUntil([&] { return world().journal.count("getProfileFromApi acme") > syncs; }));
+  EXPECT_TRUE(waitUntil([&] {
+    view.settle();
+    return header->height() == 0;
+  })) << "closed while the profile still loads";
+  EXPECT_EQ(all("appItem").size(), 10);
+  std::exchange(world().profileHold, nullptr)->finish();
+  EXPECT_TRUE(waitUntil([&] { return all("appItem").size() == 9; }));
+}
+
 TEST_F(HomeViews, APushedLauncherRunsTheActionsItWasGiven) {
   MainAppRouter::registerPages();
   EXPECT_TRUE(AppRouter::isPageRegistered("SuperHomePage"));
@@ -356,9 +382,10 @@ QCoro::Task<Either<QList<MeetingEntity>>> gatedMeetings(
   co_return co_await inner(from, to);
 }
 
-// Pulled past the kit's trigger and let go, the home tab loads again; its gesture ends at once,
-// the loads still running, and the header's line then tells when it was refreshed.
-TEST_F(HomeViews, PullingTheHomeTabDownEndsAtOnceWhileItsLoadsRun) {
+// Pulled past the kit's trigger and let go, the home tab loads again; its header closes at once,
+// while the loads still run, and its line then tells when it was refreshed; the page follows the
+// data when they come.
+TEST_F(HomeViews, PullingTheHomeTabDownReloadsItAndTheHeaderClosesAtOnce) {
   // The service answers the applications the member already has.
   world().serverApps["acme"] = world().storedApps["acme"];
   world().serverMember = world().storedMember;
@@ -380,14 +407,12 @@ TEST_F(HomeViews, PullingTheHomeTabDownEndsAtOnceWhileItsLoadsRun) {
   gate.held = true;
   pullDown(view, scroller, 200,
            [&] { EXPECT_EQ(refreshHeaderText(scroller), ::tr("release_ready")); });
-  ASSERT_TRUE(waitUntil([&] { return gate.loads > loads; }));
+  ASSERT_TRUE(waitUntil([&] { return gate.loads > loads; })) << "the pull loads the meetings";
   EXPECT_TRUE(waitUntil([&] {
     view.settle();
     return header->height() == 0;
   })) << "closed while the meetings still load";
-  auto* controller = view.root()->findChild<HomeController*>();
-  ASSERT_NE(controller, nullptr);
-  EXPECT_TRUE(controller->refreshing()) << "the loads still run";
+  EXPECT_NE(refreshHeaderText(scroller), ::tr("refreshing"));
   QQuickItem* line = header->findChild<QQuickItem*>(QStringLiteral("refreshMessage"));
   ASSERT_NE(line, nullptr);
   ASSERT_TRUE(waitUntil([&] { return line->isVisible(); })) << "the last-updated line shows";
@@ -396,7 +421,7 @@ TEST_F(HomeViews, PullingTheHomeTabDownEndsAtOnceWhileItsLoadsRun) {
   EXPECT_EQ(line->property("text").toString(), ::tr("last_updated").replace("{}", time));
   gate.held = false;
   gate.open.start(0);
-  ASSERT_TRUE(waitUntil([&] { return all("homeMeetingRow").size() == 4; }));
+  EXPECT_TRUE(waitUntil([&] { return all("homeMeetingRow").size() == 4; }));
 }
 
 TEST_F(HomeViews, TheAskBarsNudgeWigglesAndComesToRest) {
