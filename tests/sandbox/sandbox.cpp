@@ -92,12 +92,10 @@ Sandbox::Sandbox(const QString& folder) {
     const char* name;
     QSize size;
     QRgb colour;
-  } pictures[] = {{"northwind-logo.png", {64, 64}, 0xFF2F6FED},
-                  {"ana-avram.png", {96, 72}, 0xFFE0873A},
-                  {"scout.png", {96, 96}, 0xFF7C3AED},
-                  {"brochure.png", {480, 320}, 0xFF1F7A63},
-                  {"elena-moraru.png", {80, 96}, 0xFF0E7490},
-                  {"elena-enache.png", {80, 80}, 0xFFDB2777}};
+  } pictures[] = {
+      {"northwind-logo.png", {64, 64}, 0xFF2F6FED}, {"ana-avram.png", {96, 72}, 0xFFE0873A},
+      {"scout.png", {96, 96}, 0xFF7C3AED},          {"brochure.png", {480, 320}, 0xFF1F7A63},
+      {"elena-moraru.png", {80, 96}, 0xFF0E7490},   {"elena-enache.png", {80, 80}, 0xFFDB2777}};
   for (const auto& picture : pictures)
     storage_->on(
         "GET", QStringLiteral("/media/") + QLatin1String(picture.name),
