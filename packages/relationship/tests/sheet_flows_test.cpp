@@ -1855,14 +1855,37 @@ TEST_F(SheetFlows, TheHomesAddCardBreathesAndOpensItsMenuFromItsBody) {
       waitUntil([&] { return view_->property("suggestionsPlaceholder", "visible").toBool(); }));
   EXPECT_EQ(view_->item("suggestion0"), nullptr);
   view_->snapshot("relationship_home_no_suggestions");
-  ContactEntity outside;
-  outside.firstName = "Olga";
-  outside.lastName = "Crm";
-  outside.phone = "+40755555555";
-  contactsController().matchCrmContactList({outside});
-  ASSERT_TRUE(waitUntil([&] { return view_->item("suggestion0") != nullptr; }));
-  EXPECT_FALSE(view_->property("suggestionsPlaceholder", "visible").toBool());
-  contactsController().matchCrmContactList({});
+  // A named person shows their initials, a nameless one the person icon and "-" for a name; each
+  // says it came from the CRM with the grid icon. The row is logged as it is built.
+  struct Suggested {
+    const char* first;
+    const char* last;
+    bool initials;
+    const char* name;
+  };
+  for (const Suggested& c :
+       {Suggested{"Olga", "Crm", true, "Olga Crm"}, Suggested{"", "", false, "- "}}) {
+    SCOPED_TRACE(c.name);
+    LogCapture log;
+    ContactEntity outside;
+    outside.firstName = c.first;
+    outside.lastName = c.last;
+    outside.phone = "+40755555555";
+    contactsController().matchCrmContactList({outside});
+    ASSERT_TRUE(waitUntil([&] { return view_->item("suggestion0") != nullptr; }));
+    view_->settle();
+    EXPECT_FALSE(view_->property("suggestionsPlaceholder", "visible").toBool());
+    QQuickItem* card = view_->item("suggestion0");
+    EXPECT_EQ(below(card, "suggestionName")->property("text").toString(), QString(c.name));
+    EXPECT_EQ(below(card, "suggestionAvatar")->isVisible(), c.initials);
+    EXPECT_EQ(below(card, "suggestionPersonIcon")->isVisible(), !c.initials);
+    EXPECT_EQ(below(card, "suggestionBadgeIcon")->property("name").toString(), "widgetIcon");
+    EXPECT_TRUE(log.contains("get list 1")) << log.text().toStdString();
+    view_->snapshot(c.initials ? "relationship_home_suggestion"
+                               : "relationship_home_nameless_suggestion");
+    contactsController().matchCrmContactList({});
+    ASSERT_TRUE(waitUntil([&] { return view_->item("suggestion0") == nullptr; }));
+  }
 
   ASSERT_NO_FATAL_FAILURE(
       expectBusyFor("networkingHomeTab", {"createRelationship", "dismissReminder"}));
@@ -1921,6 +1944,33 @@ TEST_F(SheetFlows, ReminderOptionsDismissTheOccurrenceOrTheWholeSeries) {
   }
 }
 
+// Until the summary is in, the home shows three sections' stand-ins under a moving sheen and none
+// of its sections.
+TEST_F(SheetFlows, TheHomeShowsSheenedStandInsUntilItsSummaryIsIn) {
+  world->fake->stall = true;
+  ASSERT_NO_FATAL_FAILURE(openMainPageDecliningTheAddressBook());
+  ASSERT_TRUE(waitUntil([&] { return view_->item("homePlaceholderBlock") != nullptr; }));
+  view_->settle();
+  auto* home = controllerOf<HomeController>("networkingHomeTab");
+  ASSERT_NE(home, nullptr);
+  EXPECT_FALSE(home->loaded());
+  const auto shown = view_->shownItems();
+  EXPECT_EQ(std::count_if(shown.begin(), shown.end(),
+                          [](QQuickItem* i) { return i->objectName() == "homePlaceholder"; }),
+            3);
+  for (const char* part :
+       {"homePlaceholderTitle", "homePlaceholderButton", "homePlaceholderBlock"}) {
+    SCOPED_TRACE(part);
+    EXPECT_TRUE(view_->property(part, "running").toBool());
+    const qreal start = view_->property(part, "phase").toReal();
+    EXPECT_TRUE(waitUntil([&] { return view_->property(part, "phase").toReal() != start; }))
+        << "the sheen moves";
+  }
+  EXPECT_FALSE(view_->property("homeHelpRow", "visible").toBool());
+  EXPECT_FALSE(view_->property("remindersCard", "visible").toBool());
+  view_->snapshot("relationship_home_loading");
+}
+
 TEST_F(SheetFlows, HomeFillsItsSectionsAndOpensTheProgressAndRelationshipPages) {
   world->fake->statistics = progressSummary();
   QTemporaryDir settingsDir;
@@ -1937,6 +1987,8 @@ TEST_F(SheetFlows, HomeFillsItsSectionsAndOpensTheProgressAndRelationshipPages) 
   ASSERT_TRUE(waitUntil([&] { return view_->item("reminderContact0") != nullptr; }, 8000));
   view_->settle();
   EXPECT_EQ(view_->text("contactRowName"), "Maria Popescu");
+  EXPECT_EQ(view_->item("homePlaceholder"), nullptr) << "the stand-ins go once the summary is in";
+  EXPECT_TRUE(view_->property("homeHelpRow", "visible").toBool());
   view_->snapshot("relationship_home_filled");
 
   // A progress card opens the progress page; closing it comes back to the home.
