@@ -191,6 +191,8 @@ TEST_F(ContactsScreens, TheContactsTabSwapsItsSectionsForSearchHitsUntilReset) {
   EXPECT_FALSE(v.property("contactsHelpRow", "visible").toBool());
   EXPECT_TRUE(v.property("contactsSearchHits", "visible").toBool());
   EXPECT_FALSE(v.property("contactsSections", "visible").toBool());
+  ASSERT_TRUE(waitUntil([&] { return v.item("contactsHit0") != nullptr; }));
+  EXPECT_FALSE(v.property("contactsHit0", "showAvatar").toBool()) << "hits draw no avatar";
   v.snapshot("relationship_contacts_search_hits");
 
   QSignalSpy closed(controller, &ContactsPageController::closeSearch);
