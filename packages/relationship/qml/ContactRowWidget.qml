@@ -69,7 +69,7 @@ Item {
         color: Theme.transparent; border.width: 1; border.color: Theme.warning
         Text { id: crmText; anchors.centerIn: parent; text: I18n.t("crm") + I18n.refresh; font: TextStyles.medium(Theme.fontCaption); color: Theme.warning }
     }
-    Rectangle { anchors.bottom: parent.bottom; x: ScreenUtil.w(64); width: parent.width - x; height: 1; color: Theme.divider }
+    Rectangle { anchors.bottom: parent.bottom; x: row.showAvatar ? ScreenUtil.w(64) : ScreenUtil.w(12); width: parent.width - x; height: 1; color: Theme.divider }
     MouseArea { anchors.fill: parent; onClicked: if (row.onTap) row.onTap() }
     BouncingWidget {
         id: rowAction

@@ -1907,6 +1907,57 @@ TEST_F(SheetFlows, TheHomesAddCardBreathesAndOpensItsMenuFromItsBody) {
   ASSERT_TRUE(waitUntil([&] { return view_->item("simpleMenuPopup") == nullptr; }));
 }
 
+// A reminders page lists whole categories: a tab with no one in it shows the empty-state block with
+// its icon, not the home card's bare text.
+TEST_F(SheetFlows, AnEmptyTabOfTheRemindersPageShowsTheEmptyStateBlock) {
+  AppPopup::openViewAllReminders(0);
+  ASSERT_TRUE(waitUntil([&] { return view_->item("remindersPage") != nullptr; }));
+  auto* all = controllerOf<HomeController>("remindersPage");
+  ASSERT_NE(all, nullptr);
+  QMetaObject::invokeMethod(below(view_->item("remindersSearch"), "pickerSearchField"), "accept",
+                            Q_ARG(QVariant, QVariant("Nobody-at-all")));
+  ASSERT_TRUE(waitUntil([&] {
+    return all->isSearch() && !rootPersistentController().pendingIds().contains("searchContacts");
+  }));
+  ASSERT_TRUE(all->searchResults().isEmpty());
+  view_->settle();
+  QQuickItem* tab = view_->item("remindersTabList");
+  ASSERT_NE(tab, nullptr);
+  EXPECT_TRUE(below(tab, "categoryRemindersEmptyBlock")->isVisible());
+  EXPECT_FALSE(below(tab, "categoryRemindersEmptyText")->isVisible());
+  EXPECT_EQ(below(tab, "emptyDataText")->property("text").toString(),
+            Translations::instance().translate("empty_reminders"));
+  view_->snapshot("relationship_reminders_empty");
+  AppRouter::back();
+  ASSERT_TRUE(waitUntil([&] { return view_->item("remindersPage") == nullptr; }));
+}
+
+// A reminder card shrinks while it is held and comes back when let go.
+TEST_F(SheetFlows, AReminderCardShrinksWhilePressed) {
+  seedIonsSeries(*world->fake);
+  AppPopup::openRelationshipPopUpWidget(102, 55);
+  ASSERT_TRUE(waitUntil([&] { return view_->item("relationshipPage") != nullptr; }));
+  auto* page = controllerOf<RelationshipController>("relationshipPage");
+  ASSERT_TRUE(waitUntil([&] { return page->loaded(); }));
+  view_->item("relationshipPage")->setProperty("tab", 3);
+  view_->settle();
+  QQuickItem* card = view_->item("relationshipReminder0");
+  ASSERT_NE(card, nullptr);
+  const QPoint middle = card->mapToScene(QPointF(card->width() / 2, card->height() / 2)).toPoint();
+  QTest::mousePress(view_->window(), Qt::LeftButton, {}, middle);
+  EXPECT_TRUE(waitUntil([&] { return card->property("value").toReal() > 0.05; }))
+      << "held, the card shrinks";
+  QTest::mouseRelease(view_->window(), Qt::LeftButton, {}, middle);
+  EXPECT_TRUE(waitUntil([&] { return card->property("value").toReal() == 0; }))
+      << "let go, it springs back";
+  ASSERT_TRUE(waitUntil([&] { return view_->item("reminderOptions") != nullptr; }))
+      << "and the tap opens the reminder's options";
+  AppRouter::back();
+  ASSERT_TRUE(waitUntil([&] { return view_->item("reminderOptions") == nullptr; }));
+  AppRouter::back();
+  ASSERT_TRUE(waitUntil([&] { return view_->item("relationshipPage") == nullptr; }));
+}
+
 // "dismiss" removes the occurrence the member chose it on; only "dismiss_all" removes the series.
 TEST_F(SheetFlows, ReminderOptionsDismissTheOccurrenceOrTheWholeSeries) {
   struct Case {
