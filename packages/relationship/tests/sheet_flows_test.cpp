@@ -454,6 +454,20 @@ TEST_F(SheetFlows, NextWeekSendsAReminderAWeekAndFiveMinutesAheadInUtc) {
     return view_->text("nextReminderText").contains("March 17, 09:05");
   })) << view_->text("nextReminderText").toStdString();
   view_->snapshot("relationship_set_reminder_sheet");
+  // The line is markup of our own: the date is the highlighted part, and the words around it stay
+  // words whatever they hold.
+  const QString highlight = view_->property("nextReminderText", "text").toString();
+  EXPECT_TRUE(highlight.contains(QStringLiteral("<a href=\"part:0\"><b>March 17, 09:05</b></a>")))
+      << highlight.toStdString();
+  const Json shownTable = Translations::instance().table();
+  Json table = shownTable;
+  table["your_next_reminder_value"] = "<i>Next</i> {} & more";
+  Translations::instance().setTable(table);
+  EXPECT_TRUE(waitUntil([&] {
+    return view_->text("nextReminderText").startsWith("&lt;i&gt;Next&lt;/i&gt; <a href");
+  })) << view_->text("nextReminderText").toStdString();
+  EXPECT_TRUE(view_->text("nextReminderText").endsWith("</a> &amp; more"));
+  Translations::instance().setTable(shownTable);
   ASSERT_TRUE(view_->clickWhenPressable("intentSave"));
   ASSERT_TRUE(waitUntil([&] { return sent("POST", "/reminders/").size() > before; }));
   const Json body = sent("POST", "/reminders/").last().json();
