@@ -34,6 +34,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
+#include <QJSValue>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSettings>
@@ -418,6 +419,20 @@ protected:
     QTest::qWait(1);  // pending ids change on the next turn of the loop
     EXPECT_FALSE(busy->isVisible()) << "another screen's operation";
     rootPersistentController().removePendingIds({"getTags"});
+  }
+  // Holds the named kit tappable down, expects its content to shrink, lets go and expects it back
+  // at full size; the release taps it.
+  void holdAndLetGo(const QString& name) {
+    QQuickItem* item = view_->item(name);
+    ASSERT_NE(item, nullptr) << name.toStdString();
+    const QPoint middle =
+        item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    QTest::mousePress(view_->window(), Qt::LeftButton, {}, middle);
+    EXPECT_TRUE(waitUntil([&] { return item->property("value").toReal() > 0.05; }))
+        << name.toStdString() << " shrinks while held";
+    QTest::mouseRelease(view_->window(), Qt::LeftButton, {}, middle);
+    EXPECT_TRUE(waitUntil([&] { return item->property("value").toReal() == 0; }))
+        << name.toStdString() << " springs back when let go";
   }
   // Opens the main page as a member who has chosen no address book and declines the question.
   void openMainPageDecliningTheAddressBook() {
@@ -1067,7 +1082,17 @@ TEST_F(SheetFlows, MarkingContactedTwoWeeksAgoSendsThatDayAndTheChosenReminder) 
   EXPECT_EQ(sent("POST", "/interactions/").size(), before);
 
   controller->chooseDate(int(ContactedDateType::twoWeeksAgo), {});
-  ASSERT_TRUE(view_->clickWhenPressable("contactTile0"));
+  ASSERT_NO_FATAL_FAILURE(holdAndLetGo("contactTile0"));
+  view_->settle();
+  // The chosen tile is filled with the light teal gradient; the others stay clear.
+  const auto filled = [&](const char* tile) {
+    return below(view_->item(tile), "infoTileFace")
+        ->property("gradient")
+        .value<QJSValue>()
+        .isQObject();
+  };
+  EXPECT_TRUE(filled("contactTile0"));
+  EXPECT_FALSE(filled("contactTile1"));
   view_->item("contactedNote")->setProperty("text", "Caught up about the offer");
   controller->setReminderParams("Ask about the signed offer", at(2025, 3, 17, 9, 5));
   view_->settle();
@@ -1101,7 +1126,7 @@ TEST_F(SheetFlows, SelectDateSheetOffersFourDaysAndWaitsForAChoice) {
   EXPECT_EQ(view_->item("dateRow4"), nullptr);
   ASSERT_TRUE(view_->clickWhenPressable("sheetSave"));
   EXPECT_NE(view_->item("selectDatePopup"), nullptr) << "no choice: the sheet stays";
-  ASSERT_TRUE(view_->clickWhenPressable("dateRow3"));
+  ASSERT_NO_FATAL_FAILURE(holdAndLetGo("dateRow3"));
   view_->snapshot("relationship_select_date_sheet");
   ASSERT_TRUE(view_->clickWhenPressable("sheetSave"));
   EXPECT_EQ(chosen, ContactedDateType::twoWeeksAgo);
@@ -1955,15 +1980,7 @@ TEST_F(SheetFlows, AReminderCardShrinksWhilePressed) {
   ASSERT_TRUE(waitUntil([&] { return page->loaded(); }));
   view_->item("relationshipPage")->setProperty("tab", 3);
   view_->settle();
-  QQuickItem* card = view_->item("relationshipReminder0");
-  ASSERT_NE(card, nullptr);
-  const QPoint middle = card->mapToScene(QPointF(card->width() / 2, card->height() / 2)).toPoint();
-  QTest::mousePress(view_->window(), Qt::LeftButton, {}, middle);
-  EXPECT_TRUE(waitUntil([&] { return card->property("value").toReal() > 0.05; }))
-      << "held, the card shrinks";
-  QTest::mouseRelease(view_->window(), Qt::LeftButton, {}, middle);
-  EXPECT_TRUE(waitUntil([&] { return card->property("value").toReal() == 0; }))
-      << "let go, it springs back";
+  ASSERT_NO_FATAL_FAILURE(holdAndLetGo("relationshipReminder0"));
   ASSERT_TRUE(waitUntil([&] { return view_->item("reminderOptions") != nullptr; }))
       << "and the tap opens the reminder's options";
   AppRouter::back();
