@@ -2083,6 +2083,18 @@ TEST_F(SheetFlows, HomeFillsItsSectionsAndOpensTheProgressAndRelationshipPages) 
   EXPECT_EQ(view_->text("progressLegendText"), "Every year (2)");
   EXPECT_NE(view_->item("progressLegend3"), nullptr);
   EXPECT_NE(view_->item("weeklyChart1"), nullptr);
+  // Each chart's value axis reads "0" at its foot and the week's highest count at its top, nothing
+  // between.
+  for (const char* chart : {"weeklyChart0", "weeklyChart1"}) {
+    SCOPED_TRACE(chart);
+    QQuickItem* card = view_->item(chart);
+    ASSERT_NE(card, nullptr);
+    const int top = qRound(card->property("maxValue").toReal());
+    ASSERT_GT(top, 0);
+    EXPECT_EQ(below(card, "chartAxisFoot")->property("text").toString(), "0");
+    EXPECT_TRUE(below(card, "chartAxisTop")->isVisible());
+    EXPECT_EQ(below(card, "chartAxisTop")->property("text").toString(), QString::number(top));
+  }
   view_->snapshot("relationship_progress_page");
   view_->item("progressScroll")->setProperty("contentY", 440);
   view_->settle();
