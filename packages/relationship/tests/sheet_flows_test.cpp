@@ -431,8 +431,12 @@ protected:
     EXPECT_TRUE(waitUntil([&] { return item->property("value").toReal() > 0.05; }))
         << name.toStdString() << " shrinks while held";
     QTest::mouseRelease(view_->window(), Qt::LeftButton, {}, middle);
-    EXPECT_TRUE(waitUntil([&] { return item->property("value").toReal() == 0; }))
-        << name.toStdString() << " springs back when let go";
+    // The tap may redraw the list the item is in: the item is looked up again.
+    EXPECT_TRUE(waitUntil([&] {
+      QQuickItem* shown = view_->item(name);
+      return shown && shown->property("value").toReal() == 0;
+    })) << name.toStdString()
+        << " springs back when let go";
   }
   // Opens the main page as a member who has chosen no address book and declines the question.
   void openMainPageDecliningTheAddressBook() {
