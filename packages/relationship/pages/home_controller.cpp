@@ -78,7 +78,9 @@ QVariantList HomeController::recentAll() const {
   return categoryList(remindersController().recentContacts());
 }
 QVariantList HomeController::suggestions() const {
-  return contactList(contactsController().getRelationshipSuggestions());
+  const auto people = contactsController().getRelationshipSuggestions();
+  consoleLog(QStringLiteral("get list ") + QString::number(people.size()));
+  return contactList(people);
 }
 
 QVariantList HomeController::searchResults() const {

@@ -18,17 +18,28 @@ Column {
     property int actionType: 3
     width: parent ? parent.width : 320
 
+    // With a limit (a card on the home) the empty text stands alone; a whole list (a page of its
+    // own) shows the empty-state block with its icon.
     Item {
         objectName: "categoryRemindersEmpty"
         visible: list.contacts.length === 0
         width: list.width
-        height: list.loading ? 0 : ScreenUtil.h(72)
+        height: list.loading ? 0 : (list.limited ? ScreenUtil.h(72) : emptyBlock.height + 48)
         Text {
             textFormat: Text.PlainText
+            objectName: "categoryRemindersEmptyText"
             anchors.centerIn: parent
-            visible: !list.loading
+            visible: !list.loading && list.limited
             text: I18n.t(list.emptyKey) + I18n.refresh
             font: TextStyles.regular(Theme.fontSubtitle); color: Theme.textMuted
+        }
+        EmptyDataWidget {
+            id: emptyBlock
+            objectName: "categoryRemindersEmptyBlock"
+            visible: !list.loading && !list.limited
+            anchors.centerIn: parent
+            text: list.emptyKey
+            textSize: Theme.fontTitle
         }
     }
     Repeater {

@@ -33,15 +33,24 @@ Column {
             if (group.onChosen) group.onChosen(index)
         }
     }
-    Text {
-        textFormat: Text.PlainText
+    // The title may mark a part (the chosen way of catching up); the kit's renderer escapes it.
+    CustomRichTextWidget {
+        objectName: group.objectName + "Title"
         visible: group.titleText.length > 0
-        width: group.width; wrapMode: Text.Wrap
-        text: group.titleText
+        width: group.width
+        source: group.titleText
         font: TextStyles.bold(Theme.fontBody); color: Theme.textInk
     }
-    Flow {
-        width: group.width
+    // One row of chips that scrolls sideways when it is wider than the group.
+    Flickable {
+        objectName: group.objectName + "Row"
+        width: group.width; height: chipRow.height
+        contentWidth: chipRow.width
+        flickableDirection: Flickable.HorizontalFlick
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        Row {
+        id: chipRow
         spacing: 6
         Repeater {
             model: group.chips
@@ -54,6 +63,7 @@ Column {
                 showSelection: group.showSelection
                 onTap: function() { group.choose(index) }
             }
+        }
         }
     }
     ErrorFieldAlertWidget { width: group.width; text: group.errorKey.length > 0 ? I18n.t(group.errorKey) + I18n.refresh : "" }

@@ -11,7 +11,11 @@ Item {
     property var contact: ({})
     property var onTap: null
     property int actionType: 0   // 0 none, 1 add a note, 2 CRM, 3 the contact's menu
-    implicitHeight: ScreenUtil.h(60)
+    // The contacts page's sections and search hits draw their rows without the avatar.
+    property bool showAvatar: true
+    // The avatar's text: the first and the last name two blanks apart, which also picks its colour.
+    readonly property string avatarText: (row.contact.firstName || "") + "  " + (row.contact.lastName || "")
+    implicitHeight: Math.max(ScreenUtil.h(60), texts.implicitHeight + 16)
     Accessible.role: Accessible.Button
     Accessible.name: row.contact.name || ""
     Accessible.onPressAction: if (row.onTap) row.onTap()
@@ -19,22 +23,26 @@ Item {
     Row {
         anchors.verticalCenter: parent.verticalCenter
         x: ScreenUtil.w(12)
-        spacing: ScreenUtil.w(12)
+        spacing: row.showAvatar ? 12 : 0
         UserAvatarWidget {
+            objectName: "contactRowAvatar"
+            visible: row.showAvatar
             anchors.verticalCenter: parent.verticalCenter
-            size: ScreenUtil.h(40)
-            name: row.contact.name || ""
+            size: row.showAvatar ? 35 : 0
+            name: row.avatarText
             photoUrl: row.contact.photo || ""
         }
         Column {
+            id: texts
             anchors.verticalCenter: parent.verticalCenter
-            width: row.width - ScreenUtil.w(100)
+            width: row.width - ScreenUtil.w(100) + (row.showAvatar ? 0 : 47)
             Text {
                 textFormat: Text.PlainText
                 objectName: "contactRowName"
                 width: parent.width; elide: Text.ElideRight
+                wrapMode: Text.Wrap; maximumLineCount: 2
                 text: row.contact.name || "-"
-                font: TextStyles.medium(Theme.fontBody); color: Theme.textInk
+                font: TextStyles.medium(Theme.fontSubtitle); color: Theme.textInk
             }
             // The phone, red when the address book's number could not be read as one.
             Text {
@@ -43,7 +51,7 @@ Item {
                 width: parent.width; elide: Text.ElideRight
                 visible: text.length > 0
                 text: row.contact.phone || ""
-                font: TextStyles.regular(Theme.fontSmall)
+                font: TextStyles.medium(Theme.fontCaption)
                 color: row.contact.phoneValid === false ? Theme.danger : Theme.textSecondary
             }
         }
@@ -61,7 +69,7 @@ Item {
         color: Theme.transparent; border.width: 1; border.color: Theme.warning
         Text { id: crmText; anchors.centerIn: parent; text: I18n.t("crm") + I18n.refresh; font: TextStyles.medium(Theme.fontCaption); color: Theme.warning }
     }
-    Rectangle { anchors.bottom: parent.bottom; x: ScreenUtil.w(64); width: parent.width - x; height: 1; color: Theme.divider }
+    Rectangle { anchors.bottom: parent.bottom; x: row.showAvatar ? ScreenUtil.w(64) : ScreenUtil.w(12); width: parent.width - x; height: 1; color: Theme.divider }
     MouseArea { anchors.fill: parent; onClicked: if (row.onTap) row.onTap() }
     BouncingWidget {
         id: rowAction

@@ -136,6 +136,7 @@ Item {
             required property int index
             objectName: "contactsHit" + index
             width: hits.width
+            showAvatar: false
             contact: row
             actionType: row.actionType
             onTap: function() { page.controller.tapContact(index, true) }
@@ -229,6 +230,7 @@ Item {
                         id: row
                         objectName: "contactsRow" + rowLoader.index
                         width: parent.width
+                        showAvatar: false
                         contact: rowLoader.row
                         actionType: 3
                         onTap: function() { page.controller.tapContact(rowLoader.index, false) }

@@ -48,7 +48,20 @@ Item {
             // Each list holds rows only while it is the one shown, so row names stay unique.
             model: picker.fromCrm ? null : picker.controller.rowModel
             letters: picker.fromCrm ? [] : picker.controller.letters
-            rowDelegate: Component { PickerRow {} }
+            // A row is inset 36 on the left and 48 on the right, with 12 above and below.
+            rowDelegate: Component {
+                Item {
+                    id: azEntry
+                    property var modelData: ({})
+                    property int index: 0
+                    height: azRow.implicitHeight + 24
+                    PickerRow {
+                        id: azRow
+                        x: 36; y: 12; width: azEntry.width - 36 - 48
+                        modelData: azEntry.modelData; index: azEntry.index
+                    }
+                }
+            }
         }
         ListView {
             id: crmList

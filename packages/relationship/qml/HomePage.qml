@@ -89,39 +89,38 @@ Item {
         spacing: ScreenUtil.w(12)
         clip: true
         model: VariantRowsModel { key: "titleKey"; rows: home.controller.progressCards }
-        delegate: Rectangle {
+        delegate: BouncingWidget {
             id: card
             required property var row
             required property int index
             objectName: "progressCard" + index
             width: Math.max(ScreenUtil.w(150), (cards.width - 3 * cards.spacing) / 4)
             height: cards.height
-            radius: Theme.radiusL; color: Theme.surface; border.color: Theme.borderSoft
-            Accessible.role: Accessible.Button
             Accessible.name: I18n.t(card.row.titleKey) + I18n.refresh
-            Accessible.onPressAction: home.controller.openProgress()
-            AppIcon { x: 14; y: 14; width: 24; height: 24; name: card.row.icon; color: Theme.accentStrong }
-            Row {
-                anchors.right: parent.right; anchors.rightMargin: 14; y: 12
-                spacing: 4
-                Text { textFormat: Text.PlainText; objectName: "progressValue"; text: card.row.value; font: TextStyles.bold(Theme.fontHeading); color: Theme.textInk }
+            onPressed: home.controller.openProgress()
+            Rectangle {
+                width: card.width; height: card.height
+                radius: Theme.radiusL; color: Theme.surface; border.color: Theme.borderSoft
+                AppIcon { x: 14; y: 14; width: 24; height: 24; name: card.row.icon; color: Theme.accentStrong }
+                Row {
+                    anchors.right: parent.right; anchors.rightMargin: 14; y: 12
+                    spacing: 4
+                    Text { id: value; textFormat: Text.PlainText; objectName: "progressValue"; text: card.row.value; font: TextStyles.bold(Theme.fontHeading); color: Theme.textInk }
+                    GradientFigure {
+                        objectName: "progressCount"
+                        visible: card.row.count !== undefined
+                        anchors.baseline: value.baseline
+                        text: card.row.count ? "+" + card.row.count : " -"
+                    }
+                }
                 Text {
                     textFormat: Text.PlainText
-                    objectName: "progressCount"
-                    visible: card.row.count !== undefined
-                    anchors.baseline: parent.children[0].baseline
-                    text: card.row.count ? "+" + card.row.count : " -"
-                    font: TextStyles.bold(Theme.fontSmall); color: Theme.accent
+                    x: 14; anchors.bottom: parent.bottom; anchors.bottomMargin: 12
+                    width: parent.width - 28; elide: Text.ElideRight
+                    text: I18n.t(card.row.titleKey) + I18n.refresh
+                    font: TextStyles.medium(Theme.fontSmall); color: Theme.textSecondary
                 }
             }
-            Text {
-                textFormat: Text.PlainText
-                x: 14; anchors.bottom: parent.bottom; anchors.bottomMargin: 12
-                width: parent.width - 28; elide: Text.ElideRight
-                text: I18n.t(card.row.titleKey) + I18n.refresh
-                font: TextStyles.medium(Theme.fontSmall); color: Theme.textSecondary
-            }
-            MouseArea { anchors.fill: parent; onClicked: home.controller.openProgress() }
         }
     }
 
@@ -143,12 +142,32 @@ Item {
             width: sections.width
             spacing: ScreenUtil.h(8)
 
-            // While the summary loads: three grey placeholder blocks.
+            // While the summary loads: three sections' stand-ins under a passing sheen, each a
+            // header's title and button bars above a reminders block.
             Repeater {
                 model: home.controller.loaded ? 0 : 3
-                delegate: Rectangle {
+                delegate: Column {
                     objectName: "homePlaceholder"
-                    x: 24; width: body.width - 48; height: 216; radius: 24; color: Theme.surface
+                    width: body.width
+                    spacing: ScreenUtil.h(8)
+                    Item {
+                        width: parent.width; height: 40
+                        LoadingSheen {
+                            objectName: "homePlaceholderTitle"
+                            x: 24; anchors.verticalCenter: parent.verticalCenter
+                            width: 140; height: 16; radius: 8
+                        }
+                        LoadingSheen {
+                            objectName: "homePlaceholderButton"
+                            anchors.right: parent.right; anchors.rightMargin: 24
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 72; height: 28; radius: 14
+                        }
+                    }
+                    LoadingSheen {
+                        objectName: "homePlaceholderBlock"
+                        x: 24; width: parent.width - 48; height: 216; radius: 24
+                    }
                 }
             }
 
@@ -238,16 +257,35 @@ Item {
                                     NumberAnimation { target: halo; property: "progress"; from: 0; to: 1; duration: 1000 }
                                     NumberAnimation { target: halo; property: "progress"; from: 1; to: 0; duration: 1000 }
                                 }
-                                Repeater {
-                                    model: 2
-                                    Rectangle {
-                                        required property int index
-                                        readonly property real spread: halo.value * (index + 1)
-                                        x: -spread; y: -spread
-                                        width: halo.width + 2 * spread; height: halo.height + 2 * spread
-                                        radius: height / 2
-                                        color: Theme.accentBright
-                                        opacity: halo.progress / 8
+                                // The two rings, each the pill grown by its spread and blurred
+                                // by 5 at its edge.
+                                Canvas {
+                                    id: rings
+                                    readonly property real margin: 16
+                                    x: -margin; y: -margin
+                                    width: halo.width + 2 * margin; height: halo.height + 2 * margin
+                                    opacity: halo.progress / 8
+                                    onPaint: {
+                                        const ctx = getContext("2d")
+                                        ctx.reset()
+                                        ctx.fillStyle = Theme.accentBright
+                                        ctx.shadowColor = Theme.accentBright
+                                        ctx.shadowBlur = 5
+                                        for (let i = 2; i >= 1; --i) {
+                                            const spread = halo.value * i
+                                            const w = halo.width + 2 * spread
+                                            const h = halo.height + 2 * spread
+                                            const r = h / 2
+                                            const left = rings.margin - spread
+                                            const top = rings.margin - spread
+                                            ctx.beginPath()
+                                            ctx.roundedRect(left, top, w, h, r, r)
+                                            ctx.fill()
+                                        }
+                                    }
+                                    Connections {
+                                        target: halo
+                                        function onValueChanged() { rings.requestPaint() }
                                     }
                                 }
                             }
@@ -276,62 +314,76 @@ Item {
                         spacing: ScreenUtil.w(12)
                         Repeater {
                             model: 5
-                            Rectangle {
+                            LoadingSheen {
+                                objectName: "suggestionPlaceholder"
                                 width: ScreenUtil.w(160); height: ScreenUtil.h(150)
-                                radius: Theme.radiusL; color: Theme.surface; clip: true
-                                Rectangle {
-                                    width: parent.width / 3; height: parent.height
-                                    color: Theme.neutral; opacity: 0.5
-                                    NumberAnimation on x {
-                                        running: placeholders.visible
-                                        loops: Animation.Infinite
-                                        from: -ScreenUtil.w(60); to: ScreenUtil.w(160); duration: 1200
-                                    }
-                                }
+                                radius: Theme.radiusL
                             }
                         }
                     }
                 }
-                delegate: Rectangle {
+                // A suggested person: the tap counts as the home step and opens the add-contact
+                // sheet filled with them.
+                delegate: BouncingWidget {
                     id: suggestion
                     required property var row
                     required property int index
+                    readonly property bool named: (suggestion.row.firstName || "").length > 0
+                                                  || (suggestion.row.lastName || "").length > 0
                     objectName: "suggestion" + index
                     width: ScreenUtil.w(160); height: ScreenUtil.h(150)
-                    radius: Theme.radiusL; color: Theme.surface; border.color: Theme.borderSoft
-                    scale: suggestionTap.pressed ? 0.96 : 1
-                    Accessible.role: Accessible.Button
                     Accessible.name: (suggestion.row.firstName || "-") + " " + (suggestion.row.lastName || "")
-                    Accessible.onPressAction: home.controller.openSuggestion(index)
-                    MouseArea {
-                        id: suggestionTap
-                        anchors.fill: parent
-                        onClicked: home.controller.openSuggestion(index)
-                    }
-                    Text {
-                        textFormat: Text.PlainText
-                        x: 12; y: 10
-                        text: I18n.t(suggestion.row.crm ? "crm" : "new_key") + I18n.refresh
-                        font: TextStyles.medium(Theme.fontCaption); color: Theme.accentStrong
-                    }
-                    UserAvatarWidget {
-                        anchors.horizontalCenter: parent.horizontalCenter; y: 34
-                        size: 48; name: suggestion.row.name; photoUrl: suggestion.row.photo
-                    }
-                    Column {
-                        anchors.bottom: parent.bottom; anchors.bottomMargin: 12
-                        x: 12; width: parent.width - 24
-                        Text {
-                            textFormat: Text.PlainText
-                            width: parent.width; elide: Text.ElideRight; horizontalAlignment: Text.AlignHCenter
-                            text: (suggestion.row.firstName || "-") + " " + (suggestion.row.lastName || "")
-                            font: TextStyles.medium(Theme.fontBody); color: Theme.textInk
+                    onPressed: home.controller.openSuggestion(index)
+                    Rectangle {
+                        width: suggestion.width; height: suggestion.height
+                        radius: Theme.radiusL; color: Theme.surface; border.color: Theme.borderSoft
+                        Row {
+                            objectName: "suggestionBadge"
+                            x: 12; y: 10
+                            spacing: 4
+                            AppIcon {
+                                objectName: "suggestionBadgeIcon"
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: 16; height: 16
+                                name: suggestion.row.crm ? "widgetIcon" : "bookMarkIcon"
+                                color: Theme.accentStrong
+                            }
+                            Text {
+                                textFormat: Text.PlainText
+                                text: I18n.t(suggestion.row.crm ? "crm" : "new_key") + I18n.refresh
+                                font: TextStyles.medium(Theme.fontCaption); color: Theme.accentStrong
+                            }
                         }
-                        Text {
-                            textFormat: Text.PlainText
-                            width: parent.width; elide: Text.ElideRight; horizontalAlignment: Text.AlignHCenter
-                            text: suggestion.row.jobTitle.length > 0 ? suggestion.row.jobTitle : I18n.t("no_company_info") + I18n.refresh
-                            font: TextStyles.regular(Theme.fontCaption); color: Theme.textSecondary
+                        UserAvatarWidget {
+                            objectName: "suggestionAvatar"
+                            visible: suggestion.named
+                            anchors.horizontalCenter: parent.horizontalCenter; y: 34
+                            size: 48; name: suggestion.row.name; photoUrl: suggestion.row.photo
+                        }
+                        // No name to take initials from: the person icon on a tinted circle.
+                        Rectangle {
+                            objectName: "suggestionPersonIcon"
+                            visible: !suggestion.named
+                            anchors.horizontalCenter: parent.horizontalCenter; y: 34
+                            width: 48; height: 48; radius: 24; color: Theme.accentTint
+                            AppIcon { anchors.centerIn: parent; width: 24; height: 24; name: "person"; color: Theme.accentStrong }
+                        }
+                        Column {
+                            anchors.bottom: parent.bottom; anchors.bottomMargin: 12
+                            x: 12; width: parent.width - 24
+                            Text {
+                                textFormat: Text.PlainText
+                                objectName: "suggestionName"
+                                width: parent.width; elide: Text.ElideRight; horizontalAlignment: Text.AlignHCenter
+                                text: (suggestion.row.firstName || "-") + " " + (suggestion.row.lastName || "")
+                                font: TextStyles.medium(Theme.fontBody); color: Theme.textInk
+                            }
+                            Text {
+                                textFormat: Text.PlainText
+                                width: parent.width; elide: Text.ElideRight; horizontalAlignment: Text.AlignHCenter
+                                text: suggestion.row.jobTitle.length > 0 ? suggestion.row.jobTitle : I18n.t("no_company_info") + I18n.refresh
+                                font: TextStyles.regular(Theme.fontCaption); color: Theme.textSecondary
+                            }
                         }
                     }
                 }

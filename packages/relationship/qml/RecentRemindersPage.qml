@@ -28,6 +28,7 @@ Item {
             actionType: 1
             loading: page.controller.remindersLoading
             emptyKey: "empty_contacts"
+            limited: false
         }
     }
 }

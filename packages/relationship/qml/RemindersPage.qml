@@ -31,6 +31,7 @@ Item {
                    ? [page.controller.searchResults, page.controller.searchResults, page.controller.searchResults]
                    : [page.controller.missedAll, page.controller.upcomingAll, page.controller.thisWeekAll]
             loading: page.controller.remindersLoading
+            limited: false
         }
     }
     // Over the page while a search is on its way.

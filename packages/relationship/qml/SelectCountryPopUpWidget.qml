@@ -50,7 +50,12 @@ Item {
                 Row {
                     x: ScreenUtil.w(8); anchors.verticalCenter: parent.verticalCenter
                     spacing: ScreenUtil.w(12)
-                    AppIcon { anchors.verticalCenter: parent.verticalCenter; width: 24; height: 24; flag: true; name: modelData.flag || "" }
+                    // The flag in a 24 x 24 box with curved corners.
+                    AppIcon {
+                        objectName: "countryFlag"
+                        anchors.verticalCenter: parent.verticalCenter; width: 24; height: 24; flag: true; name: modelData.flag || ""
+                        CornerMask { anchors.fill: parent; radius: 4; background: modelData.selected ? Theme.accentTint : Theme.surface }
+                    }
                     Text { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: modelData.title || ""; font: TextStyles.medium(Theme.fontBody); color: Theme.textInk }
                     Text { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: "+" + (modelData.subtitle || ""); font: TextStyles.regular(Theme.fontBody); color: Theme.textSecondary }
                 }

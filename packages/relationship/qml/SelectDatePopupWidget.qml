@@ -22,19 +22,23 @@ Column {
 
     Repeater {
         model: popup.keys
-        delegate: Rectangle {
+        // A press shrinks the row to 90 %.
+        delegate: BouncingWidget {
+            id: dateRow
             required property string modelData
             required property int index
             objectName: "dateRow" + index
-            width: popup.width; height: 44; radius: 22
-            color: popup.chosen === index ? Theme.neutral : Theme.transparent
-            border.width: popup.chosen === index ? 0 : 1
-            border.color: Theme.borderSoft
-            Accessible.role: Accessible.Button
+            width: popup.width; height: 44
+            pressedScale: 0.9
             Accessible.name: I18n.t(modelData) + I18n.refresh
-            Accessible.onPressAction: popup.chosen = index
-            Text { textFormat: Text.PlainText; x: 20; anchors.verticalCenter: parent.verticalCenter; text: I18n.t(modelData) + I18n.refresh; font: TextStyles.medium(Theme.fontSubtitle); color: Theme.textInk }
-            MouseArea { anchors.fill: parent; onClicked: popup.chosen = index }
+            onPressed: popup.chosen = index
+            Rectangle {
+                width: dateRow.width; height: dateRow.height; radius: 22
+                color: popup.chosen === dateRow.index ? Theme.neutral : Theme.transparent
+                border.width: popup.chosen === dateRow.index ? 0 : 1
+                border.color: Theme.borderSoft
+                Text { textFormat: Text.PlainText; x: 20; anchors.verticalCenter: parent.verticalCenter; text: I18n.t(dateRow.modelData) + I18n.refresh; font: TextStyles.medium(Theme.fontSubtitle); color: Theme.textInk }
+            }
         }
     }
 }

@@ -120,11 +120,15 @@ Item {
                         visible: page.controller.nextReminderText.length > 0
                         spacing: 8
                         AppIcon { width: 24; height: 24; name: "calendar"; color: Theme.textInk }
-                        Text {
-                            textFormat: Text.PlainText
+                        // Our own words with the date as the highlighted part, drawn by the kit's
+                        // markup renderer, which escapes both.
+                        CustomRichTextWidget {
                             objectName: "nextReminderText"
                             anchors.verticalCenter: parent.verticalCenter
-                            text: I18n.ta("your_next_reminder_value", [page.controller.nextReminderText]) + I18n.refresh
+                            wrapMode: Text.NoWrap
+                            source: I18n.t("your_next_reminder_value").replace("{}", "%{" + page.controller.nextReminderText + "%}") + I18n.refresh
+                            markedColor: Theme.accentGradientBottom
+                            onTapIndex: function() { page.controller.pickNextReminder() }
                             font: TextStyles.bold(Theme.fontBody); color: Theme.textInk
                             MouseArea { anchors.fill: parent; onClicked: page.controller.pickNextReminder() }
                         }

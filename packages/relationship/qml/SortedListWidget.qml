@@ -11,14 +11,15 @@ Item {
     property var letters: []
     // A row: its root declares `property var modelData` and `property int index`, bound on load.
     property Component rowDelegate: null
-    property real headerHeight: ScreenUtil.h(40)
+    property real headerHeight: 40
+    property real firstHeaderHeight: 56
     readonly property alias list: listView
 
     ListView {
         id: listView
         objectName: "sortedList"
         anchors.fill: parent
-        anchors.rightMargin: ScreenUtil.w(28)
+        anchors.rightMargin: 16 + ScreenUtil.w(16)
         clip: true
         model: sorted.model
         delegate: Column {
@@ -27,18 +28,26 @@ Item {
             required property int index
             objectName: "sortedListRow"
             width: listView.width
+            // The first section's header is 56 high with 8 on top; every other one is 40 high
+            // under a divider and a 13 gap.
             Item {
+                id: header
+                readonly property bool first: entry.index === 0
                 visible: entry.row.showHeader === true
-                width: parent.width; height: visible ? sorted.headerHeight : 0
+                objectName: "sortedListHeader"
+                width: parent.width
+                height: visible ? (first ? sorted.firstHeaderHeight : 1 + 13 + sorted.headerHeight) : 0
                 Rectangle {
-                    visible: entry.index > 0
+                    visible: !header.first
                     x: ScreenUtil.w(16); width: parent.width - x - ScreenUtil.w(48); height: 1
                     color: Theme.divider
                 }
                 Text {
                     textFormat: Text.PlainText
                     objectName: "sortedListLetter"
-                    x: ScreenUtil.w(16); anchors.verticalCenter: parent.verticalCenter
+                    x: ScreenUtil.w(16)
+                    y: header.first ? 8 + (sorted.firstHeaderHeight - 8 - height) / 2
+                                    : 1 + 13 + (sorted.headerHeight - height) / 2
                     text: entry.row.tag || ""
                     font: TextStyles.medium(Theme.fontTitle); color: Theme.textTertiary
                 }
@@ -58,7 +67,7 @@ Item {
     Column {
         id: bar
         objectName: "sortedListIndex"
-        anchors.right: parent.right; anchors.rightMargin: ScreenUtil.w(8)
+        anchors.right: parent.right; anchors.rightMargin: 16
         anchors.verticalCenter: parent.verticalCenter
         Repeater {
             model: sorted.letters
@@ -68,7 +77,7 @@ Item {
                 width: ScreenUtil.w(16); height: 18
                 horizontalAlignment: Text.AlignHCenter
                 text: modelData.letter
-                font: TextStyles.regular(Theme.fontSmall); color: Theme.textIndigo
+                font: TextStyles.regular(Theme.fontSubtitle); color: Theme.textIndigo
             }
         }
     }

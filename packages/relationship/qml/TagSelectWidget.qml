@@ -51,7 +51,14 @@ Column {
                     spacing: 6
                     Repeater {
                         model: field.tags
-                        delegate: ChipWidget { required property var modelData; chip: ({ textKey: modelData.textKey, id: modelData.id, selected: true }) }
+                        // Each chosen tag with its choice mark, corners 16 and a gap after it.
+                        delegate: ChipWidget {
+                            required property var modelData
+                            required property int index
+                            objectName: "tagsFieldChip" + index
+                            radius: 16; hasGap: true; showSelection: true
+                            chip: ({ textKey: modelData.textKey, id: modelData.id, selected: true })
+                        }
                     }
                 }
             }

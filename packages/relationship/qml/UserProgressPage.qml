@@ -167,16 +167,35 @@ BasePage {
                                 CategoryRange { label: "SA"; endValue: 11 }
                                 CategoryRange { label: "SU"; endValue: 13 }
                             }
-                            // Labels only at 0 and the top of the scale. (The value axis under its
-                            // second name: Qt 6.4's type information keeps only that one.)
+                            // The scale reaches at least 1 so that an empty week still draws; its
+                            // labels are drawn beside the plot, "0" at the foot and the week's
+                            // highest count at the top. (The value axis under its second name: Qt
+                            // 6.4's type information keeps only that one.)
                             ValuesAxis {
                                 id: values
                                 min: 0; max: Math.max(card.maxValue, 1)
                                 tickCount: 2
-                                labelFormat: "%d"
+                                labelsVisible: false
                                 gridVisible: false
                                 color: Theme.borderStrong
                                 labelsColor: Theme.textSecondary
+                            }
+                            Text {
+                                textFormat: Text.PlainText
+                                objectName: "chartAxisFoot"
+                                x: chart.plotArea.x - width - 6
+                                y: chart.plotArea.y + chart.plotArea.height - height / 2
+                                text: "0"
+                                font: TextStyles.regular(Theme.fontCaption); color: Theme.textSecondary
+                            }
+                            Text {
+                                textFormat: Text.PlainText
+                                objectName: "chartAxisTop"
+                                visible: card.maxValue > 0
+                                x: chart.plotArea.x - width - 6
+                                y: chart.plotArea.y - height / 2
+                                text: String(Math.round(card.maxValue))
+                                font: TextStyles.regular(Theme.fontCaption); color: Theme.textSecondary
                             }
                             AreaSeries {
                                 axisX: days

@@ -13,6 +13,8 @@ Column {
     property var onItemTap: null
     // On a card (the home) the section's height follows its list in an animation.
     property bool animateHeight: false
+    // False on a page of its own, whose lists are whole: their empty state is the full block.
+    property bool limited: true
     readonly property var titleKeys: ["missed", "upcoming", "this_week"]
     spacing: 0
 
@@ -49,6 +51,7 @@ Column {
             enabled: false
             rowPrefix: "leavingReminderContact"
             emptyKey: "empty_reminders"
+            limited: section.limited
         }
         CategoryRemindersList {
             id: shown
@@ -57,6 +60,7 @@ Column {
             contacts: section.lists[section.currentIndex] || []
             loading: section.loading
             emptyKey: "empty_reminders"
+            limited: section.limited
             onTap: section.onItemTap
         }
     }

@@ -191,6 +191,8 @@ TEST_F(ContactsScreens, TheContactsTabSwapsItsSectionsForSearchHitsUntilReset) {
   EXPECT_FALSE(v.property("contactsHelpRow", "visible").toBool());
   EXPECT_TRUE(v.property("contactsSearchHits", "visible").toBool());
   EXPECT_FALSE(v.property("contactsSections", "visible").toBool());
+  ASSERT_TRUE(waitUntil([&] { return v.item("contactsHit0") != nullptr; }));
+  EXPECT_FALSE(v.property("contactsHit0", "showAvatar").toBool()) << "hits draw no avatar";
   v.snapshot("relationship_contacts_search_hits");
 
   QSignalSpy closed(controller, &ContactsPageController::closeSearch);
@@ -644,9 +646,25 @@ TEST_F(ContactsScreens, TheFormsTagsFieldSendsThePickedTags) {
   EXPECT_TRUE(shown.last().contentUrl.endsWith("TagsPopUpWidget.qml"));
   EXPECT_EQ(shown.last().contentProperties.value("chips").toList().size(), 1)
       << "the picker opens on the chosen tags";
-  form->setTags({QVariantMap{{"id", 5}, {"textKey", "Mentor"}}});
+  form->setTags({QVariantMap{{"id", 5}, {"textKey", "Mentor"}},
+                 QVariantMap{{"id", 4}, {"textKey", "Friends"}}});
   view->settle();
   view->snapshot("relationship_form_tags_field");
+  // Two chosen tags: two chips, each with a chosen-circle mark and no tag badge.
+  for (const char* name : {"tagsFieldChip0", "tagsFieldChip1"}) {
+    SCOPED_TRACE(name);
+    QQuickItem* chip = view->item(name);
+    ASSERT_NE(chip, nullptr);
+    const auto shownParts = QmlView::shownItems(chip);
+    const auto has = [&](const char* part) {
+      return std::any_of(shownParts.begin(), shownParts.end(),
+                         [&](QQuickItem* i) { return i->objectName() == part; });
+    };
+    EXPECT_TRUE(has("chipSelection"));
+    EXPECT_FALSE(has("chipTag"));
+  }
+  form->setTags({QVariantMap{{"id", 5}, {"textKey", "Mentor"}}});
+  view->settle();
   const qsizetype patches = requests("PATCH", "/contacts/101/").size();
   sheet->next();
   ASSERT_TRUE(waitUntil([&] { return requests("PATCH", "/contacts/101/").size() == patches + 1; }));

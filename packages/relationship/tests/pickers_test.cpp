@@ -183,6 +183,16 @@ TEST_F(ContactPickers, TheAllContactsSectionOpensTheAzPickerWhoseRowsLeadOn) {
 
   const auto rows = picker->rows();
   ASSERT_FALSE(rows.isEmpty());
+  // A picker row draws its avatar, whose initials and colour come from the first and the last name
+  // two blanks apart.
+  QQuickItem* first = view_->item("pickerRow0");
+  ASSERT_NE(first, nullptr);
+  QQuickItem* avatar = below(first, "contactRowAvatar");
+  ASSERT_NE(avatar, nullptr);
+  EXPECT_TRUE(avatar->isVisible());
+  const QVariantMap shown = first->property("contact").toMap();
+  EXPECT_EQ(avatar->property("name").toString(),
+            shown.value("firstName").toString() + "  " + shown.value("lastName").toString());
   QStringList letters;
   for (const auto& l : picker->letters()) {
     const int at = l.toMap().value("row").toInt();

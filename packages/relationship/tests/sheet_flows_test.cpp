@@ -34,6 +34,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
+#include <QJSValue>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSettings>
@@ -419,6 +420,24 @@ protected:
     EXPECT_FALSE(busy->isVisible()) << "another screen's operation";
     rootPersistentController().removePendingIds({"getTags"});
   }
+  // Holds the named kit tappable down, expects its content to shrink, lets go and expects it back
+  // at full size; the release taps it.
+  void holdAndLetGo(const QString& name) {
+    QQuickItem* item = view_->item(name);
+    ASSERT_NE(item, nullptr) << name.toStdString();
+    const QPoint middle =
+        item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    QTest::mousePress(view_->window(), Qt::LeftButton, {}, middle);
+    EXPECT_TRUE(waitUntil([&] { return item->property("value").toReal() > 0.05; }))
+        << name.toStdString() << " shrinks while held";
+    QTest::mouseRelease(view_->window(), Qt::LeftButton, {}, middle);
+    // The tap may redraw the list the item is in: the item is looked up again.
+    EXPECT_TRUE(waitUntil([&] {
+      QQuickItem* shown = view_->item(name);
+      return shown && shown->property("value").toReal() == 0;
+    })) << name.toStdString()
+        << " springs back when let go";
+  }
   // Opens the main page as a member who has chosen no address book and declines the question.
   void openMainPageDecliningTheAddressBook() {
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir_.path());
@@ -454,6 +473,20 @@ TEST_F(SheetFlows, NextWeekSendsAReminderAWeekAndFiveMinutesAheadInUtc) {
     return view_->text("nextReminderText").contains("March 17, 09:05");
   })) << view_->text("nextReminderText").toStdString();
   view_->snapshot("relationship_set_reminder_sheet");
+  // The line is markup of our own: the date is the highlighted part, and the words around it stay
+  // words whatever they hold.
+  const QString highlight = view_->property("nextReminderText", "text").toString();
+  EXPECT_TRUE(highlight.contains(QStringLiteral("<a href=\"part:0\"><b>March 17, 09:05</b></a>")))
+      << highlight.toStdString();
+  const Json shownTable = Translations::instance().table();
+  Json table = shownTable;
+  table["your_next_reminder_value"] = "<i>Next</i> {} & more";
+  Translations::instance().setTable(table);
+  EXPECT_TRUE(waitUntil([&] {
+    return view_->text("nextReminderText").startsWith("&lt;i&gt;Next&lt;/i&gt; <a href");
+  })) << view_->text("nextReminderText").toStdString();
+  EXPECT_TRUE(view_->text("nextReminderText").endsWith("</a> &amp; more"));
+  Translations::instance().setTable(shownTable);
   ASSERT_TRUE(view_->clickWhenPressable("intentSave"));
   ASSERT_TRUE(waitUntil([&] { return sent("POST", "/reminders/").size() > before; }));
   const Json body = sent("POST", "/reminders/").last().json();
@@ -1053,7 +1086,17 @@ TEST_F(SheetFlows, MarkingContactedTwoWeeksAgoSendsThatDayAndTheChosenReminder) 
   EXPECT_EQ(sent("POST", "/interactions/").size(), before);
 
   controller->chooseDate(int(ContactedDateType::twoWeeksAgo), {});
-  ASSERT_TRUE(view_->clickWhenPressable("contactTile0"));
+  ASSERT_NO_FATAL_FAILURE(holdAndLetGo("contactTile0"));
+  view_->settle();
+  // The chosen tile is filled with the light teal gradient; the others stay clear.
+  const auto filled = [&](const char* tile) {
+    return below(view_->item(tile), "infoTileFace")
+        ->property("gradient")
+        .value<QJSValue>()
+        .isQObject();
+  };
+  EXPECT_TRUE(filled("contactTile0"));
+  EXPECT_FALSE(filled("contactTile1"));
   view_->item("contactedNote")->setProperty("text", "Caught up about the offer");
   controller->setReminderParams("Ask about the signed offer", at(2025, 3, 17, 9, 5));
   view_->settle();
@@ -1087,7 +1130,7 @@ TEST_F(SheetFlows, SelectDateSheetOffersFourDaysAndWaitsForAChoice) {
   EXPECT_EQ(view_->item("dateRow4"), nullptr);
   ASSERT_TRUE(view_->clickWhenPressable("sheetSave"));
   EXPECT_NE(view_->item("selectDatePopup"), nullptr) << "no choice: the sheet stays";
-  ASSERT_TRUE(view_->clickWhenPressable("dateRow3"));
+  ASSERT_NO_FATAL_FAILURE(holdAndLetGo("dateRow3"));
   view_->snapshot("relationship_select_date_sheet");
   ASSERT_TRUE(view_->clickWhenPressable("sheetSave"));
   EXPECT_EQ(chosen, ContactedDateType::twoWeeksAgo);
@@ -1855,14 +1898,37 @@ TEST_F(SheetFlows, TheHomesAddCardBreathesAndOpensItsMenuFromItsBody) {
       waitUntil([&] { return view_->property("suggestionsPlaceholder", "visible").toBool(); }));
   EXPECT_EQ(view_->item("suggestion0"), nullptr);
   view_->snapshot("relationship_home_no_suggestions");
-  ContactEntity outside;
-  outside.firstName = "Olga";
-  outside.lastName = "Crm";
-  outside.phone = "+40755555555";
-  contactsController().matchCrmContactList({outside});
-  ASSERT_TRUE(waitUntil([&] { return view_->item("suggestion0") != nullptr; }));
-  EXPECT_FALSE(view_->property("suggestionsPlaceholder", "visible").toBool());
-  contactsController().matchCrmContactList({});
+  // A named person shows their initials, a nameless one the person icon and "-" for a name; each
+  // says it came from the CRM with the grid icon. The row is logged as it is built.
+  struct Suggested {
+    const char* first;
+    const char* last;
+    bool initials;
+    const char* name;
+  };
+  for (const Suggested& c :
+       {Suggested{"Olga", "Crm", true, "Olga Crm"}, Suggested{"", "", false, "- "}}) {
+    SCOPED_TRACE(c.name);
+    LogCapture log;
+    ContactEntity outside;
+    outside.firstName = c.first;
+    outside.lastName = c.last;
+    outside.phone = "+40755555555";
+    contactsController().matchCrmContactList({outside});
+    ASSERT_TRUE(waitUntil([&] { return view_->item("suggestion0") != nullptr; }));
+    view_->settle();
+    EXPECT_FALSE(view_->property("suggestionsPlaceholder", "visible").toBool());
+    QQuickItem* card = view_->item("suggestion0");
+    EXPECT_EQ(below(card, "suggestionName")->property("text").toString(), QString(c.name));
+    EXPECT_EQ(below(card, "suggestionAvatar")->isVisible(), c.initials);
+    EXPECT_EQ(below(card, "suggestionPersonIcon")->isVisible(), !c.initials);
+    EXPECT_EQ(below(card, "suggestionBadgeIcon")->property("name").toString(), "widgetIcon");
+    EXPECT_TRUE(log.contains("get list 1")) << log.text().toStdString();
+    view_->snapshot(c.initials ? "relationship_home_suggestion"
+                               : "relationship_home_nameless_suggestion");
+    contactsController().matchCrmContactList({});
+    ASSERT_TRUE(waitUntil([&] { return view_->item("suggestion0") == nullptr; }));
+  }
 
   ASSERT_NO_FATAL_FAILURE(
       expectBusyFor("networkingHomeTab", {"createRelationship", "dismissReminder"}));
@@ -1882,6 +1948,49 @@ TEST_F(SheetFlows, TheHomesAddCardBreathesAndOpensItsMenuFromItsBody) {
       waitUntil([] { return nomenclatureController().tutorialPassed(TutorialStep::home); }));
   AppRouter::back();
   ASSERT_TRUE(waitUntil([&] { return view_->item("simpleMenuPopup") == nullptr; }));
+}
+
+// A reminders page lists whole categories: a tab with no one in it shows the empty-state block with
+// its icon, not the home card's bare text.
+TEST_F(SheetFlows, AnEmptyTabOfTheRemindersPageShowsTheEmptyStateBlock) {
+  AppPopup::openViewAllReminders(0);
+  ASSERT_TRUE(waitUntil([&] { return view_->item("remindersPage") != nullptr; }));
+  auto* all = controllerOf<HomeController>("remindersPage");
+  ASSERT_NE(all, nullptr);
+  QMetaObject::invokeMethod(below(view_->item("remindersSearch"), "pickerSearchField"), "accept",
+                            Q_ARG(QVariant, QVariant("Nobody-at-all")));
+  ASSERT_TRUE(waitUntil([&] {
+    return all->isSearch() && !rootPersistentController().pendingIds().contains("searchContacts");
+  }));
+  ASSERT_TRUE(all->searchResults().isEmpty());
+  view_->settle();
+  QQuickItem* tab = view_->item("remindersTabList");
+  ASSERT_NE(tab, nullptr);
+  EXPECT_TRUE(below(tab, "categoryRemindersEmptyBlock")->isVisible());
+  EXPECT_FALSE(below(tab, "categoryRemindersEmptyText")->isVisible());
+  EXPECT_EQ(below(tab, "emptyDataText")->property("text").toString(),
+            Translations::instance().translate("empty_reminders"));
+  view_->snapshot("relationship_reminders_empty");
+  AppRouter::back();
+  ASSERT_TRUE(waitUntil([&] { return view_->item("remindersPage") == nullptr; }));
+}
+
+// A reminder card shrinks while it is held and comes back when let go.
+TEST_F(SheetFlows, AReminderCardShrinksWhilePressed) {
+  seedIonsSeries(*world->fake);
+  AppPopup::openRelationshipPopUpWidget(102, 55);
+  ASSERT_TRUE(waitUntil([&] { return view_->item("relationshipPage") != nullptr; }));
+  auto* page = controllerOf<RelationshipController>("relationshipPage");
+  ASSERT_TRUE(waitUntil([&] { return page->loaded(); }));
+  view_->item("relationshipPage")->setProperty("tab", 3);
+  view_->settle();
+  ASSERT_NO_FATAL_FAILURE(holdAndLetGo("relationshipReminder0"));
+  ASSERT_TRUE(waitUntil([&] { return view_->item("reminderOptions") != nullptr; }))
+      << "and the tap opens the reminder's options";
+  AppRouter::back();
+  ASSERT_TRUE(waitUntil([&] { return view_->item("reminderOptions") == nullptr; }));
+  AppRouter::back();
+  ASSERT_TRUE(waitUntil([&] { return view_->item("relationshipPage") == nullptr; }));
 }
 
 // "dismiss" removes the occurrence the member chose it on; only "dismiss_all" removes the series.
@@ -1921,6 +2030,33 @@ TEST_F(SheetFlows, ReminderOptionsDismissTheOccurrenceOrTheWholeSeries) {
   }
 }
 
+// Until the summary is in, the home shows three sections' stand-ins under a moving sheen and none
+// of its sections.
+TEST_F(SheetFlows, TheHomeShowsSheenedStandInsUntilItsSummaryIsIn) {
+  world->fake->stall = true;
+  ASSERT_NO_FATAL_FAILURE(openMainPageDecliningTheAddressBook());
+  ASSERT_TRUE(waitUntil([&] { return view_->item("homePlaceholderBlock") != nullptr; }));
+  view_->settle();
+  auto* home = controllerOf<HomeController>("networkingHomeTab");
+  ASSERT_NE(home, nullptr);
+  EXPECT_FALSE(home->loaded());
+  const auto shown = view_->shownItems();
+  EXPECT_EQ(std::count_if(shown.begin(), shown.end(),
+                          [](QQuickItem* i) { return i->objectName() == "homePlaceholder"; }),
+            3);
+  for (const char* part :
+       {"homePlaceholderTitle", "homePlaceholderButton", "homePlaceholderBlock"}) {
+    SCOPED_TRACE(part);
+    EXPECT_TRUE(view_->property(part, "running").toBool());
+    const qreal start = view_->property(part, "phase").toReal();
+    EXPECT_TRUE(waitUntil([&] { return view_->property(part, "phase").toReal() != start; }))
+        << "the sheen moves";
+  }
+  EXPECT_FALSE(view_->property("homeHelpRow", "visible").toBool());
+  EXPECT_FALSE(view_->property("remindersCard", "visible").toBool());
+  view_->snapshot("relationship_home_loading");
+}
+
 TEST_F(SheetFlows, HomeFillsItsSectionsAndOpensTheProgressAndRelationshipPages) {
   world->fake->statistics = progressSummary();
   QTemporaryDir settingsDir;
@@ -1937,6 +2073,8 @@ TEST_F(SheetFlows, HomeFillsItsSectionsAndOpensTheProgressAndRelationshipPages) 
   ASSERT_TRUE(waitUntil([&] { return view_->item("reminderContact0") != nullptr; }, 8000));
   view_->settle();
   EXPECT_EQ(view_->text("contactRowName"), "Maria Popescu");
+  EXPECT_EQ(view_->item("homePlaceholder"), nullptr) << "the stand-ins go once the summary is in";
+  EXPECT_TRUE(view_->property("homeHelpRow", "visible").toBool());
   view_->snapshot("relationship_home_filled");
 
   // A progress card opens the progress page; closing it comes back to the home.
@@ -1949,6 +2087,18 @@ TEST_F(SheetFlows, HomeFillsItsSectionsAndOpensTheProgressAndRelationshipPages) 
   EXPECT_EQ(view_->text("progressLegendText"), "Every year (2)");
   EXPECT_NE(view_->item("progressLegend3"), nullptr);
   EXPECT_NE(view_->item("weeklyChart1"), nullptr);
+  // Each chart's value axis reads "0" at its foot and the week's highest count at its top, nothing
+  // between.
+  for (const char* chart : {"weeklyChart0", "weeklyChart1"}) {
+    SCOPED_TRACE(chart);
+    QQuickItem* card = view_->item(chart);
+    ASSERT_NE(card, nullptr);
+    const int top = qRound(card->property("maxValue").toReal());
+    ASSERT_GT(top, 0);
+    EXPECT_EQ(below(card, "chartAxisFoot")->property("text").toString(), "0");
+    EXPECT_TRUE(below(card, "chartAxisTop")->isVisible());
+    EXPECT_EQ(below(card, "chartAxisTop")->property("text").toString(), QString::number(top));
+  }
   view_->snapshot("relationship_progress_page");
   view_->item("progressScroll")->setProperty("contentY", 440);
   view_->settle();
