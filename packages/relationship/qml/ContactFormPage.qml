@@ -89,12 +89,15 @@ Flickable {
                 visible: form.controller && form.controller.profileMode
                 width: 80; height: 80; radius: 13
                 color: Theme.surface; border.width: 1; border.color: Theme.borderSoft
-                CustomNetworkImage {
+                RoundPhoto {
+                    id: companyLogo
                     anchors.fill: parent; anchors.margins: 2
-                    imageUrl: form.controller ? form.controller.companyLogoUrl : ""
-                    fillMode: Image.PreserveAspectFit
-                    placeholder: Component { Item { AppIcon { anchors.centerIn: parent; name: "building4"; width: 32; height: 32; color: Theme.iconMuted } } }
+                    radius: parent.radius - 2
+                    fit: "contain"
+                    showsLoading: true
+                    address: form.controller ? form.controller.companyLogoUrl : ""
                 }
+                AppIcon { visible: !companyLogo.ready; anchors.centerIn: parent; name: "building4"; width: 32; height: 32; color: Theme.iconMuted }
             }
         }
         Column {

@@ -39,12 +39,15 @@ Rectangle {
             width: 42; height: 42; radius: Theme.radiusS
             anchors.left: parent.left; anchors.bottom: parent.bottom
             color: Theme.surface; border.width: 1; border.color: Theme.borderRest
-            CustomNetworkImage {
+            RoundPhoto {
+                id: logo
                 anchors.fill: parent; anchors.margins: 4
-                imageUrl: card.logoUrl
-                fillMode: Image.PreserveAspectFit
-                placeholder: Component { AppIcon { name: "logoMark"; width: 34; height: 34 } }
+                radius: Math.max(0, parent.radius - 4)
+                fit: "contain"
+                showsLoading: true
+                address: card.logoUrl
             }
+            AppIcon { visible: !logo.ready; anchors.centerIn: parent; name: "logoMark"; width: 34; height: 34 }
         }
     }
     Column {
