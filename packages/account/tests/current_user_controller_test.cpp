@@ -42,6 +42,9 @@ protected:
     world().serverApps["gamma"] = {app(4, ApplicationType::tms, "tok-tms")};
     controller->streamCurrentUser();
     runTask(controller->syncMyProfile());
+    // The organisation's applications come through their stream after the profile: wait for them
+    // rather than a fixed time, which a loaded machine outruns.
+    waitUntil([] { return !getIt().get<AuthSession>()->apps().isEmpty(); });
     settle();
   }
 
