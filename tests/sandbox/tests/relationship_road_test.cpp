@@ -709,14 +709,23 @@ TEST_F(RelationshipRoadTest, APickedAddressBookBringsItsPeopleAndWithdrawingItTa
   ASSERT_TRUE(counted(QStringLiteral("5"))) << "the file's people were not counted\n" << context();
   desktop->saveScreenshot(QStringLiteral("address-book-4-tab"));
   ASSERT_TRUE(press(button, en("all_contacts"))) << context();
-  for (const QString& person : people)
+  // The list runs from A down and is longer than the sheet: its end shows once the member has
+  // scrolled down to it.
+  for (const QString& person : {people[2], people[0]})
     EXPECT_TRUE(tree->waitFor(button, person, kPatienceMs))
         << person.toStdString() << " is not among all contacts\n"
         << context();
-  EXPECT_TRUE(tree->find(button, QStringLiteral("Maria Popescu"))) << context();
   desktop->saveScreenshot(QStringLiteral("address-book-5-picker"));
+  const auto top = tree->find(button, people[0]);
+  ASSERT_TRUE(top) << context();
+  ASSERT_TRUE(desktop->scroll(top->centre(), 10));
+  for (const QString& person : {people[1], QStringLiteral("Maria Popescu")})
+    EXPECT_TRUE(tree->waitFor(button, person, kPatienceMs))
+        << person.toStdString() << " is not among all contacts scrolled down\n"
+        << context();
+  desktop->saveScreenshot(QStringLiteral("address-book-5-picker-end"));
   ASSERT_TRUE(desktop->key(QStringLiteral("Escape")));
-  ASSERT_TRUE(waitUntil([&] { return !tree->find(button, people[0]); }, kPatienceMs))
+  ASSERT_TRUE(waitUntil([&] { return !tree->find(button, people[1]); }, kPatienceMs))
       << "the picker did not close\n"
       << context();
 
