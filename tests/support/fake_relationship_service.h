@@ -61,6 +61,26 @@ public:
   std::shared_ptr<StubGate> searchGate;         // when set, searches of "contacts/" wait for it
   // GET answers of these paths (as requested, without the query: "/groups/") wait for their gate.
   QMap<QString, std::shared_ptr<StubGate>> readGates;
+  // The GET answers of `path` wait behind `gate` while this lives; its end takes the gate away and
+  // lets what it held go.
+  class HeldReads {
+  public:
+    HeldReads(FakeRelationshipService& fake, QString path) : fake_(fake), path_(std::move(path)) {
+      fake_.readGates.insert(path_, gate);
+    }
+    HeldReads(const HeldReads&) = delete;
+    HeldReads& operator=(const HeldReads&) = delete;
+    ~HeldReads() {
+      fake_.readGates.remove(path_);
+      gate->open();
+    }
+    const std::shared_ptr<StubGate> gate = std::make_shared<StubGate>();
+
+  private:
+    FakeRelationshipService& fake_;
+    QString path_;
+  };
+  [[nodiscard]] HeldReads holdReads(const QString& path) { return HeldReads(*this, path); }
   bool refuseGroupDeletion = false;
   bool refuseTagDeletion = false;
   QStringList refusedTagNames;     // "tags/" answers 400 for these names

@@ -338,12 +338,8 @@ TEST_F(ContactsScreens, TheContactsPullSaysRefreshingUntilTheGroupsAreIn) {
   ASSERT_NE(list, nullptr);
   QQuickItem* header = refreshHeader(list);
   ASSERT_NE(header, nullptr);
-  auto gate = std::make_shared<StubGate>();
-  world->fake->readGates.insert("/groups/", gate);
-  const auto opened = qScopeGuard([&] {
-    world->fake->readGates.remove("/groups/");
-    gate->open();
-  });
+  const auto held = world->fake->holdReads("/groups/");
+  const auto& gate = held.gate;
   pullDown(v, list, 200, [&] { EXPECT_EQ(refreshHeaderText(list), ::tr("release_ready")); });
   ASSERT_TRUE(waitUntil([&] { return gate->heldCount() > 0; })) << "the pull reads the groups";
   v.settle();

@@ -589,12 +589,8 @@ TEST_F(SettingsPages, TheTagsPageShowsTheStoredTagsAndAsksTheServiceOnlyOnAPull)
   ASSERT_NE(scroller, nullptr);
   QQuickItem* header = refreshHeader(scroller);
   ASSERT_NE(header, nullptr);
-  auto gate = std::make_shared<StubGate>();
-  world->fake->readGates.insert("/tags/", gate);
-  const auto opened = qScopeGuard([&] {
-    world->fake->readGates.remove("/tags/");
-    gate->open();
-  });
+  const auto held = world->fake->holdReads("/tags/");
+  const auto& gate = held.gate;
   pullDown(*view_, scroller, 200,
            [&] { EXPECT_EQ(refreshHeaderText(scroller), ::tr("release_ready")); });
   ASSERT_TRUE(waitUntil([&] { return gate->heldCount() == 1; })) << "the pull asks the service";
@@ -1011,12 +1007,8 @@ TEST_F(SettingsPages, TheGroupsSheetsPullSynchronisesTheGroupsAndClosesAtOnce) {
   ASSERT_NE(scroller, nullptr);
   QQuickItem* header = refreshHeader(scroller);
   ASSERT_NE(header, nullptr);
-  auto gate = std::make_shared<StubGate>();
-  world->fake->readGates.insert("/groups/", gate);
-  const auto opened = qScopeGuard([&] {
-    world->fake->readGates.remove("/groups/");
-    gate->open();
-  });
+  const auto held = world->fake->holdReads("/groups/");
+  const auto& gate = held.gate;
   pullDown(*view_, scroller, 200,
            [&] { EXPECT_EQ(refreshHeaderText(scroller), ::tr("release_ready")); });
   ASSERT_TRUE(waitUntil([&] { return gate->heldCount() > 0; })) << "the pull asks the service";
