@@ -38,6 +38,11 @@ RefreshHeader {
     // state has settled, since its load's end and its failure may arrive in either order.
     function finish() {
         holding = false
+        // Giving the header's room back moves the list home only while it stands still; a load
+        // that ends while the list still springs back from the release would leave it resting on
+        // the room that is gone, the header open over an empty gap. Send it home from wherever it
+        // is, unless the member holds it.
+        if (!flickable.dragging) flickable.returnToBounds()
         Qt.callLater(function() { if (!pull.failed) pull.lastUpdated = new Date() })
     }
 
