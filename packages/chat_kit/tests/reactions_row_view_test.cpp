@@ -70,13 +70,23 @@ TEST_F(ReactionsRows, EachChipOfTheListsModelStaysWithItsEmoji) {
         EXPECT_LT(chip->scale(), 1.0) << r.emoji.toStdString() << " did not grow in";
       }
     }
-    // Every chip comes to rest at its full size.
+    // Every chip comes to rest at its full size, and the chip of an emoji that left goes once its
+    // own way out has run (it may end after the others have settled).
+    const int kept = int(std::count_if(c.before.begin(), c.before.end(), [&](const auto& r) {
+      return std::any_of(c.after.begin(), c.after.end(),
+                         [&](const auto& a) { return a.emoji == r.emoji; });
+    }));
+    const auto stillShown = [&] {
+      return int(
+          std::count_if(shown.begin(), shown.end(), [](const auto& p) { return !p.isNull(); }));
+    };
     EXPECT_TRUE(waitUntil([&] {
       view->settle();
-      return std::all_of(c.after.begin(), c.after.end(), [&](const MessageReaction& r) {
-        QQuickItem* chip = view->item("reaction_" + r.emoji);
-        return chip && chip->scale() == 1.0;
-      });
+      return stillShown() == kept &&
+             std::all_of(c.after.begin(), c.after.end(), [&](const MessageReaction& r) {
+               QQuickItem* chip = view->item("reaction_" + r.emoji);
+               return chip && chip->scale() == 1.0;
+             });
     }));
     for (const MessageReaction& r : c.after) {
       QQuickItem* chip = view->item("reaction_" + r.emoji);
@@ -85,14 +95,7 @@ TEST_F(ReactionsRows, EachChipOfTheListsModelStaysWithItsEmoji) {
       EXPECT_EQ(texts.contains(QString::number(r.count)), r.count > 1)
           << r.emoji.toStdString() << ": " << texts.join(u'|').toStdString();
     }
-    const int kept = int(std::count_if(c.before.begin(), c.before.end(), [&](const auto& r) {
-      return std::any_of(c.after.begin(), c.after.end(),
-                         [&](const auto& a) { return a.emoji == r.emoji; });
-    }));
-    EXPECT_EQ(
-        int(std::count_if(shown.begin(), shown.end(), [](const auto& p) { return !p.isNull(); })),
-        kept)
-        << "the chip of an emoji that left stays";
+    EXPECT_EQ(stillShown(), kept) << "the chip of an emoji that left stays";
     EXPECT_TRUE(view->warnings().isEmpty()) << view->warnings().join(u'\n').toStdString();
   }
 }
