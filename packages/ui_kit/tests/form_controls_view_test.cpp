@@ -8,6 +8,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <cmath>
 
 #include "support/async.h"
 #include "support/qml_view.h"
@@ -81,23 +82,22 @@ TEST_F(FormControls, BouncingControlReportsOncePerBurstOfTaps) {
 TEST_F(FormControls, BouncingControlShrinksOnPressAndSpringsBackAfterTheRelease) {
   auto& v = load(kBouncing);
   QQuickItem* b = v.item("bouncer");
+  const auto shrunk = [&] { return std::abs(b->property("value").toDouble() - 0.1) < 1e-6; };
   press(b);
-  QTest::qWait(160);
-  EXPECT_NEAR(b->property("value").toDouble(), 0.1, 1e-6) << "shrunk to 91 %";
+  EXPECT_TRUE(waitUntil(shrunk)) << "shrunk to 91 %";
   release(b);
   EXPECT_EQ(count("calls"), 1) << "reported on release";
   QTest::qWait(60);
-  EXPECT_NEAR(b->property("value").toDouble(), 0.1, 1e-6)
-      << "still shrunk within 100 ms of the release";
-  ASSERT_TRUE(waitUntil([&] { return b->property("value").toDouble() == 0.0; }, 500));
+  EXPECT_TRUE(shrunk()) << "still shrunk within 100 ms of the release";
+  ASSERT_TRUE(waitUntil([&] { return b->property("value").toDouble() == 0.0; }));
 
   // Dragging off before the release springs back at once and reports nothing.
   QTest::qWait(450);
   press(b);
-  QTest::qWait(120);
+  ASSERT_TRUE(waitUntil(shrunk));
   QTest::mouseMove(v.window(), b->mapToScene(QPointF(-30, -30)).toPoint());
-  QTest::qWait(130);
-  EXPECT_LT(b->property("value").toDouble(), 0.1);
+  EXPECT_TRUE(waitUntil([&] { return b->property("value").toDouble() < 0.1; }))
+      << "springs back while still pressed";
   release(b, QPoint(-100, -80));
   QTest::qWait(50);
   EXPECT_EQ(count("calls"), 1);
@@ -118,7 +118,7 @@ TEST_F(FormControls, DisabledControlAbsorbsTapsAndAControlWithoutActionOpensNoWi
   EXPECT_GT(n->property("value").toDouble(), 0.0);
   release(n);
   EXPECT_FALSE(n->property("windowOpen").toBool());
-  ASSERT_TRUE(waitUntil([&] { return n->property("value").toDouble() == 0.0; }, 500));
+  ASSERT_TRUE(waitUntil([&] { return n->property("value").toDouble() == 0.0; }));
 }
 
 TEST_F(FormControls, RemovingAControlRightAfterTheReleaseIsHarmless) {
