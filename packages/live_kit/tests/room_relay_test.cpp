@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryFile>
+#include <algorithm>
 
 #include "bridge_fixture.h"
 #include "support/async.h"
@@ -65,12 +66,20 @@ protected:
   double levelHeard(const Room& room, const QString& identity) const {
     return heard(room, identity).first;
   }
-  // Whether `room` keeps decoding sound from `identity` now: a second's frames, the last loud.
+  // Whether `room` keeps decoding sound from `identity` now: a second's frames, loud ones among
+  // them. The loudest is taken, not the last: a starved machine can hold one frame back and the
+  // decoder fills its place with a fading guess.
   bool hearsNow(const Room& room, const QString& identity) const {
     const qint64 before = heard(room, identity).second;
-    waitUntil([] { return false; }, 1000);
+    double loudest = -1;
+    waitUntil(
+        [&] {
+          loudest = std::max(loudest, heard(room, identity).first);
+          return false;
+        },
+        1000);
     const auto [level, after] = heard(room, identity);
-    return after - before > 20 && level > 0.01;
+    return after - before > 20 && std::max(loudest, level) > 0.01;
   }
   FrameCryptorState receiverState(const Room& room, const QString& identity) const {
     const auto mic = microphoneOf(room, identity);
@@ -336,6 +345,10 @@ TEST_F(RoomRelay, AMicrophoneSwitchIsHeardInTheNewTonesAndASilencedRoomHearsNoth
       << "nothing was negotiated again";
 
   runTask(bob.silence(), 10000);
+  // A frame decoded before the silence may still be the last one measured; after it, none is
+  // heard for a whole second.
+  EXPECT_TRUE(waitUntil([&] { return levelHeard(bob, "u1~a") <= 0.01; }, 5000))
+      << levelHeard(bob, "u1~a");
   EXPECT_FALSE(hearsNow(bob, "u1~a")) << levelHeard(bob, "u1~a");
   const qint64 before = heard(bob, "u1~a").second;
   EXPECT_TRUE(waitUntil([&] { return heard(bob, "u1~a").second > before + 20; }, 10000))
