@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHostAddress>
+#include <QRandomGenerator>
 #include <QWebSocket>
 #include <QWebSocketServer>
 
@@ -56,7 +57,13 @@ void CentrifugoTestServer::start(std::optional<QSslConfiguration> tls) {
       QStringLiteral("centrifugo-test"),
       tls ? QWebSocketServer::SecureMode : QWebSocketServer::NonSecureMode, this);
   if (tls) server_->setSslConfiguration(*tls);
-  if (!server_->listen(QHostAddress::LocalHost, 0)) ADD_FAILURE() << "test server cannot listen";
+  // The port is taken below the range the system hands out to outgoing connections: a test that
+  // stops listening for a while and then listens again must find its port still free, and a port
+  // of that range may go meanwhile to any connection another process opens.
+  for (int attempt = 0; attempt < 100 && !server_->isListening(); ++attempt)
+    server_->listen(QHostAddress::LocalHost,
+                    quint16(20000 + QRandomGenerator::global()->bounded(12000)));
+  if (!server_->isListening()) ADD_FAILURE() << "test server cannot listen";
   port_ = server_->serverPort();
   connect(server_, &QWebSocketServer::newConnection, this, &CentrifugoTestServer::accept);
 }
