@@ -11,7 +11,7 @@
 #include "localization/translations.h"
 #include "media_bridge_loader.h"
 #include "office_knock_alert.h"
-#include "popup_photo.h"
+#include "host_qml.h"
 #include "screen_capture_channel.h"
 
 #include <QApplication>
@@ -84,7 +84,7 @@ HostStartup::HostStartup(QQmlEngine& engine, HostMessenger& messenger, QObject* 
 HostStartup::~HostStartup() { delete menu_; }
 
 void HostStartup::registerChannels() {
-  registerHostQml();
+  registerHostQml(engine_);
   IncomingCallAlert::shared().registerChannel(messenger_, &engine_);
   OfficeKnockAlert::shared().registerChannel(messenger_, &engine_);
   registerDockChannel(messenger_);
