@@ -1,8 +1,8 @@
 #include "common/host/host_channel.h"
 #include "desktop/desktop_notifications.h"
+#include "host_qml.h"
 #include "incoming_call_alert.h"
 #include "office_knock_alert.h"
-#include "host_qml.h"
 #include "support/stub_notification_server.h"
 #include "ui_kit/util/ringtone.h"
 

@@ -1,7 +1,7 @@
 #include "common/host/host_channel.h"
+#include "host_qml.h"
 #include "incoming_call_alert.h"
 #include "office_knock_alert.h"
-#include "host_qml.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
