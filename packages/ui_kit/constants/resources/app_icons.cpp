@@ -14,6 +14,7 @@ struct AppIconEntry {
 
 const AppIconEntry kIcons[] = {
     {"addIcon", "add_icon.svg"},
+    {"alarmClock", "alarm_clock.svg"},
     {"apple", "apple.svg"},
     {"appNetworkingIcon", "app_networking_icon.svg"},
     {"arrowBack", "arrow-back.svg"},
@@ -34,9 +35,11 @@ const AppIconEntry kIcons[] = {
     {"calendar", "calendar.svg"},
     {"calendar2", "calendar-2.svg"},
     {"calendarBroken", "calendar_broken.svg"},
+    {"calendarCrossed", "calendar_crossed.svg"},
     {"calendarIcon", "calendar_icon.svg"},
     {"calendarOption", "options/calendar_option.svg"},
     {"calendarTick", "calendar-tick.svg"},
+    {"calendarToday", "calendar_today.svg"},
     {"call", "options/call.svg"},
     {"category", "options/category.svg"},
     {"callEnd", "call_end.svg"},
@@ -133,6 +136,7 @@ const AppIconEntry kIcons[] = {
     {"navTasks", "nav_tasks.svg"},
     {"nextIcon", "next_icon.svg"},
     {"notification", "options/notification.svg"},
+    {"openInNew", "open_in_new.svg"},
     {"pairDevicesIcon", "pair_devices_icon.svg"},
     {"penIcon", "pen_icon.svg"},
     {"penUnderline", "pen_underline.svg"},
