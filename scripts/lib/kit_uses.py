@@ -6,7 +6,11 @@
 #      the one every list shares ("refresh-header"); a list that reads a pull past its top itself
 #      (a drag's or movement's end, or its overshoot, tested against a distance above the start)
 #      refreshes with no header at all ("pull-without-header");
-#   2. photos: a person's, a group's or an organisation's photo is drawn by the kit's RoundPhoto,
+#   2. icons: an icon the kit's catalogue always paints in one colour of its own (white, or a dark
+#      ink) ignores the colour its caller asks; one painted white and asked in another colour, or
+#      painted dark and asked in white, vanishes into the background it was chosen for
+#      ("icon-tint"); such a caller takes the catalogue's tintable icon of the same shape;
+#   3. photos: a person's, a group's or an organisation's photo is drawn by the kit's RoundPhoto,
 #      which cuts it to its shape at the size drawn and leaves the owner's fallback under it until
 #      it is ready; a plain Image (or the kit's CustomNetworkImage, or a picture item of C++ such
 #      as a painted one) whose source is read from a photo, avatar, logo or picture address is
@@ -20,6 +24,7 @@ import sys
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent.parent
+ICONS = ROOT / "packages/ui_kit/constants/resources/app_icons.cpp"
 ALLOWED = Path(__file__).resolve().parent / "kit_uses_allowed.txt"
 
 # The kit's own files that may draw these pictures by hand, because they are the one way.
@@ -109,6 +114,40 @@ def own_properties(inner):
     return "".join(out)
 
 
+# An icon element of the kit with its name and the colour it asks.
+ICON_ELEMENT = re.compile(r"\b(?:AppIcon|MiniAppTintedIcon)\s*\{")
+ICON_NAME = re.compile(r"\b(?:name|icon)\s*:\s*\"(\w+)\"")
+ICON_COLOUR = re.compile(r"\b(?:color|tint)\s*:\s*([^;\n]+)")
+# How a white is asked for.
+WHITE = re.compile(r"textOnAccent|\"(?:white|#fff(?:fff)?)\"|Qt\.rgba\(1,\s*1,\s*1", re.I)
+
+
+def fixed_tints(source):
+    """Name -> the colour the catalogue's source always paints that icon in."""
+    tints = {}
+    for m in re.finditer(r"set\((0x[0-9A-Fa-f]{8}),\s*\{([^}]*)\}\)", source):
+        for name in re.findall(r'"(\w+)"', m.group(2)):
+            tints[name] = int(m.group(1), 16) & 0xFFFFFF
+    return tints
+
+
+def tint_findings(text, tints):
+    """Each icon asked in a colour its fixed one turns into the background's."""
+    found = []
+    for m in ICON_ELEMENT.finditer(text):
+        brace = text.index("{", m.start())
+        props = own_properties(text[brace + 1:block_end(text, brace) - 1])
+        name, colour = ICON_NAME.search(props), ICON_COLOUR.search(props)
+        if not name or not colour or name.group(1) not in tints:
+            continue
+        fixed_white = tints[name.group(1)] == 0xFFFFFF
+        asks_white = bool(WHITE.search(colour.group(1)))
+        if fixed_white != asks_white:
+            line = text.count("\n", 0, m.start()) + 1
+            found.append(("icon-tint", line, text.splitlines()[line - 1].strip()))
+    return found
+
+
 def handler_body(text, start):
     """The text of the handler whose body starts at text[start]: a block, or the rest of its line."""
     if text.startswith("{", start):
@@ -130,10 +169,11 @@ def pull_findings(path, text):
     return found
 
 
-def findings(path, text, components=frozenset()):
+def findings(path, text, components=frozenset(), tints=None):
     """(rule, line number, line text) of each offender in one QML file. `components` names the QML
-    files of ours, whose own pictures are read in their own files."""
-    found = pull_findings(path, text)
+    files of ours, whose own pictures are read in their own files; `tints` the catalogue's icons
+    of a fixed colour."""
+    found = pull_findings(path, text) + tint_findings(text, tints or {})
     for m in ELEMENT.finditer(text):
         kind = m.group(1)
         brace = text.index("{", m.start(1))
@@ -190,6 +230,10 @@ def self_test():
         "a pull measured from the origin": ("packages/x/Board.qml",
                                             "Flickable {\n  onMovementEnded: {\n    if (originY - contentY > 70)\n"
                                             "      reload()\n  }\n}\n"),
+        "a white check asked in teal": ("packages/x/Done.qml",
+                                        "Item { AppIcon { name: \"simpleCheckMark\"; color: Theme.accent } }\n"),
+        "a dark pen asked in white": ("packages/x/Fab.qml",
+                                      "Rectangle {\n  AppIcon {\n    name: \"penIcon\"\n    color: Theme.textOnAccent\n  }\n}\n"),
         "a release at the top": ("packages/x/Empty.qml",
                                  "Flickable { id: f; onDraggingChanged: if (!dragging && atYBeginning) load() }\n"),
     }
@@ -207,6 +251,12 @@ def self_test():
         "a component of ours fed a photo": ("packages/x/Row.qml",
                                             "Item { ConversationAvatar { source: row.avatarUrl } }\n"),
         "a loader": ("packages/x/Slot.qml", "Loader { source: page.photoPane }\n"),
+        "a white icon asked in white": ("packages/x/Mic.qml",
+                                        "AppIcon { name: \"composerMic\"; color: Theme.textOnAccent }\n"),
+        "a grey chevron asked in grey": ("packages/x/Row.qml",
+                                         "AppIcon { name: \"chevronRightThin\"; color: Theme.iconMuted }\n"),
+        "a tintable check asked in teal": ("packages/x/Ok.qml",
+                                           "AppIcon { name: \"checkMark\"; color: Theme.accent }\n"),
         "the kit's pull": ("packages/x/Pulled.qml",
                            "ListView {\n  id: list\n  PullToRefresh { flickable: list; onRefresh: page.reload() }\n}\n"),
         "more rows at the end": ("packages/x/More.qml",
@@ -219,11 +269,13 @@ def self_test():
     }
     bad = []
     components = frozenset({"ConversationAvatar", "PullToRefresh"})
+    tints = fixed_tints('set(0xFFFFFFFF, {"composerMic", "simpleCheckMark"});\n'
+                        'set(0xFF5B6675, {"penIcon"});\nset(0xFF8A95A4, {"chevronRightThin"});\n')
     for name, (path, text) in refused.items():
-        if not findings(path, text, components):
+        if not findings(path, text, components, tints):
             bad.append(f"kit uses self-test: not refused: {name}")
     for name, (path, text) in passed.items():
-        if findings(path, text, components):
+        if findings(path, text, components, tints):
             bad.append(f"kit uses self-test: refused: {name}")
     print("\n".join(bad) if bad else "kit uses self-test: passed")
     return not bad
@@ -235,19 +287,24 @@ def main(argv):
     files = subprocess.run(["git", "ls-files", "*.qml"], cwd=ROOT, capture_output=True, text=True,
                            check=True).stdout.split()
     components = frozenset(Path(f).stem for f in files)
+    tints = fixed_tints(ICONS.read_text(encoding="utf-8"))
+    if not tints:
+        print(f"{ICONS.relative_to(ROOT)}: no fixed icon colours read: the icon rule cannot run")
+        return 1
     allowed = allowed_entries()
     failed = False
     for path in files:
         text = (ROOT / path).read_text(encoding="utf-8", errors="replace")
-        for rule, line, line_text in findings(path, text, components):
+        for rule, line, line_text in findings(path, text, components, tints):
             entry = f"{rule} {path}"
             if entry in allowed:
                 print(f"{path}:{line}: {rule} (listed as today's, to be removed): {line_text}")
             else:
                 failed = True
+                advice = {"photo-image": "draw the photo with the kit's RoundPhoto",
+                          "icon-tint": "this icon keeps its own colour: take the catalogue's tintable one"}
                 print(f"{path}:{line}: {rule}: "
-                      + ("draw the photo with the kit's RoundPhoto" if rule == "photo-image"
-                         else "use the kit's PullToRefresh") + f": {line_text}")
+                      + advice.get(rule, "use the kit's PullToRefresh") + f": {line_text}")
     return 1 if failed else 0
 
 
