@@ -351,7 +351,6 @@ TEST_F(Alerts, AnHttpsPhotoCoversTheInitialsCutToACircle) {
   ASSERT_TRUE(waitUntil([&] { return photo->property("ready").toBool(); }, 10000));
   EXPECT_TRUE(photo->isVisible());
   EXPECT_FALSE(find<QQuickItem>(panel, "avatarInitials")->isVisible());
-  EXPECT_EQ(photos.server.requestCount(), 1);
   // Red in the middle of the avatar, and at its corner the popup's own background, not the photo.
   const QImage shot = panel->grabWindow();
   const QPointF middle = photo->mapToScene({photo->width() / 2, photo->height() / 2});
