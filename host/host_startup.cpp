@@ -7,11 +7,11 @@
 #include "common/logger.h"
 #include "desktop/desktop_windows.h"
 #include "dock_channel.h"
+#include "host_qml.h"
 #include "incoming_call_alert.h"
 #include "localization/translations.h"
 #include "media_bridge_loader.h"
 #include "office_knock_alert.h"
-#include "popup_photo.h"
 #include "screen_capture_channel.h"
 
 #include <QApplication>
@@ -84,7 +84,7 @@ HostStartup::HostStartup(QQmlEngine& engine, HostMessenger& messenger, QObject* 
 HostStartup::~HostStartup() { delete menu_; }
 
 void HostStartup::registerChannels() {
-  registerHostQml();
+  registerHostQml(engine_);
   IncomingCallAlert::shared().registerChannel(messenger_, &engine_);
   OfficeKnockAlert::shared().registerChannel(messenger_, &engine_);
   registerDockChannel(messenger_);

@@ -1,9 +1,8 @@
 import QtQuick
-import Tarvo.Host 1.0
 import Tarvo.UiKit
 
 // The caller's or knocker's avatar: initials in white on a coloured circle, covered by the photo
-// once it has loaded.
+// once it has loaded (the alert hands over https addresses only).
 Item {
     id: avatar
     property real size: 48
@@ -27,11 +26,12 @@ Item {
         color: Theme.textOnAccent
         font.pixelSize: avatar.initialsSize
         font.weight: Font.DemiBold
+        visible: !photo.ready
     }
-    PopupPhoto {
+    RoundPhoto {
+        id: photo
         objectName: "avatarPhoto"
         anchors.fill: parent
-        source: avatar.photoUrl
-        visible: ready
+        address: avatar.photoUrl
     }
 }

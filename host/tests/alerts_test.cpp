@@ -1,14 +1,13 @@
 #include "common/host/host_channel.h"
 #include "desktop/desktop_notifications.h"
+#include "host_qml.h"
 #include "incoming_call_alert.h"
 #include "office_knock_alert.h"
-#include "popup_photo.h"
 #include "support/stub_notification_server.h"
 #include "ui_kit/util/ringtone.h"
 
 #include <gtest/gtest.h>
 #include <QAudioDevice>
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -21,10 +20,10 @@
 #include <QScreen>
 #include <QTest>
 
-#include "common/deployment_settings.h"
 #include "support/async.h"
+#include "support/photo_server.h"
+#include "support/png_picture.h"
 #include "support/stub_http_server.h"
-#include "support/test_certificates.h"
 
 namespace {
 
@@ -139,8 +138,7 @@ class Alerts : public ::testing::Test {
 protected:
   void SetUp() override {
     ASSERT_TRUE(QFile::exists(":/TarvoHost/qml/IncomingCallView.qml"));
-    registerHostQml();
-    engine_.addImportPath("qrc:/");
+    registerHostQml(engine_);
     call_.registerChannel(messenger_, &engine_);
     knock_.registerChannel(messenger_, &engine_);
     call_.setPresentation(FloatingAlert::Presentation::Window);
@@ -315,60 +313,55 @@ TEST_F(Alerts, LongTitleIsElidedAndLongLabelsMakeThePopupTaller) {
   snapshot(panel, "incoming_call_popup_long");
 }
 
-TEST_F(Alerts, ANonHttpsPhotoLeavesTheInitials) {
-  call("tarvo/incoming_call", "show",
-       QVariantMap{{"callId", "c"}, {"initials", "JD"}, {"photoUrl", "http://127.0.0.1:9/p.png"}});
-  auto* photo = find<PopupPhoto>(call_.panel(), "avatarPhoto");
-  ASSERT_NE(photo, nullptr);
-  EXPECT_TRUE(photo->source().isEmpty());
-  EXPECT_FALSE(photo->ready());
-  // An https address that fails leaves them too.
-  call("tarvo/incoming_call", "show",
-       QVariantMap{{"callId", "c"}, {"initials", "JD"}, {"photoUrl", "https://127.0.0.1:9/p.png"}});
-  photo = find<PopupPhoto>(call_.panel(), "avatarPhoto");
-  ASSERT_NE(photo, nullptr);
-  EXPECT_EQ(photo->source(), QUrl("https://127.0.0.1:9/p.png"));
-  QTest::qWait(200);
-  EXPECT_FALSE(photo->ready());
-  EXPECT_EQ(find(call_.panel(), "avatarInitials")->property("text").toString(), "JD");
-}
-
-TEST_F(Alerts, AnHttpsPhotoCoversTheInitialsAndAPlainHttpOneIsNeverFetched) {
-  QImage picture(64, 64, QImage::Format_RGB32);
-  picture.fill(QColor(200, 40, 40));
-  QByteArray png;
-  QBuffer buffer(&png);
-  buffer.open(QIODevice::WriteOnly);
-  picture.save(&buffer, "PNG");
-  StubHttpServer secure(TestCertificates::get().serverConfiguration());
+// The popup's photo is the kit's round photo, fed only https addresses: anything else, or a photo
+// that cannot be had, leaves the initials; one that comes covers them, cut to the circle.
+TEST_F(Alerts, ANonHttpsOrMissingPhotoLeavesTheInitials) {
+  PhotoServer photos;
   StubHttpServer plain;
-  secure.on("GET", "/p.png", StubResponse::bytes(png, "image/png"));
-  plain.on("GET", "/p.png", StubResponse::bytes(png, "image/png"));
-  const DeploymentSettings saved = DeploymentSettings::current();
-  DeploymentSettings trusting = saved;
-  trusting.extraCaCertificates = {TestCertificates::get().caCertificate};
-  DeploymentSettings::setCurrent(trusting);
-
+  plain.on("GET", "/p.png", StubResponse::bytes(solidPng({48, 48}, Qt::red), "image/png"));
   call("tarvo/incoming_call", "show",
        QVariantMap{
            {"callId", "c"}, {"initials", "JD"}, {"photoUrl", plain.url("/p.png").toString()}});
-  auto* photo = find<PopupPhoto>(call_.panel(), "avatarPhoto");
+  auto* photo = find<QQuickItem>(call_.panel(), "avatarPhoto");
   ASSERT_NE(photo, nullptr);
-  QTest::qWait(100);
-  EXPECT_FALSE(photo->ready());
+  EXPECT_TRUE(photo->property("address").toString().isEmpty());
+  EXPECT_FALSE(photo->property("ready").toBool());
   EXPECT_EQ(plain.requestCount(), 0) << "an http address is never fetched";
 
   call("tarvo/incoming_call", "show",
-       QVariantMap{
-           {"callId", "c"}, {"initials", "JD"}, {"photoUrl", secure.url("/p.png").toString()}});
-  photo = find<PopupPhoto>(call_.panel(), "avatarPhoto");
+       QVariantMap{{"callId", "c"}, {"initials", "JD"}, {"photoUrl", photos.url("/gone.png")}});
+  photo = find<QQuickItem>(call_.panel(), "avatarPhoto");
   ASSERT_NE(photo, nullptr);
-  EXPECT_TRUE(waitUntil([&] { return photo->ready(); }, 5000));
+  EXPECT_EQ(photo->property("address").toString(), photos.url("/gone.png"));
+  EXPECT_TRUE(waitUntil([&] { return photo->property("failed").toBool(); }, 10000));
+  EXPECT_FALSE(photo->property("ready").toBool());
+  auto* initials = find<QQuickItem>(call_.panel(), "avatarInitials");
+  ASSERT_NE(initials, nullptr);
+  EXPECT_EQ(initials->property("text").toString(), "JD");
+  EXPECT_TRUE(initials->isVisible());
+}
+
+TEST_F(Alerts, AnHttpsPhotoCoversTheInitialsCutToACircle) {
+  PhotoServer photos;
+  call("tarvo/incoming_call", "show",
+       QVariantMap{{"callId", "c"}, {"initials", "JD"}, {"photoUrl", photos.url("/photo.png")}});
+  QQuickWindow* panel = call_.panel();
+  auto* photo = find<QQuickItem>(panel, "avatarPhoto");
+  ASSERT_NE(photo, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return photo->property("ready").toBool(); }, 10000));
   EXPECT_TRUE(photo->isVisible());
-  EXPECT_EQ(secure.requestCount(), 1);
-  DeploymentSettings::setCurrent(saved);
-  QTest::qWait(50);
-  snapshot(call_.panel(), "incoming_call_popup_photo");
+  EXPECT_FALSE(find<QQuickItem>(panel, "avatarInitials")->isVisible());
+  // Red in the middle of the avatar, and at its corner the popup's own background, not the photo.
+  const QImage shot = panel->grabWindow();
+  const QPointF middle = photo->mapToScene({photo->width() / 2, photo->height() / 2});
+  const QPointF corner = photo->mapToScene({1, 1});
+  const qreal dpr = panel->effectiveDevicePixelRatio();
+  const QColor at = shot.pixelColor((middle * dpr).toPoint());
+  EXPECT_GT(at.red(), 200);
+  EXPECT_LT(at.green(), 60);
+  EXPECT_NE(shot.pixelColor((corner * dpr).toPoint()).rgb(), QColor(Qt::red).rgb())
+      << "the photo is cut to the circle";
+  snapshot(panel, "incoming_call_popup_photo");
 }
 
 TEST_F(Alerts, KnockPopupShowsTheLineAndButtonsAndReportsTheChoice) {

@@ -7,8 +7,6 @@
 #include "common/logger.h"
 #include "common/parser.h"
 #include "desktop/app_router.h"
-#include "desktop/desktop_windows.h"
-#include "desktop/navigator.h"
 #include "localization/translations.h"
 
 #include <QHostAddress>
@@ -264,11 +262,9 @@ void DeviceManagerController::openScanner() {
   pairingStarted_ = true;
   AppPopup::openScanCardWidgetPopUp(
       [self = QPointer(this)](const QString& code) {
-        // The scanner's own sheet closes; never a route opened over it meanwhile.
-        Navigator* navigator = DesktopWindows::instance().currentNavigator();
-        if (navigator && navigator->routes().value(navigator->routes().size() - 1) ==
-                             QLatin1String(AppPopup::scannerRouteName))
-          navigator->pop();
+        // The scanner's own sheet closes, in the window that shows it; never a route opened over
+        // it meanwhile, nor what another window has in front.
+        AppRouter::close(QString::fromLatin1(AppPopup::scannerRouteName));
         if (self) self->scanFromView(code);
       },
       [self = QPointer(this)] {

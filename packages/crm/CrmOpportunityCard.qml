@@ -27,7 +27,7 @@ Rectangle {
             width: parent.width; spacing: ScreenUtil.r(10)
             Row {
                 visible: (root.card.contactName || "").length > 0; spacing: ScreenUtil.r(4)
-                AppIcon { anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(14); height: width; name: "user"; color: MiniAppText.grey }
+                AppIcon { anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(14); height: width; name: "person"; color: MiniAppText.grey }
                 Text { text: root.card.contactName || ""; textFormat: Text.PlainText; font: MiniAppText.small(); color: MiniAppText.grey }
             }
             Row {

@@ -179,7 +179,7 @@ Item {
                                             color: modelData.state === "current" ? HrmColors.dark : HrmColors.card
                                             border.width: modelData.state === "current" ? 0 : 1.5
                                             border.color: modelData.state === "later" ? HrmColors.light : HrmColors.dark
-                                            AppIcon { visible: modelData.state === "done"; anchors.centerIn: parent; width: ScreenUtil.r(14); height: width; name: "simpleCheckMark"; color: HrmColors.dark }
+                                            AppIcon { visible: modelData.state === "done"; anchors.centerIn: parent; width: ScreenUtil.r(14); height: width; name: "checkMark"; color: HrmColors.dark }
                                             Text { textFormat: Text.PlainText; visible: modelData.state !== "done"; anchors.centerIn: parent; text: modelData.number; font: MiniAppText.tiny(700); color: modelData.state === "current" ? HrmColors.white : HrmColors.grey }
                                         }
                                     }
@@ -311,14 +311,14 @@ Item {
                             required property var modelData
                             required property int index
                             width: documents.width; height: ScreenUtil.r(60)
-                            MiniAppTintedIcon { id: docIcon; x: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter; size: 36; icon: "attachDocument"; tint: ({ background: HrmColors.paleBlue, foreground: HrmColors.blue }) }
+                            MiniAppTintedIcon { id: docIcon; x: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter; size: 36; icon: "documentText"; tint: ({ background: HrmColors.paleBlue, foreground: HrmColors.blue }) }
                             Column {
                                 anchors.left: docIcon.right; anchors.leftMargin: ScreenUtil.r(10); anchors.right: open.left; anchors.rightMargin: ScreenUtil.r(8)
                                 anchors.verticalCenter: parent.verticalCenter
                                 Text { width: parent.width; text: modelData.name; textFormat: Text.PlainText; font: MiniAppText.small(700); color: HrmColors.dark; elide: Text.ElideRight }
                                 Text { textFormat: Text.PlainText; visible: modelData.date.length > 0; text: modelData.date; font: MiniAppText.tiny(); color: HrmColors.grey }
                             }
-                            AppIcon { id: open; visible: modelData.opens; anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(16); height: width; name: "shareIcon"; color: HrmColors.grey }
+                            AppIcon { id: open; visible: modelData.opens; anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(16); height: width; name: "openInNew"; color: HrmColors.grey }
                             Rectangle { visible: !modelData.isLast; anchors.bottom: parent.bottom; width: parent.width; height: 1; color: HrmColors.border }
                             HrmTapArea { enabled: modelData.opens; visible: enabled; name: modelData.name; onTapped: pageModel.openDocument(index) }
                         }

@@ -227,7 +227,7 @@ Rectangle {
             Rectangle { width: parent.width; height: 1; color: Theme.divider }
             Row {
                 x: 16; anchors.verticalCenter: parent.verticalCenter; spacing: 8
-                AppIcon { width: 16; height: 16; name: "link"; color: Theme.textSecondary; anchors.verticalCenter: parent.verticalCenter }
+                AppIcon { width: 16; height: 16; name: "openInNew"; color: Theme.textSecondary; anchors.verticalCenter: parent.verticalCenter }
                 Text { text: I18n.t("task_open_tms") + I18n.refresh; font: TextStyles.medium(Theme.fontBody); color: Theme.textPrimary; anchors.verticalCenter: parent.verticalCenter }
             }
             MouseArea { anchors.fill: parent; onClicked: home.openWeb() }

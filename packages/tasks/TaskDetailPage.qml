@@ -165,7 +165,7 @@ Rectangle {
             objectName: "taskDetailWeb"
             visible: detail.webUrl.length > 0
             anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
-            icon: "link"; label: detail.key
+            icon: "openInNew"; label: detail.key
             onTapped: detail.openWeb()
         }
     }

@@ -81,7 +81,7 @@ Popup {
                     id: check
                     anchors { right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }
                     width: 18; height: 18; visible: option.modelData.current
-                    name: "simpleCheckMark"; color: Theme.accentMiniApp
+                    name: "checkMark"; color: Theme.accentMiniApp
                 }
                 MouseArea { anchors.fill: parent; onClicked: option.pick() }
             }

@@ -86,13 +86,13 @@ struct SmartStyle {
   QRgb top, accent;
 };
 constexpr SmartStyle kSmartStyles[] = {
-    {TaskSmartList::today, "today", "today", "calendarTick", 0xFF7DB4F0, 0xFF4A86D9},
+    {TaskSmartList::today, "today", "today", "calendarToday", 0xFF7DB4F0, 0xFF4A86D9},
     {TaskSmartList::scheduled, "scheduled", "scheduled", "calendar", 0xFFEC9A9A, 0xFFD96A6A},
     {TaskSmartList::all, "all", "all_key", "inbox", 0xFF5A5A5E, 0xFF2C2C2E},
     {TaskSmartList::highPriority, "highPriority", "task_high_priority", "flag", 0xFFF5C99A,
      0xFFE3A15C},
-    {TaskSmartList::overdue, "overdue", "task_overdue", "timerIcon", 0xFFEC94B2, 0xFFD5618A},
-    {TaskSmartList::noDate, "noDate", "task_no_date", "calendarBroken", 0xFFADB3BB, 0xFF858C96},
+    {TaskSmartList::overdue, "overdue", "task_overdue", "alarmClock", 0xFFEC94B2, 0xFFD5618A},
+    {TaskSmartList::noDate, "noDate", "task_no_date", "calendarCrossed", 0xFFADB3BB, 0xFF858C96},
 };
 const SmartStyle& smartStyle(TaskSmartList list) {
   for (const auto& s : kSmartStyles)

@@ -1,7 +1,7 @@
 #include "common/host/host_channel.h"
+#include "host_qml.h"
 #include "incoming_call_alert.h"
 #include "office_knock_alert.h"
-#include "popup_photo.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -26,8 +26,8 @@ void snapshot(QQuickWindow* window, const QString& name) {
 // On a real X screen (1920 x 1080) both popups stand 16 pixels from its top-right corner, frameless
 // and above other windows, and neither takes the focus from the window that has it.
 TEST(PopupsOnX11, BothPopupsStandAtTheTopRightWithoutTakingTheFocus) {
-  registerHostQml();
   QQmlEngine engine;
+  registerHostQml(engine);
   HostMessenger messenger;
   IncomingCallAlert call;
   OfficeKnockAlert knock;

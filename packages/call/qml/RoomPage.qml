@@ -328,7 +328,7 @@ Rectangle {
                         Rectangle {
                             width: 32; height: 32; radius: 16
                             color: sendButton.enabled ? Theme.accent : Theme.neutral
-                            AppIcon { anchors.centerIn: parent; width: 16; height: 16; name: "sendIcon"; color: Theme.textOnAccent }
+                            AppIcon { anchors.centerIn: parent; width: 16; height: 16; name: "send"; color: Theme.textOnAccent }
                         }
                     }
                 }

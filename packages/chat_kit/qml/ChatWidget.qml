@@ -304,7 +304,7 @@ Item {
                 width: a.textWidth + 28
                 height: body.height + 20
                 radius: 16
-                color: a.mine ? Qt.tint(Theme.backgroundConversation, Qt.rgba(Theme.accentBright.r, Theme.accentBright.g, Theme.accentBright.b, 0.1)) : Theme.surface
+                color: a.mine ? Qt.tint(Theme.backgroundConversation, Qt.rgba(Theme.accentTeal.r, Theme.accentTeal.g, Theme.accentTeal.b, 0.1)) : Theme.surface
                 border.color: a.mine ? Theme.transparent : Theme.border
                 // The corner on the sender's side is the less rounded one.
                 Rectangle { width: 8; height: 8; color: parent.color; anchors.bottom: parent.bottom; anchors.right: a.mine ? parent.right : undefined; anchors.left: a.mine ? undefined : parent.left; border.color: parent.border.color; visible: a.mine }

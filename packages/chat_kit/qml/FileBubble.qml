@@ -33,7 +33,7 @@ Item {
             visible: !file.peopleChat
             anchors.fill: parent
             radius: 14
-            color: file.isSentByMe ? Qt.tint(Theme.backgroundConversation, Qt.rgba(Theme.accentBright.r, Theme.accentBright.g, Theme.accentBright.b, 0.1)) : Theme.surface
+            color: file.isSentByMe ? Qt.tint(Theme.backgroundConversation, Qt.rgba(Theme.accentTeal.r, Theme.accentTeal.g, Theme.accentTeal.b, 0.1)) : Theme.surface
             border.color: file.isSentByMe ? Theme.transparent : Theme.border
         }
         Column {

@@ -70,7 +70,7 @@ Item {
                     Row {
                         id: barRow
                         anchors.centerIn: parent; spacing: 8
-                        AppIcon { anchors.verticalCenter: parent.verticalCenter; width: 18; height: 18; name: "penIcon"; color: Theme.textOnAccent }
+                        AppIcon { anchors.verticalCenter: parent.verticalCenter; width: 18; height: 18; name: "pen"; color: Theme.textOnAccent }
                         Text { text: I18n.t("new_post") + I18n.refresh; font: TextStyles.medium(Theme.fontBody); color: Theme.textOnAccent }
                     }
                     MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; enabled: !widget.open; onClicked: widget.setOpen(true) }

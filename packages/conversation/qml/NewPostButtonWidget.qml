@@ -22,7 +22,7 @@ Item {
         Rectangle { y: 3; width: widget.size; height: widget.size; radius: width / 2; color: Theme.shadowFar }
         Rectangle {
             width: widget.size; height: widget.size; radius: width / 2; color: Theme.accent
-            AppIcon { anchors.centerIn: parent; width: 24; height: 24; name: "penIcon"; color: Theme.textOnAccent }
+            AppIcon { anchors.centerIn: parent; width: 24; height: 24; name: "pen"; color: Theme.textOnAccent }
         }
     }
 }

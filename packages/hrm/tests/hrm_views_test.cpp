@@ -313,6 +313,26 @@ TEST_F(HrmViews, CandidatePageActiveRefusedAndWithoutApplication) {
   ASSERT_TRUE(waitForText("CV.pdf"));
   EXPECT_TRUE(shows("Notes.txt"));
   view->snapshot("hrm_candidate_documents");
+  // Each document's icon is drawn in blue on its pale square, not in a colour of its own.
+  auto* documents = view->item("hrmCandidateDocuments");
+  ASSERT_TRUE(documents);
+  QList<QQuickItem*> inDocuments;
+  walk(documents, inDocuments);
+  QQuickItem* docIcon = nullptr;
+  for (auto* item : inDocuments)
+    if (!docIcon && item->objectName() == QLatin1String("tintedIconIcon")) docIcon = item;
+  ASSERT_TRUE(docIcon);
+  ASSERT_TRUE(waitUntil([&] { return docIcon->property("status").toInt() == 1; }));
+  const QImage shot = view->window()->grabWindow();
+  const qreal dpr = view->window()->effectiveDevicePixelRatio();
+  const QRectF box = docIcon->mapRectToScene(QRectF(0, 0, docIcon->width(), docIcon->height()));
+  int inked = 0;
+  for (int y = int(box.top() * dpr); y < int(box.bottom() * dpr); ++y)
+    for (int x = int(box.left() * dpr); x < int(box.right() * dpr); ++x) {
+      const QColor c = shot.pixelColor(x, y);
+      if (c.blue() - c.red() > 80 && c.lightness() < 140) ++inked;
+    }
+  EXPECT_GT(inked, 10) << "the document icon is blue";
 
   ASSERT_TRUE(runTask(model->controller()->refuse(300, QString(), 8)));
   ASSERT_TRUE(waitForText("Refused"));

@@ -7,6 +7,7 @@
 #include "ui_kit/tests/kit_engine.h"
 
 #include <gtest/gtest.h>
+#include <QImage>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -268,6 +269,18 @@ TEST_F(NotificationsPageView, AnAppWithoutRowsShowsTheEmptyBlock) {
   selectTab(2);
   EXPECT_TRUE(shown(inside(tab(1), "notificationsEmpty")));
   view->snapshot("notifications-empty");
+  // Its check mark is drawn in the accent colour on the pale disc, not white and so unseen.
+  QQuickItem* check = inside(tab(1), "notificationsDoneCheck");
+  ASSERT_TRUE(check);
+  ASSERT_TRUE(waitUntil([&] { return check->property("status").toInt() == 1; }));
+  const QImage shot = view->window()->grabWindow();
+  const qreal dpr = view->window()->effectiveDevicePixelRatio();
+  const QRectF box = check->mapRectToScene(QRectF(0, 0, check->width(), check->height()));
+  int inked = 0;
+  for (int y = int(box.top() * dpr); y < int(box.bottom() * dpr); ++y)
+    for (int x = int(box.left() * dpr); x < int(box.right() * dpr); ++x)
+      if (shot.pixelColor(x, y).lightness() < 130) ++inked;
+  EXPECT_GT(inked, 10) << "the check mark shows";
 }
 
 TEST_F(NotificationsPageView, TheFooterLoadsTheNextPage) {

@@ -24,7 +24,7 @@ BouncingWidget {
             id: selectedFill
             orientation: Gradient.Horizontal
             GradientStop { position: 0; color: Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.2) }
-            GradientStop { position: 1; color: Qt.rgba(Theme.accentBright.r, Theme.accentBright.g, Theme.accentBright.b, 0.2) }
+            GradientStop { position: 1; color: Qt.rgba(Theme.accentTeal.r, Theme.accentTeal.g, Theme.accentTeal.b, 0.2) }
         }
         Column {
             id: column

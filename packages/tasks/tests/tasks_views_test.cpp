@@ -306,6 +306,33 @@ TEST_F(TasksViews, TheCompactTabShowsTilesAndLists) {
   view->snapshot("tasks_compact");
 }
 
+// Every smart list's icon is drawn white on its coloured tile: an icon the catalogue always paints
+// in one colour of its own would show none.
+TEST_F(TasksViews, EverySmartListTileDrawsItsIconWhite) {
+  load("TaskPage", {}, 420, 860);
+  ASSERT_TRUE(waitUntil([&] {
+    view->settle();
+    return all("projectRow").size() == 2;
+  }));
+  const QImage shot = view->window()->grabWindow();
+  const qreal dpr = view->window()->effectiveDevicePixelRatio();
+  for (const char* name : {"today", "scheduled", "all", "highPriority", "overdue", "noDate"}) {
+    auto* tile = view->item(QStringLiteral("smartListTile_") + QLatin1String(name));
+    ASSERT_NE(tile, nullptr) << name;
+    auto* icon = tile->findChild<QQuickItem*>(QStringLiteral("smartListIcon"));
+    ASSERT_NE(icon, nullptr) << name;
+    ASSERT_TRUE(waitUntil([&] { return icon->property("status").toInt() == 1; })) << name;
+    const QRectF box = icon->mapRectToScene(QRectF(0, 0, icon->width(), icon->height()));
+    int white = 0;
+    for (int y = int(box.top() * dpr); y < int(box.bottom() * dpr); ++y)
+      for (int x = int(box.left() * dpr); x < int(box.right() * dpr); ++x) {
+        const QColor c = shot.pixelColor(x, y);
+        if (c.red() > 235 && c.green() > 235 && c.blue() > 235) ++white;
+      }
+    EXPECT_GT(white, 10) << name << ": the icon's strokes are white";
+  }
+}
+
 // Priority is marked with a flag wherever it shows: the row's due line, the detail's pill and
 // field, the new task's chip and the high-priority tile; the new task's kind keeps its tag.
 TEST_F(TasksViews, PriorityIsMarkedWithAFlag) {

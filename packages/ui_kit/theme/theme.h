@@ -90,6 +90,8 @@ class Theme : public QObject {
   Q_PROPERTY(QColor accent READ accent NOTIFY darkChanged)
   Q_PROPERTY(QColor accentStrong READ accentStrong NOTIFY darkChanged)
   Q_PROPERTY(QColor accentBright READ accentBright NOTIFY darkChanged)
+  // The brand's lighter teal: the end of a selected tile's gradient, one's own bubble tint.
+  Q_PROPERTY(QColor accentTeal READ accentTeal NOTIFY darkChanged)
   Q_PROPERTY(QColor accentDeep READ accentDeep NOTIFY darkChanged)
   Q_PROPERTY(QColor accentMiniApp READ accentMiniApp NOTIFY darkChanged)
   Q_PROPERTY(QColor accentInk READ accentInk NOTIFY darkChanged)
@@ -331,6 +333,7 @@ public:
   QColor accent() const { return pick(0xFF0F766E, 0xFF14A396); }
   QColor accentStrong() const { return pick(0xFF115E59, 0xFF1B8F86); }
   QColor accentBright() const { return pick(0xFF0F9D8A, 0xFF2DBBA6); }
+  QColor accentTeal() const { return pick(0xFF0D9488, 0xFF2DBBA6); }
   QColor accentDeep() const { return pick(0xFF0B5E48, 0xFF3CC7A0); }
   QColor accentMiniApp() const { return pick(0xFF0F7B5F, 0xFF1FA37F); }
   QColor accentInk() const { return pick(0xFF0F2B27, 0xFFCFEDE8); }
