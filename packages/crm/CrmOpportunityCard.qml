@@ -27,7 +27,7 @@ Rectangle {
             width: parent.width; spacing: ScreenUtil.r(10)
             Row {
                 visible: (root.card.contactName || "").length > 0; spacing: ScreenUtil.r(4)
-                AppIcon { anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(14); height: width; name: "user"; color: MiniAppText.grey }
+                AppIcon { anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(14); height: width; name: "person"; color: MiniAppText.grey }
                 Text { text: root.card.contactName || ""; textFormat: Text.PlainText; font: MiniAppText.small(); color: MiniAppText.grey }
             }
             Row {
@@ -55,7 +55,7 @@ Rectangle {
             }
             Text {
                 textFormat: Text.PlainText
-                anchors.left: facts.right; anchors.leftMargin: ScreenUtil.r(10); anchors.right: owner.left; anchors.rightMargin: ScreenUtil.r(6)
+                anchors.left: facts.right; anchors.leftMargin: facts.width > 0 ? ScreenUtil.r(10) : 0; anchors.right: owner.left; anchors.rightMargin: ScreenUtil.r(6)
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.card.created || ""; elide: Text.ElideRight; maximumLineCount: 1; font: MiniAppText.tiny(); color: MiniAppText.grey
             }

@@ -98,7 +98,7 @@ Rectangle {
                         font: MiniAppText.small(700); color: CrmColors.dark
                     }
                     LoadingIndicatorWidget { visible: page.progress.busy === true; radius: ScreenUtil.r(7); color: CrmColors.accent; anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(8); anchors.verticalCenter: parent.verticalCenter }
-                    AppIcon { visible: page.progress.busy !== true; anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(8); anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(14); height: width; name: "expand"; color: CrmColors.grey }
+                    AppIcon { visible: page.progress.busy !== true; anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(8); anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(14); height: width; name: "chevronDown"; color: CrmColors.grey }
                     CrmTapArea { name: "Move to"; enabled: page.progress.canPick === true; onTapped: page.om.pickStage() }
                 }
                 Item {

@@ -95,7 +95,7 @@ Rectangle {
             MiniAppCard {
                 width: parent.width
                 CrmTaskFieldRow {
-                    label: "Responsible"; icon: "user"
+                    label: "Responsible"; icon: "person"
                     accessibleName: "Responsible: " + (page.t.owner && page.t.owner.has ? page.t.owner.name : "Unassigned")
                     onTapped: page.dm.pickOwner()
                     Row {
