@@ -85,14 +85,14 @@ QVariantMap CrmFieldEditor::row(const QString& kind, const QString& key, const Q
 QString CrmFieldEditor::iconOf(const QString& kind) {
   static const QMap<QString, QString> icons{
       {"formula", "category"},    {"boolean", "squareCheckedIcon"},
-      {"date", "calendar"},       {"datetime", "calendarTick"},
+      {"date", "calendar"},       {"datetime", "calendarEdit"},
       {"select", "chevronDown"},  {"multiselect", "checklist"},
       {"user", "person"},         {"relation", "link"},
-      {"file", "attachDocument"}, {"long_text", "documentText"},
-      {"number", "tagPrice"},     {"money", "tagPriceBold"},
+      {"file", "paperclip"},      {"long_text", "documentText"},
+      {"number", "tagPrice"},     {"money", "payments"},
       {"email", "mailIcon"},      {"phone", "phoneLine"},
-      {"url", "global"}};
-  return icons.value(kind, QStringLiteral("penIcon"));
+      {"url", "globeIcon"}};
+  return icons.value(kind, QStringLiteral("title"));
 }
 
 Json CrmFieldEditor::storedValue(const std::optional<CrmCustomFieldDisplay>& display) {

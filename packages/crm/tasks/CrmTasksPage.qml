@@ -120,7 +120,7 @@ Rectangle {
                     CrmChip { label: "Assigned to me"; icon: "chevronDown"; trailingIcon: true }
                     CrmChip { label: "Due date"; icon: "chevronDown"; trailingIcon: true }
                     CrmChip { label: "Filters"; icon: "slidersIcon" }
-                    CrmChip { label: "Sort"; icon: "repeat" }
+                    CrmChip { label: "Sort"; icon: "swapVertical" }
                 }
             }
         }
