@@ -399,12 +399,13 @@ TEST_F(CrmRecordsScreens, EachRecordKindsGeneralCardShowsItsFieldsInOrder) {
   const Json place{{"address", "Str. Mare 1"},           {"city", "Cluj"},
                    {"country", named("Romania")},        {"industry", named("Retail")},
                    {"sub_industry", named("Groceries")}, {"size", named("10-50")}};
-  const QStringList placeRows{"inline address smsPosition Address = Str. Mare 1 [text]",
-                              "inline city building4 City = Cluj [text]",
-                              "value country flag Country = Romania [text] >",
-                              "value industry factory Industry = Retail [text] >",
-                              "readonly subIndustry subdirectoryArrow Sub-industry = Groceries [text]",
-                              "value size profile2user Size = 10-50 [text] >"};
+  const QStringList placeRows{
+      "inline address smsPosition Address = Str. Mare 1 [text]",
+      "inline city building4 City = Cluj [text]",
+      "value country flag Country = Romania [text] >",
+      "value industry factory Industry = Retail [text] >",
+      "readonly subIndustry subdirectoryArrow Sub-industry = Groceries [text]",
+      "value size profile2user Size = 10-50 [text] >"};
   auto with = [&](Json record, const Json& more = Json::object()) {
     for (const auto& [key, value] : stamps.items()) record[key] = value;
     for (const auto& [key, value] : more.items()) record[key] = value;

@@ -297,8 +297,8 @@ TEST_P(CrmRefreshRoadTest, APulledContactPageRefreshesUntilItsReadIsIn) {
 TEST_P(CrmRefreshRoadTest, APulledBoardColumnRefreshesUntilItsReadIsIn) {
   ASSERT_NO_FATAL_FAILURE(openCrm(shot("board-")));
   ASSERT_TRUE(resizeTo(GetParam())) << context();
-  ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Follow up with Globex"),
-                            kPatienceMs))
+  ASSERT_TRUE(
+      tree->waitFor(atspi_role::button, QStringLiteral("Follow up with Globex"), kPatienceMs))
       << context();
   ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Create"))) << context();
   ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Deal"))) << context();
@@ -337,9 +337,9 @@ TEST_P(CrmRefreshRoadTest, APulledOpportunityPageRefreshesUntilItsReadIsIn) {
   QTest::qWait(500);
   const QRect window = desktop->windowGeometry(QStringLiteral("Tarvo"));
   const QPoint from(window.left() + window.width() / 2, window.top() + 120);
-  ASSERT_NO_FATAL_FAILURE(pullWhileHeld(
-      from, QStringLiteral("opportunities/%1").arg(Sandbox::kCrmOpportunityAcme),
-      atspi_role::button, QStringLiteral("Move to Won"), "opportunity-refreshing"));
+  ASSERT_NO_FATAL_FAILURE(
+      pullWhileHeld(from, QStringLiteral("opportunities/%1").arg(Sandbox::kCrmOpportunityAcme),
+                    atspi_role::button, QStringLiteral("Move to Won"), "opportunity-refreshing"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, CrmRefreshRoadTest,
