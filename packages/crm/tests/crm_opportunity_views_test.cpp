@@ -160,9 +160,19 @@ TEST_F(CrmOpportunityViews, ThePageShowsEachTabAndItsFields) {
   EXPECT_TRUE(showsText(QStringLiteral("irina@acme.test")));
   EXPECT_TRUE(showsText(QStringLiteral("+ Tag"))) << "the tags are edited on the page";
   view->snapshot("crm_opportunity_details");
-  // The group card opens on a tap on its header.
+  // The group card opens on a tap on its header, its arrow turning from down to up.
+  const auto arrow = [&](const char* key) {
+    QQuickItem* item = view->item(QStringLiteral("crmFieldSectionArrow_") + QLatin1String(key));
+    return item ? item->rotation() : -1.0;
+  };
+  EXPECT_EQ(arrow("general"), 180) << "an open card's arrow points up";
+  EXPECT_EQ(arrow("9"), 0) << "a closed card's arrow points down";
   ASSERT_TRUE(view->click(QStringLiteral("crmFieldSection_9")));
   ASSERT_TRUE(waitUntil([&] { return showsText(QStringLiteral("One year")); }));
+  ASSERT_TRUE(waitUntil([&] {
+    view->settle();
+    return arrow("9") == 180;
+  })) << arrow("9");
   view->snapshot("crm_opportunity_fields_groups");
 
   const std::pair<int, const char*> tabs[] = {{1, "Activity comes later"},
