@@ -276,7 +276,7 @@ Rectangle {
                         content: Component {
                             Row {
                                 spacing: ScreenUtil.r(10)
-                                MiniAppTintedIcon { anchors.verticalCenter: parent.verticalCenter; size: ScreenUtil.r(34); icon: "calendar"; tint: meetingRow.row.past ? ({ background: CrmColors.paleGrey, foreground: CrmColors.slate }) : ({ background: CrmColors.paleBlue, foreground: CrmColors.blue }) }
+                                MiniAppTintedIcon { anchors.verticalCenter: parent.verticalCenter; size: 34; icon: "calendar"; tint: meetingRow.row.past ? ({ background: CrmColors.paleGrey, foreground: CrmColors.slate }) : ({ background: CrmColors.paleBlue, foreground: CrmColors.blue }) }
                                 Column { spacing: ScreenUtil.r(2)
                                     Text { text: meetingRow.row.title; textFormat: Text.PlainText; font.family: MiniAppText.rowTitle().family; font.pixelSize: MiniAppText.rowTitle().pixelSize; font.strikeout: meetingRow.row.cancelled; color: meetingRow.row.past ? CrmColors.grey : CrmColors.dark }
                                     Text { text: meetingRow.row.line; textFormat: Text.PlainText; font: MiniAppText.small(); color: CrmColors.grey }

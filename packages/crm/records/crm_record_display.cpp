@@ -511,13 +511,13 @@ QVariantList CrmRecordDisplay::linked(const QString& tab) const {
   const bool opportunities = tab == QLatin1String("opportunities");
   if (c.contact())
     add(opportunities ? c.contact()->opportunities : c.contact()->leads,
-        opportunities ? "opportunity" : "lead", opportunities ? "briefcase" : "profileTick");
+        opportunities ? "opportunity" : "lead", opportunities ? "briefcase" : "personSearch");
   if (c.company()) {
     if (tab == QLatin1String("contacts")) {
       for (const auto& p : c.company()->contacts) rows << companyContactRow(p);
     } else {
       add(opportunities ? c.company()->opportunities : c.company()->leads,
-          opportunities ? "opportunity" : "lead", opportunities ? "briefcase" : "profileTick");
+          opportunities ? "opportunity" : "lead", opportunities ? "briefcase" : "personSearch");
     }
   }
   return rows;

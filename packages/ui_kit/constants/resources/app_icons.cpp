@@ -145,6 +145,7 @@ const AppIconEntry kIcons[] = {
     {"penUnderline", "pen_underline.svg"},
     {"people", "people.svg"},
     {"person", "person.svg"},
+    {"personSearch", "person_search.svg"},
     {"phoneIcon", "phone_icon.svg"},
     {"phoneLine", "phone_line.svg"},
     {"placeholderImageIcon", "placeholder_image_icon.svg"},
