@@ -34,7 +34,16 @@ Rectangle {
             spacing: ScreenUtil.r(12)
             Column {
                 spacing: ScreenUtil.r(4)
-                Text { objectName: "crmNewTitle"; text: sheet.form.title; textFormat: Text.PlainText; font: MiniAppText.title(); color: MiniAppText.grey }
+                Text { id: newTitle; objectName: "crmNewTitle"; text: sheet.form.title; textFormat: Text.PlainText; font: MiniAppText.title(); color: MiniAppText.grey }
+                // Dashed under the title: it announces the record, it takes no typing.
+                Row {
+                    objectName: "crmNewTitleDashes"
+                    spacing: ScreenUtil.r(3)
+                    Repeater {
+                        model: Math.max(0, Math.floor((newTitle.implicitWidth + ScreenUtil.r(3)) / ScreenUtil.r(7)))
+                        Rectangle { width: ScreenUtil.r(4); height: 1; color: MiniAppText.grey }
+                    }
+                }
                 Row { spacing: ScreenUtil.r(4)
                     AppIcon { width: ScreenUtil.r(12); height: width; name: "lock"; color: MiniAppText.grey; anchors.verticalCenter: parent.verticalCenter }
                     Text { text: sheet.form.prefixLine; textFormat: Text.PlainText; font: MiniAppText.small(); color: MiniAppText.grey }
