@@ -91,7 +91,7 @@ Rectangle {
                     AppIcon { anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(10); anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(14); height: width; name: "chevronDown"; color: CrmColors.grey }
                     CrmTapArea { name: "Pipeline"; onTapped: sheet.form.pickPipeline() }
                 }
-                CrmStageArrow { anchors.right: parent.right; name: "Next stage"; icon: "chevronRightThin"; active: sheet.form.canStepForward; onTapped: sheet.form.step(1) }
+                CrmStageArrow { anchors.right: parent.right; name: "Next stage"; icon: "chevronRight"; active: sheet.form.canStepForward; onTapped: sheet.form.step(1) }
             }
             Row {
                 width: parent.width; spacing: ScreenUtil.r(3)

@@ -105,7 +105,7 @@ Rectangle {
                     id: forward
                     anchors.right: parent.right
                     width: page.progress.next ? nextButton.width : lastArrow.width; height: parent.height
-                    CrmStageArrow { id: lastArrow; objectName: "crmStageForward"; visible: !page.progress.next; name: "Next stage"; icon: "chevronRightThin"; active: false }
+                    CrmStageArrow { id: lastArrow; objectName: "crmStageForward"; visible: !page.progress.next; name: "Next stage"; icon: "chevronRight"; active: false }
                     Rectangle {
                         id: nextButton
                         objectName: "crmNextStage"
@@ -117,7 +117,7 @@ Rectangle {
                             id: nextRow; anchors.centerIn: parent; spacing: ScreenUtil.r(6)
                             Rectangle { anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(8); height: width; radius: width / 2; color: page.progress.next ? page.progress.next.color : CrmColors.fallback }
                             Text { anchors.verticalCenter: parent.verticalCenter; width: Math.min(implicitWidth, ScreenUtil.r(80)); elide: Text.ElideRight; maximumLineCount: 1; text: page.progress.next ? page.progress.next.name : ""; textFormat: Text.PlainText; font: MiniAppText.small(700); color: nextButton.active ? CrmColors.dark : CrmColors.fallback }
-                            AppIcon { anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(12); height: width; name: "chevronRightThin"; color: nextButton.active ? CrmColors.dark : CrmColors.fallback }
+                            AppIcon { anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(12); height: width; name: "chevronRight"; color: nextButton.active ? CrmColors.dark : CrmColors.fallback }
                         }
                         HoverHandler { id: nextHover }
                         ToolTip.visible: nextHover.hovered
