@@ -11,7 +11,7 @@ Rectangle {
     id: page
     objectName: "crmCalendarPage"
     property string routeName
-    color: CrmColors.page
+    color: CrmColors.calendarPage
     readonly property CrmCalendarModel cm: CrmCalendarModel {}
     Accessible.role: Accessible.Pane
     Accessible.name: "CRM calendar"
