@@ -80,13 +80,31 @@ Rectangle {
                 Rectangle {
                     x: back.width + ScreenUtil.r(6); width: parent.width - 2 * x; height: parent.height; radius: ScreenUtil.r(10)
                     color: Theme.surface; border.width: 1; border.color: CrmColors.border
-                    Text {
-                        x: ScreenUtil.r(12); width: parent.width - ScreenUtil.r(40); anchors.verticalCenter: parent.verticalCenter
-                        elide: Text.ElideRight; maximumLineCount: 1; textFormat: Text.PlainText
-                        text: sheet.form.pipelineName + " / " + sheet.form.stageName
+                    // The pipeline in the regular style, then the stage in bold, on one line.
+                    Item {
+                        id: pickedLine
+                        x: ScreenUtil.r(12); width: parent.width - ScreenUtil.r(40); height: parent.height
                         Accessible.role: Accessible.StaticText
-                        Accessible.name: text
-                        font: MiniAppText.small(700); color: CrmColors.dark
+                        Accessible.name: sheet.form.pipelineName + " / " + sheet.form.stageName
+                        Text {
+                            id: pickedPipeline
+                            objectName: "crmNewPipelineName"
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: Math.min(implicitWidth, pickedLine.width / 2)
+                            elide: Text.ElideRight; maximumLineCount: 1; textFormat: Text.PlainText
+                            text: sheet.form.pipelineName + " / "
+                            Accessible.ignored: true
+                            font: MiniAppText.small(); color: CrmColors.dark
+                        }
+                        Text {
+                            objectName: "crmNewStageName"
+                            anchors.left: pickedPipeline.right; anchors.verticalCenter: parent.verticalCenter
+                            width: Math.min(implicitWidth, pickedLine.width - pickedPipeline.width)
+                            elide: Text.ElideRight; maximumLineCount: 1; textFormat: Text.PlainText
+                            text: sheet.form.stageName
+                            Accessible.ignored: true
+                            font: MiniAppText.small(700); color: CrmColors.dark
+                        }
                     }
                     AppIcon { anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(10); anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(14); height: width; name: "chevronDown"; color: CrmColors.grey }
                     CrmTapArea { name: "Pipeline"; onTapped: sheet.form.pickPipeline() }

@@ -88,14 +88,39 @@ Rectangle {
                     height: parent.height; radius: ScreenUtil.r(10)
                     color: Theme.surface; border.width: 1; border.color: CrmColors.border
                     Rectangle { id: stageDot; x: ScreenUtil.r(10); anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(8); height: width; radius: width / 2; color: page.progress.stageColor || CrmColors.fallback }
-                    Text {
+                    // The pipeline muted, the stage bold and its age small, on one line: the stage
+                    // name gives way first, then the pipeline's.
+                    Item {
+                        id: stageLine
                         objectName: "crmStageText"
-                        x: ScreenUtil.r(24); width: parent.width - x - ScreenUtil.r(30)
-                        anchors.verticalCenter: parent.verticalCenter
-                        elide: Text.ElideRight; maximumLineCount: 1
-                        textFormat: Text.PlainText
-                        text: ((page.progress.pipelineName || "").length > 0 ? page.progress.pipelineName + " / " : "") + (page.progress.stageName || "") + ((page.progress.age || "").length > 0 ? "  (" + page.progress.age + ")" : "")
-                        font: MiniAppText.small(700); color: CrmColors.dark
+                        x: ScreenUtil.r(24); width: parent.width - x - ScreenUtil.r(30); height: parent.height
+                        Text {
+                            id: pipelinePart
+                            objectName: "crmStagePipeline"
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: Math.min(implicitWidth, stageLine.width / 2)
+                            visible: text.length > 0
+                            elide: Text.ElideRight; maximumLineCount: 1; textFormat: Text.PlainText
+                            text: (page.progress.pipelineName || "").length > 0 ? page.progress.pipelineName + " / " : ""
+                            font: MiniAppText.small(); color: CrmColors.grey
+                        }
+                        Text {
+                            id: stagePart
+                            objectName: "crmStageName"
+                            anchors.left: pipelinePart.visible ? pipelinePart.right : parent.left; anchors.verticalCenter: parent.verticalCenter
+                            width: Math.min(implicitWidth, stageLine.width - (pipelinePart.visible ? pipelinePart.width : 0) - agePart.implicitWidth)
+                            elide: Text.ElideRight; maximumLineCount: 1; textFormat: Text.PlainText
+                            text: page.progress.stageName || ""
+                            font: MiniAppText.small(700); color: CrmColors.dark
+                        }
+                        Text {
+                            id: agePart
+                            objectName: "crmStageAge"
+                            anchors.left: stagePart.right; anchors.verticalCenter: parent.verticalCenter
+                            textFormat: Text.PlainText
+                            text: (page.progress.age || "").length > 0 ? "  (" + page.progress.age + ")" : ""
+                            font: MiniAppText.tiny(); color: CrmColors.grey
+                        }
                     }
                     LoadingIndicatorWidget { visible: page.progress.busy === true; radius: ScreenUtil.r(7); color: CrmColors.accent; anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(8); anchors.verticalCenter: parent.verticalCenter }
                     AppIcon { visible: page.progress.busy !== true; anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(8); anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(14); height: width; name: "chevronDown"; color: CrmColors.grey }

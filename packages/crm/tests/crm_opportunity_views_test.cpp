@@ -153,7 +153,9 @@ TEST_F(CrmOpportunityViews, ThePageShowsEachTabAndItsFields) {
   ASSERT_TRUE(waitUntil([&] { return showsText(QStringLiteral("Budget")); }));
   // Service texts stay plain: the markup shows as typed.
   EXPECT_TRUE(showsText(QStringLiteral("Acme <b>renewal</b>")));
-  EXPECT_TRUE(showsText(QStringLiteral("New  (13d)")));
+  // The stage button: the stage, and its age beside it.
+  EXPECT_EQ(view->text(QStringLiteral("crmStageName")), QStringLiteral("New"));
+  EXPECT_EQ(view->text(QStringLiteral("crmStageAge")), QStringLiteral("  (13d)"));
   EXPECT_TRUE(showsText(QStringLiteral("10% probability")));
   EXPECT_TRUE(showsText(QStringLiteral("Contract")));
   EXPECT_TRUE(showsText(QStringLiteral("Irina Pop")));
