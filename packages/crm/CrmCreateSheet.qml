@@ -53,7 +53,7 @@ Rectangle {
         }
         Text { text: "QUICK CAPTURE"; font: MiniAppText.sectionLabel(); color: MiniAppText.grey }
         Repeater {
-            model: [{ label: "Scan a business card", icon: "scanIcon" }, { label: "Voice note to task", icon: "composerMic" }]
+            model: [{ label: "Scan a business card", icon: "scanIcon" }, { label: "Voice note to task", icon: "microphone" }]
             Rectangle {
                 id: quick
                 required property var modelData

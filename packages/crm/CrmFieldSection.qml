@@ -12,7 +12,14 @@ MiniAppCard {
         height: ScreenUtil.r(48)
         Text { id: sectionTitle; x: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter; text: card.section.title || ""; textFormat: Text.PlainText; font: MiniAppText.cardTitle(); color: MiniAppText.dark }
         Text { textFormat: Text.PlainText; visible: card.section.count !== undefined; anchors.left: sectionTitle.right; anchors.leftMargin: ScreenUtil.r(8); anchors.verticalCenter: parent.verticalCenter; text: card.section.count || "0"; font: MiniAppText.small(600); color: MiniAppText.grey }
-        AppIcon { anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(16); height: width; name: card.section.open ? "chevronUp" : "chevronDown"; color: MiniAppText.grey }
+        // Points down while closed and turns half a circle as the card opens.
+        AppIcon {
+            objectName: "crmFieldSectionArrow_" + card.section.key
+            anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter
+            width: ScreenUtil.r(16); height: width; name: "chevronDown"; color: MiniAppText.grey
+            rotation: card.section.open === true ? 180 : 0
+            Behavior on rotation { NumberAnimation { duration: 200 } }
+        }
         CrmTapArea { name: card.section.title || ""; onTapped: if (card.editor) card.editor.toggleCard(card.section.key) }
     }
     Column {
@@ -23,17 +30,20 @@ MiniAppCard {
             delegate: Item {
                 id: fieldItem
                 required property var row
-                required property int index
                 width: card.width - 2 * ScreenUtil.r(14)
                 height: fieldRow.height
                 CrmFieldRow { id: fieldRow; width: parent.width; row: fieldItem.row; editor: card.editor }
-                Rectangle { visible: fieldItem.index > 0; width: parent.width; height: 1; color: MiniAppText.divider }
+                Rectangle { width: parent.width; height: 1; color: MiniAppText.divider }
             }
         }
         Item {
             visible: card.section.toggle === true
             width: card.width - 2 * ScreenUtil.r(14); height: ScreenUtil.r(40)
-            Text { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: card.section.expanded ? "Show less" : "Show more (" + card.section.hidden + ")"; font: MiniAppText.small(700); color: CrmColors.accent }
+            Row {
+                anchors.centerIn: parent; spacing: ScreenUtil.r(4)
+                Text { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: card.section.expanded ? "Show less" : "Show more (" + card.section.hidden + ")"; font: MiniAppText.small(700); color: CrmColors.accent }
+                AppIcon { anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(14); height: width; name: card.section.expanded ? "chevronUp" : "chevronDown"; color: CrmColors.accent }
+            }
             CrmTapArea { name: card.section.expanded ? "Show less" : "Show more"; onTapped: if (card.editor) card.editor.toggleExpanded(card.section.key) }
         }
         Item { width: 1; height: ScreenUtil.r(6) }

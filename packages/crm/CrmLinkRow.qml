@@ -23,7 +23,7 @@ Item {
     MiniAppTintedIcon {
         visible: row.link.avatar === undefined
         x: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter
-        size: ScreenUtil.r(38); icon: row.link.which === "company" ? "briefcase" : "person"
+        size: 38; icon: row.link.which === "company" ? "building4" : "person"
         tint: ({ background: CrmColors.paleGrey, foreground: CrmColors.slate })
     }
     Column {

@@ -34,7 +34,16 @@ Rectangle {
             spacing: ScreenUtil.r(12)
             Column {
                 spacing: ScreenUtil.r(4)
-                Text { objectName: "crmNewTitle"; text: sheet.form.title; textFormat: Text.PlainText; font: MiniAppText.title(); color: MiniAppText.grey }
+                Text { id: newTitle; objectName: "crmNewTitle"; text: sheet.form.title; textFormat: Text.PlainText; font: MiniAppText.title(); color: MiniAppText.grey }
+                // Dashed under the title: it announces the record, it takes no typing.
+                Row {
+                    objectName: "crmNewTitleDashes"
+                    spacing: ScreenUtil.r(3)
+                    Repeater {
+                        model: Math.max(0, Math.floor((newTitle.implicitWidth + ScreenUtil.r(3)) / ScreenUtil.r(7)))
+                        Rectangle { width: ScreenUtil.r(4); height: 1; color: MiniAppText.grey }
+                    }
+                }
                 Row { spacing: ScreenUtil.r(4)
                     AppIcon { width: ScreenUtil.r(12); height: width; name: "lock"; color: MiniAppText.grey; anchors.verticalCenter: parent.verticalCenter }
                     Text { text: sheet.form.prefixLine; textFormat: Text.PlainText; font: MiniAppText.small(); color: MiniAppText.grey }
@@ -71,18 +80,36 @@ Rectangle {
                 Rectangle {
                     x: back.width + ScreenUtil.r(6); width: parent.width - 2 * x; height: parent.height; radius: ScreenUtil.r(10)
                     color: Theme.surface; border.width: 1; border.color: CrmColors.border
-                    Text {
-                        x: ScreenUtil.r(12); width: parent.width - ScreenUtil.r(40); anchors.verticalCenter: parent.verticalCenter
-                        elide: Text.ElideRight; maximumLineCount: 1; textFormat: Text.PlainText
-                        text: sheet.form.pipelineName + " / " + sheet.form.stageName
+                    // The pipeline in the regular style, then the stage in bold, on one line.
+                    Item {
+                        id: pickedLine
+                        x: ScreenUtil.r(12); width: parent.width - ScreenUtil.r(40); height: parent.height
                         Accessible.role: Accessible.StaticText
-                        Accessible.name: text
-                        font: MiniAppText.small(700); color: CrmColors.dark
+                        Accessible.name: sheet.form.pipelineName + " / " + sheet.form.stageName
+                        Text {
+                            id: pickedPipeline
+                            objectName: "crmNewPipelineName"
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: Math.min(implicitWidth, pickedLine.width / 2)
+                            elide: Text.ElideRight; maximumLineCount: 1; textFormat: Text.PlainText
+                            text: sheet.form.pipelineName + " / "
+                            Accessible.ignored: true
+                            font: MiniAppText.small(); color: CrmColors.dark
+                        }
+                        Text {
+                            objectName: "crmNewStageName"
+                            anchors.left: pickedPipeline.right; anchors.verticalCenter: parent.verticalCenter
+                            width: Math.min(implicitWidth, pickedLine.width - pickedPipeline.width)
+                            elide: Text.ElideRight; maximumLineCount: 1; textFormat: Text.PlainText
+                            text: sheet.form.stageName
+                            Accessible.ignored: true
+                            font: MiniAppText.small(700); color: CrmColors.dark
+                        }
                     }
                     AppIcon { anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(10); anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(14); height: width; name: "chevronDown"; color: CrmColors.grey }
                     CrmTapArea { name: "Pipeline"; onTapped: sheet.form.pickPipeline() }
                 }
-                CrmStageArrow { anchors.right: parent.right; name: "Next stage"; icon: "chevronRightThin"; active: sheet.form.canStepForward; onTapped: sheet.form.step(1) }
+                CrmStageArrow { anchors.right: parent.right; name: "Next stage"; icon: "chevronRight"; active: sheet.form.canStepForward; onTapped: sheet.form.step(1) }
             }
             Row {
                 width: parent.width; spacing: ScreenUtil.r(3)

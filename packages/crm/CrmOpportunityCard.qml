@@ -55,7 +55,7 @@ Rectangle {
             }
             Text {
                 textFormat: Text.PlainText
-                anchors.left: facts.right; anchors.leftMargin: ScreenUtil.r(10); anchors.right: owner.left; anchors.rightMargin: ScreenUtil.r(6)
+                anchors.left: facts.right; anchors.leftMargin: facts.width > 0 ? ScreenUtil.r(10) : 0; anchors.right: owner.left; anchors.rightMargin: ScreenUtil.r(6)
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.card.created || ""; elide: Text.ElideRight; maximumLineCount: 1; font: MiniAppText.tiny(); color: MiniAppText.grey
             }

@@ -52,7 +52,7 @@ Rectangle {
                             width: viewRow.width + ScreenUtil.r(20); height: ScreenUtil.r(34); radius: height / 2
                             color: Theme.surface; border.width: 1; border.color: CrmColors.border
                             Row { id: viewRow; anchors.centerIn: parent; spacing: ScreenUtil.r(6)
-                                AppIcon { anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(14); height: width; name: "category"; color: MiniAppText.dark }
+                                AppIcon { anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(14); height: width; name: "layers"; color: MiniAppText.dark }
                                 Text { text: viewChip.modelData.name; textFormat: Text.PlainText; font: MiniAppText.small(600); color: MiniAppText.dark }
                             }
                             CrmTapArea { name: viewChip.modelData.name; onTapped: page.fs.applyView(viewChip.index) }

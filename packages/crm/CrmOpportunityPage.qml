@@ -88,24 +88,49 @@ Rectangle {
                     height: parent.height; radius: ScreenUtil.r(10)
                     color: Theme.surface; border.width: 1; border.color: CrmColors.border
                     Rectangle { id: stageDot; x: ScreenUtil.r(10); anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(8); height: width; radius: width / 2; color: page.progress.stageColor || CrmColors.fallback }
-                    Text {
+                    // The pipeline muted, the stage bold and its age small, on one line: the stage
+                    // name gives way first, then the pipeline's.
+                    Item {
+                        id: stageLine
                         objectName: "crmStageText"
-                        x: ScreenUtil.r(24); width: parent.width - x - ScreenUtil.r(30)
-                        anchors.verticalCenter: parent.verticalCenter
-                        elide: Text.ElideRight; maximumLineCount: 1
-                        textFormat: Text.PlainText
-                        text: ((page.progress.pipelineName || "").length > 0 ? page.progress.pipelineName + " / " : "") + (page.progress.stageName || "") + ((page.progress.age || "").length > 0 ? "  (" + page.progress.age + ")" : "")
-                        font: MiniAppText.small(700); color: CrmColors.dark
+                        x: ScreenUtil.r(24); width: parent.width - x - ScreenUtil.r(30); height: parent.height
+                        Text {
+                            id: pipelinePart
+                            objectName: "crmStagePipeline"
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: Math.min(implicitWidth, stageLine.width / 2)
+                            visible: text.length > 0
+                            elide: Text.ElideRight; maximumLineCount: 1; textFormat: Text.PlainText
+                            text: (page.progress.pipelineName || "").length > 0 ? page.progress.pipelineName + " / " : ""
+                            font: MiniAppText.small(); color: CrmColors.grey
+                        }
+                        Text {
+                            id: stagePart
+                            objectName: "crmStageName"
+                            anchors.left: pipelinePart.visible ? pipelinePart.right : parent.left; anchors.verticalCenter: parent.verticalCenter
+                            width: Math.min(implicitWidth, stageLine.width - (pipelinePart.visible ? pipelinePart.width : 0) - agePart.implicitWidth)
+                            elide: Text.ElideRight; maximumLineCount: 1; textFormat: Text.PlainText
+                            text: page.progress.stageName || ""
+                            font: MiniAppText.small(700); color: CrmColors.dark
+                        }
+                        Text {
+                            id: agePart
+                            objectName: "crmStageAge"
+                            anchors.left: stagePart.right; anchors.verticalCenter: parent.verticalCenter
+                            textFormat: Text.PlainText
+                            text: (page.progress.age || "").length > 0 ? "  (" + page.progress.age + ")" : ""
+                            font: MiniAppText.tiny(); color: CrmColors.grey
+                        }
                     }
                     LoadingIndicatorWidget { visible: page.progress.busy === true; radius: ScreenUtil.r(7); color: CrmColors.accent; anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(8); anchors.verticalCenter: parent.verticalCenter }
-                    AppIcon { visible: page.progress.busy !== true; anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(8); anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(14); height: width; name: "expand"; color: CrmColors.grey }
+                    AppIcon { visible: page.progress.busy !== true; anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(8); anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(14); height: width; name: "chevronDown"; color: CrmColors.grey }
                     CrmTapArea { name: "Move to"; enabled: page.progress.canPick === true; onTapped: page.om.pickStage() }
                 }
                 Item {
                     id: forward
                     anchors.right: parent.right
                     width: page.progress.next ? nextButton.width : lastArrow.width; height: parent.height
-                    CrmStageArrow { id: lastArrow; objectName: "crmStageForward"; visible: !page.progress.next; name: "Next stage"; icon: "chevronRightThin"; active: false }
+                    CrmStageArrow { id: lastArrow; objectName: "crmStageForward"; visible: !page.progress.next; name: "Next stage"; icon: "chevronRight"; active: false }
                     Rectangle {
                         id: nextButton
                         objectName: "crmNextStage"
@@ -117,7 +142,7 @@ Rectangle {
                             id: nextRow; anchors.centerIn: parent; spacing: ScreenUtil.r(6)
                             Rectangle { anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(8); height: width; radius: width / 2; color: page.progress.next ? page.progress.next.color : CrmColors.fallback }
                             Text { anchors.verticalCenter: parent.verticalCenter; width: Math.min(implicitWidth, ScreenUtil.r(80)); elide: Text.ElideRight; maximumLineCount: 1; text: page.progress.next ? page.progress.next.name : ""; textFormat: Text.PlainText; font: MiniAppText.small(700); color: nextButton.active ? CrmColors.dark : CrmColors.fallback }
-                            AppIcon { anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(12); height: width; name: "chevronRightThin"; color: nextButton.active ? CrmColors.dark : CrmColors.fallback }
+                            AppIcon { anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(12); height: width; name: "chevronRight"; color: nextButton.active ? CrmColors.dark : CrmColors.fallback }
                         }
                         HoverHandler { id: nextHover }
                         ToolTip.visible: nextHover.hovered
@@ -276,7 +301,7 @@ Rectangle {
                         content: Component {
                             Row {
                                 spacing: ScreenUtil.r(10)
-                                MiniAppTintedIcon { anchors.verticalCenter: parent.verticalCenter; size: ScreenUtil.r(34); icon: "calendar"; tint: meetingRow.row.past ? ({ background: CrmColors.paleGrey, foreground: CrmColors.slate }) : ({ background: CrmColors.paleBlue, foreground: CrmColors.blue }) }
+                                MiniAppTintedIcon { anchors.verticalCenter: parent.verticalCenter; size: 34; icon: "calendar"; tint: meetingRow.row.past ? ({ background: CrmColors.paleGrey, foreground: CrmColors.slate }) : ({ background: CrmColors.paleBlue, foreground: CrmColors.blue }) }
                                 Column { spacing: ScreenUtil.r(2)
                                     Text { text: meetingRow.row.title; textFormat: Text.PlainText; font.family: MiniAppText.rowTitle().family; font.pixelSize: MiniAppText.rowTitle().pixelSize; font.strikeout: meetingRow.row.cancelled; color: meetingRow.row.past ? CrmColors.grey : CrmColors.dark }
                                     Text { text: meetingRow.row.line; textFormat: Text.PlainText; font: MiniAppText.small(); color: CrmColors.grey }

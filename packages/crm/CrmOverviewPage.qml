@@ -105,11 +105,11 @@ MiniAppScrollPage {
                 objectName: "crmActivityRow" + index
                 readonly property var look: ({
                     task: { icon: "checklist", tint: MiniAppTints.amber },
-                    chat: { icon: "messageIcon", tint: MiniAppTints.blue },
-                    note: { icon: "edit2", tint: MiniAppTints.violet },
+                    chat: { icon: "message", tint: MiniAppTints.blue },
+                    note: { icon: "stickyNote", tint: MiniAppTints.violet },
                     document: { icon: "documentText", tint: MiniAppTints.slate },
-                    lifecycle: { icon: "bolt", tint: MiniAppTints.green },
-                    other: { icon: "timerIcon", tint: MiniAppTints.slate }
+                    lifecycle: { icon: "trendUp", tint: MiniAppTints.green },
+                    other: { icon: "history", tint: MiniAppTints.slate }
                 })[row.category]
                 height: entryTexts.height + ScreenUtil.r(24)
                 MiniAppTintedIcon { x: ScreenUtil.r(14); y: ScreenUtil.r(12); size: 32; cornerRadius: 10; icon: entry.look.icon; tint: entry.look.tint }

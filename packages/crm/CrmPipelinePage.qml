@@ -123,7 +123,7 @@ Rectangle {
                 CrmChip { label: page.pm.chips.pipeline || ""; icon: "chevronDown"; trailingIcon: true; on: true; onTapped: page.pm.pickPipeline() }
                 CrmChip { visible: page.asList && page.pm.chips.hasStages === true; label: page.pm.chips.stage || ""; icon: "chevronDown"; trailingIcon: true; on: page.pm.chips.stageOn === true; onTapped: page.pm.pickStages() }
                 CrmChip { label: page.pm.chips.filters || ""; icon: "slidersIcon"; on: page.pm.chips.filtersOn === true; onTapped: page.pm.openFilters() }
-                CrmChip { label: page.pm.chips.sort || ""; icon: "repeat"; on: page.pm.chips.sortOn === true; onTapped: page.pm.pickSort() }
+                CrmChip { label: page.pm.chips.sort || ""; icon: "swapVertical"; on: page.pm.chips.sortOn === true; onTapped: page.pm.pickSort() }
             }
         }
         MiniAppBoardStrip {
@@ -266,6 +266,6 @@ Rectangle {
         card: page.dragCard || ({})
         showStage: false
         rotation: 0.03 * 180 / Math.PI
-        border.color: CrmColors.accent
+        CrmLiftShadow { radius: ghost.radius }
     }
 }

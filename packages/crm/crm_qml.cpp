@@ -141,7 +141,7 @@ QVariantList CrmNav::createItems() const {
       {"Meeting", "calendar", &MiniAppTints::blue},
       {"Contact", "profileAdd", &MiniAppTints::violet},
       {"Deal", "briefcaseInteraction", &MiniAppTints::green},
-      {"Lead", "target", &MiniAppTints::blue},
+      {"Lead", "trendUp", &MiniAppTints::blue},
       {"Log call", "call", &MiniAppTints::amber},
   };
   QVariantList out;

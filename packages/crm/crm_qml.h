@@ -19,6 +19,7 @@ class CrmColors : public QObject {
   QML_NAMED_ELEMENT(CrmColors)
   QML_SINGLETON
   Q_PROPERTY(QColor page READ page CONSTANT)
+  Q_PROPERTY(QColor calendarPage READ calendarPage CONSTANT)
   Q_PROPERTY(QColor accent READ accent CONSTANT)
   Q_PROPERTY(QColor accentDark READ accentDark CONSTANT)
   Q_PROPERTY(QColor accentText READ accentText CONSTANT)
@@ -44,6 +45,8 @@ class CrmColors : public QObject {
 public:
   using QObject::QObject;
   QColor page() const { return QColor(0xFFF5F6F8); }
+  // The CRM calendar stands on a shade of its own, a touch bluer than the other pages.
+  QColor calendarPage() const { return QColor(0xFFF4F6F8); }
   QColor accent() const { return QColor(0xFF0F7B5F); }
   QColor accentDark() const { return QColor(0xFF0B5E48); }
   QColor accentText() const { return QColor(0xFF0B6E54); }

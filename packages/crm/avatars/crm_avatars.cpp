@@ -169,7 +169,7 @@ CrmChannelMark crmChannelMark(const QString& channel, const QString& channelCode
       {{"messenger", "facebook"}, 0xFF0084FF, "message"},
       {{"instagram"}, 0xFFE1306C, "attachCamera"},
       {{"widget", "web"}, 0xFF0F7B5F, "globeIcon"},
-      {{"tarvo"}, 0xFF0B5E48, "messageIcon"},
+      {{"tarvo"}, 0xFF0B5E48, "forum"},
       {{"mail"}, 0xFF5B21B6, "mailIcon"},
       {{"phone", "call", "sip"}, 0xFFB54708, "phoneIcon"},
   };

@@ -11,20 +11,26 @@ Rectangle {
     id: page
     objectName: "crmCalendarPage"
     property string routeName
-    color: CrmColors.page
+    color: CrmColors.calendarPage
     readonly property CrmCalendarModel cm: CrmCalendarModel {}
     Accessible.role: Accessible.Pane
     Accessible.name: "CRM calendar"
 
-    Row {
+    Item {
         id: navBar
         x: ScreenUtil.r(12); y: ScreenUtil.r(8)
         width: parent.width - 2 * ScreenUtil.r(12); height: ScreenUtil.r(56)
-        spacing: ScreenUtil.r(10)
-        MiniAppBackButton { anchors.verticalCenter: parent.verticalCenter; callback: function() { Router.pop() } }
-        CalendarTitle { width: parent.width - ScreenUtil.r(44) * 3 - ScreenUtil.r(30); anchors.verticalCenter: parent.verticalCenter }
+        MiniAppBackButton { id: back; anchors.left: parent.left; anchors.verticalCenter: parent.verticalCenter; callback: function() { Router.pop() } }
+        // The title takes what the buttons leave, so they stay within the window however narrow.
+        CalendarTitle {
+            anchors.left: back.right; anchors.leftMargin: ScreenUtil.r(10)
+            anchors.right: refresh.left; anchors.rightMargin: ScreenUtil.r(10)
+            anchors.verticalCenter: parent.verticalCenter
+        }
         CalendarSquareButton {
+            id: refresh
             objectName: "crmCalendarRefresh"
+            anchors.right: add.left; anchors.rightMargin: ScreenUtil.r(10)
             anchors.verticalCenter: parent.verticalCenter
             icon: "refresh"
             tooltip: I18n.t("refresh") + I18n.refresh
@@ -32,7 +38,9 @@ Rectangle {
             onTapped: page.cm.controller.reload()
         }
         CalendarSquareButton {
+            id: add
             objectName: "crmCalendarNew"
+            anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             icon: "headerPlus"
             tooltip: I18n.t("calendar_new") + I18n.refresh

@@ -81,7 +81,7 @@ Rectangle {
                         width: cards.width - 2 * ScreenUtil.r(14); height: ScreenUtil.r(56); radius: ScreenUtil.r(12); color: CrmColors.chipFill
                         Row {
                             x: ScreenUtil.r(12); anchors.verticalCenter: parent.verticalCenter; spacing: ScreenUtil.r(10)
-                            AppIcon { anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(20); height: width; name: "messageIcon"; color: CrmColors.accentDark }
+                            AppIcon { anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(20); height: width; name: "message"; color: CrmColors.accentDark }
                             Column {
                                 anchors.verticalCenter: parent.verticalCenter
                                 Text { text: "Tarvo video"; font: MiniAppText.small(700); color: MiniAppText.dark }
@@ -184,7 +184,7 @@ Rectangle {
             x: ScreenUtil.r(16); y: ScreenUtil.r(12); width: parent.width - 2 * ScreenUtil.r(16); spacing: ScreenUtil.r(10)
             Row {
                 spacing: ScreenUtil.r(6)
-                AppIcon { anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(14); height: width; name: "messageIcon"; color: page.form.invitations ? CrmColors.accentDark : MiniAppText.grey }
+                AppIcon { anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(14); height: width; name: "message"; color: page.form.invitations ? CrmColors.accentDark : MiniAppText.grey }
                 Text { textFormat: Text.PlainText; objectName: "crmInvitationSummary"; text: page.form.summary; font: MiniAppText.small(); color: MiniAppText.grey }
             }
             CrmFilledButton { objectName: "crmScheduleMeeting"; width: parent.width; label: "Schedule meeting"; onTapped: Router.pop() }

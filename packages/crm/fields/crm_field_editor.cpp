@@ -84,15 +84,15 @@ QVariantMap CrmFieldEditor::row(const QString& kind, const QString& key, const Q
 
 QString CrmFieldEditor::iconOf(const QString& kind) {
   static const QMap<QString, QString> icons{
-      {"formula", "category"},    {"boolean", "squareCheckedIcon"},
-      {"date", "calendar"},       {"datetime", "calendarTick"},
-      {"select", "chevronDown"},  {"multiselect", "checklist"},
-      {"user", "person"},         {"relation", "link"},
-      {"file", "attachDocument"}, {"long_text", "documentText"},
-      {"number", "tagPrice"},     {"money", "tagPriceBold"},
-      {"email", "mailIcon"},      {"phone", "phoneLine"},
-      {"url", "global"}};
-  return icons.value(kind, QStringLiteral("penIcon"));
+      {"formula", "category"},   {"boolean", "squareCheckedIcon"},
+      {"date", "calendar"},      {"datetime", "calendarEdit"},
+      {"select", "chevronDown"}, {"multiselect", "checklist"},
+      {"user", "person"},        {"relation", "link"},
+      {"file", "paperclip"},     {"long_text", "documentText"},
+      {"number", "tagPrice"},    {"money", "payments"},
+      {"email", "mailIcon"},     {"phone", "phoneLine"},
+      {"url", "globeIcon"}};
+  return icons.value(kind, QStringLiteral("title"));
 }
 
 Json CrmFieldEditor::storedValue(const std::optional<CrmCustomFieldDisplay>& display) {

@@ -41,7 +41,7 @@ Rectangle {
             spacing: ScreenUtil.r(8)
             Item {
                 width: ScreenUtil.r(36); height: width
-                AppIcon { anchors.centerIn: parent; width: ScreenUtil.r(18); height: width; name: "attach"; color: MiniAppText.grey }
+                AppIcon { anchors.centerIn: parent; width: ScreenUtil.r(18); height: width; name: "paperclip"; color: MiniAppText.grey }
             }
             TextField {
                 id: input

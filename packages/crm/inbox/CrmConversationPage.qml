@@ -169,8 +169,9 @@ Rectangle {
             objectName: "crmViewOnlyBar"
             width: parent.width; height: ScreenUtil.r(72); color: Theme.surface
             Rectangle { width: parent.width; height: 1; color: CrmColors.border }
+            AppIcon { id: viewOnlyEye; x: ScreenUtil.r(16); anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(20); height: width; name: "eyeShownIcon"; color: MiniAppText.grey }
             Column {
-                x: ScreenUtil.r(16); anchors.verticalCenter: parent.verticalCenter; width: parent.width - takeButton.width - ScreenUtil.r(48)
+                anchors.left: viewOnlyEye.right; anchors.leftMargin: ScreenUtil.r(10); anchors.verticalCenter: parent.verticalCenter; width: parent.width - takeButton.width - ScreenUtil.r(78)
                 Text { text: I18n.t("crm_conversation_view_only") + I18n.refresh; font: MiniAppText.small(700); color: MiniAppText.dark; Accessible.role: Accessible.StaticText; Accessible.name: text }
                 Text { width: parent.width; text: I18n.t("crm_conversation_view_only_desc") + I18n.refresh; wrapMode: Text.Wrap; font: MiniAppText.tiny(); color: MiniAppText.grey }
             }

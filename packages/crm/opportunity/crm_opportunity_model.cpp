@@ -209,7 +209,7 @@ QVariantList CrmOpportunityModel::buildCards(const CrmOpportunityDetailEntity& d
     owner["chevron"] = true;
     general << owner;
   }
-  QVariantMap source = E::row("value", oppKey(Field::source), "global", "Source",
+  QVariantMap source = E::row("value", oppKey(Field::source), "globeIcon", "Source",
                               shown(Field::source, d.sourceName), busy(Field::source));
   source["chevron"] = true;
   general << source;
@@ -228,7 +228,7 @@ QVariantList CrmOpportunityModel::buildCards(const CrmOpportunityDetailEntity& d
   general << E::row("value", oppKey(Field::closeDate), "clockIcon", "Close Date",
                     shown(Field::closeDate, closeDate), busy(Field::closeDate));
   QVariantMap reason =
-      E::row("value", oppKey(Field::reason), "warning", "Close reason",
+      E::row("value", oppKey(Field::reason), "flag", "Close reason",
              shown(Field::reason, d.reason ? std::optional<QString>(d.reason->name) : std::nullopt),
              busy(Field::reason));
   reason["chevron"] = true;

@@ -57,7 +57,7 @@ Rectangle {
             width: list.width; height: ScreenUtil.r(56)
             radius: ScreenUtil.r(10)
             color: row.current ? CrmColors.paleGreen : Theme.transparent
-            MiniAppTintedIcon { visible: row.company; x: ScreenUtil.r(8); anchors.verticalCenter: parent.verticalCenter; size: 36; icon: "briefcase"; tint: MiniAppTints.slate }
+            MiniAppTintedIcon { visible: row.company; x: ScreenUtil.r(8); anchors.verticalCenter: parent.verticalCenter; size: 36; icon: "building4"; tint: MiniAppTints.slate }
             CrmConversationAvatar { visible: !row.company; x: ScreenUtil.r(8); anchors.verticalCenter: parent.verticalCenter; size: 36; fontSize: 12; conversation: row.company ? ({}) : row.avatar }
             Column {
                 x: ScreenUtil.r(56); width: parent.width - x - ScreenUtil.r(row.current ? 40 : 8); anchors.verticalCenter: parent.verticalCenter

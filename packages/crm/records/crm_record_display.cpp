@@ -72,11 +72,11 @@ template <class Record>
 QList<FieldRow<Record>> placeRows() {
   return {
       {edited, "address", "smsPosition", "Address", stored<&Record::address>},
-      {edited, "city", "smsPosition", "City", stored<&Record::city>},
-      {picked, "country", "global", "Country", stored<&Record::countryName>},
-      {picked, "industry", "category", "Industry", stored<&Record::industryName>},
-      {shown, "subIndustry", "category", "Sub-industry", stored<&Record::subIndustryName>},
-      {picked, "size", "people", "Size", stored<&Record::sizeName>},
+      {edited, "city", "building4", "City", stored<&Record::city>},
+      {picked, "country", "flag", "Country", stored<&Record::countryName>},
+      {picked, "industry", "factory", "Industry", stored<&Record::industryName>},
+      {shown, "subIndustry", "subdirectoryArrow", "Sub-industry", stored<&Record::subIndustryName>},
+      {picked, "size", "profile2user", "Size", stored<&Record::sizeName>},
   };
 }
 
@@ -92,7 +92,7 @@ const QList<CompanyRow> kCompanyRows =
     QList<CompanyRow>{
         {edited, "vatCode", "documentText", "VAT code", stored<&Company::vatCode>},
         {edited, "linkedin", "linkedin", "LinkedIn", stored<&Company::linkedin>, "url"},
-        {edited, "notes", "message", "Notes", stored<&Company::notes>, "text", true},
+        {edited, "notes", "documentText", "Notes", stored<&Company::notes>, "text", true},
         {shown, "client", "star", "Client", clientOf},
     };
 
@@ -103,17 +103,17 @@ const QList<LeadRow> kLeadRows =
         {.kind = person, .key = "owner", .person = storedPerson<&Lead::owner>},
         {picked, "status", "target", "Status",
          [](const Lead& d) { return d.status ? std::optional(d.status->name) : std::nullopt; }},
-        {picked, "source", "link", "Source", stored<&Lead::sourceName>},
+        {picked, "source", "globeIcon", "Source", stored<&Lead::sourceName>},
         {edited, "email", "mailIcon", "Email", stored<&Lead::email>, "email"},
         {edited, "website", "globeIcon", "Website", stored<&Lead::website>, "url"},
         {edited, "linkedin", "linkedin", "LinkedIn", stored<&Lead::linkedin>, "url"},
     } +
     placeRows<Lead>() +
     QList<LeadRow>{
-        {edited, "comment", "message", "Comment", stored<&Lead::comment>, "text", true},
-        {shown, "reason", "warning", "Close reason", stored<&Lead::reason>},
+        {edited, "comment", "documentText", "Comment", stored<&Lead::comment>, "text", true},
+        {shown, "reason", "questionIcon", "Close reason", stored<&Lead::reason>},
         {shown, "demo", "calendar", "Demo", storedDate<&Lead::demoDate>},
-        {shown, "converted", "calendarTick", "Converted", storedDate<&Lead::convertedAt>},
+        {shown, "converted", "swapHorizontal", "Converted", storedDate<&Lead::convertedAt>},
     };
 
 // The rows of `table` for `record`: each shows the edit under way, else the stored value.
@@ -383,7 +383,7 @@ QVariantList CrmRecordDisplay::cards() const {
                       when(created, createdBy), false);
   if (modified)
     general << E::row(QStringLiteral("readonly"), QStringLiteral("modified"),
-                      QStringLiteral("calendarTick"), QStringLiteral("Modified"),
+                      QStringLiteral("history"), QStringLiteral("Modified"),
                       when(modified, modifiedBy), false);
   auto card = [&](const QString& key, const QString& title, const QVariantList& rows) {
     return CrmRecordSections::card(key, title, rows, c.openSections().contains(key),
@@ -511,13 +511,13 @@ QVariantList CrmRecordDisplay::linked(const QString& tab) const {
   const bool opportunities = tab == QLatin1String("opportunities");
   if (c.contact())
     add(opportunities ? c.contact()->opportunities : c.contact()->leads,
-        opportunities ? "opportunity" : "lead", opportunities ? "briefcase" : "profileTick");
+        opportunities ? "opportunity" : "lead", opportunities ? "briefcase" : "personSearch");
   if (c.company()) {
     if (tab == QLatin1String("contacts")) {
       for (const auto& p : c.company()->contacts) rows << companyContactRow(p);
     } else {
       add(opportunities ? c.company()->opportunities : c.company()->leads,
-          opportunities ? "opportunity" : "lead", opportunities ? "briefcase" : "profileTick");
+          opportunities ? "opportunity" : "lead", opportunities ? "briefcase" : "personSearch");
     }
   }
   return rows;

@@ -95,7 +95,7 @@ Rectangle {
             MiniAppCard {
                 width: parent.width
                 CrmTaskFieldRow {
-                    label: "Responsible"; icon: "user"
+                    label: "Responsible"; icon: "person"
                     accessibleName: "Responsible: " + (page.t.owner && page.t.owner.has ? page.t.owner.name : "Unassigned")
                     onTapped: page.dm.pickOwner()
                     Row {
@@ -116,7 +116,7 @@ Rectangle {
                 }
                 CrmTaskFieldRow {
                     id: statusRow
-                    label: "Status"; icon: "repeat"
+                    label: "Status"; icon: "circleUnchecked"
                     accessibleName: "Status: " + (page.t.statusLabel || "")
                     onTapped: if (page.dm.statuses.length > 0) { statusMenu.rows = page.dm.statuses; statusMenu.openAt(statusRow) }
                     Row {
@@ -141,7 +141,7 @@ Rectangle {
                     }
                 }
                 CrmTaskFieldRow {
-                    label: "Linked to"; icon: "briefcaseInteraction"; last: true; tappable: false
+                    label: "Linked to"; icon: "link"; last: true; tappable: false
                     Flow {
                         width: ScreenUtil.r(240); spacing: ScreenUtil.r(6)
                         Repeater {
@@ -239,6 +239,7 @@ Rectangle {
                         Row {
                             anchors.verticalCenter: parent.verticalCenter; spacing: ScreenUtil.r(6)
                             AppIcon { anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(14); height: width; name: page.attachmentsOpen ? "chevronDown" : "chevronRightThin"; color: MiniAppText.grey }
+                            AppIcon { anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(14); height: width; name: "paperclip"; color: MiniAppText.grey }
                             Text { anchors.verticalCenter: parent.verticalCenter; text: "Attachments"; font: MiniAppText.small(600); color: MiniAppText.dark }
                             Text { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; visible: (page.t.attachments || 0) > 0; text: String(page.t.attachments || 0); font: MiniAppText.small(700); color: MiniAppText.dark }
                         }
@@ -246,9 +247,10 @@ Rectangle {
                     }
                     MiniAppDashedBox {
                         visible: page.attachmentsOpen
-                        width: content.width - 2 * ScreenUtil.r(14); height: ScreenUtil.r(76)
+                        width: content.width - 2 * ScreenUtil.r(14); height: ScreenUtil.r(112)
                         Column {
                             anchors.centerIn: parent; spacing: ScreenUtil.r(4)
+                            MiniAppTintedIcon { anchors.horizontalCenter: parent.horizontalCenter; size: 32; cornerRadius: 10; icon: "paperclip"; tint: MiniAppTints.green }
                             Text { anchors.horizontalCenter: parent.horizontalCenter; text: "Choose files"; font: MiniAppText.small(700); color: CrmColors.accent }
                             Text { anchors.horizontalCenter: parent.horizontalCenter; text: "PDF, Word, Excel, JPG, PNG"; font: MiniAppText.tiny(); color: MiniAppText.grey }
                         }
@@ -268,6 +270,12 @@ Rectangle {
                     Column {
                         visible: page.t.heldComments !== true
                         width: parent.width; spacing: ScreenUtil.r(4)
+                        Rectangle {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            width: ScreenUtil.r(40); height: width; radius: width / 2
+                            color: Theme.surface; border.width: 1; border.color: CrmColors.border
+                            AppIcon { anchors.centerIn: parent; width: ScreenUtil.r(18); height: width; name: "message"; color: MiniAppText.grey }
+                        }
                         Text { textFormat: Text.PlainText; anchors.horizontalCenter: parent.horizontalCenter; text: (page.t.serverComments || 0) < 1 ? "No comments yet." : page.t.commentsOnWeb; font: MiniAppText.small(700); color: MiniAppText.dark }
                         Text { textFormat: Text.PlainText; width: parent.width; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap; text: (page.t.serverComments || 0) < 1 ? "Write the first comment below: progress, blockers, what comes next." : "They show here once the app loads comments."; font: MiniAppText.tiny(); color: MiniAppText.grey }
                     }
@@ -334,6 +342,7 @@ Rectangle {
                     id: completeButton
                     anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter
                     label: "Complete"
+                    icon: "simpleCheckMark"
                     onTapped: { page.dm.complete(resultField.text); resultField.text = "" }
                 }
             }
@@ -345,7 +354,7 @@ Rectangle {
                     CrmChip { label: "+1 day"; onTapped: { page.dm.postpone(1, resultField.text); resultField.text = "" } }
                     CrmChip { label: "+3 days"; onTapped: { page.dm.postpone(3, resultField.text); resultField.text = "" } }
                     CrmChip { label: "+1 week"; onTapped: { page.dm.postpone(7, resultField.text); resultField.text = "" } }
-                    CrmChip { label: ""; icon: "calendar"; Accessible.name: "Pick a deadline"; onTapped: page.dm.pickDeadline() }
+                    CrmChip { label: ""; icon: "calendarEdit"; Accessible.name: "Pick a deadline"; onTapped: page.dm.pickDeadline() }
                 }
             }
         }

@@ -13,7 +13,7 @@ MiniAppCard {
         width: parent.width; height: ScreenUtil.r(44)
         Row {
             x: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter; spacing: ScreenUtil.r(6)
-            AppIcon { anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(16); height: width; name: card.title === "Comments" ? "messageIcon" : "category"; color: MiniAppText.grey }
+            AppIcon { anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(16); height: width; name: card.title === "Comments" ? "message" : "chart"; color: MiniAppText.grey }
             Text { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: card.title; font: MiniAppText.cardTitle(); color: MiniAppText.dark }
             Text { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; visible: card.count > 0; text: String(card.count); font: MiniAppText.small(700); color: MiniAppText.grey }
         }

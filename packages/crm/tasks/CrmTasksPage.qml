@@ -120,7 +120,7 @@ Rectangle {
                     CrmChip { label: "Assigned to me"; icon: "chevronDown"; trailingIcon: true }
                     CrmChip { label: "Due date"; icon: "chevronDown"; trailingIcon: true }
                     CrmChip { label: "Filters"; icon: "slidersIcon" }
-                    CrmChip { label: "Sort"; icon: "repeat" }
+                    CrmChip { label: "Sort"; icon: "swapVertical" }
                 }
             }
         }
@@ -164,5 +164,6 @@ Rectangle {
         rotation: 0.03 * 180 / Math.PI
         scale: 1.02
         border.color: CrmColors.accent
+        CrmLiftShadow { radius: ghost.radius }
     }
 }

@@ -103,10 +103,10 @@ QList<CrmTaskActivityEntry> crmTaskActivity(const crm::TaskEntity& task,
                                             const QList<CrmTaskComment>& comments) {
   QList<CrmTaskActivityEntry> out;
   for (const auto& comment : comments)
-    out << CrmTaskActivityEntry{comment.addedAt, QStringLiteral("messageIcon"),
+    out << CrmTaskActivityEntry{comment.addedAt, QStringLiteral("message"),
                                 QStringLiteral("You commented"), crmTaskCommentKey(comment)};
   if (task.completedAt)
-    out << CrmTaskActivityEntry{task.completedAt, QStringLiteral("simpleCheckMark"),
+    out << CrmTaskActivityEntry{task.completedAt, QStringLiteral("tickCircle"),
                                 QStringLiteral("Completed"), QStringLiteral("completed")};
   const std::optional<QString> result =
       task.completionResult ? task.completionResult : task.comment;
@@ -115,13 +115,13 @@ QList<CrmTaskActivityEntry> crmTaskActivity(const crm::TaskEntity& task,
                                 QStringLiteral("Result: ") + result->trimmed(),
                                 QStringLiteral("result")};
   if (task.modifiedAt && task.modifiedAt != task.createdAt)
-    out << CrmTaskActivityEntry{task.modifiedAt, QStringLiteral("repeat"),
+    out << CrmTaskActivityEntry{task.modifiedAt, QStringLiteral("edit2"),
                                 task.modifiedBy
                                     ? QStringLiteral("Updated by ") + task.modifiedBy->name
                                     : QStringLiteral("Updated"),
                                 QStringLiteral("updated")};
   if (task.createdAt)
-    out << CrmTaskActivityEntry{task.createdAt, QStringLiteral("plusLine"),
+    out << CrmTaskActivityEntry{task.createdAt, QStringLiteral("plusRoundedIcon"),
                                 task.createdBy
                                     ? QStringLiteral("Created by ") + task.createdBy->name
                                     : QStringLiteral("Created"),

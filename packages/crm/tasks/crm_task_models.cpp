@@ -246,8 +246,8 @@ QVariantMap CrmTaskDetailModel::task() const {
   QVariantList links;
   const std::tuple<const char*, std::optional<QString>> linked[] = {
       {"briefcaseInteraction", t.opportunity ? std::optional(t.opportunity->name) : std::nullopt},
-      {"arrowUp", t.lead ? std::optional(t.lead->name) : std::nullopt},
-      {"user", t.contact ? std::optional(t.contact->name) : std::nullopt},
+      {"trendUp", t.lead ? std::optional(t.lead->name) : std::nullopt},
+      {"person", t.contact ? std::optional(t.contact->name) : std::nullopt},
       {"building4", t.company ? std::optional(t.company->name) : std::nullopt}};
   for (const auto& [icon, name] : linked)
     if (name && !name->isEmpty())

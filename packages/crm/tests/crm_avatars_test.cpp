@@ -175,7 +175,7 @@ TEST_F(CrmAvatarsTest, BadgesMatchChannelAndCodeInLowerCase) {
       {"Facebook", "", "message", 0xFF0084FF},
       {"instagram", "", "attachCamera", 0xFFE1306C},
       {"widget", "site", "globeIcon", 0xFF0F7B5F},
-      {"tarvo_chat", "", "messageIcon", 0xFF0B5E48},
+      {"tarvo_chat", "", "forum", 0xFF0B5E48},
       {"email", "", "mailIcon", 0xFF5B21B6},
       {"voip", "sip", "phoneIcon", 0xFFB54708},
       {"sms", "", "chatSimpleIcon", 0xFF5B6470},

@@ -153,16 +153,28 @@ TEST_F(CrmOpportunityViews, ThePageShowsEachTabAndItsFields) {
   ASSERT_TRUE(waitUntil([&] { return showsText(QStringLiteral("Budget")); }));
   // Service texts stay plain: the markup shows as typed.
   EXPECT_TRUE(showsText(QStringLiteral("Acme <b>renewal</b>")));
-  EXPECT_TRUE(showsText(QStringLiteral("New  (13d)")));
+  // The stage button: the stage, and its age beside it.
+  EXPECT_EQ(view->text(QStringLiteral("crmStageName")), QStringLiteral("New"));
+  EXPECT_EQ(view->text(QStringLiteral("crmStageAge")), QStringLiteral("  (13d)"));
   EXPECT_TRUE(showsText(QStringLiteral("10% probability")));
   EXPECT_TRUE(showsText(QStringLiteral("Contract")));
   EXPECT_TRUE(showsText(QStringLiteral("Irina Pop")));
   EXPECT_TRUE(showsText(QStringLiteral("irina@acme.test")));
   EXPECT_TRUE(showsText(QStringLiteral("+ Tag"))) << "the tags are edited on the page";
   view->snapshot("crm_opportunity_details");
-  // The group card opens on a tap on its header.
+  // The group card opens on a tap on its header, its arrow turning from down to up.
+  const auto arrow = [&](const char* key) {
+    QQuickItem* item = view->item(QStringLiteral("crmFieldSectionArrow_") + QLatin1String(key));
+    return item ? item->rotation() : -1.0;
+  };
+  EXPECT_EQ(arrow("general"), 180) << "an open card's arrow points up";
+  EXPECT_EQ(arrow("9"), 0) << "a closed card's arrow points down";
   ASSERT_TRUE(view->click(QStringLiteral("crmFieldSection_9")));
   ASSERT_TRUE(waitUntil([&] { return showsText(QStringLiteral("One year")); }));
+  ASSERT_TRUE(waitUntil([&] {
+    view->settle();
+    return arrow("9") == 180;
+  })) << arrow("9");
   view->snapshot("crm_opportunity_fields_groups");
 
   const std::pair<int, const char*> tabs[] = {{1, "Activity comes later"},

@@ -399,12 +399,13 @@ TEST_F(CrmRecordsScreens, EachRecordKindsGeneralCardShowsItsFieldsInOrder) {
   const Json place{{"address", "Str. Mare 1"},           {"city", "Cluj"},
                    {"country", named("Romania")},        {"industry", named("Retail")},
                    {"sub_industry", named("Groceries")}, {"size", named("10-50")}};
-  const QStringList placeRows{"inline address smsPosition Address = Str. Mare 1 [text]",
-                              "inline city smsPosition City = Cluj [text]",
-                              "value country global Country = Romania [text] >",
-                              "value industry category Industry = Retail [text] >",
-                              "readonly subIndustry category Sub-industry = Groceries [text]",
-                              "value size people Size = 10-50 [text] >"};
+  const QStringList placeRows{
+      "inline address smsPosition Address = Str. Mare 1 [text]",
+      "inline city building4 City = Cluj [text]",
+      "value country flag Country = Romania [text] >",
+      "value industry factory Industry = Retail [text] >",
+      "readonly subIndustry subdirectoryArrow Sub-industry = Groceries [text]",
+      "value size profile2user Size = 10-50 [text] >"};
   auto with = [&](Json record, const Json& more = Json::object()) {
     for (const auto& [key, value] : stamps.items()) record[key] = value;
     for (const auto& [key, value] : more.items()) record[key] = value;
@@ -436,7 +437,7 @@ TEST_F(CrmRecordsScreens, EachRecordKindsGeneralCardShowsItsFieldsInOrder) {
         "inline linkedin linkedin LinkedIn = in/irina [url]",
         "readonly client star Client = Yes · 2 won opportunities [text]",
         "readonly created calendar Created = 4 Mar 2025, 09:15 · Dan [text]",
-        "readonly modified calendarTick Modified = 5 Mar 2025, 16:40 [text]"}},
+        "readonly modified history Modified = 5 Mar 2025, 16:40 [text]"}},
       {"contact",
        Json{{"id", 8}, {"first_name", "Eve"}},
        {"person responsible person Responsible =  [text] >",
@@ -462,10 +463,10 @@ TEST_F(CrmRecordsScreens, EachRecordKindsGeneralCardShowsItsFieldsInOrder) {
            placeRows +
            QStringList{"inline vatCode documentText VAT code = RO123 [text]",
                        "inline linkedin linkedin LinkedIn = company/acme [url]",
-                       "inline notes message Notes = Calls on Mondays [text] ¶",
+                       "inline notes documentText Notes = Calls on Mondays [text] ¶",
                        "readonly client star Client = No · 1 won opportunity [text]",
                        "readonly created calendar Created = 4 Mar 2025, 09:15 · Dan [text]",
-                       "readonly modified calendarTick Modified = 5 Mar 2025, 16:40 [text]"}},
+                       "readonly modified history Modified = 5 Mar 2025, 16:40 [text]"}},
       {"lead",
        with(Json{{"id", 41},
                  {"name", "Big order"},
@@ -482,17 +483,17 @@ TEST_F(CrmRecordsScreens, EachRecordKindsGeneralCardShowsItsFieldsInOrder) {
             place),
        QStringList{"person owner person Responsible = Ana Pop [text] >",
                    "value status target Status = Qualified [text] >",
-                   "value source link Source = Fair [text] >",
+                   "value source globeIcon Source = Fair [text] >",
                    "inline email mailIcon Email = buyer@shop.test [email]",
                    "inline website globeIcon Website = shop.test [url]",
                    "inline linkedin linkedin LinkedIn = company/shop [url]"} +
            placeRows +
-           QStringList{"inline comment message Comment = Wants a demo [text] ¶",
-                       "readonly reason warning Close reason = Too expensive [text]",
+           QStringList{"inline comment documentText Comment = Wants a demo [text] ¶",
+                       "readonly reason questionIcon Close reason = Too expensive [text]",
                        "readonly demo calendar Demo = 10 Mar 2025, 11:00 [text]",
-                       "readonly converted calendarTick Converted = 12 Mar 2025, 08:30 [text]",
+                       "readonly converted swapHorizontal Converted = 12 Mar 2025, 08:30 [text]",
                        "readonly created calendar Created = 4 Mar 2025, 09:15 · Dan [text]",
-                       "readonly modified calendarTick Modified = 5 Mar 2025, 16:40 [text]"}},
+                       "readonly modified history Modified = 5 Mar 2025, 16:40 [text]"}},
   };
   for (const auto& c : cases) {
     const qint64 id = c.record.value("id", 0);

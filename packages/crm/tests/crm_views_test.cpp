@@ -982,6 +982,10 @@ TEST_F(CrmViews, TheNewMeetingFormAndTheCalendarSendNothingOfTheirOwn) {
   ASSERT_TRUE(waitUntil([&] { return cm->controller()->entries().size() == 2; }));
   view->settle();
   view->snapshot("crm_calendar");
+  // At a phone's width the top bar's buttons stay within the page.
+  QQuickItem* add = view->item(QStringLiteral("crmCalendarNew"));
+  ASSERT_TRUE(add);
+  EXPECT_LE(add->mapToScene(QPointF(add->width(), 0)).x(), 420);
   // A meeting opens the shared event sheet: its call to join, and no answers to give.
   cm->openEntry(QStringLiteral("crm_meeting:1"));
   ASSERT_TRUE(desk.waitForSheet(1));

@@ -231,17 +231,17 @@ protected:
   QString shot(const char* name) const {
     return QStringLiteral("crm-r-%1-%2").arg(QLatin1String(name)).arg(GetParam().width());
   }
-  // Drags from `from` 220 px down and lets go there, the service holding the next read of `path`:
-  // the element `role` `name` must stand lower while the read is held and back where it was once
-  // the read is let go.
+  // Drags from `from` `distance` px down and lets go there, the service holding the next read of
+  // `path`: the element `role` `name` must stand lower while the read is held and back where it
+  // was once the read is let go.
   void pullWhileHeld(const QPoint& from, const QString& path, const QString& role,
-                     const QString& name, const char* shotName) {
+                     const QString& name, const char* shotName, int distance = 220) {
     const auto before = tree->waitFor(role, name, kPatienceMs);
     ASSERT_TRUE(before) << context();
     const int top = before->extents.top();
     auto gate = std::make_shared<StubGate>();
     sandbox->crm().hold(QStringLiteral("GET"), path, gate, 1);
-    ASSERT_TRUE(desktop->drag(from, from + QPoint(0, 220), 0)) << context();
+    ASSERT_TRUE(desktop->drag(from, from + QPoint(0, distance), 0)) << context();
     ASSERT_TRUE(waitUntil([&] { return gate->heldCount() == 1; }, kPatienceMs))
         << "the pull read nothing again\n"
         << context();
@@ -288,6 +288,58 @@ TEST_P(CrmRefreshRoadTest, APulledContactPageRefreshesUntilItsReadIsIn) {
   const QPoint from(window.left() + window.width() / 2, window.top() + 120);
   ASSERT_NO_FATAL_FAILURE(pullWhileHeld(from, QStringLiteral("contacts/41"), atspi_role::textField,
                                         QStringLiteral("Position"), "contact-refreshing"));
+}
+
+// A board column pulled down from the gap under one of its cards (a card held half a second starts
+// a drag instead, so a person pulls from between them) shows the header above its cards while the
+// pipeline's read is held. A list pulled past its top lags behind the pointer (220 px brought
+// it short of the header's trigger), so the pull goes 320 px.
+TEST_P(CrmRefreshRoadTest, APulledBoardColumnRefreshesUntilItsReadIsIn) {
+  ASSERT_NO_FATAL_FAILURE(openCrm(shot("board-")));
+  ASSERT_TRUE(resizeTo(GetParam())) << context();
+  ASSERT_TRUE(
+      tree->waitFor(atspi_role::button, QStringLiteral("Follow up with Globex"), kPatienceMs))
+      << context();
+  ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Create"))) << context();
+  ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Deal"))) << context();
+  const auto card = tree->waitFor(atspi_role::button, QStringLiteral("Globex pilot"), kPatienceMs);
+  ASSERT_TRUE(card) << "Deal opened no board\n" << context();
+  // The card below it in its column, and the gap between the two.
+  std::optional<AccessibleTree::Element> below;
+  for (const auto& other : tree->findAll(atspi_role::button))
+    if (other.extents.left() == card->extents.left() &&
+        other.extents.width() == card->extents.width() &&
+        other.extents.top() > card->extents.bottom() &&
+        (!below || other.extents.top() < below->extents.top()))
+      below = other;
+  ASSERT_TRUE(below) << "no card under Globex pilot in its column\n" << context();
+  const int gapTop = card->extents.bottom() + 1, gapBottom = below->extents.top() - 1;
+  ASSERT_GE(gapBottom, gapTop) << context();
+  QTest::qWait(500);
+  const QPoint from(card->centre().x(), (gapTop + gapBottom) / 2);
+  ASSERT_NO_FATAL_FAILURE(pullWhileHeld(from, QStringLiteral("opportunities"), atspi_role::button,
+                                        QStringLiteral("Globex pilot"), "board-refreshing", 320));
+  EXPECT_FALSE(tree->find(atspi_role::button, QStringLiteral("Move to Won")))
+      << "the pull opened a card\n"
+      << context();
+}
+
+// The opportunity page, pulled from its header, holds the header while the opportunity's read is
+// held.
+TEST_P(CrmRefreshRoadTest, APulledOpportunityPageRefreshesUntilItsReadIsIn) {
+  ASSERT_NO_FATAL_FAILURE(openCrm(shot("opportunity-")));
+  ASSERT_TRUE(resizeTo(GetParam())) << context();
+  ASSERT_TRUE(clickOn(QStringLiteral("page tab"), QStringLiteral("Opportunities"))) << context();
+  ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Acme renewal"))) << context();
+  ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Move to Won"), kPatienceMs))
+      << "the card opened no opportunity page\n"
+      << context();
+  QTest::qWait(500);
+  const QRect window = desktop->windowGeometry(QStringLiteral("Tarvo"));
+  const QPoint from(window.left() + window.width() / 2, window.top() + 120);
+  ASSERT_NO_FATAL_FAILURE(
+      pullWhileHeld(from, QStringLiteral("opportunities/%1").arg(Sandbox::kCrmOpportunityAcme),
+                    atspi_role::button, QStringLiteral("Move to Won"), "opportunity-refreshing"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, CrmRefreshRoadTest,
