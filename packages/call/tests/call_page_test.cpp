@@ -562,6 +562,8 @@ TEST(CallShareView, TheEndOfTheShareLeavesOnceAndEscapeAfterItDoesNothingMore) {
   view->settle();
   view->snapshot("call-share-view");
   EXPECT_EQ(view->root()->property("exits").toInt(), 0) << "a running share stays";
+  EXPECT_EQ(view->item("callSharingLabel")->property("text").toString(),
+            QStringLiteral("Bob \u00b7 sharing the screen"));
 
   view->root()->setProperty("shared", QVariantMap{{"hasScreenShare", false}});
   ASSERT_TRUE(waitUntil([&] { return view->root()->property("exits").toInt() == 1; }, 2000));
