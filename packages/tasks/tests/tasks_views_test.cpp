@@ -549,6 +549,31 @@ TEST_F(TasksViews, TheSheetsFillTheKeyAndEnableTheirButtons) {
   view->settle();
   EXPECT_EQ(keySent(), QStringLiteral("SPD"));
   EXPECT_EQ(keyShown(), keySent());
+  // The description starts two lines high, grows with each further line up to five, and then
+  // keeps the line being written in view.
+  ASSERT_NE(view->item("listDescriptionBox"), nullptr);
+  const auto boxHeight = [&] { return view->item("listDescriptionBox")->height(); };
+  const qreal twoLines = boxHeight();
+  view->item("listDescriptionInput")->forceActiveFocus();
+  QList<qreal> heights;
+  for (int line = 1; line <= 7; ++line) {
+    if (line > 1) view->pressKey(Qt::Key_Return);
+    view->typeText(QStringLiteral("Line %1").arg(line));
+    view->settle();
+    heights << boxHeight();
+  }
+  EXPECT_EQ(heights[0], twoLines);
+  EXPECT_EQ(heights[1], twoLines);
+  EXPECT_GT(heights[2], heights[1]) << "a third line";
+  EXPECT_GT(heights[4], heights[3]) << "a fifth line";
+  EXPECT_EQ(heights[5], heights[4]) << "no higher than five lines";
+  EXPECT_EQ(heights[6], heights[4]);
+  QQuickItem* input = view->item("listDescriptionInput");
+  QQuickItem* box = view->item("listDescriptionBox");
+  const QRectF cursor = input->mapRectToItem(box, input->property("cursorRectangle").toRectF());
+  EXPECT_GE(cursor.top(), 0.0);
+  EXPECT_LE(cursor.bottom(), box->height()) << "the seventh line is in view";
+  view->snapshot("tasks_create_list_sheet_long_description");
 
   load("TaskCreateSheet",
        {{"nextKey", QStringLiteral("T-4810")}, {"initials", QStringLiteral("AA")}}, 480, 700);
@@ -563,6 +588,11 @@ TEST_F(TasksViews, TheSheetsFillTheKeyAndEnableTheirButtons) {
       view->item("taskKindChip")->findChild<QQuickItem*>(QStringLiteral("chipMenuArrow"));
   EXPECT_TRUE(arrow && arrow->isVisible());
   EXPECT_FALSE(view->property("taskCreateAdd", "enabled").toBool());
+  // The description is marked optional after its label.
+  ASSERT_NE(view->item("taskDescriptionNote"), nullptr);
+  EXPECT_TRUE(view->item("taskDescriptionNote")->isVisible());
+  EXPECT_EQ(view->property("taskDescriptionNote", "text").toString(),
+            ::tr(QStringLiteral("task_optional")));
   view->item("taskTitleInput")->forceActiveFocus();
   view->typeText(QStringLiteral("Order chairs"));
   view->settle();
