@@ -79,9 +79,11 @@ Popup {
                 }
                 AppIcon {
                     id: check
+                    objectName: "taskOptionCheck"
                     anchors { right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }
                     width: 18; height: 18; visible: option.modelData.current
-                    name: "simpleCheckMark"; color: Theme.accentMiniApp
+                    // A check that takes its tint (the kit's simple check mark is always white).
+                    name: "expandedCheckmark"; color: Theme.accent
                 }
                 MouseArea { anchors.fill: parent; onClicked: option.pick() }
             }

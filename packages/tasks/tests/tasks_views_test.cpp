@@ -7,6 +7,7 @@
 #include "tasks/tasks_models.h"
 #include "tasks_fakes.h"
 #include "ui_kit/tests/kit_engine.h"
+#include "ui_kit/theme/theme.h"
 
 #include <gtest/gtest.h>
 #include <QKeyEvent>
@@ -230,6 +231,28 @@ TEST_F(TasksViews, TheDetailShowsFiveAvatarsAndTheRestAsACount) {
   QQuickItem* low = option(QStringLiteral("low"));
   ASSERT_NE(low, nullptr);
   view->snapshot("tasks_detail_priority_sheet");
+  // The current priority's row carries a check that shows on its white row: drawn in the accent.
+  QQuickItem* urgent = option(QStringLiteral("urgent"));
+  ASSERT_NE(urgent, nullptr);
+  QQuickItem* check = urgent->findChild<QQuickItem*>(QStringLiteral("taskOptionCheck"));
+  ASSERT_TRUE(check && check->isVisible());
+  const QImage shown = view->window()->grabWindow();
+  const qreal scale = shown.width() / view->window()->width();
+  const QRectF box = check->mapRectToScene(QRectF(0, 0, check->width(), check->height()));
+  // Inked: well away from the white row and leaning to the accent's green-blue.
+  const QColor accent = Theme::instance().accent();
+  int inked = 0;
+  for (int y = int(box.top() * scale); y < int(box.bottom() * scale); ++y)
+    for (int x = int(box.left() * scale); x < int(box.right() * scale); ++x) {
+      const QColor pixel = shown.pixelColor(x, y);
+      const int fromWhite = (255 - pixel.red()) + (255 - pixel.green()) + (255 - pixel.blue());
+      if (fromWhite > 120 && pixel.green() > pixel.red() + 30 && accent.green() > accent.red())
+        ++inked;
+    }
+  EXPECT_GT(inked, 10) << "the check is drawn in the accent";
+  EXPECT_FALSE(option(QStringLiteral("high"))
+                   ->findChild<QQuickItem*>(QStringLiteral("taskOptionCheck"))
+                   ->isVisible());
   ASSERT_TRUE(view->click(low));
   ASSERT_TRUE(waitUntil([&] { return !snacks.isEmpty(); }));
   EXPECT_EQ(snacks, QStringList{::tr(QStringLiteral("task_update_failed"))});
