@@ -35,7 +35,7 @@ Popup {
                     objectName: "assigneeDone"
                     anchors { right: parent.right; verticalCenter: parent.verticalCenter }
                     text: I18n.t("done") + I18n.refresh
-                    font: TextStyles.bold(Theme.fontBody); color: Theme.accentMiniApp
+                    font: TextStyles.bold(Theme.fontBody); color: Theme.accent
                     Accessible.role: Accessible.Button
                     Accessible.name: text
                     Accessible.onPressAction: { const chosen = pickerModel.selected; sheet.close(); sheet.done(chosen) }
@@ -87,7 +87,7 @@ Popup {
                         anchors { right: parent.right; rightMargin: 8; verticalCenter: parent.verticalCenter }
                         width: 22; height: 22
                         name: assignee.row.selected ? "tickCircle" : "circleUnchecked"
-                        color: assignee.row.selected ? Theme.accentMiniApp : Theme.border
+                        color: assignee.row.selected ? Theme.accent : Theme.border
                     }
                     MouseArea { anchors.fill: parent; onClicked: pickerModel.toggle(assignee.index) }
                 }

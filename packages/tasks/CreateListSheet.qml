@@ -93,7 +93,7 @@ Rectangle {
             }
             SheetField {
                 objectName: "listDescription"
-                width: parent.width; lines: 2
+                width: parent.width; lines: 2; maxLines: 5
                 labelKey: "task_description"; hintKey: "list_description_hint"
                 onEdited: text => form.description = text
             }

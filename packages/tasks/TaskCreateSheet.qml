@@ -141,7 +141,7 @@ Rectangle {
                 id: description
                 objectName: "taskDescription"
                 width: parent.width; lines: 3
-                labelKey: "task_description"; hintKey: "task_description_hint"
+                labelKey: "task_description"; noteKey: "task_optional"; hintKey: "task_description_hint"
             }
         }
     }

@@ -306,7 +306,7 @@ Rectangle {
                             spacing: 8
                             Text { textFormat: Text.PlainText; text: day.row.label; font: TextStyles.bold(Theme.fontBody); color: Theme.textPrimary }
                             Rectangle {
-                                width: Math.max(20, countText.implicitWidth + 10); height: 18; radius: 9; color: Theme.accentMiniApp
+                                width: Math.max(20, countText.implicitWidth + 10); height: 18; radius: 9; color: Theme.accent
                                 Text { id: countText; textFormat: Text.PlainText; anchors.centerIn: parent; text: day.row.count; font: TextStyles.bold(Theme.fontCaption); color: Theme.textOnAccent }
                             }
                         }

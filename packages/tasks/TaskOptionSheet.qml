@@ -79,9 +79,10 @@ Popup {
                 }
                 AppIcon {
                     id: check
+                    objectName: "taskOptionCheck"
                     anchors { right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }
                     width: 18; height: 18; visible: option.modelData.current
-                    name: "checkMark"; color: Theme.accentMiniApp
+                    name: "checkMark"; color: Theme.accent
                 }
                 MouseArea { anchors.fill: parent; onClicked: option.pick() }
             }

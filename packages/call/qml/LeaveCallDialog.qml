@@ -65,7 +65,6 @@ Item {
                     width: (parent.width - 12) / 2
                     mainAxisSize: "min"
                     text: "call_leave"
-                    backgroundColor: Theme.danger
                     onPressed: Router.pop(true)
                 }
             }

@@ -126,6 +126,7 @@ Item {
                         border.width: 2
                         border.color: tile.chosen ? Theme.accent : Theme.borderButton
                         Image {
+                            objectName: "screenSourceThumbnail"
                             anchors.fill: parent; anchors.margins: 4
                             visible: tile.row.thumbnail.length > 0
                             source: tile.row.thumbnail

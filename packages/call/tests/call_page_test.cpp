@@ -92,12 +92,18 @@ TEST_F(CallPageView, TwoPeopleShowTheOtherOnTheStageAndTheMemberInTheCorner) {
         return video && video->isVisible();
       },
       10000));
-  waitUntil([] { return false; }, 300);
-  view->settle();
-  const QImage shown = view->window()->grabWindow();
+  // The first frames may still be on their way to the screen: wait until the bars are drawn.
   QSet<QRgb> colours;
-  for (int x = 100; x < 800; x += 20) colours.insert(shown.pixel(x, 340));
-  EXPECT_GT(colours.size(), 3) << "the camera's picture fills the stage";
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        view->settle();
+        const QImage shown = view->window()->grabWindow();
+        colours.clear();
+        for (int x = 100; x < 800; x += 20) colours.insert(shown.pixel(x, 340));
+        return colours.size() > 3;
+      },
+      10000))
+      << "the camera's picture fills the stage: " << colours.size() << " colours";
   view->snapshot("call-page-speaker");
 
   // Answered: the status counts the time; hanging up leaves the call.
@@ -349,7 +355,7 @@ TEST_F(CallPageView, AMinimisedCallGoesOnInThePanelInTheWindowsCorner) {
   EXPECT_EQ(QPointF(panel->x(), panel->y()), QPointF(1000 - 300 - 24, 700 - 233 - 24));
   EXPECT_EQ(view->property("callPanelTile", "participant").toMap().value("name"), "Bob")
       << "the first remote participant";
-  waitUntil([] { return false; }, 500);
+  view->settle();
   view->snapshot("call-panel");
 
   ASSERT_TRUE(view->click("callPanelMicrophone"));
@@ -508,8 +514,7 @@ TEST_F(CallPageView, ATranscriberInTheRoomShowsTheMarkBesideTheTitle) {
               title->parentItem()->mapToScene({0, title->parentItem()->height() / 2}).y(), 1);
   // The mark moves by itself: its phase runs with the frames.
   const double before = mark->property("phase").toDouble();
-  waitUntil([] { return false; }, 300);
-  EXPECT_GT(mark->property("phase").toDouble(), before);
+  EXPECT_TRUE(waitUntil([&] { return mark->property("phase").toDouble() > before; }, 10000));
   for (QQuickItem* bar : itemsNamed(*view, "callTranscribingBar")) {
     EXPECT_GE(bar->height(), 0.2 * 1.5 * 13 - 1e-9);
     EXPECT_LE(bar->height(), 1.5 * 13 + 1e-9);
@@ -562,11 +567,15 @@ TEST(CallShareView, TheEndOfTheShareLeavesOnceAndEscapeAfterItDoesNothingMore) {
   view->settle();
   view->snapshot("call-share-view");
   EXPECT_EQ(view->root()->property("exits").toInt(), 0) << "a running share stays";
+  EXPECT_EQ(view->item("callSharingLabel")->property("text").toString(),
+            QStringLiteral("Bob \u00b7 sharing the screen"));
 
   view->root()->setProperty("shared", QVariantMap{{"hasScreenShare", false}});
   ASSERT_TRUE(waitUntil([&] { return view->root()->property("exits").toInt() == 1; }, 2000));
   view->pressKey(Qt::Key_Escape);
   view->root()->setProperty("shared", QVariant());
-  waitUntil([] { return false; }, 200);
+  // A further leave would be called after the frame that asked for it: let that turn pass.
+  view->settle();
+  view->settle();
   EXPECT_EQ(view->root()->property("exits").toInt(), 1);
 }

@@ -277,6 +277,9 @@ TEST_F(ScreenShareCall, TheCallPageNamesWhatTheMemberSharesUntilTheShareStops) {
   }
   EXPECT_TRUE(mark) << "the transcription mark in the share view's header";
   EXPECT_EQ(shown, QStringList{"Team"});
+  // The member's own share is named as the tiles name the member, and reads as English for them.
+  EXPECT_EQ(view->item("callSharingLabel")->property("text").toString(),
+            QStringLiteral("You \u00b7 sharing the screen"));
   view->snapshot("call-share-view-header");
   EXPECT_EQ(line()->property("textFormat").toInt(), int(Qt::PlainText));
   EXPECT_EQ(line()->property("text").toString(),

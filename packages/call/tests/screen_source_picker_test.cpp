@@ -155,7 +155,13 @@ TEST_F(ScreenSourcePickerTest, TheDialogShowsTheTabsGridAndAShareButtonThatFollo
       5000));
   EXPECT_TRUE(view->warnings().isEmpty()) << view->warnings().join('\n').toStdString();
   EXPECT_TRUE(view->property("screenSourceShare", "enabled").toBool());
-  waitUntil([] { return false; }, 300);  // the picture decodes
+  // The first screen's picture decodes before the snapshot.
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        QQuickItem* thumbnail = view->item("screenSourceThumbnail");
+        return thumbnail && thumbnail->property("status").toInt() == 1;  // Image.Ready
+      },
+      5000));
   view->snapshot("call-screen-source-picker");
 
   ASSERT_TRUE(view->click("screenSourceWindowsTab"));

@@ -399,17 +399,24 @@ TEST_F(VoiceRoom, AnAgentOnCameraIsDrawnRoundInTheDiscInsteadOfTheBars) {
         return picture && picture->isVisible();
       },
       10000));
-  waitUntil([] { return false; }, 300);
-  view->settle();
-  // The test pattern's bars inside the disc; the page's own colour just outside its corners'
-  // square, where the square view would reach without the round mask.
+  // The test pattern's bars inside the disc, once its first frames reach the screen; the page's
+  // own colour just outside its corners' square, where the square view would reach without the
+  // round mask.
   QQuickItem* video = view->item("roomAgentVideo");
   const QPointF centre = video->mapToScene(QPointF(video->width() / 2, video->height() / 2));
-  const QImage shown = view->window()->grabWindow();
+  QImage shown;
   QSet<QRgb> inside;
-  for (int dx = -60; dx <= 60; dx += 10)
-    inside.insert(shown.pixel(int(centre.x()) + dx, int(centre.y()) + 20));
-  EXPECT_GT(inside.size(), 3) << "the camera's picture fills the disc";
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        view->settle();
+        shown = view->window()->grabWindow();
+        inside.clear();
+        for (int dx = -60; dx <= 60; dx += 10)
+          inside.insert(shown.pixel(int(centre.x()) + dx, int(centre.y()) + 20));
+        return inside.size() > 3;
+      },
+      10000))
+      << "the camera's picture fills the disc: " << inside.size() << " colours";
   const QRgb background = shown.pixel(int(centre.x()) - 120, int(centre.y()));
   EXPECT_EQ(shown.pixel(int(centre.x()) - 74, int(centre.y()) - 74), background)
       << "the square's corner is hidden outside the tinted disc";

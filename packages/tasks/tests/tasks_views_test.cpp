@@ -7,6 +7,7 @@
 #include "tasks/tasks_models.h"
 #include "tasks_fakes.h"
 #include "ui_kit/tests/kit_engine.h"
+#include "ui_kit/theme/theme.h"
 
 #include <gtest/gtest.h>
 #include <QKeyEvent>
@@ -230,6 +231,28 @@ TEST_F(TasksViews, TheDetailShowsFiveAvatarsAndTheRestAsACount) {
   QQuickItem* low = option(QStringLiteral("low"));
   ASSERT_NE(low, nullptr);
   view->snapshot("tasks_detail_priority_sheet");
+  // The current priority's row carries a check that shows on its white row: drawn in the accent.
+  QQuickItem* urgent = option(QStringLiteral("urgent"));
+  ASSERT_NE(urgent, nullptr);
+  QQuickItem* check = urgent->findChild<QQuickItem*>(QStringLiteral("taskOptionCheck"));
+  ASSERT_TRUE(check && check->isVisible());
+  const QImage shown = view->window()->grabWindow();
+  const qreal scale = shown.width() / view->window()->width();
+  const QRectF box = check->mapRectToScene(QRectF(0, 0, check->width(), check->height()));
+  // Inked: well away from the white row and leaning to the accent's green-blue.
+  const QColor accent = Theme::instance().accent();
+  int inked = 0;
+  for (int y = int(box.top() * scale); y < int(box.bottom() * scale); ++y)
+    for (int x = int(box.left() * scale); x < int(box.right() * scale); ++x) {
+      const QColor pixel = shown.pixelColor(x, y);
+      const int fromWhite = (255 - pixel.red()) + (255 - pixel.green()) + (255 - pixel.blue());
+      if (fromWhite > 120 && pixel.green() > pixel.red() + 30 && accent.green() > accent.red())
+        ++inked;
+    }
+  EXPECT_GT(inked, 10) << "the check is drawn in the accent";
+  EXPECT_FALSE(option(QStringLiteral("high"))
+                   ->findChild<QQuickItem*>(QStringLiteral("taskOptionCheck"))
+                   ->isVisible());
   ASSERT_TRUE(view->click(low));
   ASSERT_TRUE(waitUntil([&] { return !snacks.isEmpty(); }));
   EXPECT_EQ(snacks, QStringList{::tr(QStringLiteral("task_update_failed"))});
@@ -576,6 +599,31 @@ TEST_F(TasksViews, TheSheetsFillTheKeyAndEnableTheirButtons) {
   view->settle();
   EXPECT_EQ(keySent(), QStringLiteral("SPD"));
   EXPECT_EQ(keyShown(), keySent());
+  // The description starts two lines high, grows with each further line up to five, and then
+  // keeps the line being written in view.
+  ASSERT_NE(view->item("listDescriptionBox"), nullptr);
+  const auto boxHeight = [&] { return view->item("listDescriptionBox")->height(); };
+  const qreal twoLines = boxHeight();
+  view->item("listDescriptionInput")->forceActiveFocus();
+  QList<qreal> heights;
+  for (int line = 1; line <= 7; ++line) {
+    if (line > 1) view->pressKey(Qt::Key_Return);
+    view->typeText(QStringLiteral("Line %1").arg(line));
+    view->settle();
+    heights << boxHeight();
+  }
+  EXPECT_EQ(heights[0], twoLines);
+  EXPECT_EQ(heights[1], twoLines);
+  EXPECT_GT(heights[2], heights[1]) << "a third line";
+  EXPECT_GT(heights[4], heights[3]) << "a fifth line";
+  EXPECT_EQ(heights[5], heights[4]) << "no higher than five lines";
+  EXPECT_EQ(heights[6], heights[4]);
+  QQuickItem* input = view->item("listDescriptionInput");
+  QQuickItem* box = view->item("listDescriptionBox");
+  const QRectF cursor = input->mapRectToItem(box, input->property("cursorRectangle").toRectF());
+  EXPECT_GE(cursor.top(), 0.0);
+  EXPECT_LE(cursor.bottom(), box->height()) << "the seventh line is in view";
+  view->snapshot("tasks_create_list_sheet_long_description");
 
   load("TaskCreateSheet",
        {{"nextKey", QStringLiteral("T-4810")}, {"initials", QStringLiteral("AA")}}, 480, 700);
@@ -590,6 +638,11 @@ TEST_F(TasksViews, TheSheetsFillTheKeyAndEnableTheirButtons) {
       view->item("taskKindChip")->findChild<QQuickItem*>(QStringLiteral("chipMenuArrow"));
   EXPECT_TRUE(arrow && arrow->isVisible());
   EXPECT_FALSE(view->property("taskCreateAdd", "enabled").toBool());
+  // The description is marked optional after its label.
+  ASSERT_NE(view->item("taskDescriptionNote"), nullptr);
+  EXPECT_TRUE(view->item("taskDescriptionNote")->isVisible());
+  EXPECT_EQ(view->property("taskDescriptionNote", "text").toString(),
+            ::tr(QStringLiteral("task_optional")));
   view->item("taskTitleInput")->forceActiveFocus();
   view->typeText(QStringLiteral("Order chairs"));
   view->settle();
