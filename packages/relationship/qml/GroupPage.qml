@@ -50,6 +50,8 @@ Item {
             }
             AnimatedRowsList {
                 objectName: "groupCards"
+                // A card comes and leaves in a second and changes height in half of one.
+                insertDuration: 1000; updateDuration: 500
                 x: 16
                 width: parent.width - 32
                 spacing: 8

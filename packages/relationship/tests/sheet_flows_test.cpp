@@ -2103,6 +2103,40 @@ TEST_F(SheetFlows, HomeFillsItsSectionsAndOpensTheProgressAndRelationshipPages) 
   view_->item("progressScroll")->setProperty("contentY", 440);
   view_->settle();
   view_->snapshot("relationship_progress_page_charts");
+  {
+    // Touched, the interactions chart tells the value of the day nearest across: Wednesday's 4,
+    // then, dragged on, Friday's 2; the pointer gone, it tells nothing.
+    SCOPED_TRACE("the chart's tooltip");
+    QQuickItem* chart = view_->item("weeklyChart1");
+    QQuickItem* scroll = view_->item("progressScroll");
+    ASSERT_TRUE(chart && scroll);
+    auto* content = scroll->property("contentItem").value<QQuickItem*>();
+    scroll->setProperty("contentY", chart->mapToItem(content, QPointF(0, 0)).y());
+    view_->settle();
+    QQuickItem* touch = below(chart, "chartTouch");
+    QQuickItem* tip = below(chart, "chartTooltip");
+    ASSERT_TRUE(touch && tip);
+    EXPECT_FALSE(tip->isVisible()) << "untouched, the chart tells nothing";
+    // Day j of the week stands at 2j + 1 of the 14 units across the plot.
+    const auto at = [&](double units) {
+      return touch->mapToScene(QPointF(touch->width() * units / 14.0, touch->height() / 2))
+          .toPoint();
+    };
+    QTest::mouseMove(view_->window(), at(5.4));
+    QTest::mousePress(view_->window(), Qt::LeftButton, {}, at(5.4));
+    view_->settle();
+    EXPECT_TRUE(tip->isVisible());
+    EXPECT_EQ(tip->property("text").toString(), "4");
+    for (double x = 5.4; x <= 8.6; x += 0.4) QTest::mouseMove(view_->window(), at(x));
+    view_->settle();
+    EXPECT_EQ(tip->property("text").toString(), "2");
+    EXPECT_LE(tip->width(), 120);
+    view_->snapshot("relationship_progress_chart_tooltip");
+    QTest::mouseRelease(view_->window(), Qt::LeftButton, {}, at(8.6));
+    QTest::mouseMove(view_->window(), chart->mapToScene(QPointF(chart->width() / 2, -20)).toPoint());
+    view_->settle();
+    EXPECT_FALSE(tip->isVisible()) << "the pointer gone, the tooltip goes";
+  }
   AppRouter::back();
   ASSERT_TRUE(waitUntil([&] { return view_->item("userProgressPage") == nullptr; }));
 
