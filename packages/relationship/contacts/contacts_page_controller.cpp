@@ -124,9 +124,9 @@ void ContactsPageController::rebuild() {
   // section's white box and an open group's light one end at their last row.
   for (qsizetype i = 0; i < rows_.size(); ++i) {
     QVariantMap row = rows_[i].toMap();
-    row.insert(QStringLiteral("nextDepth"),
-               i + 1 < rows_.size() ? rows_[i + 1].toMap().value(QStringLiteral("depth")).toInt()
-                                    : 0);
+    row.insert(
+        QStringLiteral("nextDepth"),
+        i + 1 < rows_.size() ? rows_[i + 1].toMap().value(QStringLiteral("depth")).toInt() : 0);
     rows_[i] = row;
   }
   if (!contactsController().groupItems().isEmpty() &&

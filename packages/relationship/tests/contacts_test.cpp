@@ -439,10 +439,13 @@ TEST_F(ContactsScreens, TheSectionsOpenWithAnimatedRowsAndARemovalEasesBackToThe
   // Closed again, the groups leave and the line goes.
   ASSERT_TRUE(v.click(v.item("contactsSection_MY_NETWORKING")));
   ASSERT_FALSE(mineOpen());
-  ASSERT_TRUE(waitUntil([&] {
-    v.settle();
-    return groupRows().isEmpty();
-  }, 10000)) << "the groups leave";
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        v.settle();
+        return groupRows().isEmpty();
+      },
+      10000))
+      << "the groups leave";
   EXPECT_FALSE(below(v.item("contactsSection_MY_NETWORKING"), "contactsSectionLine")->isVisible());
 }
 

@@ -46,6 +46,7 @@
 
 #include "support/async.h"
 #include "support/manual_clock.h"
+#include "support/pull_gesture.h"
 
 using namespace networking;
 
@@ -2057,6 +2058,70 @@ TEST_F(SheetFlows, TheHomeShowsSheenedStandInsUntilItsSummaryIsIn) {
   view_->snapshot("relationship_home_loading");
 }
 
+// Pulled down through the kit's header, the home says "release to refresh" while held past the
+// trigger; let go, it reads the groups and the reminders again and its header closes at once,
+// without waiting for them: the groups' read is still held when it has closed. The summary is not
+// asked again and the progress cards keep their numbers.
+TEST_F(SheetFlows, TheHomesPullReloadsItsListsAndClosesItsHeaderAtOnce) {
+  world->fake->statistics = progressSummary();
+  ASSERT_NO_FATAL_FAILURE(openMainPageDecliningTheAddressBook());
+  HomeController* home = nullptr;
+  ASSERT_TRUE(
+      waitUntil([&] { return (home = controllerOf<HomeController>("networkingHomeTab")); }));
+  // The start's loads are all in, whatever ran before: the home stands filled and still.
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        QCoreApplication::processEvents();
+        return home->loaded() && view_->item("progressCard0") &&
+               !view_->item("contactsPermissionPopup") &&
+               rootPersistentController().pendingIds().isEmpty() && home->pendingIds().isEmpty();
+      },
+      10000));
+  QQuickItem* list = view_->item("homeSections");
+  ASSERT_NE(list, nullptr);
+  list->setProperty("contentY", list->property("originY"));
+  view_->settle();
+  QQuickItem* header = refreshHeader(list);
+  ASSERT_NE(header, nullptr);
+  EXPECT_EQ(header->height(), 0) << "closed before the pull";
+  const QString count = view_->text("progressCount");
+  const auto summaries = sent("GET", "/statistics/home-summary/").size();
+  const auto groupReads = sent("GET", "/groups/").size();
+  const auto reminderReads = sent("GET", "/reminders/").size();
+
+  const auto held = world->fake->holdReads("/groups/");
+  // The sections stand still: their height no longer changes from one look to the next.
+  double lastHeight = -1;
+  ASSERT_TRUE(waitUntil([&] {
+    view_->settle();
+    const double height = list->property("contentHeight").toDouble();
+    const bool still = height == lastHeight;
+    lastHeight = height;
+    return still;
+  }));
+  pullDown(*view_, list, 200, [&] {
+    EXPECT_EQ(refreshHeaderText(list), ::tr("release_ready"));
+    EXPECT_GT(header->height(), 0) << "the header shows under the finger";
+  });
+  ASSERT_TRUE(waitUntil([&] { return held.gate->heldCount() > 0; })) << "the pull reads the groups";
+  EXPECT_TRUE(waitUntil([&] {
+    view_->settle();
+    return header->height() == 0;
+  })) << "the header closes at once";
+  EXPECT_GT(held.gate->heldCount(), 0) << "closed while the groups are still on their way";
+  EXPECT_TRUE(waitUntil([&] { return sent("GET", "/reminders/").size() > reminderReads; }))
+      << "the pull reads the reminders";
+  view_->snapshot("relationship_home_after_pull");
+  held.gate->open();
+  ASSERT_TRUE(waitUntil([&] { return sent("GET", "/groups/").size() > groupReads; }));
+  ASSERT_TRUE(waitUntil([&] {
+    QCoreApplication::processEvents();
+    return rootPersistentController().pendingIds().isEmpty();
+  }));
+  EXPECT_EQ(sent("GET", "/statistics/home-summary/").size(), summaries) << "no new summary";
+  EXPECT_EQ(view_->text("progressCount"), count) << "the cards keep their numbers";
+}
+
 TEST_F(SheetFlows, HomeFillsItsSectionsAndOpensTheProgressAndRelationshipPages) {
   world->fake->statistics = progressSummary();
   QTemporaryDir settingsDir;
@@ -2133,7 +2198,8 @@ TEST_F(SheetFlows, HomeFillsItsSectionsAndOpensTheProgressAndRelationshipPages) 
     EXPECT_LE(tip->width(), 120);
     view_->snapshot("relationship_progress_chart_tooltip");
     QTest::mouseRelease(view_->window(), Qt::LeftButton, {}, at(8.6));
-    QTest::mouseMove(view_->window(), chart->mapToScene(QPointF(chart->width() / 2, -20)).toPoint());
+    QTest::mouseMove(view_->window(),
+                     chart->mapToScene(QPointF(chart->width() / 2, -20)).toPoint());
     view_->settle();
     EXPECT_FALSE(tip->isVisible()) << "the pointer gone, the tooltip goes";
   }
