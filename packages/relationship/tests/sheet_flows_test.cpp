@@ -2146,8 +2146,13 @@ TEST_F(SheetFlows, HomeFillsItsSectionsAndOpensTheProgressAndRelationshipPages) 
   EXPECT_EQ(view_->text("progressCount"), "+12");
   ASSERT_TRUE(view_->clickWhenPressable("progressCard0"));
   ASSERT_TRUE(waitUntil([&] { return view_->item("userProgressPage") != nullptr; }));
-  QTest::qWait(300);  // the push fades in
-  view_->settle();
+  // The push fades the page in: it is read once it and what holds it are fully shown.
+  ASSERT_TRUE(waitUntil([&] {
+    view_->settle();
+    for (QQuickItem* at = view_->item("userProgressPage"); at; at = at->parentItem())
+      if (at->opacity() < 1) return false;
+    return true;
+  }));
   EXPECT_EQ(view_->text("progressRingTotal"), "20");
   EXPECT_EQ(view_->text("progressLegendText"), "Every year (2)");
   EXPECT_NE(view_->item("progressLegend3"), nullptr);
