@@ -117,6 +117,8 @@ Item {
                                 width: parent.width
                                 spacing: 8
                                 Rectangle { width: parent.width; height: 1; color: Theme.borderRest }
+                                // The add-subgroup button stands 16 below the line.
+                                Item { width: 1; height: 8 }
                                 ButtonWidget {
                                     objectName: "addSubgroup" + card.index
                                     anchors.horizontalCenter: parent.horizontalCenter
