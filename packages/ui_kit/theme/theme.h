@@ -78,6 +78,7 @@ class Theme : public QObject {
   Q_PROPERTY(QColor textLabel READ textLabel NOTIFY darkChanged)
   Q_PROPERTY(QColor iconStrong READ iconStrong NOTIFY darkChanged)
   Q_PROPERTY(QColor textIndigo READ textIndigo NOTIFY darkChanged)
+  Q_PROPERTY(QColor textLavender READ textLavender NOTIFY darkChanged)
   Q_PROPERTY(QColor textMenu READ textMenu NOTIFY darkChanged)
   Q_PROPERTY(QColor textTitle READ textTitle NOTIFY darkChanged)
   Q_PROPERTY(QColor textBody READ textBody NOTIFY darkChanged)
@@ -318,6 +319,8 @@ public:
   QColor textLabel() const { return pick(0xFF3A3D3A, 0xFFC9CCC9); }
   QColor iconStrong() const { return pick(0xFF242524, 0xFFD8DAD8); }
   QColor textIndigo() const { return pick(0xFF4F4D7B, 0xFFB4B1DE); }
+  // The pickers' search field: its label, its search and clear icons.
+  QColor textLavender() const { return pick(0xFF8D8BB6, 0xFF9F9DC6); }
   QColor textMenu() const { return pick(0xFF111827, 0xFFE5E7EB); }
   QColor textTitle() const { return pick(0xFF1F2328, 0xFFE6E9ED); }
   QColor textBody() const { return pick(0xFF5B6470, 0xFFA3ABB5); }
