@@ -18,7 +18,7 @@ BasePage {
         MiniAppNavBarWidget {
             appIcon: "tileNetworking"
             title: I18n.t("your_progress_key") + I18n.refresh
-            barColor: Theme.textInk
+            barColor: Theme.navBarDark
             dark: true
             closeCallback: function() { Router.pop() }
         }

@@ -79,6 +79,7 @@ class Theme : public QObject {
   Q_PROPERTY(QColor iconStrong READ iconStrong NOTIFY darkChanged)
   Q_PROPERTY(QColor textIndigo READ textIndigo NOTIFY darkChanged)
   Q_PROPERTY(QColor textLavender READ textLavender NOTIFY darkChanged)
+  Q_PROPERTY(QColor navBarDark READ navBarDark NOTIFY darkChanged)
   Q_PROPERTY(QColor textMenu READ textMenu NOTIFY darkChanged)
   Q_PROPERTY(QColor textTitle READ textTitle NOTIFY darkChanged)
   Q_PROPERTY(QColor textBody READ textBody NOTIFY darkChanged)
@@ -290,6 +291,8 @@ public:
   QColor navBar() const { return pick(0xFFEAEEF2, 0xFF1E2833); }
   QColor navBarBack() const { return pick(0xFFDFE0E4, 0xFF2A323C); }
   QColor navBarArrow() const { return pick(0xFF0B1420, 0xFFF2F5F8); }
+  // A dark top bar with light text and icons (the relationship mini-app's), dark in both themes.
+  QColor navBarDark() const { return pick(0xFF000000, 0xFF05080B); }
   QColor navBarLine() const { return pick(0xFFDEE5EE, 0xFF313C49); }
   QColor surfacePressed() const { return pick(0xFFF1F4F6, 0xFF222C38); }
   QColor surfaceChip() const { return pick(0xFFF1F3F5, 0xFF222A33); }
