@@ -80,37 +80,18 @@ Item {
         x: ScreenUtil.w(24); width: page.width - 2 * x
         y: ScreenUtil.h(8)
         spacing: ScreenUtil.h(8)
-        Item {
-            width: parent.width; height: ScreenUtil.h(48)
-            Text {
-                anchors.verticalCenter: parent.verticalCenter
-                text: I18n.t("contacts") + I18n.refresh
-                font: TextStyles.bold(Theme.fontHeading); color: Theme.textInk
-            }
-            Row {
-                anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter
-                spacing: ScreenUtil.w(8)
-                ButtonWidget {
-                    objectName: "contactsResetButton"
-                    visible: page.controller.headerValue.length > 0
-                    mainAxisSize: "min"; buttonHeight: 32; fontSize: 14
-                    text: page.controller.headerValue
-                    backgroundColor: Theme.transparent; borderColor: Theme.borderChip; textColor: Theme.textInk
-                    onPressed: page.controller.resetSearch()
-                }
-                BouncingWidget {
-                    objectName: "contactsGroupsButton"
-                    width: 32; height: 32
-                    Accessible.role: Accessible.Button
-                    Accessible.name: I18n.t("groups") + I18n.refresh
-                    Accessible.onPressAction: page.controller.openGroups()
-                    onPressed: page.controller.openGroups()
-                    Rectangle {
-                        anchors.fill: parent; radius: 16; color: Theme.accentStrong
-                        AppIcon { anchors.centerIn: parent; width: 18; height: 18; name: "twoPeople"; color: Theme.textOnAccent }
-                    }
-                }
-            }
+        // The header: "contacts", the reset button while a search has shown its hits, and the
+        // button to the groups.
+        SectionHeaderWidget {
+            objectName: "contactsHeader"
+            width: parent.width
+            sideInset: 0
+            titleText: I18n.t("contacts") + I18n.refresh
+            valueText: page.controller.headerValue
+            empty: page.controller.headerValue.length === 0
+            onViewAll: function() { page.controller.resetSearch() }
+            showAddMore: true
+            onAddMore: function() { page.controller.openGroups() }
         }
         SupportRowWidget {
             id: helpRow

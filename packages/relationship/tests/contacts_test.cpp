@@ -169,7 +169,7 @@ TEST_F(ContactsScreens, TheContactsTabSwapsItsSectionsForSearchHitsUntilReset) {
   EXPECT_EQ(names, QStringList({"All", "CRM_CONTACTS", "MY_NETWORKING "}));
   v.settle();
   EXPECT_TRUE(v.property("contactsHelpRow", "visible").toBool());
-  EXPECT_FALSE(v.property("contactsResetButton", "visible").toBool());
+  EXPECT_FALSE(v.property("contactsHeaderViewAll", "visible").toBool());
   v.snapshot("relationship_contacts_tab");
 
   // A member who has not passed the tour sees it by itself; this member skips it.
@@ -182,13 +182,13 @@ TEST_F(ContactsScreens, TheContactsTabSwapsItsSectionsForSearchHitsUntilReset) {
   ASSERT_TRUE(waitUntil([] { return !rootPersistentController().hasPendingId("searchContacts"); }));
   v.settle();
   EXPECT_FALSE(controller->showFilter());
-  EXPECT_FALSE(v.property("contactsResetButton", "visible").toBool());
+  EXPECT_FALSE(v.property("contactsHeaderViewAll", "visible").toBool());
 
   runTask(searchContactsController().searchContacts(QStringLiteral("Maria")));
   ASSERT_TRUE(waitUntil([&] { return controller->showFilter(); }));
   v.settle();
   EXPECT_EQ(controller->headerValue(), "reset_key");
-  EXPECT_TRUE(v.property("contactsResetButton", "visible").toBool());
+  EXPECT_TRUE(v.property("contactsHeaderViewAll", "visible").toBool());
   EXPECT_FALSE(v.property("contactsHelpRow", "visible").toBool());
   EXPECT_TRUE(v.property("contactsSearchHits", "visible").toBool());
   EXPECT_FALSE(v.property("contactsSections", "visible").toBool());
@@ -197,7 +197,7 @@ TEST_F(ContactsScreens, TheContactsTabSwapsItsSectionsForSearchHitsUntilReset) {
   v.snapshot("relationship_contacts_search_hits");
 
   QSignalSpy closed(controller, &ContactsPageController::closeSearch);
-  ASSERT_TRUE(v.clickWhenPressable("contactsResetButton"));
+  ASSERT_TRUE(v.clickWhenPressable("contactsHeaderViewAll"));
   EXPECT_EQ(closed.count(), 1) << "the main page's search field closes";
   EXPECT_FALSE(controller->showFilter());
   EXPECT_TRUE(controller->headerValue().isEmpty());
