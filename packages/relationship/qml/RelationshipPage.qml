@@ -31,7 +31,7 @@ Item {
             spacing: 12
             PersonalCardWidget {
                 objectName: "relationshipHeader"
-                width: parent.width; height: 80
+                width: parent.width; height: 120
                 color: Theme.transparent
                 photoSize: 56; photoInset: 0
                 name: page.controller.contact.name || ""
