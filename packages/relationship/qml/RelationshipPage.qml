@@ -48,7 +48,9 @@ Item {
                         required property var modelData
                         required property int index
                         objectName: "relationshipTile" + index
-                        width: (content.width - 16) / 3
+                        // The page's column by the view's width: inside the tile, "content" is
+                        // the tile's own content.
+                        width: (flick.width - 16) / 3
                         item: modelData
                         onTap: function() { page.controller.selectInteractionType(index) }
                     }

@@ -2225,6 +2225,21 @@ TEST_F(SheetFlows, HomeFillsItsSectionsAndOpensTheProgressAndRelationshipPages) 
   ASSERT_TRUE(waitUntil([&] { return controller->loaded(); }));
   EXPECT_EQ(controller->contact()->id, first);
   view_->settle();
+  // The three tiles share the page's width side by side, none squeezed to nothing.
+  {
+    QQuickItem* header = view_->item("relationshipHeader");
+    ASSERT_NE(header, nullptr);
+    double right = -1;
+    for (int i = 0; i < 3; ++i) {
+      QQuickItem* tile = view_->item(QStringLiteral("relationshipTile%1").arg(i));
+      ASSERT_NE(tile, nullptr) << i;
+      EXPECT_GT(tile->width(), header->width() / 4) << i;
+      const double left = tile->mapToItem(header, QPointF(0, 0)).x();
+      EXPECT_GT(left, right) << "tile " << i << " overlaps the one before";
+      right = left + tile->width();
+    }
+    EXPECT_LE(right, header->width() + 0.5);
+  }
   view_->snapshot("relationship_page_from_home");
 
   // Back on the home, a row's "more" control opens that contact's menu.
