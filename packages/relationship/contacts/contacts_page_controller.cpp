@@ -120,6 +120,15 @@ void ContactsPageController::rebuild() {
   rows_.clear();
   refs_.clear();
   for (const auto& section : contactsController().groupItems()) flatten(section, 0, {});
+  // Each row tells how deep the next one sits, so that it can close the boxes it ends: an open
+  // section's white box and an open group's light one end at their last row.
+  for (qsizetype i = 0; i < rows_.size(); ++i) {
+    QVariantMap row = rows_[i].toMap();
+    row.insert(
+        QStringLiteral("nextDepth"),
+        i + 1 < rows_.size() ? rows_[i + 1].toMap().value(QStringLiteral("depth")).toInt() : 0);
+    rows_[i] = row;
+  }
   if (!contactsController().groupItems().isEmpty() &&
       contactsController().section(kMyNetworkingSection) &&
       !contactsController().section(kMyNetworkingSection)->items.isEmpty())

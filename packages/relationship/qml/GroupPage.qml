@@ -50,6 +50,8 @@ Item {
             }
             AnimatedRowsList {
                 objectName: "groupCards"
+                // A card comes and leaves in a second and changes height in half of one.
+                insertDuration: 1000; updateDuration: 500
                 x: 16
                 width: parent.width - 32
                 spacing: 8
@@ -115,6 +117,8 @@ Item {
                                 width: parent.width
                                 spacing: 8
                                 Rectangle { width: parent.width; height: 1; color: Theme.borderRest }
+                                // The add-subgroup button stands 16 below the line.
+                                Item { width: 1; height: 8 }
                                 ButtonWidget {
                                     objectName: "addSubgroup" + card.index
                                     anchors.horizontalCenter: parent.horizontalCenter

@@ -10,7 +10,7 @@ Item {
     Text {
         anchors.verticalCenter: parent.verticalCenter
         text: I18n.t("tags") + I18n.refresh
-        font: TextStyles.bold(Theme.fontTitle); color: Theme.textInk
+        font: TextStyles.bold(Theme.fontHeading); color: Theme.textInk
     }
     ButtonWidget {
         objectName: "headerSyncButton"

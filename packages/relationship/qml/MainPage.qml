@@ -26,7 +26,7 @@ BasePage {
             objectName: "networkingNavBar"
             appIcon: "tileNetworking"
             title: I18n.t("app_name") + I18n.refresh
-            barColor: Theme.textInk
+            barColor: Theme.navBarDark
             dark: true
             closeCallback: function() { Router.pop() }
             AppNavBarCircleButton {

@@ -31,7 +31,7 @@ Item {
             spacing: 12
             PersonalCardWidget {
                 objectName: "relationshipHeader"
-                width: parent.width; height: 80
+                width: parent.width; height: 120
                 color: Theme.transparent
                 photoSize: 56; photoInset: 0
                 name: page.controller.contact.name || ""
@@ -48,7 +48,9 @@ Item {
                         required property var modelData
                         required property int index
                         objectName: "relationshipTile" + index
-                        width: (content.width - 16) / 3
+                        // The page's column by the view's width: inside the tile, "content" is
+                        // the tile's own content.
+                        width: (flick.width - 16) / 3
                         item: modelData
                         onTap: function() { page.controller.selectInteractionType(index) }
                     }
@@ -168,20 +170,57 @@ Item {
     Component {
         id: interactionsTab
         Column {
-            spacing: 4
             EmptyDataWidget { visible: page.controller.interactions.length === 0; width: tabContent.width; text: "empty_interactions"; textSize: 18 }
-            Repeater {
-                model: VariantRowsModel { key: "id"; rows: page.controller.interactions }
-                delegate: Item {
-                    id: interaction
-                    required property var row
-                    required property int index
-                    objectName: "interactionRow" + index
-                    width: tabContent.width; height: 48 + (msg.visible ? msg.height + 8 : 0)
-                    AppIcon { x: 12; y: 14; width: 18; height: 18; name: interaction.row.icon; color: Theme.iconMuted }
-                    Text { textFormat: Text.PlainText; x: 40; y: 12; text: I18n.t(interaction.row.titleKey) + I18n.refresh; font: TextStyles.medium(Theme.fontSubtitle); color: Theme.textInk }
-                    Text { textFormat: Text.PlainText; anchors.right: parent.right; anchors.rightMargin: 12; y: 14; text: interaction.row.dateText; font: TextStyles.medium(Theme.fontBody); color: Theme.iconMuted }
-                    Text { id: msg; textFormat: Text.PlainText; x: 40; y: 40; width: parent.width - 52; wrapMode: Text.Wrap; visible: interaction.row.message.length > 0; text: interaction.row.message; font: TextStyles.medium(Theme.fontBody); color: Theme.textMuted }
+            // The history, 16 above and below; a logged interaction comes in growing and fading in.
+            Item {
+                visible: page.controller.interactions.length > 0
+                width: tabContent.width
+                height: interactionRows.height + 32
+                AnimatedRowsList {
+                    id: interactionRows
+                    objectName: "interactionRows"
+                    y: 16
+                    width: parent.width
+                    model: VariantRowsModel { key: "id"; rows: page.controller.interactions }
+                    delegate: AnimatedListRow {
+                        id: interaction
+                        required property var row
+                        required property int index
+                        objectName: "interactionRow" + index
+                        rowHeight: line.height + 16 + (msg.visible ? msg.height + 8 : 0) + 8
+                        // 4 above and below, the content 12 in from the sides and 8 from top and bottom.
+                        Item {
+                            x: 12; y: 12
+                            width: interaction.width - 24
+                            height: interaction.rowHeight - 24
+                            Row {
+                                id: line
+                                width: parent.width
+                                spacing: 10
+                                AppIcon { id: icon; anchors.verticalCenter: parent.verticalCenter; width: 18; height: 18; name: interaction.row.icon; color: Theme.iconMuted }
+                                Text {
+                                    textFormat: Text.PlainText
+                                    objectName: "interactionTitle"
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    width: line.width - icon.width - date.width - 2 * line.spacing
+                                    elide: Text.ElideRight
+                                    text: I18n.t(interaction.row.titleKey) + I18n.refresh
+                                    font: TextStyles.medium(Theme.fontSubtitle); color: Theme.textInk
+                                }
+                                Text { id: date; textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: interaction.row.dateText; font: TextStyles.medium(Theme.fontBody); color: Theme.textHint }
+                            }
+                            Text {
+                                id: msg
+                                textFormat: Text.PlainText
+                                objectName: "interactionMessage"
+                                anchors.top: line.bottom; anchors.topMargin: 8
+                                width: parent.width; wrapMode: Text.Wrap
+                                visible: interaction.row.message.length > 0
+                                text: interaction.row.message
+                                font: TextStyles.medium(Theme.fontBody); color: Theme.textQuiet
+                            }
+                        }
+                    }
                 }
             }
         }

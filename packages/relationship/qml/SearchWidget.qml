@@ -27,8 +27,8 @@ Row {
         debounce: true
         isRequired: false
         hintKey: "search_contacts"
-        labelColor: Theme.textIndigo
-        leftIcon: Component { AppIcon { name: "searchNormal"; width: 22; height: 22; color: Theme.textIndigo } }
+        labelColor: Theme.textLavender
+        leftIcon: Component { AppIcon { name: "searchNormal"; width: 22; height: 22; color: Theme.textLavender } }
         rightIconName: "closeSquare"
         onRightIconTap: function() { search.clear() }
         onChanged: function(text) {
@@ -47,7 +47,7 @@ Row {
         Accessible.onPressAction: NetworkingPopup.openAddMenu()
         onPressed: NetworkingPopup.openAddMenu()
         Rectangle {
-            anchors.fill: parent; radius: 18; color: Theme.accentStrong
+            anchors.fill: parent; radius: 18; color: Theme.accent
             AppIcon { anchors.centerIn: parent; width: 24; height: 24; name: "profileAddIcon"; color: Theme.textOnAccent }
         }
     }

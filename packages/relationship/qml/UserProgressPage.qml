@@ -18,7 +18,7 @@ BasePage {
         MiniAppNavBarWidget {
             appIcon: "tileNetworking"
             title: I18n.t("your_progress_key") + I18n.refresh
-            barColor: Theme.textInk
+            barColor: Theme.navBarDark
             dark: true
             closeCallback: function() { Router.pop() }
         }
@@ -198,6 +198,7 @@ BasePage {
                                 font: TextStyles.regular(Theme.fontCaption); color: Theme.textSecondary
                             }
                             AreaSeries {
+                                id: area
                                 axisX: days
                                 axisY: values
                                 color: Theme.accentTint
@@ -210,6 +211,43 @@ BasePage {
                                         for (let i = 0; i < points.length; ++i) line.append(points[i].x, points[i].y)
                                     }
                                 }
+                            }
+                            // Touched (pressed, or under the pointer), the chart tells the value of
+                            // the point nearest across, over it, on no background, at most 120 wide.
+                            MouseArea {
+                                id: touch
+                                objectName: "chartTouch"
+                                x: chart.plotArea.x; y: chart.plotArea.y
+                                width: chart.plotArea.width; height: chart.plotArea.height
+                                hoverEnabled: true
+                                property int touched: -1
+                                function pick(mouseX) {
+                                    if (line.count === 0) { touched = -1; return }
+                                    const at = chart.mapToValue(Qt.point(x + mouseX, y), area).x
+                                    let best = 0
+                                    for (let i = 1; i < line.count; ++i)
+                                        if (Math.abs(line.at(i).x - at) < Math.abs(line.at(best).x - at)) best = i
+                                    touched = best
+                                }
+                                onPressed: function(mouse) { pick(mouse.x) }
+                                onPositionChanged: function(mouse) { pick(mouse.x) }
+                                onExited: touched = -1
+                                onReleased: if (!containsMouse) touched = -1
+                            }
+                            Text {
+                                id: tip
+                                objectName: "chartTooltip"
+                                textFormat: Text.PlainText
+                                readonly property point spot: touch.touched >= 0 && touch.touched < line.count
+                                                              ? chart.mapToPosition(line.at(touch.touched), area) : Qt.point(0, 0)
+                                visible: touch.touched >= 0 && (touch.pressed || touch.containsMouse)
+                                width: Math.min(implicitWidth, 120)
+                                elide: Text.ElideRight
+                                horizontalAlignment: Text.AlignHCenter
+                                x: Math.max(0, Math.min(chart.width - width, spot.x - width / 2))
+                                y: Math.max(0, spot.y - height - 6)
+                                text: touch.touched >= 0 && touch.touched < line.count ? String(Math.round(line.at(touch.touched).y * 100) / 100) : ""
+                                font: TextStyles.bold(Theme.fontCaption); color: Theme.accentStrong
                             }
                         }
                     }

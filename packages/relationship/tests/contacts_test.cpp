@@ -32,6 +32,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "animated_rows.h"
 #include "support/async.h"
 #include "support/pull_gesture.h"
 #include "support/qml_view.h"
@@ -168,7 +169,7 @@ TEST_F(ContactsScreens, TheContactsTabSwapsItsSectionsForSearchHitsUntilReset) {
   EXPECT_EQ(names, QStringList({"All", "CRM_CONTACTS", "MY_NETWORKING "}));
   v.settle();
   EXPECT_TRUE(v.property("contactsHelpRow", "visible").toBool());
-  EXPECT_FALSE(v.property("contactsResetButton", "visible").toBool());
+  EXPECT_FALSE(v.property("contactsHeaderViewAll", "visible").toBool());
   v.snapshot("relationship_contacts_tab");
 
   // A member who has not passed the tour sees it by itself; this member skips it.
@@ -181,13 +182,13 @@ TEST_F(ContactsScreens, TheContactsTabSwapsItsSectionsForSearchHitsUntilReset) {
   ASSERT_TRUE(waitUntil([] { return !rootPersistentController().hasPendingId("searchContacts"); }));
   v.settle();
   EXPECT_FALSE(controller->showFilter());
-  EXPECT_FALSE(v.property("contactsResetButton", "visible").toBool());
+  EXPECT_FALSE(v.property("contactsHeaderViewAll", "visible").toBool());
 
   runTask(searchContactsController().searchContacts(QStringLiteral("Maria")));
   ASSERT_TRUE(waitUntil([&] { return controller->showFilter(); }));
   v.settle();
   EXPECT_EQ(controller->headerValue(), "reset_key");
-  EXPECT_TRUE(v.property("contactsResetButton", "visible").toBool());
+  EXPECT_TRUE(v.property("contactsHeaderViewAll", "visible").toBool());
   EXPECT_FALSE(v.property("contactsHelpRow", "visible").toBool());
   EXPECT_TRUE(v.property("contactsSearchHits", "visible").toBool());
   EXPECT_FALSE(v.property("contactsSections", "visible").toBool());
@@ -196,7 +197,7 @@ TEST_F(ContactsScreens, TheContactsTabSwapsItsSectionsForSearchHitsUntilReset) {
   v.snapshot("relationship_contacts_search_hits");
 
   QSignalSpy closed(controller, &ContactsPageController::closeSearch);
-  ASSERT_TRUE(v.clickWhenPressable("contactsResetButton"));
+  ASSERT_TRUE(v.clickWhenPressable("contactsHeaderViewAll"));
   EXPECT_EQ(closed.count(), 1) << "the main page's search field closes";
   EXPECT_FALSE(controller->showFilter());
   EXPECT_TRUE(controller->headerValue().isEmpty());
@@ -251,9 +252,11 @@ TEST_F(ContactsScreens, TheSectionsKeepTheirPlaceAndTheirRowsWhileRowsChange) {
   }
   QQuickItem* list = v.item("contactsSections");
   ASSERT_TRUE(list);
+  // The opened groups' rows have come in and stand still, as a member sees them.
   ASSERT_TRUE(waitUntil([&] {
     v.settle();
-    return list->property("contentHeight").toDouble() > list->height() + 200;
+    return list->property("contentHeight").toDouble() > list->height() + 200 &&
+           rowsAtRest(v.item("contactsSectionRows"));
   }));
   const double y = list->property("originY").toDouble() + 200;
   list->setProperty("contentY", y);
@@ -322,6 +325,128 @@ TEST_F(ContactsScreens, TheSectionsKeepTheirPlaceAndTheirRowsWhileRowsChange) {
     EXPECT_TRUE(controller->rows()[at].toMap().value("expanded").toBool()) << name;
   }
   EXPECT_GE(rowOf("name", QStringLiteral("Newcomer Client")), 0) << "the sync's new row shows";
+}
+
+// Opened, my networking's header squares its lower corners over a line and its groups come in
+// growing and fading in through the kit's animated rows, coming to rest at full size; closed, the
+// line goes and the groups leave. A group removed from further down takes the list back to its top
+// easing there, not in one jump.
+TEST_F(ContactsScreens, TheSectionsOpenWithAnimatedRowsAndARemovalEasesBackToTheTop) {
+  // The item named `name` inside `item`, shown or not.
+  const std::function<QQuickItem*(QQuickItem*, const QString&)> below =
+      [&below](QQuickItem* item, const QString& name) -> QQuickItem* {
+    if (!item) return nullptr;
+    for (QQuickItem* child : item->childItems()) {
+      if (child->objectName() == name) return child;
+      if (QQuickItem* found = below(child, name)) return found;
+    }
+    return nullptr;
+  };
+  // Enough groups of their own to scroll the list.
+  for (int i = 0; i < 8; ++i)
+    world->fake->groups << Json{{"id", 300 + i},
+                                {"title", toStd(QStringLiteral("Extra %1").arg(i))},
+                                {"parent", 0},
+                                {"user", "17"},
+                                {"is_public", true},
+                                {"contacts_count", 0},
+                                {"contacts", Json::array()},
+                                {"subgroups", Json::array()}};
+  const auto forgotten = qScopeGuard([this] {
+    world->fake->groups.removeIf([](const Json& g) {
+      const qint64 id = g.value("id", Json(0)).get<qint64>();
+      return id >= 300 && id < 308;
+    });
+  });
+  auto* controller = openContactsTab();
+  auto& v = *view;
+  ASSERT_NE(controller, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return controller->groupsLoaded(); }));
+  QObject* tour = v.find("contactsCoachMarks");
+  ASSERT_TRUE(tour && waitUntil([&] { return tour->property("running").toBool(); }));
+  QMetaObject::invokeMethod(tour, "skip");
+  QQuickItem* rows = v.item("contactsSectionRows");
+  ASSERT_NE(rows, nullptr);
+  EXPECT_EQ(rows->property("insertDuration").toInt(), 1000);
+  ASSERT_TRUE(waitUntil([&] { return rowsAtRest(rows); }));
+  const auto mineOpen = [&] {
+    for (const auto& row : controller->rows())
+      if (row.toMap().value("name") == kMyNetworkingSection)
+        return row.toMap().value("expanded").toBool();
+    return false;
+  };
+  // The program's sections are shared with the next tests: they find my networking folded.
+  const auto folded = qScopeGuard([&] {
+    const auto all = controller->rows();
+    for (int i = 0; i < all.size(); ++i)
+      if (all[i].toMap().value("name") == kMyNetworkingSection &&
+          all[i].toMap().value("expanded").toBool())
+        controller->tapHeader(i);
+  });
+  ASSERT_FALSE(mineOpen());
+  QQuickItem* header = v.item("contactsSection_MY_NETWORKING");
+  ASSERT_NE(header, nullptr);
+  EXPECT_FALSE(below(header, "contactsSectionLine")->isVisible());
+  const auto groupRows = [&] {
+    QList<QQuickItem*> found;
+    for (QQuickItem* item : QmlView::shownItems(rows))
+      if (item->objectName() == "contactsEntry" &&
+          item->property("row").toMap().value("kind") == "group")
+        found << item;
+    return found;
+  };
+  ASSERT_TRUE(groupRows().isEmpty());
+
+  ASSERT_TRUE(v.click(header));
+  ASSERT_TRUE(mineOpen());
+  // Laid out now, the new rows stand where their coming in starts.
+  QMetaObject::invokeMethod(rows, "forceLayout");
+  const auto coming = groupRows();
+  ASSERT_FALSE(coming.isEmpty()) << "the groups show under my networking";
+  for (QQuickItem* row : coming) EXPECT_LT(row->property("sizeFactor").toReal(), 1) << "no jump in";
+  ASSERT_TRUE(waitUntil([&] { return rowsAtRest(rows); }, 10000)) << "the groups come to rest";
+  v.settle();
+  EXPECT_TRUE(below(v.item("contactsSection_MY_NETWORKING"), "contactsSectionLine")->isVisible());
+  for (QQuickItem* row : groupRows()) EXPECT_EQ(row->height(), row->property("rowHeight").toReal());
+  v.snapshot("relationship_contacts_networking_open");
+
+  // Scrolled down, a group is removed: the list eases back to its top.
+  QQuickItem* list = v.item("contactsSections");
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(waitUntil([&] {
+    v.settle();
+    return list->property("contentHeight").toDouble() > list->height() + 120;
+  }));
+  list->setProperty("contentY", 120.0);
+  v.settle();
+  int last = -1;
+  for (int i = 0; i < controller->rows().size(); ++i)
+    if (controller->rows()[i].toMap().value("groupId").toLongLong() == 307) last = i;
+  ASSERT_GE(last, 0);
+  shown.clear();
+  controller->groupAction(last);
+  ASSERT_EQ(shown.size(), 1);
+  auto* choice = qobject_cast<PopupCallback*>(
+      shown.last().contentProperties.value("choice").value<QObject*>());
+  ASSERT_NE(choice, nullptr);
+  choice->function()({QVariantMap{{"type", int(MenuItemType::remove)}}});
+  EXPECT_EQ(list->property("contentY").toDouble(), 120.0) << "the list jumped to its top";
+  EXPECT_TRUE(waitUntil([&] {
+    return list->property("contentY").toDouble() == list->property("originY").toDouble();
+  })) << "the list eases back to its top";
+  ASSERT_TRUE(waitUntil([&] { return !requests("DELETE", "/groups/307/").isEmpty(); }));
+
+  // Closed again, the groups leave and the line goes.
+  ASSERT_TRUE(v.click(v.item("contactsSection_MY_NETWORKING")));
+  ASSERT_FALSE(mineOpen());
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        v.settle();
+        return groupRows().isEmpty();
+      },
+      10000))
+      << "the groups leave";
+  EXPECT_FALSE(below(v.item("contactsSection_MY_NETWORKING"), "contactsSectionLine")->isVisible());
 }
 
 // Pulled through its header, the contacts tab reads the contacts and groups again, and the header

@@ -1041,6 +1041,8 @@ TEST_F(SettingsPages, TheGroupsSheetListsTheGroupsAndItsActionsReachTheEditorAnd
   ASSERT_TRUE(waitUntil([&] { return rowsAtRest(view_->item("groupCards")); }));
   ASSERT_TRUE(view_->clickWhenPressable(QStringLiteral("groupExpand%1").arg(six)));
   ASSERT_TRUE(waitUntil([&] { return groups->groups()[six].toMap().value("expanded").toBool(); }));
+  // The opened card slides to its new height; the member reaches into it once it stands open.
+  ASSERT_TRUE(waitUntil([&] { return rowsAtRest(view_->item("groupCards")); }));
   view_->settle();
   EXPECT_EQ(view_->item(QStringLiteral("groupCard%1").arg(indexOf(10))), five.data());
   view_->snapshot("relationship_groups_sheet");
@@ -1058,6 +1060,7 @@ TEST_F(SettingsPages, TheGroupsSheetListsTheGroupsAndItsActionsReachTheEditorAnd
 
   // A subgroup's remove icon deletes it at once.
   const auto deletes = sent("DELETE", "/groups/12/").size();
+  ASSERT_TRUE(waitUntil([&] { return rowsAtRest(view_->item("groupCards")); }));
   ASSERT_TRUE(view_->clickWhenPressable(QStringLiteral("removeSubgroup%1_0").arg(six)));
   EXPECT_TRUE(waitUntil([&] { return sent("DELETE", "/groups/12/").size() > deletes; }));
 

@@ -46,6 +46,7 @@
 
 #include "support/async.h"
 #include "support/manual_clock.h"
+#include "support/pull_gesture.h"
 
 using namespace networking;
 
@@ -2057,6 +2058,70 @@ TEST_F(SheetFlows, TheHomeShowsSheenedStandInsUntilItsSummaryIsIn) {
   view_->snapshot("relationship_home_loading");
 }
 
+// Pulled down through the kit's header, the home says "release to refresh" while held past the
+// trigger; let go, it reads the groups and the reminders again and its header closes at once,
+// without waiting for them: the groups' read is still held when it has closed. The summary is not
+// asked again and the progress cards keep their numbers.
+TEST_F(SheetFlows, TheHomesPullReloadsItsListsAndClosesItsHeaderAtOnce) {
+  world->fake->statistics = progressSummary();
+  ASSERT_NO_FATAL_FAILURE(openMainPageDecliningTheAddressBook());
+  HomeController* home = nullptr;
+  ASSERT_TRUE(
+      waitUntil([&] { return (home = controllerOf<HomeController>("networkingHomeTab")); }));
+  // The start's loads are all in, whatever ran before: the home stands filled and still.
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        QCoreApplication::processEvents();
+        return home->loaded() && view_->item("progressCard0") &&
+               !view_->item("contactsPermissionPopup") &&
+               rootPersistentController().pendingIds().isEmpty() && home->pendingIds().isEmpty();
+      },
+      10000));
+  QQuickItem* list = view_->item("homeSections");
+  ASSERT_NE(list, nullptr);
+  list->setProperty("contentY", list->property("originY"));
+  view_->settle();
+  QQuickItem* header = refreshHeader(list);
+  ASSERT_NE(header, nullptr);
+  EXPECT_EQ(header->height(), 0) << "closed before the pull";
+  const QString count = view_->text("progressCount");
+  const auto summaries = sent("GET", "/statistics/home-summary/").size();
+  const auto groupReads = sent("GET", "/groups/").size();
+  const auto reminderReads = sent("GET", "/reminders/").size();
+
+  const auto held = world->fake->holdReads("/groups/");
+  // The sections stand still: their height no longer changes from one look to the next.
+  double lastHeight = -1;
+  ASSERT_TRUE(waitUntil([&] {
+    view_->settle();
+    const double height = list->property("contentHeight").toDouble();
+    const bool still = height == lastHeight;
+    lastHeight = height;
+    return still;
+  }));
+  pullDown(*view_, list, 200, [&] {
+    EXPECT_EQ(refreshHeaderText(list), ::tr("release_ready"));
+    EXPECT_GT(header->height(), 0) << "the header shows under the finger";
+  });
+  ASSERT_TRUE(waitUntil([&] { return held.gate->heldCount() > 0; })) << "the pull reads the groups";
+  EXPECT_TRUE(waitUntil([&] {
+    view_->settle();
+    return header->height() == 0;
+  })) << "the header closes at once";
+  EXPECT_GT(held.gate->heldCount(), 0) << "closed while the groups are still on their way";
+  EXPECT_TRUE(waitUntil([&] { return sent("GET", "/reminders/").size() > reminderReads; }))
+      << "the pull reads the reminders";
+  view_->snapshot("relationship_home_after_pull");
+  held.gate->open();
+  ASSERT_TRUE(waitUntil([&] { return sent("GET", "/groups/").size() > groupReads; }));
+  ASSERT_TRUE(waitUntil([&] {
+    QCoreApplication::processEvents();
+    return rootPersistentController().pendingIds().isEmpty();
+  }));
+  EXPECT_EQ(sent("GET", "/statistics/home-summary/").size(), summaries) << "no new summary";
+  EXPECT_EQ(view_->text("progressCount"), count) << "the cards keep their numbers";
+}
+
 TEST_F(SheetFlows, HomeFillsItsSectionsAndOpensTheProgressAndRelationshipPages) {
   world->fake->statistics = progressSummary();
   QTemporaryDir settingsDir;
@@ -2081,8 +2146,13 @@ TEST_F(SheetFlows, HomeFillsItsSectionsAndOpensTheProgressAndRelationshipPages) 
   EXPECT_EQ(view_->text("progressCount"), "+12");
   ASSERT_TRUE(view_->clickWhenPressable("progressCard0"));
   ASSERT_TRUE(waitUntil([&] { return view_->item("userProgressPage") != nullptr; }));
-  QTest::qWait(300);  // the push fades in
-  view_->settle();
+  // The push fades the page in: it is read once it and what holds it are fully shown.
+  ASSERT_TRUE(waitUntil([&] {
+    view_->settle();
+    for (QQuickItem* at = view_->item("userProgressPage"); at; at = at->parentItem())
+      if (at->opacity() < 1) return false;
+    return true;
+  }));
   EXPECT_EQ(view_->text("progressRingTotal"), "20");
   EXPECT_EQ(view_->text("progressLegendText"), "Every year (2)");
   EXPECT_NE(view_->item("progressLegend3"), nullptr);
@@ -2103,6 +2173,41 @@ TEST_F(SheetFlows, HomeFillsItsSectionsAndOpensTheProgressAndRelationshipPages) 
   view_->item("progressScroll")->setProperty("contentY", 440);
   view_->settle();
   view_->snapshot("relationship_progress_page_charts");
+  {
+    // Touched, the interactions chart tells the value of the day nearest across: Wednesday's 4,
+    // then, dragged on, Friday's 2; the pointer gone, it tells nothing.
+    SCOPED_TRACE("the chart's tooltip");
+    QQuickItem* chart = view_->item("weeklyChart1");
+    QQuickItem* scroll = view_->item("progressScroll");
+    ASSERT_TRUE(chart && scroll);
+    auto* content = scroll->property("contentItem").value<QQuickItem*>();
+    scroll->setProperty("contentY", chart->mapToItem(content, QPointF(0, 0)).y());
+    view_->settle();
+    QQuickItem* touch = below(chart, "chartTouch");
+    QQuickItem* tip = below(chart, "chartTooltip");
+    ASSERT_TRUE(touch && tip);
+    EXPECT_FALSE(tip->isVisible()) << "untouched, the chart tells nothing";
+    // Day j of the week stands at 2j + 1 of the 14 units across the plot.
+    const auto at = [&](double units) {
+      return touch->mapToScene(QPointF(touch->width() * units / 14.0, touch->height() / 2))
+          .toPoint();
+    };
+    QTest::mouseMove(view_->window(), at(5.4));
+    QTest::mousePress(view_->window(), Qt::LeftButton, {}, at(5.4));
+    view_->settle();
+    EXPECT_TRUE(tip->isVisible());
+    EXPECT_EQ(tip->property("text").toString(), "4");
+    for (double x = 5.4; x <= 8.6; x += 0.4) QTest::mouseMove(view_->window(), at(x));
+    view_->settle();
+    EXPECT_EQ(tip->property("text").toString(), "2");
+    EXPECT_LE(tip->width(), 120);
+    view_->snapshot("relationship_progress_chart_tooltip");
+    QTest::mouseRelease(view_->window(), Qt::LeftButton, {}, at(8.6));
+    QTest::mouseMove(view_->window(),
+                     chart->mapToScene(QPointF(chart->width() / 2, -20)).toPoint());
+    view_->settle();
+    EXPECT_FALSE(tip->isVisible()) << "the pointer gone, the tooltip goes";
+  }
   AppRouter::back();
   ASSERT_TRUE(waitUntil([&] { return view_->item("userProgressPage") == nullptr; }));
 
@@ -2120,6 +2225,21 @@ TEST_F(SheetFlows, HomeFillsItsSectionsAndOpensTheProgressAndRelationshipPages) 
   ASSERT_TRUE(waitUntil([&] { return controller->loaded(); }));
   EXPECT_EQ(controller->contact()->id, first);
   view_->settle();
+  // The three tiles share the page's width side by side, none squeezed to nothing.
+  {
+    QQuickItem* header = view_->item("relationshipHeader");
+    ASSERT_NE(header, nullptr);
+    double right = -1;
+    for (int i = 0; i < 3; ++i) {
+      QQuickItem* tile = view_->item(QStringLiteral("relationshipTile%1").arg(i));
+      ASSERT_NE(tile, nullptr) << i;
+      EXPECT_GT(tile->width(), header->width() / 4) << i;
+      const double left = tile->mapToItem(header, QPointF(0, 0)).x();
+      EXPECT_GT(left, right) << "tile " << i << " overlaps the one before";
+      right = left + tile->width();
+    }
+    EXPECT_LE(right, header->width() + 0.5);
+  }
   view_->snapshot("relationship_page_from_home");
 
   // Back on the home, a row's "more" control opens that contact's menu.

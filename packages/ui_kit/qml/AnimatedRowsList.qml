@@ -11,4 +11,7 @@ ListView {
     property int updateDuration: 0
     interactive: false
     height: contentHeight
+    // A row added at the end comes in animated too: the list reaches far past its own end, so the
+    // row is laid out as it is added instead of being found once the list has grown to it.
+    displayMarginEnd: 100000
 }

@@ -78,6 +78,8 @@ class Theme : public QObject {
   Q_PROPERTY(QColor textLabel READ textLabel NOTIFY darkChanged)
   Q_PROPERTY(QColor iconStrong READ iconStrong NOTIFY darkChanged)
   Q_PROPERTY(QColor textIndigo READ textIndigo NOTIFY darkChanged)
+  Q_PROPERTY(QColor textLavender READ textLavender NOTIFY darkChanged)
+  Q_PROPERTY(QColor navBarDark READ navBarDark NOTIFY darkChanged)
   Q_PROPERTY(QColor textMenu READ textMenu NOTIFY darkChanged)
   Q_PROPERTY(QColor textTitle READ textTitle NOTIFY darkChanged)
   Q_PROPERTY(QColor textBody READ textBody NOTIFY darkChanged)
@@ -291,6 +293,8 @@ public:
   QColor navBar() const { return pick(0xFFEAEEF2, 0xFF1E2833); }
   QColor navBarBack() const { return pick(0xFFDFE0E4, 0xFF2A323C); }
   QColor navBarArrow() const { return pick(0xFF0B1420, 0xFFF2F5F8); }
+  // A dark top bar with light text and icons (the relationship mini-app's), dark in both themes.
+  QColor navBarDark() const { return pick(0xFF000000, 0xFF05080B); }
   QColor navBarLine() const { return pick(0xFFDEE5EE, 0xFF313C49); }
   QColor surfacePressed() const { return pick(0xFFF1F4F6, 0xFF222C38); }
   QColor surfaceChip() const { return pick(0xFFF1F3F5, 0xFF222A33); }
@@ -320,6 +324,8 @@ public:
   QColor textLabel() const { return pick(0xFF3A3D3A, 0xFFC9CCC9); }
   QColor iconStrong() const { return pick(0xFF242524, 0xFFD8DAD8); }
   QColor textIndigo() const { return pick(0xFF4F4D7B, 0xFFB4B1DE); }
+  // The pickers' search field: its label, its search and clear icons.
+  QColor textLavender() const { return pick(0xFF8D8BB6, 0xFF9F9DC6); }
   QColor textMenu() const { return pick(0xFF111827, 0xFFE5E7EB); }
   QColor textTitle() const { return pick(0xFF1F2328, 0xFFE6E9ED); }
   QColor textBody() const { return pick(0xFF5B6470, 0xFFA3ABB5); }

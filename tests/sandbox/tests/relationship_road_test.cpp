@@ -207,6 +207,83 @@ TEST_F(RelationshipRoadTest, TheAppsTileOpensTheRelationshipMainPage) {
   desktop->saveScreenshot(QStringLiteral("relationship-11-visit-card-mail"));
 }
 
+// The home stands in for its sections while its summary is on its way and fills them once it is
+// in; the contacts tab lists its sections. Each is seen in the full window and in a narrow one.
+TEST_F(RelationshipRoadTest, TheHomeLoadingAndLoadedAndTheContactsTabInAWideAndANarrowWindow) {
+  auto& fake = sandbox->relationship();
+  std::optional<FakeRelationshipService::HeldReads> summary;
+  summary.emplace(fake, QStringLiteral("/statistics/home-summary/"));
+  ASSERT_NO_FATAL_FAILURE(openMainPage(QStringLiteral("widths-")));
+  const QString window = QStringLiteral("Tarvo");
+  const QSize wide(1280, 800);
+  const QSize narrow(600, 800);
+  const auto shoot = [&](const QString& name) {
+    for (const QSize& size : {wide, narrow}) {
+      ASSERT_TRUE(desktop->resizeWindow(window, size));
+      ASSERT_TRUE(waitUntil([&] { return desktop->windowGeometry(window).width() == size.width(); },
+                            kPatienceMs))
+          << "the window did not take the width " << size.width() << "\n"
+          << context();
+      // The program lays itself out again at the new width before it is looked at.
+      ASSERT_TRUE(tree->waitFor(button, en("settings"), kPatienceMs)) << context();
+      desktop->saveScreenshot(name + QStringLiteral("-%1").arg(size.width()));
+    }
+    ASSERT_TRUE(desktop->resizeWindow(window, wide));
+  };
+
+  // ---- Loading: the summary is held; the reminders only come with the sections.
+  ASSERT_TRUE(waitUntil([&] { return summary->gate->heldCount() > 0; }, kPatienceMs))
+      << "the home asked for no summary\n"
+      << context();
+  EXPECT_FALSE(tree->find(button, QStringLiteral("Maria Popescu")))
+      << "the sections came before the summary";
+  ASSERT_NO_FATAL_FAILURE(shoot(QStringLiteral("relationship-home-loading")));
+
+  // ---- Loaded: the summary comes, the sections and the missed reminder's contact follow.
+  summary.reset();
+  ASSERT_TRUE(tree->waitFor(button, QStringLiteral("Maria Popescu"), kPatienceMs))
+      << "no missed reminder on the home\n"
+      << context();
+  ASSERT_NO_FATAL_FAILURE(shoot(QStringLiteral("relationship-home-loaded")));
+
+  // ---- The contacts tab's sections.
+  const auto tab = tree->waitFor(QStringLiteral("page tab"), en("contacts"), kPatienceMs);
+  ASSERT_TRUE(tab) << "no contacts tab\n" << context();
+  ASSERT_TRUE(desktop->click(tab->centre()));
+  ASSERT_NO_FATAL_FAILURE(skipTour("all_contacts_title"));
+  const auto mine = tree->waitFor(button, en("my_networking"), kPatienceMs);
+  ASSERT_TRUE(mine) << "the contacts tab shows no sections\n" << context();
+  const QImage closed = desktop->screenshot();
+  ASSERT_TRUE(desktop->click(mine->centre()));
+  ASSERT_TRUE(tree->waitFor(button, QStringLiteral("Family"), kPatienceMs))
+      << "my networking did not open onto the groups\n"
+      << context();
+  // The groups grow in white and then fade in; the sections are looked at once the last group's
+  // header is drawn in a colour of its own and the sections stand still on the screen.
+  const auto work = tree->waitFor(button, QStringLiteral("Work"), kPatienceMs);
+  ASSERT_TRUE(work) << context();
+  const QRect sections(QPoint(0, mine->extents.top()),
+                       QPoint(wide.width() - 1, work->extents.bottom()));
+  const QPoint workBox = work->extents.topLeft() + QPoint(60, work->extents.height() / 2);
+  QImage last;
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        const QImage screen = desktop->screenshot();
+        // Neither the page under the section before it opened nor the white of its box.
+        if (screen.isNull() || screen.pixel(workBox) == 0xFFFFFFFF ||
+            screen.pixel(workBox) == closed.pixel(workBox))
+          return false;
+        const QImage now = screen.copy(sections);
+        const bool still = now == last;
+        last = now;
+        return still;
+      },
+      kPatienceMs))
+      << "the sections never stood still\n"
+      << context();
+  ASSERT_NO_FATAL_FAILURE(shoot(QStringLiteral("relationship-contacts")));
+}
+
 TEST_F(RelationshipRoadTest, TheContactsTabAddsAContactAndEditsIt) {
   ASSERT_NO_FATAL_FAILURE(openMainPage(QStringLiteral("contacts-")));
   auto& fake = sandbox->relationship();
