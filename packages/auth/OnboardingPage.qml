@@ -21,13 +21,13 @@ Rectangle {
         links.openSignInPage()
     }
 
-    // The terms through the kit's check list; its marked parts open the cookies notice and the
-    // privacy policy.
+    // The terms through the kit's check list, ticked with the brand's square mark; its marked
+    // parts open the cookies notice and the privacy policy.
     Component {
         id: termsCheck
         CheckBoxWidget {
             objectName: "termsCheckBox"
-            options: [{ id: "terms", text: "terms_conditions_description", isChecked: page.termsTicked }]
+            options: [{ id: "terms", text: "terms_conditions_description", isChecked: page.termsTicked, checkedIcon: "squareBrandCheckedIcon" }]
             onChanged: function(checked) { page.termsTicked = checked }
             onLinkTap: function(index) { if (index === 0) links.openCookies(); else links.openPrivacyPolicy() }
         }

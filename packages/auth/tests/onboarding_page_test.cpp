@@ -9,6 +9,19 @@ protected:
     auto* b = view->item(page.width() >= 900 ? "welcomeStartButton" : "onboardingNext");
     return b && (page.width() >= 900 ? b->opacity() == 1.0 : b->property("enabled").toBool());
   }
+  // The brand's square tick: teal, with a white check mark through its middle.
+  static constexpr QRgb kBrandTeal = 0xFF0F766E;
+  // What the window shows inside the terms box, beside its middle (clear of the check mark's
+  // stroke), read from the pixels.
+  QRgb markMiddle() {
+    QQuickItem* mark = view->item("checkBoxMark");
+    if (!mark) return 0;
+    view->settle();
+    const QImage shot = view->window()->grabWindow();
+    const QPointF at = mark->mapToScene(QPointF(mark->width() * 0.5, mark->height() * 0.3)) *
+                       shot.devicePixelRatio();
+    return shot.pixelColor(at.toPoint()).rgba();
+  }
   void openPage(QSize size) {
     page = size;
     loadPage("OnboardingPage", {}, size);
@@ -21,9 +34,11 @@ TEST_F(OnboardingTest, TheStartWaitsForTheTermsAndLeadsToASignInPageThatCanGoBac
     opened.clear();
     openPage(size);
     EXPECT_FALSE(startEnabled()) << size.width();
+    EXPECT_NE(markMiddle(), kBrandTeal) << "an unticked box is filled";
     ASSERT_TRUE(view->click("checkBoxMark"));
     view->settle();
     EXPECT_TRUE(startEnabled()) << size.width();
+    EXPECT_EQ(markMiddle(), kBrandTeal) << "the tick is not the brand's filled square";
     ASSERT_TRUE(view->click("checkBoxMark"));
     view->settle();
     EXPECT_FALSE(startEnabled());
