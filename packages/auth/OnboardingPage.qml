@@ -57,7 +57,7 @@ Rectangle {
         // Room for the language button above the column.
         Item { width: 1; height: languageButton.height }
         Item { width: 1; height: (parent.height - 460) / 2 }
-        AppIcon { anchors.horizontalCenter: parent.horizontalCenter; name: "logoPlaceholder"; width: page.width / 3; height: page.width / 3 }
+        AppIcon { objectName: "onboardingLogo"; anchors.horizontalCenter: parent.horizontalCenter; name: "logoPlaceholder"; width: page.width / 3; height: page.width / 3; color: Theme.iconTint }
         Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap; text: I18n.t("app_description") + I18n.refresh; font: TextStyles.black(36); color: Theme.textPrimary }
         Item { width: 1; height: (parent.height - 460) / 2 }
         Loader { width: parent.width; sourceComponent: !page.wide && !MainEntry.termsAccepted ? termsCheck : null }

@@ -1,5 +1,11 @@
 // The onboarding page and the welcome view, offscreen.
 #include "auth_page_fixture.h"
+#include "support/dark_theme.h"
+
+#include <QImage>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <cstdlib>
 
 namespace {
 
@@ -54,6 +60,38 @@ TEST_F(OnboardingTest, TheStartWaitsForTheTermsAndLeadsToASignInPageThatCanGoBac
   // Stored for the next start; this run's flag stays as loaded.
   EXPECT_TRUE(world().termsAccepted);
   EXPECT_FALSE(mainEntryAppController().termsAccepted());
+}
+
+TEST_F(OnboardingTest, InTheDarkThemeTheLogoAndTheEmptyTermsBoxShowOnThePage) {
+  const DarkThemeScope dark;
+  for (QSize size : {QSize(1280, 820), QSize(480, 820)}) {
+    openPage(size);
+    view->settle();
+    const QImage shot = view->window()->grabWindow();
+    const qreal ratio = shot.devicePixelRatio();
+    const auto at = [&](QQuickItem* item, QPointF p) {
+      return shot.pixelColor((item->mapToScene(p) * ratio).toPoint());
+    };
+    // Whether some pixel along the line from `from` to `to` (in the item's units) stands out
+    // from what lies beside the item.
+    const auto standsOut = [&](QQuickItem* item, QPointF from, QPointF to) {
+      const QColor page = at(item, QPointF(-6, item->height() / 2));
+      for (qreal t = 0; t <= 1; t += 0.02)
+        if (std::abs(at(item, from + (to - from) * t).lightness() - page.lightness()) > 60)
+          return true;
+      return false;
+    };
+    QQuickItem* mark = view->item("checkBoxMark");
+    QQuickItem* logo = view->item(size.width() >= 900 ? "welcomeLogo" : "onboardingLogo");
+    ASSERT_TRUE(mark && logo) << size.width();
+    EXPECT_TRUE(standsOut(mark, QPointF(0, mark->height() / 2),
+                          QPointF(mark->width() * 0.3, mark->height() / 2)))
+        << "the empty box is lost on the dark page at " << size.width();
+    EXPECT_TRUE(
+        standsOut(logo, QPointF(logo->width() / 2, 0), QPointF(logo->width() / 2, logo->height())))
+        << "the logo is lost on the dark page at " << size.width();
+    snapshot(size.width() >= 900 ? "onboarding_wide_dark" : "onboarding_narrow_dark");
+  }
 }
 
 TEST_F(OnboardingTest, TheMarkedPartsOfTheTermsOpenTheCookiesNoticeAndThePrivacyPolicy) {
