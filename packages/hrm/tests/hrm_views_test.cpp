@@ -415,6 +415,26 @@ TEST_F(HrmViews, SheetsShowTheirFields) {
   load("HrmRefuseSheet", {{"sheetState", QVariant::fromValue<QObject*>(&refuse)}});
   EXPECT_TRUE(shows("Pick a reason"));
   EXPECT_FALSE(refuse.canRefuse());
+  // Held down, the reason's box shows the press; let go away from it (so that nothing opens),
+  // it is white again.
+  QQuickItem* box = view->item(QStringLiteral("hrmSheetFieldBox"));
+  ASSERT_TRUE(box);
+  const auto boxColour = [&] {
+    view->settle();
+    const QImage shot = view->window()->grabWindow();
+    return shot.pixelColor(
+        (box->mapToScene(QPointF(box->width() - 30, 6)) * shot.devicePixelRatio()).toPoint());
+  };
+  const QColor white = boxColour();
+  const QPoint onBox = box->mapToScene(QPointF(box->width() - 30, 6)).toPoint();
+  const QPoint away = box->mapToScene(QPointF(box->width() / 2, -40)).toPoint();
+  QTest::mousePress(view->window(), Qt::LeftButton, Qt::NoModifier, onBox);
+  EXPECT_TRUE(waitUntil([&] { return boxColour() == QColor(0xF1, 0xF3, 0xF5); }))
+      << "the press does not show";
+  QTest::mouseMove(view->window(), away);
+  QTest::mouseRelease(view->window(), Qt::LeftButton, Qt::NoModifier, away);
+  EXPECT_TRUE(waitUntil([&] { return boxColour() == white; }));
+  EXPECT_EQ(view->item("hrmOptionSheet"), nullptr) << "a press let go elsewhere opened the list";
   refuse.setReason(HrmOptionEntity{"8", "Too junior"});
   EXPECT_TRUE(waitForText("Too junior"));
   view->snapshot("hrm_refuse_sheet");
