@@ -29,6 +29,8 @@ Item {
         width: dropdown.panelWidth > 0 ? dropdown.panelWidth : dropdown.width
         x: dropdown.alignRight ? dropdown.width - width : 0
         padding: 6
+        // Holds the keys while open, so Escape closes the list and not what lies under it.
+        focus: true
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
         background: Rectangle { radius: Theme.radiusM; color: Theme.surface; border.color: Theme.border }
         contentItem: Column {
@@ -56,7 +58,7 @@ Item {
                         Text { textFormat: Text.PlainText; width: parent.width; text: option.row.title; elide: Text.ElideRight; maximumLineCount: 1; font: option.row.selected ? TextStyles.bold(Theme.fontBody) : TextStyles.medium(Theme.fontBody); color: Theme.textPrimary }
                         Text { textFormat: Text.PlainText; width: parent.width; text: option.row.domainName; elide: Text.ElideRight; maximumLineCount: 1; font: TextStyles.regular(Theme.fontCaption); color: Theme.textTertiary }
                     }
-                    Text { id: tick; visible: option.row.selected; anchors.right: parent.right; anchors.rightMargin: 12; anchors.verticalCenter: parent.verticalCenter; text: "\u2713"; font: TextStyles.bold(Theme.fontSubtitle); color: Theme.accent }
+                    AppIcon { id: tick; objectName: "organizationOptionTick"; visible: option.row.selected; anchors.right: parent.right; anchors.rightMargin: 12; anchors.verticalCenter: parent.verticalCenter; width: 18; height: 18; name: "expandedCheckmark"; color: Theme.accent }
                     function choose() { panel.close(); dropdown.chosen(option.index) }
                     Accessible.role: Accessible.ListItem
                     Accessible.name: option.row.title

@@ -56,26 +56,11 @@ Item {
                 required property var row
                 required property int index
                 rowHeight: 56 + Theme.spacingSm
-                Rectangle {
+                SelectableVerticalItemWidget {
                     objectName: "organizationRow"
-                    width: parent.width; height: 56; radius: Theme.radiusM; color: Theme.surface
-                    border.color: organizationRow.row.selected ? Theme.accent : Theme.border
-                    Rectangle {
-                        id: circle
-                        x: 14; anchors.verticalCenter: parent.verticalCenter
-                        width: 20; height: 20; radius: 10
-                        color: organizationRow.row.selected ? Theme.accent : Theme.transparent
-                        border.color: organizationRow.row.selected ? Theme.accent : Theme.borderRadio; border.width: 2
-                        Rectangle { visible: organizationRow.row.selected; anchors.centerIn: parent; width: 8; height: 8; radius: 4; color: Theme.textOnAccent }
-                    }
-                    Text {
-                        textFormat: Text.PlainText
-                        anchors.left: circle.right; anchors.leftMargin: 12; anchors.right: parent.right; anchors.rightMargin: 14
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: organizationRow.row.title; maximumLineCount: 2; wrapMode: Text.WordWrap; elide: Text.ElideRight
-                        font: organizationRow.row.selected ? TextStyles.bold(Theme.fontBodyLarge) : TextStyles.medium(Theme.fontBodyLarge); color: Theme.textPrimary
-                    }
-                    MouseArea { anchors.fill: parent; onClicked: controller.select(organizationRow.index) }
+                    title: organizationRow.row.title
+                    selected: organizationRow.row.selected === true
+                    onTapped: controller.select(organizationRow.index)
                 }
             }
         }

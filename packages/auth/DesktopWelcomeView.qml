@@ -21,7 +21,7 @@ Rectangle {
             x: (view.width - width) / 2
             y: Math.max(48, (view.height - height) / 2)
             spacing: Theme.spacingXl
-            AppIcon { anchors.horizontalCenter: parent.horizontalCenter; name: "logoPlaceholder"; width: 150; height: 150 }
+            AppIcon { objectName: "welcomeLogo"; anchors.horizontalCenter: parent.horizontalCenter; name: "logoPlaceholder"; width: 150; height: 150; color: Theme.iconTint }
             Text { objectName: "welcomeTitle"; width: parent.width; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap; text: I18n.t("app_description") + I18n.refresh; font: TextStyles.weighted(800, 40); color: Theme.textPrimary }
             Text { objectName: "welcomeSubtitle"; width: parent.width; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap; text: I18n.t("welcome_desktop_subtitle") + I18n.refresh; font: TextStyles.regular(17); color: Theme.textSubtle }
             Loader { width: parent.width; sourceComponent: view.terms; visible: view.terms !== null }

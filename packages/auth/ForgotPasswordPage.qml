@@ -51,7 +51,7 @@ Rectangle {
             opacity: forgot.sent ? 1 : 0
             visible: opacity > 0
             Behavior on opacity { NumberAnimation { duration: 350; easing.type: Easing.InQuad } }
-            titleKey: "check_your_email"; subtitleKey: "check_email_desc"; icon: "mailIcon"
+            titleKey: "check_your_email"; subtitleKey: "check_email_desc"; icon: "smsTracking"
             alignment: Text.AlignHCenter
         }
     }

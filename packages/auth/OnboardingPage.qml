@@ -21,13 +21,13 @@ Rectangle {
         links.openSignInPage()
     }
 
-    // The terms through the kit's check list; its marked parts open the cookies notice and the
-    // privacy policy.
+    // The terms through the kit's check list, ticked with the brand's square mark; its marked
+    // parts open the cookies notice and the privacy policy.
     Component {
         id: termsCheck
         CheckBoxWidget {
             objectName: "termsCheckBox"
-            options: [{ id: "terms", text: "terms_conditions_description", isChecked: page.termsTicked }]
+            options: [{ id: "terms", text: "terms_conditions_description", isChecked: page.termsTicked, checkedIcon: "squareBrandCheckedIcon" }]
             onChanged: function(checked) { page.termsTicked = checked }
             onLinkTap: function(index) { if (index === 0) links.openCookies(); else links.openPrivacyPolicy() }
         }
@@ -57,7 +57,7 @@ Rectangle {
         // Room for the language button above the column.
         Item { width: 1; height: languageButton.height }
         Item { width: 1; height: (parent.height - 460) / 2 }
-        AppIcon { anchors.horizontalCenter: parent.horizontalCenter; name: "logoPlaceholder"; width: page.width / 3; height: page.width / 3 }
+        AppIcon { objectName: "onboardingLogo"; anchors.horizontalCenter: parent.horizontalCenter; name: "logoPlaceholder"; width: page.width / 3; height: page.width / 3; color: Theme.iconTint }
         Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap; text: I18n.t("app_description") + I18n.refresh; font: TextStyles.black(36); color: Theme.textPrimary }
         Item { width: 1; height: (parent.height - 460) / 2 }
         Loader { width: parent.width; sourceComponent: !page.wide && !MainEntry.termsAccepted ? termsCheck : null }

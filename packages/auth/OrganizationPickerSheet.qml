@@ -2,9 +2,10 @@ import QtQuick
 import Tarvo.UiKit
 import Tarvo.Localization
 import Tarvo.Desktop
+import Tarvo.Account
 // The narrow sign-in layout's choice of organisation: a drag handle (none inside the desktop sheet
-// dialog), the title, then the organisations found. A tap closes the sheet with the entry's index,
-// also when that entry was already the selected one.
+// dialog), the title, then the organisations found as the account's selectable rows. A tap closes
+// the sheet with the entry's index, also when that entry was already the selected one.
 Item {
     id: sheet
     objectName: "organizationPickerSheet"
@@ -36,16 +37,13 @@ Item {
             width: parent.width; spacing: Theme.spacingM
             Repeater {
                 model: sheet.organizations
-                delegate: Rectangle {
+                delegate: SelectableVerticalItemWidget {
+                    required property var modelData
+                    required property int index
                     objectName: "sheetOrganization_" + index
-                    width: column.width; height: 48; radius: Theme.radiusM
-                    color: modelData.selected ? Theme.selected : Theme.background
-                    Accessible.role: Accessible.Button
-                    Accessible.name: modelData.title
-                    Accessible.selected: !!modelData.selected
-                    Accessible.onPressAction: Router.pop(index)
-                    Text { x: 16; anchors.verticalCenter: parent.verticalCenter; width: parent.width - 32; elide: Text.ElideRight; textFormat: Text.PlainText; text: modelData.title; font: TextStyles.medium(Theme.fontBodyLarge); color: Theme.textPrimary }
-                    MouseArea { anchors.fill: parent; onClicked: Router.pop(index) }
+                    title: modelData.title
+                    selected: modelData.selected === true
+                    onTapped: Router.pop(index)
                 }
             }
         }

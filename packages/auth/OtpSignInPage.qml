@@ -38,6 +38,7 @@ Rectangle {
         Item {
             width: page.wide ? page.width / 2 : page.width; height: page.height
             SimpleNavBar {
+                id: navBar
                 visible: !page.wide
                 width: parent.width
                 onPressBackButton: function() { signInLinks.onBack(true) }
@@ -55,12 +56,23 @@ Rectangle {
                 languageCode: I18n.language
                 onTapped: signInLinks.openLanguageSheet()
             }
+            // Wide: one column in the middle. Narrow: the column fills the height under the bar,
+            // a space above the header and one twice as large under the code field, so the resend
+            // line and the button sit at the foot.
             Column {
-                anchors.centerIn: parent
+                id: otpColumn
+                readonly property real narrowFree: Math.max(0, height - otpTitle.height - otpDescription.height
+                                                          - codeField.height - narrowResend.height
+                                                          - otpSignInButton.height - 6 * spacing)
+                x: (parent.width - width) / 2
+                y: page.wide ? (parent.height - height) / 2 : navBar.height + Theme.spacingXl
                 width: Math.min(420, parent.width - 48)
+                height: page.wide ? implicitHeight : parent.height - navBar.height - 2 * Theme.spacingXl
                 spacing: Theme.spacingXl
-                Text { objectName: "otpTitle"; width: parent.width; wrapMode: Text.Wrap; text: I18n.t("enter_verification_code") + I18n.refresh; font: TextStyles.bold(page.wide ? 32 : 36); color: Theme.textPrimary }
+                Item { objectName: "otpTopSpace"; visible: !page.wide; width: 1; height: page.wide ? 0 : otpColumn.narrowFree / 3 }
+                Text { id: otpTitle; objectName: "otpTitle"; width: parent.width; wrapMode: Text.Wrap; text: I18n.t("enter_verification_code") + I18n.refresh; font: TextStyles.bold(page.wide ? 32 : 36); color: Theme.textPrimary }
                 Text {
+                    id: otpDescription
                     textFormat: Text.PlainText
                     objectName: "otpDescription"; width: parent.width; wrapMode: Text.Wrap
                     text: I18n.t("otp_sent_desc").replace("{email}", page.destination) + I18n.refresh
@@ -73,8 +85,11 @@ Rectangle {
                     gap: page.wide ? 12 : 6
                     onCompleted: function(code) { page.verify(code) }
                 }
+                Item { objectName: "otpMiddleSpace"; visible: !page.wide; width: 1; height: page.wide ? 0 : otpColumn.narrowFree * 2 / 3 }
                 // Narrow: the resend line comes before the button; wide: after it.
                 CustomRichTextWidget {
+                    id: narrowResend
+                    objectName: "narrowResendLine"
                     visible: !page.wide
                     width: parent.width; horizontalAlignment: Text.AlignHCenter
                     source: page.resendSource
@@ -82,6 +97,7 @@ Rectangle {
                     onTapIndex: function(index) { page.resend() }
                 }
                 ButtonWidget {
+                    id: otpSignInButton
                     objectName: "otpSignInButton"
                     width: parent.width; text: "sign_in"; busy: otp.busy
                     onPressed: page.verify(codeField.text)

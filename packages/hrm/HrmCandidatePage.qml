@@ -21,8 +21,7 @@ Item {
         property string icon
         property string text
         spacing: ScreenUtil.r(4)
-        AppIcon { visible: parent.icon !== "tag"; width: ScreenUtil.r(13); height: width; name: parent.icon; color: HrmColors.grey; anchors.verticalCenter: parent.verticalCenter }
-        Text { visible: parent.icon === "tag"; text: "#"; font: MiniAppText.small(700); color: HrmColors.grey }
+        AppIcon { width: ScreenUtil.r(13); height: width; name: parent.icon; color: HrmColors.grey; anchors.verticalCenter: parent.verticalCenter }
         Text { text: parent.text; textFormat: Text.PlainText; font: MiniAppText.small(); color: HrmColors.grey }
     }
     component DataRow: Item {
@@ -107,7 +106,7 @@ Item {
                             }
                             Flow {
                                 width: parent.width; spacing: ScreenUtil.r(12)
-                                Repeater { model: pageModel.identity.facts || []; Fact { required property var modelData; icon: modelData.icon === "tag" ? "tag" : "calendarIcon"; text: modelData.text } }
+                                Repeater { model: pageModel.identity.facts || []; Fact { required property var modelData; icon: modelData.icon === "tag" ? "tagPrice" : "calendarIcon"; text: modelData.text } }
                             }
                         }
                     }
@@ -179,7 +178,7 @@ Item {
                                             color: modelData.state === "current" ? HrmColors.dark : HrmColors.card
                                             border.width: modelData.state === "current" ? 0 : 1.5
                                             border.color: modelData.state === "later" ? HrmColors.light : HrmColors.dark
-                                            AppIcon { visible: modelData.state === "done"; anchors.centerIn: parent; width: ScreenUtil.r(14); height: width; name: "checkMark"; color: HrmColors.dark }
+                                            AppIcon { objectName: "hrmStageCheck"; visible: modelData.state === "done"; anchors.centerIn: parent; width: ScreenUtil.r(14); height: width; name: "checkMark"; color: HrmColors.dark }
                                             Text { textFormat: Text.PlainText; visible: modelData.state !== "done"; anchors.centerIn: parent; text: modelData.number; font: MiniAppText.tiny(700); color: modelData.state === "current" ? HrmColors.white : HrmColors.grey }
                                         }
                                     }
@@ -277,7 +276,7 @@ Item {
                     }
                     HrmFilterChip { id: clearChip; visible: pageModel.deadlineActive; label: "Clear"; icon: "closeX"; onTapped: pageModel.clearDeadline() }
                     Item { width: Math.max(0, parent.width - rangeChip.width - (clearChip.visible ? clearChip.width + parent.spacing : 0) - addButton.width - 2 * parent.spacing); height: 1 }
-                    HrmSheetButton { id: addButton; width: ScreenUtil.r(120); height: ScreenUtil.r(34); label: "+ Add task"; fill: HrmColors.dark; enabled: !pageModel.creating; onTapped: pageModel.addTask() }
+                    HrmSheetButton { id: addButton; width: ScreenUtil.r(120); height: ScreenUtil.r(34); label: "Add task"; icon: "addIcon"; fill: HrmColors.dark; enabled: !pageModel.creating; onTapped: pageModel.addTask() }
                 }
                 Card {
                     visible: pageModel.tasksContent === "rows"

@@ -55,10 +55,11 @@ HrmSheetFrame {
                 font: MiniAppText.rowTitle(row.selected ? 700 : 500)
                 color: HrmColors.dark; elide: Text.ElideRight
             }
-            Text {
+            AppIcon {
+                objectName: "hrmOptionCheck"
                 visible: row.selected
                 anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(12); anchors.verticalCenter: parent.verticalCenter
-                text: "✓"; font: MiniAppText.rowTitle(700); color: HrmColors.green
+                width: ScreenUtil.r(18); height: width; name: "expandedCheckmark"; color: HrmColors.green
             }
             HrmTapArea { name: row.label; onTapped: Router.pop({ any: row.any, key: row.key }) }
         }

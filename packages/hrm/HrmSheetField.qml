@@ -17,8 +17,11 @@ Column {
     bottomPadding: ScreenUtil.r(12)
     Text { textFormat: Text.PlainText; text: field.label; font: MiniAppText.small(600); color: HrmColors.dark }
     Rectangle {
+        objectName: "hrmSheetFieldBox"
         width: parent.width; height: ScreenUtil.r(46)
-        radius: ScreenUtil.r(12); color: HrmColors.card
+        // Held down, the box darkens a little: the press shows where it lands.
+        radius: ScreenUtil.r(12); color: boxTap.pressed ? HrmColors.chipGrey : HrmColors.card
+        Behavior on color { ColorAnimation { duration: 120 } }
         border.width: 1; border.color: HrmColors.border
         Text {
             objectName: "hrmSheetFieldValue"
@@ -29,7 +32,7 @@ Column {
             font: MiniAppText.body(); color: field.hasValue ? HrmColors.dark : HrmColors.grey
             elide: Text.ElideRight; maximumLineCount: 1
         }
-        HrmTapArea { name: field.label; onTapped: field.tapped() }
+        HrmTapArea { id: boxTap; name: field.label; onTapped: field.tapped() }
         AppIcon {
             visible: !(field.clearable && field.hasValue)
             anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(12); anchors.verticalCenter: parent.verticalCenter

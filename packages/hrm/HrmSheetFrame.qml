@@ -1,9 +1,9 @@
 import QtQuick
 import Tarvo.UiKit
 import Tarvo.Hrm
-// The frame of every hiring sheet: a white panel (curved top corners), never taller than 80% of
-// the window; a drag handle unless it is shown as a desktop dialog; the title, then the children
-// stretched across.
+// The frame of every hiring sheet: a white panel (curved top corners, square bottom ones in a
+// bottom sheet), never taller than 80% of the window; a drag handle unless it is shown as a
+// desktop dialog; the title, then the children stretched across.
 Rectangle {
     id: frame
     property string title
@@ -15,6 +15,14 @@ Rectangle {
     radius: ScreenUtil.r(24)
     implicitHeight: Math.min(column.implicitHeight, maxHeight)
     clip: true
+    // A bottom sheet meets the window's edge square; the desktop dialog's card rounds all four.
+    Rectangle {
+        objectName: "hrmSheetSquareBottom"
+        visible: !frame.inDesktopDialog
+        anchors.bottom: parent.bottom
+        width: parent.width; height: frame.radius
+        color: frame.color
+    }
     Column {
         id: column
         width: parent.width

@@ -1,5 +1,11 @@
 // The onboarding page and the welcome view, offscreen.
 #include "auth_page_fixture.h"
+#include "support/dark_theme.h"
+
+#include <QImage>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <cstdlib>
 
 namespace {
 
@@ -8,6 +14,19 @@ protected:
   bool startEnabled() {
     auto* b = view->item(page.width() >= 900 ? "welcomeStartButton" : "onboardingNext");
     return b && (page.width() >= 900 ? b->opacity() == 1.0 : b->property("enabled").toBool());
+  }
+  // The brand's square tick: teal, with a white check mark through its middle.
+  static constexpr QRgb kBrandTeal = 0xFF0F766E;
+  // What the window shows inside the terms box, beside its middle (clear of the check mark's
+  // stroke), read from the pixels.
+  QRgb markMiddle() {
+    QQuickItem* mark = view->item("checkBoxMark");
+    if (!mark) return 0;
+    view->settle();
+    const QImage shot = view->window()->grabWindow();
+    const QPointF at = mark->mapToScene(QPointF(mark->width() * 0.5, mark->height() * 0.3)) *
+                       shot.devicePixelRatio();
+    return shot.pixelColor(at.toPoint()).rgba();
   }
   void openPage(QSize size) {
     page = size;
@@ -21,9 +40,11 @@ TEST_F(OnboardingTest, TheStartWaitsForTheTermsAndLeadsToASignInPageThatCanGoBac
     opened.clear();
     openPage(size);
     EXPECT_FALSE(startEnabled()) << size.width();
+    EXPECT_NE(markMiddle(), kBrandTeal) << "an unticked box is filled";
     ASSERT_TRUE(view->click("checkBoxMark"));
     view->settle();
     EXPECT_TRUE(startEnabled()) << size.width();
+    EXPECT_EQ(markMiddle(), kBrandTeal) << "the tick is not the brand's filled square";
     ASSERT_TRUE(view->click("checkBoxMark"));
     view->settle();
     EXPECT_FALSE(startEnabled());
@@ -39,6 +60,38 @@ TEST_F(OnboardingTest, TheStartWaitsForTheTermsAndLeadsToASignInPageThatCanGoBac
   // Stored for the next start; this run's flag stays as loaded.
   EXPECT_TRUE(world().termsAccepted);
   EXPECT_FALSE(mainEntryAppController().termsAccepted());
+}
+
+TEST_F(OnboardingTest, InTheDarkThemeTheLogoAndTheEmptyTermsBoxShowOnThePage) {
+  const DarkThemeScope dark;
+  for (QSize size : {QSize(1280, 820), QSize(480, 820)}) {
+    openPage(size);
+    view->settle();
+    const QImage shot = view->window()->grabWindow();
+    const qreal ratio = shot.devicePixelRatio();
+    const auto at = [&](QQuickItem* item, QPointF p) {
+      return shot.pixelColor((item->mapToScene(p) * ratio).toPoint());
+    };
+    // Whether some pixel along the line from `from` to `to` (in the item's units) stands out
+    // from what lies beside the item.
+    const auto standsOut = [&](QQuickItem* item, QPointF from, QPointF to) {
+      const QColor page = at(item, QPointF(-6, item->height() / 2));
+      for (qreal t = 0; t <= 1; t += 0.02)
+        if (std::abs(at(item, from + (to - from) * t).lightness() - page.lightness()) > 60)
+          return true;
+      return false;
+    };
+    QQuickItem* mark = view->item("checkBoxMark");
+    QQuickItem* logo = view->item(size.width() >= 900 ? "welcomeLogo" : "onboardingLogo");
+    ASSERT_TRUE(mark && logo) << size.width();
+    EXPECT_TRUE(standsOut(mark, QPointF(0, mark->height() / 2),
+                          QPointF(mark->width() * 0.3, mark->height() / 2)))
+        << "the empty box is lost on the dark page at " << size.width();
+    EXPECT_TRUE(
+        standsOut(logo, QPointF(logo->width() / 2, 0), QPointF(logo->width() / 2, logo->height())))
+        << "the logo is lost on the dark page at " << size.width();
+    snapshot(size.width() >= 900 ? "onboarding_wide_dark" : "onboarding_narrow_dark");
+  }
 }
 
 TEST_F(OnboardingTest, TheMarkedPartsOfTheTermsOpenTheCookiesNoticeAndThePrivacyPolicy) {

@@ -147,6 +147,17 @@ TEST_F(OtpPageTest, TheResendLineCountsDownThenOffersTheLinkAgain) {
   view->settle();
   EXPECT_EQ(view->text("resendLine").contains("("), false);
   snapshot("otp_narrow_resend_ready");
+  // Narrow, the header sits under a space, the resend line and the button at the foot under one
+  // twice as large.
+  QQuickItem* top = view->item("otpTopSpace");
+  QQuickItem* middle = view->item("otpMiddleSpace");
+  QQuickItem* button = view->item("otpSignInButton");
+  ASSERT_TRUE(top && middle && button);
+  EXPECT_GT(top->height(), 0);
+  EXPECT_NEAR(middle->height(), 2 * top->height(), 1);
+  const QPointF foot = button->mapToScene(QPointF(0, button->height()));
+  EXPECT_GT(foot.y(), 820 - 60) << "the button does not sit at the foot";
+  EXPECT_LE(foot.y(), 820);
 }
 
 }  // namespace

@@ -583,6 +583,14 @@ protected:
   SignInController* controller() {
     return qobject_cast<SignInController*>(view->find("signInController"));
   }
+  // The options the open list shows, in order; none while it is closed.
+  QList<QQuickItem*> options() {
+    view->settle();
+    QList<QQuickItem*> shown;
+    for (QQuickItem* item : view->shownItems())
+      if (item->objectName() == QLatin1String("organizationOption")) shown << item;
+    return shown;
+  }
 };
 
 TEST_F(SignInDropdownTest, TheWideDropDownSwitchesOrganisationButIgnoresTheSelectedOne) {
@@ -601,10 +609,19 @@ TEST_F(SignInDropdownTest, TheWideDropDownSwitchesOrganisationButIgnoresTheSelec
 
   ASSERT_TRUE(view->click("organizationFieldTap"));
   view->settle();
-  ASSERT_TRUE(view->item("organizationList")->isVisible());
+  // The list is the account's organisation drop-down: logo, name and domain per option, the
+  // selected one ticked, and the typed address in bold in the note on organisations missing.
+  ASSERT_EQ(options().size(), 2);
+  EXPECT_EQ(QmlView::shownTexts(options()[1]), (QStringList{"B", "Beta", "beta"}));
+  EXPECT_TRUE(options()[0]->findChild<QQuickItem*>("organizationOptionTick")->isVisible());
+  EXPECT_FALSE(options()[1]->findChild<QQuickItem*>("organizationOptionTick")->isVisible());
+  QQuickItem* note = view->item("organizationNotListed");
+  ASSERT_TRUE(note && note->isVisible());
+  EXPECT_TRUE(note->property("text").toString().contains("<b>ana@example.org</b>"));
+  EXPECT_FALSE(note->property("text").toString().contains("{"));
   snapshot("sign_in_organization_dropdown");
   const int before = requestsTo("/organizations/info/alpha/");
-  ASSERT_TRUE(view->click("organizationOption_0"));  // already selected
+  ASSERT_TRUE(view->click(options()[0]));  // already selected
   QTest::qWait(100);
   EXPECT_EQ(requestsTo("/organizations/info/alpha/"), before);
   EXPECT_TRUE(controller()->methodsLoaded());
@@ -612,10 +629,11 @@ TEST_F(SignInDropdownTest, TheWideDropDownSwitchesOrganisationButIgnoresTheSelec
   view->settle();
   view->pressKey(Qt::Key_Escape);  // Escape closes the list
   view->settle();
-  EXPECT_FALSE(view->item("organizationList")->isVisible());
+  EXPECT_TRUE(options().isEmpty());
   ASSERT_TRUE(view->click("organizationFieldTap"));
   view->settle();
-  ASSERT_TRUE(view->click("organizationOption_1"));
+  ASSERT_EQ(options().size(), 2);
+  ASSERT_TRUE(view->click(options()[1]));
   ASSERT_TRUE(waitUntil([&] {
     return controller()->methodsLoaded() && controller()->selectedDomainName() == "beta";
   }));

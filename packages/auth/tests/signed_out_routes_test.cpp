@@ -130,6 +130,13 @@ TEST_F(SignedOutWindowTest, TheNarrowOrganisationFieldOpensThePickerSheet) {
   ASSERT_TRUE(shows("sheetOrganization_1"));
   EXPECT_EQ(routes().size(), routesBefore + 1);
   view->snapshot("sign_in_narrow_organization_picker");
+  // The selected organisation's row carries the filled check circle, the other an empty one.
+  for (int i : {0, 1}) {
+    QQuickItem* row = view->item(QStringLiteral("sheetOrganization_%1").arg(i));
+    ASSERT_TRUE(row) << i;
+    auto* check = row->findChild<QQuickItem*>("selectableCheck");
+    EXPECT_EQ(check && check->isVisible(), i == 0) << i;
+  }
   ASSERT_TRUE(view->click("sheetOrganization_1"));
   ASSERT_TRUE(waitUntil([&] { return routes().size() == routesBefore; }));
   ASSERT_TRUE(waitUntil(

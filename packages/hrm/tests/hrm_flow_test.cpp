@@ -168,7 +168,7 @@ TEST_F(HrmFlow, FromTheMainPageToARefusedCandidateWithANewTask) {
   ASSERT_TRUE(waitUntil([&] { return tappable("Refused") != nullptr; }));
 
   // A task for the candidate: a type, a day, and the time sheet's first time (18:00) kept.
-  ASSERT_TRUE(tap("+ Add task"));
+  ASSERT_TRUE(tap("Add task"));
   typeInto("Task name", "Send the feedback");
   ASSERT_TRUE(tap("Pick a type"));
   ASSERT_TRUE(tap("Call"));

@@ -7,11 +7,14 @@
 #include "localization/translations.h"
 #include "ui_kit/tests/kit_engine.h"
 
+#include <QImage>
 #include <QPointer>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest/QTest>
+#include <algorithm>
+#include <cstdlib>
 
 #include "support/photo_server.h"
 #include "support/photo_shape.h"
@@ -63,6 +66,29 @@ protected:
   bool shows(const QString& text) { return texts().contains(text); }
   bool waitForText(const QString& text) {
     return waitUntil([&] { return shows(text); });
+  }
+  // Whether a mark in `colour` is drawn in the middle of the item's box (the outer fifth on each
+  // side left out, where a ring around it may reach): some pixel there has come a quarter of the
+  // way or more from what shows at the box's corner towards `colour`. Read from the window's
+  // pixels, as a person sees it; a thin stroke is blended with what lies under it.
+  bool paints(QQuickItem* item, const QColor& colour) {
+    view->settle();
+    const QImage shot = view->window()->grabWindow();
+    const qreal ratio = shot.devicePixelRatio();
+    const auto distance = [](const QColor& a, const QColor& b) {
+      return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+             std::abs(a.blue() - b.blue());
+    };
+    const QPointF corner = item->mapToScene(QPointF(0.5, 0.5)) * ratio;
+    const QColor under = shot.pixelColor(corner.toPoint());
+    const QRectF box = item->mapRectToScene(QRectF(item->width() * 0.2, item->height() * 0.2,
+                                                   item->width() * 0.6, item->height() * 0.6));
+    const QRect pixels =
+        QRectF(box.topLeft() * ratio, box.size() * ratio).toAlignedRect().intersected(shot.rect());
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+      for (int x = pixels.left(); x <= pixels.right(); ++x)
+        if (4 * distance(shot.pixelColor(x, y), colour) <= 3 * distance(under, colour)) return true;
+    return false;
   }
   template <class T>
   T* modelOf() {
@@ -281,6 +307,10 @@ TEST_F(HrmViews, CandidatePageActiveRefusedAndWithoutApplication) {
         "Documents 2", "Deadline start → end"})
     EXPECT_TRUE(shows(QString::fromUtf8(text))) << text;
   view->snapshot("hrm_candidate_active");
+  // The stage behind the current one is ticked in the dark of the strip.
+  QQuickItem* tick = view->item(QStringLiteral("hrmStageCheck"));
+  ASSERT_TRUE(tick && tick->isVisible());
+  EXPECT_TRUE(paints(tick, QColor(0x1F, 0x23, 0x28))) << "the done stage shows no check mark";
 
   auto* model = modelOf<HrmCandidatePageModel>();
   ASSERT_TRUE(model);
@@ -368,6 +398,20 @@ TEST_F(HrmViews, OptionSheetSearchesFailsAndRetries) {
   source.reload();
   ASSERT_TRUE(waitForText("Bo Chen"));
   EXPECT_TRUE(shows("Any"));
+  // Only the current choice carries the green check mark.
+  for (const char* row : {"hrmOption_any", "hrmOption_u1", "hrmOption_u2"}) {
+    QQuickItem* shown = view->item(QLatin1String(row));
+    ASSERT_TRUE(shown) << row;
+    const QList<QQuickItem*> items = QmlView::shownItems(shown);
+    const auto check = std::find_if(items.begin(), items.end(), [](QQuickItem* item) {
+      return item->objectName() == QLatin1String("hrmOptionCheck");
+    });
+    const bool current = qstrcmp(row, "hrmOption_u2") == 0;
+    EXPECT_EQ(check != items.end(), current) << row;
+    if (current && check != items.end()) {
+      EXPECT_TRUE(paints(*check, QColor(0x0F, 0x7B, 0x5F))) << "the check mark is not drawn green";
+    }
+  }
   view->snapshot("hrm_option_sheet");
   EXPECT_EQ(source.rows(QStringLiteral("  ANN ")).size(), 1);
   EXPECT_EQ(source.nothingText(QStringLiteral(" zed ")), QStringLiteral("Nothing matches “zed”"));
@@ -391,6 +435,26 @@ TEST_F(HrmViews, SheetsShowTheirFields) {
   load("HrmRefuseSheet", {{"sheetState", QVariant::fromValue<QObject*>(&refuse)}});
   EXPECT_TRUE(shows("Pick a reason"));
   EXPECT_FALSE(refuse.canRefuse());
+  // Held down, the reason's box shows the press; let go away from it (so that nothing opens),
+  // it is white again.
+  QQuickItem* box = view->item(QStringLiteral("hrmSheetFieldBox"));
+  ASSERT_TRUE(box);
+  const auto boxColour = [&] {
+    view->settle();
+    const QImage shot = view->window()->grabWindow();
+    return shot.pixelColor(
+        (box->mapToScene(QPointF(box->width() - 30, 6)) * shot.devicePixelRatio()).toPoint());
+  };
+  const QColor white = boxColour();
+  const QPoint onBox = box->mapToScene(QPointF(box->width() - 30, 6)).toPoint();
+  const QPoint away = box->mapToScene(QPointF(box->width() / 2, -40)).toPoint();
+  QTest::mousePress(view->window(), Qt::LeftButton, Qt::NoModifier, onBox);
+  EXPECT_TRUE(waitUntil([&] { return boxColour() == QColor(0xF1, 0xF3, 0xF5); }))
+      << "the press does not show";
+  QTest::mouseMove(view->window(), away);
+  QTest::mouseRelease(view->window(), Qt::LeftButton, Qt::NoModifier, away);
+  EXPECT_TRUE(waitUntil([&] { return boxColour() == white; }));
+  EXPECT_EQ(view->item("hrmOptionSheet"), nullptr) << "a press let go elsewhere opened the list";
   refuse.setReason(HrmOptionEntity{"8", "Too junior"});
   EXPECT_TRUE(waitForText("Too junior"));
   view->snapshot("hrm_refuse_sheet");

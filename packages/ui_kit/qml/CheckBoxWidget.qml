@@ -67,6 +67,9 @@ Flickable {
                     x: row.pad; y: row.pad
                     width: 20; height: 20
                     name: { list.revision; return list.markOf(row.option) }
+                    // One-colour marks take the theme's icon tint (a light one in the dark set);
+                    // the brand's filled tick keeps its own colours.
+                    color: name === "squareBrandCheckedIcon" ? Theme.transparent : Theme.iconTint
                 }
                 CustomRichTextWidget {
                     id: text
