@@ -64,7 +64,7 @@ Rectangle {
                 color: chosen ? CrmColors.paleGreen : Theme.transparent
                 Behavior on color { ColorAnimation { duration: 200 } }
                 Text { textFormat: Text.PlainText; x: ScreenUtil.r(12); anchors.verticalCenter: parent.verticalCenter; text: option.modelData.label; font: MiniAppText.rowTitle(); color: option.chosen ? CrmColors.accent : MiniAppText.dark }
-                AppIcon { visible: option.chosen; anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(12); anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(18); height: width; name: "checkMark"; color: CrmColors.accent }
+                AppIcon { visible: option.chosen; anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(12); anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(18); height: width; name: "expandedCheckmark"; color: CrmColors.accent }
                 CrmTapArea { name: option.modelData.label; onTapped: Router.pop({ descending: sheet.chosenDescending, sort: option.modelData.name }) }
             }
         }

@@ -24,6 +24,6 @@ Rectangle {
         Text { width: parent.width; text: item.name; textFormat: Text.PlainText; wrapMode: Text.Wrap; maximumLineCount: 2; elide: Text.ElideRight; font: MiniAppText.small(item.bold ? 700 : 500); color: MiniAppText.dark }
         Text { textFormat: Text.PlainText; visible: item.hint.length > 0; text: item.hint; font: MiniAppText.tiny(600); color: CrmColors.red }
     }
-    AppIcon { visible: item.chevron || item.check; anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(10); anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(14); height: width; name: item.check ? "checkMark" : "chevronRightThin"; color: item.check ? CrmColors.accent : MiniAppText.grey }
+    AppIcon { visible: item.chevron || item.check; anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(10); anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(14); height: width; name: item.check ? "expandedCheckmark" : "chevronRightThin"; color: item.check ? CrmColors.accent : MiniAppText.grey }
     CrmTapArea { name: item.name; onTapped: item.tapped() }
 }

@@ -56,7 +56,7 @@ Rectangle {
                                 anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter
                                 spacing: ScreenUtil.r(8)
                                 MiniAppChip { visible: row.modelData.isDefault; label: "Default"; anchors.verticalCenter: parent.verticalCenter }
-                                AppIcon { visible: row.modelData.current; anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(18); height: width; name: "checkMark"; color: CrmColors.accent }
+                                AppIcon { visible: row.modelData.current; anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(18); height: width; name: "expandedCheckmark"; color: CrmColors.accent }
                             }
                             Rectangle { visible: row.index < domainCard.modelData.pipelines.length - 1; anchors.bottom: parent.bottom; width: parent.width; height: 1; color: MiniAppText.divider }
                             CrmTapArea { name: row.modelData.name; onTapped: Router.pop(row.modelData.id) }

@@ -178,7 +178,7 @@ Item {
                                             color: modelData.state === "current" ? HrmColors.dark : HrmColors.card
                                             border.width: modelData.state === "current" ? 0 : 1.5
                                             border.color: modelData.state === "later" ? HrmColors.light : HrmColors.dark
-                                            AppIcon { objectName: "hrmStageCheck"; visible: modelData.state === "done"; anchors.centerIn: parent; width: ScreenUtil.r(14); height: width; name: "checkMark"; color: HrmColors.dark }
+                                            AppIcon { objectName: "hrmStageCheck"; visible: modelData.state === "done"; anchors.centerIn: parent; width: ScreenUtil.r(14); height: width; name: "expandedCheckmark"; color: HrmColors.dark }
                                             Text { textFormat: Text.PlainText; visible: modelData.state !== "done"; anchors.centerIn: parent; text: modelData.number; font: MiniAppText.tiny(700); color: modelData.state === "current" ? HrmColors.white : HrmColors.grey }
                                         }
                                     }

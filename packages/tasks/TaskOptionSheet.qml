@@ -82,7 +82,7 @@ Popup {
                     objectName: "taskOptionCheck"
                     anchors { right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }
                     width: 18; height: 18; visible: option.modelData.current
-                    name: "checkMark"; color: Theme.accent
+                    name: "expandedCheckmark"; color: Theme.accent
                 }
                 MouseArea { anchors.fill: parent; onClicked: option.pick() }
             }

@@ -256,7 +256,7 @@ def self_test():
         "a grey chevron asked in grey": ("packages/x/Row.qml",
                                          "AppIcon { name: \"chevronRightThin\"; color: Theme.iconMuted }\n"),
         "a tintable check asked in teal": ("packages/x/Ok.qml",
-                                           "AppIcon { name: \"checkMark\"; color: Theme.accent }\n"),
+                                           "AppIcon { name: \"expandedCheckmark\"; color: Theme.accent }\n"),
         "the kit's pull": ("packages/x/Pulled.qml",
                            "ListView {\n  id: list\n  PullToRefresh { flickable: list; onRefresh: page.reload() }\n}\n"),
         "more rows at the end": ("packages/x/More.qml",

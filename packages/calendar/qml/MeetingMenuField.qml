@@ -44,7 +44,7 @@ Rectangle {
                     Accessible.role: Accessible.MenuItem
                     Accessible.name: itemText.text
                     Text { id: itemText; anchors { left: parent.left; leftMargin: 10; verticalCenter: parent.verticalCenter } text: field.labelOf(parent.modelData) + I18n.refresh; font: parent.modelData.selected ? TextStyles.bold(Theme.fontBody) : TextStyles.regular(Theme.fontBody); color: Theme.textPrimary }
-                    AppIcon { visible: parent.modelData.selected; anchors { right: parent.right; rightMargin: 10; verticalCenter: parent.verticalCenter } width: 14; height: 14; name: "checkMark"; color: Theme.accent }
+                    AppIcon { visible: parent.modelData.selected; anchors { right: parent.right; rightMargin: 10; verticalCenter: parent.verticalCenter } width: 14; height: 14; name: "expandedCheckmark"; color: Theme.accent }
                     MouseArea { id: itemArea; anchors.fill: parent; hoverEnabled: true; onClicked: { field.chosen(parent.modelData.value); menu.close() } }
                 }
             }

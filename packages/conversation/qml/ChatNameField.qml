@@ -40,7 +40,7 @@ Rectangle {
             Accessible.role: Accessible.Button
             Accessible.name: I18n.t("save") + I18n.refresh
             Accessible.onPressAction: field.controller.saveName()
-            AppIcon { visible: !field.controller.isSavingName; anchors.centerIn: parent; width: 18; height: 18; name: "checkMark"; color: Theme.accent }
+            AppIcon { visible: !field.controller.isSavingName; anchors.centerIn: parent; width: 18; height: 18; name: "expandedCheckmark"; color: Theme.accent }
             LoadingIndicatorWidget { visible: field.controller.isSavingName; anchors.centerIn: parent; radius: 8 }
             MouseArea { anchors.fill: parent; enabled: !field.controller.isSavingName; onClicked: field.controller.saveName() }
         }

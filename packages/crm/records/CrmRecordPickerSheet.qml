@@ -64,7 +64,7 @@ Rectangle {
                 Text { width: parent.width; text: row.title; textFormat: Text.PlainText; elide: Text.ElideRight; font: MiniAppText.rowTitle(row.current ? 700 : 500); color: MiniAppText.dark }
                 Text { visible: text.length > 0; width: parent.width; text: row.subtitle; textFormat: Text.PlainText; elide: Text.ElideRight; font: MiniAppText.small(); color: MiniAppText.grey }
             }
-            AppIcon { objectName: "crmPickerCurrentMark"; visible: row.current; anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(12); anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(20); height: width; name: "checkMark"; color: CrmColors.accent }
+            AppIcon { objectName: "crmPickerCurrentMark"; visible: row.current; anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(12); anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(20); height: width; name: "expandedCheckmark"; color: CrmColors.accent }
             CrmTapArea { name: row.title; onTapped: Router.pop({ id: row.id, name: row.title }) }
         }
         footer: Item {

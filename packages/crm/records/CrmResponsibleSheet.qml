@@ -73,7 +73,7 @@ Rectangle {
                     text: person.label; textFormat: Text.PlainText; elide: Text.ElideRight; maximumLineCount: 1
                     font: MiniAppText.rowTitle(person.row.current ? 700 : 400); color: MiniAppText.dark
                 }
-                AppIcon { visible: person.row.current; anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(12); anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(18); height: width; name: "checkMark"; color: CrmColors.accent }
+                AppIcon { visible: person.row.current; anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(12); anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(18); height: width; name: "expandedCheckmark"; color: CrmColors.accent }
                 CrmTapArea { name: person.label; onTapped: Router.pop(person.nobody ? { picked: true } : { picked: true, id: person.row.id, label: person.row.label }) }
             }
             footer: Text {

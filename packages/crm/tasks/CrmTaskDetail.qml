@@ -318,7 +318,7 @@ Rectangle {
             anchors.fill: parent; anchors.leftMargin: ScreenUtil.r(16); anchors.rightMargin: ScreenUtil.r(16)
             Row {
                 anchors.verticalCenter: parent.verticalCenter; spacing: ScreenUtil.r(8)
-                AppIcon { anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(18); height: width; name: "checkMark"; color: CrmColors.accent }
+                AppIcon { anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(18); height: width; name: "expandedCheckmark"; color: CrmColors.accent }
                 Text { textFormat: Text.PlainText; objectName: "crmTaskCompleted"; anchors.verticalCenter: parent.verticalCenter; text: page.t.completedLine || "Completed"; font: MiniAppText.small(700); color: CrmColors.accent }
             }
             CrmChip { anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter; label: "Reopen"; onTapped: page.dm.reopen() }

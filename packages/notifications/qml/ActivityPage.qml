@@ -186,7 +186,7 @@ Rectangle {
                     Rectangle {
                         anchors.horizontalCenter: parent.horizontalCenter
                         width: 48; height: 48; radius: 24; color: FeedColors.doneMark
-                        AppIcon { anchors.centerIn: parent; width: 22; height: 22; name: "checkMark"; color: Theme.accent }
+                        AppIcon { anchors.centerIn: parent; width: 22; height: 22; name: "expandedCheckmark"; color: Theme.accent }
                     }
                     Text { anchors.horizontalCenter: parent.horizontalCenter; text: I18n.t("notifications_all_caught_up") + I18n.refresh; font: TextStyles.bold(15); color: Theme.textPrimary }
                     Text { anchors.horizontalCenter: parent.horizontalCenter; text: I18n.t("activity_nothing_new") + I18n.refresh; font: TextStyles.regular(13); color: Theme.textMuted }

@@ -63,7 +63,7 @@ Item {
                 Rectangle {
                     anchors.horizontalCenter: parent.horizontalCenter
                     width: 48; height: 48; radius: 24; color: FeedColors.doneMark
-                    AppIcon { objectName: "notificationsDoneCheck"; anchors.centerIn: parent; width: 22; height: 22; name: "checkMark"; color: Theme.accent }
+                    AppIcon { objectName: "notificationsDoneCheck"; anchors.centerIn: parent; width: 22; height: 22; name: "expandedCheckmark"; color: Theme.accent }
                 }
                 Text {
                     anchors.horizontalCenter: parent.horizontalCenter

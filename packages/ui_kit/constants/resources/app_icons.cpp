@@ -56,7 +56,6 @@ const AppIconEntry kIcons[] = {
     {"chatBlob", "chat_blob.svg"},
     {"chatMuted", "chat_muted.svg"},
     {"chatSimpleIcon", "options/chat_simple_icon.svg"},
-    {"checkMark", "check_mark.svg"},
     {"checklist", "checklist.svg"},
     {"chevronDown", "chevron_down.svg"},
     {"chevronLeftThin", "chevron_left_thin.svg"},
