@@ -1,6 +1,7 @@
 // The conversation list's rows come and go animated: the first page shows at once, a new
-// conversation then grows from nothing to its row's height and fades in, an archived one stays on screen while it fades and shrinks, and the
-// rows under it close up once it has gone. A tap on a row closes another row's open actions.
+// conversation then grows from nothing to its row's height and fades in, an archived one stays on
+// screen while it fades and shrinks, and the rows under it close up once it has gone. A tap on a
+// row closes another row's open actions.
 #include "conversation/list/conversation_list_model.h"
 #include "ui_kit/tests/kit_engine.h"
 
@@ -31,9 +32,9 @@ protected:
     engine_.reset();
   }
   void show(const QByteArray& list) {
-    view_ = QmlView::fromText(
-        "import QtQuick\nimport Tarvo.UiKit\nimport Tarvo.Conversation\n" + list,
-        {{"shown", QVariant::fromValue(&rows_)}}, engine_.get());
+    view_ =
+        QmlView::fromText("import QtQuick\nimport Tarvo.UiKit\nimport Tarvo.Conversation\n" + list,
+                          {{"shown", QVariant::fromValue(&rows_)}}, engine_.get());
     ASSERT_TRUE(view_ && view_->root());
     view_->showAt(400, 400);
   }
@@ -86,8 +87,8 @@ TEST_F(ConversationRowsView, ANewRowGrowsInAndALeavingRowShrinksAwayBeforeTheRow
   ASSERT_TRUE(leaving);
   EXPECT_TRUE(leaving->isVisible() && leaving->height() > 0) << "a leaving row stays while it goes";
   EXPECT_GT(slotOf("g2")->y(), full) << "the rows under it wait for it";
-  EXPECT_TRUE(waitUntil(
-      [&] { return !leaving || !leaving->isVisible() || leaving->height() == 0; }, 10000));
+  EXPECT_TRUE(waitUntil([&] { return !leaving || !leaving->isVisible() || leaving->height() == 0; },
+                        10000));
   EXPECT_TRUE(waitUntil([&] { return qFuzzyCompare(slotOf("g2")->y(), full); }))
       << "the rows closed up";
 }
@@ -103,7 +104,8 @@ TEST_F(ConversationRowsView, ATapOnAnotherRowClosesTheOpenActions) {
   list->setProperty("openRowId", QStringLiteral("g1"));
   view_->settle();
   ASSERT_TRUE(view_->click(slotOf("g2")));
-  EXPECT_TRUE(waitUntil([&] { return list->property("taps").toStringList() == QStringList{"g2"}; }));
+  EXPECT_TRUE(
+      waitUntil([&] { return list->property("taps").toStringList() == QStringList{"g2"}; }));
   EXPECT_EQ(list->property("openRowId").toString(), QString()) << "the first row's actions closed";
 }
 
