@@ -542,3 +542,37 @@ TEST_F(Components, TheNarrowButtonKeepsItsOwnHeightFreeAndTaps) {
 }
 
 }  // namespace
+
+namespace {
+
+// While a voice message records, the send button's halo follows the input level, clamped to 0..1,
+// out to 1.45 times the button and back; its ring keeps growing out and starting again.
+TEST_F(Components, TheRecordingSendButtonsHaloFollowsTheLevelAndItsRingPulses) {
+  show(
+      "Item { id: root; property int sent: 0\n"
+      "  RecordingSendButton { objectName: 'send'; x: 100; y: 100; width: 40; height: 40;"
+      " level: 0; action: () => root.sent++ } }");
+  QQuickItem* send = view->item("send");
+  QQuickItem* halo = view->item("recordingHalo");
+  QQuickItem* ring = view->item("recordingPulse");
+  ASSERT_TRUE(send && halo && ring);
+  const auto haloAt = [&](qreal width) {
+    return waitUntil([&] { return qFuzzyCompare(halo->width(), width); }, 5000);
+  };
+  EXPECT_TRUE(haloAt(40));
+  const struct {
+    double level;
+    qreal halo;
+  } levels[] = {{1.0, 58}, {0.5, 49}, {3.0, 58}, {-1.0, 40}};
+  for (const auto& step : levels) {
+    SCOPED_TRACE(step.level);
+    send->setProperty("level", step.level);
+    EXPECT_TRUE(haloAt(step.halo)) << halo->width();
+  }
+  EXPECT_TRUE(waitUntil([&] { return ring->width() > 40 * 1.4; }, 10000)) << "the ring grows";
+  EXPECT_TRUE(waitUntil([&] { return ring->width() < 40 * 1.1; }, 10000)) << "and starts again";
+  ASSERT_TRUE(view->click(send));
+  EXPECT_EQ(rootValue("sent").toInt(), 1);
+}
+
+}  // namespace
