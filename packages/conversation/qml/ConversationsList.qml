@@ -60,21 +60,54 @@ ListView {
     }
     onAtYEndChanged: if (!paged && atYEnd && count > 0 && contentHeight > height) endReached()
 
-    // A row that comes or leaves grows or shrinks to its place, then fades, over 300 ms. The rows
-    // that fill an empty list (its first page) show at once: growing from nothing together they
-    // would leave the list's end in view, asking for the next page before anyone scrolled.
+    // A row that comes takes its room (the rows below sliding over the first 70 % of 300 ms), then
+    // fades in; a leaving row fades out first, then the rows below close up. A row's fade in is its
+    // own, so that a change that interrupts the list's movements leaves no row unseen. The
+    // rows that fill an empty list (its first page) show at once: coming in together they would
+    // leave the list's end in view, asking for the next page before anyone scrolled.
     property int rowDuration: 300
     property bool filled: false
     readonly property int insertDuration: filled ? rowDuration : 0
+    readonly property int sizeDuration: insertDuration * 0.7
+    readonly property int fadeDuration: insertDuration - sizeDuration
     onCountChanged: Qt.callLater(() => list.filled = list.count > 0)
-    delegate: AnimatedListRow {
+    addDisplaced: Transition {
+        enabled: list.insertDuration > 0 && !ReducedMotion.reduced
+        NumberAnimation { properties: "x,y"; duration: list.sizeDuration; easing.type: Easing.InOutQuad }
+    }
+    remove: Transition {
+        enabled: list.insertDuration > 0 && !ReducedMotion.reduced
+        SequentialAnimation {
+            NumberAnimation { property: "opacity"; to: 0; duration: list.fadeDuration; easing.type: Easing.InOutQuad }
+            PauseAnimation { duration: list.sizeDuration }
+        }
+    }
+    removeDisplaced: Transition {
+        enabled: list.insertDuration > 0 && !ReducedMotion.reduced
+        SequentialAnimation {
+            PauseAnimation { duration: list.fadeDuration }
+            NumberAnimation { properties: "x,y"; duration: list.sizeDuration; easing.type: Easing.InOutQuad }
+        }
+    }
+    delegate: Item {
         id: slot
         required property var rowData
         required property string conversationId
         required property int index
         readonly property bool shown: list.maxRows < 0 || index < list.maxRows
+        readonly property real rowHeight: shown ? (list.desktop ? 64 : ScreenUtil.h(72)) : 0
+        readonly property bool animated: list.insertDuration > 0 && !ReducedMotion.reduced
         visible: shown
-        rowHeight: shown ? (list.desktop ? 64 : ScreenUtil.h(72)) : 0
+        width: list.width
+        height: rowHeight
+        SequentialAnimation {
+            id: comeIn
+            PropertyAction { target: slot; property: "opacity"; value: 0 }
+            PauseAnimation { duration: list.sizeDuration }
+            NumberAnimation { target: slot; property: "opacity"; to: 1; duration: list.fadeDuration; easing.type: Easing.InOutQuad }
+        }
+        ListView.onAdd: if (slot.animated) comeIn.restart()
+        ListView.onRemove: comeIn.stop()
         ConversationRow {
             id: delegateRow
             row: slot.rowData
