@@ -103,12 +103,11 @@ Rectangle {
                     Text { textFormat: Text.PlainText; objectName: "postAuthor"; width: parent.width; text: card.authorName.trim(); elide: Text.ElideRight; font.pixelSize: 15; font.weight: Font.DemiBold; color: Theme.chatText }
                     Row {
                         spacing: 4
-                        LineIcon {
+                        PinIcon {
                             objectName: "postPinned"
                             visible: card.isPinned
                             anchors.verticalCenter: parent.verticalCenter
                             width: 12; height: 12
-                            strokes: "M12 16v6 M8.5 3h7 M9.5 3v6.5L6 13.5V16h12v-2.5l-3.5-4V3"
                         }
                         AppIcon { objectName: "postEdited"; visible: card.isEdited; anchors.verticalCenter: parent.verticalCenter; width: 12; height: 12; name: "headerEdit"; color: Theme.textSecondary }
                         Text { textFormat: Text.PlainText; text: card.dateText; font.pixelSize: 12; color: Theme.textSecondary }

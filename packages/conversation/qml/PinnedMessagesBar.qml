@@ -1,6 +1,8 @@
 import QtQuick
+import QtQuick.Controls
 import Tarvo.UiKit
 import Tarvo.Localization
+import Tarvo.ChatKit
 import Tarvo.Conversation
 // The strip above a conversation's messages that shows one pinned message at a time: its place among
 // the pins, a one-line preview, a column of at most four marks and an unpin button. A tap opens the
@@ -99,11 +101,15 @@ Rectangle {
         Accessible.role: Accessible.Button
         Accessible.name: I18n.t("unpin_message") + I18n.refresh
         Accessible.onPressAction: if (bar.unpinAction && bar.shown) bar.unpinAction(bar.shown.id)
-        AppIcon { anchors.centerIn: parent; width: 18; height: 18; name: "closeThin"; color: Theme.textSecondary }
+        PinIcon { objectName: "pinnedUnpinIcon"; anchors.centerIn: parent; width: 18; height: 18; color: Theme.textSecondary }
         MouseArea {
+            id: unpinArea
             anchors.fill: parent
             hoverEnabled: true
             onClicked: if (bar.unpinAction && bar.shown) bar.unpinAction(bar.shown.id)
         }
+        ToolTip.visible: unpinArea.containsMouse
+        ToolTip.delay: 600
+        ToolTip.text: I18n.t("unpin_message") + I18n.refresh
     }
 }
