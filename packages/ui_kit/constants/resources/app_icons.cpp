@@ -132,6 +132,7 @@ const AppIconEntry kIcons[] = {
     {"navOffice", "nav_office.svg"},
     {"navTasks", "nav_tasks.svg"},
     {"nextIcon", "next_icon.svg"},
+    {"noteEdit", "note_edit.svg"},
     {"notification", "options/notification.svg"},
     {"pairDevicesIcon", "pair_devices_icon.svg"},
     {"penIcon", "pen_icon.svg"},
