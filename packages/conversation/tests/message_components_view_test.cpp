@@ -253,6 +253,30 @@ TEST_F(Components, ThePinnedBarWalksThePinsAndWraps) {
   EXPECT_EQ(view->property("bar", "height").toDouble(), 0.0);
 }
 
+// Moving on to the next pin, the shown block fades in as the one it replaces fades out, and the
+// leaving one ends unseen.
+TEST_F(Components, ThePinnedBarsNextPinFadesInAsTheShownOneFadesOut) {
+  const QVariantList pins{QVariantMap{{"id", "m2"}, {"preview", "Second"}},
+                          QVariantMap{{"id", "m1"}, {"preview", "First"}}};
+  // Slower than the program's 180 ms, so that a loaded machine still sees the blocks on their way.
+  show(
+      "Item {\n  id: root\n  required property var pins\n"
+      "  PinnedMessagesBar { objectName: 'bar'; width: parent.width; pinned: root.pins;"
+      " swapDuration: 3000 }\n}\n",
+      {{"pins", pins}}, 460, 80);
+  QQuickItem* leaving = view->item("pinnedLeaving");
+  QQuickItem* shown = view->item("pinnedText");
+  ASSERT_TRUE(leaving && shown);
+  EXPECT_EQ(leaving->opacity(), 0.0) << "nothing leaves before a change";
+  ASSERT_TRUE(view->click("bar"));
+  EXPECT_EQ(view->text("pinnedPreview"), "First");
+  EXPECT_TRUE(QmlView::shownTexts(leaving).contains("Second")) << "the block that leaves";
+  EXPECT_GT(leaving->opacity(), 0.0);
+  EXPECT_LT(shown->opacity(), 1.0);
+  EXPECT_TRUE(
+      waitUntil([&] { return leaving->opacity() == 0.0 && shown->opacity() == 1.0; }, 10000));
+}
+
 TEST_F(Components, TenPinsShowFourMarks) {
   QVariantList pins;
   for (int i = 0; i < 10; ++i) pins << QVariantMap{{"id", QString("m%1").arg(i)}, {"preview", "p"}};
