@@ -126,6 +126,7 @@ TEST_F(PostCards, EveryKindOfPostIsDrawnInItsCard) {
       EXPECT_TRUE(QmlView::shownTexts(card).join('\n').contains(c.caption));
     }
     EXPECT_TRUE(view->warnings().isEmpty()) << view->warnings().join('\n').toStdString();
+    if (c.drawn.contains("forwardedLabel")) view->snapshot("post_card_forwarded_reply");
   }
 }
 
