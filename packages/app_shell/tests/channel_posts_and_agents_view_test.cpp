@@ -14,8 +14,10 @@
 #include "desktop/desktop_windows.h"
 #include "desktop/navigator.h"
 #include "localization/translations.h"
+#include "ui_kit/constants/resources/app_icons.h"
 
 #include <QFile>
+#include <QImage>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -233,6 +235,19 @@ TEST_F(AgentsAndMenus, TheDesktopMoreMenuHasSubmenusAndItsAgentKindOpensThePicke
                          tr("customize_folders"), tr("calls_key"), tr("auto_notes_title")}));
   EXPECT_EQ(labels(items[0].toMap().value("children").toList()),
             (QStringList{tr("chat"), tr("group_chat"), tr("channel"), tr("ai_agent_chat")}));
+  // Each entry's icon shows on the white menu in the grey it is drawn in, none white on white.
+  for (const QVariant& item : items) {
+    const QString icon = item.toMap().value("leading").toString();
+    SCOPED_TRACE(icon.toStdString());
+    const QImage drawn = AppIcons::renderIcon(icon, {18, 18}, qRgb(0x5B, 0x66, 0x75));
+    bool seen = false;
+    for (int y = 0; y < drawn.height() && !seen; ++y)
+      for (int x = 0; x < drawn.width() && !seen; ++x) {
+        const QColor c = drawn.pixelColor(x, y);
+        seen = c.alpha() > 128 && c.lightness() < 200;
+      }
+    EXPECT_TRUE(seen);
+  }
   // Before the notes mode ever loaded, no mode is ticked.
   const QVariantList modes = items[5].toMap().value("children").toList();
   EXPECT_EQ(labels(modes),

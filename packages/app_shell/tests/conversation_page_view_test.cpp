@@ -387,9 +387,20 @@ TEST_F(PageView, TheCameraPageLoadsWithItsShutterAndCloses) {
   camera->snapshot("conversation-camera-page");
 }
 
-TEST_F(PageView, TheMicrophoneRecordsAVoiceMessageAndSendsItAsVoice) {
+struct RecordingLayout {
+  const char* name;
+  bool desktop;
+  QSize size;
+};
+
+class PageViewRecording : public PageView, public ::testing::WithParamInterface<RecordingLayout> {};
+
+// On the desktop and on the phone alike, the composer's microphone records and its recording
+// send button sends the voice message.
+TEST_P(PageViewRecording, TheMicrophoneRecordsAVoiceMessageAndSendsItAsVoice) {
+  const RecordingLayout& layout = GetParam();
   seed(1);
-  openPage({{"conversationId", chatId}, {"desktop", true}}, {1100, 720});
+  openPage({{"conversationId", chatId}, {"desktop", layout.desktop}}, layout.size);
   ASSERT_TRUE(waitUntil([&] { return controller()->chatController()->count() == 1; }, 20000));
   const QString replied = controller()->chatController()->rows().first().id;
   controller()->startReply(replied);
@@ -409,7 +420,7 @@ TEST_F(PageView, TheMicrophoneRecordsAVoiceMessageAndSendsItAsVoice) {
   view->settle();
   ASSERT_NE(view->item("recordingBar"), nullptr);
   EXPECT_EQ(view->text("recordingElapsed").left(3), "0:0");
-  view->snapshot("conversation-recording-bar");
+  view->snapshot(QStringLiteral("conversation-recording-bar-%1").arg(layout.name));
   ASSERT_TRUE(view->clickWhenPressable("recordingSend"));
   ASSERT_TRUE(waitUntil(
       [&] { return requestCount("POST", "/api/conversations/c1/messages/") == 1; }, 20000));
@@ -436,6 +447,13 @@ TEST_F(PageView, TheMicrophoneRecordsAVoiceMessageAndSendsItAsVoice) {
   EXPECT_TRUE(voice.source.endsWith(".m4a")) << voice.source.toStdString();
   EXPECT_TRUE(QFileInfo::exists(voice.source));
 }
+
+INSTANTIATE_TEST_SUITE_P(Layouts, PageViewRecording,
+                         ::testing::Values(RecordingLayout{"desktop", true, {1100, 720}},
+                                           RecordingLayout{"phone", false, {420, 760}}),
+                         [](const ::testing::TestParamInfo<RecordingLayout>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(PageView, APollIsACardThatVotesAndThePinnedBarWalksThePins) {
   seed(2);

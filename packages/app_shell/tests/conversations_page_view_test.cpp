@@ -76,7 +76,11 @@ protected:
   }
   // The panel fades between its states over 160 ms: let it finish before a snapshot.
   void snapshotAfterFade(const QString& name) {
-    waitUntil([] { return false; }, 250);
+    EXPECT_TRUE(waitUntil([&] {
+      view->settle();
+      QQuickItem* fade = view->item("searchFade");
+      return fade && fade->opacity() == 1.0;
+    }));
     view->snapshot(name);
   }
   QString tabBadge(const QString& tabId) const {

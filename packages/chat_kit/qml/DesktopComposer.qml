@@ -160,27 +160,14 @@ Item {
                         Loader { visible: composer.isRecording; active: composer.isRecording; sourceComponent: composer.recordingContent; width: parent.width; height: 40 }
                     }
                     Item { width: 4; height: 1 }
-                    Item {
-                        objectName: "composerActionSlot"
-                        property string key: composer.slot
+                    ComposerActionSlot {
+                        key: composer.slot
                         width: 40; height: 40
                         anchors.bottom: parent.bottom; anchors.bottomMargin: 5
-                        Loader {
-                            id: slotLoader
-                            objectName: "composerAction_" + composer.slot
-                            anchors.centerIn: parent
-                            sourceComponent: composer.slot === "recording" ? composer.recordingActionButton
-                                : composer.slot === "stop" ? stopButton
-                                : composer.slot === "idle" ? composer.idleActionButton : sendButton
-                            property bool settled: false
-                            Component.onCompleted: settled = true
-                            onSourceComponentChanged: if (settled) swap.restart()
-                        }
-                        ParallelAnimation {
-                            id: swap
-                            NumberAnimation { target: slotLoader; property: "opacity"; from: 0; to: 1; duration: 180 }
-                            NumberAnimation { target: slotLoader; property: "scale"; from: 0.6; to: 1; duration: 180 }
-                        }
+                        swapDuration: 180
+                        control: composer.slot === "recording" ? composer.recordingActionButton
+                            : composer.slot === "stop" ? stopButton
+                            : composer.slot === "idle" ? composer.idleActionButton : sendButton
                     }
                 }
             }

@@ -13,7 +13,7 @@ Row {
     property color color: Qt.rgba(Theme.chatText.r, Theme.chatText.g, Theme.chatText.b, 0.6)
     property bool colorGiven: false
     spacing: 3
-    Text { objectName: "metaPinned"; visible: !!meta.metadata && meta.metadata.pinned === true; text: "\u{1F4CC}"; font.pixelSize: 9; anchors.verticalCenter: parent.verticalCenter }
+    PinIcon { objectName: "metaPinned"; visible: !!meta.metadata && meta.metadata.pinned === true; width: 11; height: 11; color: meta.color; anchors.verticalCenter: parent.verticalCenter }
     AppIcon { objectName: "metaEdited"; visible: !!meta.metadata && meta.metadata.edited === true; width: 11; height: 11; name: visible ? "penIcon" : ""; color: meta.color; anchors.verticalCenter: parent.verticalCenter }
     Text { textFormat: Text.PlainText; objectName: "metaTime"; text: meta.timeText; font.pixelSize: 11; color: meta.color; anchors.verticalCenter: parent.verticalCenter }
     Item {

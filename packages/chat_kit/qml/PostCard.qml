@@ -103,12 +103,11 @@ Rectangle {
                     Text { textFormat: Text.PlainText; objectName: "postAuthor"; width: parent.width; text: card.authorName.trim(); elide: Text.ElideRight; font.pixelSize: 15; font.weight: Font.DemiBold; color: Theme.chatText }
                     Row {
                         spacing: 4
-                        LineIcon {
+                        PinIcon {
                             objectName: "postPinned"
                             visible: card.isPinned
                             anchors.verticalCenter: parent.verticalCenter
                             width: 12; height: 12
-                            strokes: "M12 16v6 M8.5 3h7 M9.5 3v6.5L6 13.5V16h12v-2.5l-3.5-4V3"
                         }
                         AppIcon { objectName: "postEdited"; visible: card.isEdited; anchors.verticalCenter: parent.verticalCenter; width: 12; height: 12; name: "headerEdit"; color: Theme.textSecondary }
                         Text { textFormat: Text.PlainText; text: card.dateText; font.pixelSize: 12; color: Theme.textSecondary }
@@ -176,10 +175,20 @@ Rectangle {
                 readonly property bool showEarlier: card.inlineMode && card.allReplies.length > 0 && card.hiddenCount >= 1
                 readonly property bool hideEarlier: card.inlineMode && !showEarlier && card.earlierExpanded && card.allReplies.length >= 3
                 visible: showEarlier || hideEarlier
-                x: 14; topPadding: 6; bottomPadding: 4
-                text: (showEarlier ? "\u25BE " + I18n.pluralOf("show_earlier_replies", card.hiddenCount)
-                                   : "\u25B4 " + I18n.t("hide_earlier_replies")) + I18n.refresh
+                x: 14; topPadding: 6; bottomPadding: 4; leftPadding: 18
+                text: (showEarlier ? I18n.pluralOf("show_earlier_replies", card.hiddenCount)
+                                   : I18n.t("hide_earlier_replies")) + I18n.refresh
                 color: Theme.accent; font.pixelSize: 13
+                // Down to show the earlier replies, up to hide them.
+                LineIcon {
+                    objectName: "postRepliesArrow"
+                    y: parent.topPadding + (parent.contentHeight - height) / 2
+                    width: 14; height: 14
+                    rotation: parent.showEarlier ? 0 : 180
+                    color: Theme.accent
+                    strokeWidth: 2.2
+                    strokes: "M6 9l6 6 6-6"
+                }
                 Accessible.role: Accessible.Button
                 Accessible.name: (showEarlier ? I18n.pluralOf("show_earlier_replies", card.hiddenCount) : I18n.t("hide_earlier_replies")) + I18n.refresh
                 TapHandler {
@@ -215,16 +224,19 @@ Rectangle {
                     Column {
                         id: inlineColumn
                         x: 14; y: 6; width: parent.width - 28
-                        ReplyLine { width: parent.width; reply: inlineReply.reply; timePattern: "HH:mm"; lines: 0; showText: inlineReply.reply.rows.length === 0 }
-                        Repeater {
-                            model: inlineReply.reply.rows
-                            delegate: Loader {
-                                id: replyRow
-                                required property var modelData
-                                x: 46
-                                width: inlineColumn.width - 46
-                                sourceComponent: card.replyItem
-                                onLoaded: item.row = Qt.binding(() => replyRow.modelData)
+                        ReplyLine {
+                            id: inlineLine
+                            width: parent.width; reply: inlineReply.reply; timePattern: "HH:mm"; lines: 0
+                            showText: inlineReply.reply.rows.length === 0
+                            Repeater {
+                                model: inlineReply.reply.rows
+                                delegate: Loader {
+                                    id: replyRow
+                                    required property var modelData
+                                    width: parent ? parent.width : 0
+                                    sourceComponent: card.replyItem
+                                    onLoaded: item.row = Qt.binding(() => replyRow.modelData)
+                                }
                             }
                         }
                     }

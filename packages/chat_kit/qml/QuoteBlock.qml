@@ -17,7 +17,14 @@ Column {
         readonly property string sender: block.forwarded ? block.forwarded.senderName.trim() : ""
         Accessible.role: Accessible.StaticText
         Accessible.name: (sender.length > 0 ? I18n.t("forwarded_from") + " " + sender : I18n.t("forwarded")) + I18n.refresh
-        Text { text: "\u21AA"; color: Theme.accent; font.pixelSize: 12 }
+        // A forward arrow: the curve up from below into the arrow head pointing right.
+        LineIcon {
+            objectName: "forwardedIcon"
+            anchors.verticalCenter: parent.verticalCenter
+            width: 13; height: 13
+            color: Theme.accent
+            strokes: "M15 14l5-5-5-5 M20 9H9.5A5.5 5.5 0 0 0 4 14.5V20"
+        }
         Text {
             readonly property string name: block.forwarded ? block.forwarded.senderName.trim() : ""
             textFormat: Text.StyledText

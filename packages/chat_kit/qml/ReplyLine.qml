@@ -2,12 +2,14 @@ import QtQuick
 import Tarvo.UiKit
 // One reply in a post card: avatar, bold name with its time, and the preview text: shortened to
 // `lines` under the newest-reply summary, whole and selectable when `lines` is 0 (an inline reply).
+// What the owner puts in it (a reply's own items) goes under the name line, beside the avatar.
 Row {
     id: line
     property var reply: null
     property string timePattern: "HH:mm"
     property int lines: 2
     property bool showText: true
+    default property alias items: itemsColumn.data
     spacing: 10
     readonly property string name: reply ? reply.senderName.trim() : ""
     readonly property bool hasTime: line.reply !== null && !isNaN(line.reply.sentAt.getTime())
@@ -53,5 +55,6 @@ Row {
             selectedTextColor: Theme.textOnAccent
             color: Theme.textSecondary; font.pixelSize: 14
         }
+        Column { id: itemsColumn; objectName: "replyLineItems"; width: parent.width }
     }
 }

@@ -14,7 +14,7 @@ Rectangle {
     property real iconScale: 0.5
     property string tip
     property var action: null
-    width: buttonWidth; height: 40; radius: 20
+    width: buttonWidth; height: 40; radius: height / 2
     color: fill.a > 0 ? fill : hover.hovered ? Theme.surfaceMuted : Theme.transparent
     Behavior on color { ColorAnimation { duration: 200 } }
     Accessible.role: Accessible.Button

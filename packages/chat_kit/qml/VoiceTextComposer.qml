@@ -156,13 +156,13 @@ Item {
                     enabled: composer.showRecording
                     Behavior on opacity { NumberAnimation { duration: 200 } }
                 }
-                Loader {
-                    objectName: "composerAction_" + composer.slot
+                ComposerActionSlot {
                     visible: composer.outlined
-                    active: composer.outlined
+                    key: composer.slot
                     width: composer.actionSize; height: composer.actionSize
                     anchors { right: parent.right; bottom: parent.bottom; margins: composer.actionInset }
-                    sourceComponent: composer.slot === "recording" ? composer.recordingActionButton
+                    control: !composer.outlined ? null
+                        : composer.slot === "recording" ? composer.recordingActionButton
                         : composer.slot === "stop" ? outlinedStop
                         : composer.slot === "idle" ? composer.idleActionButton : outlinedSend
                 }

@@ -126,6 +126,7 @@ TEST_F(PostCards, EveryKindOfPostIsDrawnInItsCard) {
       EXPECT_TRUE(QmlView::shownTexts(card).join('\n').contains(c.caption));
     }
     EXPECT_TRUE(view->warnings().isEmpty()) << view->warnings().join('\n').toStdString();
+    if (c.drawn.contains("forwardedLabel")) view->snapshot("post_card_forwarded_reply");
   }
 }
 
@@ -241,14 +242,14 @@ TEST_F(PostCards, InlineModeShowsTheLastTwoAndExpands) {
   for (int i = 1; i <= 5; ++i)
     replies << reply(i % 2 ? "Ion Rusu" : "Dan Pop", QString("Reply %1").arg(i), i);
   show(true, {{"replyCount", 5}, {"replies", previewsValue(replies)}}, "A post with replies");
-  EXPECT_EQ(view->text("postRepliesToggle"), "\u25BE Show 3 earlier replies");
+  EXPECT_EQ(view->text("postRepliesToggle"), "Show 3 earlier replies");
   view->snapshot("post_card_inline_replies");
   ASSERT_TRUE(view->click("postRepliesToggle"));
   view->settle();
-  EXPECT_EQ(view->text("postRepliesToggle"), "\u25B4 Hide earlier replies");
+  EXPECT_EQ(view->text("postRepliesToggle"), "Hide earlier replies");
   ASSERT_TRUE(view->click("postRepliesToggle"));
   view->settle();
-  EXPECT_EQ(view->text("postRepliesToggle"), "\u25BE Show 3 earlier replies");
+  EXPECT_EQ(view->text("postRepliesToggle"), "Show 3 earlier replies");
   // The inline composer: Enter sends and closes it.
   ASSERT_TRUE(view->click("postReplyButton"));
   view->settle();
@@ -308,13 +309,35 @@ TEST_F(PostCards, AnInlineRepliesTextCanBeSelected) {
   EXPECT_EQ(text->property("selectedText").toString(), "Agreed, see you at noon");
 }
 
+// A reply's own items (its text, its pictures) are drawn under its name line, beside its avatar,
+// not under the avatar.
+TEST_F(PostCards, AnInlineRepliesItemsSitUnderItsNameBesideItsAvatar) {
+  show(true, {{"replyCount", 1}, {"replies", previewsValue({reply("Ion Rusu", "Agreed", 3)})}},
+       "Lunch?");
+  const auto shownReplies = itemsNamed(view->item("postCard"), "postInlineReply");
+  ASSERT_EQ(shownReplies.size(), 1);
+  const auto names = itemsNamed(shownReplies[0], "replyLineName");
+  const auto holders = itemsNamed(shownReplies[0], "replyLineItems");
+  const auto avatars = itemsNamed(shownReplies[0], "userAvatar");
+  ASSERT_EQ(names.size(), 1);
+  ASSERT_EQ(holders.size(), 1);
+  ASSERT_FALSE(avatars.isEmpty());
+  ASSERT_TRUE(waitUntil([&] { return holders[0]->height() > 0; })) << "the reply's item is drawn";
+  const QRectF name = names[0]->mapRectToScene(names[0]->boundingRect());
+  const QRectF items = holders[0]->mapRectToScene(holders[0]->boundingRect());
+  const QRectF avatar = avatars[0]->mapRectToScene(avatars[0]->boundingRect());
+  EXPECT_EQ(items.left(), name.left()) << "beside the avatar, in line with the name";
+  EXPECT_GE(items.top(), name.bottom());
+  EXPECT_LT(items.top(), avatar.bottom()) << "right under the name, not under the avatar";
+}
+
 TEST_F(PostCards, InlineModeAsksForMissingReplies) {
   show(true,
        {{"replyCount", 5}, {"latestReply", QVariant::fromValue(reply("Ion Rusu", "Latest", 12))}},
        "Post");
   EXPECT_TRUE(waitUntil([&] { return view->root()->property("requested").toInt() >= 1; }, 2000));
   // The one known reply shows under a toggle for the four others, which opens the thread.
-  EXPECT_EQ(view->text("postRepliesToggle"), "\u25BE Show 4 earlier replies");
+  EXPECT_EQ(view->text("postRepliesToggle"), "Show 4 earlier replies");
   ASSERT_TRUE(view->click("postRepliesToggle"));
   EXPECT_EQ(view->root()->property("threadOpened").toInt(), 1);
 }

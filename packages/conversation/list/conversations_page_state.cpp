@@ -188,7 +188,7 @@ QVariantList ConversationsPageState::moreMenuEntries(bool desktop) {
   });
   entries << menuEntry("calls_key", "chatActionCall", "hueIndigo",
                        [] { ConversationAppRouter::openCallsPage(); });
-  QVariantMap notes = menuEntry("auto_notes_title", "penUnderline", "huePink", [self] {
+  QVariantMap notes = menuEntry("auto_notes_title", "noteEdit", "huePink", [self] {
     // Marked as the mode stands when the sheet opens.
     if (self)
       ConversationAppRouter::openConversationsMoreSheet(self->autoNotesEntries(),

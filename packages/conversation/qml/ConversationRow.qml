@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Tarvo.UiKit
 import Tarvo.Localization
+import Tarvo.ChatKit
 // One conversation of a list: the selection circle in selection mode, the picture with the presence
 // dot, the title with the peer's status emoji and the time, the preview with the join button while
 // a call can be joined there, the unread badge and the muted mark. Dragged sideways (mouse or
@@ -56,7 +57,13 @@ Item {
             width: rowItem.actionWidth; height: parent.height; color: Theme.accent
             Column {
                 anchors.centerIn: parent; spacing: 4
-                AppIcon { anchors.horizontalCenter: parent.horizontalCenter; width: 20; height: 20; name: "checklist"; color: Theme.textOnAccent }
+                // An archive box: the lid over the box with its handle.
+                LineIcon {
+                    objectName: "swipeArchiveIcon"
+                    anchors.horizontalCenter: parent.horizontalCenter; width: 20; height: 20
+                    color: Theme.textOnAccent
+                    strokes: "M3 4h18v4H3z M5 8v11a1 1 0 0 0 1 1h12a1 1 0 0 0 1-1V8 M10 12h4"
+                }
                 Text { text: I18n.t("archive") + I18n.refresh; font: TextStyles.medium(Theme.fontCaption); color: Theme.textOnAccent }
             }
             MouseArea { anchors.fill: parent; onClicked: { rowItem.close(); rowItem.archiveRequested() } }

@@ -60,37 +60,85 @@ ListView {
     }
     onAtYEndChanged: if (!paged && atYEnd && count > 0 && contentHeight > height) endReached()
 
-    delegate: ConversationRow {
-        id: delegateRow
+    // A row that comes takes its room (the rows below sliding over the first 70 % of 300 ms), then
+    // fades in; a leaving row fades out first, then the rows below close up. A row's fade in is its
+    // own, so that a change that interrupts the list's movements leaves no row unseen. The
+    // rows that fill an empty list (its first page) show at once: coming in together they would
+    // leave the list's end in view, asking for the next page before anyone scrolled.
+    property int rowDuration: 300
+    property bool filled: false
+    readonly property int insertDuration: filled ? rowDuration : 0
+    readonly property int sizeDuration: insertDuration * 0.7
+    readonly property int fadeDuration: insertDuration - sizeDuration
+    onCountChanged: Qt.callLater(() => list.filled = list.count > 0)
+    addDisplaced: Transition {
+        enabled: list.insertDuration > 0 && !ReducedMotion.reduced
+        NumberAnimation { properties: "x,y"; duration: list.sizeDuration; easing.type: Easing.InOutQuad }
+    }
+    remove: Transition {
+        enabled: list.insertDuration > 0 && !ReducedMotion.reduced
+        SequentialAnimation {
+            NumberAnimation { property: "opacity"; to: 0; duration: list.fadeDuration; easing.type: Easing.InOutQuad }
+            PauseAnimation { duration: list.sizeDuration }
+        }
+    }
+    removeDisplaced: Transition {
+        enabled: list.insertDuration > 0 && !ReducedMotion.reduced
+        SequentialAnimation {
+            PauseAnimation { duration: list.fadeDuration }
+            NumberAnimation { properties: "x,y"; duration: list.sizeDuration; easing.type: Easing.InOutQuad }
+        }
+    }
+    delegate: Item {
+        id: slot
         required property var rowData
-        row: rowData
         required property string conversationId
         required property int index
-        width: list.width - (list.desktop ? 16 : 0)
-        visible: list.maxRows < 0 || index < list.maxRows
-        height: visible ? (list.desktop ? 64 : ScreenUtil.h(72)) : 0
-        x: list.desktop ? 8 : 0
-        selectMode: list.selectMode
-        desktop: list.desktop
-        highlighted: conversationId === list.selectedConversationId
-        swipeEnabled: list.swipeActions && !list.selectMode && row.kind !== "agent"
-        open: list.openRowId === conversationId
-        onOpenRequested: (wanted) => list.openRowId = wanted ? conversationId : (list.openRowId === conversationId ? "" : list.openRowId)
-        onTapped: {
-            if (list.selectMode) list.model.toggleSelected(index)
-            list.rowTapped(conversationId, index)
+        readonly property bool shown: list.maxRows < 0 || index < list.maxRows
+        readonly property real rowHeight: shown ? (list.desktop ? 64 : ScreenUtil.h(72)) : 0
+        readonly property bool animated: list.insertDuration > 0 && !ReducedMotion.reduced
+        visible: shown
+        width: list.width
+        height: rowHeight
+        SequentialAnimation {
+            id: comeIn
+            PropertyAction { target: slot; property: "opacity"; value: 0 }
+            PauseAnimation { duration: list.sizeDuration }
+            NumberAnimation { target: slot; property: "opacity"; to: 1; duration: list.fadeDuration; easing.type: Easing.InOutQuad }
         }
-        onArchiveRequested: list.archiveRequested(conversationId)
-        onMoreRequested: list.moreRequested(conversationId)
-        property real bounceProgress: 1
-        badgeScale: FormKit.bounceScale(bounceProgress)
-        readonly property int unreadNow: row.unreadCount || 0
-        onUnreadNowChanged: {
-            const previous = list.lastCounts[conversationId]
-            list.lastCounts[conversationId] = unreadNow
-            if (previous !== undefined && previous !== unreadNow && unreadNow > 0) bouncer.restart()
+        ListView.onAdd: if (slot.animated) comeIn.restart()
+        ListView.onRemove: comeIn.stop()
+        ConversationRow {
+            id: delegateRow
+            row: slot.rowData
+            readonly property string conversationId: slot.conversationId
+            width: list.width - (list.desktop ? 16 : 0)
+            height: slot.rowHeight
+            x: list.desktop ? 8 : 0
+            selectMode: list.selectMode
+            desktop: list.desktop
+            highlighted: conversationId === list.selectedConversationId
+            swipeEnabled: list.swipeActions && !list.selectMode && row.kind !== "agent"
+            open: list.openRowId === conversationId
+            onOpenRequested: (wanted) => list.openRowId = wanted ? conversationId : (list.openRowId === conversationId ? "" : list.openRowId)
+            onTapped: {
+                // A tap anywhere closes another row's open actions.
+                list.openRowId = ""
+                if (list.selectMode) list.model.toggleSelected(slot.index)
+                list.rowTapped(conversationId, slot.index)
+            }
+            onArchiveRequested: list.archiveRequested(conversationId)
+            onMoreRequested: list.moreRequested(conversationId)
+            property real bounceProgress: 1
+            badgeScale: FormKit.bounceScale(bounceProgress)
+            readonly property int unreadNow: row.unreadCount || 0
+            onUnreadNowChanged: {
+                const previous = list.lastCounts[conversationId]
+                list.lastCounts[conversationId] = unreadNow
+                if (previous !== undefined && previous !== unreadNow && unreadNow > 0) bouncer.restart()
+            }
+            Component.onCompleted: if (list.lastCounts[conversationId] === undefined) list.lastCounts[conversationId] = unreadNow
+            NumberAnimation { id: bouncer; target: delegateRow; property: "bounceProgress"; from: 0; to: 1; duration: 450 }
         }
-        Component.onCompleted: if (list.lastCounts[conversationId] === undefined) list.lastCounts[conversationId] = unreadNow
-        NumberAnimation { id: bouncer; target: delegateRow; property: "bounceProgress"; from: 0; to: 1; duration: 450 }
     }
 }

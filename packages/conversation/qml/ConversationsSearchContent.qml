@@ -22,6 +22,7 @@ Rectangle {
 
     Item {
         id: fade
+        objectName: "searchFade"
         anchors.fill: parent
         NumberAnimation on opacity { id: fadeIn; running: false; from: 0; to: 1; duration: 160 }
 

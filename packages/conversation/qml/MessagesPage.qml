@@ -459,6 +459,10 @@ Rectangle {
             deleteImageAction: (id) => page.controller.onDeleteImg(id)
             pasteAction: page.agentChat ? null : (() => new Promise((resolve) => page.controller.pasteInComposerThen(resolve)))
             prefixIcon: page.agentChat || page.agentId.length > 0 || page.controller.kindName === "agent" ? null : attachPrefix
+            idleActionButton: page.agentChat ? null : micButton
+            isRecording: page.controller.recorder.isRecording
+            recordingContent: recordingBar
+            recordingActionButton: recordingSend
             Component.onCompleted: {
                 composerHolder.field = field
                 page.controller.attachComposer(textController)
@@ -524,13 +528,8 @@ Rectangle {
     }
     Component {
         id: recordingSend
-        RoundButtonItem {
-            objectName: "recordingSend"
-            fill: Theme.accent
-            iconName: "composerSend"
-            tip: I18n.t("send") + I18n.refresh
-            scale: 1 + 0.15 * page.controller.recorder.level
-            Behavior on scale { NumberAnimation { duration: 90 } }
+        RecordingSendButton {
+            level: page.controller.recorder.level
             action: () => page.controller.stopAndSend()
         }
     }

@@ -1,6 +1,8 @@
 import QtQuick
+import QtQuick.Controls
 import Tarvo.UiKit
 import Tarvo.Localization
+import Tarvo.ChatKit
 import Tarvo.Conversation
 // The strip above a conversation's messages that shows one pinned message at a time: its place among
 // the pins, a one-line preview, a column of at most four marks and an unpin button. A tap opens the
@@ -57,24 +59,64 @@ Rectangle {
             }
         }
     }
+    // The shown pin's label and preview. When another pin is shown, its block fades in while it
+    // slides up from 30 % of its height below, and the block it replaces does the reverse.
+    property int swapDuration: 180
+    // What the block shows, kept as it was until another pin is shown.
+    property var showing: ({ id: "", label: "", preview: "" })
+    function follow() {
+        const now = { id: shown ? shown.id : "", label: label, preview: shown ? shown.preview : "" }
+        if (texts.ready && now.id !== showing.id && showing.id.length > 0 && now.id.length > 0) {
+            leaving.labelText = showing.label
+            leaving.previewText = showing.preview
+            slideOut.restart()
+            slide.restart()
+        }
+        showing = now
+    }
+    onLabelChanged: follow()
+    onShownChanged: follow()
     Item {
         id: textBlock
         x: 30; width: parent.width - x - 52; height: parent.height
         clip: true
         Column {
+            id: leaving
+            objectName: "pinnedLeaving"
+            width: parent.width
+            anchors.verticalCenter: parent.verticalCenter
+            opacity: 0
+            property alias labelText: leavingLabel.text
+            property alias previewText: leavingPreview.text
+            Text {
+                id: leavingLabel
+                textFormat: Text.PlainText
+                width: parent.width; elide: Text.ElideRight
+                font: TextStyles.medium(Theme.fontCaption); color: Theme.accent
+            }
+            Text {
+                id: leavingPreview
+                textFormat: Text.PlainText
+                width: parent.width; elide: Text.ElideRight; maximumLineCount: 1
+                font: TextStyles.regular(Theme.fontBody); color: Theme.textPrimary
+            }
+            ParallelAnimation {
+                id: slideOut
+                NumberAnimation { target: leaving; property: "opacity"; from: 1; to: 0; duration: bar.swapDuration }
+                NumberAnimation { target: leaving; property: "anchors.verticalCenterOffset"; from: 0; to: leaving.height * 0.3; duration: bar.swapDuration }
+            }
+        }
+        Column {
             id: texts
             objectName: "pinnedText"
             width: parent.width
             anchors.verticalCenter: parent.verticalCenter
-            // The new pin slides up into place.
-            property string shownId: bar.shown ? bar.shown.id : ""
             property bool ready: false
-            onShownIdChanged: if (ready) slide.restart()
-            Component.onCompleted: ready = true
+            Component.onCompleted: { bar.follow(); ready = true }
             ParallelAnimation {
                 id: slide
-                NumberAnimation { target: texts; property: "opacity"; from: 0; to: 1; duration: 180 }
-                NumberAnimation { target: texts; property: "anchors.verticalCenterOffset"; from: texts.height * 0.3; to: 0; duration: 180 }
+                NumberAnimation { target: texts; property: "opacity"; from: 0; to: 1; duration: bar.swapDuration }
+                NumberAnimation { target: texts; property: "anchors.verticalCenterOffset"; from: texts.height * 0.3; to: 0; duration: bar.swapDuration }
             }
             Text {
                 textFormat: Text.PlainText
@@ -99,11 +141,15 @@ Rectangle {
         Accessible.role: Accessible.Button
         Accessible.name: I18n.t("unpin_message") + I18n.refresh
         Accessible.onPressAction: if (bar.unpinAction && bar.shown) bar.unpinAction(bar.shown.id)
-        AppIcon { anchors.centerIn: parent; width: 18; height: 18; name: "closeThin"; color: Theme.textSecondary }
+        PinIcon { objectName: "pinnedUnpinIcon"; anchors.centerIn: parent; width: 18; height: 18; color: Theme.textSecondary }
         MouseArea {
+            id: unpinArea
             anchors.fill: parent
             hoverEnabled: true
             onClicked: if (bar.unpinAction && bar.shown) bar.unpinAction(bar.shown.id)
         }
+        ToolTip.visible: unpinArea.containsMouse
+        ToolTip.delay: 600
+        ToolTip.text: I18n.t("unpin_message") + I18n.refresh
     }
 }

@@ -253,6 +253,30 @@ TEST_F(Components, ThePinnedBarWalksThePinsAndWraps) {
   EXPECT_EQ(view->property("bar", "height").toDouble(), 0.0);
 }
 
+// Moving on to the next pin, the shown block fades in as the one it replaces fades out, and the
+// leaving one ends unseen.
+TEST_F(Components, ThePinnedBarsNextPinFadesInAsTheShownOneFadesOut) {
+  const QVariantList pins{QVariantMap{{"id", "m2"}, {"preview", "Second"}},
+                          QVariantMap{{"id", "m1"}, {"preview", "First"}}};
+  // Slower than the program's 180 ms, so that a loaded machine still sees the blocks on their way.
+  show(
+      "Item {\n  id: root\n  required property var pins\n"
+      "  PinnedMessagesBar { objectName: 'bar'; width: parent.width; pinned: root.pins;"
+      " swapDuration: 3000 }\n}\n",
+      {{"pins", pins}}, 460, 80);
+  QQuickItem* leaving = view->item("pinnedLeaving");
+  QQuickItem* shown = view->item("pinnedText");
+  ASSERT_TRUE(leaving && shown);
+  EXPECT_EQ(leaving->opacity(), 0.0) << "nothing leaves before a change";
+  ASSERT_TRUE(view->click("bar"));
+  EXPECT_EQ(view->text("pinnedPreview"), "First");
+  EXPECT_TRUE(QmlView::shownTexts(leaving).contains("Second")) << "the block that leaves";
+  EXPECT_GT(leaving->opacity(), 0.0);
+  EXPECT_LT(shown->opacity(), 1.0);
+  EXPECT_TRUE(
+      waitUntil([&] { return leaving->opacity() == 0.0 && shown->opacity() == 1.0; }, 10000));
+}
+
 TEST_F(Components, TenPinsShowFourMarks) {
   QVariantList pins;
   for (int i = 0; i < 10; ++i) pins << QVariantMap{{"id", QString("m%1").arg(i)}, {"preview", "p"}};
@@ -539,6 +563,40 @@ TEST_F(Components, TheNarrowButtonKeepsItsOwnHeightFreeAndTaps) {
   ASSERT_TRUE(view->click("newPostFab"));
   ASSERT_TRUE(waitUntil([&] { return rootValue("taps").toInt() == 1; }));
   view->snapshot("new_post_button");
+}
+
+}  // namespace
+
+namespace {
+
+// While a voice message records, the send button's halo follows the input level, clamped to 0..1,
+// out to 1.45 times the button and back; its ring keeps growing out and starting again.
+TEST_F(Components, TheRecordingSendButtonsHaloFollowsTheLevelAndItsRingPulses) {
+  show(
+      "Item { id: root; property int sent: 0\n"
+      "  RecordingSendButton { objectName: 'send'; x: 100; y: 100; width: 40; height: 40;"
+      " level: 0; action: () => root.sent++ } }");
+  QQuickItem* send = view->item("send");
+  QQuickItem* halo = view->item("recordingHalo");
+  QQuickItem* ring = view->item("recordingPulse");
+  ASSERT_TRUE(send && halo && ring);
+  const auto haloAt = [&](qreal width) {
+    return waitUntil([&] { return qFuzzyCompare(halo->width(), width); }, 5000);
+  };
+  EXPECT_TRUE(haloAt(40));
+  const struct {
+    double level;
+    qreal halo;
+  } levels[] = {{1.0, 58}, {0.5, 49}, {3.0, 58}, {-1.0, 40}};
+  for (const auto& step : levels) {
+    SCOPED_TRACE(step.level);
+    send->setProperty("level", step.level);
+    EXPECT_TRUE(haloAt(step.halo)) << halo->width();
+  }
+  EXPECT_TRUE(waitUntil([&] { return ring->width() > 40 * 1.4; }, 10000)) << "the ring grows";
+  EXPECT_TRUE(waitUntil([&] { return ring->width() < 40 * 1.1; }, 10000)) << "and starts again";
+  ASSERT_TRUE(view->click(send));
+  EXPECT_EQ(rootValue("sent").toInt(), 1);
 }
 
 }  // namespace

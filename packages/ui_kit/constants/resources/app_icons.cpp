@@ -144,6 +144,7 @@ const AppIconEntry kIcons[] = {
     {"navOffice", "nav_office.svg"},
     {"navTasks", "nav_tasks.svg"},
     {"nextIcon", "next_icon.svg"},
+    {"noteEdit", "note_edit.svg"},
     {"notification", "options/notification.svg"},
     {"openInNew", "open_in_new.svg"},
     {"pairDevicesIcon", "pair_devices_icon.svg"},
