@@ -718,6 +718,48 @@ TEST_F(ChatServicesView, PullingTheCallHistoryDownSaysRefreshingUntilTheCallsAre
       "calls-refreshing");
 }
 
+// Reaching the end of the call history reads the next page. One that cannot be read shows
+// nothing under the rows and keeps its place: reached again, the list reads that page.
+TEST_F(ChatServicesView, ANextPageThatFailsShowsNothingAndIsReadWhenTheEndIsReachedAgain) {
+  for (int i = 0; i < 12; ++i) chat->calls << pastCall(i);
+  chat->callsPageSize = 8;
+  registerCallsPage();
+  view = openRegisteredPage("CallsPage", {{"width", 420}, {"height", 640}}, engine.get());
+  ASSERT_TRUE(view->root());
+  view->window()->resize(420, 640);
+  ASSERT_TRUE(waitUntil([&] { return view->item("callRow_call-7") != nullptr; }, 10000));
+  QQuickItem* list = view->item("callsList_0");
+  ASSERT_NE(list, nullptr);
+  QQuickItem* footer = list->findChild<QQuickItem*>(QStringLiteral("loadMoreFooter"));
+  ASSERT_NE(footer, nullptr);
+  const auto nextPages = [&] {
+    int n = 0;
+    for (const RecordedRequest& r : chat->requestsTo("GET", "/api/calls/"))
+      if (r.hasQuery("cursor")) ++n;
+    return n;
+  };
+  const auto toTheEnd = [&] {
+    view->settle();
+    list->setProperty("contentY", list->property("contentHeight").toReal() - list->height() +
+                                      list->property("originY").toReal());
+  };
+  chat->override("GET", QRegularExpression("/api/calls/"), [](const RecordedRequest&) {
+    return StubResponse::json(Json{{"detail", "unavailable"}}, 503);
+  });
+  toTheEnd();
+  ASSERT_TRUE(waitUntil([&] { return nextPages() == 1; }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return footer->property("loadState").toString() != "loading"; }));
+  EXPECT_EQ(footer->property("loadState").toString(), "idle") << "nothing said of the failure";
+  EXPECT_EQ(view->item("callRow_call-8"), nullptr);
+  view->snapshot("calls-next-page-failed");
+
+  chat->override("GET", QRegularExpression("/api/calls/"), {});
+  list->setProperty("contentY", list->property("originY"));
+  toTheEnd();
+  ASSERT_TRUE(waitUntil([&] { return nextPages() == 2; }, 10000)) << "the same page asked again";
+  EXPECT_TRUE(waitUntil([&] { return view->item("callRow_call-11") != nullptr; }, 10000));
+}
+
 // The colour shown at a point of an item's square.
 QColor shownAt(QmlView& view, QQuickItem* item, QPointF at) {
   const QImage shot = view.window()->grabWindow();

@@ -30,8 +30,9 @@ Flickable {
 
     Connections {
         target: list.controller
-        function onLoadMoreFinished(which, more) {
-            if (which === list.which) footer.loadState = more ? "succeeded" : "noMore"
+        // A page that could not be read shows nothing: the footer waits to be reached again.
+        function onLoadMoreFinished(which, more, failed) {
+            if (which === list.which) footer.loadState = failed ? "idle" : (more ? "succeeded" : "noMore")
         }
     }
 

@@ -71,6 +71,7 @@ QCoro::Task<bool> CallsController::loadMore(int which) {
   const Either<CallsPageEntity> page = co_await getCalls->call(params);
   if (!self || isClosed()) co_return false;
   CallsTab& t = tab(which);
+  t.moreFailed = !page;
   // A refresh since the request began replaced the cursor: this page belongs to the old list.
   if (page && t.nextCursor == cursor) {
     QSet<QString> held;
@@ -233,7 +234,7 @@ void CallsController::refresh(int which) { detachLogged(refreshTab(which), "refr
 void CallsController::requestMore(int which) {
   auto run = [](QPointer<CallsController> self, int which) -> QCoro::Task<void> {
     const bool more = co_await self->loadMore(which);
-    if (self) emit self->loadMoreFinished(which, more);
+    if (self) emit self->loadMoreFinished(which, more, self->tab(which).moreFailed);
   };
   detachLogged(run(this, which), "loading more calls");
 }

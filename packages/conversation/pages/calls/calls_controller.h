@@ -21,6 +21,8 @@ struct CallsTab {
   QList<CallEntity> calls;
   bool loading = true;
   std::optional<QString> nextCursor;
+  // The last next page asked for could not be read; the cursor stays for another try.
+  bool moreFailed = false;
 };
 
 class CallsController : public BaseGetXController {
@@ -65,14 +67,14 @@ public:
   bool missedHasMore() const { return missed_.nextCursor.has_value(); }
 
   Q_INVOKABLE void refresh(int which);
-  // Answers with `loadMoreFinished(which, more)`.
+  // Answers with `loadMoreFinished(which, more, failed)`.
   Q_INVOKABLE void requestMore(int which);
   Q_INVOKABLE void call(int which, int row);
   Q_INVOKABLE void openMessages(int which, int row);
 
 signals:
   void rowsChanged();
-  void loadMoreFinished(int which, bool more);
+  void loadMoreFinished(int which, bool more, bool failed);
 
 protected:
   void onInit() override;
