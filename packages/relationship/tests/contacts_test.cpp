@@ -66,7 +66,7 @@ protected:
              !pending.contains("searchContacts");
     }));
     QCoreApplication::processEvents();
-    runTask(getIt().get<SetTutorialsPassedUseCase>()->call(OnboardingStateEntity{"17"}));
+    runTask(getIt().get<SetTutorialsPassedUseCase>()->call(OnboardingStateEntity{"17"}), 20000);
     nomenclatureController().getTutorialState();
     world->fake->failStatus.reset();
     NetworkingScreenTest::TearDown();

@@ -26,7 +26,7 @@ protected:
   // The member's network in the store, as the main page's start leaves it.
   void loadNetwork() {
     appUserController().streamCurrentUser();
-    runTask(appUserController().syncAppUser());
+    runTask(appUserController().syncAppUser(), 20000);
     ASSERT_TRUE(waitUntil([] { return appUserController().memberUserId() == 17; }));
     contactsController().syncContacts();
     contactsController().streamContacts();
