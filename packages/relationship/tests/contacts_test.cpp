@@ -103,6 +103,13 @@ protected:
     EXPECT_TRUE(tab && tab->isVisible()) << "the contacts tab is not shown";
     return tab ? tab->property("controller").value<ContactsPageController*>() : nullptr;
   }
+  // A member who has not passed the contacts tour sees it start by itself; this skips it.
+  bool skipTheTour() {
+    QObject* tour = view ? view->find("contactsCoachMarks") : nullptr;
+    if (!tour || !waitUntil([&] { return tour->property("running").toBool(); })) return false;
+    QMetaObject::invokeMethod(tour, "skip");
+    return true;
+  }
   // Opens the add-contact sheet the way `open` does and loads its content.
   AddContactController* openSheet(const std::function<void()>& open) {
     shown.clear();
@@ -172,10 +179,7 @@ TEST_F(ContactsScreens, TheContactsTabSwapsItsSectionsForSearchHitsUntilReset) {
   EXPECT_FALSE(v.property("contactsHeaderViewAll", "visible").toBool());
   v.snapshot("relationship_contacts_tab");
 
-  // A member who has not passed the tour sees it by itself; this member skips it.
-  QObject* tour = v.find("contactsCoachMarks");
-  ASSERT_TRUE(tour && waitUntil([&] { return tour->property("running").toBool(); }));
-  QMetaObject::invokeMethod(tour, "skip");
+  ASSERT_TRUE(skipTheTour());
 
   // A search without hits leaves the sections and no reset button.
   runTask(searchContactsController().searchContacts(QStringLiteral("Nobody-at-all")));
@@ -228,9 +232,7 @@ TEST_F(ContactsScreens, TheSectionsKeepTheirPlaceAndTheirRowsWhileRowsChange) {
   auto& v = *view;
   ASSERT_NE(controller, nullptr);
   ASSERT_TRUE(waitUntil([&] { return controller->groupsLoaded(); }));
-  QObject* tour = v.find("contactsCoachMarks");
-  ASSERT_TRUE(tour && waitUntil([&] { return tour->property("running").toBool(); }));
-  QMetaObject::invokeMethod(tour, "skip");
+  ASSERT_TRUE(skipTheTour());
   const auto rowOf = [&](const QString& key, const QVariant& value) {
     const QVariantList rows = controller->rows();
     for (int i = 0; i < rows.size(); ++i)
@@ -362,9 +364,7 @@ TEST_F(ContactsScreens, TheSectionsOpenWithAnimatedRowsAndARemovalEasesBackToThe
   auto& v = *view;
   ASSERT_NE(controller, nullptr);
   ASSERT_TRUE(waitUntil([&] { return controller->groupsLoaded(); }));
-  QObject* tour = v.find("contactsCoachMarks");
-  ASSERT_TRUE(tour && waitUntil([&] { return tour->property("running").toBool(); }));
-  QMetaObject::invokeMethod(tour, "skip");
+  ASSERT_TRUE(skipTheTour());
   QQuickItem* rows = v.item("contactsSectionRows");
   ASSERT_NE(rows, nullptr);
   EXPECT_EQ(rows->property("insertDuration").toInt(), 1000);
@@ -456,9 +456,7 @@ TEST_F(ContactsScreens, TheContactsPullSaysRefreshingUntilTheGroupsAreIn) {
   auto& v = *view;
   ASSERT_NE(controller, nullptr);
   ASSERT_TRUE(waitUntil([&] { return controller->groupsLoaded() && !controller->refreshing(); }));
-  QObject* tour = v.find("contactsCoachMarks");
-  ASSERT_TRUE(tour && waitUntil([&] { return tour->property("running").toBool(); }));
-  QMetaObject::invokeMethod(tour, "skip");
+  ASSERT_TRUE(skipTheTour());
   QQuickItem* list = v.item("contactsSections");
   ASSERT_NE(list, nullptr);
   QQuickItem* header = refreshHeader(list);
