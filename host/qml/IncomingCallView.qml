@@ -165,8 +165,8 @@ Window {
                 color: button.fill
                 Image {
                     anchors.centerIn: parent
-                    width: 18; height: 18
-                    sourceSize: Qt.size(36, 36)
+                    width: 16; height: 16
+                    sourceSize: Qt.size(32, 32)
                     source: button.icon
                 }
             }

@@ -20,11 +20,11 @@ Window {
     minimumWidth: width; maximumWidth: width
     minimumHeight: height; maximumHeight: height
 
-    readonly property color ink1: Theme.textPrimary
-    readonly property color ink4: Theme.iconMuted
-    readonly property color borderColor: Theme.borderStrong
-    readonly property color teal: Theme.accent
-    readonly property color ok: Theme.presenceOnline
+    readonly property color ink1: Theme.knockInk
+    readonly property color ink4: Theme.knockDoor
+    readonly property color borderColor: Theme.knockOutline
+    readonly property color teal: Theme.knockTeal
+    readonly property color ok: Theme.knockPresence
 
     // The hand's swing: two strikes in the first 0.7 s of every 1.4 s, then rest.
     property real strength: 0
@@ -43,9 +43,9 @@ Window {
         width: 320
         height: content.implicitHeight + 32
         radius: popupWindow.cornerRadius
-        color: Theme.surface
+        color: Theme.knockCard
         border.width: 1
-        border.color: Theme.hairline
+        border.color: Theme.knockRim
 
         MouseArea {
             anchors.fill: parent
@@ -104,7 +104,7 @@ Window {
                         width: 10; height: 10; radius: 5
                         color: popupWindow.ok
                         border.width: 2
-                        border.color: Theme.surface
+                        border.color: Theme.knockCard
                     }
                 }
                 Text {
@@ -129,7 +129,7 @@ Window {
                     width: (parent.width - parent.spacing) / 2
                     label: popupWindow.popup.notNow || ""
                     icon: "qrc:/TarvoHost/res/icons/clock.svg"
-                    fill: Theme.surface
+                    fill: Theme.knockCard
                     outline: popupWindow.borderColor
                     textColor: popupWindow.ink1
                     onClicked: popupWindow.action("decline")
@@ -166,8 +166,8 @@ Window {
             spacing: 6
             Image {
                 anchors.verticalCenter: parent.verticalCenter
-                width: 14; height: 14
-                sourceSize: Qt.size(28, 28)
+                width: 13; height: 13
+                sourceSize: Qt.size(26, 26)
                 source: button.icon
             }
             Text {

@@ -245,6 +245,14 @@ class Theme : public QObject {
   Q_PROPERTY(QColor callAccept READ callAccept NOTIFY darkChanged)
   Q_PROPERTY(QColor callDecline READ callDecline NOTIFY darkChanged)
   Q_PROPERTY(QColor avatarDefault READ avatarDefault NOTIFY darkChanged)
+  // The knock popup is a white card with its own inks in both sets.
+  Q_PROPERTY(QColor knockCard READ knockCard NOTIFY darkChanged)
+  Q_PROPERTY(QColor knockRim READ knockRim NOTIFY darkChanged)
+  Q_PROPERTY(QColor knockInk READ knockInk NOTIFY darkChanged)
+  Q_PROPERTY(QColor knockDoor READ knockDoor NOTIFY darkChanged)
+  Q_PROPERTY(QColor knockOutline READ knockOutline NOTIFY darkChanged)
+  Q_PROPERTY(QColor knockTeal READ knockTeal NOTIFY darkChanged)
+  Q_PROPERTY(QColor knockPresence READ knockPresence NOTIFY darkChanged)
   Q_PROPERTY(QColor callViolet READ callViolet NOTIFY darkChanged)
 
   // Tokens
@@ -484,11 +492,18 @@ public:
   // The host's floating popups: a frosted card; the call buttons and the default avatar keep
   // their look in both sets.
   QColor surfacePopup() const { return pick(0xF2F4F4F6, 0xF218202A); }
-  QColor popupRim() const { return pick(0x4DFFFFFF, 0x1AFFFFFF); }
+  QColor popupRim() const { return pick(0x4DFFFFFF, 0x4DFFFFFF); }
   QColor popupClose() const { return pick(0xA6000000, 0xA6000000); }
   QColor callAccept() const { return pick(0xFF6BBF6B, 0xFF6BBF6B); }
   QColor callDecline() const { return pick(0xFFDB5445, 0xFFDB5445); }
   QColor avatarDefault() const { return pick(0xFF8E8E93, 0xFF8E8E93); }
+  QColor knockCard() const { return pick(0xFFFFFFFF, 0xFFFFFFFF); }
+  QColor knockRim() const { return pick(0x0F000000, 0x0F000000); }
+  QColor knockInk() const { return pick(0xFF0B1420, 0xFF0B1420); }
+  QColor knockDoor() const { return pick(0xFF8A95A4, 0xFF8A95A4); }
+  QColor knockOutline() const { return pick(0xFFD7DCE2, 0xFFD7DCE2); }
+  QColor knockTeal() const { return pick(0xFF0F766E, 0xFF0F766E); }
+  QColor knockPresence() const { return pick(0xFF0E9F6E, 0xFF0E9F6E); }
   QColor callViolet() const { return pick(0xFF7C3AED, 0xFFA78BFA); }
 
   int spacingXs() const { return 4; }
