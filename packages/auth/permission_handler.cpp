@@ -1,6 +1,7 @@
 #include "auth/permission_handler.h"
 
 #include "ui_kit/routing/app_popup.h"
+#include "ui_kit/theme/theme.h"
 
 #include <optional>
 
@@ -9,6 +10,9 @@ namespace {
 QCoro::Task<void> showEnablePushPopup(std::function<void()> onConfirm) {
   ui_kit::ActionPopupOptions options;
   options.isDismissible = false;
+  // A ringing bell over the question, and the confirm button in the dark accent green.
+  options.icon = QStringLiteral("bellRing");
+  options.confirmButtonColor = Theme::instance().accentDeep();
   options.onConfirmSync = std::move(onConfirm);
   auto asking = ui_kit::AppPopup::showActionPopup(
       QStringLiteral("enable_push_description"), QStringLiteral("enable_push"), std::move(options));

@@ -16,6 +16,8 @@ Item {
     Column {
         id: texts
         x: back.visible ? back.width : 0
+        // A title alone stands level with the back button rather than at its top.
+        y: Math.max(0, (root.implicitHeight - height) / 2)
         width: root.width - x - actionRow.width - (actionRow.width > 0 ? ScreenUtil.r(8) : 0)
         Text { textFormat: Text.PlainText; objectName: "miniAppPageTitle"; Accessible.role: Accessible.Heading; Accessible.name: text; width: parent.width; text: root.title; font: MiniAppText.title(); color: MiniAppText.dark; lineHeight: 1.2; elide: Text.ElideRight }
         Item { visible: sub.visible; width: 1; height: ScreenUtil.r(4) }

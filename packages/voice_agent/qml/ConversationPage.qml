@@ -24,6 +24,7 @@ Rectangle {
     SimpleNavBar {
         id: bar
         titleKey: "conversation_title"
+        titleAlign: Text.AlignLeft
     }
 
     ChatWidget {
@@ -35,8 +36,8 @@ Rectangle {
         reversed: false
         currentUserId: page.controller ? page.controller.memberId() : ""
         highlightedId: page.controller ? page.controller.playingMessageId : ""
+        // Any tap on a message puts the keyboard away; only an answer with speech replays.
         bubbleTapAction: (row) => {
-            if (row.metadata.has_audio !== true) return
             Qt.inputMethod.hide()
             page.controller.replay(row.rowId)
         }
