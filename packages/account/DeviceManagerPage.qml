@@ -117,11 +117,18 @@ Rectangle {
             Rectangle {
                 objectName: "emptySessions"
                 visible: controller.sessions.count === 0
-                width: parent.width; height: visible ? 170 : 0; radius: Theme.radiusL; color: Theme.surface
-                border.color: Theme.borderEmpty; border.width: 1
+                width: parent.width; height: visible ? 194 : 0; radius: Theme.radiusL; color: Theme.surface
+                border.color: Theme.border; border.width: 1
                 Column {
                     anchors.centerIn: parent; width: parent.width - 48; spacing: Theme.spacingS
-                    AppIcon { anchors.horizontalCenter: parent.horizontalCenter; width: 40; height: 40; name: "deviceShareIcon" }
+                    // The device-share icon in a dotted frame.
+                    Item {
+                        objectName: "emptySessionsFrame"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        width: 64; height: 64
+                        DashedBorderPainter { anchors.fill: parent; radius: 16; dashColor: Theme.borderEmpty; fillColor: Theme.transparent }
+                        AppIcon { anchors.centerIn: parent; width: 36; height: 36; name: "deviceShareIcon" }
+                    }
                     Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; text: I18n.t("no_devices_yet") + I18n.refresh; font: TextStyles.bold(Theme.fontSubtitle); color: Theme.textPrimary }
                     Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.WordWrap; text: I18n.t("no_devices_description") + I18n.refresh; font: TextStyles.regular(Theme.fontSmall); color: Theme.textTertiary }
                 }
