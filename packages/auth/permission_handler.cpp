@@ -11,7 +11,7 @@ QCoro::Task<void> showEnablePushPopup(std::function<void()> onConfirm) {
   ui_kit::ActionPopupOptions options;
   options.isDismissible = false;
   // A ringing bell over the question, and the confirm button in the dark accent green.
-  options.icon = QStringLiteral("bellRing");
+  options.iconAnimation = QUrl(QStringLiteral("qrc:/Tarvo/Auth/enable_push.json"));
   options.confirmButtonColor = Theme::instance().accentDeep();
   options.onConfirmSync = std::move(onConfirm);
   auto asking = ui_kit::AppPopup::showActionPopup(

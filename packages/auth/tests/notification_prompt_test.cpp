@@ -103,6 +103,14 @@ TEST_F(NotificationPrompt, ConfirmTurnsNotificationsOnAndCancelOnlyClosesIt) {
     ASSERT_TRUE(waitUntil([&] { return view_->item("actionPopup") != nullptr; }));
     view_->settle();
     EXPECT_EQ(view_->text("actionTitle"), "Turn on notifications");
+    // The ringing bell over the title is the program's own animation, found and playing.
+    QQuickItem* bell = view_->item("actionAnimation");
+    ASSERT_NE(bell, nullptr);
+    EXPECT_TRUE(bell->isVisible());
+    constexpr int kLottieReady = 2;
+    EXPECT_TRUE(waitUntil([&] { return bell->property("status").toInt() == kLottieReady; }))
+        << "status " << bell->property("status").toInt();
+    view_->snapshot(QStringLiteral("enable_push_prompt"));
     QQuickItem* closeIcon = view_->item("sheetRightButton");
     EXPECT_FALSE(closeIcon && closeIcon->isVisible()) << "no close icon";
     QTest::mouseClick(view_->window(), Qt::LeftButton, {}, QPoint(30, 30));

@@ -1,4 +1,5 @@
 import QtQuick
+import Qt.labs.lottieqt
 import Tarvo.UiKit
 import Tarvo.Localization
 import Tarvo.Desktop
@@ -16,6 +17,9 @@ Item {
     property string confirmTextKey
     property color confirmButtonColor: Theme.transparent
     property string iconName
+    // A looping animation over the title, 100 x 100, in place of the icon.
+    property url iconAnimation
+    readonly property bool animated: iconAnimation.toString().length > 0
     property var confirmAction: null
     // The confirm button shows progress (and takes no press) while the caller's action runs.
     property bool confirmBusy: false
@@ -31,11 +35,23 @@ Item {
         width: parent.width - 24
         spacing: 0
         AppIcon {
-            visible: popup.iconName.length > 0
+            visible: popup.iconName.length > 0 && !popup.animated
             anchors.horizontalCenter: parent.horizontalCenter
             width: visible ? 40 : 0; height: width; name: popup.iconName
         }
-        Item { width: 1; height: popup.iconName.length > 0 ? 12 : 0 }
+        Item {
+            visible: popup.animated
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 100; height: visible ? 100 : 0
+            LottieAnimation {
+                objectName: "actionAnimation"
+                width: 100; height: 100
+                source: popup.iconAnimation
+                loops: LottieAnimation.Infinite
+                autoPlay: true
+            }
+        }
+        Item { width: 1; height: popup.iconName.length > 0 || popup.animated ? 12 : 0 }
         Text {
             textFormat: Text.PlainText
             objectName: "actionTitle"

@@ -14,6 +14,7 @@ BaseViewBottomSheet {
     property string description
     property string confirmTextKey
     property string iconName
+    property url iconAnimation
     property bool danger: false
     property color confirmButtonColor: Theme.transparent
     property bool closeIcon: false
@@ -26,6 +27,7 @@ BaseViewBottomSheet {
             description: frame.description
             confirmTextKey: frame.confirmTextKey
             iconName: frame.iconName
+            iconAnimation: frame.iconAnimation
             confirmButtonColor: frame.danger ? Theme.danger : frame.confirmButtonColor
             confirmBusy: frame.confirm !== null && frame.confirm.running
             failureText: frame.confirm !== null ? frame.confirm.failure : ""

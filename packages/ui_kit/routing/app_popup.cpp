@@ -126,6 +126,8 @@ QCoro::Task<bool> AppPopup::showActionPopup(QString descriptionKey, QString titl
                          {"confirm", objectOf(confirm.data())}};
   if (options.confirmButtonColor.isValid())
     properties.insert(QStringLiteral("confirmButtonColor"), options.confirmButtonColor);
+  if (options.iconAnimation.isValid())
+    properties.insert(QStringLiteral("iconAnimation"), options.iconAnimation);
   const QVariant answer = co_await AppRouter::showSheet(
       kActionSheet, properties, options.isDismissible, {}, generatedRouteName());
   if (confirm) confirm->release();

@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QObject>
 #include <QString>
+#include <QUrl>
 #include <QVariant>
 #include <functional>
 
@@ -67,6 +68,7 @@ struct ActionPopupOptions {
   QColor confirmButtonColor;  // the button's gradient when unset
   bool danger = false;        // the confirm button in the theme's danger colour
   QString icon;               // drawn above the title when given
+  QUrl iconAnimation;         // a looping animation drawn 100 x 100 there instead, when given
   bool isDismissible = true;  // a tap beside the sheet closes it
   bool closeIcon = false;     // the sheet's close icon and a divider over the question
   // Runs while the sheet stays open, its button busy: it closes when this succeeds and stays,
