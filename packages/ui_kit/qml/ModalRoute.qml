@@ -31,6 +31,20 @@ FocusScope {
         MouseArea { anchors.fill: parent; onClicked: route.dismiss() }
     }
 
+    // The desktop sheet's one soft shadow, 16 below the card and spreading about 20 around it:
+    // faint layers growing outwards, as this Qt has no blur to give it.
+    Repeater {
+        model: route.kind === "desktopSheet" ? 4 : 0
+        Rectangle {
+            required property int index
+            readonly property real spread: 4 + index * 5
+            x: frame.x - spread; y: frame.y + 16 - spread
+            width: frame.width + 2 * spread; height: frame.height + 2 * spread
+            radius: frame.radius + spread
+            color: Theme.shadowFar
+        }
+    }
+
     Rectangle {
         id: frame
         // A dialog route given a size (a page in its dialog form) is that size, centred; other
@@ -52,6 +66,14 @@ FocusScope {
               : frame.sized ? Math.min(route.properties.height, route.height) : route.height
         x: (route.width - width) / 2
         y: route.kind === "bottomSheet" ? route.height - height : (route.height - height) / 2
+        // A bottom sheet rounds its top corners only: it stands on the window's lower edge.
+        Rectangle {
+            objectName: "bottomSheetFoot"
+            visible: route.kind === "bottomSheet"
+            anchors.bottom: parent.bottom
+            width: parent.width; height: Math.min(parent.radius, parent.height)
+            color: parent.color
+        }
         // A press inside the content never reaches the barrier behind it.
         MouseArea { anchors.fill: parent; enabled: route.kind !== "dialog" || frame.sized }
         Loader {
