@@ -31,18 +31,11 @@ FocusScope {
         MouseArea { anchors.fill: parent; onClicked: route.dismiss() }
     }
 
-    // The desktop sheet's one soft shadow, 16 below the card and spreading about 20 around it:
-    // faint layers growing outwards, as this Qt has no blur to give it.
-    Repeater {
-        model: route.kind === "desktopSheet" ? 4 : 0
-        Rectangle {
-            required property int index
-            readonly property real spread: 4 + index * 5
-            x: frame.x - spread; y: frame.y + 16 - spread
-            width: frame.width + 2 * spread; height: frame.height + 2 * spread
-            radius: frame.radius + spread
-            color: Theme.shadowFar
-        }
+    // The desktop sheet's one soft shadow, 16 below the card.
+    SoftShadow {
+        visible: route.kind === "desktopSheet"
+        target: frame
+        offsetY: 16; blur: 40; strength: 0.16
     }
 
     Rectangle {

@@ -1,0 +1,35 @@
+import QtQuick
+import Tarvo.UiKit
+// A soft drop shadow under `target`, declared as its sibling before it (or as its child with a
+// negative z, under a target that does not clip): faint rounded layers, each
+// reaching a little further out, `offsetY` below the target and spreading over `blur`, darkest
+// (`strength`, an opacity) where all layers lie under the target's edge. This Qt has no blur to
+// give it, so the layers stand in for one.
+Item {
+    id: shadow
+    property Item target
+    property real offsetY: 0
+    property real blur: 8
+    property real spread: 0
+    property real strength: 0.1
+    property int layers: 5
+    readonly property real targetRadius: target && target.radius !== undefined ? target.radius : 0
+    readonly property real opacityEach: 1 - Math.pow(1 - strength, 1 / layers)
+    readonly property bool within: target !== null && target === parent
+    visible: target !== null && target.visible
+    x: (target && !within ? target.x : 0) - spread
+    y: (target && !within ? target.y : 0) + offsetY - spread
+    width: target ? target.width * target.scale + 2 * spread : 0
+    height: target ? target.height * target.scale + 2 * spread : 0
+    Repeater {
+        model: shadow.layers
+        Rectangle {
+            required property int index
+            readonly property real reach: shadow.blur / 2 * (index + 1) / shadow.layers
+            x: -reach; y: -reach
+            width: shadow.width + 2 * reach; height: shadow.height + 2 * reach
+            radius: shadow.targetRadius + shadow.spread + reach
+            color: Qt.rgba(Theme.shadowInk.r, Theme.shadowInk.g, Theme.shadowInk.b, shadow.opacityEach)
+        }
+    }
+}
