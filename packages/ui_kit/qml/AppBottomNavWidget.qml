@@ -84,7 +84,7 @@ Item {
                 color: Theme.surface; border.width: 1; border.color: Theme.borderSoft
                 // Two faint shadows: a broad one 8 below and a close one 1 below.
                 SoftShadow { z: -1; target: pill; offsetY: 8; blur: 28; strength: 0.1 }
-                SoftShadow { z: -1; target: pill; offsetY: 1; blur: 3; strength: 0.05; layers: 2 }
+                SoftShadow { z: -1; target: pill; offsetY: 1; blur: 3; strength: 0.05 }
                 Row {
                     id: tabs
                     x: 6; y: 6
@@ -193,7 +193,7 @@ Item {
                 id: searchDisc
                 width: 48; height: 48; radius: 24; color: Theme.surface; border.width: 1; border.color: Theme.borderSoft
                 SoftShadow { z: -1; target: searchDisc; offsetY: 8; blur: 28; strength: 0.1 }
-                SoftShadow { z: -1; target: searchDisc; offsetY: 1; blur: 3; strength: 0.05; layers: 2 }
+                SoftShadow { z: -1; target: searchDisc; offsetY: 1; blur: 3; strength: 0.05 }
                 AppIcon {
                     objectName: "bottomNavSearchIcon"
                     anchors.centerIn: parent

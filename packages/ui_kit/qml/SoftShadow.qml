@@ -2,8 +2,8 @@ import QtQuick
 import Tarvo.UiKit
 // A soft drop shadow under `target`, declared as its sibling before it (or as its child with a
 // negative z, under a target that does not clip): faint rounded layers, each
-// reaching a little further out, `offsetY` below the target and spreading over `blur`, darkest
-// (`strength`, an opacity) where all layers lie under the target's edge. This Qt has no blur to
+// reaching a little further out, `offsetY` below the target and spreading over `blur` across its
+// edge, darkest (`strength`, an opacity) well inside it. This Qt has no blur to
 // give it, so the layers stand in for one.
 Item {
     id: shadow
@@ -12,7 +12,7 @@ Item {
     property real blur: 8
     property real spread: 0
     property real strength: 0.1
-    property int layers: 5
+    property int layers: Math.max(2, Math.min(14, Math.round(blur / 3)))
     readonly property real targetRadius: target && target.radius !== undefined ? target.radius : 0
     readonly property real opacityEach: 1 - Math.pow(1 - strength, 1 / layers)
     readonly property bool within: target !== null && target === parent
@@ -25,10 +25,12 @@ Item {
         model: shadow.layers
         Rectangle {
             required property int index
-            readonly property real reach: shadow.blur / 2 * (index + 1) / shadow.layers
+            // From half the blur inside the edge to half of it outside: the edge itself shows
+            // half the strength, as under a blur.
+            readonly property real reach: shadow.blur * ((index + 1) / shadow.layers - 0.5)
             x: -reach; y: -reach
             width: shadow.width + 2 * reach; height: shadow.height + 2 * reach
-            radius: shadow.targetRadius + shadow.spread + reach
+            radius: Math.max(0, shadow.targetRadius + shadow.spread + reach)
             color: Qt.rgba(Theme.shadowInk.r, Theme.shadowInk.g, Theme.shadowInk.b, shadow.opacityEach)
         }
     }
