@@ -5,11 +5,11 @@
 #include "support/qml_view.h"
 
 #include <gtest/gtest.h>
-#include <cmath>
 #include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QScopeGuard>
+#include <cmath>
 
 namespace {
 const QUrl bannerUrl(QStringLiteral("qrc:/Tarvo/Updater/UpdateBanner.qml"));
@@ -25,7 +25,7 @@ std::unique_ptr<QmlView> bannerFor(UpdateManager& manager) {
   return QmlView::fromUrl(bannerUrl,
                           {{QStringLiteral("manager"), QVariant::fromValue<QObject*>(&manager)},
                            {QStringLiteral("width"), 1100}},
-                         bannerEngine());
+                          bannerEngine());
 }
 
 bool visible(QmlView& view, const char* name) {
@@ -325,7 +325,8 @@ TEST(UpdateBannerView, TheRestartButtonLeadsWithTheRestartIconInItsLabelsColour)
   QQuickItem* label = nullptr;
   ASSERT_TRUE(icon);
   // Image.Ready: the catalogue knows the name.
-  ASSERT_TRUE(waitUntil([&] { return icon->property("status").toInt() == 1 && icon->isVisible(); }));
+  ASSERT_TRUE(
+      waitUntil([&] { return icon->property("status").toInt() == 1 && icon->isVisible(); }));
   view->settle();
   for (QQuickItem* sibling : icon->parentItem()->childItems())
     if (sibling != icon) label = sibling;

@@ -313,9 +313,9 @@ Item {
   ASSERT_NE(window, nullptr);
   const auto heard = [&] {
     QStringList names;
-    for (const auto& [role, name] : {std::pair{QAccessible::StaticText, "line"},
-                                     std::pair{QAccessible::StaticText, "hint"},
-                                     std::pair{QAccessible::Button, "row0"}})
+    for (const auto& [role, name] :
+         {std::pair{QAccessible::StaticText, "line"}, std::pair{QAccessible::StaticText, "hint"},
+          std::pair{QAccessible::Button, "row0"}})
       if (inTree(window, role, QString::fromLatin1(name))) names << QString::fromLatin1(name);
     return names;
   };
@@ -333,11 +333,13 @@ Item {
       << "heard under the busy layer: " << heard().join(',').toStdString();
 
   rootPersistentController().removePendingIds({QStringLiteral("coverOwners")});
-  EXPECT_TRUE(waitUntil([&] { return heard() == QStringList{"line", "row0"}; }))
-      << heard().join(',').toStdString();
+  EXPECT_TRUE(waitUntil([&] {
+    return heard() == QStringList{"line", "row0"};
+  })) << heard().join(',').toStdString();
   // The page's bindings are still its own: they go on deciding once the layer is gone.
   page->setProperty("lineShown", false);
   page->setProperty("hintShown", true);
-  EXPECT_TRUE(waitUntil([&] { return heard() == QStringList{"hint", "row0"}; }))
-      << heard().join(',').toStdString();
+  EXPECT_TRUE(waitUntil([&] {
+    return heard() == QStringList{"hint", "row0"};
+  })) << heard().join(',').toStdString();
 }

@@ -471,7 +471,8 @@ TEST_F(FormControls, BottomBarPillShrinksToFitANarrowBarAndNeverGrows) {
     // The four tabs and the search button need more than 300 and less than 600.
     ASSERT_EQ(pill->width() + 60 > width, width == 300) << pill->width();
     if (width == 600) {
-      EXPECT_NEAR(drawn.width(), pill->width(), 0.5) << "the pill grew or shrank with room to spare";
+      EXPECT_NEAR(drawn.width(), pill->width(), 0.5)
+          << "the pill grew or shrank with room to spare";
     } else {
       EXPECT_LT(drawn.width(), pill->width()) << width;
       EXPECT_GE(drawn.left(), bar.left() - 0.5) << width;
