@@ -186,7 +186,7 @@ Item {
                 objectName: "restartButton"
                 visible: root.stage === "ready"
                 primary: true
-                icon: "\u21BB"
+                icon: "refresh"
                 label: root.tr("app_update_restart")
                 onClicked: root.manager.requestRestart()
             }
@@ -320,6 +320,7 @@ Item {
         }
     }
 
+    // `icon` names a tintable icon of the catalogue, drawn in the label's colour before it.
     component BannerButton: Rectangle {
         id: button
         property string label
@@ -338,12 +339,12 @@ Item {
             id: content
             anchors.centerIn: parent
             spacing: 6
-            Text {
-                textFormat: Text.PlainText
+            AppIcon {
+                objectName: button.objectName + "Icon"
                 visible: button.icon !== ""
                 anchors.verticalCenter: parent.verticalCenter
-                text: button.icon
-                font: TextStyles.bold(17)
+                width: 17; height: 17
+                name: button.icon
                 color: buttonText.color
             }
             Text {

@@ -1,19 +1,31 @@
 #include "release_kit.h"
+#include "ui_kit/tests/kit_engine.h"
 
 #include "support/async.h"
 #include "support/qml_view.h"
 
 #include <gtest/gtest.h>
+#include <QImage>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QScopeGuard>
+#include <cmath>
 
 namespace {
 const QUrl bannerUrl(QStringLiteral("qrc:/Tarvo/Updater/UpdateBanner.qml"));
 
+// The kit's engine, as the program draws the strip (its icons come from the kit). It lives as
+// long as the test program, so no view outlives it.
+QQmlEngine* bannerEngine() {
+  static QQmlEngine* const engine = kitEngine().release();
+  return engine;
+}
+
 std::unique_ptr<QmlView> bannerFor(UpdateManager& manager) {
   return QmlView::fromUrl(bannerUrl,
                           {{QStringLiteral("manager"), QVariant::fromValue<QObject*>(&manager)},
-                           {QStringLiteral("width"), 1100}});
+                           {QStringLiteral("width"), 1100}},
+                          bannerEngine());
 }
 
 bool visible(QmlView& view, const char* name) {
@@ -180,7 +192,7 @@ UpdateBanner {
   width: 1000
   tr: function (key, args) { return "[" + key + (args ? ":" + args.join(",") : "") + "]" }
 })",
-                                {}, nullptr);
+                                {}, bannerEngine());
   ASSERT_TRUE(view->root());
   view->root()->setProperty("manager", QVariant::fromValue<QObject*>(&manager));
   offer(env, manager, false);
@@ -214,7 +226,8 @@ Item {
     }
     UpdateBanner { id: strip; width: parent.width; manager: fake }
 }
-)");
+)",
+                           {}, bannerEngine());
 }
 
 struct StageCase {
@@ -302,6 +315,43 @@ INSTANTIATE_TEST_SUITE_P(
                   "markExclamation",
                   {"dismissButton", "tryAgainButton"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(UpdateBannerView, TheRestartButtonLeadsWithTheRestartIconInItsLabelsColour) {
+  auto view = stagedBanner();
+  ASSERT_TRUE(view->root());
+  view->root()->property("manager").value<QObject*>()->setProperty("status", 4);
+  ASSERT_TRUE(settled(*view, true));
+  QQuickItem* icon = view->item(QStringLiteral("restartButtonIcon"));
+  QQuickItem* label = nullptr;
+  ASSERT_TRUE(icon);
+  // Image.Ready: the catalogue knows the name.
+  ASSERT_TRUE(
+      waitUntil([&] { return icon->property("status").toInt() == 1 && icon->isVisible(); }));
+  view->settle();
+  for (QQuickItem* sibling : icon->parentItem()->childItems())
+    if (sibling != icon) label = sibling;
+  ASSERT_TRUE(label);
+  EXPECT_LT(icon->mapToScene(QPointF(icon->width(), 0)).x(), label->mapToScene(QPointF()).x());
+  EXPECT_EQ(icon->width(), 17);
+
+  // The icon's strokes take the label's colour over the button's green: more of its pixels lie
+  // nearer the label's colour than the button's than a stray edge could give.
+  const QColor ink = label->property("color").value<QColor>();
+  const QColor fill = view->property(QStringLiteral("restartButton"), "color").value<QColor>();
+  const auto distance = [](const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+           std::abs(a.blue() - b.blue());
+  };
+  const QImage shot = view->window()->grabWindow();
+  const QRectF box = icon->mapRectToScene(QRectF(0, 0, icon->width(), icon->height()));
+  int inked = 0;
+  for (int y = int(box.top()); y < int(box.bottom()); ++y)
+    for (int x = int(box.left()); x < int(box.right()); ++x) {
+      const QColor c = shot.pixelColor(QPointF(QPointF(x, y) * shot.devicePixelRatio()).toPoint());
+      if (distance(c, ink) < distance(c, fill)) ++inked;
+    }
+  EXPECT_GT(inked, 30) << "the icon shows " << inked << " pixels in the label's colour";
+}
 
 TEST(UpdateBannerView, ProgressBeyondTheEndFillsTheBarAndRipplesStandStillWhenMotionIsReduced) {
   auto view = stagedBanner();

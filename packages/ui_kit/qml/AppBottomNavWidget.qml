@@ -67,81 +67,93 @@ Item {
             NumberAnimation { target: tabsRow; property: "opacity"; from: 0; to: 1; duration: 300; easing.type: Easing.OutQuad }
             NumberAnimation { target: tabsRow; property: "anchors.horizontalCenterOffset"; from: tabsRow.width * 0.3; to: 0; duration: 300; easing.type: Easing.OutQuad }
         }
-        Rectangle {
-            id: pill
-            objectName: "bottomNavPill"
-            height: tabs.height + 2 * 6
-            width: tabs.width + 2 * 6
-            radius: height / 2
-            color: Theme.surface; border.width: 1; border.color: Theme.borderSoft
-            Row {
-                id: tabs
-                x: 6; y: 6
-                Repeater {
-                    model: bar.items
-                    delegate: Item {
-                        id: tab
-                        objectName: "bottomNavTab" + index
-                        required property var modelData
-                        required property int index
-                        readonly property bool selected: index === bar.shownIndex
-                        readonly property int side: FormKit.tabSideInset(bar.items.length)
-                        // Named for a screen reader even while only its icon shows.
-                        Accessible.role: Accessible.PageTab
-                        Accessible.name: I18n.t(tab.modelData.labelKey) + I18n.refresh
-                        Accessible.selected: tab.selected
-                        Accessible.onPressAction: if (bar.onTabChange) bar.onTabChange(tab.index)
-                        width: tabPill.width + 4
-                        height: tabPill.height
-                        Rectangle {
-                            id: tabPill
-                            objectName: "bottomNavTabPill"
-                            x: 2
-                            radius: 100
-                            color: tab.selected ? Theme.accentSoft : Theme.transparent
-                            height: tabContent.height + 2 * ScreenUtil.h(14)
-                            width: tabContent.width + 2 * ScreenUtil.h(tab.side)
-                            Behavior on width { NumberAnimation { duration: 500; easing.type: Easing.InCubic } }
-                            Behavior on color { ColorAnimation { duration: 500; easing.type: Easing.InCubic } }
-                            Row {
-                                id: tabContent
-                                anchors.centerIn: parent
-                                spacing: tab.selected ? 8 : 0
-                                Item {
-                                    width: 24; height: 24
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    AppIcon {
-                                        anchors.fill: parent
-                                        name: tab.modelData.iconBuilder ? tab.modelData.iconBuilder(tab.selected) : ""
-                                        color: tab.selected ? Theme.accent : Theme.textHint
+        // The pill shrinks to fit what the bar leaves it beside the search button, never grows.
+        Item {
+            id: pillBox
+            readonly property real room: bar.width - (bar.onSearch !== null ? 48 + tabsRow.spacing : 0)
+            readonly property real fit: pill.width > 0 ? Math.min(1, Math.max(0, room) / pill.width) : 1
+            width: pill.width * fit; height: pill.height * fit
+            Rectangle {
+                id: pill
+                objectName: "bottomNavPill"
+                scale: pillBox.fit
+                transformOrigin: Item.TopLeft
+                height: tabs.height + 2 * 6
+                width: tabs.width + 2 * 6
+                radius: height / 2
+                color: Theme.surface; border.width: 1; border.color: Theme.borderSoft
+                // Two faint shadows: a broad one 8 below and a close one 1 below.
+                SoftShadow { z: -1; target: pill; offsetY: 8; blur: 28; strength: 0.1 }
+                SoftShadow { z: -1; target: pill; offsetY: 1; blur: 3; strength: 0.05 }
+                Row {
+                    id: tabs
+                    x: 6; y: 6
+                    Repeater {
+                        model: bar.items
+                        delegate: Item {
+                            id: tab
+                            objectName: "bottomNavTab" + index
+                            required property var modelData
+                            required property int index
+                            readonly property bool selected: index === bar.shownIndex
+                            readonly property int side: FormKit.tabSideInset(bar.items.length)
+                            // Named for a screen reader even while only its icon shows.
+                            Accessible.role: Accessible.PageTab
+                            Accessible.name: I18n.t(tab.modelData.labelKey) + I18n.refresh
+                            Accessible.selected: tab.selected
+                            Accessible.onPressAction: if (bar.onTabChange) bar.onTabChange(tab.index)
+                            width: tabPill.width + 4
+                            height: tabPill.height
+                            Rectangle {
+                                id: tabPill
+                                objectName: "bottomNavTabPill"
+                                x: 2
+                                radius: 100
+                                color: tab.selected ? Theme.accentSoft : Theme.transparent
+                                height: tabContent.height + 2 * ScreenUtil.h(14)
+                                width: tabContent.width + 2 * ScreenUtil.h(tab.side)
+                                Behavior on width { NumberAnimation { duration: 500; easing.type: Easing.InCubic } }
+                                Behavior on color { ColorAnimation { duration: 500; easing.type: Easing.InCubic } }
+                                Row {
+                                    id: tabContent
+                                    anchors.centerIn: parent
+                                    spacing: tab.selected ? 8 : 0
+                                    Item {
+                                        width: 24; height: 24
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        AppIcon {
+                                            anchors.fill: parent
+                                            name: tab.modelData.iconBuilder ? tab.modelData.iconBuilder(tab.selected) : ""
+                                            color: tab.selected ? Theme.accent : Theme.textHint
+                                        }
+                                        Rectangle {
+                                            objectName: "bottomNavBadge"
+                                            readonly property string label: FormKit.badgeText(tab.modelData.badgeCount || 0)
+                                            visible: label.length > 0
+                                            height: 16; width: Math.max(16, badgeText.implicitWidth + 8)
+                                            x: parent.width + 9 - width; y: -6
+                                            radius: Theme.radiusPill; color: Theme.danger; border.width: 1.5; border.color: Theme.surface
+                                            scale: bar.badgeScale
+                                            Text { id: badgeText; textFormat: Text.PlainText; objectName: "bottomNavBadgeText"; anchors.centerIn: parent; text: parent.label; font: TextStyles.bold(10); color: Theme.textOnAccent }
+                                        }
                                     }
-                                    Rectangle {
-                                        objectName: "bottomNavBadge"
-                                        readonly property string label: FormKit.badgeText(tab.modelData.badgeCount || 0)
-                                        visible: label.length > 0
-                                        height: 16; width: Math.max(16, badgeText.implicitWidth + 8)
-                                        x: parent.width + 9 - width; y: -6
-                                        radius: Theme.radiusPill; color: Theme.danger; border.width: 1.5; border.color: Theme.surface
-                                        scale: bar.badgeScale
-                                        Text { id: badgeText; textFormat: Text.PlainText; objectName: "bottomNavBadgeText"; anchors.centerIn: parent; text: parent.label; font: TextStyles.bold(10); color: Theme.textOnAccent }
+                                    Text {
+                                        textFormat: Text.PlainText
+                                        objectName: "bottomNavLabel"
+                                        visible: tab.selected
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        text: I18n.t(tab.modelData.labelKey) + I18n.refresh
+                                        font: TextStyles.bold(Theme.fontSubtitle); color: Theme.accent
                                     }
-                                }
-                                Text {
-                                    textFormat: Text.PlainText
-                                    objectName: "bottomNavLabel"
-                                    visible: tab.selected
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    text: I18n.t(tab.modelData.labelKey) + I18n.refresh
-                                    font: TextStyles.bold(Theme.fontSubtitle); color: Theme.accent
                                 }
                             }
+                            MouseArea { anchors.fill: parent; onClicked: if (bar.onTabChange) bar.onTabChange(tab.index) }
                         }
-                        MouseArea { anchors.fill: parent; onClicked: if (bar.onTabChange) bar.onTabChange(tab.index) }
                     }
                 }
             }
         }
-        Loader { active: bar.onSearch !== null; sourceComponent: searchButton; anchors.verticalCenter: pill.verticalCenter }
+        Loader { active: bar.onSearch !== null; sourceComponent: searchButton; anchors.verticalCenter: pillBox.verticalCenter }
     }
 
     // Search: the field and the close button.
@@ -178,7 +190,10 @@ Item {
             width: 48; height: 48
             onPressed: bar.toggleSearch()
             Rectangle {
+                id: searchDisc
                 width: 48; height: 48; radius: 24; color: Theme.surface; border.width: 1; border.color: Theme.borderSoft
+                SoftShadow { z: -1; target: searchDisc; offsetY: 8; blur: 28; strength: 0.1 }
+                SoftShadow { z: -1; target: searchDisc; offsetY: 1; blur: 3; strength: 0.05 }
                 AppIcon {
                     objectName: "bottomNavSearchIcon"
                     anchors.centerIn: parent

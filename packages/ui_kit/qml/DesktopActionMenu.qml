@@ -33,6 +33,8 @@ Item {
     }
     Component.onCompleted: forceActiveFocus()
 
+    // Raised 8 above the page: a faint dark shadow under the card.
+    SoftShadow { target: card; offsetY: 4; blur: 16; strength: 0.12 }
     Rectangle {
         id: card
         objectName: "desktopActionMenuCard"
@@ -63,14 +65,38 @@ Item {
                         x: 6; width: parent.width - 12; height: 34; radius: Theme.radiusS
                         color: hover.hovered ? Theme.surfaceNavBar : Theme.transparent
                         HoverHandler { id: hover }
-                        Row {
+                        // The icon, the label filling the row on one line, the shortcut at its end.
+                        Item {
                             id: content
-                            x: 10; anchors.verticalCenter: parent.verticalCenter; spacing: Theme.spacingSm
-                            AppIcon { width: 16; height: 16; name: modelData.icon || ""; color: modelData.destructive ? Theme.danger : Theme.textSecondary }
-                            Text { textFormat: Text.PlainText; text: modelData.label || ""; font: TextStyles.regular(Theme.fontBody); color: modelData.destructive ? Theme.danger : Theme.textPrimary }
-                            Item { width: modelData.shortcut ? 24 : 0; height: 1 }
-                            Text { textFormat: Text.PlainText; visible: !!modelData.shortcut; text: (modelData.shortcut || "").toUpperCase(); font: TextStyles.regular(Theme.fontSmall); color: Theme.iconMuted }
-                            Component.onCompleted: rows.widest = Math.max(rows.widest, content.implicitWidth + 20)
+                            x: 10; width: parent.width - 20; height: parent.height
+                            AppIcon {
+                                id: itemIcon
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: 16; height: 16; name: modelData.icon || ""
+                                color: modelData.destructive ? Theme.danger : Theme.textSecondary
+                            }
+                            Text {
+                                id: shortcutText
+                                textFormat: Text.PlainText
+                                visible: !!modelData.shortcut
+                                anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+                                text: (modelData.shortcut || "").toUpperCase()
+                                font: TextStyles.regular(Theme.fontSmall); color: Theme.iconMuted
+                            }
+                            Text {
+                                id: itemLabel
+                                objectName: "menuItemLabel"
+                                textFormat: Text.PlainText
+                                x: itemIcon.width + Theme.spacingSm
+                                width: (shortcutText.visible ? shortcutText.x - 24 : parent.width) - x
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: modelData.label || ""
+                                font: TextStyles.regular(Theme.fontBody)
+                                color: modelData.destructive ? Theme.danger : Theme.textPrimary
+                                maximumLineCount: 1; elide: Text.ElideRight
+                            }
+                            Component.onCompleted: rows.widest = Math.max(rows.widest, itemIcon.width + Theme.spacingSm
+                                + itemLabel.implicitWidth + (shortcutText.visible ? 24 + shortcutText.implicitWidth : 0) + 20)
                         }
                         MouseArea { anchors.fill: parent; onClicked: menu.choose(modelData.value) }
                     }

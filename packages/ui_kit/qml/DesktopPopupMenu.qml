@@ -90,9 +90,9 @@ Item {
             width: menu.cardWidth
             height: rows.height + 12
             radius: Theme.radiusM; color: Theme.surface; border.color: Theme.border
-            // Soft shadows without a blur: faint layers just under the card's lower edge.
-            Rectangle { z: -1; x: 2; y: 6; width: parent.width - 4; height: parent.height; radius: Theme.radiusM; color: Theme.shadowFar }
-            Rectangle { z: -1; y: 2; width: parent.width; height: parent.height; radius: Theme.radiusM; color: Theme.shadowNear }
+            // Two soft shadows: a broad one below the card and a close one.
+            SoftShadow { z: -1; target: parent; offsetY: 8; blur: 24; strength: 0.1 }
+            SoftShadow { z: -1; target: parent; offsetY: 2; blur: 4; strength: 0.06 }
             MouseArea { anchors.fill: parent; hoverEnabled: false }
             Column {
                 id: rows
@@ -131,9 +131,9 @@ Item {
             width: menu.cardWidth
             height: subRows.height + 12
             radius: Theme.radiusM; color: Theme.surface; border.color: Theme.border
-            // Soft shadows without a blur: faint layers just under the card's lower edge.
-            Rectangle { z: -1; x: 2; y: 6; width: parent.width - 4; height: parent.height; radius: Theme.radiusM; color: Theme.shadowFar }
-            Rectangle { z: -1; y: 2; width: parent.width; height: parent.height; radius: Theme.radiusM; color: Theme.shadowNear }
+            // Two soft shadows: a broad one below the card and a close one.
+            SoftShadow { z: -1; target: parent; offsetY: 8; blur: 24; strength: 0.1 }
+            SoftShadow { z: -1; target: parent; offsetY: 2; blur: 4; strength: 0.06 }
             MouseArea { anchors.fill: parent }
             Column {
                 id: subRows

@@ -31,6 +31,13 @@ FocusScope {
         MouseArea { anchors.fill: parent; onClicked: route.dismiss() }
     }
 
+    // The desktop sheet's one soft shadow, 16 below the card.
+    SoftShadow {
+        visible: route.kind === "desktopSheet"
+        target: frame
+        offsetY: 16; blur: 40; strength: 0.16
+    }
+
     Rectangle {
         id: frame
         // A dialog route given a size (a page in its dialog form) is that size, centred; other
@@ -52,6 +59,14 @@ FocusScope {
               : frame.sized ? Math.min(route.properties.height, route.height) : route.height
         x: (route.width - width) / 2
         y: route.kind === "bottomSheet" ? route.height - height : (route.height - height) / 2
+        // A bottom sheet rounds its top corners only: it stands on the window's lower edge.
+        Rectangle {
+            objectName: "bottomSheetFoot"
+            visible: route.kind === "bottomSheet"
+            anchors.bottom: parent.bottom
+            width: parent.width; height: Math.min(parent.radius, parent.height)
+            color: parent.color
+        }
         // A press inside the content never reaches the barrier behind it.
         MouseArea { anchors.fill: parent; enabled: route.kind !== "dialog" || frame.sized }
         Loader {

@@ -67,9 +67,8 @@ Item {
             height: message.implicitHeight + ScreenUtil.h(16) * 2
             radius: Theme.radiusM
             color: bar.isError ? Theme.dangerStrong : Theme.successStrong
-            // A soft shadow 8 below without a blur: two faint layers rather than one hard edge.
-            Rectangle { z: -1; anchors.fill: parent; anchors.topMargin: 8; anchors.bottomMargin: -8; anchors.leftMargin: 2; anchors.rightMargin: 2; radius: 14; color: Theme.shadow }
-            Rectangle { z: -1; anchors.fill: parent; anchors.topMargin: 4; anchors.bottomMargin: -4; radius: 13; color: Theme.shadow }
+            // One soft shadow: 8 below, spreading 1 and blurred over 30, at 26 %.
+            SoftShadow { z: -1; target: snack; offsetY: 8; spread: 1; blur: 30; strength: 0.26 }
             Text {
                 id: message
                 textFormat: Text.PlainText
@@ -99,7 +98,9 @@ Item {
             radius: ScreenUtil.r(16)
             color: Theme.surface
             border.color: Theme.borderSoft
-            Rectangle { z: -1; anchors.fill: parent; anchors.topMargin: 4; anchors.bottomMargin: -4; radius: parent.radius; color: Theme.shadow }
+            // Two soft shadows: a broad one below and a close one.
+            SoftShadow { z: -1; target: cardBox; offsetY: 8; blur: 28; strength: 0.1 }
+            SoftShadow { z: -1; target: cardBox; offsetY: 1; blur: 3; strength: 0.05 }
             Rectangle {
                 id: tile
                 x: ScreenUtil.r(12); y: ScreenUtil.r(12)

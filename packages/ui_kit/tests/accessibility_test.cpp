@@ -285,3 +285,61 @@ Item {
     return heard() == QStringList{"Log in", "E-mail", ""};
   })) << heard().join(',').toStdString();
 }
+
+// The layer never decides for the page: an element whose own `Accessible.ignored` changes while
+// it is covered stays out of reach, and once the layer goes shows what its page asked for last;
+// a row made while the layer is up is covered like the rest.
+TEST_F(Accessibility, ABusyLayerFollowsThePagesOwnChoicesAndCoversWhatArrivesUnderIt) {
+  QmlView& view = load(R"(
+Item {
+    id: page
+    width: 420; height: 300
+    property bool lineShown: false
+    property bool hintShown: true
+    property int rows: 0
+    Column {
+        width: parent.width
+        Item { width: 10; height: 10; Accessible.role: Accessible.StaticText; Accessible.name: "line"; Accessible.ignored: !page.lineShown }
+        Item { width: 10; height: 10; Accessible.role: Accessible.StaticText; Accessible.name: "hint"; Accessible.ignored: !page.hintShown }
+        Repeater {
+            model: page.rows
+            Item { required property int index; width: 10; height: 10; Accessible.role: Accessible.Button; Accessible.name: "row" + index }
+        }
+    }
+    BusyLayer { anchors.fill: parent; pendingIds: ["coverOwners"] }
+}
+)");
+  QAccessibleInterface* window = QAccessible::queryAccessibleInterface(view.window());
+  ASSERT_NE(window, nullptr);
+  const auto heard = [&] {
+    QStringList names;
+    for (const auto& [role, name] :
+         {std::pair{QAccessible::StaticText, "line"}, std::pair{QAccessible::StaticText, "hint"},
+          std::pair{QAccessible::Button, "row0"}})
+      if (inTree(window, role, QString::fromLatin1(name))) names << QString::fromLatin1(name);
+    return names;
+  };
+  ASSERT_EQ(heard(), QStringList{"hint"});
+  rootPersistentController().addPendingIds({QStringLiteral("coverOwners")});
+  ASSERT_TRUE(waitUntil([&] { return heard().isEmpty(); })) << heard().join(',').toStdString();
+
+  // While covered the page shows its line, hides its hint and gets a row.
+  QObject* page = view.root();
+  page->setProperty("lineShown", true);
+  page->setProperty("hintShown", false);
+  page->setProperty("rows", 1);
+  // The row is made at once; it leaves the tree on the next turn of the loop.
+  EXPECT_TRUE(waitUntil([&] { return heard().isEmpty(); }))
+      << "heard under the busy layer: " << heard().join(',').toStdString();
+
+  rootPersistentController().removePendingIds({QStringLiteral("coverOwners")});
+  EXPECT_TRUE(waitUntil([&] {
+    return heard() == QStringList{"line", "row0"};
+  })) << heard().join(',').toStdString();
+  // The page's bindings are still its own: they go on deciding once the layer is gone.
+  page->setProperty("lineShown", false);
+  page->setProperty("hintShown", true);
+  EXPECT_TRUE(waitUntil([&] {
+    return heard() == QStringList{"hint", "row0"};
+  })) << heard().join(',').toStdString();
+}

@@ -454,6 +454,36 @@ TEST_F(FormControls, BottomBarBadgesInsetsAndSelection) {
   v.snapshot("bottom_nav");
 }
 
+// The pill keeps its size where the bar has room for it and its search button, and shrinks to
+// fit a narrower bar, its tabs still taking their taps.
+TEST_F(FormControls, BottomBarPillShrinksToFitANarrowBarAndNeverGrows) {
+  for (const int width : {600, 300}) {
+    auto& v = load(kBottomNav);
+    QQuickItem* nav = v.item("nav");
+    nav->setProperty("width", width);
+    v.settle();
+    QQuickItem* pill = v.item("bottomNavPill");
+    QQuickItem* search = v.item("bottomNavSearchButton");
+    ASSERT_TRUE(pill && search) << width;
+    const QRectF drawn = pill->mapRectToScene(pill->boundingRect());
+    const QRectF button = search->mapRectToScene(search->boundingRect());
+    const QRectF bar = nav->mapRectToScene(nav->boundingRect());
+    // The four tabs and the search button need more than 300 and less than 600.
+    ASSERT_EQ(pill->width() + 60 > width, width == 300) << pill->width();
+    if (width == 600) {
+      EXPECT_NEAR(drawn.width(), pill->width(), 0.5)
+          << "the pill grew or shrank with room to spare";
+    } else {
+      EXPECT_LT(drawn.width(), pill->width()) << width;
+      EXPECT_GE(drawn.left(), bar.left() - 0.5) << width;
+      EXPECT_LE(button.right(), bar.right() + 0.5) << width;
+      EXPECT_LE(drawn.right(), button.left()) << width;
+    }
+    ASSERT_TRUE(v.click(QStringLiteral("bottomNavTab2"))) << width;
+    EXPECT_EQ(v.root()->property("picked").toList(), QVariantList{2}) << width;
+  }
+}
+
 TEST_F(FormControls, BottomBarBadgeBouncesOnChangeAndAgainEveryRest) {
   auto& v = load(kBottomNav);
   QQuickItem* nav = v.item("nav");

@@ -20,6 +20,7 @@
 #include <QTimer>
 
 #include "support/async.h"
+#include "support/photo_shape.h"
 #include "support/qml_view.h"
 
 #include "kit_view_fixture.h"
@@ -110,6 +111,14 @@ TEST_F(KitView, SheetIsACentredDialogOnTheDesktopLayoutAndABottomSheetBelow900) 
     } else {
       EXPECT_EQ(frame->width(), c.width);
       EXPECT_NEAR(frame->y() + frame->height(), 600, 0.5);
+      // Its top corners are rounded, its bottom ones stand square on the window's edge.
+      view_->settle();
+      const QColor sheet = frame->property("color").value<QColor>();
+      const qreal h = frame->height();
+      EXPECT_NE(pixelOf(*view_, frame, QPointF(1, 1)), sheet);
+      EXPECT_NE(pixelOf(*view_, frame, QPointF(c.width - 2, 1)), sheet);
+      EXPECT_EQ(pixelOf(*view_, frame, QPointF(1, h - 1)), sheet);
+      EXPECT_EQ(pixelOf(*view_, frame, QPointF(c.width - 2, h - 1)), sheet);
     }
     view_->settle();
     view_->snapshot(QString("language_sheet_%1").arg(c.width));
