@@ -128,18 +128,12 @@ Rectangle {
                         Accessible.onPressAction: home.openSmartList(tile.row.name)
                         scale: tileArea.pressed ? 0.97 : 1
                         // A soft shadow of the list's accent at a quarter of its strength, a little
-                        // below the tile: layers growing out from under it.
-                        Repeater {
-                            model: 3
-                            Rectangle {
-                                required property int index
-                                readonly property real grow: 2 * (index + 1)
-                                z: -1
-                                x: -grow; y: 4 - grow
-                                width: tile.width + 2 * grow; height: tile.height + 2 * grow
-                                radius: tile.radius + grow
-                                color: Qt.rgba(tile.row.accent.r, tile.row.accent.g, tile.row.accent.b, 0.25 / 3)
-                            }
+                        // below the tile.
+                        SoftShadow {
+                            z: -1
+                            target: tile
+                            offsetY: 4; blur: 12
+                            color: tile.row.accent; strength: 0.25
                         }
                         AppIcon { objectName: "smartListIcon"; x: 12; y: 12; width: 22; height: 22; name: tile.row.icon; color: Theme.textOnAccent }
                         Text { anchors { right: parent.right; rightMargin: 12; top: parent.top; topMargin: 8 } text: tile.row.count; font: TextStyles.bold(Theme.fontTitle); color: Theme.textOnAccent }

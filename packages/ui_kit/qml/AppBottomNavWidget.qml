@@ -52,6 +52,13 @@ Item {
     }
     Timer { id: rest; objectName: "badgeRest"; interval: 2000; onTriggered: if (bar.hasBadge) bar.bounce() }
 
+    // The one broad drop shadow far below whichever content shows.
+    SoftShadow {
+        z: -1
+        target: bar.searchOpen ? searchRow : tabsRow
+        offsetY: 42; blur: 60; spread: -10; strength: 0.08
+    }
+
     // Tabs: the pill of tabs and the search button.
     Row {
         id: tabsRow

@@ -91,8 +91,8 @@ Item {
             height: rows.height + 12
             radius: Theme.radiusM; color: Theme.surface; border.color: Theme.border
             // Two soft shadows: a broad one below the card and a close one.
-            SoftShadow { z: -1; target: parent; offsetY: 8; blur: 24; strength: 0.1 }
-            SoftShadow { z: -1; target: parent; offsetY: 2; blur: 4; strength: 0.06 }
+            SoftShadow { z: -1; target: parent; offsetY: 16; blur: 36; strength: 0.16 }
+            SoftShadow { z: -1; target: parent; offsetY: 2; blur: 6; strength: 0.06 }
             MouseArea { anchors.fill: parent; hoverEnabled: false }
             Column {
                 id: rows
@@ -132,8 +132,8 @@ Item {
             height: subRows.height + 12
             radius: Theme.radiusM; color: Theme.surface; border.color: Theme.border
             // Two soft shadows: a broad one below the card and a close one.
-            SoftShadow { z: -1; target: parent; offsetY: 8; blur: 24; strength: 0.1 }
-            SoftShadow { z: -1; target: parent; offsetY: 2; blur: 4; strength: 0.06 }
+            SoftShadow { z: -1; target: parent; offsetY: 16; blur: 36; strength: 0.16 }
+            SoftShadow { z: -1; target: parent; offsetY: 2; blur: 6; strength: 0.06 }
             MouseArea { anchors.fill: parent }
             Column {
                 id: subRows

@@ -3,8 +3,9 @@ import Tarvo.UiKit
 // A soft drop shadow under `target`, declared as its sibling before it (or as its child with a
 // negative z, under a target that does not clip): faint rounded layers, each
 // reaching a little further out, `offsetY` below the target and spreading over `blur` across its
-// edge, darkest (`strength`, an opacity) well inside it. This Qt has no blur to
-// give it, so the layers stand in for one.
+// edge, darkest (`strength`, an opacity) well inside it, in `color` (the theme's shadow ink
+// unless a screen casts a tinted one). This Qt has no blur to give it, so the layers stand in for
+// one.
 Item {
     id: shadow
     property Item target
@@ -12,6 +13,7 @@ Item {
     property real blur: 8
     property real spread: 0
     property real strength: 0.1
+    property color color: Theme.shadowInk
     property int layers: Math.max(2, Math.min(14, Math.round(blur / 3)))
     readonly property real targetRadius: target && target.radius !== undefined ? target.radius : 0
     readonly property real opacityEach: 1 - Math.pow(1 - strength, 1 / layers)
@@ -19,8 +21,10 @@ Item {
     visible: target !== null && target.visible
     x: (target && !within ? target.x : 0) - spread
     y: (target && !within ? target.y : 0) + offsetY - spread
-    width: target ? target.width * target.scale + 2 * spread : 0
-    height: target ? target.height * target.scale + 2 * spread : 0
+    width: target ? target.width + 2 * spread : 0
+    height: target ? target.height + 2 * spread : 0
+    // A sibling shrinks with a pressed target about the same centre; a child is scaled with it.
+    scale: target && !within ? target.scale : 1
     Repeater {
         model: shadow.layers
         Rectangle {
@@ -31,7 +35,7 @@ Item {
             x: -reach; y: -reach
             width: shadow.width + 2 * reach; height: shadow.height + 2 * reach
             radius: Math.max(0, shadow.targetRadius + shadow.spread + reach)
-            color: Qt.rgba(Theme.shadowInk.r, Theme.shadowInk.g, Theme.shadowInk.b, shadow.opacityEach)
+            color: Qt.rgba(shadow.color.r, shadow.color.g, shadow.color.b, shadow.opacityEach)
         }
     }
 }
