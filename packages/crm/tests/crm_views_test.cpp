@@ -590,6 +590,105 @@ TEST_F(CrmViews, SheetsAsDialogAndAsSheet) {
   EXPECT_FALSE(showsText(QStringLiteral("Clear")));
 }
 
+namespace {
+QCoro::Task<void> keepPick(QCoro::Task<std::optional<QStringList>> pick,
+                           std::shared_ptr<std::optional<std::optional<QStringList>>> into) {
+  *into = co_await std::move(pick);
+}
+}  // namespace
+
+// The option picker opened as the CRM opens it, tapped and typed into: what each way of closing
+// it gives back, and which options a search leaves.
+TEST_F(CrmViews, TheMultiSelectSheetGivesBackThePickedIdsInTheOrderTheyWereAdded) {
+  const QStringList labels{"Hot lead", "Cold", "Partner", "VIP", "hotel chain", "Retail", "Export"};
+  QVariantList options;
+  for (qsizetype i = 0; i < labels.size(); ++i) {
+    QVariantMap option{{"id", QString::number(11 + i)}, {"label", labels[i]}};
+    if (i == 0) option.insert("color", QColor(0xFFC9372C));
+    options << option;
+  }
+  // Steps: an id taps that option, "clear" and "done" tap those actions, "?text" types a search.
+  struct Case {
+    const char* name;
+    bool single;
+    QStringList picked;
+    QStringList steps;
+    std::optional<QStringList> result;
+  };
+  const Case cases[] = {
+      {"ticks keep their order, the first picked first", false, {"13"}, {"15", "11", "done"},
+       QStringList{"13", "15", "11"}},
+      {"a second tap takes the tick away", false, {"13"}, {"11", "13", "done"}, QStringList{"11"}},
+      {"nothing ticked is an empty answer", false, {"13", "14"}, {"clear", "done"}, QStringList{}},
+      {"picks the search hides are given back", false, {"13"}, {"?HOT", "15", "done"},
+       QStringList{"13", "15"}},
+      {"one tap answers with that option alone", true, {"13"}, {"12"}, QStringList{"12"}},
+      {"clearing a single choice closes nothing", true, {"13"}, {"clear", "13"},
+       QStringList{"13"}},
+  };
+  for (const Case& c : cases) {
+    SheetDesk desk;
+    auto answer = std::make_shared<std::optional<std::optional<QStringList>>>();
+    QCoro::Task<void> pick =
+        keepPick(crmPickOptions(options, c.picked, QStringLiteral("Tags"), c.single), answer);
+    ASSERT_TRUE(desk.waitForSheet(1)) << c.name;
+    showUrl(QUrl(desk.sheets[0].url), desk.sheets[0].properties, 460, 800);
+    EXPECT_EQ(shown(QStringLiteral("crmMultiSelectDone")) != nullptr, !c.single) << c.name;
+    for (const QString& step : c.steps) {
+      ASSERT_FALSE(answer->has_value()) << c.name << ": closed before " << step.toStdString();
+      if (step.startsWith('?')) {
+        ASSERT_TRUE(view->click(QStringLiteral("miniAppSearchInput"))) << c.name;
+        view->typeText(step.mid(1));
+      } else if (step == QLatin1String("clear") || step == QLatin1String("done")) {
+        ASSERT_TRUE(view->click(QStringLiteral("crmMultiSelect") +
+                                (step == QLatin1String("clear") ? "Clear" : "Done")))
+            << c.name;
+      } else {
+        ASSERT_TRUE(view->click(QStringLiteral("crmOption_") + step)) << c.name << " " << step.toStdString();
+      }
+      view->settle();
+    }
+    ASSERT_TRUE(waitUntil([&] { return answer->has_value(); })) << c.name;
+    EXPECT_EQ(**answer, c.result) << c.name;
+  }
+
+  // A search matches labels whatever their case, never ids; what nothing matches is quoted as
+  // typed, without its blanks.
+  SheetDesk desk;
+  auto answer = std::make_shared<std::optional<std::optional<QStringList>>>();
+  QCoro::Task<void> pick =
+      keepPick(crmPickOptions(options, {}, QStringLiteral("Tags"), false), answer);
+  ASSERT_TRUE(desk.waitForSheet(1));
+  showUrl(QUrl(desk.sheets[0].url), desk.sheets[0].properties, 460, 800);
+  const auto shownOptions = [&] {
+    QStringList ids;
+    for (auto* item : shownItems())
+      if (item->objectName().startsWith(QLatin1String("crmOption_")))
+        ids << item->objectName().mid(10);
+    return ids;
+  };
+  EXPECT_EQ(shownOptions().size(), labels.size());
+  ASSERT_TRUE(view->click(QStringLiteral("miniAppSearchInput")));
+  view->typeText(QStringLiteral("hOt"));
+  ASSERT_TRUE(waitUntil([&] { return shownOptions() == QStringList{"11", "15"}; }))
+      << shownOptions().join(' ').toStdString();
+  ASSERT_TRUE(view->click(QStringLiteral("miniAppSearchClear")));
+  ASSERT_TRUE(waitUntil([&] { return shownOptions().size() == labels.size(); }));
+  view->typeText(QStringLiteral(" 12 "));
+  ASSERT_TRUE(waitUntil([&] { return shownOptions().isEmpty(); }));
+  EXPECT_EQ(view->text(QStringLiteral("crmMultiSelectNothing")),
+            QString::fromUtf8("Nothing matches \u201c12\u201d"));
+  view->snapshot("crm_multi_select_nothing_matches");
+  desk.answer(QVariant());
+  ASSERT_TRUE(waitUntil([&] { return answer->has_value(); }));
+  EXPECT_FALSE(answer->value().has_value()) << "a dismissal gives nothing";
+
+  loadPage("CrmMultiSelectSheet", {{"options", QVariantList{}}, {"title", "Tags"}}, 460, 800);
+  EXPECT_EQ(view->text(QStringLiteral("crmMultiSelectNothing")),
+            QStringLiteral("Nothing to pick yet"));
+  EXPECT_FALSE(shown(QStringLiteral("crmMultiSelectSearch")));
+}
+
 TEST_F(CrmViews, TheFilterPageEditsAWorkingCopyAndSavesViews) {
   seedCrmDomains(crm);
   crm.options[QStringLiteral("tags/list")] = {
