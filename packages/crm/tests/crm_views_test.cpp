@@ -590,13 +590,6 @@ TEST_F(CrmViews, SheetsAsDialogAndAsSheet) {
   EXPECT_FALSE(showsText(QStringLiteral("Clear")));
 }
 
-namespace {
-QCoro::Task<void> keepPick(QCoro::Task<std::optional<QStringList>> pick,
-                           std::shared_ptr<std::optional<std::optional<QStringList>>> into) {
-  *into = co_await std::move(pick);
-}
-}  // namespace
-
 // The option picker opened as the CRM opens it, tapped and typed into: what each way of closing
 // it gives back, and which options a search leaves.
 TEST_F(CrmViews, TheMultiSelectSheetGivesBackThePickedIdsInTheOrderTheyWereAdded) {
@@ -630,7 +623,7 @@ TEST_F(CrmViews, TheMultiSelectSheetGivesBackThePickedIdsInTheOrderTheyWereAdded
     SheetDesk desk;
     auto answer = std::make_shared<std::optional<std::optional<QStringList>>>();
     QCoro::Task<void> pick =
-        keepPick(crmPickOptions(options, c.picked, QStringLiteral("Tags"), c.single), answer);
+        keepAnswer(crmPickOptions(options, c.picked, QStringLiteral("Tags"), c.single), answer);
     ASSERT_TRUE(desk.waitForSheet(1)) << c.name;
     showUrl(QUrl(desk.sheets[0].url), desk.sheets[0].properties, 460, 800);
     EXPECT_EQ(shown(QStringLiteral("crmMultiSelectDone")) != nullptr, !c.single) << c.name;
@@ -657,7 +650,7 @@ TEST_F(CrmViews, TheMultiSelectSheetGivesBackThePickedIdsInTheOrderTheyWereAdded
   SheetDesk desk;
   auto answer = std::make_shared<std::optional<std::optional<QStringList>>>();
   QCoro::Task<void> pick =
-      keepPick(crmPickOptions(options, {}, QStringLiteral("Tags"), false), answer);
+      keepAnswer(crmPickOptions(options, {}, QStringLiteral("Tags"), false), answer);
   ASSERT_TRUE(desk.waitForSheet(1));
   showUrl(QUrl(desk.sheets[0].url), desk.sheets[0].properties, 460, 800);
   const auto shownOptions = [&] {
