@@ -688,3 +688,60 @@ TEST_F(CrmRecordViews, ThePhonesCardNamesTheMainNumberAsItsPageDoes) {
   EXPECT_EQ(patches()[0].dump(), R"({"phone_number":null})") << "a number without digits";
   view->snapshot("crm_record_lead_no_phone");
 }
+
+// The new task sheet as a lead page opens it: "Create" without a title says so and sends
+// nothing, typing takes the message away, and a created task closes the sheet with true; a
+// dismissed sheet answers false.
+TEST_F(CrmRecordViews, TheNewTaskSheetClosesWithTrueOnceTheTaskIsCreated) {
+  for (const bool create : {true, false}) {
+    SheetDesk desk;
+    CrmNewTask task;
+    task.lead = 61;
+    auto noUsers = []() -> QCoro::Task<QList<CrmFilterOptionEntity>> { co_return {}; };
+    auto answer = std::make_shared<std::optional<bool>>();
+    QCoro::Task<void> run = keepAnswer(crmNewTaskSheet(task, noUsers), answer);
+    ASSERT_TRUE(desk.waitForSheet(1));
+    showUrl(QUrl(desk.sheets[0].url), desk.sheets[0].properties, 420, 600);
+    QQuickItem* title = shown(QStringLiteral("crmTaskTitle"));
+    ASSERT_TRUE(title);
+    ASSERT_TRUE(waitUntil([&] { return title->hasActiveFocus(); })) << "the title takes the keys";
+    if (!create) {
+      // Past five lines the description scrolls in its box, its last line in sight.
+      QQuickItem* description = shown(QStringLiteral("crmTaskDescription"));
+      QQuickItem* box = shown(QStringLiteral("crmTaskDescriptionScroll"));
+      ASSERT_TRUE(description && box);
+      ASSERT_TRUE(view->click(description));
+      ASSERT_TRUE(waitUntil([&] { return description->hasActiveFocus(); }));
+      for (int line = 1; line <= 8; ++line) {
+        view->typeText(QStringLiteral("line %1").arg(line));
+        if (line < 8) view->pressKey(Qt::Key_Return);
+      }
+      view->settle();
+      EXPECT_LT(box->height(), description->height()) << "the box stops growing";
+      const QRectF cursor = description->property("cursorRectangle").toRectF();
+      const qreal top = box->property("contentY").toReal();
+      EXPECT_GE(cursor.top(), top);
+      EXPECT_LE(cursor.bottom(), top + box->height() + 0.5) << "the cursor is in sight";
+      view->snapshot("crm_new_task_long_description");
+      desk.answer(QVariant());
+      ASSERT_TRUE(waitUntil([&] { return answer->has_value(); }));
+      EXPECT_FALSE(**answer);
+      continue;
+    }
+    view->typeText(QStringLiteral("   "));
+    ASSERT_TRUE(view->click(QStringLiteral("crmTaskCreate")));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("crmTaskError")) != nullptr; }));
+    EXPECT_EQ(view->text(QStringLiteral("crmTaskError")), CrmNewTaskForm::kNoTitle);
+    settleQueuedCalls();
+    EXPECT_TRUE(crm.requestsTo("tasks").isEmpty());
+    EXPECT_FALSE(answer->has_value());
+    view->typeText(QStringLiteral("Call back "));
+    view->settle();
+    EXPECT_FALSE(shown(QStringLiteral("crmTaskError"))) << "typing takes the message away";
+    ASSERT_TRUE(view->click(QStringLiteral("crmTaskCreate")));
+    ASSERT_TRUE(waitUntil([&] { return answer->has_value(); }));
+    EXPECT_TRUE(**answer);
+    ASSERT_EQ(crm.requestsTo("tasks").size(), 1);
+    EXPECT_EQ(crm.requestsTo("tasks")[0].body, R"({"title":"Call back","lead":61})");
+  }
+}
