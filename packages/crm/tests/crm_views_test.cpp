@@ -1042,6 +1042,60 @@ TEST_F(CrmViews, TheTaskDetailKeepsItsRowsWhileSubtasksAndCommentsChange) {
   ControllerRegistry::instance().remove<CrmTasksController>(tag);
 }
 
+// The new meeting form tapped through: the end time of each length, the box of each place, the
+// invitation summary as attendees go and come, outside addresses refused and added, and the
+// sample deal linked and unlinked; none of it asks the service anything.
+TEST_F(CrmViews, TheNewMeetingFormFollowsEveryTap) {
+  loadPage("CrmNewMeetingPage", {}, 420, 1400);
+  const qsizetype requests = crm.requests().size();
+  struct Step {
+    const char* tap;
+    const char* typed;  // into the outside address field first, over its text
+    QStringList shows;
+    QStringList hides;
+  };
+  const Step steps[] = {
+      {"crmDuration_60", "", {"12:00 – 13:00"}, {"12:00 – 12:30"}},
+      {"crmDuration_15", "", {"12:00 – 12:15"}, {"12:00 – 13:00"}},
+      {"crmPlace_2", "", {"You'll call the attendees from your phone."}, {"Tarvo video"}},
+      {"crmPlace_1", "", {"Address or meeting room"},
+       {"You'll call the attendees from your phone.", "Tarvo video"}},
+      {"crmInvitationsSwitch", "", {"2 attendees will get an email invitation"},
+       {"Attendees won't get an invitation"}},
+      {"crmRemoveAttendee_2", "", {"1 attendee will get an email invitation", "ATTENDEES · 2"},
+       {"d.ionescu@example.com"}},
+      {"crmRemoveAttendee_1", "", {"0 attendees will get an email invitation", "ATTENDEES · 1"},
+       {"Irina Pop"}},
+      {"crmMeetingAddEmail", "@nobody.test", {"ATTENDEES · 1"}, {"Outside the CRM"}},
+      {"crmMeetingAddEmail", "no address", {"ATTENDEES · 1"}, {"Outside the CRM"}},
+      {"crmMeetingAddEmail", "  dan@example.com ",
+       {"dan@example.com", "D", "Outside the CRM", "Email", "ATTENDEES · 2",
+        "1 attendee will get an email invitation"},
+       {}},
+      {"crmRemoveAttendee_0", "", {"Ana Avram", "ATTENDEES · 2"}, {}},
+      {"crmLinkRecord", "", {"Deal · Northwind"}, {"Link a contact, company or deal"}},
+      {"crmUnlinkRecord", "", {"Link a contact, company or deal"}, {"Deal · Northwind"}},
+  };
+  EXPECT_TRUE(showsText(QStringLiteral("Attendees won't get an invitation")));
+  EXPECT_TRUE(showsText(QStringLiteral("Tarvo video")));
+  for (const Step& step : steps) {
+    if (*step.typed) {
+      ASSERT_TRUE(view->click(QStringLiteral("crmMeetingEmail"))) << step.tap;
+      view->pressKey(Qt::Key_A, Qt::ControlModifier);
+      view->typeText(QLatin1String(step.typed));
+    }
+    ASSERT_TRUE(view->click(QLatin1String(step.tap))) << step.tap;
+    for (const QString& text : step.shows)
+      EXPECT_TRUE(showsText(text)) << step.tap << " " << step.typed << ": " << text.toStdString();
+    for (const QString& text : step.hides)
+      EXPECT_FALSE(showsText(text)) << step.tap << " " << step.typed << ": " << text.toStdString();
+  }
+  EXPECT_EQ(view->property("crmMeetingEmail", "text").toString(), QString())
+      << "an added address leaves the field empty";
+  view->snapshot("crm_new_meeting_tapped");
+  EXPECT_EQ(crm.requests().size(), requests);
+}
+
 TEST_F(CrmViews, TheNewMeetingFormAndTheCalendarSendNothingOfTheirOwn) {
   Translations::instance().changeLanguage("en");
   seedDay();
