@@ -25,6 +25,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -176,6 +177,44 @@ TEST_F(CrmViews, TheMainPageOpensOnTheOverviewAndSwitchesTabs) {
   EXPECT_TRUE(snacks.isEmpty());
   while (!navigator->routes().isEmpty()) navigator->pop();
   DesktopWindows::instance().setMainWindow(nullptr);
+}
+
+// A tap on More from the Overview slides across Chats and Opportunities without selecting or
+// building them on the way; a tap on the selected tab starts nothing.
+TEST_F(CrmViews, ATapOnAFarTabSelectsItAloneAndTheSelectedTabStaysPut) {
+  seedDay();
+  loadPage("CrmMainPage", {}, 420, 860);
+  QObject* root = view->root();
+  QSignalSpy selections(root, SIGNAL(currentChanged()));
+  ASSERT_TRUE(view->click(QStringLiteral("crmNavPill3")));
+  EXPECT_TRUE(root->property("animating").toBool());
+  ASSERT_TRUE(waitUntil([&] { return !root->property("animating").toBool(); }));
+  view->settle();
+  EXPECT_EQ(root->property("current").toInt(), 3);
+  EXPECT_EQ(selections.size(), 1) << "a tab crossed on the way was selected";
+  const QVariantList visited = root->property("visited").toList();
+  EXPECT_EQ(visited, (QVariantList{true, false, false, true})) << "a crossed tab was built";
+  EXPECT_FALSE(view->item(QStringLiteral("crmChatsPage")));
+  ASSERT_TRUE(view->click(QStringLiteral("crmNavPill3")));
+  EXPECT_FALSE(root->property("animating").toBool());
+  EXPECT_EQ(selections.size(), 1);
+}
+
+// The Chats badge: hidden at nothing unread, else the whole count.
+TEST_F(CrmViews, TheChatsBadgeShowsTheWholeUnreadCount) {
+  QVariantList tabs;
+  for (const char* label : {"Overview", "Chats", "Opportunities", "More"})
+    tabs << QVariantMap{{"label", label}, {"icon", "category"}};
+  const std::pair<int, const char*> cases[] = {{0, ""}, {7, "7"}, {100, "100"}};
+  for (const auto& [unread, shownCount] : cases) {
+    loadPart("CrmBottomNav.qml", {{"tabs", tabs}, {"unread", unread}, {"current", 1}}, 420, 90);
+    QQuickItem* badge = shown(QStringLiteral("crmChatsBadge"));
+    EXPECT_EQ(badge != nullptr, *shownCount != 0) << unread;
+    if (badge) {
+      EXPECT_TRUE(QmlView::shownTexts(badge).contains(QLatin1String(shownCount))) << unread;
+    }
+  }
+  view->snapshot("crm_bottom_nav_badge");
 }
 
 // A card's time in stage keeps counting while the board stays open, in a column nothing else
