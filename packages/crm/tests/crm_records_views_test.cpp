@@ -558,9 +558,9 @@ TEST_F(CrmRecordViews, ThePhoneSheetKeepsSevenToFifteenDigitsAndLocksAMainNumber
     bool firstOrOnly;
     std::optional<CrmContactPhoneEntity> edited;
     bool switchShown;
-    const char* typed;      // over the field's text; "" keeps it
-    const char* tap;        // "crmPhoneMain" flips the switch first, "Remove" removes
-    bool refused;           // the error is shown and the sheet stays open
+    const char* typed;  // over the field's text; "" keeps it
+    const char* tap;    // "crmPhoneMain" flips the switch first, "Remove" removes
+    bool refused;       // the error is shown and the sheet stays open
     std::optional<CrmPhoneSheetResult> result;
   };
   const Case cases[] = {
@@ -591,8 +591,7 @@ TEST_F(CrmRecordViews, ThePhoneSheetKeepsSevenToFifteenDigitsAndLocksAMainNumber
         << c.name;
     QQuickItem* input = shown(QStringLiteral("crmPhoneNumber"));
     ASSERT_TRUE(input) << c.name;
-    EXPECT_EQ(input->property("text").toString(),
-              c.edited ? c.edited->number : QStringLiteral("+"))
+    EXPECT_EQ(input->property("text").toString(), c.edited ? c.edited->number : QStringLiteral("+"))
         << c.name;
     if (*c.typed) {
       QMetaObject::invokeMethod(input, "selectAll");
@@ -744,4 +743,19 @@ TEST_F(CrmRecordViews, TheNewTaskSheetClosesWithTrueOnceTheTaskIsCreated) {
     ASSERT_EQ(crm.requestsTo("tasks").size(), 1);
     EXPECT_EQ(crm.requestsTo("tasks")[0].body, R"({"title":"Call back","lead":61})");
   }
+}
+
+// A list that could not be read with nothing on screen says so on its card, and "Try again" reads
+// it again.
+TEST_F(CrmRecordViews, AListThatCouldNotBeReadTriesAgainFromItsCard) {
+  seedRecords();
+  crm.script("GET", "contacts", StubResponse::json(Json{{"detail", "down"}}, 500), 1);
+  loadPage("CrmContactsPage", {{"recordType", 0}}, 420, 860);
+  ASSERT_TRUE(waitUntil([&] { return showsText(QStringLiteral("Couldn't load the contacts")); }));
+  EXPECT_TRUE(showsText(QStringLiteral("Check the connection and try again.")));
+  EXPECT_FALSE(shown(QStringLiteral("crmRecordsMore"))) << "an empty list has no end to reach";
+  view->snapshot("crm_records_failed");
+  ASSERT_TRUE(view->click(QStringLiteral("crmRecordsTryAgain")));
+  ASSERT_TRUE(waitUntil([&] { return showsText(QStringLiteral("Irina Pop")); }));
+  EXPECT_FALSE(shown(QStringLiteral("crmRecordsFailed")));
 }

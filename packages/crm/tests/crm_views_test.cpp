@@ -648,15 +648,20 @@ TEST_F(CrmViews, TheMultiSelectSheetGivesBackThePickedIdsInTheOrderTheyWereAdded
     std::optional<QStringList> result;
   };
   const Case cases[] = {
-      {"ticks keep their order, the first picked first", false, {"13"}, {"15", "11", "done"},
+      {"ticks keep their order, the first picked first",
+       false,
+       {"13"},
+       {"15", "11", "done"},
        QStringList{"13", "15", "11"}},
       {"a second tap takes the tick away", false, {"13"}, {"11", "13", "done"}, QStringList{"11"}},
       {"nothing ticked is an empty answer", false, {"13", "14"}, {"clear", "done"}, QStringList{}},
-      {"picks the search hides are given back", false, {"13"}, {"?HOT", "15", "done"},
+      {"picks the search hides are given back",
+       false,
+       {"13"},
+       {"?HOT", "15", "done"},
        QStringList{"13", "15"}},
       {"one tap answers with that option alone", true, {"13"}, {"12"}, QStringList{"12"}},
-      {"clearing a single choice closes nothing", true, {"13"}, {"clear", "13"},
-       QStringList{"13"}},
+      {"clearing a single choice closes nothing", true, {"13"}, {"clear", "13"}, QStringList{"13"}},
   };
   for (const Case& c : cases) {
     SheetDesk desk;
@@ -676,7 +681,8 @@ TEST_F(CrmViews, TheMultiSelectSheetGivesBackThePickedIdsInTheOrderTheyWereAdded
                                 (step == QLatin1String("clear") ? "Clear" : "Done")))
             << c.name;
       } else {
-        ASSERT_TRUE(view->click(QStringLiteral("crmOption_") + step)) << c.name << " " << step.toStdString();
+        ASSERT_TRUE(view->click(QStringLiteral("crmOption_") + step))
+            << c.name << " " << step.toStdString();
       }
       view->settle();
     }
@@ -702,8 +708,9 @@ TEST_F(CrmViews, TheMultiSelectSheetGivesBackThePickedIdsInTheOrderTheyWereAdded
   EXPECT_EQ(shownOptions().size(), labels.size());
   ASSERT_TRUE(view->click(QStringLiteral("miniAppSearchInput")));
   view->typeText(QStringLiteral("hOt"));
-  ASSERT_TRUE(waitUntil([&] { return shownOptions() == QStringList{"11", "15"}; }))
-      << shownOptions().join(' ').toStdString();
+  ASSERT_TRUE(waitUntil([&] {
+    return shownOptions() == QStringList{"11", "15"};
+  })) << shownOptions().join(' ').toStdString();
   ASSERT_TRUE(view->click(QStringLiteral("miniAppSearchClear")));
   ASSERT_TRUE(waitUntil([&] { return shownOptions().size() == labels.size(); }));
   view->typeText(QStringLiteral(" 12 "));
@@ -1097,17 +1104,26 @@ TEST_F(CrmViews, TheNewMeetingFormFollowsEveryTap) {
       {"crmDuration_60", "", {"12:00 – 13:00"}, {"12:00 – 12:30"}},
       {"crmDuration_15", "", {"12:00 – 12:15"}, {"12:00 – 13:00"}},
       {"crmPlace_2", "", {"You'll call the attendees from your phone."}, {"Tarvo video"}},
-      {"crmPlace_1", "", {"Address or meeting room"},
+      {"crmPlace_1",
+       "",
+       {"Address or meeting room"},
        {"You'll call the attendees from your phone.", "Tarvo video"}},
-      {"crmInvitationsSwitch", "", {"2 attendees will get an email invitation"},
+      {"crmInvitationsSwitch",
+       "",
+       {"2 attendees will get an email invitation"},
        {"Attendees won't get an invitation"}},
-      {"crmRemoveAttendee_2", "", {"1 attendee will get an email invitation", "ATTENDEES · 2"},
+      {"crmRemoveAttendee_2",
+       "",
+       {"1 attendee will get an email invitation", "ATTENDEES · 2"},
        {"d.ionescu@example.com"}},
-      {"crmRemoveAttendee_1", "", {"0 attendees will get an email invitation", "ATTENDEES · 1"},
+      {"crmRemoveAttendee_1",
+       "",
+       {"0 attendees will get an email invitation", "ATTENDEES · 1"},
        {"Irina Pop"}},
       {"crmMeetingAddEmail", "@nobody.test", {"ATTENDEES · 1"}, {"Outside the CRM"}},
       {"crmMeetingAddEmail", "no address", {"ATTENDEES · 1"}, {"Outside the CRM"}},
-      {"crmMeetingAddEmail", "  dan@example.com ",
+      {"crmMeetingAddEmail",
+       "  dan@example.com ",
        {"dan@example.com", "D", "Outside the CRM", "Email", "ATTENDEES · 2",
         "1 attendee will get an email invitation"},
        {}},
