@@ -883,6 +883,13 @@ TEST_F(CrmViews, TheTaskBoardShowsEveryDueStateAndARefusedMoveSaysSo) {
   ASSERT_TRUE(tasksHeader && taskStrip && shown(QStringLiteral("crmTaskFilters")));
   EXPECT_LT(tasksHeader->mapToScene(QPointF(0, 0)).y(), taskStrip->mapToScene(QPointF(0, 0)).y());
   view->snapshot("crm_task_board");
+  // Only the column the service says holds more tells where the rest are.
+  QQuickItem* more = view->item(QStringLiteral("crmTaskColumnMore_30"));
+  ASSERT_TRUE(more);
+  EXPECT_TRUE(more->isVisible());
+  EXPECT_EQ(more->property("text").toString(), QStringLiteral("More tasks in Done on the web"));
+  QQuickItem* none = view->item(QStringLiteral("crmTaskColumnMore_10"));
+  EXPECT_TRUE(!none || !none->isVisible());
   // The chips and the add buttons change nothing but say that they are coming.
   ASSERT_TRUE(view->click(QStringLiteral("crmTasksAdd")));
   // Notices are shown translated; an earlier test may have loaded the texts.
