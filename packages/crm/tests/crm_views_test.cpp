@@ -1387,7 +1387,6 @@ TEST_F(CrmViews, TheConversationsAiBarTakeOverPillAndComposerActOnTheScreenOnly)
     cm->pickResponsible();
     ASSERT_TRUE(desk.waitForSheet(before + 1));
     desk.answer(pick.answer);
-    QTest::qWait(50);
     ASSERT_TRUE(waitUntil([&] { return cm->pill()["label"].toString() == pick.label; }))
         << pick.label.toStdString();
     EXPECT_EQ(cm->pill()["initials"].toString(), QLatin1String(pick.initials));
