@@ -41,6 +41,7 @@ Rectangle {
             width: parent.width; height: ScreenUtil.r(36)
             Text { anchors.verticalCenter: parent.verticalCenter; text: sheet.title; textFormat: Text.PlainText; font: MiniAppText.title(); color: MiniAppText.dark }
             Text {
+                objectName: "crmMultiSelectClear"
                 visible: sheet.chosen.length > 0
                 anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter
                 text: "Clear"; font: MiniAppText.small(700); color: CrmColors.accent
@@ -91,6 +92,7 @@ Rectangle {
             font: MiniAppText.small(); color: MiniAppText.grey
         }
         Rectangle {
+            objectName: "crmMultiSelectDone"
             visible: !sheet.single
             width: parent.width; height: ScreenUtil.r(50); radius: ScreenUtil.r(12); color: CrmColors.accent
             Text { anchors.centerIn: parent; text: "Done"; font: MiniAppText.rowTitle(700); color: Theme.textOnAccent }

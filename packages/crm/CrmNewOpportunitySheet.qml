@@ -194,10 +194,18 @@ Rectangle {
                     }
                 }
             }
-            Text {
-                textFormat: Text.PlainText
+            Item {
+                objectName: "crmNewShowMore"
                 visible: sheet.form.showMoreText.length > 0
-                text: sheet.form.showMoreText; font: MiniAppText.small(700); color: CrmColors.accent
+                width: showMore.width; height: Math.max(showMore.height, ScreenUtil.r(28))
+                Row {
+                    id: showMore
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: ScreenUtil.r(4)
+                    readonly property bool less: sheet.form.showMoreText === "Show less"
+                    Text { anchors.verticalCenter: parent.verticalCenter; textFormat: Text.PlainText; text: sheet.form.showMoreText; font: MiniAppText.small(700); color: CrmColors.accent }
+                    AppIcon { anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(14); height: width; name: "chevronDown"; rotation: showMore.less ? 180 : 0; color: CrmColors.accent }
+                }
                 CrmTapArea { name: sheet.form.showMoreText; onTapped: sheet.form.toggleShowAll() }
             }
             LoadingIndicatorWidget { visible: sheet.form.fieldsLoading; anchors.horizontalCenter: parent.horizontalCenter }

@@ -14,6 +14,24 @@ Rectangle {
     readonly property CrmNewMeetingForm form: CrmNewMeetingForm {}
 
     component CardTitle: Text { font: MiniAppText.sectionLabel(); color: MiniAppText.grey }
+    // An outlined one-line input led by its icon; `hint` shows while it is empty.
+    component IconField: Rectangle {
+        id: field
+        property string icon
+        property string hint
+        property alias text: fieldInput.text
+        height: ScreenUtil.r(44); radius: ScreenUtil.r(12)
+        color: Theme.surface; border.width: 1; border.color: fieldInput.activeFocus ? CrmColors.accent : CrmColors.border
+        AppIcon { id: fieldIcon; x: ScreenUtil.r(12); anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(16); height: width; name: field.icon; color: MiniAppText.grey }
+        TextInput {
+            id: fieldInput
+            anchors.left: fieldIcon.right; anchors.leftMargin: ScreenUtil.r(8); anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(12)
+            anchors.verticalCenter: parent.verticalCenter
+            font: MiniAppText.small(); color: MiniAppText.dark; clip: true
+            Accessible.role: Accessible.EditableText; Accessible.name: field.hint
+            Text { visible: fieldInput.text.length === 0; anchors.verticalCenter: parent.verticalCenter; text: field.hint; textFormat: Text.PlainText; font: MiniAppText.small(); color: MiniAppText.grey }
+        }
+    }
 
     Item {
         id: header
@@ -60,6 +78,7 @@ Rectangle {
                             Rectangle {
                                 required property int modelData
                                 readonly property bool on: page.form.duration === modelData
+                                objectName: "crmDuration_" + modelData
                                 width: (cards.width - 2 * ScreenUtil.r(14) - 3 * ScreenUtil.r(6)) / 4; height: ScreenUtil.r(36); radius: ScreenUtil.r(10)
                                 color: on ? CrmColors.chipFill : Theme.surface
                                 border.width: 1; border.color: on ? CrmColors.accent : CrmColors.border
@@ -75,13 +94,14 @@ Rectangle {
                 Column {
                     padding: ScreenUtil.r(14); spacing: ScreenUtil.r(10); width: parent.width
                     CardTitle { text: "WHERE" }
-                    CrmSegmented { width: cards.width - 2 * ScreenUtil.r(14); labels: ["Video", "In person", "Phone"]; selectedIndex: page.form.place; onSelected: i => page.form.place = i }
+                    CrmSegmented { objectName: "crmPlace"; width: cards.width - 2 * ScreenUtil.r(14); labels: ["Video", "In person", "Phone"]; selectedIndex: page.form.place; onSelected: i => page.form.place = i }
                     Rectangle {
+                        objectName: "crmVideoBox"
                         visible: page.form.place === 0
                         width: cards.width - 2 * ScreenUtil.r(14); height: ScreenUtil.r(56); radius: ScreenUtil.r(12); color: CrmColors.chipFill
                         Row {
                             x: ScreenUtil.r(12); anchors.verticalCenter: parent.verticalCenter; spacing: ScreenUtil.r(10)
-                            AppIcon { anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(20); height: width; name: "message"; color: CrmColors.accentDark }
+                            AppIcon { anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(20); height: width; name: "videoCamera"; color: CrmColors.accentDark }
                             Column {
                                 anchors.verticalCenter: parent.verticalCenter
                                 Text { text: "Tarvo video"; font: MiniAppText.small(700); color: MiniAppText.dark }
@@ -92,14 +112,19 @@ Rectangle {
                     Text {
                         visible: page.form.place === 0
                         width: cards.width - 2 * ScreenUtil.r(14); wrapMode: Text.Wrap; textFormat: Text.StyledText
-                        text: "Want a Teams or Meet link instead? <b>Connect Outlook or Gmail</b>"
-                        font: MiniAppText.tiny(); color: CrmColors.accentDark
+                        text: "Want a Teams or Meet link instead? <b><font color=\"" + CrmColors.accent + "\">Connect Outlook or Gmail</font></b>"
+                        font: MiniAppText.tiny(); color: MiniAppText.grey
                     }
-                    TextField { visible: page.form.place === 1; width: cards.width - 2 * ScreenUtil.r(14); placeholderText: "Address or meeting room"; font: MiniAppText.small(); Accessible.name: "Address or meeting room" }
+                    IconField { objectName: "crmAddressField"; visible: page.form.place === 1; width: cards.width - 2 * ScreenUtil.r(14); icon: "smsPosition"; hint: "Address or meeting room" }
                     Rectangle {
+                        objectName: "crmPhoneBox"
                         visible: page.form.place === 2
                         width: cards.width - 2 * ScreenUtil.r(14); height: ScreenUtil.r(48); radius: ScreenUtil.r(12); color: MiniAppTints.amber.background
-                        Text { x: ScreenUtil.r(12); anchors.verticalCenter: parent.verticalCenter; text: "You'll call the attendees from your phone."; font: MiniAppText.small(); color: MiniAppTints.amber.foreground }
+                        Row {
+                            x: ScreenUtil.r(12); anchors.verticalCenter: parent.verticalCenter; spacing: ScreenUtil.r(10)
+                            AppIcon { anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(18); height: width; name: "phoneIcon"; color: MiniAppTints.amber.foreground }
+                            Text { anchors.verticalCenter: parent.verticalCenter; text: "You'll call the attendees from your phone."; font: MiniAppText.small(); color: MiniAppTints.amber.foreground }
+                        }
                     }
                 }
             }
@@ -108,7 +133,7 @@ Rectangle {
                 Column {
                     padding: ScreenUtil.r(14); spacing: ScreenUtil.r(8); width: parent.width
                     CardTitle { objectName: "crmAttendeesTitle"; text: "ATTENDEES · " + page.form.attendees.length }
-                    TextField { width: cards.width - 2 * ScreenUtil.r(14); placeholderText: "Search teammates or contacts"; font: MiniAppText.small(); Accessible.name: "Search teammates or contacts" }
+                    IconField { width: cards.width - 2 * ScreenUtil.r(14); icon: "searchNormal"; hint: "Search teammates or contacts" }
                     Repeater {
                         model: page.form.attendees
                         Item {
@@ -126,6 +151,7 @@ Rectangle {
                                 id: remove
                                 anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(28); height: width
                                 AppIcon { visible: modelData.removable; anchors.centerIn: parent; width: ScreenUtil.r(14); height: width; name: "closeThin"; color: MiniAppText.grey }
+                                objectName: "crmRemoveAttendee_" + index
                                 CrmTapArea { visible: modelData.removable; name: "Remove " + modelData.name; onTapped: page.form.remove(index) }
                             }
                             Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: CrmColors.border }
@@ -133,8 +159,8 @@ Rectangle {
                     }
                     Row {
                         spacing: ScreenUtil.r(8)
-                        TextField { id: emailInput; width: cards.width - 2 * ScreenUtil.r(14) - addButton.width - ScreenUtil.r(8); placeholderText: "Email outside the CRM"; font: MiniAppText.small(); Accessible.name: "Email outside the CRM" }
-                        CrmFilledButton { id: addButton; label: "Add"; onTapped: if (page.form.addEmail(emailInput.text)) emailInput.text = "" }
+                        IconField { id: emailInput; objectName: "crmMeetingEmail"; width: cards.width - 2 * ScreenUtil.r(14) - addButton.width - ScreenUtil.r(8); icon: "mailIcon"; hint: "Email outside the CRM" }
+                        CrmFilledButton { id: addButton; objectName: "crmMeetingAddEmail"; anchors.verticalCenter: parent.verticalCenter; label: "Add"; onTapped: if (page.form.addEmail(emailInput.text)) emailInput.text = "" }
                     }
                 }
             }
@@ -147,7 +173,7 @@ Rectangle {
                         Text { text: "Send invitations"; font: MiniAppText.small(700); color: MiniAppText.dark }
                         Text { text: "Email each attendee a calendar invite"; font: MiniAppText.tiny(); color: MiniAppText.grey }
                     }
-                    CrmSwitch { anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter; name: "Send invitations"; value: page.form.invitations; onToggled: v => page.form.invitations = v }
+                    CrmSwitch { objectName: "crmInvitationsSwitch"; anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter; name: "Send invitations"; value: page.form.invitations; onToggled: v => page.form.invitations = v }
                 }
             }
             MiniAppCard {
@@ -155,16 +181,19 @@ Rectangle {
                 Column {
                     padding: ScreenUtil.r(14); spacing: ScreenUtil.r(10); width: parent.width
                     CardTitle { text: "LINKED RECORD" }
-                    CrmDashedAction { visible: !page.form.linked; width: cards.width - 2 * ScreenUtil.r(14); label: "Link a contact, company or deal"; onTapped: page.form.linked = true }
+                    CrmDashedAction { objectName: "crmLinkRecord"; visible: !page.form.linked; width: cards.width - 2 * ScreenUtil.r(14); height: ScreenUtil.r(46); icon: "link"; label: "Link a contact, company or deal"; onTapped: page.form.linked = true }
                     Rectangle {
+                        objectName: "crmLinkedDeal"
                         visible: page.form.linked
                         width: cards.width - 2 * ScreenUtil.r(14); height: ScreenUtil.r(56); radius: ScreenUtil.r(12); color: CrmColors.paleBlue
+                        AppIcon { id: dealIcon; x: ScreenUtil.r(12); anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(20); height: width; name: "briefcaseInteraction"; color: CrmColors.blue }
                         Column {
-                            x: ScreenUtil.r(12); anchors.verticalCenter: parent.verticalCenter
+                            anchors.left: dealIcon.right; anchors.leftMargin: ScreenUtil.r(10); anchors.verticalCenter: parent.verticalCenter
                             Text { textFormat: Text.PlainText; text: "Deal · " + page.form.sampleCompany; font: MiniAppText.small(700); color: CrmColors.blue }
                             Text { text: "Proposal · €12,000"; font: MiniAppText.tiny(); color: MiniAppText.grey }
                         }
                         Item {
+                            objectName: "crmUnlinkRecord"
                             anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(8); anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(28); height: width
                             AppIcon { anchors.centerIn: parent; width: ScreenUtil.r(14); height: width; name: "closeThin"; color: MiniAppText.grey }
                             CrmTapArea { name: "Unlink"; onTapped: page.form.linked = false }
@@ -184,7 +213,7 @@ Rectangle {
             x: ScreenUtil.r(16); y: ScreenUtil.r(12); width: parent.width - 2 * ScreenUtil.r(16); spacing: ScreenUtil.r(10)
             Row {
                 spacing: ScreenUtil.r(6)
-                AppIcon { anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(14); height: width; name: "message"; color: page.form.invitations ? CrmColors.accentDark : MiniAppText.grey }
+                AppIcon { objectName: "crmInvitationIcon"; anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(14); height: width; name: page.form.invitations ? "smsTracking" : "mailIcon"; color: page.form.invitations ? CrmColors.accentDark : MiniAppText.grey }
                 Text { textFormat: Text.PlainText; objectName: "crmInvitationSummary"; text: page.form.summary; font: MiniAppText.small(); color: MiniAppText.grey }
             }
             CrmFilledButton { objectName: "crmScheduleMeeting"; width: parent.width; label: "Schedule meeting"; onTapped: Router.pop() }

@@ -19,6 +19,7 @@ Rectangle {
                 required property string modelData
                 required property int index
                 readonly property bool on: index === seg.selectedIndex
+                objectName: seg.objectName + "_" + index
                 width: (seg.width - ScreenUtil.r(6)) / seg.labels.length; height: seg.height - ScreenUtil.r(6)
                 radius: ScreenUtil.r(10)
                 color: on ? CrmColors.white : Theme.transparent

@@ -69,7 +69,11 @@ Rectangle {
                         visible: page.cm.state === "failed"
                         width: parent.width
                         title: page.cm.stateText; subtitle: "Check the connection and try again."
-                        CrmFilledButton { label: "Try again"; onTapped: page.cm.reload() }
+                        Text {
+                            objectName: "crmRecordsTryAgain"
+                            text: "Try again"; font: MiniAppText.small(700); color: CrmColors.accent
+                            CrmTapArea { name: "Try again"; onTapped: page.cm.reload() }
+                        }
                     }
                     MiniAppCard {
                         objectName: "crmRecordsNone"
@@ -123,7 +127,9 @@ Rectangle {
                     id: more
                     objectName: "crmRecordsMore"
                     width: body.width
-                    list: body
+                    // A list with no rows has no end to reach: its card says why it is empty.
+                    visible: page.cm.state === "rows"
+                    list: visible ? body : null
                     readonly property bool hasMore: page.cm.hasMore
                     onHasMoreChanged: if (hasMore) loadState = "idle"
                     onLoadMore: page.cm.loadMore()

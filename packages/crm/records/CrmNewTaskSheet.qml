@@ -47,19 +47,33 @@ Rectangle {
             // Two to five lines of text.
             height: Math.min(Math.max(description.contentHeight, 2 * description.font.pixelSize * 1.3), 5 * description.font.pixelSize * 1.3) + ScreenUtil.r(24)
             color: Theme.surface; border.width: 1; border.color: description.activeFocus ? CrmColors.accent : CrmColors.border
-            clip: true
-            TextEdit {
-                id: description
-                objectName: "crmTaskDescription"
+            // Past five lines the text scrolls inside the box, keeping the cursor in sight.
+            Flickable {
+                id: descriptionScroll
+                objectName: "crmTaskDescriptionScroll"
                 anchors.fill: parent; anchors.margins: ScreenUtil.r(12)
-                font: MiniAppText.body(); color: MiniAppText.dark
-                wrapMode: TextEdit.Wrap
-                textFormat: TextEdit.PlainText
-                enabled: !sheet.busy
-                Accessible.role: Accessible.EditableText
-                Accessible.name: "Description (optional)"
-                onTextChanged: if (sheet.form) sheet.form.description = text
-                Text { visible: description.text.length === 0; text: "Description (optional)"; font: MiniAppText.body(); color: MiniAppText.grey }
+                contentWidth: width; contentHeight: description.height
+                clip: true
+                interactive: contentHeight > height
+                boundsBehavior: Flickable.StopAtBounds
+                function follow(cursor) {
+                    if (cursor.y < contentY) contentY = cursor.y
+                    else if (cursor.y + cursor.height > contentY + height) contentY = cursor.y + cursor.height - height
+                }
+                TextEdit {
+                    id: description
+                    objectName: "crmTaskDescription"
+                    width: descriptionScroll.width; height: Math.max(contentHeight, descriptionScroll.height)
+                    onCursorRectangleChanged: descriptionScroll.follow(cursorRectangle)
+                    font: MiniAppText.body(); color: MiniAppText.dark
+                    wrapMode: TextEdit.Wrap
+                    textFormat: TextEdit.PlainText
+                    enabled: !sheet.busy
+                    Accessible.role: Accessible.EditableText
+                    Accessible.name: "Description (optional)"
+                    onTextChanged: if (sheet.form) sheet.form.description = text
+                    Text { visible: description.text.length === 0; text: "Description (optional)"; font: MiniAppText.body(); color: MiniAppText.grey }
+                }
             }
         }
         Repeater {

@@ -72,6 +72,7 @@ Rectangle {
         }
         CrmFilledButton { objectName: "crmPhoneSave"; width: parent.width; height: ScreenUtil.r(48); label: sheet.adding ? "Add" : "Save"; onTapped: sheet.save() }
         Item {
+            objectName: "crmPhoneRemove"
             visible: !sheet.adding
             width: parent.width; height: ScreenUtil.r(40)
             Text { anchors.centerIn: parent; text: "Remove"; font: MiniAppText.rowTitle(700); color: CrmColors.red }

@@ -165,7 +165,7 @@ Rectangle {
                         CrmTapArea { name: "Edit " + row.number; enabled: page.rm.phones.saving !== true; onTapped: page.rm.editPhone(row.index) }
                         Row {
                             x: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter; spacing: ScreenUtil.r(8)
-                            Text { anchors.verticalCenter: parent.verticalCenter; text: row.number; textFormat: Text.PlainText; font: MiniAppText.rowTitle(row.bold ? 700 : 400); color: MiniAppText.dark }
+                            Text { anchors.verticalCenter: parent.verticalCenter; text: row.number; textFormat: Text.PlainText; font: MiniAppText.rowTitle(row.bold ? 600 : 400); color: MiniAppText.dark }
                             MiniAppChip { visible: row.main; anchors.verticalCenter: parent.verticalCenter; label: page.rm.phones.primaryLabel; tint: MiniAppTints.green }
                         }
                         Rectangle {

@@ -141,3 +141,77 @@ TEST_F(CrmNewOpportunitySheetForm, AFailedCreateSaysWhyAndASecondCreateWaits) {
   crm.server().abortConnections();
   runTask(std::move(first), 10000);
 }
+
+// The General tab shows its first four fields and every later required one while more than six
+// are ungrouped; the button counts the fields it hides.
+TEST_F(CrmNewOpportunitySheetForm, GeneralShowsFourAndTheRequiredOnesPastSixFields) {
+  struct Case {
+    int fields;
+    QList<int> required;  // positions from 1
+    QList<qint64> shown;  // ids (100 + position) before "Show more"
+    const char* button;
+  };
+  const Case cases[] = {
+      {6, {}, {101, 102, 103, 104, 105, 106}, ""},
+      {7, {}, {101, 102, 103, 104}, "Show more (3)"},
+      {10, {6, 9}, {101, 102, 103, 104, 106, 109}, "Show more (4)"},
+  };
+  for (const Case& c : cases) {
+    CrmNewOpportunityForm form;
+    Json fields = Json::array();
+    for (int i = 1; i <= c.fields; ++i)
+      fields.push_back(field(100 + i, toStd(QStringLiteral("F%1").arg(i)).c_str(), "text",
+                             Json{{"is_required", c.required.contains(i)}}));
+    ASSERT_NO_FATAL_FAILURE(start(form, fields));
+    const auto ids = [&] {
+      QList<qint64> out;
+      for (const auto& row : form.rows()) out << row.toMap().value("id").toLongLong();
+      return out;
+    };
+    EXPECT_EQ(ids(), c.shown) << c.fields;
+    EXPECT_EQ(form.showMoreText(), QLatin1String(c.button)) << c.fields;
+    if (!*c.button) continue;
+    form.toggleShowAll();
+    EXPECT_EQ(ids().size(), c.fields);
+    EXPECT_EQ(form.showMoreText(), QStringLiteral("Show less"));
+  }
+}
+
+// What counts as given for the required check: a switch once it was turned (on and off again is
+// "false"), a text default even on a tab never opened, never an emptied choice.
+TEST_F(CrmNewOpportunitySheetForm, ARequiredFieldIsGivenByATurnedSwitchOrATextDefault) {
+  CrmNewOpportunityForm form;
+  const Json contract{{"id", 3}, {"name", "Contract"}, {"order", 1}};
+  const Json fields = Json::array(
+      {field(71, "Signed", "boolean", Json{{"is_required", true}}),
+       field(72, "Owner code", "text",
+             Json{{"is_required", true}, {"default_value", "OC-1"}, {"group", contract}}),
+       field(73, "Regions", "multiselect",
+             Json{{"is_required", true},
+                  {"options", Json::array({Json{{"code", "n"}, {"label", "North"}},
+                                           Json{{"code", "s"}, {"label", "South"}}})}})});
+  ASSERT_NO_FATAL_FAILURE(start(form, fields));
+  const auto missing = [&] {
+    QList<qint64> out;
+    for (const auto& f : form.missingRequired()) out << f.id;
+    return out;
+  };
+  EXPECT_EQ(missing(), (QList<qint64>{71, 73})) << "an untouched switch is missing";
+  form.setValue(71, true);
+  form.setValue(71, false);
+  form.setValue(73, QStringList{"s", "n"});
+  // The General tab holds the two ungrouped fields.
+  EXPECT_EQ(form.rows().value(1).toMap().value("value").toString(), QStringLiteral("North, South"))
+      << "the summary follows the options' order";
+  EXPECT_TRUE(missing().isEmpty());
+  form.setValue(73, QStringList{});
+  EXPECT_EQ(missing(), QList<qint64>{73});
+  form.setValue(73, QStringList{"n"});
+  runTask(form.runCreate());
+  ASSERT_TRUE(waitUntil([&] { return !crm.requestsTo("opportunities").isEmpty(); }));
+  EXPECT_EQ(crm.requestsTo("opportunities")[0].json().value("custom_field_values", Json()).dump(),
+            R"([{"field_id":71,"values":[{"value":"false"}]},)"
+            R"({"field_id":73,"values":[{"code":"n"}]},)"
+            R"({"field_id":72,"values":[{"value":"OC-1"}]}])")
+      << "grouped fields come after the ungrouped ones";
+}

@@ -412,7 +412,8 @@ TEST_F(CrmOpportunity, TheContactRowPicksAtTheLinkedContactAndRemoveClearsIt) {
       EXPECT_EQ(bodiesOf("PATCH", "opportunities/5").last().dump(), body);
       ++sent;
     } else {
-      QTest::qWait(50);
+      settleQueuedCalls();
+      EXPECT_FALSE(model.controller()->isSaving(key));
       EXPECT_EQ(bodiesOf("PATCH", "opportunities/5").size(), sent);
     }
     if (sent == 1 && body) {
@@ -550,7 +551,8 @@ TEST_F(CrmOpportunity, TheTagsEditorSavesAChangedSetAsIdsAndNothingElse) {
     EXPECT_EQ(desk.sheets.last().properties.value("picked").toStringList(), QStringList{"1"});
     desk.answer(answer);
   }
-  QTest::qWait(50);
+  settleQueuedCalls();
+  EXPECT_FALSE(model.header().value("tagsBusy").toBool());
   EXPECT_TRUE(bodiesOf("PATCH", detail).isEmpty());
 
   model.pickTags();

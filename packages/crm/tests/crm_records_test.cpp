@@ -40,6 +40,7 @@ struct HeldFetch {
   struct Reply {
     bool ready = false;
     bool failed = false;
+    bool handedOut = false;  // the fetch has answered with it
     QList<CrmContactListItemEntity> items;
     qint64 count = 0;
     std::optional<qint64> next;
@@ -55,6 +56,7 @@ struct HeldFetch {
       calls << call;
       const std::shared_ptr<Reply> reply = call.reply;
       while (!reply->ready) co_await QCoro::sleepFor(5ms);
+      reply->handedOut = true;
       if (reply->failed) co_return std::unexpected(Failure(ServerFailure(Json(), 500)));
       Page page;
       page.items = reply->items;
@@ -136,8 +138,10 @@ TEST_F(CrmRecordsScreens, SearchWaitsForAPauseAndClearingReloadsAtOnce) {
   EXPECT_EQ(ids(people), QList<qint64>{1});
 
   people.search(QStringLiteral("ana   "));  // only a trailing blank more
+  EXPECT_EQ(clock.pendingTimers(), 0) << "no search waits";
   clock.advance(1s);
-  QTest::qWait(50);
+  settleQueuedCalls();
+  EXPECT_FALSE(people.loading());
   EXPECT_EQ(searches().size(), 1);
 
   people.search(QString());
@@ -173,7 +177,8 @@ TEST(CrmRecordList, TheNewestFirstPageWinsAndLateRepliesAreDropped) {
   held.answer(1, {person(2)}, 7, 2);
   ASSERT_TRUE(waitUntil([&] { return !list.loading(); }));
   held.answer(0, {person(1)}, 99, std::nullopt);
-  QTest::qWait(50);
+  ASSERT_TRUE(waitUntil([&] { return held.calls[0].reply->handedOut; }));
+  settleQueuedCalls();
   EXPECT_EQ(ids(list), QList<qint64>{2});
   EXPECT_EQ(list.total(), 7);
   EXPECT_EQ(list.next(), 2);
@@ -376,7 +381,8 @@ TEST_F(CrmRecordsScreens, AFieldEditedInPlaceSendsOneKeyAndShowsTheRecordReadAga
   };
   const int before = patches7();
   model.submitText(QStringLiteral("landline"), QStringLiteral("021 555 0101"));
-  QTest::qWait(50);
+  settleQueuedCalls();
+  EXPECT_FALSE(model.controller()->isSaving(QStringLiteral("landline")));
   EXPECT_EQ(patches7(), before);
   EXPECT_EQ(snacks.last(), CrmPhoneEdit::kError);
   model.submitText(QStringLiteral("landline"), QStringLiteral(" 5550 "));
@@ -545,7 +551,8 @@ TEST_F(CrmRecordsScreens, ACustomSwitchSavesItsFieldAloneAndStandardKeysHaveNone
   ASSERT_TRUE(waitUntil([&] { return !model.controller()->isSaving(QStringLiteral("71")); }));
   // A key that names no custom field sends nothing.
   model.flip(QStringLiteral("city"), true);
-  QTest::qWait(50);
+  settleQueuedCalls();
+  EXPECT_FALSE(model.controller()->isSaving(QStringLiteral("city")));
   EXPECT_EQ(sent().size(), 1);
   int patches = 0;
   for (const auto& r : crm.requestsTo("companies/31"))
@@ -739,7 +746,8 @@ TEST_F(CrmRecordsScreens, ThePickerSaysWhatFailedAndRetriesThatPage) {
   EXPECT_EQ(model.rows().size(), 30) << "the rows shown stay";
   const qsizetype asked = crm.requestsTo("contacts").size();
   model.loadMore();  // scrolling again does not ask while the retry row shows
-  QTest::qWait(50);
+  settleQueuedCalls();
+  EXPECT_EQ(model.footer(), QStringLiteral("retry"));
   EXPECT_EQ(crm.requestsTo("contacts").size(), asked);
   model.retry();
   ASSERT_TRUE(waitUntil([&] { return model.rows().size() == 31; }));
@@ -832,7 +840,8 @@ TEST_F(CrmRecordsScreens, ALeadsLinksPickAtTheLinkedRecordAndRemoveUnlinks) {
                              crm.requestsTo(QStringLiteral("leads/61/detach-contact")).size();
     desk.answer(s.answer);
     if (!s.method) {
-      QTest::qWait(50);
+      settleQueuedCalls();
+      EXPECT_FALSE(model.controller()->isSaving(QLatin1String(s.which))) << i;
       EXPECT_EQ(crm.requestsTo(QStringLiteral("leads/61")).size() +
                     crm.requestsTo(QStringLiteral("leads/61/detach-contact")).size(),
                 before)
@@ -1117,7 +1126,8 @@ TEST_F(CrmRecordsScreens, TheResponsibleRowPicksAUserByIdAndNeverClearsIt) {
         ASSERT_TRUE(waitUntil([&] { return !patchesTo(path).isEmpty(); })) << c.kind;
         EXPECT_EQ(patchesTo(path).last().dump(), c.body) << c.kind;
       } else {
-        QTest::qWait(50);
+        settleQueuedCalls();
+        EXPECT_FALSE(model.controller()->isSaving(QLatin1String(c.key))) << c.kind << " " << i;
         EXPECT_TRUE(patchesTo(path).isEmpty()) << c.kind << " answer " << i;
       }
     }
@@ -1285,8 +1295,9 @@ TEST_F(CrmRecordsScreens, APickerSearchEmptiesTheRowsAndShowsItsFailure) {
 
   const qsizetype asked = searches().size();
   model.search(QString());
-  QTest::qWait(20);
-  EXPECT_EQ(searches().size(), asked) << "a cleared search waits the pause too";
+  settleQueuedCalls();
+  EXPECT_EQ(clock.pendingTimers(), 1) << "a cleared search waits the pause too";
+  EXPECT_EQ(searches().size(), asked);
   clock.advance(350ms);
   ASSERT_TRUE(waitUntil([&] { return model.rows().size() == 2; }));
   EXPECT_TRUE(searches().last().isNull());

@@ -13,6 +13,7 @@
 #include "support/photo_shape.h"
 #include "support/printers.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -545,4 +546,216 @@ TEST_F(CrmRecordViews, BubblesOfEveryKindDraw) {
   }
   EXPECT_TRUE(showsText(QStringLiteral("offer.pdf")));
   EXPECT_TRUE(showsText(QStringLiteral("PDF · 1.5 KB")));
+}
+
+// The phone sheet as the record pages open it, typed into: what the number field keeps, which
+// digit counts it refuses (the sheet stays open and says why until the number is edited), the
+// switch of a number that is main already, and "Remove".
+TEST_F(CrmRecordViews, ThePhoneSheetKeepsSevenToFifteenDigitsAndLocksAMainNumbersSwitch) {
+  const CrmContactPhoneEntity landline{2, QStringLiteral("+40264000111"), false};
+  struct Case {
+    const char* name;
+    bool firstOrOnly;
+    std::optional<CrmContactPhoneEntity> edited;
+    bool switchShown;
+    const char* typed;  // over the field's text; "" keeps it
+    const char* tap;    // "crmPhoneMain" flips the switch first, "Remove" removes
+    bool refused;       // the error is shown and the sheet stays open
+    std::optional<CrmPhoneSheetResult> result;
+  };
+  const Case cases[] = {
+      {"letters do nothing, brackets, blanks and hyphens are dropped", false, std::nullopt, true,
+       "(+40) 7a2-12 3", "", false, CrmPhoneSheetResult{false, QStringLiteral("+4072123")}},
+      {"six digits are refused", false, std::nullopt, true, "123456", "", true, std::nullopt},
+      {"sixteen digits are refused", false, std::nullopt, true, "1234567890123456", "", true,
+       std::nullopt},
+      {"fifteen digits are kept", false, std::nullopt, true, "123456789012345", "", false,
+       CrmPhoneSheetResult{false, QStringLiteral("+123456789012345")}},
+      {"the first number is main and stays so", true, std::nullopt, true, "+40722000111",
+       "crmPhoneMain", false, CrmPhoneSheetResult{true, QStringLiteral("+40722000111")}},
+      {"another number can be made main", false, landline, true, "", "crmPhoneMain", false,
+       CrmPhoneSheetResult{true, QStringLiteral("+40264000111")}},
+      {"a lead's only number has no switch and stays main", true, landline, false, "", "", false,
+       CrmPhoneSheetResult{true, QStringLiteral("+40264000111")}},
+      {"Remove gives no number", false, landline, true, "", "Remove", false,
+       CrmPhoneSheetResult{false, std::nullopt}},
+  };
+  for (const Case& c : cases) {
+    SheetDesk desk;
+    auto answer = std::make_shared<std::optional<std::optional<CrmPhoneSheetResult>>>();
+    QCoro::Task<void> run = keepAnswer(
+        crmPhoneSheet(c.firstOrOnly, QStringLiteral("Primary"), c.edited, c.switchShown), answer);
+    ASSERT_TRUE(desk.waitForSheet(1)) << c.name;
+    showUrl(QUrl(desk.sheets[0].url), desk.sheets[0].properties, 420, 420);
+    EXPECT_TRUE(showsText(c.edited ? QStringLiteral("Edit phone") : QStringLiteral("Add phone")))
+        << c.name;
+    QQuickItem* input = shown(QStringLiteral("crmPhoneNumber"));
+    ASSERT_TRUE(input) << c.name;
+    EXPECT_EQ(input->property("text").toString(), c.edited ? c.edited->number : QStringLiteral("+"))
+        << c.name;
+    if (*c.typed) {
+      QMetaObject::invokeMethod(input, "selectAll");
+      view->typeText(QLatin1String(c.typed));
+      EXPECT_EQ(input->property("text").toString(),
+                QString::fromLatin1(c.typed).remove(QRegularExpression(QStringLiteral("[a-z]"))))
+          << c.name << ": a letter typed is not taken";
+    }
+    QQuickItem* main = shown(QStringLiteral("crmPhoneMain"));
+    EXPECT_EQ(main != nullptr, c.switchShown) << c.name;
+    if (main) {
+      const bool locked = c.firstOrOnly || (c.edited && c.edited->isPrimary);
+      EXPECT_EQ(main->property("checked").toBool(), locked) << c.name;
+      if (std::string_view(c.tap) == "crmPhoneMain") {
+        ASSERT_TRUE(view->click(main)) << c.name;
+        view->settle();
+        EXPECT_TRUE(main->property("checked").toBool()) << c.name << ": the switch shows on";
+      }
+    }
+    if (std::string_view(c.tap) == "Remove") {
+      ASSERT_TRUE(view->click(view->item(QStringLiteral("crmPhoneRemove")))) << c.name;
+    } else {
+      ASSERT_TRUE(view->click(QStringLiteral("crmPhoneSave"))) << c.name;
+    }
+    if (c.refused) {
+      ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("crmPhoneError")) != nullptr; }))
+          << c.name;
+      EXPECT_EQ(view->text(QStringLiteral("crmPhoneError")), CrmPhoneEdit::kError) << c.name;
+      settleQueuedCalls();
+      EXPECT_FALSE(answer->has_value()) << c.name << ": the sheet stays open";
+      view->typeText(QStringLiteral("7"));
+      view->settle();
+      EXPECT_FALSE(shown(QStringLiteral("crmPhoneError"))) << c.name << ": an edit clears it";
+      desk.answer(QVariant());
+    }
+    ASSERT_TRUE(waitUntil([&] { return answer->has_value(); })) << c.name;
+    const std::optional<CrmPhoneSheetResult>& result = answer->value();
+    ASSERT_EQ(result.has_value(), c.result.has_value()) << c.name;
+    if (!c.result) continue;
+    EXPECT_EQ(result->isMain, c.result->isMain) << c.name;
+    EXPECT_EQ(result->number, c.result->number) << c.name;
+  }
+}
+
+// The phones card on the three record pages: the word for the main number, whether more numbers
+// can be added, and the lead's one number removed through its sheet bringing "+ Add phone" back.
+TEST_F(CrmRecordViews, ThePhonesCardNamesTheMainNumberAsItsPageDoes) {
+  seedRecords();
+  struct Case {
+    const char* kind;
+    qint64 id;
+    const char* number;
+    const char* chip;  // "" none
+    bool canAdd;
+  };
+  const Case cases[] = {
+      {"contact", 41, "+40721234567", "Primary", true},
+      {"company", 31, "+40264123456", "Main", true},
+      {"lead", 61, "+40733111222", "", false},
+  };
+  for (const Case& c : cases) {
+    loadPage("CrmRecordPage", {{"recordKind", c.kind}, {"recordId", c.id}}, 420, 1400);
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("crmPhoneRow_0")) != nullptr; }))
+        << c.kind;
+    const QStringList row = QmlView::shownTexts(shown(QStringLiteral("crmPhoneRow_0")));
+    EXPECT_TRUE(row.contains(QLatin1String(c.number))) << c.kind;
+    for (const char* chip : {"Primary", "Main"})
+      EXPECT_EQ(row.contains(QLatin1String(chip)), std::string_view(chip) == c.chip)
+          << c.kind << " " << chip;
+    EXPECT_EQ(showsText(QStringLiteral("+ Add phone")), c.canAdd) << c.kind;
+  }
+
+  SheetDesk desk;
+  ASSERT_TRUE(view->click(QStringLiteral("crmPhoneRow_0")));
+  ASSERT_TRUE(desk.waitForSheet(1));
+  EXPECT_FALSE(desk.sheets[0].properties.value("switchShown").toBool());
+  EXPECT_TRUE(desk.sheets[0].properties.value("wasMain").toBool()) << "its only number";
+  desk.answer(QVariantMap{{"isMain", false}, {"number", ""}});
+  auto* model = view->root()->property("rm").value<QObject*>();
+  ASSERT_TRUE(model);
+  const auto patches = [&] {
+    QList<Json> out;
+    for (const auto& r : crm.requestsTo("leads/61"))
+      if (r.method == QLatin1String("PATCH")) out << r.json();
+    return out;
+  };
+  ASSERT_TRUE(waitUntil([&] {
+    return !patches().isEmpty() && !model->property("phones").toMap().value("saving").toBool();
+  }));
+  EXPECT_TRUE(showsText(QStringLiteral("+ Add phone")));
+  EXPECT_TRUE(showsText(QStringLiteral("No phone numbers")));
+  ASSERT_EQ(patches().size(), 1);
+  EXPECT_EQ(patches()[0].dump(), R"({"phone_number":null})") << "a number without digits";
+  view->snapshot("crm_record_lead_no_phone");
+}
+
+// The new task sheet as a lead page opens it: "Create" without a title says so and sends
+// nothing, typing takes the message away, and a created task closes the sheet with true; a
+// dismissed sheet answers false.
+TEST_F(CrmRecordViews, TheNewTaskSheetClosesWithTrueOnceTheTaskIsCreated) {
+  for (const bool create : {true, false}) {
+    SheetDesk desk;
+    CrmNewTask task;
+    task.lead = 61;
+    auto noUsers = []() -> QCoro::Task<QList<CrmFilterOptionEntity>> { co_return {}; };
+    auto answer = std::make_shared<std::optional<bool>>();
+    QCoro::Task<void> run = keepAnswer(crmNewTaskSheet(task, noUsers), answer);
+    ASSERT_TRUE(desk.waitForSheet(1));
+    showUrl(QUrl(desk.sheets[0].url), desk.sheets[0].properties, 420, 600);
+    QQuickItem* title = shown(QStringLiteral("crmTaskTitle"));
+    ASSERT_TRUE(title);
+    ASSERT_TRUE(waitUntil([&] { return title->hasActiveFocus(); })) << "the title takes the keys";
+    if (!create) {
+      // Past five lines the description scrolls in its box, its last line in sight.
+      QQuickItem* description = shown(QStringLiteral("crmTaskDescription"));
+      QQuickItem* box = shown(QStringLiteral("crmTaskDescriptionScroll"));
+      ASSERT_TRUE(description && box);
+      ASSERT_TRUE(view->click(description));
+      ASSERT_TRUE(waitUntil([&] { return description->hasActiveFocus(); }));
+      for (int line = 1; line <= 8; ++line) {
+        view->typeText(QStringLiteral("line %1").arg(line));
+        if (line < 8) view->pressKey(Qt::Key_Return);
+      }
+      view->settle();
+      EXPECT_LT(box->height(), description->height()) << "the box stops growing";
+      const QRectF cursor = description->property("cursorRectangle").toRectF();
+      const qreal top = box->property("contentY").toReal();
+      EXPECT_GE(cursor.top(), top);
+      EXPECT_LE(cursor.bottom(), top + box->height() + 0.5) << "the cursor is in sight";
+      view->snapshot("crm_new_task_long_description");
+      desk.answer(QVariant());
+      ASSERT_TRUE(waitUntil([&] { return answer->has_value(); }));
+      EXPECT_FALSE(**answer);
+      continue;
+    }
+    view->typeText(QStringLiteral("   "));
+    ASSERT_TRUE(view->click(QStringLiteral("crmTaskCreate")));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("crmTaskError")) != nullptr; }));
+    EXPECT_EQ(view->text(QStringLiteral("crmTaskError")), CrmNewTaskForm::kNoTitle);
+    settleQueuedCalls();
+    EXPECT_TRUE(crm.requestsTo("tasks").isEmpty());
+    EXPECT_FALSE(answer->has_value());
+    view->typeText(QStringLiteral("Call back "));
+    view->settle();
+    EXPECT_FALSE(shown(QStringLiteral("crmTaskError"))) << "typing takes the message away";
+    ASSERT_TRUE(view->click(QStringLiteral("crmTaskCreate")));
+    ASSERT_TRUE(waitUntil([&] { return answer->has_value(); }));
+    EXPECT_TRUE(**answer);
+    ASSERT_EQ(crm.requestsTo("tasks").size(), 1);
+    EXPECT_EQ(crm.requestsTo("tasks")[0].body, R"({"title":"Call back","lead":61})");
+  }
+}
+
+// A list that could not be read with nothing on screen says so on its card, and "Try again" reads
+// it again.
+TEST_F(CrmRecordViews, AListThatCouldNotBeReadTriesAgainFromItsCard) {
+  seedRecords();
+  crm.script("GET", "contacts", StubResponse::json(Json{{"detail", "down"}}, 500), 1);
+  loadPage("CrmContactsPage", {{"recordType", 0}}, 420, 860);
+  ASSERT_TRUE(waitUntil([&] { return showsText(QStringLiteral("Couldn't load the contacts")); }));
+  EXPECT_TRUE(showsText(QStringLiteral("Check the connection and try again.")));
+  EXPECT_FALSE(shown(QStringLiteral("crmRecordsMore"))) << "an empty list has no end to reach";
+  view->snapshot("crm_records_failed");
+  ASSERT_TRUE(view->click(QStringLiteral("crmRecordsTryAgain")));
+  ASSERT_TRUE(waitUntil([&] { return showsText(QStringLiteral("Irina Pop")); }));
+  EXPECT_FALSE(shown(QStringLiteral("crmRecordsFailed")));
 }

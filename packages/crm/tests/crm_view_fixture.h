@@ -14,6 +14,13 @@
 #include "support/qml_view.h"
 #include "support/registered_page.h"
 
+// Runs `task` (a sheet the CRM opens, say) while the test draws and taps what it opened; its value
+// lands in `into` when it ends.
+template <class T>
+QCoro::Task<void> keepAnswer(QCoro::Task<T> task, std::shared_ptr<std::optional<T>> into) {
+  *into = co_await std::move(task);
+}
+
 class CrmViewFixture : public CrmScreensTest {
 protected:
   void SetUp() override {

@@ -25,6 +25,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -176,6 +177,44 @@ TEST_F(CrmViews, TheMainPageOpensOnTheOverviewAndSwitchesTabs) {
   EXPECT_TRUE(snacks.isEmpty());
   while (!navigator->routes().isEmpty()) navigator->pop();
   DesktopWindows::instance().setMainWindow(nullptr);
+}
+
+// A tap on More from the Overview slides across Chats and Opportunities without selecting or
+// building them on the way; a tap on the selected tab starts nothing.
+TEST_F(CrmViews, ATapOnAFarTabSelectsItAloneAndTheSelectedTabStaysPut) {
+  seedDay();
+  loadPage("CrmMainPage", {}, 420, 860);
+  QObject* root = view->root();
+  QSignalSpy selections(root, SIGNAL(currentChanged()));
+  ASSERT_TRUE(view->click(QStringLiteral("crmNavPill3")));
+  EXPECT_TRUE(root->property("animating").toBool());
+  ASSERT_TRUE(waitUntil([&] { return !root->property("animating").toBool(); }));
+  view->settle();
+  EXPECT_EQ(root->property("current").toInt(), 3);
+  EXPECT_EQ(selections.size(), 1) << "a tab crossed on the way was selected";
+  const QVariantList visited = root->property("visited").toList();
+  EXPECT_EQ(visited, (QVariantList{true, false, false, true})) << "a crossed tab was built";
+  EXPECT_FALSE(view->item(QStringLiteral("crmChatsPage")));
+  ASSERT_TRUE(view->click(QStringLiteral("crmNavPill3")));
+  EXPECT_FALSE(root->property("animating").toBool());
+  EXPECT_EQ(selections.size(), 1);
+}
+
+// The Chats badge: hidden at nothing unread, else the whole count.
+TEST_F(CrmViews, TheChatsBadgeShowsTheWholeUnreadCount) {
+  QVariantList tabs;
+  for (const char* label : {"Overview", "Chats", "Opportunities", "More"})
+    tabs << QVariantMap{{"label", label}, {"icon", "category"}};
+  const std::pair<int, const char*> cases[] = {{0, ""}, {7, "7"}, {100, "100"}};
+  for (const auto& [unread, shownCount] : cases) {
+    loadPart("CrmBottomNav.qml", {{"tabs", tabs}, {"unread", unread}, {"current", 1}}, 420, 90);
+    QQuickItem* badge = shown(QStringLiteral("crmChatsBadge"));
+    EXPECT_EQ(badge != nullptr, *shownCount != 0) << unread;
+    if (badge) {
+      EXPECT_TRUE(QmlView::shownTexts(badge).contains(QLatin1String(shownCount))) << unread;
+    }
+  }
+  view->snapshot("crm_bottom_nav_badge");
 }
 
 // A card's time in stage keeps counting while the board stays open, in a column nothing else
@@ -590,6 +629,105 @@ TEST_F(CrmViews, SheetsAsDialogAndAsSheet) {
   EXPECT_FALSE(showsText(QStringLiteral("Clear")));
 }
 
+// The option picker opened as the CRM opens it, tapped and typed into: what each way of closing
+// it gives back, and which options a search leaves.
+TEST_F(CrmViews, TheMultiSelectSheetGivesBackThePickedIdsInTheOrderTheyWereAdded) {
+  const QStringList labels{"Hot lead", "Cold", "Partner", "VIP", "hotel chain", "Retail", "Export"};
+  QVariantList options;
+  for (qsizetype i = 0; i < labels.size(); ++i) {
+    QVariantMap option{{"id", QString::number(11 + i)}, {"label", labels[i]}};
+    if (i == 0) option.insert("color", QColor(0xFFC9372C));
+    options << option;
+  }
+  // Steps: an id taps that option, "clear" and "done" tap those actions, "?text" types a search.
+  struct Case {
+    const char* name;
+    bool single;
+    QStringList picked;
+    QStringList steps;
+    std::optional<QStringList> result;
+  };
+  const Case cases[] = {
+      {"ticks keep their order, the first picked first",
+       false,
+       {"13"},
+       {"15", "11", "done"},
+       QStringList{"13", "15", "11"}},
+      {"a second tap takes the tick away", false, {"13"}, {"11", "13", "done"}, QStringList{"11"}},
+      {"nothing ticked is an empty answer", false, {"13", "14"}, {"clear", "done"}, QStringList{}},
+      {"picks the search hides are given back",
+       false,
+       {"13"},
+       {"?HOT", "15", "done"},
+       QStringList{"13", "15"}},
+      {"one tap answers with that option alone", true, {"13"}, {"12"}, QStringList{"12"}},
+      {"clearing a single choice closes nothing", true, {"13"}, {"clear", "13"}, QStringList{"13"}},
+  };
+  for (const Case& c : cases) {
+    SheetDesk desk;
+    auto answer = std::make_shared<std::optional<std::optional<QStringList>>>();
+    QCoro::Task<void> pick =
+        keepAnswer(crmPickOptions(options, c.picked, QStringLiteral("Tags"), c.single), answer);
+    ASSERT_TRUE(desk.waitForSheet(1)) << c.name;
+    showUrl(QUrl(desk.sheets[0].url), desk.sheets[0].properties, 460, 800);
+    EXPECT_EQ(shown(QStringLiteral("crmMultiSelectDone")) != nullptr, !c.single) << c.name;
+    for (const QString& step : c.steps) {
+      ASSERT_FALSE(answer->has_value()) << c.name << ": closed before " << step.toStdString();
+      if (step.startsWith('?')) {
+        ASSERT_TRUE(view->click(QStringLiteral("miniAppSearchInput"))) << c.name;
+        view->typeText(step.mid(1));
+      } else if (step == QLatin1String("clear") || step == QLatin1String("done")) {
+        ASSERT_TRUE(view->click(QStringLiteral("crmMultiSelect") +
+                                (step == QLatin1String("clear") ? "Clear" : "Done")))
+            << c.name;
+      } else {
+        ASSERT_TRUE(view->click(QStringLiteral("crmOption_") + step))
+            << c.name << " " << step.toStdString();
+      }
+      view->settle();
+    }
+    ASSERT_TRUE(waitUntil([&] { return answer->has_value(); })) << c.name;
+    EXPECT_EQ(**answer, c.result) << c.name;
+  }
+
+  // A search matches labels whatever their case, never ids; what nothing matches is quoted as
+  // typed, without its blanks.
+  SheetDesk desk;
+  auto answer = std::make_shared<std::optional<std::optional<QStringList>>>();
+  QCoro::Task<void> pick =
+      keepAnswer(crmPickOptions(options, {}, QStringLiteral("Tags"), false), answer);
+  ASSERT_TRUE(desk.waitForSheet(1));
+  showUrl(QUrl(desk.sheets[0].url), desk.sheets[0].properties, 460, 800);
+  const auto shownOptions = [&] {
+    QStringList ids;
+    for (auto* item : shownItems())
+      if (item->objectName().startsWith(QLatin1String("crmOption_")))
+        ids << item->objectName().mid(10);
+    return ids;
+  };
+  EXPECT_EQ(shownOptions().size(), labels.size());
+  ASSERT_TRUE(view->click(QStringLiteral("miniAppSearchInput")));
+  view->typeText(QStringLiteral("hOt"));
+  ASSERT_TRUE(waitUntil([&] {
+    return shownOptions() == QStringList{"11", "15"};
+  })) << shownOptions().join(' ').toStdString();
+  ASSERT_TRUE(view->click(QStringLiteral("miniAppSearchClear")));
+  ASSERT_TRUE(waitUntil([&] { return shownOptions().size() == labels.size(); }));
+  view->typeText(QStringLiteral(" 12 "));
+  ASSERT_TRUE(waitUntil([&] { return shownOptions().isEmpty(); }));
+  EXPECT_EQ(view->text(QStringLiteral("crmMultiSelectNothing")),
+            QString::fromUtf8("Nothing matches \u201c12\u201d"));
+  view->snapshot("crm_multi_select_nothing_matches");
+  desk.answer(QVariant());
+  ASSERT_TRUE(waitUntil([&] { return answer->has_value(); }));
+  EXPECT_FALSE(answer->value().has_value()) << "a dismissal gives nothing";
+
+  loadPage("CrmMultiSelectSheet", {{"options", QVariantList{}}, {"title", "Tags"}}, 460, 800);
+  EXPECT_EQ(view->text(QStringLiteral("crmMultiSelectNothing")),
+            QStringLiteral("Nothing to pick yet"));
+  EXPECT_FALSE(shown(QStringLiteral("crmMultiSelectSearch")));
+}
+
 TEST_F(CrmViews, TheFilterPageEditsAWorkingCopyAndSavesViews) {
   seedCrmDomains(crm);
   crm.options[QStringLiteral("tags/list")] = {
@@ -745,6 +883,13 @@ TEST_F(CrmViews, TheTaskBoardShowsEveryDueStateAndARefusedMoveSaysSo) {
   ASSERT_TRUE(tasksHeader && taskStrip && shown(QStringLiteral("crmTaskFilters")));
   EXPECT_LT(tasksHeader->mapToScene(QPointF(0, 0)).y(), taskStrip->mapToScene(QPointF(0, 0)).y());
   view->snapshot("crm_task_board");
+  // Only the column the service says holds more tells where the rest are.
+  QQuickItem* more = view->item(QStringLiteral("crmTaskColumnMore_30"));
+  ASSERT_TRUE(more);
+  EXPECT_TRUE(more->isVisible());
+  EXPECT_EQ(more->property("text").toString(), QStringLiteral("More tasks in Done on the web"));
+  QQuickItem* none = view->item(QStringLiteral("crmTaskColumnMore_10"));
+  EXPECT_TRUE(!none || !none->isVisible());
   // The chips and the add buttons change nothing but say that they are coming.
   ASSERT_TRUE(view->click(QStringLiteral("crmTasksAdd")));
   // Notices are shown translated; an earlier test may have loaded the texts.
@@ -948,6 +1093,69 @@ TEST_F(CrmViews, TheTaskDetailKeepsItsRowsWhileSubtasksAndCommentsChange) {
   EXPECT_EQ(commented, rowWith("entry", "key", commentedKey));
   view.reset();
   ControllerRegistry::instance().remove<CrmTasksController>(tag);
+}
+
+// The new meeting form tapped through: the end time of each length, the box of each place, the
+// invitation summary as attendees go and come, outside addresses refused and added, and the
+// sample deal linked and unlinked; none of it asks the service anything.
+TEST_F(CrmViews, TheNewMeetingFormFollowsEveryTap) {
+  loadPage("CrmNewMeetingPage", {}, 420, 1400);
+  const qsizetype requests = crm.requests().size();
+  struct Step {
+    const char* tap;
+    const char* typed;  // into the outside address field first, over its text
+    QStringList shows;
+    QStringList hides;
+  };
+  const Step steps[] = {
+      {"crmDuration_60", "", {"12:00 – 13:00"}, {"12:00 – 12:30"}},
+      {"crmDuration_15", "", {"12:00 – 12:15"}, {"12:00 – 13:00"}},
+      {"crmPlace_2", "", {"You'll call the attendees from your phone."}, {"Tarvo video"}},
+      {"crmPlace_1",
+       "",
+       {"Address or meeting room"},
+       {"You'll call the attendees from your phone.", "Tarvo video"}},
+      {"crmInvitationsSwitch",
+       "",
+       {"2 attendees will get an email invitation"},
+       {"Attendees won't get an invitation"}},
+      {"crmRemoveAttendee_2",
+       "",
+       {"1 attendee will get an email invitation", "ATTENDEES · 2"},
+       {"d.ionescu@example.com"}},
+      {"crmRemoveAttendee_1",
+       "",
+       {"0 attendees will get an email invitation", "ATTENDEES · 1"},
+       {"Irina Pop"}},
+      {"crmMeetingAddEmail", "@nobody.test", {"ATTENDEES · 1"}, {"Outside the CRM"}},
+      {"crmMeetingAddEmail", "no address", {"ATTENDEES · 1"}, {"Outside the CRM"}},
+      {"crmMeetingAddEmail",
+       "  dan@example.com ",
+       {"dan@example.com", "D", "Outside the CRM", "Email", "ATTENDEES · 2",
+        "1 attendee will get an email invitation"},
+       {}},
+      {"crmRemoveAttendee_0", "", {"Ana Avram", "ATTENDEES · 2"}, {}},
+      {"crmLinkRecord", "", {"Deal · Northwind"}, {"Link a contact, company or deal"}},
+      {"crmUnlinkRecord", "", {"Link a contact, company or deal"}, {"Deal · Northwind"}},
+  };
+  EXPECT_TRUE(showsText(QStringLiteral("Attendees won't get an invitation")));
+  EXPECT_TRUE(showsText(QStringLiteral("Tarvo video")));
+  for (const Step& step : steps) {
+    if (*step.typed) {
+      ASSERT_TRUE(view->click(QStringLiteral("crmMeetingEmail"))) << step.tap;
+      view->pressKey(Qt::Key_A, Qt::ControlModifier);
+      view->typeText(QLatin1String(step.typed));
+    }
+    ASSERT_TRUE(view->click(QLatin1String(step.tap))) << step.tap;
+    for (const QString& text : step.shows)
+      EXPECT_TRUE(showsText(text)) << step.tap << " " << step.typed << ": " << text.toStdString();
+    for (const QString& text : step.hides)
+      EXPECT_FALSE(showsText(text)) << step.tap << " " << step.typed << ": " << text.toStdString();
+  }
+  EXPECT_EQ(view->property("crmMeetingEmail", "text").toString(), QString())
+      << "an added address leaves the field empty";
+  view->snapshot("crm_new_meeting_tapped");
+  EXPECT_EQ(crm.requests().size(), requests);
 }
 
 TEST_F(CrmViews, TheNewMeetingFormAndTheCalendarSendNothingOfTheirOwn) {
@@ -1179,7 +1387,6 @@ TEST_F(CrmViews, TheConversationsAiBarTakeOverPillAndComposerActOnTheScreenOnly)
     cm->pickResponsible();
     ASSERT_TRUE(desk.waitForSheet(before + 1));
     desk.answer(pick.answer);
-    QTest::qWait(50);
     ASSERT_TRUE(waitUntil([&] { return cm->pill()["label"].toString() == pick.label; }))
         << pick.label.toStdString();
     EXPECT_EQ(cm->pill()["initials"].toString(), QLatin1String(pick.initials));
