@@ -366,6 +366,34 @@ TEST_F(Components, TheReactionsSheetListsTheChosenEmojisPeople) {
   EXPECT_EQ(view->property("sheet", "people").toList().size(), 1);
 }
 
+TEST_F(Components, ALongListOfPeopleScrollsUnderTheChipsWithinItsHeight) {
+  MessageReactionEntity thumbs{"👍", 30, false, {}};
+  for (int i = 0; i < 30; ++i)
+    thumbs.users.insert(QString("p%1").arg(i), QString("Person %1").arg(i));
+  show(
+      "Item {\n  id: root\n  required property var reactions\n"
+      "  ReactionsSheet {\n    objectName: 'sheet'\n    width: parent.width\n"
+      "    reactions: root.reactions\n    initialEmoji: '👍'\n  }\n}\n",
+      {{"reactions", reactionsValue({thumbs})}}, 460, 400);
+  QQuickItem* sheet = view->item("sheet");
+  QQuickItem* list = view->item("reactionPeople");
+  ASSERT_TRUE(sheet && list);
+  EXPECT_LE(sheet->height(), 400 * 0.6);
+  ASSERT_TRUE(list->property("interactive").toBool());
+  QMetaObject::invokeMethod(list, "positionViewAtEnd");
+  view->settle();
+  QQuickItem* last = view->item("reactionPerson_p29");
+  ASSERT_TRUE(last);
+  const QRectF shown = last->mapRectToItem(sheet, QRectF(0, 0, last->width(), last->height()));
+  EXPECT_GE(shown.top(), list->y());
+  EXPECT_LE(shown.bottom(), sheet->height());
+  // The chips stay where they are while the people scroll.
+  QQuickItem* chip = view->item("reactionChip_0");
+  ASSERT_TRUE(chip);
+  EXPECT_GE(chip->mapToItem(sheet, QPointF(0, 0)).y(), 0);
+  view->snapshot("reactions_sheet_scrolled");
+}
+
 TEST_F(Components, TheReadersSheetFollowsTheRevision) {
   show(
       "Item {\n  id: root\n  property int calls: 0\n"
