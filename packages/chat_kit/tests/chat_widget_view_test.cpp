@@ -441,12 +441,14 @@ TEST_F(ChatWidgetView, AForwardedSendersNameShowsLiterally) {
                {"   ", "Forwarded", ""}};
   for (const auto& c : cases) {
     ChatRow forwarded = row(ChatRowKind::text, "t1", "ana", QDateTime::currentDateTime(), "Hi");
-    forwarded = forwarded.withMetadata({{"forwarded", QVariant::fromValue(ForwardedFrom{c.sender})}});
+    forwarded =
+        forwarded.withMetadata({{"forwarded", QVariant::fromValue(ForwardedFrom{c.sender})}});
     show(true, true, 1280, {forwarded});
     auto* label = view->item("forwardedLabel");
     ASSERT_TRUE(label && label->isVisible()) << c.sender.toStdString();
     const QStringList shown = QmlView::shownTexts(label);
-    const QStringList expected = c.name.isEmpty() ? QStringList{c.words} : QStringList{c.words, c.name};
+    const QStringList expected =
+        c.name.isEmpty() ? QStringList{c.words} : QStringList{c.words, c.name};
     EXPECT_EQ(shown, expected) << c.sender.toStdString();
     for (auto* text : QmlView::shownItems(label)) {
       if (text->metaObject()->indexOfProperty("text") < 0) continue;

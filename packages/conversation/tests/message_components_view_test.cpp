@@ -86,6 +86,24 @@ TEST_F(Components, AClosedPollShowsItsResultsAndIgnoresTaps) {
   EXPECT_TRUE(rootValue("votes").toStringList().isEmpty());
 }
 
+TEST_F(Components, AVoteMovesTheKeptBarsToTheirNewShares) {
+  show(pollCardQml, {{"poll", QVariant::fromValue(lunchPoll(false, {}))}});
+  QQuickItem* option = view->item("pollOption_2");
+  ASSERT_TRUE(option);
+  const QList<QQuickItem*> bars = itemsNamed(option, "pollBar");
+  ASSERT_EQ(bars.size(), 1);
+  QQuickItem* bar = bars.first();
+  const double track = bar->parentItem()->width();
+  EXPECT_NEAR(bar->width(), track / 8, 0.5);  // 1 of 8 votes
+  // The member's vote as the conversation view hands the card back: Pizza now has 2 of 9.
+  PollEntity voted = lunchPoll(false, {2});
+  voted.options[0].votes = 2;
+  view->root()->setProperty("poll", QVariant::fromValue(voted));
+  EXPECT_EQ(view->item("pollOption_2"), option);  // the same row, not a new one
+  EXPECT_LT(bar->width(), track * 2 / 9 - 0.5);   // it moves from where it was
+  EXPECT_TRUE(waitUntil([&] { return std::abs(bar->width() - track * 2 / 9) < 0.5; }));
+}
+
 // The sheets are given an action as the router gives one: `call` starts it, `finished` answers.
 const QByteArray fakeAction =
     "  QtObject {\n    id: action\n    property var calls: []\n    signal finished(var result)\n"
