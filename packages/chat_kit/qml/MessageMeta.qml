@@ -26,7 +26,7 @@ Row {
         anchors.verticalCenter: parent.verticalCenter
         width: ScreenUtil.r(side); height: width
         name: !visible ? "" : kind === "sending" ? "clockIcon" : kind === "error" ? "errorCircle"
-                           : kind === "seen" ? "doubleCheckMark" : "checkMark"
+                           : kind === "seen" ? "seenAllIcon" : "expandedCheckmark"
         color: kind === "error" ? Theme.danger : kind === "seen" && !meta.colorGiven ? Theme.accent : meta.color
     }
 }

@@ -466,9 +466,9 @@ TEST_F(ChatWidgetView, EachOwnRowShowsTheDeliveryMarkOfItsStatus) {
     const char* icon;
   } cases[] = {{"sending", ChatRowStatus::sending, "clockIcon"},
                {"failed", ChatRowStatus::error, "errorCircle"},
-               {"sent", ChatRowStatus::sent, "checkMark"},
-               {"delivered", ChatRowStatus::delivered, "checkMark"},
-               {"seen", ChatRowStatus::seen, "doubleCheckMark"}};
+               {"sent", ChatRowStatus::sent, "expandedCheckmark"},
+               {"delivered", ChatRowStatus::delivered, "expandedCheckmark"},
+               {"seen", ChatRowStatus::seen, "seenAllIcon"}};
   const QDateTime base = QDateTime::currentDateTime().addSecs(-600);
   QList<ChatRow> rows;
   int minute = 0;
