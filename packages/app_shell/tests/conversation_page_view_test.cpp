@@ -298,10 +298,24 @@ Rectangle {
       {"delete", "DELETE", "/"},
   };
   const QString base = "/api/messages/" + mine;
+  // The pin entry: on the phone a filled pin offers to pin, an outline pin to unpin; the
+  // desktop menu always shows the outline.
+  auto pinEntry = [&](bool desktop) {
+    for (const QVariant& e : c->menuEntries(mine, desktop))
+      if (e.toMap().value("value") == "pin") return e.toMap();
+    return QVariantMap();
+  };
+  EXPECT_EQ(pinEntry(false).value("icon").toString(), "pinFilled");
+  EXPECT_EQ(pinEntry(false).value("label").toString(), ::tr("pin_message"));
+  EXPECT_EQ(pinEntry(true).value("icon").toString(), "pinOutline");
   for (const auto& k : sent) {
     SCOPED_TRACE(k.value.toStdString());
     c->onMenuAction(mine, k.value);
     EXPECT_TRUE(waitUntil([&] { return chat->last(k.method, base + k.pathEnd) != nullptr; }));
+    if (k.value != "pin") continue;
+    ASSERT_TRUE(waitUntil([&] { return c->isPinned(mine); }));
+    EXPECT_EQ(pinEntry(false).value("icon").toString(), "pinOutline");
+    EXPECT_EQ(pinEntry(false).value("label").toString(), ::tr("unpin_message"));
   }
   c->onMenuAction(bobs, "reply");
   EXPECT_EQ(c->replyingTo()->id, bobs);
