@@ -64,6 +64,19 @@ TEST_F(PageView, TheDesktopPageShowsTheChatAndOpensItInAWindowOfItsOwn) {
   view->settle();
   view->snapshot("conversation-desktop-page");
 
+  // A header button's ink eases in under the pointer and out again when it leaves.
+  QQuickItem* more = view->item("chatMenuButton");
+  ASSERT_NE(more, nullptr);
+  QQuickItem* ink = nullptr;
+  for (QQuickItem* child : more->childItems())
+    if (child->objectName() == "headerButtonInk") ink = child;
+  ASSERT_NE(ink, nullptr);
+  EXPECT_EQ(ink->opacity(), 0);
+  QTest::mouseMove(view->window(), more->mapToScene({21, 20}).toPoint());
+  EXPECT_TRUE(waitUntil([&] { return ink->opacity() == 1; }));
+  QTest::mouseMove(view->window(), QPoint(550, 400));
+  EXPECT_TRUE(waitUntil([&] { return ink->opacity() == 0; }));
+
   // The chat menu opens the chat in its own window; asking again brings that one forward.
   ASSERT_TRUE(view->click("chatMenuButton"));
   ASSERT_TRUE(view->property("chatMenu", "visible").toBool());
