@@ -270,7 +270,7 @@ Rectangle {
                 strokes: page.copying ? "" : "M9 9h9a2 2 0 0 1 2 2v7a2 2 0 0 1-2 2H11a2 2 0 0 1-2-2z M15 9V6a2 2 0 0 0-2-2H6a2 2 0 0 0-2 2v7a2 2 0 0 0 2 2h3"
                 tip: I18n.t("copy_image") + I18n.refresh
                 action: () => page.copy()
-                BusyIndicator { visible: page.copying; running: visible; anchors.centerIn: parent; width: 20; height: 20 }
+                LoadingIndicatorWidget { objectName: "galleryCopying"; visible: page.copying; anchors.centerIn: parent; radius: 10; color: Theme.textOnAccent }
             }
             Item { visible: !ChatKit.canCopyImage && page.count > 1; width: 36; height: 36 }
         }
