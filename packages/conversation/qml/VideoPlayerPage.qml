@@ -162,6 +162,13 @@ Rectangle {
                         anchors.verticalCenter: parent.verticalCenter
                         width: parent.width; height: 4; radius: 2
                         color: Theme.videoTrack
+                        // Buffered ahead, then played over it.
+                        Rectangle {
+                            objectName: "videoBuffered"
+                            width: parent.width * page.player.buffered
+                            height: parent.height; radius: 2
+                            color: Qt.rgba(Theme.textOnAccent.r, Theme.textOnAccent.g, Theme.textOnAccent.b, 0.38)
+                        }
                         Rectangle {
                             width: page.player.duration > 0 ? parent.width * page.player.position / page.player.duration : 0
                             height: parent.height; radius: 2

@@ -56,7 +56,7 @@ bool InlineVideo::canOpenElsewhere() const {
 }
 
 double InlineVideo::buffered() const {
-  return player_ ? double(player_->player()->bufferProgress()) : 0.0;
+  return player_ ? player_->buffered() : 0.0;
 }
 
 QString InlineVideo::timeText() const {
