@@ -64,6 +64,19 @@ TEST_F(PageView, TheDesktopPageShowsTheChatAndOpensItInAWindowOfItsOwn) {
   view->settle();
   view->snapshot("conversation-desktop-page");
 
+  // A header button's ink eases in under the pointer and out again when it leaves.
+  QQuickItem* more = view->item("chatMenuButton");
+  ASSERT_NE(more, nullptr);
+  QQuickItem* ink = nullptr;
+  for (QQuickItem* child : more->childItems())
+    if (child->objectName() == "headerButtonInk") ink = child;
+  ASSERT_NE(ink, nullptr);
+  EXPECT_EQ(ink->opacity(), 0);
+  QTest::mouseMove(view->window(), more->mapToScene({21, 20}).toPoint());
+  EXPECT_TRUE(waitUntil([&] { return ink->opacity() == 1; }));
+  QTest::mouseMove(view->window(), QPoint(550, 400));
+  EXPECT_TRUE(waitUntil([&] { return ink->opacity() == 0; }));
+
   // The chat menu opens the chat in its own window; asking again brings that one forward.
   ASSERT_TRUE(view->click("chatMenuButton"));
   ASSERT_TRUE(view->property("chatMenu", "visible").toBool());
@@ -298,10 +311,24 @@ Rectangle {
       {"delete", "DELETE", "/"},
   };
   const QString base = "/api/messages/" + mine;
+  // The pin entry: on the phone a filled pin offers to pin, an outline pin to unpin; the
+  // desktop menu always shows the outline.
+  auto pinEntry = [&](bool desktop) {
+    for (const QVariant& e : c->menuEntries(mine, desktop))
+      if (e.toMap().value("value") == "pin") return e.toMap();
+    return QVariantMap();
+  };
+  EXPECT_EQ(pinEntry(false).value("icon").toString(), "pinFilled");
+  EXPECT_EQ(pinEntry(false).value("label").toString(), ::tr("pin_message"));
+  EXPECT_EQ(pinEntry(true).value("icon").toString(), "pinOutline");
   for (const auto& k : sent) {
     SCOPED_TRACE(k.value.toStdString());
     c->onMenuAction(mine, k.value);
     EXPECT_TRUE(waitUntil([&] { return chat->last(k.method, base + k.pathEnd) != nullptr; }));
+    if (k.value != "pin") continue;
+    ASSERT_TRUE(waitUntil([&] { return c->isPinned(mine); }));
+    EXPECT_EQ(pinEntry(false).value("icon").toString(), "pinOutline");
+    EXPECT_EQ(pinEntry(false).value("label").toString(), ::tr("unpin_message"));
   }
   c->onMenuAction(bobs, "reply");
   EXPECT_EQ(c->replyingTo()->id, bobs);

@@ -181,7 +181,7 @@ TEST_F(MeetingRows, TheNotesCardExpandsToItsSections) {
                  {"summary",
                   Json{{"title", "Design review"},
                        {"overview", "We went through the new onboarding and agreed on the order."},
-                       {"decisions", Json::array({"Ship the new onboarding on Monday"})},
+                       {"decisions", Json::array({"Ship the <b>new</b> onboarding & <i>more</i>"})},
                        {"action_items", Json::array({Json{{"text", "Write the release note"},
                                                           {"owner_name", "Ana"},
                                                           {"due", "Friday"}}})},
@@ -196,7 +196,10 @@ TEST_F(MeetingRows, TheNotesCardExpandsToItsSections) {
   ASSERT_TRUE(view->click("notesToggle"));
   view->settle();
   ASSERT_NE(view->item("notesBullet"), nullptr);
-  EXPECT_TRUE(view->text("notesTopic").contains("1:30")) << view->text("notesTopic").toStdString();
+  // The notes' texts come from the service: shown as they are, never read as markup.
+  EXPECT_EQ(view->text("notesBullet"), "Ship the <b>new</b> onboarding & <i>more</i>");
+  EXPECT_EQ(view->text("notesTopicStart").trimmed(), "1:30");
+  EXPECT_EQ(view->text("notesTopic"), "Onboarding");
   view->snapshot("meeting-notes-card-expanded");
 }
 

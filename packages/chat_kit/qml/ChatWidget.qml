@@ -387,7 +387,13 @@ Item {
                 Column {
                     width: other.width - 42
                     spacing: 4
-                    Text { text: (w.name.length > 0 ? "<b>" + w.name.replace(/&/g, "&amp;").replace(/</g, "&lt;") + "</b> · " : "") + w.row.timeText; textFormat: Text.StyledText; font.pixelSize: 12; color: Theme.textSecondary }
+                    // The sender's name is the service's text: plain, in bold, before the time.
+                    Row {
+                        objectName: "desktopHeader"
+                        width: Math.min(implicitWidth, parent.width)
+                        Text { textFormat: Text.PlainText; objectName: "desktopHeaderName"; visible: w.name.length > 0; text: w.name; font.pixelSize: 12; font.bold: true; color: Theme.textSecondary; elide: Text.ElideRight; width: Math.min(implicitWidth, other.width - 42 - headerTime.implicitWidth) }
+                        Text { id: headerTime; textFormat: Text.PlainText; text: (w.name.length > 0 ? " · " : "") + w.row.timeText; font.pixelSize: 12; color: Theme.textSecondary }
+                    }
                     Rectangle {
                         width: Math.min(parent.width, otherText.implicitWidth + 28)
                         height: otherColumn.height + 16

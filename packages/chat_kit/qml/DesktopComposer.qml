@@ -73,11 +73,18 @@ Item {
                     Flow {
                         width: parent.width; spacing: 8
                         visible: composer.images.length > 0
+                        // Kept by the picture's id, or its address when it has none: the
+                        // thumbnails that stay are not loaded again when one is removed.
                         Repeater {
-                            model: composer.images
+                            model: VariantRowsModel {
+                                key: "key"
+                                rows: composer.images.map(i => ({ key: i.id !== undefined && i.id !== null ? "id:" + i.id : "url:" + (i.url || ""),
+                                                                  id: i.id, url: i.url }))
+                            }
                             delegate: Item {
                                 id: pending
-                                required property var modelData
+                                required property var row
+                                readonly property var modelData: row
                                 objectName: "pendingImage"
                                 width: 72; height: 72
                                 ChatPicture { y: 8; width: 64; height: 64; radius: 8; source: pending.modelData.url || "" }
@@ -86,7 +93,7 @@ Item {
                                     visible: pending.modelData.id !== undefined && pending.modelData.id !== null
                                     anchors { right: parent.right; top: parent.top }
                                     width: 20; height: 20; radius: 10; color: Theme.contrastFill
-                                    Text { anchors.centerIn: parent; text: "\u2715"; color: Theme.textOnAccent; font.pixelSize: 10 }
+                                    AppIcon { anchors.centerIn: parent; width: 12; height: 12; name: "closeX"; color: Theme.textOnAccent }
                                     HoverHandler { cursorShape: Qt.PointingHandCursor }
                                     TapHandler { onTapped: if (composer.deleteImageAction) composer.deleteImageAction(pending.modelData.id) }
                                 }

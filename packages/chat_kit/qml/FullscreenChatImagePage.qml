@@ -251,7 +251,7 @@ Rectangle {
         }
         Row {
             x: 12; y: 12; width: parent.width - 24; height: 36
-            BarButton { objectName: "galleryClose"; glyph: "\u2715"; action: () => page.close() }
+            BarButton { objectName: "galleryClose"; strokes: "M6 6l12 12M18 6L6 18"; action: () => page.close() }
             Text {
                 textFormat: Text.PlainText
                 objectName: "galleryCounter"
@@ -266,22 +266,23 @@ Rectangle {
             BarButton {
                 objectName: "galleryCopy"
                 visible: ChatKit.canCopyImage
-                glyph: page.copying ? "" : "\u29C9"
+                // Two overlapping rounded sheets; the ring stands in while a copy runs.
+                strokes: page.copying ? "" : "M9 9h9a2 2 0 0 1 2 2v7a2 2 0 0 1-2 2H11a2 2 0 0 1-2-2z M15 9V6a2 2 0 0 0-2-2H6a2 2 0 0 0-2 2v7a2 2 0 0 0 2 2h3"
                 tip: I18n.t("copy_image") + I18n.refresh
                 action: () => page.copy()
-                BusyIndicator { visible: page.copying; running: visible; anchors.centerIn: parent; width: 20; height: 20 }
+                LoadingIndicatorWidget { objectName: "galleryCopying"; visible: page.copying; anchors.centerIn: parent; radius: 10; color: Theme.textOnAccent }
             }
             Item { visible: !ChatKit.canCopyImage && page.count > 1; width: 36; height: 36 }
         }
     }
     component BarButton: Rectangle {
         id: bar
-        property string glyph
+        property string strokes
         property string tip
         property var action: null
         width: 36; height: 36; radius: 18
         color: Qt.rgba(Theme.cameraBackdrop.r, Theme.cameraBackdrop.g, Theme.cameraBackdrop.b, 0.4)
-        Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: bar.glyph; color: Theme.textOnAccent; font.pixelSize: 18 }
+        LineIcon { visible: bar.strokes.length > 0; anchors.centerIn: parent; width: 20; height: 20; strokes: bar.strokes; color: Theme.textOnAccent }
         TapHandler { onTapped: if (bar.action) bar.action() }
         ToolTip.visible: tip.length > 0 && hover.hovered
         ToolTip.text: tip

@@ -1,8 +1,8 @@
 import QtQuick
 import Tarvo.UiKit
 // The line under a message: pin and pencil marks, the time, and for the member's own messages the
-// delivery mark (a clock while sending, a warning on failure, one check when delivered, two when
-// seen). A mark not shown names no icon, so the many rows without it load none.
+// delivery mark (a clock while sending, an exclamation in a circle on failure, one check when
+// delivered, two when seen). A mark not shown names no icon, so the many rows without it load none.
 Row {
     id: meta
     objectName: "messageMeta"
@@ -16,20 +16,17 @@ Row {
     PinIcon { objectName: "metaPinned"; visible: !!meta.metadata && meta.metadata.pinned === true; width: 11; height: 11; color: meta.color; anchors.verticalCenter: parent.verticalCenter }
     AppIcon { objectName: "metaEdited"; visible: !!meta.metadata && meta.metadata.edited === true; width: 11; height: 11; name: visible ? "penIcon" : ""; color: meta.color; anchors.verticalCenter: parent.verticalCenter }
     Text { textFormat: Text.PlainText; objectName: "metaTime"; text: meta.timeText; font.pixelSize: 11; color: meta.color; anchors.verticalCenter: parent.verticalCenter }
-    Item {
+    // The delivery mark, one icon of the set tinted like the line (the seen mark in its own
+    // colour, a failure in the danger colour).
+    AppIcon {
+        readonly property string kind: meta.status === "sending" || meta.status === "error" || meta.status === "seen" ? meta.status : "sent"
+        readonly property real side: kind === "sending" ? 13 : (kind === "error" ? 14 : 16)
         objectName: "metaStatus_" + meta.status
         visible: meta.isSentByMe
-        width: 16; height: 13
         anchors.verticalCenter: parent.verticalCenter
-        AppIcon { visible: meta.status === "sending"; anchors.centerIn: parent; width: 12; height: 12; name: visible ? "clockIcon" : ""; color: meta.color }
-        AppIcon { visible: meta.status === "error"; anchors.centerIn: parent; width: 13; height: 13; name: visible ? "warning" : ""; color: Theme.danger }
-        Text {
-            textFormat: Text.PlainText
-            visible: meta.status !== "sending" && meta.status !== "error"
-            anchors.centerIn: parent
-            text: meta.status === "seen" ? "\u2713\u2713" : "\u2713"
-            font.pixelSize: 11; font.letterSpacing: -3
-            color: meta.status === "seen" ? (meta.colorGiven ? meta.color : Theme.accent) : meta.color
-        }
+        width: ScreenUtil.r(side); height: width
+        name: !visible ? "" : kind === "sending" ? "clockIcon" : kind === "error" ? "errorCircle"
+                           : kind === "seen" ? "seenAllIcon" : "expandedCheckmark"
+        color: kind === "error" ? Theme.danger : kind === "seen" && !meta.colorGiven ? Theme.accent : meta.color
     }
 }

@@ -70,6 +70,6 @@ Item {
         x: auto.anchor.x - 14; y: auto.anchor.y - 14
         width: 28; height: 28; radius: 14
         color: Theme.surface; border.color: Theme.border
-        Text { anchors.centerIn: parent; text: "\u2195"; font.pixelSize: 14; color: Theme.textSecondary }
+        AppIcon { anchors.centerIn: parent; width: 16; height: 16; name: auto.active ? "expandVertical" : ""; color: Theme.textSecondary }
     }
 }

@@ -25,13 +25,23 @@ Column {
             color: Theme.accent
             strokes: "M15 14l5-5-5-5 M20 9H9.5A5.5 5.5 0 0 0 4 14.5V20"
         }
+        // The sender's name is the service's text: drawn plain, in bold after the label's words.
         Text {
-            readonly property string name: block.forwarded ? block.forwarded.senderName.trim() : ""
-            textFormat: Text.StyledText
-            text: (name.length > 0 ? I18n.t("forwarded_from") + " <b>" + name.replace(/&/g, "&amp;").replace(/</g, "&lt;") + "</b>"
-                                   : I18n.t("forwarded")) + I18n.refresh
+            id: forwardedWords
+            objectName: "forwardedText"
+            textFormat: Text.PlainText
+            text: I18n.t(parent.sender.length > 0 ? "forwarded_from" : "forwarded") + I18n.refresh
             color: Theme.accent; font.pixelSize: 12; elide: Text.ElideRight
-            width: Math.min(implicitWidth, block.width - 20)
+            width: Math.min(implicitWidth, block.width - 17)
+        }
+        Text {
+            id: forwardedName
+            objectName: "forwardedName"
+            visible: text.length > 0
+            textFormat: Text.PlainText
+            text: parent.sender
+            color: Theme.accent; font.pixelSize: 12; font.bold: true; elide: Text.ElideRight
+            width: Math.max(0, Math.min(implicitWidth, block.width - 21 - forwardedWords.width))
         }
     }
     Rectangle {

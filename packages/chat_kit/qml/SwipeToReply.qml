@@ -32,7 +32,7 @@ Item {
         opacity: swipe.progress
         scale: 0.6 + 0.4 * swipe.progress
         color: swipe.progress >= 1 ? Theme.accent : Theme.surfaceMuted
-        Text { anchors.centerIn: parent; text: "\u21A9"; font.pixelSize: 15; color: swipe.progress >= 1 ? Theme.textOnAccent : Theme.textSecondary }
+        AppIcon { anchors.centerIn: parent; width: 16; height: 16; name: swipe.progress > 0 ? "undoArrow" : ""; color: swipe.progress >= 1 ? Theme.textOnAccent : Theme.textSecondary }
     }
     Item { id: holder; x: swipe.offset; width: swipe.width; height: swipe.height }
     DragHandler {

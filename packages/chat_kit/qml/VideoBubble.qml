@@ -22,7 +22,7 @@ Column {
         Rectangle {
             anchors.centerIn: parent
             width: 44; height: 44; radius: 22; color: Theme.scrim
-            Text { anchors.centerIn: parent; text: "\u25B6"; color: Theme.textOnAccent; font.pixelSize: 18 }
+            AppIcon { anchors.centerIn: parent; width: 20; height: 20; name: "voicePlay" }
         }
         Text {
             textFormat: Text.PlainText

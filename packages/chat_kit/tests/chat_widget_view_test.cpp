@@ -427,4 +427,71 @@ TEST_F(ChatWidgetView, RowsComingFasterThanTheListMovesThemEndEachInItsPlace) {
   view->snapshot("chat-fast-rows-deletion");
   EXPECT_TRUE(view->warnings().isEmpty()) << view->warnings().join('\n').toStdString();
 }
+
+// The forwarded label's sender name comes from the service: whatever it holds is shown as it is,
+// never read as markup; a blank name leaves only "Forwarded".
+TEST_F(ChatWidgetView, AForwardedSendersNameShowsLiterally) {
+  struct Case {
+    QString sender;
+    QString words;
+    QString name;  // empty: no name is shown
+  } cases[] = {{"<b>Eve</b> & <i>co</i> <img src=\"x.png\">", "Forwarded from",
+                "<b>Eve</b> & <i>co</i> <img src=\"x.png\">"},
+               {"  Dan Ray  ", "Forwarded from", "Dan Ray"},
+               {"   ", "Forwarded", ""}};
+  for (const auto& c : cases) {
+    ChatRow forwarded = row(ChatRowKind::text, "t1", "ana", QDateTime::currentDateTime(), "Hi");
+    forwarded =
+        forwarded.withMetadata({{"forwarded", QVariant::fromValue(ForwardedFrom{c.sender})}});
+    show(true, true, 1280, {forwarded});
+    auto* label = view->item("forwardedLabel");
+    ASSERT_TRUE(label && label->isVisible()) << c.sender.toStdString();
+    const QStringList shown = QmlView::shownTexts(label);
+    const QStringList expected =
+        c.name.isEmpty() ? QStringList{c.words} : QStringList{c.words, c.name};
+    EXPECT_EQ(shown, expected) << c.sender.toStdString();
+    for (auto* text : QmlView::shownItems(label)) {
+      if (text->metaObject()->indexOfProperty("text") < 0) continue;
+      EXPECT_EQ(text->property("textFormat").toInt(), Qt::PlainText) << c.sender.toStdString();
+    }
+  }
+  view->snapshot("chat-forwarded-markup-name");
+}
+
+// The member's own rows end in the delivery mark of their status; other members' rows have none.
+TEST_F(ChatWidgetView, EachOwnRowShowsTheDeliveryMarkOfItsStatus) {
+  struct Case {
+    const char* id;
+    std::optional<ChatRowStatus> status;
+    const char* icon;
+  } cases[] = {{"sending", ChatRowStatus::sending, "clockIcon"},
+               {"failed", ChatRowStatus::error, "errorCircle"},
+               {"sent", ChatRowStatus::sent, "expandedCheckmark"},
+               {"delivered", ChatRowStatus::delivered, "expandedCheckmark"},
+               {"seen", ChatRowStatus::seen, "seenAllIcon"}};
+  const QDateTime base = QDateTime::currentDateTime().addSecs(-600);
+  QList<ChatRow> rows;
+  int minute = 0;
+  for (const auto& c : cases) {
+    ChatRow own = row(ChatRowKind::text, c.id, "me", base.addSecs(60 * minute++), c.id);
+    own.status = c.status;
+    rows << own;
+  }
+  rows << row(ChatRowKind::text, "theirs", "ana", base.addSecs(60 * minute), "theirs");
+  show(true, true, 1280, rows);
+  for (const auto& c : cases) {
+    auto* rowItem = view->item(QString("row_") + c.id);
+    ASSERT_TRUE(rowItem) << c.id;
+    QQuickItem* mark = nullptr;
+    for (auto* shown : QmlView::shownItems(rowItem))
+      if (shown->objectName().startsWith("metaStatus_")) mark = shown;
+    ASSERT_TRUE(mark) << c.id;
+    EXPECT_EQ(mark->property("name").toString(), c.icon) << c.id;
+  }
+  auto* theirs = view->item("row_theirs");
+  ASSERT_TRUE(theirs);
+  for (auto* shown : QmlView::shownItems(theirs))
+    EXPECT_FALSE(shown->objectName().startsWith("metaStatus_"));
+  view->snapshot("chat-delivery-marks");
+}
 }  // namespace

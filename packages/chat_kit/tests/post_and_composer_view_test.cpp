@@ -430,6 +430,35 @@ TEST_F(Composers, DesktopStopRefusesToSendAndPicturesCountAsContent) {
   EXPECT_EQ(field->property("text").toString(), "wait");  // no line break either
 }
 
+// The pending pictures are kept by id, or by address without one: removing one leaves the others'
+// thumbnails as they were, and a picture without an id offers no remove badge.
+TEST_F(Composers, ARemovedPictureLeavesTheOtherThumbnailsInPlace) {
+  load(kDesktop, 900);
+  QQuickItem* composer = view->item("composer");
+  const QVariantMap a{{"id", 7}, {"url", "/nowhere/a.png"}};
+  const QVariantMap b{{"url", "/nowhere/b.png"}};
+  const QVariantMap c{{"id", 9}, {"url", "/nowhere/c.png"}};
+  composer->setProperty("images", QVariantList{a, b, c});
+  view->settle();
+  auto shown = [&] {
+    QList<QQuickItem*> out;
+    for (QQuickItem* item : itemsNamed(view->window()->contentItem(), "pendingImage"))
+      if (item->isVisible()) out << item;
+    return out;
+  };
+  const QList<QQuickItem*> before = shown();
+  ASSERT_EQ(before.size(), 3);
+  auto badgeOf = [](QQuickItem* picture) {
+    for (QQuickItem* child : itemsNamed(picture, "pendingImageRemove")) return child->isVisible();
+    return false;
+  };
+  EXPECT_EQ((QList<bool>{badgeOf(before[0]), badgeOf(before[1]), badgeOf(before[2])}),
+            (QList<bool>{true, false, true}));
+  composer->setProperty("images", QVariantList{b, c});
+  view->settle();
+  EXPECT_EQ(shown(), (QList<QQuickItem*>{before[1], before[2]}));
+}
+
 const QByteArray kVoice =
     "  VoiceTextComposer {\n    id: composer\n    objectName: 'composer'\n    chatModel: root.rows\n"
     "    sendAction: (text) => root.sent = root.sent.concat([text])\n"

@@ -17,15 +17,19 @@ AgentCardFrame {
     photo: agent ? agent.photo : ""
     borderColor: view.answered ? Theme.border : Qt.rgba(severityColor.r, severityColor.g, severityColor.b, 0.45)
     labelColor: severityColor
-    labelIcon: "lock"
+    labelIcon: "shield"
     labelText: I18n.t("agent_action_label") + I18n.refresh
 
-    Rectangle {
-        objectName: "severityPill"
-        visible: (card.view.severity || "").length > 0
-        width: pill.implicitWidth + 16; height: 22; radius: 11
-        color: Qt.rgba(card.severityColor.r, card.severityColor.g, card.severityColor.b, 0.12)
-        Text { id: pill; textFormat: Text.PlainText; anchors.centerIn: parent; text: I18n.t("agent_action_risk_" + card.view.severity) + I18n.refresh; font: TextStyles.medium(11); color: card.severityColor }
+    // The risk sits at the end of the label's line.
+    labelEnd: (card.view.severity || "").length > 0 ? severityPill : null
+    Component {
+        id: severityPill
+        Rectangle {
+            objectName: "severityPill"
+            width: pill.implicitWidth + 16; height: 22; radius: 11
+            color: Qt.rgba(card.severityColor.r, card.severityColor.g, card.severityColor.b, 0.12)
+            Text { id: pill; textFormat: Text.PlainText; anchors.centerIn: parent; text: I18n.t("agent_action_risk_" + card.view.severity) + I18n.refresh; font: TextStyles.medium(11); color: card.severityColor }
+        }
     }
     Text {
         textFormat: Text.PlainText
@@ -70,7 +74,7 @@ AgentCardFrame {
         Repeater {
             model: [
                 { answer: "accept", label: "approve", icon: "simpleCheckMark", look: "filled" },
-                { answer: "accept_always", label: "always_approve", icon: "tickCircle", look: "plain" },
+                { answer: "accept_always", label: "always_approve", icon: "shieldCheck", look: "plain" },
                 { answer: "reject", label: "reject", icon: "closeX", look: "danger" }
             ]
             Rectangle {
@@ -106,7 +110,8 @@ AgentCardFrame {
         readonly property color ink: card.view.badgeTone === "good" ? Theme.success : card.view.badgeTone === "bad" ? Theme.toneRed : Theme.textSecondary
         AppIcon {
             width: 16; height: 16; anchors.verticalCenter: parent.verticalCenter
-            name: card.view.badgeTone === "good" ? "tickCircle" : card.view.badgeTone === "bad" ? "closeCircleFilled" : "seenAllIcon"
+            name: ({ agent_action_approved: "checkCircleFilled", agent_action_always_approved: "shieldCheckFilled",
+                     agent_action_rejected: "closeCircleFilled" })[card.view.badge] || "taskDone"
             color: parent.ink
         }
         Text { textFormat: Text.PlainText; text: I18n.t(card.view.badge || "agent_action_answered") + I18n.refresh; font: TextStyles.medium(Theme.fontSmall); color: parent.ink }

@@ -2,7 +2,7 @@ import QtQuick
 import Tarvo.UiKit
 // The frame of the agent's question and action cards: its avatar at the bottom left beside a
 // white card whose border takes the card's colour, and the card's label (an icon and an upper-case
-// text in that colour) above the content.
+// text in that colour, with `labelEnd` at the far end of its line) above the content.
 Item {
     id: frame
     property string name
@@ -11,6 +11,7 @@ Item {
     property color labelColor: Theme.textSecondary
     property string labelIcon
     property string labelText
+    property Component labelEnd: null
     property real maxWidth: 460
     default property alias content: body.data
     implicitWidth: Math.min(maxWidth, 520)
@@ -28,9 +29,11 @@ Item {
             x: Theme.spacingM; y: Theme.spacingM; width: parent.width - 2 * Theme.spacingM
             spacing: Theme.spacingS
             Item {
-                width: parent.width; height: label.height
+                width: parent.width; height: Math.max(label.height, labelEndSlot.height)
+                Loader { id: labelEndSlot; anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter; sourceComponent: frame.labelEnd }
                 Row {
                     id: label
+                    anchors.verticalCenter: parent.verticalCenter
                     spacing: 6
                     AppIcon { width: 14; height: 14; name: frame.labelIcon; color: frame.labelColor; anchors.verticalCenter: parent.verticalCenter }
                     Text { textFormat: Text.PlainText; objectName: "cardLabel"; text: frame.labelText.toUpperCase(); font: TextStyles.bold(11); color: frame.labelColor }

@@ -251,7 +251,7 @@ Item {
                 Accessible.role: Accessible.Button
                 Accessible.name: I18n.t("poll_add_option") + I18n.refresh
                 Accessible.onPressAction: sheet.addOption()
-                DashedBorderPainter { anchors.fill: parent; dashColor: Theme.accent; radius: Theme.radiusM; fillColor: Theme.transparent }
+                DashedBorderPainter { anchors.fill: parent; dashColor: Theme.borderStrong; radius: ScreenUtil.r(Theme.radiusS); lineWidth: 1; fillColor: Theme.transparent }
                 Row {
                     anchors.centerIn: parent; spacing: 6
                     AppIcon { width: 16; height: 16; name: "plusIcon"; color: Theme.accent; anchors.verticalCenter: parent.verticalCenter }

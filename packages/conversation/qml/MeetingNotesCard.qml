@@ -63,9 +63,9 @@ Rectangle {
         Text {
             objectName: "notesPreparing"
             visible: card.view.preparing === true
-            textFormat: Text.StyledText
-            text: "<i>" + I18n.t("meeting_notes_preparing") + "</i>" + I18n.refresh
-            font: TextStyles.regular(Theme.fontBody); color: Theme.textSecondary
+            text: I18n.t("meeting_notes_preparing") + I18n.refresh
+            font: { const f = TextStyles.regular(Theme.fontBody); f.italic = true; return f }
+            color: Theme.textSecondary
         }
         Text {
             textFormat: Text.PlainText
@@ -93,15 +93,34 @@ Rectangle {
                         required property var modelData
                         width: section.width
                         Text { id: dot; text: "•  "; font: TextStyles.regular(Theme.fontBody); color: Theme.textPrimary }
-                        Text {
-                            objectName: "notesBullet"
+                        // The notes' texts are drawn plain; the grey trailing part follows the
+                        // text on its last line when it fits there, else on the next.
+                        Flow {
+                            id: bulletFlow
                             width: bullet.width - dot.width
-                            wrapMode: Text.Wrap
-                            textFormat: Text.StyledText
-                            text: RichText.escaped(bullet.modelData.text)
-                                  + (bullet.modelData.trailing.length > 0
-                                     ? " — <font color=\"" + Theme.textSecondary + "\">" + RichText.escaped(bullet.modelData.trailing) + "</font>" : "")
-                            font: TextStyles.regular(Theme.fontBody); color: Theme.textPrimary
+                            Text {
+                                objectName: "notesBullet"
+                                width: Math.min(implicitWidth, bulletFlow.width)
+                                wrapMode: Text.Wrap
+                                textFormat: Text.PlainText
+                                text: bullet.modelData.text
+                                font: TextStyles.regular(Theme.fontBody); color: Theme.textPrimary
+                            }
+                            Text {
+                                visible: bullet.modelData.trailing.length > 0
+                                textFormat: Text.PlainText
+                                text: " — "
+                                font: TextStyles.regular(Theme.fontBody); color: Theme.textPrimary
+                            }
+                            Text {
+                                objectName: "notesBulletTrailing"
+                                visible: bullet.modelData.trailing.length > 0
+                                width: Math.min(implicitWidth, bulletFlow.width)
+                                wrapMode: Text.Wrap
+                                textFormat: Text.PlainText
+                                text: bullet.modelData.trailing
+                                font: TextStyles.regular(Theme.fontBody); color: Theme.textSecondary
+                            }
                         }
                     }
                 }
@@ -119,13 +138,24 @@ Rectangle {
                     id: topic
                     required property var modelData
                     width: column.width
-                    Text {
-                        objectName: "notesTopic"
-                        width: parent.width; wrapMode: Text.Wrap
-                        textFormat: Text.StyledText
-                        text: (topic.modelData.start.length > 0 ? "<font color=\"" + Theme.accent + "\">" + RichText.escaped(topic.modelData.start) + "&nbsp;&nbsp;</font>" : "")
-                              + RichText.escaped(topic.modelData.title)
-                        font: TextStyles.medium(Theme.fontBody); color: Theme.textPrimary
+                    Flow {
+                        id: topicLine
+                        width: parent.width
+                        Text {
+                            objectName: "notesTopicStart"
+                            visible: topic.modelData.start.length > 0
+                            textFormat: Text.PlainText
+                            text: topic.modelData.start + "  "
+                            font: TextStyles.medium(Theme.fontBody); color: Theme.accent
+                        }
+                        Text {
+                            objectName: "notesTopic"
+                            width: Math.min(implicitWidth, topicLine.width)
+                            wrapMode: Text.Wrap
+                            textFormat: Text.PlainText
+                            text: topic.modelData.title
+                            font: TextStyles.medium(Theme.fontBody); color: Theme.textPrimary
+                        }
                     }
                     Text {
                         textFormat: Text.PlainText

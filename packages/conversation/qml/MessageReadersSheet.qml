@@ -90,20 +90,22 @@ Item {
             text: I18n.t("read_by_nobody") + I18n.refresh
             font: TextStyles.regular(Theme.fontBody); color: Theme.textSecondary
         }
+        // Kept by id: a member who moves over on a new read mark leaves one section and comes
+        // into the other, and the rows who stay keep their photos.
         Repeater {
-            model: section.members
+            model: VariantRowsModel { key: "id"; rows: section.members }
             delegate: Item {
                 id: member
-                required property var modelData
-                objectName: "reader_" + modelData.id
+                required property var row
+                objectName: "reader_" + row.id
                 width: section.width; height: 52
                 Accessible.role: Accessible.StaticText
-                Accessible.name: modelData.name
-                UserAvatarWidget { x: 20; anchors.verticalCenter: parent.verticalCenter; size: 36; fontSize: 12; name: member.modelData.name; photoUrl: member.modelData.photo || "" }
+                Accessible.name: row.name
+                UserAvatarWidget { x: 20; anchors.verticalCenter: parent.verticalCenter; size: 36; fontSize: 12; name: member.row.name; photoUrl: member.row.photo || "" }
                 Text {
                     textFormat: Text.PlainText
                     x: 68; width: parent.width - x - 20; anchors.verticalCenter: parent.verticalCenter
-                    text: member.modelData.name; elide: Text.ElideRight; maximumLineCount: 1
+                    text: member.row.name; elide: Text.ElideRight; maximumLineCount: 1
                     font: TextStyles.regular(Theme.fontBody); color: Theme.textPrimary
                 }
             }

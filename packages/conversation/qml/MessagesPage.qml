@@ -780,19 +780,6 @@ Rectangle {
         action()
     }
     // One button of the header's pill; drawn faded and inert without an action.
-    component HeaderButton: Item {
-        id: headerButton
-        property string icon
-        property string label
-        property var action: null
-        width: 42; height: 40
-        opacity: action ? 1 : 0.4
-        Accessible.role: Accessible.Button
-        Accessible.name: I18n.t(label) + I18n.refresh
-        Accessible.onPressAction: if (headerButton.action) headerButton.action()
-        AppIcon { anchors.centerIn: parent; width: 20; height: 20; name: headerButton.icon; color: Theme.textSecondary }
-        MouseArea { anchors.fill: parent; enabled: headerButton.action !== null; onClicked: headerButton.action() }
-    }
     // One entry of the chat menu, the width of the menu's column.
     component ChatMenuEntry: Rectangle {
         id: entry

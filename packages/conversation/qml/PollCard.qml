@@ -50,7 +50,7 @@ Rectangle {
         Row {
             id: headerRow
             spacing: 6
-            AppIcon { width: 16; height: 16; name: "checklist"; color: Theme.accent; anchors.verticalCenter: parent.verticalCenter }
+            AppIcon { width: 16; height: 16; name: "chart"; color: Theme.accent; anchors.verticalCenter: parent.verticalCenter }
             Text {
                 textFormat: Text.PlainText
                 objectName: "pollHeader"
@@ -71,25 +71,26 @@ Rectangle {
             text: I18n.t("poll_multiple_hint") + I18n.refresh
             font: TextStyles.regular(Theme.fontCaption); color: Theme.textSecondary
         }
+        // Kept by option id: a vote that changes the shares moves the kept bars to their new
+        // lengths instead of building them again at the end.
         Repeater {
             id: options
-            model: card.view.options || []
+            model: VariantRowsModel { key: "id"; rows: card.view.options || [] }
             delegate: Item {
                 id: option
-                required property var modelData
-                required property int index
-                objectName: "pollOption_" + modelData.id
+                required property var row
+                objectName: "pollOption_" + option.row.id
                 width: column.width
                 height: optionColumn.height + 8
                 Accessible.role: Accessible.Button
-                Accessible.name: modelData.text
+                Accessible.name: option.row.text
                 Accessible.checkable: true
-                Accessible.checked: modelData.chosen
+                Accessible.checked: option.row.chosen
                 Accessible.onPressAction: option.tap()
                 function settle() { optionColumn.forceLayout() }
                 function tap() {
                     if (card.closed || !card.voteAction) return
-                    card.voteAction(ChatComponents.nextChoice(card.poll, modelData.id))
+                    card.voteAction(ChatComponents.nextChoice(card.poll, option.row.id))
                 }
                 Rectangle {
                     anchors.fill: parent; radius: Theme.radiusS
@@ -107,11 +108,11 @@ Rectangle {
                             objectName: "pollMark"
                             width: 18; height: 18
                             radius: card.view.multiple ? 4 : 9
-                            color: option.modelData.chosen ? Theme.accent : Theme.surface
-                            border.color: option.modelData.chosen ? Theme.accent : Theme.borderStrong
+                            color: option.row.chosen ? Theme.accent : Theme.surface
+                            border.color: option.row.chosen ? Theme.accent : Theme.borderStrong
                             Behavior on color { ColorAnimation { duration: 150 } }
                             AppIcon {
-                                visible: option.modelData.chosen
+                                visible: option.row.chosen
                                 anchors.centerIn: parent; width: 12; height: 12
                                 name: "simpleCheckMark"; color: Theme.textOnAccent
                             }
@@ -121,7 +122,7 @@ Rectangle {
                             textFormat: Text.PlainText
                             x: 26; width: parent.width - x - countText.width - 8
                             wrapMode: Text.Wrap
-                            text: option.modelData.text
+                            text: option.row.text
                             font: TextStyles.regular(Theme.fontBody); color: Theme.textPrimary
                         }
                         Text {
@@ -129,7 +130,7 @@ Rectangle {
                             textFormat: Text.PlainText
                             objectName: "pollCount"
                             anchors.right: parent.right
-                            text: option.modelData.countText
+                            text: option.row.countText
                             font: TextStyles.regular(Theme.fontCaption); color: Theme.textSecondary
                         }
                     }
@@ -140,9 +141,9 @@ Rectangle {
                             id: bar
                             objectName: "pollBar"
                             height: parent.height; radius: 3
-                            width: parent.width * option.modelData.share
+                            width: parent.width * option.row.share
                             color: Theme.accent
-                            opacity: option.modelData.chosen ? 1 : 0.45
+                            opacity: option.row.chosen ? 1 : 0.45
                             Behavior on width { enabled: bar.ready; NumberAnimation { duration: 250 } }
                             property bool ready: false
                             Component.onCompleted: ready = true
@@ -157,8 +158,8 @@ Rectangle {
                     cursorShape: Qt.PointingHandCursor
                     onClicked: option.tap()
                 }
-                ToolTip.visible: optionArea.containsMouse && option.modelData.tooltip.length > 0
-                ToolTip.text: option.modelData.tooltip
+                ToolTip.visible: optionArea.containsMouse && option.row.tooltip.length > 0
+                ToolTip.text: option.row.tooltip
                 ToolTip.delay: 500
             }
         }

@@ -17,7 +17,7 @@ Item {
     property string emoji: initialEmoji
     readonly property int chosen: ChatComponents.chosenReaction(reactions, emoji)
     readonly property var people: ChatComponents.reactionPeople(reactions, chosen, mySsoId)
-    implicitHeight: Math.min(Window.height * 0.6, column.height + 16)
+    implicitHeight: Math.min(Window.height * 0.6, column.height + peopleList.contentHeight + 16)
 
     Column {
         id: column
@@ -65,32 +65,34 @@ Item {
             }
         }
         Rectangle { width: parent.width; height: 1; color: Theme.divider }
-        Repeater {
-            model: sheet.people
-            delegate: Item {
-                id: person
-                required property var modelData
-                objectName: "reactionPerson_" + modelData.id
-                width: column.width; height: 48
-                Accessible.role: Accessible.StaticText
-                Accessible.name: modelData.label
-                Rectangle {
-                    x: 16; anchors.verticalCenter: parent.verticalCenter
-                    width: 36; height: 36; radius: 18
-                    color: FormKit.colorForString(person.modelData.avatar)
-                    Text {
-                        textFormat: Text.PlainText
-                        anchors.centerIn: parent
-                        text: { const words = person.modelData.avatar.split(/\s+/).filter(s => s.length > 0).slice(0, 2); return words.length === 0 ? "?" : words.map(s => s[0].toUpperCase()).join("") }
-                        font: TextStyles.medium(Theme.fontCaption); color: Theme.textOnAccent
-                    }
-                }
-                Text {
-                    textFormat: Text.PlainText
-                    x: 64; width: parent.width - x - 16; anchors.verticalCenter: parent.verticalCenter
-                    text: person.modelData.label; elide: Text.ElideRight; maximumLineCount: 1
-                    font: TextStyles.regular(Theme.fontBody); color: Theme.textPrimary
-                }
+    }
+    // The people scroll under the chips once the sheet has reached its height. Kept by id: the
+    // rows of people who stay are kept when another chip is chosen.
+    ListView {
+        id: peopleList
+        objectName: "reactionPeople"
+        anchors { top: column.bottom; left: parent.left; right: parent.right; bottom: parent.bottom; bottomMargin: 8 }
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        interactive: contentHeight > height
+        model: VariantRowsModel { key: "id"; rows: sheet.people }
+        delegate: Item {
+            id: person
+            required property var row
+            objectName: "reactionPerson_" + row.id
+            width: peopleList.width; height: 48
+            Accessible.role: Accessible.StaticText
+            Accessible.name: row.label
+            UserAvatarWidget {
+                x: 16; anchors.verticalCenter: parent.verticalCenter
+                size: 36; fontSize: Theme.fontCaption
+                name: person.row.avatar
+            }
+            Text {
+                textFormat: Text.PlainText
+                x: 64; width: parent.width - x - 16; anchors.verticalCenter: parent.verticalCenter
+                text: person.row.label; elide: Text.ElideRight; maximumLineCount: 1
+                font: TextStyles.regular(Theme.fontBody); color: Theme.textPrimary
             }
         }
     }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtMultimedia
+import QtQuick.Controls
 import Tarvo.UiKit
 import Tarvo.Localization
 import Tarvo.Desktop
@@ -56,7 +57,7 @@ Rectangle {
         anchors.centerIn: parent
         visible: page.player.failed
         spacing: 16
-        AppIcon { anchors.horizontalCenter: parent.horizontalCenter; width: 48; height: 48; name: "videoCamera"; color: Theme.textOnAccent }
+        AppIcon { anchors.horizontalCenter: parent.horizontalCenter; width: 48; height: 48; name: "videoCameraOff"; color: Theme.textOnAccent }
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
             text: I18n.t("video_cant_play") + I18n.refresh
@@ -99,7 +100,11 @@ Rectangle {
                 width: 40; height: 40; radius: 20; color: Theme.transparent
                 Accessible.role: Accessible.Button
                 Accessible.name: I18n.t("close") + I18n.refresh
-                Text { anchors.centerIn: parent; text: "\u2715"; color: Theme.textOnAccent; font.pixelSize: 20 }
+                AppIcon { anchors.centerIn: parent; width: 22; height: 22; name: "closeX"; color: Theme.textOnAccent }
+                HoverHandler { id: closeHover }
+                ToolTip.visible: closeHover.hovered
+                ToolTip.text: I18n.t("close") + I18n.refresh
+                ToolTip.delay: 500
                 TapHandler { onTapped: Router.pop() }
             }
             Text {
@@ -124,35 +129,46 @@ Rectangle {
                 x: 16; width: parent.width - 32
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 12
-                Text {
-                    id: playButton
-                    textFormat: Text.PlainText
-                    objectName: "videoPlayPause"
+                // The button and the position sit closer to each other than to the bar.
+                Row {
+                    id: playAndPosition
                     anchors.verticalCenter: parent.verticalCenter
-                    width: 30
-                    text: page.player.playing ? "\u275A\u275A" : "\u25B6"
-                    font.pixelSize: 22; color: Theme.textOnAccent
-                    Accessible.role: Accessible.Button
-                    Accessible.name: page.player.playing ? "pause" : "play"
-                    TapHandler { onTapped: page.player.togglePlay() }
-                }
-                Text {
-                    id: positionText
-                    textFormat: Text.PlainText
-                    objectName: "videoPosition"
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: page.player.positionText
-                    font: TextStyles.medium(Theme.fontCaption); color: Theme.textOnAccent
+                    spacing: 6
+                    AppIcon {
+                        id: playButton
+                        objectName: "videoPlayPause"
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 30; height: 30
+                        name: page.player.playing ? "voicePause" : "voicePlay"
+                        Accessible.role: Accessible.Button
+                        Accessible.name: page.player.playing ? "pause" : "play"
+                        TapHandler { onTapped: page.player.togglePlay() }
+                    }
+                    Text {
+                        id: positionText
+                        textFormat: Text.PlainText
+                        objectName: "videoPosition"
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: page.player.positionText
+                        font: TextStyles.medium(Theme.fontCaption); color: Theme.textOnAccent
+                    }
                 }
                 Item {
                     objectName: "videoProgress"
-                    width: parent.width - playButton.width - positionText.width - durationText.width - 3 * parent.spacing
+                    width: parent.width - playAndPosition.width - durationText.width - 2 * parent.spacing
                     height: 24
                     anchors.verticalCenter: parent.verticalCenter
                     Rectangle {
                         anchors.verticalCenter: parent.verticalCenter
                         width: parent.width; height: 4; radius: 2
                         color: Theme.videoTrack
+                        // Buffered ahead, then played over it.
+                        Rectangle {
+                            objectName: "videoBuffered"
+                            width: parent.width * page.player.buffered
+                            height: parent.height; radius: 2
+                            color: Qt.rgba(Theme.textOnAccent.r, Theme.textOnAccent.g, Theme.textOnAccent.b, 0.38)
+                        }
                         Rectangle {
                             width: page.player.duration > 0 ? parent.width * page.player.position / page.player.duration : 0
                             height: parent.height; radius: 2

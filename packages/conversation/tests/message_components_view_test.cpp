@@ -86,6 +86,24 @@ TEST_F(Components, AClosedPollShowsItsResultsAndIgnoresTaps) {
   EXPECT_TRUE(rootValue("votes").toStringList().isEmpty());
 }
 
+TEST_F(Components, AVoteMovesTheKeptBarsToTheirNewShares) {
+  show(pollCardQml, {{"poll", QVariant::fromValue(lunchPoll(false, {}))}});
+  QQuickItem* option = view->item("pollOption_2");
+  ASSERT_TRUE(option);
+  const QList<QQuickItem*> bars = itemsNamed(option, "pollBar");
+  ASSERT_EQ(bars.size(), 1);
+  QQuickItem* bar = bars.first();
+  const double track = bar->parentItem()->width();
+  EXPECT_NEAR(bar->width(), track / 8, 0.5);  // 1 of 8 votes
+  // The member's vote as the conversation view hands the card back: Pizza now has 2 of 9.
+  PollEntity voted = lunchPoll(false, {2});
+  voted.options[0].votes = 2;
+  view->root()->setProperty("poll", QVariant::fromValue(voted));
+  EXPECT_EQ(view->item("pollOption_2"), option);  // the same row, not a new one
+  EXPECT_LT(bar->width(), track * 2 / 9 - 0.5);   // it moves from where it was
+  EXPECT_TRUE(waitUntil([&] { return std::abs(bar->width() - track * 2 / 9) < 0.5; }));
+}
+
 // The sheets are given an action as the router gives one: `call` starts it, `finished` answers.
 const QByteArray fakeAction =
     "  QtObject {\n    id: action\n    property var calls: []\n    signal finished(var result)\n"
@@ -364,6 +382,34 @@ TEST_F(Components, TheReactionsSheetListsTheChosenEmojisPeople) {
   view->snapshot("reactions_sheet");
   ASSERT_TRUE(view->click("reactionChip_1"));
   EXPECT_EQ(view->property("sheet", "people").toList().size(), 1);
+}
+
+TEST_F(Components, ALongListOfPeopleScrollsUnderTheChipsWithinItsHeight) {
+  MessageReactionEntity thumbs{"👍", 30, false, {}};
+  for (int i = 0; i < 30; ++i)
+    thumbs.users.insert(QString("p%1").arg(i), QString("Person %1").arg(i));
+  show(
+      "Item {\n  id: root\n  required property var reactions\n"
+      "  ReactionsSheet {\n    objectName: 'sheet'\n    width: parent.width\n"
+      "    reactions: root.reactions\n    initialEmoji: '👍'\n  }\n}\n",
+      {{"reactions", reactionsValue({thumbs})}}, 460, 400);
+  QQuickItem* sheet = view->item("sheet");
+  QQuickItem* list = view->item("reactionPeople");
+  ASSERT_TRUE(sheet && list);
+  EXPECT_LE(sheet->height(), 400 * 0.6);
+  ASSERT_TRUE(list->property("interactive").toBool());
+  QMetaObject::invokeMethod(list, "positionViewAtEnd");
+  view->settle();
+  QQuickItem* last = view->item("reactionPerson_p29");
+  ASSERT_TRUE(last);
+  const QRectF shown = last->mapRectToItem(sheet, QRectF(0, 0, last->width(), last->height()));
+  EXPECT_GE(shown.top(), list->y());
+  EXPECT_LE(shown.bottom(), sheet->height());
+  // The chips stay where they are while the people scroll.
+  QQuickItem* chip = view->item("reactionChip_0");
+  ASSERT_TRUE(chip);
+  EXPECT_GE(chip->mapToItem(sheet, QPointF(0, 0)).y(), 0);
+  view->snapshot("reactions_sheet_scrolled");
 }
 
 TEST_F(Components, TheReadersSheetFollowsTheRevision) {

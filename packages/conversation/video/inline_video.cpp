@@ -55,9 +55,7 @@ bool InlineVideo::canOpenElsewhere() const {
   return VideoPlayerController::isOpenableElsewhere(source_);
 }
 
-double InlineVideo::buffered() const {
-  return player_ ? double(player_->player()->bufferProgress()) : 0.0;
-}
+double InlineVideo::buffered() const { return player_ ? player_->buffered() : 0.0; }
 
 QString InlineVideo::timeText() const {
   return VideoPlayerController::formatTime(position()) + QStringLiteral(" / ") +

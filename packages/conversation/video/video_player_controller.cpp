@@ -52,6 +52,8 @@ VideoPlayerController::VideoPlayerController(QObject* parent)
   connect(player_, &QMediaPlayer::playbackStateChanged, this, &VideoPlayerController::stateChanged);
   connect(player_, &QMediaPlayer::positionChanged, this, &VideoPlayerController::progressChanged);
   connect(player_, &QMediaPlayer::durationChanged, this, &VideoPlayerController::progressChanged);
+  connect(player_, &QMediaPlayer::bufferProgressChanged, this,
+          &VideoPlayerController::progressChanged);
 }
 
 VideoPlayerController::~VideoPlayerController() {
@@ -80,6 +82,9 @@ bool VideoPlayerController::playing() const {
 
 qint64 VideoPlayerController::position() const { return player_->position(); }
 qint64 VideoPlayerController::duration() const { return player_->duration(); }
+double VideoPlayerController::buffered() const {
+  return qBound(0.0, double(player_->bufferProgress()), 1.0);
+}
 
 bool VideoPlayerController::isOpenableElsewhere(const QString& source) {
   const QUrl url(source, QUrl::StrictMode);

@@ -27,6 +27,8 @@ class VideoPlayerController : public QObject {
   Q_PROPERTY(bool controlsVisible READ controlsVisible NOTIFY controlsChanged)
   Q_PROPERTY(qint64 position READ position NOTIFY progressChanged)
   Q_PROPERTY(qint64 duration READ duration NOTIFY progressChanged)
+  // How much of the media is buffered ahead, 0 to 1.
+  Q_PROPERTY(double buffered READ buffered NOTIFY progressChanged)
   Q_PROPERTY(QString positionText READ positionText NOTIFY progressChanged)
   Q_PROPERTY(QString durationText READ durationText NOTIFY progressChanged)
   Q_PROPERTY(bool canOpenElsewhere READ canOpenElsewhere NOTIFY sourceChanged)
@@ -56,6 +58,7 @@ public:
   bool controlsVisible() const { return controlsVisible_; }
   qint64 position() const;
   qint64 duration() const;
+  double buffered() const;
   QString positionText() const { return formatTime(position()); }
   QString durationText() const { return formatTime(duration()); }
   bool canOpenElsewhere() const;

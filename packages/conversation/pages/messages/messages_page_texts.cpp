@@ -176,10 +176,10 @@ QVariantList MessagesController::menuEntries(const QString& rowId, bool desktop,
   QVariantList rest;
   // The hover toolbar that opens the desktop menu has reply and forward buttons of its own.
   if (canReply(rowId) && !fromToolbar)
-    reply << entry(QStringLiteral("reply"), QStringLiteral("arrowBack"), QStringLiteral("reply"),
+    reply << entry(QStringLiteral("reply"), QStringLiteral("undoArrow"), QStringLiteral("reply"),
                    hint("R"));
   if (canForward(rowId) && !fromToolbar)
-    forward << entry(QStringLiteral("forward"), QStringLiteral("shareIcon"),
+    forward << entry(QStringLiteral("forward"), QStringLiteral("redoArrow"),
                      QStringLiteral("forward"), hint("F"));
   if (!copyText(rowId).trimmed().isEmpty())
     copies << entry(QStringLiteral("copy"), QStringLiteral("copy"),
@@ -191,10 +191,14 @@ QVariantList MessagesController::menuEntries(const QString& rowId, bool desktop,
         image ? (media.size() >= 2 ? QStringLiteral("copy_images") : QStringLiteral("copy_image"))
               : QStringLiteral("copy_file"));
   }
-  if (canPin(rowId))
-    rest << entry(QStringLiteral("pin"), QStringLiteral("tickCircle"),
-                  isPinned(rowId) ? QStringLiteral("unpin_message") : QStringLiteral("pin_message"),
+  if (canPin(rowId)) {
+    // The desktop menu shows the outline pin; the phone menu fills it for a message to pin.
+    const bool pinned = isPinned(rowId);
+    rest << entry(QStringLiteral("pin"),
+                  desktop || pinned ? QStringLiteral("pinOutline") : QStringLiteral("pinFilled"),
+                  pinned ? QStringLiteral("unpin_message") : QStringLiteral("pin_message"),
                   hint("P"));
+  }
   if (canSeeReaders(rowId))
     rest << entry(QStringLiteral("readers"), QStringLiteral("seenAllIcon"),
                   QStringLiteral("read_by"));

@@ -27,8 +27,15 @@ void DashedBorderPainter::setFillColor(const QColor& c) {
   update();
 }
 
+void DashedBorderPainter::setLineWidth(qreal width) {
+  if (width <= 0 || qFuzzyCompare(width, lineWidth_)) return;
+  lineWidth_ = width;
+  emit changed();
+  update();
+}
+
 void DashedBorderPainter::paint(QPainter* painter) {
-  constexpr qreal stroke = 1.5;
+  const qreal stroke = lineWidth_;
   painter->setRenderHint(QPainter::Antialiasing);
   const QRectF area(0, 0, width(), height());
   if (fillColor_.alpha() > 0) {
