@@ -7,6 +7,7 @@
 #include "ui_kit/tests/kit_engine.h"
 
 #include <gtest/gtest.h>
+#include <QFont>
 #include <QImage>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -171,6 +172,11 @@ TEST_F(NotificationsPageView, TheRowButtonReadsTheRowThenSaysComingSoon) {
       waitUntil([&] { return row(-1, "1") && !row(-1, "1")->property("unread").toBool(); }));
   view->settle();
   EXPECT_FALSE(shown(inside(row(-1, "1"), "notificationDot")));
+  EXPECT_LT(inside(row(-1, "1"), "notificationSubject")->property("font").value<QFont>().weight(),
+            QFont::Bold);
+  // The pale ground fades out, leaving the page's own under the read row.
+  ASSERT_TRUE(waitUntil(
+      [&] { return row(-1, "1")->property("color").value<QColor>().alpha() == 0; }));
   EXPECT_EQ(snackBars, QStringList{tr("coming_soon")});
   EXPECT_EQ(pill(0), "2");
   EXPECT_EQ(pill(2), "") << "the CRM row was the only unread one";
@@ -385,6 +391,14 @@ TEST_F(ActivityPageView, EachEntryOpensItsDetailForm) {
     EXPECT_TRUE(view->item(QStringLiteral("activityRow_") + c.id)->property("selected").toBool());
     EXPECT_FALSE(
         shown(inside(view->item(QStringLiteral("activityRow_") + c.id), "activityRowDot")));
+    // Only the selected row draws its left bar.
+    for (const auto& other : cases) {
+      QQuickItem* bar =
+          inside(view->item(QStringLiteral("activityRow_") + other.id), "activityRowBar");
+      ASSERT_TRUE(bar);
+      EXPECT_EQ(bar->property("color").value<QColor>().alpha() > 0, qstrcmp(other.id, c.id) == 0)
+          << other.id;
+    }
     view->snapshot(QStringLiteral("activity-") + c.id);
   }
   EXPECT_EQ(view->text("activityCallSummary"), "Incoming call · 12 min") << "c3 missed nothing";

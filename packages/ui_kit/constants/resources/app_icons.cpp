@@ -23,6 +23,7 @@ const AppIconEntry kIcons[] = {
     {"attachCamera", "attach_camera.svg"},
     {"attachDocument", "attach_document.svg"},
     {"attachMedia", "attach_media.svg"},
+    {"bellOff", "bell_off.svg"},
     {"bellRing", "bell_ring.svg"},
     {"bin", "bin.svg"},
     {"bolt", "bolt.svg"},
