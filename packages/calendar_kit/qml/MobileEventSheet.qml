@@ -64,7 +64,7 @@ Rectangle {
         }
         DetailRow { visible: !!sheet.entry.canceled; icon: "calendarBroken"; text: I18n.t("calendar_canceled") + I18n.refresh }
         DetailRow { objectName: "eventWhen"; icon: "timerIcon"; text: sheet.sheetModel ? sheet.sheetModel.dateText : ""; second: sheet.sheetModel ? sheet.sheetModel.timeText : "" }
-        DetailRow { visible: !!sheet.entry.location; icon: "globeIcon"; text: sheet.entry.location || "" }
+        DetailRow { visible: !!sheet.entry.location; icon: "place"; text: sheet.entry.location || "" }
         DetailRow { icon: "calendar"; text: I18n.t(sheet.entry.sourceLabelKey || "calendar_work") + I18n.refresh }
         Row {
             visible: sheet.entry.guestsCount > 0 && sheet.sheetModel && sheet.sheetModel.guests.length > 0

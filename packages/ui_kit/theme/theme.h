@@ -43,6 +43,7 @@ class Theme : public QObject {
   Q_PROPERTY(QColor surfaceAlt READ surfaceAlt NOTIFY darkChanged)
   Q_PROPERTY(QColor surfaceField READ surfaceField NOTIFY darkChanged)
   Q_PROPERTY(QColor surfaceMuted READ surfaceMuted NOTIFY darkChanged)
+  Q_PROPERTY(QColor surfaceWeekend READ surfaceWeekend NOTIFY darkChanged)
   Q_PROPERTY(QColor surfaceNavBar READ surfaceNavBar NOTIFY darkChanged)
   // The page navigation bar's own: its default fill, the back capsule, the back arrow and the
   // hairline under it.
@@ -289,6 +290,8 @@ public:
   QColor surfaceAlt() const { return pick(0xFFF6F7F9, 0xFF1C2530); }
   QColor surfaceField() const { return pick(0xFFF8FAFB, 0xFF141B23); }
   QColor surfaceMuted() const { return pick(0xFFEEF2F6, 0xFF232D39); }
+  // The barely shaded ground of the phone week's Saturday and Sunday columns.
+  QColor surfaceWeekend() const { return pick(0xFFFCFCFD, 0xFF1B232D); }
   QColor surfaceNavBar() const { return pick(0xFFF1F5F9, 0xFF1E2833); }
   QColor navBar() const { return pick(0xFFEAEEF2, 0xFF1E2833); }
   QColor navBarBack() const { return pick(0xFFDFE0E4, 0xFF2A323C); }

@@ -159,6 +159,7 @@ const AppIconEntry kIcons[] = {
     {"personSearch", "person_search.svg"},
     {"phoneIcon", "phone_icon.svg"},
     {"phoneLine", "phone_line.svg"},
+    {"place", "place.svg"},
     {"placeholderImageIcon", "placeholder_image_icon.svg"},
     {"playRecordIcon", "options/play_record_icon.svg"},
     {"plusIcon", "plus_icon.svg"},
