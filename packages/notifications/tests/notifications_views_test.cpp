@@ -175,8 +175,8 @@ TEST_F(NotificationsPageView, TheRowButtonReadsTheRowThenSaysComingSoon) {
   EXPECT_LT(inside(row(-1, "1"), "notificationSubject")->property("font").value<QFont>().weight(),
             QFont::Bold);
   // The pale ground fades out, leaving the page's own under the read row.
-  ASSERT_TRUE(waitUntil(
-      [&] { return row(-1, "1")->property("color").value<QColor>().alpha() == 0; }));
+  ASSERT_TRUE(
+      waitUntil([&] { return row(-1, "1")->property("color").value<QColor>().alpha() == 0; }));
   EXPECT_EQ(snackBars, QStringList{tr("coming_soon")});
   EXPECT_EQ(pill(0), "2");
   EXPECT_EQ(pill(2), "") << "the CRM row was the only unread one";
