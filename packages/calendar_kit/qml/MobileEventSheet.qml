@@ -109,6 +109,8 @@ Rectangle {
                     objectName: "answer_" + modelData
                     Layout.fillWidth: true
                     implicitHeight: 44
+                    radius: 12
+                    fontSize: 15
                     textKey: modelData
                     filled: sheet.sheetModel && sheet.sheetModel.answer === index
                     onClicked: sheet.sheetModel.choose(index)
@@ -121,6 +123,10 @@ Rectangle {
             Layout.fillWidth: true
             Layout.topMargin: 6
             implicitHeight: 50
+            radius: 14
+            fontSize: 16
+            icon: "videoCamera"
+            iconSize: 20
             filled: true
             textKey: sheet.entry.isOrganizer ? "meeting_start" : "calendar_join"
             onClicked: sheet.sheetModel.join()
