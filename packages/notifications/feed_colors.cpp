@@ -3,7 +3,19 @@
 #include "notifications/activity_items.h"
 #include "notifications/notification_rows.h"
 
+#include "ui_kit/theme/theme.h"
+
 #include <QJSEngine>
+
+FeedColors::FeedColors(QObject* parent) : QObject(parent) {
+  connect(&Theme::instance(), &Theme::darkChanged, this, &FeedColors::themeChanged);
+}
+
+QColor FeedColors::pick(QRgb light, QRgb dark) {
+  return QColor::fromRgba(Theme::instance().dark() ? dark : light);
+}
+
+QColor FeedColors::line() const { return Theme::instance().border(); }
 
 FeedColors* FeedColors::create(QQmlEngine*, QJSEngine*) {
   static auto* colors = new FeedColors;

@@ -12,14 +12,14 @@ class FeedColors : public QObject {
   Q_OBJECT
   QML_ELEMENT
   QML_SINGLETON
-  Q_PROPERTY(QColor rowSelected READ rowSelected CONSTANT)
-  Q_PROPERTY(QColor rowUnread READ rowUnread CONSTANT)
-  Q_PROPERTY(QColor notificationUnread READ notificationUnread CONSTANT)
-  Q_PROPERTY(QColor rowPressed READ rowPressed CONSTANT)
+  Q_PROPERTY(QColor rowSelected READ rowSelected NOTIFY themeChanged)
+  Q_PROPERTY(QColor rowUnread READ rowUnread NOTIFY themeChanged)
+  Q_PROPERTY(QColor notificationUnread READ notificationUnread NOTIFY themeChanged)
+  Q_PROPERTY(QColor rowPressed READ rowPressed NOTIFY themeChanged)
   Q_PROPERTY(QColor dotActivity READ dotActivity CONSTANT)
   Q_PROPERTY(QColor dotNotification READ dotNotification CONSTANT)
-  Q_PROPERTY(QColor line READ line CONSTANT)
-  Q_PROPERTY(QColor lineLarge READ lineLarge CONSTANT)
+  Q_PROPERTY(QColor line READ line NOTIFY themeChanged)
+  Q_PROPERTY(QColor lineLarge READ lineLarge NOTIFY themeChanged)
   Q_PROPERTY(QColor oldChip READ oldChip CONSTANT)
   Q_PROPERTY(QColor oldChipText READ oldChipText CONSTANT)
   Q_PROPERTY(QColor newChip READ newChip CONSTANT)
@@ -29,19 +29,22 @@ class FeedColors : public QObject {
   Q_PROPERTY(QColor pillSoft READ pillSoft CONSTANT)
   Q_PROPERTY(QColor pillSoftText READ pillSoftText CONSTANT)
   Q_PROPERTY(QColor missed READ missed CONSTANT)
-  Q_PROPERTY(QColor messageHighlight READ messageHighlight CONSTANT)
+  Q_PROPERTY(QColor messageHighlight READ messageHighlight NOTIFY themeChanged)
 
 public:
+  explicit FeedColors(QObject* parent = nullptr);
   static FeedColors* create(QQmlEngine*, QJSEngine*);
 
-  QColor rowSelected() const { return QColor(0xEE, 0xF6, 0xF2); }
-  QColor rowUnread() const { return QColor(0xF4, 0xFA, 0xF7); }
-  QColor notificationUnread() const { return QColor(0xEF, 0xF8, 0xF4); }
-  QColor rowPressed() const { return QColor(0xF1, 0xF5, 0xF9); }
+  // The grounds under the theme's own text follow its dark set, so that text stays readable.
+  QColor rowSelected() const { return pick(0xFFEEF6F2, 0xFF1C3830); }
+  QColor rowUnread() const { return pick(0xFFF4FAF7, 0xFF16302A); }
+  QColor notificationUnread() const { return pick(0xFFEFF8F4, 0xFF16302A); }
+  QColor rowPressed() const { return pick(0xFFF1F5F9, 0xFF222C38); }
   QColor dotActivity() const { return QColor(0x0F, 0x7B, 0x5F); }
   QColor dotNotification() const { return QColor(0x0F, 0x76, 0x6E); }
-  QColor line() const { return QColor(0xE4, 0xE7, 0xEB); }
-  QColor lineLarge() const { return QColor(0xD0, 0xD5, 0xDB); }
+  // The theme's own border: the same light grey, and its dark counterpart.
+  QColor line() const;
+  QColor lineLarge() const { return pick(0xFFD0D5DB, 0xFF344050); }
   QColor oldChip() const { return QColor(0xF1, 0xF3, 0xF5); }
   QColor oldChipText() const { return QColor(0x3D, 0x45, 0x50); }
   QColor newChip() const { return QColor(0xE7, 0xF4, 0xEF); }
@@ -51,7 +54,7 @@ public:
   QColor pillSoft() const { return QColor(0xFD, 0xEC, 0xEA); }
   QColor pillSoftText() const { return QColor(0xA8, 0x26, 0x1D); }
   QColor missed() const { return QColor(0xC9, 0x37, 0x2C); }
-  QColor messageHighlight() const { return QColor(0xEE, 0xF6, 0xF2); }
+  QColor messageHighlight() const { return pick(0xFFEEF6F2, 0xFF1C3830); }
 
   // The activity source tag's ground and text, by ActivitySource position.
   Q_INVOKABLE static QColor tagBackground(int source);
@@ -65,4 +68,10 @@ public:
   Q_INVOKABLE static QColor tileIcon(int app);
   // The kind badge of a notification by NotificationKind position; transparent for plain notices.
   Q_INVOKABLE static QColor kindBadge(int kind);
+
+signals:
+  void themeChanged();
+
+private:
+  static QColor pick(QRgb light, QRgb dark);
 };

@@ -78,7 +78,7 @@ Rectangle {
         Row {
             visible: !!card.entry.location
             spacing: 6
-            AppIcon { width: 16; height: 16; name: "globeIcon"; color: Theme.textSecondary }
+            AppIcon { width: 16; height: 16; name: "place"; color: Theme.textSecondary }
             Text { textFormat: Text.PlainText; text: card.entry.location || ""; font: TextStyles.regular(Theme.fontSmall); color: Theme.textPrimary }
         }
         Flow {

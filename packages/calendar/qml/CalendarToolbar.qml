@@ -45,6 +45,8 @@ Rectangle {
                 Text {
                     id: monthText
                     textFormat: Text.PlainText
+                    // A long month name ends in an ellipsis rather than pushing the arrows away.
+                    width: Math.min(implicitWidth, 260 - 12 - 18)
                     text: bar.capitalized(bar.monthTitle) + I18n.refresh
                     font: TextStyles.bold(Theme.fontSubtitle)
                     color: Theme.textPrimary
@@ -91,8 +93,18 @@ Rectangle {
                         required property int index
                         readonly property bool current: bar.controller && bar.controller.view === index
                         width: segLabel.implicitWidth + 24; height: 28; radius: 8
-                        color: current ? Theme.surface : Theme.transparent
-                        Behavior on color { ColorAnimation { duration: 150 } }
+                        // The raised segment fades in as white over the track: from a clear white,
+                        // not a clear black, so the fade never darkens on its way.
+                        color: current ? Theme.surface : Qt.rgba(Theme.surface.r, Theme.surface.g, Theme.surface.b, 0)
+                        Behavior on color { ColorAnimation { duration: ReducedMotion.reduced ? 0 : 150 } }
+                        // A faint shadow under the raised segment.
+                        Rectangle {
+                            z: -1; y: 1
+                            width: parent.width; height: parent.height; radius: parent.radius
+                            color: Theme.shadow
+                            opacity: parent.current ? 1 : 0
+                            Behavior on opacity { NumberAnimation { duration: ReducedMotion.reduced ? 0 : 150 } }
+                        }
                         Accessible.role: Accessible.PageTab
                         Accessible.name: I18n.t(modelData) + I18n.refresh
                         Accessible.selected: current

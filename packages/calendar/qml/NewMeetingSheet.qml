@@ -87,6 +87,17 @@ Rectangle {
                 text: form.titleText
                 onTextChanged: form.titleText = text
                 font: TextStyles.medium(Theme.fontBody)
+                color: Theme.textPrimary
+                placeholderTextColor: Theme.textHint
+                leftPadding: 12; rightPadding: 12
+                implicitHeight: 42
+                // Boxed like the sheet's other fields; the accent border while typing.
+                background: Rectangle {
+                    radius: 10
+                    color: Theme.surface
+                    border.width: titleField.activeFocus ? 1.5 : 1
+                    border.color: titleField.activeFocus ? Theme.accent : Theme.border
+                }
                 Accessible.name: I18n.t("meeting_title_hint") + I18n.refresh
                 inputMethodHints: Qt.ImhNone
                 Component.onCompleted: if (sheet.inDesktopDialog) forceActiveFocus()
@@ -318,6 +329,12 @@ Rectangle {
                             text: form.guestInput
                             onTextChanged: form.guestInput = text
                             inputMethodHints: Qt.ImhEmailCharactersOnly
+                            // Inline in the bordered box: the box is the field's only frame.
+                            background: Item {}
+                            leftPadding: 4; rightPadding: 4
+                            font: TextStyles.regular(Theme.fontBody)
+                            color: Theme.textPrimary
+                            placeholderTextColor: Theme.textHint
                             Accessible.name: I18n.t("meeting_guests_hint") + I18n.refresh
                             onAccepted: form.addGuest()
                         }

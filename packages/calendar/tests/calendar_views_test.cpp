@@ -398,10 +398,23 @@ TEST_F(CalendarViews, ThePhonePageShowsTheKeptCalendarAt400Wide) {
   controller->setView(CalendarView::week);
   view->settle();
   ASSERT_NE(view->item("mobileTimeGrid"), nullptr);
+  const auto fill = [&](const char* day) {
+    QQuickItem* column = view->item(QStringLiteral("phoneDayColumn_") + QLatin1String(day));
+    return column ? column->property("color").value<QColor>() : QColor();
+  };
+  // The week barely shades its Saturday and Sunday; a weekend's day view is not shaded.
+  const QColor weekend(0xFC, 0xFC, 0xFD), white(Qt::white);
+  EXPECT_EQ(fill("2025-03-12"), white);
+  EXPECT_EQ(fill("2025-03-15"), weekend);
+  EXPECT_EQ(fill("2025-03-16"), weekend);
   view->snapshot("calendar-phone-week");
   controller->setView(CalendarView::day);
   view->settle();
   view->snapshot("calendar-phone-day");
+  controller->openDay(QDate(2025, 3, 15));
+  view->settle();
+  ASSERT_NE(view->item("phoneDayColumn_2025-03-15"), nullptr);
+  EXPECT_EQ(fill("2025-03-15"), white) << "a Saturday's day view";
   EXPECT_TRUE(view->warnings().isEmpty()) << view->warnings().join("\n").toStdString();
   ControllerRegistry::instance().remove<CalendarController>(CalendarPageState::keptTag, true);
 }

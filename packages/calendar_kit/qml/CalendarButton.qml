@@ -11,8 +11,11 @@ Rectangle {
     property bool filled: false
     property bool busy: false
     property real fontSize: Theme.fontBody
+    // An icon before the label, in the label's colour; none when empty.
+    property string icon
+    property real iconSize: 16
     signal clicked()
-    implicitWidth: label.implicitWidth + 28
+    implicitWidth: content.implicitWidth + 28
     implicitHeight: 36
     radius: 10
     color: !enabled ? Theme.neutral : (filled ? Theme.accent : Theme.surface)
@@ -23,14 +26,26 @@ Rectangle {
     Accessible.name: button.text
     Accessible.onPressAction: if (button.enabled && !button.busy) button.clicked()
 
-    Text {
-        id: label
-        textFormat: Text.PlainText
+    Row {
+        id: content
         anchors.centerIn: parent
         visible: !button.busy
-        text: button.text
-        font: TextStyles.bold(button.fontSize)
-        color: button.filled ? Theme.textOnAccent : Theme.textPrimary
+        spacing: 8
+        AppIcon {
+            visible: button.icon.length > 0
+            anchors.verticalCenter: parent.verticalCenter
+            width: button.iconSize; height: button.iconSize
+            name: button.icon
+            color: label.color
+        }
+        Text {
+            id: label
+            textFormat: Text.PlainText
+            anchors.verticalCenter: parent.verticalCenter
+            text: button.text
+            font: TextStyles.bold(button.fontSize)
+            color: button.filled ? Theme.textOnAccent : Theme.textPrimary
+        }
     }
     LoadingIndicatorWidget {
         anchors.centerIn: parent

@@ -21,7 +21,7 @@ Rectangle {
     property bool replyBadge: true
     signal tapped()
     readonly property bool compact: height < compactBelow
-    readonly property color titleColor: entry.canceled ? Theme.textTertiary : Theme.textPrimary
+    readonly property color titleColor: entry.canceled ? Theme.textOnPaleMuted : Theme.textOnPale
     readonly property bool phoneWeek: phone && weekView
     readonly property real titleSize: !phone ? (compact ? Theme.fontCaption : Theme.fontSmall)
                                      : compact ? (weekView ? 9 : 11) : (weekView ? 10 : 13)
@@ -44,7 +44,7 @@ Rectangle {
         // On the phone two spaces part the title from the start.
         spacing: block.phone ? 0 : 6
         Text { objectName: "blockCompactTitle"; textFormat: Text.PlainText; text: block.entry.title || ""; font: CalendarLook.struck(TextStyles.bold(block.titleSize), !!block.entry.canceled); lineHeight: block.titleLineHeight; color: block.titleColor; elide: Text.ElideRight; width: Math.min(implicitWidth, parent.width - (startText.visible ? startText.implicitWidth + parent.spacing : 0)) }
-        Text { id: startText; objectName: "blockCompactStart"; visible: !block.weekView; textFormat: Text.PlainText; text: (block.phone ? "  " : "") + (block.entry.start || ""); font: TextStyles.regular(block.timeSize); color: Theme.textSecondary }
+        Text { id: startText; objectName: "blockCompactStart"; visible: !block.weekView; textFormat: Text.PlainText; text: (block.phone ? "  " : "") + (block.entry.start || ""); font: TextStyles.regular(block.timeSize); color: Theme.textOnPaleSecondary }
     }
     Column {
         visible: !block.compact
@@ -52,12 +52,12 @@ Rectangle {
         spacing: 2
         // The desktop cuts a long title after three lines; the phone lets the block's edge cut it.
         Text { objectName: "blockTitle"; textFormat: Text.PlainText; width: parent.width; text: block.entry.title || ""; font: CalendarLook.struck(TextStyles.bold(block.titleSize), !!block.entry.canceled); lineHeight: block.titleLineHeight; color: block.titleColor; wrapMode: Text.Wrap; maximumLineCount: block.phone ? 1000 : 3; elide: block.phone ? Text.ElideNone : Text.ElideRight }
-        Text { objectName: "blockRange"; textFormat: Text.PlainText; visible: block.height >= block.rangeFrom; text: (block.entry.start || "") + " – " + (block.entry.end || ""); font: TextStyles.regular(block.timeSize); color: Theme.textSecondary; maximumLineCount: 1 }
+        Text { objectName: "blockRange"; textFormat: Text.PlainText; visible: block.height >= block.rangeFrom; text: (block.entry.start || "") + " – " + (block.entry.end || ""); font: TextStyles.regular(block.timeSize); color: Theme.textOnPaleSecondary; maximumLineCount: 1 }
         Row {
             visible: !block.weekView && block.height >= 64 && block.entry.guestsCount > 0
             spacing: 4
-            AppIcon { width: 12; height: 12; name: "people"; color: Theme.textSecondary }
-            Text { textFormat: Text.PlainText; text: block.entry.guestsCount || ""; font: TextStyles.regular(block.timeSize); color: Theme.textSecondary }
+            AppIcon { width: 12; height: 12; name: "people"; color: Theme.textOnPaleSecondary }
+            Text { textFormat: Text.PlainText; text: block.entry.guestsCount || ""; font: TextStyles.regular(block.timeSize); color: Theme.textOnPaleSecondary }
         }
     }
     Rectangle {

@@ -161,8 +161,9 @@ Item {
                     id: column
                     required property string modelData
                     readonly property int weekday: new Date(modelData + "T12:00:00").getDay()
+                    objectName: "phoneDayColumn_" + modelData
                     width: grid.columnWidth; height: 24 * grid.hour
-                    color: grid.isWeek && (weekday === 0 || weekday === 6) ? Theme.surfaceMuted : Theme.surface
+                    color: grid.isWeek && (weekday === 0 || weekday === 6) ? Theme.surfaceWeekend : Theme.surface
                     Rectangle { width: 1; height: parent.height; color: Theme.divider }
                     Repeater {
                         model: 23

@@ -64,7 +64,7 @@ Rectangle {
         }
         DetailRow { visible: !!sheet.entry.canceled; icon: "calendarBroken"; text: I18n.t("calendar_canceled") + I18n.refresh }
         DetailRow { objectName: "eventWhen"; icon: "timerIcon"; text: sheet.sheetModel ? sheet.sheetModel.dateText : ""; second: sheet.sheetModel ? sheet.sheetModel.timeText : "" }
-        DetailRow { visible: !!sheet.entry.location; icon: "globeIcon"; text: sheet.entry.location || "" }
+        DetailRow { visible: !!sheet.entry.location; icon: "place"; text: sheet.entry.location || "" }
         DetailRow { icon: "calendar"; text: I18n.t(sheet.entry.sourceLabelKey || "calendar_work") + I18n.refresh }
         Row {
             visible: sheet.entry.guestsCount > 0 && sheet.sheetModel && sheet.sheetModel.guests.length > 0
@@ -109,6 +109,8 @@ Rectangle {
                     objectName: "answer_" + modelData
                     Layout.fillWidth: true
                     implicitHeight: 44
+                    radius: 12
+                    fontSize: 15
                     textKey: modelData
                     filled: sheet.sheetModel && sheet.sheetModel.answer === index
                     onClicked: sheet.sheetModel.choose(index)
@@ -121,6 +123,10 @@ Rectangle {
             Layout.fillWidth: true
             Layout.topMargin: 6
             implicitHeight: 50
+            radius: 14
+            fontSize: 16
+            icon: "videoCamera"
+            iconSize: 20
             filled: true
             textKey: sheet.entry.isOrganizer ? "meeting_start" : "calendar_join"
             onClicked: sheet.sheetModel.join()

@@ -4,7 +4,9 @@
 #include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <optional>
 
+#include "support/dark_theme.h"
 #include "support/qml_view.h"
 #include "ui_kit/tests/kit_engine.h"
 
@@ -57,8 +59,9 @@ TEST(CalendarPainters, DrawInTheGivenColourAndRepaintWhenItChanges) {
   EXPECT_TRUE(view->warnings().isEmpty()) << view->warnings().join("\n").toStdString();
 }
 
-// A timed block's title is dark, grey once the entry is canceled; a low block shows its start
-// after the title, except in the phone's week view.
+// A timed block's title is dark, grey once the entry is canceled, in either theme (the block's
+// soft ground stays pale); a low block shows its start after the title, except in the phone's
+// week view.
 TEST(CalendarTimedBlocks, TheTitleIsGreyWhenCanceledAndALowWeekBlockShowsNoStart) {
   struct Case {
     const char* name;
@@ -76,8 +79,12 @@ TEST(CalendarTimedBlocks, TheTitleIsGreyWhenCanceledAndALowWeekBlockShowsNoStart
       {"a canceled low block", true, false, 20, grey, true},
       {"a low block in the week", false, true, 20, ink, false},
   };
-  for (const Case& c : cases) {
-    const QByteArray qml = QByteArrayLiteral(R"(
+  for (const bool darkSet : {false, true})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(darkSet ? "dark" : "light");
+      std::optional<DarkThemeScope> dark;
+      if (darkSet) dark.emplace();
+      const QByteArray qml = QByteArrayLiteral(R"(
 import QtQuick
 import Tarvo.CalendarKit
 Item {
@@ -89,26 +96,27 @@ Item {
   }
 }
 )")
-                               .replace("%H", QByteArray::number(c.height))
-                               .replace("%W", c.week ? "true" : "false")
-                               .replace("%C", c.canceled ? "true" : "false");
-    auto view = QmlView::fromText(qml, {}, engine.get());
-    ASSERT_TRUE(view && view->root()) << c.name;
-    view->settle();
-    const bool low = c.height < 28;
-    const QString title = low ? QStringLiteral("blockCompactTitle") : QStringLiteral("blockTitle");
-    QQuickItem* shown = view->item(title);
-    ASSERT_NE(shown, nullptr) << c.name;
-    EXPECT_TRUE(shown->isVisible()) << c.name;
-    EXPECT_EQ(shown->property("color").value<QColor>(), c.title) << c.name;
-    EXPECT_EQ(shown->property("font").value<QFont>().strikeOut(), c.canceled) << c.name;
-    if (low) {
-      QQuickItem* start = view->item(QStringLiteral("blockCompactStart"));
-      ASSERT_NE(start, nullptr) << c.name;
-      EXPECT_EQ(start->isVisible(), c.start) << c.name;
+                                 .replace("%H", QByteArray::number(c.height))
+                                 .replace("%W", c.week ? "true" : "false")
+                                 .replace("%C", c.canceled ? "true" : "false");
+      auto view = QmlView::fromText(qml, {}, engine.get());
+      ASSERT_TRUE(view && view->root()) << c.name;
+      view->settle();
+      const bool low = c.height < 28;
+      const QString title =
+          low ? QStringLiteral("blockCompactTitle") : QStringLiteral("blockTitle");
+      QQuickItem* shown = view->item(title);
+      ASSERT_NE(shown, nullptr) << c.name;
+      EXPECT_TRUE(shown->isVisible()) << c.name;
+      EXPECT_EQ(shown->property("color").value<QColor>(), c.title) << c.name;
+      EXPECT_EQ(shown->property("font").value<QFont>().strikeOut(), c.canceled) << c.name;
+      if (low) {
+        QQuickItem* start = view->item(QStringLiteral("blockCompactStart"));
+        ASSERT_NE(start, nullptr) << c.name;
+        EXPECT_EQ(start->isVisible(), c.start) << c.name;
+      }
+      EXPECT_TRUE(view->warnings().isEmpty()) << view->warnings().join("\n").toStdString();
     }
-    EXPECT_TRUE(view->warnings().isEmpty()) << view->warnings().join("\n").toStdString();
-  }
 }
 
 }  // namespace

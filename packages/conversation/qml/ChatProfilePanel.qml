@@ -150,7 +150,7 @@ Rectangle {
                     list.push({ key: "call", icon: "call", enabled: c.canCall, run: () => c.startCall(false) })
                     list.push({ key: "video", icon: "videoCamera", enabled: c.canCall, run: () => c.startCall(true) })
                 }
-                list.push({ key: c.isMuted ? "unmute" : "mute", icon: c.isMuted ? "chatMuted" : "bellRing", enabled: c.loaded, run: () => c.toggleMute() })
+                list.push({ key: c.isMuted ? "unmute" : "mute", icon: c.isMuted ? "bellOff" : "bellRing", enabled: c.loaded, run: () => c.toggleMute() })
                 if (c.kind === "group" || c.kind === "channel")
                     list.push({ key: "add_member", icon: "profileAdd", enabled: true, run: () => c.addMember() })
                 return list

@@ -46,9 +46,10 @@ Item {
             }
             Text {
                 Layout.fillWidth: true
+                textFormat: Text.PlainText
                 text: I18n.t("call_in_progress") + I18n.refresh
                 color: Theme.textPrimary
-                font.pixelSize: 15; font.bold: true
+                font: TextStyles.bold(15)
                 elide: Text.ElideRight; maximumLineCount: 1
             }
             LiveCallJoinPill {

@@ -27,9 +27,10 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
         }
         Text {
+            textFormat: Text.PlainText
             text: I18n.t("join_call") + I18n.refresh
             color: Theme.textOnAccent
-            font.pixelSize: 13; font.bold: true
+            font: TextStyles.bold(13)
             anchors.verticalCenter: parent.verticalCenter
         }
     }

@@ -61,7 +61,7 @@ Rectangle {
             Accessible.onPressAction: detail.mute()
             ToolTip.visible: muteArea.containsMouse; ToolTip.delay: 300
             ToolTip.text: I18n.t("activity_mute") + I18n.refresh
-            AppIcon { anchors.centerIn: parent; width: 16; height: 16; name: "chatMuted"; color: Theme.textPrimary }
+            AppIcon { anchors.centerIn: parent; width: 16; height: 16; name: "bellOff"; color: Theme.textPrimary }
             MouseArea { id: muteArea; anchors.fill: parent; hoverEnabled: true; cursorShape: Qt.PointingHandCursor; onClicked: detail.mute() }
         }
     }
@@ -196,7 +196,10 @@ Rectangle {
                                 Column {
                                     width: parent.parent.width - 62
                                     spacing: 2
-                                    Text { text: RichText.escaped(modelData.author) + "  " + "<font color=\"" + Theme.textMuted + "\">" + RichText.escaped(modelData.time) + "</font>"; textFormat: Text.StyledText; font: TextStyles.bold(13); color: Theme.textPrimary }
+                                    Row {
+                                        Text { textFormat: Text.PlainText; text: modelData.author + "  "; font: TextStyles.bold(13); color: Theme.textPrimary }
+                                        Text { textFormat: Text.PlainText; text: modelData.time; font: TextStyles.regular(13); color: Theme.textMuted }
+                                    }
                                     Text { width: parent.width; text: modelData.text; wrapMode: Text.Wrap; textFormat: Text.PlainText; lineHeight: 1.5; font: TextStyles.regular(14); color: Theme.textPrimary }
                                 }
                             }

@@ -13,7 +13,7 @@ Rectangle {
     width: parent ? parent.width : 420
     height: 84
     color: selected ? FeedColors.rowSelected : (unread ? FeedColors.rowUnread : Theme.surface)
-    Behavior on color { ColorAnimation { duration: 200 } }
+    Behavior on color { ColorAnimation { duration: ReducedMotion.reduced ? 0 : 200 } }
     Accessible.role: Accessible.ListItem
     Accessible.name: entry.title
     Accessible.selectable: true

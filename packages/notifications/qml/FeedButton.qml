@@ -15,6 +15,8 @@ Rectangle {
     property real radiusOverride: -1
     // The label's colour of an outlined button (a filled one is always white).
     property color labelColor: Theme.textPrimary
+    // An outlined button whose label is as strong as a filled one's.
+    property bool boldLabel: false
     signal clicked()
     implicitWidth: content.implicitWidth + (large || filled ? 32 : 24)
     implicitHeight: fixedHeight > 0 ? fixedHeight : content.implicitHeight + (large || filled ? 22 : 16)
@@ -42,7 +44,7 @@ Rectangle {
             textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: button.label
-            font: button.filled ? TextStyles.bold(14) : TextStyles.medium(button.large ? 14 : 13)
+            font: button.filled || button.boldLabel ? TextStyles.bold(button.filled || button.large ? 14 : 13) : TextStyles.medium(button.large ? 14 : 13)
             color: button.filled ? Theme.textOnAccent : button.labelColor
         }
     }

@@ -16,8 +16,8 @@ Rectangle {
     signal actionPressed()
     width: parent ? parent.width : 360
     height: column.height + 28
-    color: area.pressed ? FeedColors.rowPressed : (unread ? FeedColors.notificationUnread : Theme.surface)
-    Behavior on color { ColorAnimation { duration: 200 } }
+    color: area.pressed ? FeedColors.rowPressed : (unread ? FeedColors.notificationUnread : Theme.transparent)
+    Behavior on color { ColorAnimation { duration: ReducedMotion.reduced ? 0 : 200 } }
     Accessible.role: Accessible.ListItem
     Accessible.name: item.subject
     Accessible.description: unread ? I18n.t("notifications_unread") + I18n.refresh : ""
@@ -119,6 +119,7 @@ Rectangle {
             fixedHeight: 34
             radiusOverride: 9
             filled: row.unread
+            boldLabel: true
             label: I18n.t(row.item.actionKey) + I18n.refresh
             onClicked: row.actionPressed()
         }

@@ -7,14 +7,18 @@
 #include "ui_kit/tests/kit_engine.h"
 
 #include <gtest/gtest.h>
+#include <QFont>
 #include <QImage>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <cmath>
+#include <optional>
 
 #include "feed_service_fixture.h"
 #include "support/async.h"
+#include "support/dark_theme.h"
 #include "support/qml_view.h"
 #include "support/registered_page.h"
 
@@ -171,6 +175,11 @@ TEST_F(NotificationsPageView, TheRowButtonReadsTheRowThenSaysComingSoon) {
       waitUntil([&] { return row(-1, "1") && !row(-1, "1")->property("unread").toBool(); }));
   view->settle();
   EXPECT_FALSE(shown(inside(row(-1, "1"), "notificationDot")));
+  EXPECT_LT(inside(row(-1, "1"), "notificationSubject")->property("font").value<QFont>().weight(),
+            QFont::Bold);
+  // The pale ground fades out, leaving the page's own under the read row.
+  ASSERT_TRUE(
+      waitUntil([&] { return row(-1, "1")->property("color").value<QColor>().alpha() == 0; }));
   EXPECT_EQ(snackBars, QStringList{tr("coming_soon")});
   EXPECT_EQ(pill(0), "2");
   EXPECT_EQ(pill(2), "") << "the CRM row was the only unread one";
@@ -179,6 +188,31 @@ TEST_F(NotificationsPageView, TheRowButtonReadsTheRowThenSaysComingSoon) {
   EXPECT_EQ(pill(0), "1");
   EXPECT_EQ(snackBars.size(), 1);
   view->snapshot("notifications-read-and-unread");
+}
+
+// How far apart two colours lie in lightness, 0 to 1.
+qreal lightnessGap(const QColor& a, const QColor& b) {
+  return std::abs(a.lightnessF() - b.lightnessF());
+}
+
+// The unread row's pale ground follows the dark set, so the theme's own text on it stays readable.
+TEST_F(NotificationsPageView, AnUnreadRowsTextStandsOutOfItsGroundInBothThemes) {
+  seedMixedFeed();
+  for (const bool darkSet : {false, true}) {
+    SCOPED_TRACE(darkSet ? "dark" : "light");
+    std::optional<DarkThemeScope> dark;
+    if (darkSet) dark.emplace();
+    open();
+    QQuickItem* unread = row(-1, "2");
+    ASSERT_TRUE(unread);
+    ASSERT_TRUE(unread->property("unread").toBool());
+    const QColor ground = unread->property("color").value<QColor>();
+    const QColor text = inside(unread, "notificationSubject")->property("color").value<QColor>();
+    EXPECT_GT(lightnessGap(ground, text), 0.5)
+        << ground.name().toStdString() << " under " << text.name().toStdString();
+    if (darkSet) view->snapshot("notifications-dark");
+    view.reset();
+  }
 }
 
 TEST_F(NotificationsPageView, ReadAllClearsEveryCountAndARefreshBringsThemBack) {
@@ -385,6 +419,14 @@ TEST_F(ActivityPageView, EachEntryOpensItsDetailForm) {
     EXPECT_TRUE(view->item(QStringLiteral("activityRow_") + c.id)->property("selected").toBool());
     EXPECT_FALSE(
         shown(inside(view->item(QStringLiteral("activityRow_") + c.id), "activityRowDot")));
+    // Only the selected row draws its left bar.
+    for (const auto& other : cases) {
+      QQuickItem* bar =
+          inside(view->item(QStringLiteral("activityRow_") + other.id), "activityRowBar");
+      ASSERT_TRUE(bar);
+      EXPECT_EQ(bar->property("color").value<QColor>().alpha() > 0, qstrcmp(other.id, c.id) == 0)
+          << other.id;
+    }
     view->snapshot(QStringLiteral("activity-") + c.id);
   }
   EXPECT_EQ(view->text("activityCallSummary"), "Incoming call · 12 min") << "c3 missed nothing";
@@ -487,6 +529,28 @@ TEST_F(ActivityPageView, TheReplyFieldBelongsToOneEntryAndSendsNothing) {
   view->settle();
   EXPECT_EQ(view->text("activityReply"), "") << "another entry starts with an empty field";
   view->snapshot("activity-r1");
+}
+
+// The unread and the selected rows' grounds follow the dark set under the theme's own titles.
+TEST_F(ActivityPageView, UnreadAndSelectedRowsKeepTheirTitlesReadableInBothThemes) {
+  for (const bool darkSet : {false, true}) {
+    SCOPED_TRACE(darkSet ? "dark" : "light");
+    std::optional<DarkThemeScope> dark;
+    if (darkSet) dark.emplace();
+    open();
+    ASSERT_TRUE(view->click("activityRow_r1"));
+    view->settle();
+    for (const char* id : {"r1", "o1"}) {
+      QQuickItem* entry = view->item(QStringLiteral("activityRow_") + id);
+      ASSERT_TRUE(entry);
+      const QColor ground = entry->property("color").value<QColor>();
+      const QColor text = inside(entry, "activityRowTitle")->property("color").value<QColor>();
+      EXPECT_GT(lightnessGap(ground, text), 0.5)
+          << id << ": " << ground.name().toStdString() << " under " << text.name().toStdString();
+    }
+    if (darkSet) view->snapshot("activity-dark");
+    view.reset();
+  }
 }
 
 TEST_F(ActivityPageView, UnreadOnlyEmptiesTheMentionsAfterReadingTheMention) {

@@ -43,6 +43,7 @@ class Theme : public QObject {
   Q_PROPERTY(QColor surfaceAlt READ surfaceAlt NOTIFY darkChanged)
   Q_PROPERTY(QColor surfaceField READ surfaceField NOTIFY darkChanged)
   Q_PROPERTY(QColor surfaceMuted READ surfaceMuted NOTIFY darkChanged)
+  Q_PROPERTY(QColor surfaceWeekend READ surfaceWeekend NOTIFY darkChanged)
   Q_PROPERTY(QColor surfaceNavBar READ surfaceNavBar NOTIFY darkChanged)
   // The page navigation bar's own: its default fill, the back capsule, the back arrow and the
   // hairline under it.
@@ -86,6 +87,9 @@ class Theme : public QObject {
   Q_PROPERTY(QColor textTag READ textTag NOTIFY darkChanged)
   Q_PROPERTY(QColor textConversation READ textConversation NOTIFY darkChanged)
   Q_PROPERTY(QColor textOnAccent READ textOnAccent NOTIFY darkChanged)
+  Q_PROPERTY(QColor textOnPale READ textOnPale NOTIFY darkChanged)
+  Q_PROPERTY(QColor textOnPaleSecondary READ textOnPaleSecondary NOTIFY darkChanged)
+  Q_PROPERTY(QColor textOnPaleMuted READ textOnPaleMuted NOTIFY darkChanged)
   Q_PROPERTY(QColor initials READ initials NOTIFY darkChanged)
   Q_PROPERTY(QColor iconTint READ iconTint NOTIFY darkChanged)
   // Accent (brand teal)
@@ -299,6 +303,8 @@ public:
   QColor surfaceAlt() const { return pick(0xFFF6F7F9, 0xFF1C2530); }
   QColor surfaceField() const { return pick(0xFFF8FAFB, 0xFF141B23); }
   QColor surfaceMuted() const { return pick(0xFFEEF2F6, 0xFF232D39); }
+  // The barely shaded ground of the phone week's Saturday and Sunday columns.
+  QColor surfaceWeekend() const { return pick(0xFFFCFCFD, 0xFF1B232D); }
   QColor surfaceNavBar() const { return pick(0xFFF1F5F9, 0xFF1E2833); }
   QColor navBar() const { return pick(0xFFEAEEF2, 0xFF1E2833); }
   QColor navBarBack() const { return pick(0xFFDFE0E4, 0xFF2A323C); }
@@ -342,6 +348,10 @@ public:
   QColor textTag() const { return pick(0xFF3D4550, 0xFFC2C8D0); }
   QColor textConversation() const { return pick(0xFF0F172A, 0xFFE2E8F0); }
   QColor textOnAccent() const { return pick(0xFFFFFFFF, 0xFFFFFFFF); }
+  // Text on a ground that stays pale in both sets (a calendar entry's soft colour): dark ink.
+  QColor textOnPale() const { return pick(0xFF0B1420, 0xFF0B1420); }
+  QColor textOnPaleSecondary() const { return pick(0xFF3F4A5A, 0xFF3F4A5A); }
+  QColor textOnPaleMuted() const { return pick(0xFF5B6675, 0xFF5B6675); }
   QColor initials() const { return pick(0xFFDFE0E4, 0xFF3A4350); }
   // For a one-colour picture: none in light (it keeps its own dark ink), a light tint in dark.
   QColor iconTint() const { return pick(0x00000000, 0xFFB4BDC9); }

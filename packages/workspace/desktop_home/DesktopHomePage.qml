@@ -96,10 +96,17 @@ Rectangle {
                             onPressed: ask.text = chip.question
                             Rectangle {
                                 id: chipBox
-                                width: chipText.implicitWidth + 24; height: 30; radius: 15
-                                color: Theme.surface
+                                width: chipRow.implicitWidth + 20; height: 24; radius: 12
+                                color: chipHover.hovered ? Theme.surfacePressed : Theme.surface
                                 border.width: 1; border.color: Theme.border
-                                Text { id: chipText; textFormat: Text.PlainText; anchors.centerIn: parent; text: chip.question; font: TextStyles.regular(Theme.fontSmall); color: Theme.textSecondary }
+                                HoverHandler { id: chipHover }
+                                Row {
+                                    id: chipRow
+                                    anchors.centerIn: parent
+                                    spacing: 5
+                                    AppIcon { anchors.verticalCenter: parent.verticalCenter; width: 12; height: 12; name: "searchIcon"; color: Theme.iconMuted }
+                                    Text { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: chip.question; font: TextStyles.regular(Theme.fontSmall); color: Theme.textSecondary }
+                                }
                             }
                         }
                     }

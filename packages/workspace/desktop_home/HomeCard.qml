@@ -18,7 +18,7 @@ Rectangle {
     property Component footer: null
     default property alias rows: rowsColumn.data
     color: Theme.surface
-    radius: Theme.radiusM
+    radius: Theme.radiusS
     border.width: 1
     border.color: Theme.border
     height: body.height + 2
@@ -31,7 +31,7 @@ Rectangle {
         width: parent.width - 2
         Item {
             width: parent.width
-            height: 48
+            height: 44
             Row {
                 id: heading
                 anchors { left: parent.left; leftMargin: Theme.spacingL; verticalCenter: parent.verticalCenter }
@@ -42,7 +42,7 @@ Rectangle {
                     objectName: "cardTitle"
                     anchors.verticalCenter: parent.verticalCenter
                     text: I18n.t(card.titleKey) + I18n.refresh
-                    font: TextStyles.bold(Theme.fontBodyLarge)
+                    font: TextStyles.weighted(600, Theme.fontBodyLarge)
                     color: Theme.textPrimary
                 }
                 AppIcon {

@@ -11,7 +11,7 @@ Rectangle {
     readonly property var inks: [Theme.toneRed, Theme.warning, Theme.toneBlue, Theme.success]
     readonly property color ink: tone >= 0 && tone < inks.length ? inks[tone] : Theme.textTertiary
     color: tone >= 0 && tone < backgrounds.length ? backgrounds[tone] : Theme.surfaceChip
-    height: 22
+    height: 20
     width: row.width + 16
     radius: height / 2
     Row {

@@ -6,7 +6,7 @@ Rectangle {
     id: tag
     property string text
     property string icon
-    height: 22
+    height: 20
     width: row.width + 14
     radius: Theme.radiusS - 2
     color: Theme.surfaceAlt
