@@ -95,9 +95,22 @@ TEST_F(ChannelPosts, CancellingTheBoxDropsThePendingFilesAndPostsNothing) {
   ASSERT_TRUE(waitUntil([&] { return view->item("postDocument") != nullptr; }));
   // A file alone is enough to post.
   EXPECT_TRUE(view->find("newPostBox")->property("canPost").toBool());
+  ASSERT_TRUE(waitUntil([&] { return view->item("newPostSubject")->hasActiveFocus(); }));
+  view->typeText("Draft");
   ASSERT_TRUE(view->click("newPostCancel"));
-  ASSERT_TRUE(waitUntil([&] { return view->item("newPostBox") == nullptr; }));
+  // The bar comes back over the sinking box, and what it opens then is a new, empty editor.
   EXPECT_TRUE(controller()->pendingDocuments.isEmpty());
+  ASSERT_TRUE(waitUntil([&] { return view->item("newPostButton") != nullptr; }));
+  ASSERT_NE(view->item("newPostBox"), nullptr) << "the box is still on its way out";
+  ASSERT_TRUE(view->click("newPostButton"));
+  ASSERT_TRUE(waitUntil([&] { return view->item("newPostBox") != nullptr; }));
+  EXPECT_EQ(view->text("newPostSubject"), "");
+  ASSERT_TRUE(view->click("newPostCancel"));
+  // The switch ends on the whole bar alone.
+  ASSERT_TRUE(waitUntil([&] {
+    return view->item("newPostBox") == nullptr &&
+           view->property("newPostBar", "opacity").toDouble() == 1.0;
+  }));
   EXPECT_TRUE(chat->messages.value(chatId).isEmpty());
 }
 
