@@ -15,6 +15,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QWheelEvent>
 
 #include "support/pull_gesture.h"
 #include "support/qml_view.h"
@@ -121,6 +122,44 @@ TEST_F(ConversationsPageView, PullingTheListDownSaysRefreshingUntilThePageIsIn) 
         return r.method == "GET" && r.path.endsWith("/conversations/");
       },
       "conversations_refreshing");
+}
+
+// The tab strip slides away while the open tab's list scrolls down and returns when it scrolls
+// back up; the list takes the room it leaves.
+TEST_F(ConversationsPageView, TheTabStripSlidesAwayOnTheWayDownAndReturnsOnTheWayUp) {
+  seedConversations(30);
+  openPage({420, 720});
+  ASSERT_TRUE(waitUntil([&] { return controller()->allConversations()->count() >= 20; }, 20000));
+  QQuickItem* list = view->item("conversations_all");
+  QQuickItem* strip = view->item("scrollAwayHeaderBox");
+  ASSERT_NE(list, nullptr);
+  ASSERT_NE(strip, nullptr);
+  ASSERT_TRUE(waitUntil([&] {
+    view->settle();
+    return list->property("contentHeight").toReal() > list->height() * 1.5;
+  }));
+  const qreal stripHeight = strip->height();
+  ASSERT_GT(stripHeight, 0);
+  ulong stamp = 0;
+  const auto wheel = [&](int notches) {
+    const QPointF at = list->mapToScene(QPointF(list->width() / 2, list->height() / 2));
+    QWheelEvent event(at, view->window()->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    // The list reads its speed from the time between notches, as from a real wheel.
+    stamp += 1000;
+    event.setTimestamp(stamp);
+    QCoreApplication::sendEvent(view->window(), &event);
+  };
+  wheel(-3);
+  ASSERT_TRUE(waitUntil([&] { return strip->height() == 0; })) << strip->height();
+  EXPECT_EQ(list->mapToScene(QPointF(0, 0)).y(), strip->mapToScene(QPointF(0, 0)).y())
+      << "the list moves up into the strip's room";
+  view->snapshot("conversations_strip_away");
+  // Once the flick has come to rest, one notch back up.
+  ASSERT_TRUE(waitUntil([&] { return !list->property("moving").toBool(); }));
+  wheel(1);
+  ASSERT_TRUE(waitUntil([&] { return strip->height() == stripHeight; })) << strip->height();
+  EXPECT_GT(list->property("contentY").toReal(), 0) << "back while the list is not at its top";
 }
 
 TEST_F(ConversationsPageView, SearchShowsRecentThenResultsThenNoMatch) {
