@@ -14,6 +14,7 @@ struct AppIconEntry {
 
 const AppIconEntry kIcons[] = {
     {"addIcon", "add_icon.svg"},
+    {"addReaction", "add_reaction.svg"},
     {"alarmClock", "alarm_clock.svg"},
     {"apple", "apple.svg"},
     {"appNetworkingIcon", "app_networking_icon.svg"},
@@ -104,6 +105,7 @@ const AppIconEntry kIcons[] = {
     {"fingerprintIcon", "fingerprint_icon.svg"},
     {"flag", "flag.svg"},
     {"forum", "forum.svg"},
+    {"forwardCurved", "forward_curved.svg"},
     {"gallery", "gallery.svg"},
     {"global", "global.svg"},
     {"globeIcon", "globe_icon.svg"},
@@ -173,6 +175,7 @@ const AppIconEntry kIcons[] = {
     {"questionIcon", "question_icon.svg"},
     {"refresh", "refresh.svg"},
     {"repeat", "repeat.svg"},
+    {"replyCurved", "reply_curved.svg"},
     {"robot", "options/robot.svg"},
     {"scanIcon", "scan_icon.svg"},
     {"searchIcon", "search_icon.svg"},
@@ -242,6 +245,7 @@ const AppIconEntry kIcons[] = {
     {"userFilled", "user_filled.svg"},
     {"viber", "viber.svg"},
     {"videoCamera", "video_camera.svg"},
+    {"videoCameraOff", "video_camera_off.svg"},
     {"voicePause", "voice_pause.svg"},
     {"voicePlay", "voice_play.svg"},
     {"warning", "warning.svg"},
