@@ -75,13 +75,21 @@ protected:
   ConversationsController* controller() const {
     return qvariant_cast<ConversationsController*>(view->root()->property("controller"));
   }
-  // The panel fades between its states over 160 ms: let it finish before a snapshot.
-  void snapshotAfterFade(const QString& name) {
+  // The panel cross-fades between its states over 160 ms: once that is over only the layer of
+  // `state` is shown, whole.
+  void snapshotAfterFade(const QString& state, const QString& name) {
     EXPECT_TRUE(waitUntil([&] {
       view->settle();
-      QQuickItem* fade = view->item("searchFade");
-      return fade && fade->opacity() == 1.0;
+      return view->property("searchFade", "still").toBool();
     }));
+    for (const char* layer : {"idle", "loading", "results"}) {
+      QQuickItem* item = view->item(QStringLiteral("searchLayer_") + layer);
+      ASSERT_NE(item, nullptr) << layer;
+      EXPECT_EQ(item->isVisible(), state == layer) << layer;
+      if (item->isVisible()) {
+        EXPECT_EQ(item->opacity(), 1.0) << layer;
+      }
+    }
     view->snapshot(name);
   }
   QString tabBadge(const QString& tabId) const {
@@ -169,18 +177,20 @@ TEST_F(ConversationsPageView, SearchShowsRecentThenResultsThenNoMatch) {
   view->settle();
   ASSERT_NE(view->find("conversationsSearchField"), nullptr);
   EXPECT_TRUE(view->item("searchIdle")->isVisible());
-  snapshotAfterFade("conversations_search_idle");
+  snapshotAfterFade("idle", "conversations_search_idle");
   controller()->setSearchQuery("Design");
+  EXPECT_TRUE(view->item("searchLayer_idle")->isVisible())
+      << "the recent chats fade out, not vanish";
   ASSERT_TRUE(waitUntil([&] { return controller()->searchResults()->count() == 1; }, 20000));
   view->settle();
   EXPECT_TRUE(view->item("resultsList")->isVisible());
-  snapshotAfterFade("conversations_search_results");
+  snapshotAfterFade("results", "conversations_search_results");
   controller()->setSearchQuery("zzz");
   ASSERT_TRUE(waitUntil([&] { return !controller()->isSearching(); }, 20000));
   view->settle();
   EXPECT_TRUE(view->item("noMatch")->isVisible());
   EXPECT_TRUE(view->text("noMatch").contains("zzz"));
-  snapshotAfterFade("conversations_search_no_match");
+  snapshotAfterFade("results", "conversations_search_no_match");
   view->pressKey(Qt::Key_Escape);
   view->settle();
   EXPECT_FALSE(controller()->searchOpen()) << "back closes the search, not the page";
