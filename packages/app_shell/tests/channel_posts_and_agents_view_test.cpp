@@ -54,6 +54,9 @@ TEST_F(ChannelPosts, TheDesktopBarOpensTheBoxWhichPostsAndFoldsBack) {
   ASSERT_TRUE(view->click("newPostButton"));
   ASSERT_TRUE(waitUntil([&] { return view->item("newPostBox") != nullptr; }));
   ASSERT_TRUE(waitUntil([&] { return reservedHeight() > 200; })) << reservedHeight();
+  // The bar has faded out under the box.
+  QQuickItem* bar = view->item("newPostBar");
+  ASSERT_TRUE(waitUntil([&] { return !bar->isVisible(); })) << bar->opacity();
   QObject* box = view->find("newPostBox");
   EXPECT_FALSE(box->property("canPost").toBool());
   EXPECT_EQ(view->property("newPostBody", "placeholderText").toString(),
@@ -95,10 +98,52 @@ TEST_F(ChannelPosts, CancellingTheBoxDropsThePendingFilesAndPostsNothing) {
   ASSERT_TRUE(waitUntil([&] { return view->item("postDocument") != nullptr; }));
   // A file alone is enough to post.
   EXPECT_TRUE(view->find("newPostBox")->property("canPost").toBool());
+  ASSERT_TRUE(waitUntil([&] { return view->item("newPostSubject")->hasActiveFocus(); }));
+  view->typeText("Draft");
   ASSERT_TRUE(view->click("newPostCancel"));
-  ASSERT_TRUE(waitUntil([&] { return view->item("newPostBox") == nullptr; }));
+  // The bar comes back over the sinking box, and what it opens then is a new, empty editor.
   EXPECT_TRUE(controller()->pendingDocuments.isEmpty());
+  ASSERT_TRUE(waitUntil([&] { return view->item("newPostButton") != nullptr; }));
+  ASSERT_NE(view->item("newPostBox"), nullptr) << "the box is still on its way out";
+  ASSERT_TRUE(view->click("newPostButton"));
+  ASSERT_TRUE(waitUntil([&] { return view->item("newPostBox") != nullptr; }));
+  EXPECT_EQ(view->text("newPostSubject"), "");
+  ASSERT_TRUE(view->click("newPostCancel"));
+  // The switch ends on the whole bar alone.
+  ASSERT_TRUE(waitUntil([&] {
+    return view->item("newPostBox") == nullptr &&
+           view->property("newPostBar", "opacity").toDouble() == 1.0;
+  }));
   EXPECT_TRUE(chat->messages.value(chatId).isEmpty());
+}
+
+TEST_F(ChannelPosts, TheBoxBodyGrowsLineByLineToTwelveThenScrollsToTheCaret) {
+  openPage({{"conversationId", chatId}, {"desktop", true}}, {1100, 900});
+  ASSERT_TRUE(waitUntil([&] { return view->item("newPostButton") != nullptr; }, 20000));
+  ASSERT_TRUE(view->click("newPostButton"));
+  ASSERT_TRUE(waitUntil([&] { return view->item("newPostSubject") != nullptr; }));
+  ASSERT_TRUE(waitUntil([&] { return view->item("newPostSubject")->hasActiveFocus(); }));
+  view->pressKey(Qt::Key_Return);
+  QQuickItem* body = view->item("newPostBody");
+  QQuickItem* scroll = view->item("newPostBodyScroll");
+  ASSERT_TRUE(body->hasActiveFocus());
+  QList<qreal> heights;  // the body's height with 1, 2, ... lines
+  for (int line = 1; line <= 15; ++line) {
+    if (line > 1) view->pressKey(Qt::Key_Return);
+    view->typeText(QStringLiteral("line %1").arg(line));
+    view->settle();
+    heights << scroll->height();
+  }
+  EXPECT_EQ(heights[0], heights[1]) << "two lines at least";
+  EXPECT_GT(heights[2], heights[1]);
+  EXPECT_GT(heights[11], heights[10]);
+  EXPECT_EQ(heights[14], heights[11]) << "no taller than twelve lines";
+  // The caret's line, the last, is in view.
+  const qreal contentY = scroll->property("contentY").toReal();
+  const QRectF caret = body->property("cursorRectangle").toRectF();
+  EXPECT_GT(contentY, 0);
+  EXPECT_LE(caret.bottom(), contentY + scroll->height() + 1);
+  EXPECT_GE(caret.top(), contentY - 1);
 }
 
 TEST_F(ChannelPosts, ANarrowWindowHasTheButtonWhoseSheetPostsThroughTheRouter) {

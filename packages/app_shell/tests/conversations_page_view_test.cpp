@@ -15,6 +15,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QWheelEvent>
 
 #include "support/pull_gesture.h"
 #include "support/qml_view.h"
@@ -74,13 +75,21 @@ protected:
   ConversationsController* controller() const {
     return qvariant_cast<ConversationsController*>(view->root()->property("controller"));
   }
-  // The panel fades between its states over 160 ms: let it finish before a snapshot.
-  void snapshotAfterFade(const QString& name) {
+  // The panel cross-fades between its states over 160 ms: once that is over only the layer of
+  // `state` is shown, whole.
+  void snapshotAfterFade(const QString& state, const QString& name) {
     EXPECT_TRUE(waitUntil([&] {
       view->settle();
-      QQuickItem* fade = view->item("searchFade");
-      return fade && fade->opacity() == 1.0;
+      return view->property("searchFade", "still").toBool();
     }));
+    for (const char* layer : {"idle", "loading", "results"}) {
+      QQuickItem* item = view->item(QStringLiteral("searchLayer_") + layer);
+      ASSERT_NE(item, nullptr) << layer;
+      EXPECT_EQ(item->isVisible(), state == layer) << layer;
+      if (item->isVisible()) {
+        EXPECT_EQ(item->opacity(), 1.0) << layer;
+      }
+    }
     view->snapshot(name);
   }
   QString tabBadge(const QString& tabId) const {
@@ -123,6 +132,44 @@ TEST_F(ConversationsPageView, PullingTheListDownSaysRefreshingUntilThePageIsIn) 
       "conversations_refreshing");
 }
 
+// The tab strip slides away while the open tab's list scrolls down and returns when it scrolls
+// back up; the list takes the room it leaves.
+TEST_F(ConversationsPageView, TheTabStripSlidesAwayOnTheWayDownAndReturnsOnTheWayUp) {
+  seedConversations(30);
+  openPage({420, 720});
+  ASSERT_TRUE(waitUntil([&] { return controller()->allConversations()->count() >= 20; }, 20000));
+  QQuickItem* list = view->item("conversations_all");
+  QQuickItem* strip = view->item("scrollAwayHeaderBox");
+  ASSERT_NE(list, nullptr);
+  ASSERT_NE(strip, nullptr);
+  ASSERT_TRUE(waitUntil([&] {
+    view->settle();
+    return list->property("contentHeight").toReal() > list->height() * 1.5;
+  }));
+  const qreal stripHeight = strip->height();
+  ASSERT_GT(stripHeight, 0);
+  ulong stamp = 0;
+  const auto wheel = [&](int notches) {
+    const QPointF at = list->mapToScene(QPointF(list->width() / 2, list->height() / 2));
+    QWheelEvent event(at, view->window()->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    // The list reads its speed from the time between notches, as from a real wheel.
+    stamp += 1000;
+    event.setTimestamp(stamp);
+    QCoreApplication::sendEvent(view->window(), &event);
+  };
+  wheel(-3);
+  ASSERT_TRUE(waitUntil([&] { return strip->height() == 0; })) << strip->height();
+  EXPECT_EQ(list->mapToScene(QPointF(0, 0)).y(), strip->mapToScene(QPointF(0, 0)).y())
+      << "the list moves up into the strip's room";
+  view->snapshot("conversations_strip_away");
+  // Once the flick has come to rest, one notch back up.
+  ASSERT_TRUE(waitUntil([&] { return !list->property("moving").toBool(); }));
+  wheel(1);
+  ASSERT_TRUE(waitUntil([&] { return strip->height() == stripHeight; })) << strip->height();
+  EXPECT_GT(list->property("contentY").toReal(), 0) << "back while the list is not at its top";
+}
+
 TEST_F(ConversationsPageView, SearchShowsRecentThenResultsThenNoMatch) {
   openPage({900, 720}, {{"desktop", true}});
   ASSERT_TRUE(waitUntil([&] { return controller()->allConversations()->count() == 3; }, 20000));
@@ -130,18 +177,20 @@ TEST_F(ConversationsPageView, SearchShowsRecentThenResultsThenNoMatch) {
   view->settle();
   ASSERT_NE(view->find("conversationsSearchField"), nullptr);
   EXPECT_TRUE(view->item("searchIdle")->isVisible());
-  snapshotAfterFade("conversations_search_idle");
+  snapshotAfterFade("idle", "conversations_search_idle");
   controller()->setSearchQuery("Design");
+  EXPECT_TRUE(view->item("searchLayer_idle")->isVisible())
+      << "the recent chats fade out, not vanish";
   ASSERT_TRUE(waitUntil([&] { return controller()->searchResults()->count() == 1; }, 20000));
   view->settle();
   EXPECT_TRUE(view->item("resultsList")->isVisible());
-  snapshotAfterFade("conversations_search_results");
+  snapshotAfterFade("results", "conversations_search_results");
   controller()->setSearchQuery("zzz");
   ASSERT_TRUE(waitUntil([&] { return !controller()->isSearching(); }, 20000));
   view->settle();
   EXPECT_TRUE(view->item("noMatch")->isVisible());
   EXPECT_TRUE(view->text("noMatch").contains("zzz"));
-  snapshotAfterFade("conversations_search_no_match");
+  snapshotAfterFade("results", "conversations_search_no_match");
   view->pressKey(Qt::Key_Escape);
   view->settle();
   EXPECT_FALSE(controller()->searchOpen()) << "back closes the search, not the page";

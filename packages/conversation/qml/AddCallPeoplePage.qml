@@ -16,7 +16,7 @@ PickerFrame {
     titleKey: "call_add_people"
     actionKey: "call_add_action"
     actionEnabled: picker.selected.length > 0
-    onAction: Router.pop(picker.pickedSsoIds())
+    onAction: { page.forceActiveFocus(); Router.pop(picker.pickedSsoIds()) }
     onCloseRequested: Router.pop()
 
     AddCallPeopleController { id: picker; excludedSsoIds: page.excludedSsoIds }

@@ -49,7 +49,7 @@ Rectangle {
         AppIcon {
             visible: row.disabledLabel.length === 0
             anchors.fill: parent
-            name: row.multiSelect ? (row.selected ? "selectCircle" : "circleUnchecked") : "chevronRightThin"
+            name: row.multiSelect ? (row.selected ? "selectCircle" : "unselectCircle") : "chevronRightThin"
             color: row.multiSelect && row.selected ? Theme.accent : Theme.iconMuted
         }
     }

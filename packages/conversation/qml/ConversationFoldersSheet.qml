@@ -15,6 +15,7 @@ BaseViewBottomSheet {
     readonly property bool dirty: FolderOrderRules.isDirty(order, folders)
     titleKey: "folders_title"
     showBack: true
+    backIcon: "sheetBack"
     showCancelButton: false
     function move(from, to) { order = FolderOrderRules.moved(order, from, to) }
     function save() {

@@ -12,6 +12,7 @@ BaseViewBottomSheet {
     property string title
     titleKey: title.length > 0 ? title : "more"
     showCancelButton: true
+    closeIcon: "closeThin"
     function colourOf(name) {
         return name === "accent" ? Theme.accent : name === "success" ? Theme.success : name === "hueSky" ? Theme.hueSky
              : name === "hueAmber" ? Theme.hueAmber : name === "hueIndigo" ? Theme.hueIndigo : name === "huePink" ? Theme.huePink
@@ -19,13 +20,13 @@ BaseViewBottomSheet {
     }
     body: Component {
         Column {
-            spacing: 4
+            spacing: 2
             Repeater {
                 model: sheet.actions
                 Rectangle {
                     objectName: "moreAction_" + modelData.key
                     width: parent.width; height: 52; radius: Theme.radiusM
-                    color: area.containsMouse ? Theme.surfaceAlt : Theme.transparent
+                    color: area.pressed || area.containsMouse ? Theme.surfaceAlt : Theme.transparent
                     Accessible.role: Accessible.Button
                     Accessible.name: I18n.t(modelData.key) + I18n.refresh
                     Accessible.onPressAction: area.run()

@@ -57,13 +57,14 @@ Rectangle {
             counts[tab.id] = tab.id === "extra" ? controller.meetingsUnread() : controller.unreadCountFor(tab.kind)
         return counts
     }
+    function bounce(tabId) { if (tabsLayer.headerItem) tabsLayer.headerItem.bounce(tabId) }
     // A tab whose (conversations, messages) pair changed bounces.
     function bounceChangedBadges() {
         const pairs = {}
         for (const tab of tabs) {
             if (tab.id === "extra") continue
             const pair = controller.unreadCountFor(tab.kind) + "/" + controller.unreadMessagesFor(tab.kind)
-            if (badgePairs[tab.id] !== undefined && badgePairs[tab.id] !== pair) tabBar.bounce(tab.id)
+            if (badgePairs[tab.id] !== undefined && badgePairs[tab.id] !== pair) bounce(tab.id)
             pairs[tab.id] = pair
         }
         badgePairs = pairs
@@ -103,8 +104,8 @@ Rectangle {
         function onTabOrderChanged() { page.refreshTabs() }
         function onChanged() { page.bounceChangedBadges() }
         function onUnreadChanges(kind) {
-            tabBar.bounce("all")
-            if (kind.length > 0) tabBar.bounce(kind)
+            page.bounce("all")
+            if (kind.length > 0) page.bounce(kind)
         }
         function onAgentsTabChanged() {
             if (!page.controller.openAgentsTab) return
@@ -143,25 +144,27 @@ Rectangle {
             width: parent.width
             height: parent.height - ownNavBar.height - reveal.height
             // ---- The tabs ----
-            Item {
+            // The strip slides away while the open tab's list scrolls down and comes back when it
+            // scrolls up.
+            ScrollAwayHeaderWidget {
                 id: tabsLayer
                 anchors.fill: parent
                 opacity: page.controller.searchOpen ? 0 : 1
                 enabled: !page.controller.searchOpen
                 Behavior on opacity { NumberAnimation { duration: 220; easing.type: Easing.OutCubic } }
-                ConversationsTabBar {
-                    id: tabBar
+                flickable: contentItem && contentItem.openTab ? contentItem.openTab.scroller : null
+                collapsibleHeader: ConversationsTabBar {
                     tabs: page.tabs
                     currentIndex: page.currentIndex
                     counts: (page.controller.revision, page.badgeCounts())
                     onTabSelected: (i) => page.selectIndex(i)
                 }
-                StackLayout {
+                content: StackLayout {
                     objectName: "conversationTabs"
-                    y: tabBar.height
-                    width: parent.width; height: parent.height - tabBar.height
+                    readonly property Item openTab: (currentIndex, tabPages.count, tabPages.itemAt(currentIndex))
                     currentIndex: page.currentIndex
                     Repeater {
+                        id: tabPages
                         model: page.tabs
                         Item {
                             id: tabPage
@@ -169,6 +172,7 @@ Rectangle {
                             readonly property bool meetings: modelData.id === "extra"
                             readonly property var model_: meetings ? page.controller.meetingConversations : page.controller.list(modelData.kind)
                             readonly property bool loading: (page.controller.revision, meetings ? page.controller.meetingsLoading : page.controller.loadingFor(modelData.kind))
+                            readonly property Flickable scroller: tabList.visible ? tabList : emptyTab
                             ConversationsList {
                                 id: tabList
                                 objectName: "conversations_" + modelData.id

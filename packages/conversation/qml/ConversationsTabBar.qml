@@ -11,7 +11,7 @@ Item {
     property int currentIndex: 0
     signal tabSelected(int index)
     width: parent ? parent.width : 0
-    height: 43
+    implicitHeight: 43
     function bounce(tabId) {
         for (let i = 0; i < repeater.count; ++i)
             if (bar.tabs[i] && bar.tabs[i].id === tabId) repeater.itemAt(i).bounce()

@@ -27,8 +27,16 @@ Item {
     anchors { left: parent ? parent.left : undefined; right: parent ? parent.right : undefined; bottom: parent ? parent.bottom : undefined }
     height: frame.height
 
+    // While the box fades out after a close it stays made but inert; an opening in that time
+    // drops it first, so the editor is always new.
+    property bool boxLeaving: false
+
     function setOpen(value) {
+        if (value === open) return
+        if (value) boxLeaving = false
+        else boxLeaving = true
         open = value
+        if (value) { barIn.stop(); barOut.restart() } else { barOut.stop(); barIn.restart() }
         if (!value && typeof closedAction === "function") closedAction()
         settle.restart()
     }
@@ -58,7 +66,21 @@ Item {
                 objectName: "newPostBar"
                 anchors.bottom: parent.bottom
                 width: parent.width; height: 44
-                visible: !widget.open
+                // The switch between bar and box: the one coming in eases out and lies on top, the
+                // one going eases in; each fades while it slides a quarter of its height.
+                z: widget.open ? 0 : 2
+                visible: opacity > 0
+                transform: Translate { id: barShift }
+                ParallelAnimation {
+                    id: barOut
+                    NumberAnimation { target: bar; property: "opacity"; to: 0; duration: 240; easing.type: Easing.InCubic }
+                    NumberAnimation { target: barShift; property: "y"; to: bar.height / 4; duration: 240; easing.type: Easing.InCubic }
+                }
+                ParallelAnimation {
+                    id: barIn
+                    NumberAnimation { target: bar; property: "opacity"; from: 0; to: 1; duration: 240; easing.type: Easing.OutCubic }
+                    NumberAnimation { target: barShift; property: "y"; from: bar.height / 4; to: 0; duration: 240; easing.type: Easing.OutCubic }
+                }
                 Rectangle {
                     objectName: "newPostButton"
                     anchors.verticalCenter: parent.verticalCenter
@@ -79,11 +101,12 @@ Item {
             // Made afresh at each opening, so nothing typed survives a close.
             Loader {
                 id: box
-                active: widget.open
+                active: widget.open || widget.boxLeaving
                 anchors.bottom: parent.bottom
                 width: parent.width
                 height: item ? item.implicitHeight : 0
                 z: 1
+                enabled: widget.open
                 sourceComponent: NewPostSheet {
                     inline: true
                     title: widget.title
@@ -102,6 +125,13 @@ Item {
                         running: true
                         NumberAnimation { target: boxEditor; property: "opacity"; from: 0; to: 1; duration: 240; easing.type: Easing.OutCubic }
                         NumberAnimation { target: rise; property: "y"; from: boxEditor.implicitHeight / 4; to: 0; duration: 240; easing.type: Easing.OutCubic }
+                    }
+                    // Sinks and fades away after a close, then the box is dropped.
+                    ParallelAnimation {
+                        running: !widget.open
+                        NumberAnimation { target: boxEditor; property: "opacity"; to: 0; duration: 240; easing.type: Easing.InCubic }
+                        NumberAnimation { target: rise; property: "y"; to: boxEditor.implicitHeight / 4; duration: 240; easing.type: Easing.InCubic }
+                        onFinished: Qt.callLater(() => { if (!widget.open) widget.boxLeaving = false })
                     }
                 }
             }

@@ -30,7 +30,7 @@ Column {
         property string icon
         property real iconSize: 20
         width: 44; height: 44; radius: width / 2
-        color: Theme.scrim
+        color: Theme.videoShade
         AppIcon { anchors.centerIn: parent; width: parent.iconSize; height: parent.iconSize; name: parent.icon; color: Theme.textOnAccent }
     }
 
@@ -81,7 +81,7 @@ Column {
             anchors.centerIn: parent
             width: parent.width - 24
             spacing: 6
-            AppIcon { anchors.horizontalCenter: parent.horizontalCenter; width: 28; height: 28; name: "videoCamera"; color: Theme.textOnAccent }
+            AppIcon { anchors.horizontalCenter: parent.horizontalCenter; width: 28; height: 28; name: "videoCameraOff"; color: Theme.textOnAccent }
             Text {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter

@@ -104,7 +104,7 @@ PickerFrame {
                                     objectName: "removeMember"
                                     visible: controller.canRemove(memberRow.row.ssoId)
                                     anchors.verticalCenter: parent.verticalCenter
-                                    width: 18; height: 18; name: "closeX"; color: Theme.textSecondary
+                                    width: 18; height: 18; name: "closeThin"; color: Theme.textSecondary
                                     Accessible.role: Accessible.Button
                                     Accessible.name: I18n.t(page.kind === "channel" ? "remove_from_channel" : "remove_from_group") + I18n.refresh
                                     Accessible.onPressAction: controller.confirmRemove(memberRow.row.ssoId)

@@ -61,7 +61,7 @@ Rectangle {
             id: addButton
             objectName: "toolbarAddReaction"
             visible: toolbar.reactAction !== null
-            icon: "plusIcon"
+            icon: "addReaction"
             tip: "add_reaction"
             onTapped: toolbar.openPicker(addButton)
         }
@@ -73,14 +73,14 @@ Rectangle {
         ToolbarButton {
             objectName: "toolbarReply"
             visible: toolbar.replyAction !== null
-            icon: "arrowBack"
+            icon: "replyCurved"
             tip: "reply"
             onTapped: toolbar.replyAction()
         }
         ToolbarButton {
             objectName: "toolbarForward"
             visible: toolbar.forwardAction !== null
-            icon: "shareIcon"
+            icon: "forwardCurved"
             tip: "forward"
             onTapped: toolbar.forwardAction()
         }

@@ -24,7 +24,8 @@ DesktopActionMenu {
                     Accessible.role: Accessible.Button
                     Accessible.name: modelData
                     width: 38; height: 38; radius: 19
-                    color: menu.reactionRow.mine.indexOf(modelData) >= 0 ? Theme.surfaceChip
+                    // The member's own reactions sit on the accent at 15 %.
+                    color: menu.reactionRow.mine.indexOf(modelData) >= 0 ? Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.15)
                          : hoverReaction.hovered ? Theme.surfaceMuted : Theme.transparent
                     HoverHandler { id: hoverReaction }
                     Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: modelData; font: TextStyles.regular(Theme.fontHeading) }

@@ -399,18 +399,27 @@ FocusScope {
         }
         KeyNavigation.tab: body
     }
-    Field {
-        id: body
-        objectName: "newPostBody"
+    // The body grows with its lines from its least height; past its most (12 lines in the box) it
+    // scrolls, following the caret.
+    Flickable {
+        id: bodyScroll
+        objectName: "newPostBodyScroll"
         parent: editor.inline ? boxBodySlot : sheetBodySlot
         width: parent ? parent.width : 0
-        FontMetrics { id: bodyMetrics; font: body.font }
         readonly property int minLines: editor.inline ? 2 : 6
         readonly property int maxLines: editor.inline ? 12 : 100000
-        height: Math.min(Math.max(minLines, lineCount), maxLines) * bodyMetrics.lineSpacing + topPadding + bottomPadding
-        placeholderText: (editor.inline ? I18n.ta("new_post_hint_channel", [editor.title]) : I18n.t("new_post_hint")) + I18n.refresh
-        font: TextStyles.regular(Theme.fontBody)
-        onActiveFocusChanged: if (activeFocus) editor.bodyHadCaret = true
+        height: Math.min(Math.max(minLines, body.lineCount), maxLines) * bodyMetrics.lineSpacing + body.topPadding + body.bottomPadding
+        contentWidth: width
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        FontMetrics { id: bodyMetrics; font: body.font }
+        TextArea.flickable: Field {
+            id: body
+            objectName: "newPostBody"
+            placeholderText: (editor.inline ? I18n.ta("new_post_hint_channel", [editor.title]) : I18n.t("new_post_hint")) + I18n.refresh
+            font: TextStyles.regular(Theme.fontBody)
+            onActiveFocusChanged: if (activeFocus) editor.bodyHadCaret = true
+        }
     }
     MentionSuggestionsWidget {
         objectName: "postMentionSuggestions"

@@ -11,6 +11,7 @@ BaseViewBottomSheet {
     id: sheet
     objectName: "setStatusSheet"
     titleKey: "status_set_title"
+    closeIcon: "closeThin"
     property SetStatusForm form: SetStatusForm {}
     Connections { target: sheet.form; function onDone() { Router.pop() } }
     body: Component {
@@ -37,7 +38,7 @@ BaseViewBottomSheet {
                         anchors.centerIn: parent
                         text: sheet.form.emoji; font.pixelSize: 22; font.family: "Noto Color Emoji"
                     }
-                    AppIcon { visible: sheet.form.emoji.length === 0; anchors.centerIn: parent; width: 22; height: 22; name: "magicStar"; color: Theme.textSecondary }
+                    AppIcon { visible: sheet.form.emoji.length === 0; anchors.centerIn: parent; width: 22; height: 22; name: "addReaction"; color: Theme.textSecondary }
                     MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: parent.pickEmoji() }
                 }
                 Rectangle {
@@ -84,17 +85,23 @@ BaseViewBottomSheet {
                         Accessible.name: I18n.t(modelData.textKey) + I18n.refresh
                         Accessible.onPressAction: sheet.form.usePreset(index)
                         Row {
-                            x: 8; anchors.verticalCenter: parent.verticalCenter
+                            id: presetRow
+                            x: 8; width: parent.width - 16; anchors.verticalCenter: parent.verticalCenter
                             spacing: 10
-                            Text { textFormat: Text.PlainText; text: modelData.emoji; font.pixelSize: 18; font.family: "Noto Color Emoji"; anchors.verticalCenter: parent.verticalCenter }
+                            Text { id: presetEmoji; textFormat: Text.PlainText; text: modelData.emoji; font.pixelSize: 18; font.family: "Noto Color Emoji"; anchors.verticalCenter: parent.verticalCenter }
                             Text {
                                 textFormat: Text.PlainText
+                                objectName: "statusPresetText"
+                                // One line: a long translation gives way before the clear-after label.
+                                width: Math.min(implicitWidth, presetRow.width - presetEmoji.width - presetClears.width - 2 * presetRow.spacing)
+                                maximumLineCount: 1
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: I18n.t(modelData.textKey) + I18n.refresh
                                 elide: Text.ElideRight
                                 font: TextStyles.medium(Theme.fontBody); color: Theme.textPrimary
                             }
                             Text {
+                                id: presetClears
                                 textFormat: Text.PlainText
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: "— " + I18n.t(modelData.clearAfterKey) + I18n.refresh

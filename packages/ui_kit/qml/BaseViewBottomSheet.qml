@@ -15,6 +15,9 @@ Item {
     property bool allowImplicitBack: true
     property bool showDivider: false
     property var detailsAction: null
+    // The icons of the back and close buttons.
+    property string backIcon: "arrowBack"
+    property string closeIcon: "closeSquare"
     property var rightButtonAction: null
     property string rightButtonText: "save"
     property Component body: null
@@ -39,7 +42,7 @@ Item {
                 visible: sheet.showBack
                 x: 20; anchors.verticalCenter: parent.verticalCenter
                 width: 28; height: 28; radius: Theme.radiusS; border.color: Theme.divider; color: Theme.transparent
-                AppIcon { anchors.centerIn: parent; width: 18; height: 18; name: "arrowBack"; color: Theme.iconMuted }
+                AppIcon { anchors.centerIn: parent; width: 18; height: 18; name: sheet.backIcon; color: Theme.iconMuted }
                 MouseArea { anchors.fill: parent; onClicked: Router.pop() }
             }
             Text {
@@ -55,7 +58,7 @@ Item {
                 visible: sheet.showCancelButton
                 anchors.right: parent.right; anchors.rightMargin: 20; anchors.verticalCenter: parent.verticalCenter
                 width: 24; height: 24
-                name: sheet.detailsAction ? "moreSquare" : "closeSquare"; color: Theme.textSecondary
+                name: sheet.detailsAction ? "moreSquare" : sheet.closeIcon; color: Theme.textSecondary
                 function press() { if (sheet.detailsAction) sheet.detailsAction(); else Router.pop() }
                 Accessible.role: Accessible.Button
                 Accessible.name: I18n.t(sheet.detailsAction ? "more" : "close") + I18n.refresh

@@ -14,6 +14,7 @@ Item {
     property real factor: headerVisible ? 1 : 0
     Behavior on factor { NumberAnimation { duration: 200; easing.type: Easing.InOutQuad } }
     readonly property Item contentItem: contentLoader.item
+    readonly property Item headerItem: headerLoader.item
 
     // One scroll step; answers false so that outer listeners also see it.
     function onScroll(horizontal, pixels, minExtent, maxExtent, delta) {

@@ -14,6 +14,7 @@ struct AppIconEntry {
 
 const AppIconEntry kIcons[] = {
     {"addIcon", "add_icon.svg"},
+    {"addReaction", "add_reaction.svg"},
     {"alarmClock", "alarm_clock.svg"},
     {"apple", "apple.svg"},
     {"appNetworkingIcon", "app_networking_icon.svg"},
@@ -108,6 +109,7 @@ const AppIconEntry kIcons[] = {
     {"fingerprintIcon", "fingerprint_icon.svg"},
     {"flag", "flag.svg"},
     {"forum", "forum.svg"},
+    {"forwardCurved", "forward_curved.svg"},
     {"gallery", "gallery.svg"},
     {"global", "global.svg"},
     {"globeIcon", "globe_icon.svg"},
@@ -181,6 +183,7 @@ const AppIconEntry kIcons[] = {
     {"redoArrow", "redo_arrow.svg"},
     {"refresh", "refresh.svg"},
     {"repeat", "repeat.svg"},
+    {"replyCurved", "reply_curved.svg"},
     {"robot", "options/robot.svg"},
     {"scanIcon", "scan_icon.svg"},
     {"searchIcon", "search_icon.svg"},
