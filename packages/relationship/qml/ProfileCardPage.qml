@@ -37,6 +37,7 @@ BasePage {
                     width: parent.width
                     titleText: I18n.t("account_information") + I18n.refresh
                     valueText: I18n.t("edit") + I18n.refresh
+                    icon: "edit2"; iconColor: Theme.textInk
                     onViewAll: function() { page.controller.editProfile() }
                 }
                 Item { width: 1; height: 24 }
