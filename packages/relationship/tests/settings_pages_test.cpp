@@ -663,7 +663,14 @@ TEST_F(SettingsPages, TemplatesAreAddedEditedAndDeletedInTheStore) {
   list->openTemplate(QVariant(qint64(1765000000000)));
   form = controllerOf<TemplateDetailsController>("templateDetailsPage");
   ASSERT_NE(form, nullptr);
-  ASSERT_TRUE(view_->clickWhenPressable("templateDelete"));
+  // The three dots only open the menu; its one entry removes the template.
+  ASSERT_TRUE(view_->clickWhenPressable("templateMenuButton"));
+  const QString entry = "popupMenuRow_" + Translations::instance().translate("delete");
+  ASSERT_TRUE(waitUntil([&] { return view_->item(entry) && view_->item(entry)->isVisible(); }));
+  EXPECT_TRUE(find("Follow-up").has_value());
+  view_->settle();
+  view_->snapshot("relationship_template_menu");
+  ASSERT_TRUE(view_->clickWhenPressable(entry));
   EXPECT_TRUE(waitUntil([&] { return !find("Follow-up").has_value(); }));
   EXPECT_TRUE(waitUntil([&] { return !list->getTemplate(1765000000000).has_value(); }));
 
