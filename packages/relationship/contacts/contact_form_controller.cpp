@@ -635,6 +635,24 @@ void ContactFormController::onImagePicked(const QString& filePath) {
   });
 }
 
+void ContactFormController::tapPicture() {
+  if (photoUrl().isEmpty()) {
+    emit pickWanted();
+    return;
+  }
+  const QVariantList menu = {
+      QVariantMap{{"id", 0}, {"titleKey", QStringLiteral("update")}},
+      QVariantMap{{"id", 1}, {"titleKey", QStringLiteral("remove")}, {"danger", true}}};
+  QPointer<ContactFormController> self(this);
+  AppPopup::openSimpleMenuPopupWidget(menu, [self](const QVariantMap& chosen) {
+    if (!self) return;
+    if (chosen.value(QStringLiteral("id")).toInt() == 1)
+      self->onDeletePicture();
+    else
+      emit self->pickWanted();
+  });
+}
+
 void ContactFormController::onDeletePicture() {
   photoRemoved_ = true;
   photoId_.reset();

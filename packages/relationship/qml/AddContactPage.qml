@@ -54,20 +54,37 @@ Item {
             }
         }
 
-        ContactFormPage {
-            objectName: "contactFormPage"
-            visible: sheet.controller.pageIndex === 0
+        // The two steps side by side; moving between them slides the strip (500 ms, ease in and
+        // out). A step wholly outside the strip is hidden.
+        Item {
+            id: pages
+            objectName: "addContactPages"
             width: parent.width
             height: ScreenUtil.h(520)
-            controller: sheet.controller.form
-        }
-        AddNewRelationshipPage {
-            id: relationshipStep
-            objectName: "addRelationshipPage"
-            visible: sheet.controller.pageIndex === 1
-            width: parent.width
-            height: ScreenUtil.h(520)
-            controller: sheet.controller.relationship
+            clip: true
+            // 0 on the form, 1 on the second step; the strip follows a resize without sliding.
+            property real position: sheet.controller.pageIndex
+            readonly property real offset: position * width
+            Behavior on position {
+                NumberAnimation { duration: ReducedMotion.reduced ? 0 : 500; easing.type: Easing.InOutQuad }
+            }
+            ContactFormPage {
+                objectName: "contactFormPage"
+                x: -pages.offset
+                visible: pages.offset < pages.width
+                width: pages.width
+                height: pages.height
+                controller: sheet.controller.form
+            }
+            AddNewRelationshipPage {
+                id: relationshipStep
+                objectName: "addRelationshipPage"
+                x: pages.width - pages.offset
+                visible: sheet.controller.twoPages && pages.offset > 0
+                width: pages.width
+                height: pages.height
+                controller: sheet.controller.relationship
+            }
         }
 
         Row {
