@@ -515,15 +515,17 @@ void AppPopup::openQrPopupWidget(const QString& name) {
 }
 
 void AppPopup::openShareContact(const QByteArray& image, const QString& name) {
+  if (!AppRouter::hasNavigationContext()) return;
   auto* share = new PopupCallback(
       [image, name](const QVariantList&) { ShareUtils::shareQrCode(image, name, false); });
-  SheetOptions options;
-  options.showCancelButton = false;
-  openBottomSheet(QStringLiteral("ShareContactPopUpWidget"),
-                  {{"qrImage", QStringLiteral("data:image/png;base64,") +
-                                   QString::fromLatin1(image.toBase64())},
-                   {"share", QVariant::fromValue<QObject*>(share)}},
-                  true, false, options, {share});
+  // A centred dialog that a tap outside closes; the share action goes with it.
+  detachLogged(
+      ui_kit::AppPopup::showDialogHolding(contentUrl(QStringLiteral("ShareContactPopUpWidget")),
+                                          {{"qrImage", QStringLiteral("data:image/png;base64,") +
+                                                           QString::fromLatin1(image.toBase64())},
+                                           {"share", QVariant::fromValue<QObject*>(share)}},
+                                          true, generatedRouteName(), {share}),
+      "a contact's share dialog");
 }
 
 void AppPopup::openContactsPopupWidget(bool fromCrm, const QString& titleKey) {

@@ -4,6 +4,8 @@
 // contact's share dialog with the contact's code.
 #include "common/detached_task.h"
 #include "desktop/app_router.h"
+#include "desktop/desktop_windows.h"
+#include "desktop/navigator.h"
 #include "desktop/share_utils.h"
 #include "localization/translations.h"
 #include "networking_world.h"
@@ -11,6 +13,7 @@
 #include "relationship/profile_card/profile_card_controller.h"
 #include "relationship/profile_card/visit_card.h"
 #include "relationship/routing/app_popup.h"
+#include "ui_kit/tests/kit_view_fixture.h"
 
 #include <gtest/gtest.h>
 #include <QFile>
@@ -295,30 +298,70 @@ TEST_F(VisitCardMail, ARecipientThatIsNotOneAddressStartsNothingAndAnUnreadableC
   EXPECT_EQ(file.readAll(), unreadable);
 }
 
-TEST_F(VisitCardMail, AContactsShareRowOpensItsCodeWhoseButtonOffersTheLinkEachTime) {
-  QList<SheetRequest> sheets;
-  AppPopup::setPresenter([&sheets](const SheetRequest& r) {
-    sheets << r;
-    // Pressed twice before the dialog goes: the same link both times.
-    auto* share = r.contentProperties.value("share").value<QObject*>();
-    QMetaObject::invokeMethod(share, "call");
-    QMetaObject::invokeMethod(share, "call");
-  });
+// A contact's "share" asks the service for its code and shows it in a centred dialog, whose
+// button offers the link the code holds each time it is pressed; the close button or a tap outside
+// the card closes it.
+class ShareContactDialog : public NavigatorWindowFixture {
+protected:
+  void SetUp() override {
+    world = &NetworkingWorld::get();
+    saved = world->fake->shareCode;
+    NavigatorWindowFixture::SetUp();
+    ShareUtils::setShareSheet(shareSheet);
+    showMainWindow();
+  }
+  void TearDown() override {
+    NavigatorWindowFixture::TearDown();
+    ShareUtils::setShareSheet(nullptr);
+    world->fake->shareCode = saved;
+  }
+  NetworkingWorld* world = nullptr;
+  QByteArray saved;
+  std::shared_ptr<RecordingSheet> shareSheet = std::make_shared<RecordingSheet>();
+};
+
+TEST_F(ShareContactDialog, OpensCentredAndItsButtonOffersTheLinkEachTime) {
   world->fake->shareCode = qrCodePicture("https://cards.example.org/maria");
   const QString path = QStringLiteral("/contacts/101/qr-code-link/");
   const auto asked = world->fake->requestsTo("GET", path).size();
+  const auto routes = [] { return DesktopWindows::instance().mainNavigator()->routes().size(); };
 
   // A contact the service does not know has no code: nothing is asked, nothing opens.
   MethodUtils().run(int(MenuItemType::share), QVariant(), {}, {}, {}, nullptr, "Maria Popescu");
-  QTest::qWait(200);
-  EXPECT_TRUE(sheets.isEmpty());
+  EXPECT_EQ(routes(), 0);
+  EXPECT_EQ(world->fake->requestsTo("GET", path).size(), asked);
 
-  MethodUtils().run(int(MenuItemType::share), QVariant(qint64(101)), {}, {}, {}, nullptr,
-                    "Maria Popescu");
-  ASSERT_TRUE(waitUntil([&] { return !sheets.isEmpty(); }));
-  EXPECT_EQ(world->fake->requestsTo("GET", path).size(), asked + 1);
-  EXPECT_EQ(sheets[0].contentUrl, AppPopup::contentUrl("ShareContactPopUpWidget"));
-  EXPECT_TRUE(sheets[0].contentProperties.value("qrImage").toString().startsWith("data:image/"));
-  EXPECT_EQ(shareSheet->shared, QStringList(2, "https://cards.example.org/maria"));
-  AppPopup::setPresenter({});
+  struct Closing {
+    const char* how;
+    bool outside;
+  };
+  for (const Closing& c : {Closing{"the close button", false}, Closing{"a tap outside", true}}) {
+    SCOPED_TRACE(c.how);
+    shareSheet->shared.clear();
+    const auto before = world->fake->requestsTo("GET", path).size();
+    MethodUtils().run(int(MenuItemType::share), QVariant(qint64(101)), {}, {}, {}, nullptr,
+                      "Maria Popescu");
+    ASSERT_TRUE(waitUntil([&] { return view_->item("shareContactCard") != nullptr; }));
+    EXPECT_EQ(world->fake->requestsTo("GET", path).size(), before + 1);
+    view_->settle();
+    QQuickItem* card = view_->item("shareContactCard");
+    QQuickItem* window = view_->window()->contentItem();
+    const QPointF centre = card->mapToItem(window, QPointF(card->width() / 2, card->height() / 2));
+    EXPECT_NEAR(centre.x(), window->width() / 2, 1) << "the card stands in the window's middle";
+    EXPECT_NEAR(centre.y(), window->height() / 2, 1);
+    if (!c.outside) view_->snapshot("relationship_share_contact_dialog");
+
+    // The window shows this dialog alone, so its two buttons are the only ones of their names.
+    ASSERT_TRUE(view_->clickWhenPressable("twoButtonsLeft"));
+    ASSERT_TRUE(view_->clickWhenPressable("twoButtonsLeft"));
+    EXPECT_EQ(shareSheet->shared, QStringList(2, "https://cards.example.org/maria"));
+    EXPECT_NE(view_->item("shareContactCard"), nullptr) << "sharing leaves the dialog open";
+
+    if (c.outside)
+      QTest::mouseClick(view_->window(), Qt::LeftButton, {}, QPoint(8, 8));
+    else
+      ASSERT_TRUE(view_->clickWhenPressable("twoButtonsRight"));
+    EXPECT_TRUE(waitUntil([&] { return view_->item("shareContactCard") == nullptr; }));
+    EXPECT_EQ(routes(), 0);
+  }
 }
