@@ -602,8 +602,7 @@ void AppPopup::openMapConnectionsPagePopUp(qint64 contactId) {
 }
 
 void AppPopup::openConnectionDetailsPopUp(const NodeViewItem& node) {
-  SheetOptions options;
-  options.showCancelButton = false;
+  if (!AppRouter::hasNavigationContext()) return;
   const QVariantMap properties{
       {"name", node.name},
       {"typeName", node.type ? connectionTypeWireName(*node.type) : QString()},
@@ -615,7 +614,10 @@ void AppPopup::openConnectionDetailsPopUp(const NodeViewItem& node) {
          for (const auto& related : node.relatedItems) names << related.name;
          return names;
        }()}};
-  openBottomSheet(QStringLiteral("ConnectionDetailsWidget"), properties, true, false, options);
+  // A centred dialog that a tap outside closes.
+  detachLogged(AppRouter::showDialog(contentUrl(QStringLiteral("ConnectionDetailsWidget")),
+                                     properties, true, generatedRouteName()),
+               "a connection's details");
 }
 
 void AppPopup::openChangeLanguagePage() {
