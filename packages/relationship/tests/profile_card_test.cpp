@@ -8,6 +8,7 @@
 #include "desktop/navigator.h"
 #include "desktop/share_utils.h"
 #include "localization/translations.h"
+#include "networking_screen_fixture.h"
 #include "networking_world.h"
 #include "relationship/pages/method_utils.h"
 #include "relationship/profile_card/profile_card_controller.h"
@@ -145,6 +146,17 @@ TEST(VisitCard, TheMailProgramGetsTheSubjectTheAttachmentThePlainBodyAndTheOneRe
   EXPECT_EQ(visitCardMailArguments("/tmp/x/qr.png", "", "").size(), 7);
 }
 
+// The member's stored code becomes `code` (synchronised from the service, as at start-up).
+void storeMemberCode(NetworkingWorld& world, const QByteArray& code) {
+  world.fake->shareCode = code;
+  detachLogged(appUserController().syncAppUser(), "test");
+  appUserController().streamCurrentUser();
+  ASSERT_TRUE(waitUntil([&] {
+    const auto& user = appUserController().appUser();
+    return user && user->shareLink && user->shareLink->bytes == code;
+  }));
+}
+
 class RecordingSheet : public ShareSheet {
 public:
   void share(const QString& text, const QString&, const QString&) override { shared << text; }
@@ -178,16 +190,7 @@ protected:
     AppRouter::setPresenter({});
     world->fake->shareCode = saved;
   }
-  // The member's stored code becomes `code` (synchronised from the service, as at start-up).
-  void storeCode(const QByteArray& code) {
-    world->fake->shareCode = code;
-    detachLogged(appUserController().syncAppUser(), "test");
-    appUserController().streamCurrentUser();
-    ASSERT_TRUE(waitUntil([&] {
-      const auto& user = appUserController().appUser();
-      return user && user->shareLink && user->shareLink->bytes == code;
-    }));
-  }
+  void storeCode(const QByteArray& code) { storeMemberCode(*world, code); }
   // What the stand-in received, once it has run; empty when it did not.
   QStringList recorded() const {
     QFile file(record);
@@ -296,6 +299,57 @@ TEST_F(VisitCardMail, ARecipientThatIsNotOneAddressStartsNothingAndAnUnreadableC
   QFile file(attachmentOf(arguments));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(file.readAll(), unreadable);
+}
+
+// The visit card's rows are built anew at each switch of its mode: the code's rows leave and the
+// e-mail's rows come, each coming to its full height, and what was typed there is gone once the
+// member has been back to the code.
+class VisitCardSheet : public NetworkingScreenTest {};
+
+TEST_F(VisitCardSheet, SwitchingTheModeRebuildsItsRows) {
+  const QByteArray saved = world->fake->shareCode;
+  ASSERT_NO_FATAL_FAILURE(storeMemberCode(*world, qrCodePicture("https://card.example.org/ann")));
+  view = QmlView::fromUrl(QUrl(AppPopup::contentUrl("QrCodePopupWidget")), {{"name", "Ann Lee"}},
+                          engine.get());
+  ASSERT_TRUE(view && view->root());
+  view->window()->resize(460, 760);
+  view->root()->setProperty("width", 460);
+  view->show();
+  const auto standsShown = [&](const QString& row) {
+    return waitUntil([&] {
+      QQuickItem* item = view->item(row);
+      return item && item->height() > 0 && item->height() == item->property("rowHeight").toReal() &&
+             item->opacity() == 1;
+    });
+  };
+  const auto gone = [&](const QString& row) {
+    return waitUntil([&] { return view->item(row) == nullptr; });
+  };
+  EXPECT_TRUE(standsShown("qrRow_codeHeader"));
+  EXPECT_TRUE(standsShown("qrRow_code"));
+  EXPECT_TRUE(view->property("qrCode", "hasCode").toBool());
+  view->snapshot("relationship_visit_card_code");
+
+  ASSERT_TRUE(view->clickWhenPressable("qrMode1"));
+  EXPECT_TRUE(gone("qrRow_code"));
+  EXPECT_TRUE(gone("qrRow_codeHeader"));
+  for (const char* row : {"qrRow_messageHeader", "qrRow_email", "qrRow_notes"})
+    EXPECT_TRUE(standsShown(row)) << row;
+  auto* sheet = view->root()->property("controller").value<QRCodeController*>();
+  ASSERT_NE(sheet, nullptr);
+  sheet->setEmail("bob@example.org");
+  view->settle();
+  EXPECT_EQ(view->property("visitCardEmail", "shownText").toString(), "bob@example.org");
+  view->snapshot("relationship_visit_card_message");
+
+  ASSERT_TRUE(view->clickWhenPressable("qrMode0"));
+  EXPECT_TRUE(gone("qrRow_email"));
+  EXPECT_TRUE(standsShown("qrRow_code"));
+  ASSERT_TRUE(view->clickWhenPressable("qrMode1"));
+  EXPECT_TRUE(standsShown("qrRow_email"));
+  EXPECT_EQ(view->property("visitCardEmail", "shownText").toString(), "")
+      << "the e-mail typed before is gone";
+  world->fake->shareCode = saved;
 }
 
 // A contact's "share" asks the service for its code and shows it in a centred dialog, whose
