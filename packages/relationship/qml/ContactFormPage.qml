@@ -162,7 +162,8 @@ Flickable {
                 width: parent.width
                 spacing: ScreenUtil.h(12)
                 FieldList { objectName: "contactDetailFields"; fields: form.controller ? form.controller.detailFields : [] }
-                Text { text: I18n.t("address") + I18n.refresh; font: TextStyles.bold(Theme.fontSubtitle); color: Theme.textInk }
+                // A section's title, bold 14 in grey.
+                Text { objectName: "contactAddressTitle"; textFormat: Text.PlainText; text: I18n.t("address") + I18n.refresh; font: TextStyles.bold(Theme.fontBody); color: Theme.textSecondary }
                 FieldList { objectName: "contactAddressFields"; fields: form.controller ? form.controller.addressFields : [] }
             }
         }
