@@ -834,7 +834,7 @@ TEST_F(ContactsScreens, ThePickedPhotoShowsAtOnceAndTheDetailsPanelFolds) {
   ASSERT_FALSE(photo.isEmpty());
   QSignalSpy changed(form, &ContactFormController::photoChanged);
   form->onImagePicked(photo);
-  EXPECT_EQ(form->photoUrl(), QUrl::fromLocalFile(photo).toString()) << "shown before the upload";
+  EXPECT_EQ(form->photoUrl(), photo) << "shown before the upload";
   EXPECT_EQ(changed.count(), 1);
   ASSERT_TRUE(waitUntil([&] { return changed.count() == 2; })) << "the upload never ended";
   const qsizetype patches = requests("PATCH", "/contacts/101/").size();
@@ -842,7 +842,7 @@ TEST_F(ContactsScreens, ThePickedPhotoShowsAtOnceAndTheDetailsPanelFolds) {
   ASSERT_TRUE(waitUntil([&] { return requests("PATCH", "/contacts/101/").size() == patches + 1; }));
   EXPECT_TRUE(requests("PATCH", "/contacts/101/").last().json()["photo"].is_number_integer())
       << requests("PATCH", "/contacts/101/").last().json().dump();
-  EXPECT_EQ(form->photoUrl(), QUrl::fromLocalFile(photo).toString());
+  EXPECT_EQ(form->photoUrl(), photo);
 }
 
 // A tap on the form's photo opens the file dialog at once while there is none; once a photo shows,
@@ -870,8 +870,12 @@ TEST_F(ContactsScreens, ATapOnThePhotoPicksOneOrOffersToUpdateOrRemoveIt) {
   ASSERT_FALSE(photo.isEmpty());
   QSignalSpy uploaded(form, &ContactFormController::photoChanged);
   form->onImagePicked(photo);
+  // The picked photo is what the round picture shows.
+  EXPECT_TRUE(
+      waitUntil([&] { return view->property("contactPhotoPicture", "photoShown").toBool(); }));
   ASSERT_TRUE(waitUntil([&] { return uploaded.count() == 2; })) << "the upload never ended";
   view->settle();
+  EXPECT_TRUE(view->property("contactPhotoPicture", "photoShown").toBool());
   view->snapshot("relationship_form_photo");
 
   struct Choice {
