@@ -669,6 +669,15 @@ TEST_F(ContactsScreens, ANewContactIsCreatedThenBecomesARelationshipAndItsPageFo
   // Step two: repetition and groups are required.
   auto* step = sheet->relationship();
   ASSERT_TRUE(waitUntil([&] { return step->loaded(); }));
+  // The empty group field asks in words, under no label of its own.
+  const auto& words = Translations::instance();
+  QQuickItem* groupsField = view->item("relationshipGroups");
+  ASSERT_NE(groupsField, nullptr);
+  QQuickItem* hint = groupsField->findChild<QQuickItem*>("groupSelectHint");
+  ASSERT_NE(hint, nullptr);
+  EXPECT_TRUE(hint->isVisible());
+  EXPECT_NE(words.translate("add_group_subgroup"), "add_group_subgroup") << "no words for the hint";
+  EXPECT_EQ(hint->property("text").toString(), words.translate("add_group_subgroup"));
   // A member who has not passed the step's tour sees it by itself once the contact is in; a skip
   // sets no flag.
   QObject* stepTour = view->find("relationshipStepCoachMarks");
@@ -694,6 +703,12 @@ TEST_F(ContactsScreens, ANewContactIsCreatedThenBecomesARelationshipAndItsPageFo
                    GroupChipViewItem{"Five", 10, std::nullopt, {}}});
   step->setNotes("Met at the fair");
   view->settle();
+  // Filled, it names its chips.
+  QQuickItem* caption = groupsField->findChild<QQuickItem*>("groupSelectCaption");
+  ASSERT_NE(caption, nullptr);
+  EXPECT_TRUE(caption->isVisible());
+  EXPECT_NE(words.translate("selected_groups"), "selected_groups") << "no words for the caption";
+  EXPECT_EQ(caption->property("text").toString(), words.translate("selected_groups"));
   view->snapshot("relationship_add_contact_step_two");
 
   QSignalSpy closed(sheet, &AddContactController::closed);
@@ -1284,7 +1299,8 @@ TEST_F(ContactsScreens, RelationshipLinksOpenTheRightPageAndSaveNothing) {
   routing.route({Kind::contactPayload, std::nullopt,
                  QVariantMap{{"first_name", "Me"}, {"last_name", "Again"}, {"phone", ownPhone}}});
   EXPECT_TRUE(shown.isEmpty()) << "the member's own card opens nothing";
-  EXPECT_EQ(bars, QStringList{"add_yourself"});
+  EXPECT_EQ(bars, QStringList{Translations::instance().translate("add_yourself")});
+  EXPECT_NE(bars.value(0), "add_yourself") << "the refusal is said in words";
   EXPECT_EQ(user->coreUser->phone, ownPhone);
   const ContactViewItem stored = contactsController().myNetworkingContacts().first();
   ASSERT_TRUE(stored.phone && stored.id);
