@@ -39,18 +39,21 @@ Item {
                 text: sheet.controller.title + I18n.refresh
                 font: TextStyles.bold(Theme.fontSubtitle); color: Theme.textInk
             }
-            Text {
+            BouncingWidget {
                 objectName: "addContactSkip"
                 visible: sheet.controller.pageIndex === 1
                 anchors.right: parent.right; anchors.rightMargin: ScreenUtil.w(16)
                 anchors.verticalCenter: parent.verticalCenter
-                topPadding: 12; bottomPadding: 12
-                text: I18n.t("skip") + I18n.refresh
-                font: TextStyles.regular(Theme.fontSubtitle); color: Theme.textSecondary
-                Accessible.role: Accessible.Button
-                Accessible.name: text
-                Accessible.onPressAction: sheet.controller.skip()
-                MouseArea { anchors.fill: parent; onClicked: sheet.controller.skip() }
+                width: skipText.implicitWidth; height: skipText.implicitHeight
+                Accessible.name: skipText.text
+                onPressed: sheet.controller.skip()
+                Text {
+                    id: skipText
+                    textFormat: Text.PlainText
+                    topPadding: 12; bottomPadding: 12
+                    text: I18n.t("skip") + I18n.refresh
+                    font: TextStyles.regular(Theme.fontSubtitle); color: Theme.textSecondary
+                }
             }
         }
 
