@@ -24,6 +24,8 @@
 #include "ui_kit/view/view_models/update_profile_model.h"
 #include "ui_kit/widgets/form_kit.h"
 
+#include <QFileInfo>
+
 namespace networking {
 
 namespace {
@@ -619,19 +621,38 @@ void ContactFormController::updateMyProfile(std::function<void(std::optional<qin
 
 void ContactFormController::onImagePicked(const QString& filePath) {
   // The crop shows at once; a failed upload leaves it shown while the stored photo stays the one
-  // a save sends.
-  const QString shown = QUrl::fromLocalFile(filePath).toString();
+  // a save sends. It is shown by its path: the kit's photos read a file of the app's own
+  // temporary folders by path, and take any other address without a scheme for a bundled asset.
+  const QString shown = QFileInfo(filePath).absoluteFilePath();
   localPhoto_ = shown;
   emit photoChanged();
   QPointer<ContactFormController> self(this);
-  nomenclatureController().uploadFile(filePath, [self, filePath, shown](qint64 id) {
+  nomenclatureController().uploadFile(filePath, [self, shown](qint64 id) {
     if (!self) return;
     // Removed or replaced while it uploaded: the later choice holds.
     if (self->localPhoto_ != shown) return;
     self->photoId_ = id;
-    self->photoUrl_ = QUrl::fromLocalFile(filePath).toString();
+    self->photoUrl_ = shown;
     self->photoRemoved_ = false;
     emit self->photoChanged();
+  });
+}
+
+void ContactFormController::tapPicture() {
+  if (photoUrl().isEmpty()) {
+    emit pickWanted();
+    return;
+  }
+  const QVariantList menu = {
+      QVariantMap{{"id", 0}, {"titleKey", QStringLiteral("update")}},
+      QVariantMap{{"id", 1}, {"titleKey", QStringLiteral("remove")}, {"danger", true}}};
+  QPointer<ContactFormController> self(this);
+  AppPopup::openSimpleMenuPopupWidget(menu, [self](const QVariantMap& chosen) {
+    if (!self) return;
+    if (chosen.value(QStringLiteral("id")).toInt() == 1)
+      self->onDeletePicture();
+    else
+      emit self->pickWanted();
   });
 }
 

@@ -98,6 +98,9 @@ public:
   // A photo the picture picker produced (a compressed file) or removed.
   Q_INVOKABLE void onImagePicked(const QString& filePath);
   Q_INVOKABLE void onDeletePicture();
+  // A tap on the photo: with none shown the picker opens at once (`pickWanted`); otherwise the
+  // menu offers "update" (the picker) and "remove".
+  Q_INVOKABLE void tapPicture();
 
   // The address the service is sent: "work", the field texts, the loaded address's id.
   AddressEntity addressEntity() const;
@@ -109,6 +112,8 @@ signals:
   void displayNameChanged();
   void modeChanged();
   void photoChanged();
+  // The photo's file dialog should open.
+  void pickWanted();
   void detailsExpandedChanged();
   // The form asks its page to bring the section in view.
   void scrollToSection(int index);

@@ -2,6 +2,7 @@
 
 #include "common/logger.h"
 #include "relationship/routing/app_popup.h"
+#include "relationship/util/vocabulary.h"
 #include "relationship_domain/usecases/usecases.h"
 
 #include <QDateTime>
@@ -22,7 +23,7 @@ QVariantList connectionDetailRows(const NodeViewItem& node) {
   if (node.type)
     rows.append(QVariantMap{{"labelKey", QStringLiteral("type_key")},
                             {"value", connectionTypeWireName(*node.type)},
-                            {"icon", QStringLiteral("user")},
+                            {"icon", iconName(*node.type)},
                             {"kind", QStringLiteral("type")}});
   if (node.phone)
     rows.append(QVariantMap{{"labelKey", QStringLiteral("phone_key")},

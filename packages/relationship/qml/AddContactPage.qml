@@ -39,35 +39,55 @@ Item {
                 text: sheet.controller.title + I18n.refresh
                 font: TextStyles.bold(Theme.fontSubtitle); color: Theme.textInk
             }
-            Text {
+            BouncingWidget {
                 objectName: "addContactSkip"
                 visible: sheet.controller.pageIndex === 1
                 anchors.right: parent.right; anchors.rightMargin: ScreenUtil.w(16)
                 anchors.verticalCenter: parent.verticalCenter
-                topPadding: 12; bottomPadding: 12
-                text: I18n.t("skip") + I18n.refresh
-                font: TextStyles.regular(Theme.fontSubtitle); color: Theme.textSecondary
-                Accessible.role: Accessible.Button
-                Accessible.name: text
-                Accessible.onPressAction: sheet.controller.skip()
-                MouseArea { anchors.fill: parent; onClicked: sheet.controller.skip() }
+                width: skipText.implicitWidth; height: skipText.implicitHeight
+                Accessible.name: skipText.text
+                onPressed: sheet.controller.skip()
+                Text {
+                    id: skipText
+                    textFormat: Text.PlainText
+                    topPadding: 12; bottomPadding: 12
+                    text: I18n.t("skip") + I18n.refresh
+                    font: TextStyles.regular(Theme.fontSubtitle); color: Theme.textSecondary
+                }
             }
         }
 
-        ContactFormPage {
-            objectName: "contactFormPage"
-            visible: sheet.controller.pageIndex === 0
+        // The two steps side by side; moving between them slides the strip (500 ms, ease in and
+        // out). A step wholly outside the strip is hidden.
+        Item {
+            id: pages
+            objectName: "addContactPages"
             width: parent.width
             height: ScreenUtil.h(520)
-            controller: sheet.controller.form
-        }
-        AddNewRelationshipPage {
-            id: relationshipStep
-            objectName: "addRelationshipPage"
-            visible: sheet.controller.pageIndex === 1
-            width: parent.width
-            height: ScreenUtil.h(520)
-            controller: sheet.controller.relationship
+            clip: true
+            // 0 on the form, 1 on the second step; the strip follows a resize without sliding.
+            property real position: sheet.controller.pageIndex
+            readonly property real offset: position * width
+            Behavior on position {
+                NumberAnimation { duration: ReducedMotion.reduced ? 0 : 500; easing.type: Easing.InOutQuad }
+            }
+            ContactFormPage {
+                objectName: "contactFormPage"
+                x: -pages.offset
+                visible: pages.offset < pages.width
+                width: pages.width
+                height: pages.height
+                controller: sheet.controller.form
+            }
+            AddNewRelationshipPage {
+                id: relationshipStep
+                objectName: "addRelationshipPage"
+                x: pages.width - pages.offset
+                visible: sheet.controller.twoPages && pages.offset > 0
+                width: pages.width
+                height: pages.height
+                controller: sheet.controller.relationship
+            }
         }
 
         Row {

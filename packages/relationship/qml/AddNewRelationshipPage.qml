@@ -10,11 +10,16 @@ Flickable {
     property AddRelationshipController controller
     contentHeight: body.height + ScreenUtil.h(24)
     clip: true
+    property bool tourWaits: false
+    onXChanged: if (step.tourWaits && step.x === 0) step.startTour()
 
     // The four-step tour over the fields: by itself half a second after the contact loaded for a
     // member who has not passed it, or from the sheet's help button.
     function startTour() {
         if (!step.controller || !step.controller.loaded) return
+        // While the sheet still slides the step in, the tour waits for it to stand.
+        if (step.x !== 0) { step.tourWaits = true; return }
+        step.tourWaits = false
         tour.steps = [
             { target: recurrence, titleKey: "onboarding_recurrent_reminder_title", descriptionKey: "onboarding_recurrent_reminder_description", picture: repeatPicture, above: false, radius: 16, margin: 12, skipTop: false },
             { target: reminder, titleKey: "onboarding_specific_reminder_title", descriptionKey: "onboarding_specific_reminder_description", picture: notificationPicture, above: false, radius: 16, margin: 12, skipTop: false },
@@ -71,7 +76,7 @@ Flickable {
             id: groupsField
             objectName: "relationshipGroups"
             width: parent.width
-            labelKey: "groups"
+            // No label here: once filled, the field names its chips "selected_groups".
             groups: step.controller ? step.controller.groups : []
             error: step.controller ? step.controller.groupsError : ""
             onTap: function() { step.controller.chooseGroups() }

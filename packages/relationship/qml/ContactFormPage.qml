@@ -15,6 +15,7 @@ Flickable {
 
     Connections {
         target: form.controller
+        function onPickWanted() { photoPicker.pick() }
         function onScrollToSection(index) { form.contentY = index === 0 ? 0 : Math.max(0, Math.min(details.y, form.contentHeight - form.height)) }
     }
 
@@ -77,11 +78,12 @@ Flickable {
             anchors.horizontalCenter: parent.horizontalCenter
             spacing: ScreenUtil.w(24)
             PicturePickerWidget {
+                id: photoPicker
                 objectName: "contactPhoto"
                 name: form.controller ? form.controller.displayName : ""
                 photoUrl: form.controller ? form.controller.photoUrl : ""
+                onTap: function() { form.controller.tapPicture() }
                 onPicked: function(path) { form.controller.onImagePicked(path) }
-                onRemoved: function() { form.controller.onDeletePicture() }
             }
             // The company logo is shown only: no badge, and a tap does nothing.
             Rectangle {
@@ -160,7 +162,8 @@ Flickable {
                 width: parent.width
                 spacing: ScreenUtil.h(12)
                 FieldList { objectName: "contactDetailFields"; fields: form.controller ? form.controller.detailFields : [] }
-                Text { text: I18n.t("address") + I18n.refresh; font: TextStyles.bold(Theme.fontSubtitle); color: Theme.textInk }
+                // A section's title, bold 14 in grey.
+                Text { objectName: "contactAddressTitle"; textFormat: Text.PlainText; text: I18n.t("address") + I18n.refresh; font: TextStyles.bold(Theme.fontBody); color: Theme.textSecondary }
                 FieldList { objectName: "contactAddressFields"; fields: form.controller ? form.controller.addressFields : [] }
             }
         }

@@ -44,6 +44,7 @@ Column {
                 Text {
                     textFormat: Text.PlainText
                     id: hint
+                    objectName: "groupSelectHint"
                     text: I18n.t("add_group_subgroup") + I18n.refresh
                     font: TextStyles.regular(Theme.fontBody); color: Theme.textHint
                 }
@@ -51,6 +52,7 @@ Column {
             }
             Text {
                 textFormat: Text.PlainText
+                objectName: "groupSelectCaption"
                 visible: field.filled && field.labelKey.length === 0
                 text: I18n.t("selected_groups") + I18n.refresh
                 font: TextStyles.regular(Theme.fontCaption); color: Theme.textSecondary

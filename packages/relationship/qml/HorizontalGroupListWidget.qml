@@ -22,7 +22,9 @@ Flickable {
     Row {
         id: chipsRow
         anchors.verticalCenter: parent.verticalCenter
-        spacing: list.totalLength > 2 ? 8 : 4
+        // Cut to two, each chip keeps 4 on either side and the more button 8 before it; all
+        // shown, the chips sit side by side.
+        spacing: list.totalLength > 2 ? 8 : 0
         Repeater {
             model: VariantRowsModel { key: "id"; rows: list.visibleItems }
             delegate: BouncingWidget {

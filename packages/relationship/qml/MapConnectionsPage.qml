@@ -87,6 +87,17 @@ Item {
                     Accessible.role: Accessible.Button
                     Accessible.name: modelData.name
                     Accessible.onPressAction: page.controller.tapNode(modelData.id)
+                    // Every node but the root glows faintly in its colour just outside its ring.
+                    Rectangle {
+                        objectName: "graphNodeGlow"
+                        visible: !node.modelData.root
+                        anchors.centerIn: parent
+                        width: parent.width + 2; height: width
+                        radius: width / 2
+                        color: Theme.transparent
+                        border.width: 1
+                        border.color: Qt.rgba(node.tint.r, node.tint.g, node.tint.b, 0.5 * node.tint.a)
+                    }
                     Rectangle {
                         anchors.fill: parent
                         radius: width / 2

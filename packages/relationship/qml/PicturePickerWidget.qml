@@ -3,42 +3,39 @@ import QtQuick.Dialogs
 import Tarvo.UiKit
 import Tarvo.Localization
 import Tarvo.Relationship
-// The photo of the contact form: the avatar, a button that opens the file dialog, a square crop
-// with a circular frame, and remove. `picked(path)` hands over the prepared file.
-Column {
+// The photo of the contact form: the round photo (the initials while there is none) with a plus
+// badge at its lower right. A tap runs `onTap` (the form opens the file dialog at once while there
+// is no photo, else offers to update or remove it); `pick()` opens the file dialog, then the
+// square crop with a circular frame. `picked(path)` hands over the prepared file.
+BouncingWidget {
     id: picker
     property string name
     property string photoUrl
+    property var onTap: null
     signal picked(string path)
-    signal removed()
-    spacing: ScreenUtil.h(6)
+    width: 80; height: 80
+    Accessible.name: I18n.t(picker.photoUrl.length > 0 ? "update" : "add_photo") + I18n.refresh
+    onPressed: if (picker.onTap) picker.onTap()
+    function pick() { dialog.parentWindow = picker.Window.window; dialog.open() }
 
     UserAvatarWidget {
-        anchors.horizontalCenter: parent.horizontalCenter
-        size: ScreenUtil.h(72); name: picker.name; photoUrl: picker.photoUrl
+        objectName: "contactPhotoPicture"
+        size: 80; fontSize: 28
+        initialsColor: Theme.neutralAlt
+        name: picker.name; photoUrl: picker.photoUrl
     }
-    Row {
-        anchors.horizontalCenter: parent.horizontalCenter
-        spacing: ScreenUtil.w(8)
-        ButtonWidget {
-            objectName: "photoPickButton"
-            mainAxisSize: "min"; buttonHeight: 28; fontSize: 12
-            text: picker.photoUrl.length > 0 ? "update" : "add_photo"
-            backgroundColor: Theme.transparent; borderColor: Theme.borderChip; textColor: Theme.textInk
-            onPressed: { dialog.parentWindow = picker.Window.window; dialog.open() }
-        }
-        ButtonWidget {
-            objectName: "photoRemoveButton"
-            visible: picker.photoUrl.length > 0
-            mainAxisSize: "min"; buttonHeight: 28; fontSize: 12
-            text: "remove"
-            backgroundColor: Theme.transparent; borderColor: Theme.borderChip; textColor: Theme.textInk
-            onPressed: picker.removed()
-        }
+    Rectangle {
+        objectName: "contactPhotoBadge"
+        width: 28; height: 28; radius: 14
+        x: picker.width + 8 - width; y: picker.height + 8 - height
+        color: Theme.surface
+        border.width: 1; border.color: Theme.borderRest
+        AppIcon { anchors.centerIn: parent; name: "plusIcon"; width: 14; height: 14; color: Theme.textInk }
     }
 
     FileDialog {
         id: dialog
+        objectName: "photoFileDialog"
         nameFilters: ["Images (*.jpg *.jpeg *.png *.heic *.webp)"]
         onAccepted: {
             crop.source = selectedFile

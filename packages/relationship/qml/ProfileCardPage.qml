@@ -37,6 +37,7 @@ BasePage {
                     width: parent.width
                     titleText: I18n.t("account_information") + I18n.refresh
                     valueText: I18n.t("edit") + I18n.refresh
+                    icon: "edit2"; iconColor: Theme.textInk
                     onViewAll: function() { page.controller.editProfile() }
                 }
                 Item { width: 1; height: 24 }
@@ -90,15 +91,17 @@ BasePage {
                             onPressed: page.controller.openSocialCard(modelData.type)
                             Rectangle {
                                 anchors.fill: parent
+                                objectName: "socialCardBox" + index
                                 radius: Theme.radiusM
-                                color: Theme.neutral
+                                color: Theme.surfaceField
                                 border.width: 1
-                                border.color: modelData.selected ? Theme.accentSoft : Theme.borderRest
+                                // A card with a value is outlined and its icon tinted in half-strength teal.
+                                border.color: modelData.selected ? Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.5) : Theme.borderChip
                                 AppIcon {
                                     anchors.centerIn: parent
                                     name: modelData.icon
                                     width: modelData.iconSize; height: modelData.iconSize
-                                    color: modelData.selected ? Theme.accent : Theme.textSecondary
+                                    color: modelData.selected ? Theme.accent : Theme.textHint
                                     opacity: modelData.selected ? 0.5 : 1
                                 }
                             }
@@ -120,13 +123,13 @@ BasePage {
                             width: parent.width
                             height: infoText.height + 24
                             radius: Theme.radiusM
-                            color: Theme.neutral
+                            color: Theme.surfaceField
                             Column {
                                 id: infoText
                                 x: 12; y: 12
                                 width: parent.width - 64
                                 spacing: 2
-                                Text { textFormat: Text.PlainText; text: I18n.t(modelData.label) + I18n.refresh; font: TextStyles.regular(Theme.fontCaption); color: Theme.textSecondary }
+                                Text { textFormat: Text.PlainText; text: I18n.t(modelData.label) + I18n.refresh; font: TextStyles.regular(Theme.fontCaption); color: Theme.textHint }
                                 Text { textFormat: Text.PlainText; objectName: "infoValue" + index; width: parent.width; text: modelData.value; font: TextStyles.medium(Theme.fontSubtitle); color: Theme.textInk; wrapMode: Text.Wrap }
                             }
                             BouncingWidget {

@@ -36,6 +36,13 @@ Item {
         width: picker.width
         model: picker.controller.rowModel
         letters: picker.controller.letters
+        // The country list's own headers: 40 high each, the letter bold 20 in black; the index
+        // letters regular 12 in light grey, the one dragged to medium in the primary green.
+        firstHeaderHeight: 40; firstHeaderTop: 0
+        dividers: false
+        letterFont: TextStyles.bold(Theme.fontHeading); letterColor: Theme.textPrimary
+        indexFont: TextStyles.regular(Theme.fontCaption); indexColor: Theme.textHint
+        indexCurrentFont: TextStyles.medium(Theme.fontCaption); indexCurrentColor: Theme.accent
         rowDelegate: Component {
             Rectangle {
                 property var modelData: ({})

@@ -55,6 +55,7 @@ BasePage {
                     titleText: I18n.t(parent.entry.titleKey) + I18n.refresh
                     valueText: I18n.t(parent.entry.valueText) + I18n.refresh
                     filledStyle: true
+                    icon: "settingsLogout"; iconSize: 24
                     onViewAll: function() { page.controller.logout() }
                 }
             }

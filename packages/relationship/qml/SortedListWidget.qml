@@ -13,6 +13,17 @@ Item {
     property Component rowDelegate: null
     property real headerHeight: 40
     property real firstHeaderHeight: 56
+    property real firstHeaderTop: 8
+    // How the section headers and the index bar are drawn: the contact picker's by default (a
+    // divider over every header but the first, grey medium 18 letters, indigo index letters).
+    property bool dividers: true
+    property font letterFont: TextStyles.medium(Theme.fontTitle)
+    property color letterColor: Theme.textTertiary
+    property font indexFont: TextStyles.regular(Theme.fontSubtitle)
+    property color indexColor: Theme.textIndigo
+    // The letter being dragged to on the index bar, when set, in its own style.
+    property font indexCurrentFont: indexFont
+    property color indexCurrentColor: indexColor
     readonly property alias list: listView
 
     ListView {
@@ -36,9 +47,10 @@ Item {
                 visible: entry.row.showHeader === true
                 objectName: "sortedListHeader"
                 width: parent.width
-                height: visible ? (first ? sorted.firstHeaderHeight : 1 + 13 + sorted.headerHeight) : 0
+                readonly property real above: sorted.dividers && !first ? 1 + 13 : 0
+                height: visible ? (first ? sorted.firstHeaderHeight : above + sorted.headerHeight) : 0
                 Rectangle {
-                    visible: !header.first
+                    visible: sorted.dividers && !header.first
                     x: ScreenUtil.w(16); width: parent.width - x - ScreenUtil.w(48); height: 1
                     color: Theme.divider
                 }
@@ -46,10 +58,10 @@ Item {
                     textFormat: Text.PlainText
                     objectName: "sortedListLetter"
                     x: ScreenUtil.w(16)
-                    y: header.first ? 8 + (sorted.firstHeaderHeight - 8 - height) / 2
-                                    : 1 + 13 + (sorted.headerHeight - height) / 2
+                    y: header.first ? sorted.firstHeaderTop + (sorted.firstHeaderHeight - sorted.firstHeaderTop - height) / 2
+                                    : header.above + (sorted.headerHeight - height) / 2
                     text: entry.row.tag || ""
-                    font: TextStyles.medium(Theme.fontTitle); color: Theme.textTertiary
+                    font: sorted.letterFont; color: sorted.letterColor
                 }
             }
             Loader {
@@ -74,10 +86,13 @@ Item {
             delegate: Text {
                 textFormat: Text.PlainText
                 required property var modelData
+                required property int index
+                readonly property bool current: drag.pressed && drag.current === index
                 width: ScreenUtil.w(16); height: 18
                 horizontalAlignment: Text.AlignHCenter
                 text: modelData.letter
-                font: TextStyles.regular(Theme.fontSubtitle); color: Theme.textIndigo
+                font: current ? sorted.indexCurrentFont : sorted.indexFont
+                color: current ? sorted.indexCurrentColor : sorted.indexColor
             }
         }
     }

@@ -43,6 +43,7 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             text: "empty_tags"
             textSize: 17
+            iconName: ""
             buttonText: "add_new"
             buttonAction: function() { picker.controller.openAdd() }
         }

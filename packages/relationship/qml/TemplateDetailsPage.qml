@@ -25,14 +25,25 @@ BasePage {
             rightWidget: page.controller.existing ? deleteButton : null
         }
     }
+    // The three dots open a menu of one entry, "delete", which removes the template.
     Component {
         id: deleteButton
-        BouncingWidget {
-            objectName: "templateDelete"
-            width: 36; height: 36
-            Accessible.name: I18n.t("delete") + I18n.refresh
-            onPressed: page.controller.remove(page.done)
-            AppIcon { anchors.centerIn: parent; name: "bin"; width: 22; height: 22; color: Theme.danger }
+        DesktopPopupMenu {
+            objectName: "templateMenu"
+            cardWidth: 180
+            items: [{ leading: "bin", label: I18n.t("delete") + I18n.refresh, danger: true,
+                      onTap: function() { page.controller.remove(page.done) } }]
+            anchor: Component {
+                BouncingWidget {
+                    property bool menuOpen: false
+                    property var toggle: null
+                    objectName: "templateMenuButton"
+                    width: 36; height: 36
+                    Accessible.name: I18n.t("more") + I18n.refresh
+                    onPressed: if (toggle) toggle()
+                    AppIcon { anchors.centerIn: parent; name: "dotsIcon"; width: 22; height: 22; color: Theme.textInk }
+                }
+            }
         }
     }
     builder: Component {

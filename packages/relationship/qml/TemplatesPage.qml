@@ -30,7 +30,13 @@ BasePage {
                 x: 16; y: 8
                 width: parent.width - 32
                 spacing: 16
-                Text { objectName: "templatesHeader"; text: I18n.t("templates") + I18n.refresh; font: TextStyles.bold(Theme.fontHeading); color: Theme.textInk }
+                SectionHeaderWidget {
+                    objectName: "templatesHeader"
+                    width: parent.width
+                    sideInset: 0
+                    titleText: I18n.t("templates") + I18n.refresh
+                    empty: true
+                }
                 Rectangle {
                     objectName: "addTemplateCard"
                     width: parent.width; height: cardColumn.height + 32

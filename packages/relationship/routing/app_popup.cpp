@@ -515,15 +515,17 @@ void AppPopup::openQrPopupWidget(const QString& name) {
 }
 
 void AppPopup::openShareContact(const QByteArray& image, const QString& name) {
+  if (!AppRouter::hasNavigationContext()) return;
   auto* share = new PopupCallback(
       [image, name](const QVariantList&) { ShareUtils::shareQrCode(image, name, false); });
-  SheetOptions options;
-  options.showCancelButton = false;
-  openBottomSheet(QStringLiteral("ShareContactPopUpWidget"),
-                  {{"qrImage", QStringLiteral("data:image/png;base64,") +
-                                   QString::fromLatin1(image.toBase64())},
-                   {"share", QVariant::fromValue<QObject*>(share)}},
-                  true, false, options, {share});
+  // A centred dialog that a tap outside closes; the share action goes with it.
+  detachLogged(
+      ui_kit::AppPopup::showDialogHolding(contentUrl(QStringLiteral("ShareContactPopUpWidget")),
+                                          {{"qrImage", QStringLiteral("data:image/png;base64,") +
+                                                           QString::fromLatin1(image.toBase64())},
+                                           {"share", QVariant::fromValue<QObject*>(share)}},
+                                          true, generatedRouteName(), {share}),
+      "a contact's share dialog");
 }
 
 void AppPopup::openContactsPopupWidget(bool fromCrm, const QString& titleKey) {
@@ -600,8 +602,7 @@ void AppPopup::openMapConnectionsPagePopUp(qint64 contactId) {
 }
 
 void AppPopup::openConnectionDetailsPopUp(const NodeViewItem& node) {
-  SheetOptions options;
-  options.showCancelButton = false;
+  if (!AppRouter::hasNavigationContext()) return;
   const QVariantMap properties{
       {"name", node.name},
       {"typeName", node.type ? connectionTypeWireName(*node.type) : QString()},
@@ -613,7 +614,10 @@ void AppPopup::openConnectionDetailsPopUp(const NodeViewItem& node) {
          for (const auto& related : node.relatedItems) names << related.name;
          return names;
        }()}};
-  openBottomSheet(QStringLiteral("ConnectionDetailsWidget"), properties, true, false, options);
+  // A centred dialog that a tap outside closes.
+  detachLogged(AppRouter::showDialog(contentUrl(QStringLiteral("ConnectionDetailsWidget")),
+                                     properties, true, generatedRouteName()),
+               "a connection's details");
 }
 
 void AppPopup::openChangeLanguagePage() {

@@ -7,6 +7,7 @@
 
 #include "common/detached_task.h"
 #include "common/parser.h"
+#include "localization/translations.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -134,9 +135,12 @@ QVariantList NotificationsController::groupRows() const {
           {"id", n.id},
           {"title", n.title},
           {"body", n.body},
-          // The time of day as the app's language writes hours and minutes.
-          {"time",
-           n.dateTime.isValid() ? formatHourOnly(n.dateTime.toLocalTime(), QLocale()) : QString()},
+          // The time of day as the app's language writes hours and minutes (never the process's
+          // own locale, which a desktop without a language setting leaves at seconds too).
+          {"time", n.dateTime.isValid()
+                       ? formatHourOnly(n.dateTime.toLocalTime(),
+                                        QLocale(Translations::instance().language()))
+                       : QString()},
           {"icon", QString::fromLatin1(notificationIcon(n.type))},
           {"type", int(n.type)}});
     out.append(QVariantMap{{"title", group.title}, {"rows", rows}});

@@ -2,10 +2,13 @@
 // sizes and colours by hidden links, and the sheet's controller against the fake relationship
 // service over TLS (loading, unfolding, the details of a node with nothing left to unfold).
 #include "relationship/graph/connections_graph.h"
+#include "localization/translations.h"
 #include "networking_world.h"
 #include "relationship/graph/graph_layout.h"
 #include "relationship/graph/map_connections_controller.h"
 #include "relationship/routing/app_popup.h"
+#include "relationship/util/vocabulary.h"
+#include "ui_kit/tests/kit_view_fixture.h"
 
 #include <gtest/gtest.h>
 #include <QLineF>
@@ -134,6 +137,8 @@ TEST(ConnectionDetails, RowsShowTheTypeThePhoneAndTheConnectionsFixedAtLoad) {
   QVariantList rows = connectionDetailRows(node);
   ASSERT_EQ(rows.size(), 2) << "no phone, no phone row";
   EXPECT_EQ(rows[0].toMap().value("value").toString(), "lead");
+  EXPECT_EQ(rows[0].toMap().value("icon").toString(), iconName(ConnectionType::lead))
+      << "the type's row shows the type's own icon";
   EXPECT_EQ(rows[1].toMap().value("count").toInt(), 2);
   node.phone = "+40711111111";
   node.type.reset();
@@ -142,14 +147,18 @@ TEST(ConnectionDetails, RowsShowTheTypeThePhoneAndTheConnectionsFixedAtLoad) {
   EXPECT_EQ(rows[0].toMap().value("labelKey").toString(), "phone_key");
 }
 
-class MapConnections : public ::testing::Test {
+// The graph's controller in a window showing the main navigator, where its dialogs open.
+class MapConnections : public NavigatorWindowFixture {
 protected:
   void SetUp() override {
     world = &NetworkingWorld::get();
     MapConnectionsController::setSeed(11);
     AppPopup::setPresenter([this](const SheetRequest& r) { sheets << r; });
+    NavigatorWindowFixture::SetUp();
+    showMainWindow();
   }
   void TearDown() override {
+    NavigatorWindowFixture::TearDown();
     MapConnectionsController::setSeed(std::nullopt);
     AppPopup::setPresenter({});
     world->fake->connections.clear();
@@ -186,6 +195,8 @@ TEST_F(MapConnections, TheSheetLoadsUnfoldsAndOpensTheDetailsOfAFinishedNode) {
 
   // A long press on a node with links still hidden opens nothing; unfolding it moves the view.
   sheet.longPressNode(101);
+  view_->settle();
+  EXPECT_EQ(view_->item("connectionCard"), nullptr);
   EXPECT_TRUE(sheets.isEmpty());
   int moved = 0;
   QObject::connect(&sheet, &MapConnectionsController::focusChanged, [&] { ++moved; });
@@ -193,11 +204,37 @@ TEST_F(MapConnections, TheSheetLoadsUnfoldsAndOpensTheDetailsOfAFinishedNode) {
   EXPECT_EQ(moved, 1);
   EXPECT_TRUE(nodeOf(sheet, 7).value("shown").toBool());
   EXPECT_EQ(sheet.edges().size(), 2);
-  sheet.longPressNode(7);
-  ASSERT_EQ(sheets.size(), 1);
-  EXPECT_EQ(sheets[0].contentUrl, AppPopup::contentUrl("ConnectionDetailsWidget"));
-  EXPECT_EQ(sheets[0].contentProperties.value("name").toString(), "Northwind deal");
-  EXPECT_EQ(sheets[0].contentProperties.value("typeName").toString(), "opportunity");
+  // The finished node's details: a card centred over the window, closed by its mark or by a tap
+  // outside it.
+  struct Closing {
+    const char* how;
+    bool outside;
+  };
+  for (const Closing& c : {Closing{"the close mark", false}, Closing{"a tap outside", true}}) {
+    SCOPED_TRACE(c.how);
+    sheet.longPressNode(7);
+    ASSERT_TRUE(waitUntil([&] { return view_->item("connectionCard") != nullptr; }));
+    EXPECT_TRUE(sheets.isEmpty()) << "a dialog, not a sheet";
+    view_->settle();
+    QQuickItem* card = view_->item("connectionCard");
+    QQuickItem* window = view_->window()->contentItem();
+    const QPointF centre = card->mapToItem(window, QPointF(card->width() / 2, card->height() / 2));
+    EXPECT_NEAR(centre.x(), window->width() / 2, 1);
+    EXPECT_NEAR(centre.y(), window->height() / 2, 1);
+    EXPECT_EQ(view_->text("connectionName"), "Northwind deal");
+    EXPECT_EQ(view_->text("connectionValue0"), Translations::instance().translate("opportunity"));
+    EXPECT_EQ(view_->text("connectionValue1"), "+40700000000");
+    // The type's badge wears the type's colour, as the header does; the phone's is grey.
+    const QColor header = view_->property("connectionHeader", "color").value<QColor>();
+    EXPECT_EQ(view_->property("connectionRowBadge0", "color").value<QColor>(), header);
+    EXPECT_NE(view_->property("connectionRowBadge1", "color").value<QColor>(), header);
+    if (!c.outside) view_->snapshot("relationship_connection_details");
+    if (c.outside)
+      QTest::mouseClick(view_->window(), Qt::LeftButton, {}, QPoint(8, 8));
+    else
+      ASSERT_TRUE(view_->clickWhenPressable("connectionClose"));
+    EXPECT_TRUE(waitUntil([&] { return view_->item("connectionCard") == nullptr; }));
+  }
 }
 
 TEST_F(MapConnections, AnEmptyAnswerOrAFailureShowsTheEmptyState) {

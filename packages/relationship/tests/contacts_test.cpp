@@ -110,6 +110,14 @@ protected:
     QMetaObject::invokeMethod(tour, "skip");
     return true;
   }
+  // A small grey JPEG in the test's folder, as the picture picker would hand it over; empty when
+  // it cannot be written.
+  QString grayPhoto(const QString& name) {
+    const QString path = settingsDir.filePath(name);
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(Qt::gray);
+    return image.save(path, "JPG") ? path : QString();
+  }
   // Opens the add-contact sheet the way `open` does and loads its content.
   AddContactController* openSheet(const std::function<void()>& open) {
     shown.clear();
@@ -629,6 +637,16 @@ TEST_F(ContactsScreens, ANewContactIsCreatedThenBecomesARelationshipAndItsPageFo
   EXPECT_FALSE(address.contains("id"));
   for (const char* key : {"street", "city", "state", "country"}) EXPECT_EQ(address[key], "") << key;
 
+  // The sheet slides to the second step and stands there; back, it slides to the form.
+  const auto standsOn = [&](const QString& shownPage, const QString& hiddenPage) {
+    return waitUntil([&] {
+      QQuickItem* shownItem = view->item(shownPage);
+      QQuickItem* hiddenItem = view->item(hiddenPage);
+      return shownItem && hiddenItem && shownItem->isVisible() && shownItem->x() == 0 &&
+             !hiddenItem->isVisible();
+    });
+  };
+  EXPECT_TRUE(standsOn("addRelationshipPage", "contactFormPage"));
   const qint64 id = sheet->newContactId().value_or(0);
   ASSERT_GT(id, 0);
   EXPECT_EQ(sheet->title(), Translations::instance().plural("add_relationships", 1));
@@ -638,6 +656,7 @@ TEST_F(ContactsScreens, ANewContactIsCreatedThenBecomesARelationshipAndItsPageFo
   // Back on the form the sheet edits what it created: the next save updates the same contact.
   sheet->previous();
   EXPECT_EQ(sheet->pageIndex(), 0);
+  EXPECT_TRUE(standsOn("contactFormPage", "addRelationshipPage"));
   EXPECT_EQ(sheet->title(), "Update contact");
   ASSERT_TRUE(waitUntil([&] { return form->editMode(); }));
   const QString path = QStringLiteral("/contacts/%1/").arg(id);
@@ -650,6 +669,15 @@ TEST_F(ContactsScreens, ANewContactIsCreatedThenBecomesARelationshipAndItsPageFo
   // Step two: repetition and groups are required.
   auto* step = sheet->relationship();
   ASSERT_TRUE(waitUntil([&] { return step->loaded(); }));
+  // The empty group field asks in words, under no label of its own.
+  const auto& words = Translations::instance();
+  QQuickItem* groupsField = view->item("relationshipGroups");
+  ASSERT_NE(groupsField, nullptr);
+  QQuickItem* hint = groupsField->findChild<QQuickItem*>("groupSelectHint");
+  ASSERT_NE(hint, nullptr);
+  EXPECT_TRUE(hint->isVisible());
+  EXPECT_NE(words.translate("add_group_subgroup"), "add_group_subgroup") << "no words for the hint";
+  EXPECT_EQ(hint->property("text").toString(), words.translate("add_group_subgroup"));
   // A member who has not passed the step's tour sees it by itself once the contact is in; a skip
   // sets no flag.
   QObject* stepTour = view->find("relationshipStepCoachMarks");
@@ -675,6 +703,12 @@ TEST_F(ContactsScreens, ANewContactIsCreatedThenBecomesARelationshipAndItsPageFo
                    GroupChipViewItem{"Five", 10, std::nullopt, {}}});
   step->setNotes("Met at the fair");
   view->settle();
+  // Filled, it names its chips.
+  QQuickItem* caption = groupsField->findChild<QQuickItem*>("groupSelectCaption");
+  ASSERT_NE(caption, nullptr);
+  EXPECT_TRUE(caption->isVisible());
+  EXPECT_NE(words.translate("selected_groups"), "selected_groups") << "no words for the caption";
+  EXPECT_EQ(caption->property("text").toString(), words.translate("selected_groups"));
   view->snapshot("relationship_add_contact_step_two");
 
   QSignalSpy closed(sheet, &AddContactController::closed);
@@ -811,13 +845,11 @@ TEST_F(ContactsScreens, ThePickedPhotoShowsAtOnceAndTheDetailsPanelFolds) {
   EXPECT_FALSE(view->property("contactDetailsPanel", "visible").toBool());
   view->snapshot("relationship_form_details_folded");
 
-  const QString photo = settingsDir.filePath("pfp_1.jpg");
-  QImage image(16, 16, QImage::Format_RGB32);
-  image.fill(Qt::gray);
-  ASSERT_TRUE(image.save(photo, "JPG"));
+  const QString photo = grayPhoto("pfp_1.jpg");
+  ASSERT_FALSE(photo.isEmpty());
   QSignalSpy changed(form, &ContactFormController::photoChanged);
   form->onImagePicked(photo);
-  EXPECT_EQ(form->photoUrl(), QUrl::fromLocalFile(photo).toString()) << "shown before the upload";
+  EXPECT_EQ(form->photoUrl(), photo) << "shown before the upload";
   EXPECT_EQ(changed.count(), 1);
   ASSERT_TRUE(waitUntil([&] { return changed.count() == 2; })) << "the upload never ended";
   const qsizetype patches = requests("PATCH", "/contacts/101/").size();
@@ -825,7 +857,85 @@ TEST_F(ContactsScreens, ThePickedPhotoShowsAtOnceAndTheDetailsPanelFolds) {
   ASSERT_TRUE(waitUntil([&] { return requests("PATCH", "/contacts/101/").size() == patches + 1; }));
   EXPECT_TRUE(requests("PATCH", "/contacts/101/").last().json()["photo"].is_number_integer())
       << requests("PATCH", "/contacts/101/").last().json().dump();
-  EXPECT_EQ(form->photoUrl(), QUrl::fromLocalFile(photo).toString());
+  EXPECT_EQ(form->photoUrl(), photo);
+}
+
+// A tap on the form's photo opens the file dialog at once while there is none; once a photo shows,
+// it offers "update" (the file dialog) and "remove" (the initials at once, and no photo is sent).
+TEST_F(ContactsScreens, ATapOnThePhotoPicksOneOrOffersToUpdateOrRemoveIt) {
+  auto* sheet = openSheet([] { NetworkingPopup().openAddContact(); });
+  ASSERT_NE(sheet, nullptr);
+  auto* form = sheet->form();
+  ASSERT_TRUE(waitUntil([&] { return form->ready(); }));
+  view->settle();
+  ASSERT_TRUE(form->photoUrl().isEmpty());
+  QSignalSpy pick(form, &ContactFormController::pickWanted);
+  shown.clear();
+  ASSERT_TRUE(view->clickWhenPressable("contactPhoto"));
+  ASSERT_TRUE(waitUntil([&] { return pick.count() == 1; }));
+  EXPECT_TRUE(shown.isEmpty()) << "no menu without a photo";
+  // The file dialog is what opened; the member cancels it.
+  QObject* files = view->find("photoFileDialog");
+  ASSERT_NE(files, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return files->property("visible").toBool(); }));
+  QMetaObject::invokeMethod(files, "reject");
+  ASSERT_TRUE(waitUntil([&] { return !files->property("visible").toBool(); }));
+
+  const QString photo = grayPhoto("pfp_2.jpg");
+  ASSERT_FALSE(photo.isEmpty());
+  QSignalSpy uploaded(form, &ContactFormController::photoChanged);
+  form->onImagePicked(photo);
+  // The picked photo is what the round picture shows.
+  EXPECT_TRUE(
+      waitUntil([&] { return view->property("contactPhotoPicture", "photoShown").toBool(); }));
+  ASSERT_TRUE(waitUntil([&] { return uploaded.count() == 2; })) << "the upload never ended";
+  view->settle();
+  EXPECT_TRUE(view->property("contactPhotoPicture", "photoShown").toBool());
+  view->snapshot("relationship_form_photo");
+
+  struct Choice {
+    int id;
+    bool picks;
+  };
+  // What the menu runs when the member chooses, taken as it opens (its popup object goes with
+  // the sheet).
+  PopupCallback::Fn choose;
+  AppPopup::setPresenter([&](const SheetRequest& r) {
+    shown.append(r);
+    if (auto* cb =
+            qobject_cast<PopupCallback*>(r.contentProperties.value("choice").value<QObject*>()))
+      choose = cb->function();
+  });
+  for (const Choice& c : {Choice{0, true}, Choice{1, false}}) {
+    SCOPED_TRACE(c.id);
+    shown.clear();
+    choose = {};
+    const int picks = pick.count();
+    ASSERT_TRUE(view->clickWhenPressable("contactPhoto"));
+    ASSERT_TRUE(waitUntil([&] { return shown.size() == 1; }));
+    const QVariantList rows = shown.last().contentProperties.value("rows").toList();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].toMap().value("titleKey"), "update");
+    EXPECT_EQ(rows[1].toMap().value("titleKey"), "remove");
+    EXPECT_TRUE(rows[1].toMap().value("danger").toBool());
+    ASSERT_TRUE(choose);
+    choose({rows[c.id]});
+    EXPECT_EQ(pick.count(), picks + (c.picks ? 1 : 0));
+    EXPECT_EQ(files->property("visible").toBool(), c.picks);
+    EXPECT_EQ(form->photoUrl().isEmpty(), !c.picks);
+    if (c.picks) {
+      QMetaObject::invokeMethod(files, "reject");
+      ASSERT_TRUE(waitUntil([&] { return !files->property("visible").toBool(); }));
+    }
+  }
+  form->setText("first_name", "Vera");
+  form->setText("last_name", "Lungu");
+  form->phone()->initData("+37369123457", true);
+  const qsizetype posts = requests("POST", "/contacts/").size();
+  sheet->next();
+  ASSERT_TRUE(waitUntil([&] { return requests("POST", "/contacts/").size() == posts + 1; }));
+  const Json body = requests("POST", "/contacts/").last().json();
+  EXPECT_TRUE(!body.contains("photo") || body["photo"].is_null()) << body.dump();
 }
 
 // A group's menu acts on the group it was opened for, even when the rows change under it before
@@ -1189,7 +1299,8 @@ TEST_F(ContactsScreens, RelationshipLinksOpenTheRightPageAndSaveNothing) {
   routing.route({Kind::contactPayload, std::nullopt,
                  QVariantMap{{"first_name", "Me"}, {"last_name", "Again"}, {"phone", ownPhone}}});
   EXPECT_TRUE(shown.isEmpty()) << "the member's own card opens nothing";
-  EXPECT_EQ(bars, QStringList{"add_yourself"});
+  EXPECT_EQ(bars, QStringList{Translations::instance().translate("add_yourself")});
+  EXPECT_NE(bars.value(0), "add_yourself") << "the refusal is said in words";
   EXPECT_EQ(user->coreUser->phone, ownPhone);
   const ContactViewItem stored = contactsController().myNetworkingContacts().first();
   ASSERT_TRUE(stored.phone && stored.id);

@@ -4,13 +4,17 @@
 // contact's share dialog with the contact's code.
 #include "common/detached_task.h"
 #include "desktop/app_router.h"
+#include "desktop/desktop_windows.h"
+#include "desktop/navigator.h"
 #include "desktop/share_utils.h"
 #include "localization/translations.h"
+#include "networking_screen_fixture.h"
 #include "networking_world.h"
 #include "relationship/pages/method_utils.h"
 #include "relationship/profile_card/profile_card_controller.h"
 #include "relationship/profile_card/visit_card.h"
 #include "relationship/routing/app_popup.h"
+#include "ui_kit/tests/kit_view_fixture.h"
 
 #include <gtest/gtest.h>
 #include <QFile>
@@ -142,6 +146,17 @@ TEST(VisitCard, TheMailProgramGetsTheSubjectTheAttachmentThePlainBodyAndTheOneRe
   EXPECT_EQ(visitCardMailArguments("/tmp/x/qr.png", "", "").size(), 7);
 }
 
+// The member's stored code becomes `code` (synchronised from the service, as at start-up).
+void storeMemberCode(NetworkingWorld& world, const QByteArray& code) {
+  world.fake->shareCode = code;
+  detachLogged(appUserController().syncAppUser(), "test");
+  appUserController().streamCurrentUser();
+  ASSERT_TRUE(waitUntil([&] {
+    const auto& user = appUserController().appUser();
+    return user && user->shareLink && user->shareLink->bytes == code;
+  }));
+}
+
 class RecordingSheet : public ShareSheet {
 public:
   void share(const QString& text, const QString&, const QString&) override { shared << text; }
@@ -175,16 +190,7 @@ protected:
     AppRouter::setPresenter({});
     world->fake->shareCode = saved;
   }
-  // The member's stored code becomes `code` (synchronised from the service, as at start-up).
-  void storeCode(const QByteArray& code) {
-    world->fake->shareCode = code;
-    detachLogged(appUserController().syncAppUser(), "test");
-    appUserController().streamCurrentUser();
-    ASSERT_TRUE(waitUntil([&] {
-      const auto& user = appUserController().appUser();
-      return user && user->shareLink && user->shareLink->bytes == code;
-    }));
-  }
+  void storeCode(const QByteArray& code) { storeMemberCode(*world, code); }
   // What the stand-in received, once it has run; empty when it did not.
   QStringList recorded() const {
     QFile file(record);
@@ -295,30 +301,121 @@ TEST_F(VisitCardMail, ARecipientThatIsNotOneAddressStartsNothingAndAnUnreadableC
   EXPECT_EQ(file.readAll(), unreadable);
 }
 
-TEST_F(VisitCardMail, AContactsShareRowOpensItsCodeWhoseButtonOffersTheLinkEachTime) {
-  QList<SheetRequest> sheets;
-  AppPopup::setPresenter([&sheets](const SheetRequest& r) {
-    sheets << r;
-    // Pressed twice before the dialog goes: the same link both times.
-    auto* share = r.contentProperties.value("share").value<QObject*>();
-    QMetaObject::invokeMethod(share, "call");
-    QMetaObject::invokeMethod(share, "call");
-  });
+// The visit card's rows are built anew at each switch of its mode: the code's rows leave and the
+// e-mail's rows come, each coming to its full height, and what was typed there is gone once the
+// member has been back to the code.
+class VisitCardSheet : public NetworkingScreenTest {};
+
+TEST_F(VisitCardSheet, SwitchingTheModeRebuildsItsRows) {
+  const QByteArray saved = world->fake->shareCode;
+  ASSERT_NO_FATAL_FAILURE(storeMemberCode(*world, qrCodePicture("https://card.example.org/ann")));
+  view = QmlView::fromUrl(QUrl(AppPopup::contentUrl("QrCodePopupWidget")), {{"name", "Ann Lee"}},
+                          engine.get());
+  ASSERT_TRUE(view && view->root());
+  view->window()->resize(460, 760);
+  view->root()->setProperty("width", 460);
+  view->show();
+  const auto standsShown = [&](const QString& row) {
+    return waitUntil([&] {
+      QQuickItem* item = view->item(row);
+      return item && item->height() > 0 && item->height() == item->property("rowHeight").toReal() &&
+             item->opacity() == 1;
+    });
+  };
+  const auto gone = [&](const QString& row) {
+    return waitUntil([&] { return view->item(row) == nullptr; });
+  };
+  EXPECT_TRUE(standsShown("qrRow_codeHeader"));
+  EXPECT_TRUE(standsShown("qrRow_code"));
+  EXPECT_TRUE(view->property("qrCode", "hasCode").toBool());
+  view->snapshot("relationship_visit_card_code");
+
+  ASSERT_TRUE(view->clickWhenPressable("qrMode1"));
+  EXPECT_TRUE(gone("qrRow_code"));
+  EXPECT_TRUE(gone("qrRow_codeHeader"));
+  for (const char* row : {"qrRow_messageHeader", "qrRow_email", "qrRow_notes"})
+    EXPECT_TRUE(standsShown(row)) << row;
+  auto* sheet = view->root()->property("controller").value<QRCodeController*>();
+  ASSERT_NE(sheet, nullptr);
+  sheet->setEmail("bob@example.org");
+  view->settle();
+  EXPECT_EQ(view->property("visitCardEmail", "shownText").toString(), "bob@example.org");
+  view->snapshot("relationship_visit_card_message");
+
+  ASSERT_TRUE(view->clickWhenPressable("qrMode0"));
+  EXPECT_TRUE(gone("qrRow_email"));
+  EXPECT_TRUE(standsShown("qrRow_code"));
+  ASSERT_TRUE(view->clickWhenPressable("qrMode1"));
+  EXPECT_TRUE(standsShown("qrRow_email"));
+  EXPECT_EQ(view->property("visitCardEmail", "shownText").toString(), "")
+      << "the e-mail typed before is gone";
+  world->fake->shareCode = saved;
+}
+
+// A contact's "share" asks the service for its code and shows it in a centred dialog, whose
+// button offers the link the code holds each time it is pressed; the close button or a tap outside
+// the card closes it.
+class ShareContactDialog : public NavigatorWindowFixture {
+protected:
+  void SetUp() override {
+    world = &NetworkingWorld::get();
+    saved = world->fake->shareCode;
+    NavigatorWindowFixture::SetUp();
+    ShareUtils::setShareSheet(shareSheet);
+    showMainWindow();
+  }
+  void TearDown() override {
+    NavigatorWindowFixture::TearDown();
+    ShareUtils::setShareSheet(nullptr);
+    world->fake->shareCode = saved;
+  }
+  NetworkingWorld* world = nullptr;
+  QByteArray saved;
+  std::shared_ptr<RecordingSheet> shareSheet = std::make_shared<RecordingSheet>();
+};
+
+TEST_F(ShareContactDialog, OpensCentredAndItsButtonOffersTheLinkEachTime) {
   world->fake->shareCode = qrCodePicture("https://cards.example.org/maria");
   const QString path = QStringLiteral("/contacts/101/qr-code-link/");
   const auto asked = world->fake->requestsTo("GET", path).size();
+  const auto routes = [] { return DesktopWindows::instance().mainNavigator()->routes().size(); };
 
   // A contact the service does not know has no code: nothing is asked, nothing opens.
   MethodUtils().run(int(MenuItemType::share), QVariant(), {}, {}, {}, nullptr, "Maria Popescu");
-  QTest::qWait(200);
-  EXPECT_TRUE(sheets.isEmpty());
+  EXPECT_EQ(routes(), 0);
+  EXPECT_EQ(world->fake->requestsTo("GET", path).size(), asked);
 
-  MethodUtils().run(int(MenuItemType::share), QVariant(qint64(101)), {}, {}, {}, nullptr,
-                    "Maria Popescu");
-  ASSERT_TRUE(waitUntil([&] { return !sheets.isEmpty(); }));
-  EXPECT_EQ(world->fake->requestsTo("GET", path).size(), asked + 1);
-  EXPECT_EQ(sheets[0].contentUrl, AppPopup::contentUrl("ShareContactPopUpWidget"));
-  EXPECT_TRUE(sheets[0].contentProperties.value("qrImage").toString().startsWith("data:image/"));
-  EXPECT_EQ(shareSheet->shared, QStringList(2, "https://cards.example.org/maria"));
-  AppPopup::setPresenter({});
+  struct Closing {
+    const char* how;
+    bool outside;
+  };
+  for (const Closing& c : {Closing{"the close button", false}, Closing{"a tap outside", true}}) {
+    SCOPED_TRACE(c.how);
+    shareSheet->shared.clear();
+    const auto before = world->fake->requestsTo("GET", path).size();
+    MethodUtils().run(int(MenuItemType::share), QVariant(qint64(101)), {}, {}, {}, nullptr,
+                      "Maria Popescu");
+    ASSERT_TRUE(waitUntil([&] { return view_->item("shareContactCard") != nullptr; }));
+    EXPECT_EQ(world->fake->requestsTo("GET", path).size(), before + 1);
+    view_->settle();
+    QQuickItem* card = view_->item("shareContactCard");
+    QQuickItem* window = view_->window()->contentItem();
+    const QPointF centre = card->mapToItem(window, QPointF(card->width() / 2, card->height() / 2));
+    EXPECT_NEAR(centre.x(), window->width() / 2, 1) << "the card stands in the window's middle";
+    EXPECT_NEAR(centre.y(), window->height() / 2, 1);
+    if (!c.outside) view_->snapshot("relationship_share_contact_dialog");
+
+    // The window shows this dialog alone, so its two buttons are the only ones of their names.
+    ASSERT_TRUE(view_->clickWhenPressable("twoButtonsLeft"));
+    ASSERT_TRUE(view_->clickWhenPressable("twoButtonsLeft"));
+    EXPECT_EQ(shareSheet->shared, QStringList(2, "https://cards.example.org/maria"));
+    EXPECT_NE(view_->item("shareContactCard"), nullptr) << "sharing leaves the dialog open";
+
+    if (c.outside)
+      QTest::mouseClick(view_->window(), Qt::LeftButton, {}, QPoint(8, 8));
+    else
+      ASSERT_TRUE(view_->clickWhenPressable("twoButtonsRight"));
+    EXPECT_TRUE(waitUntil([&] { return view_->item("shareContactCard") == nullptr; }));
+    EXPECT_EQ(routes(), 0);
+  }
 }

@@ -663,7 +663,14 @@ TEST_F(SettingsPages, TemplatesAreAddedEditedAndDeletedInTheStore) {
   list->openTemplate(QVariant(qint64(1765000000000)));
   form = controllerOf<TemplateDetailsController>("templateDetailsPage");
   ASSERT_NE(form, nullptr);
-  ASSERT_TRUE(view_->clickWhenPressable("templateDelete"));
+  // The three dots only open the menu; its one entry removes the template.
+  ASSERT_TRUE(view_->clickWhenPressable("templateMenuButton"));
+  const QString entry = "popupMenuRow_" + Translations::instance().translate("delete");
+  ASSERT_TRUE(waitUntil([&] { return view_->item(entry) && view_->item(entry)->isVisible(); }));
+  EXPECT_TRUE(find("Follow-up").has_value());
+  view_->settle();
+  view_->snapshot("relationship_template_menu");
+  ASSERT_TRUE(view_->clickWhenPressable(entry));
   EXPECT_TRUE(waitUntil([&] { return !find("Follow-up").has_value(); }));
   EXPECT_TRUE(waitUntil([&] { return !list->getTemplate(1765000000000).has_value(); }));
 
@@ -703,10 +710,11 @@ TEST_F(SettingsPages, NotificationsFilterByTypeAndAReminderOpensItsContact) {
   EXPECT_EQ(page->shownGroups()[1].title, "5/1/2025");
   EXPECT_EQ(page->shownGroups()[1].notifications[0].type, NotificationType::addContact)
       << "an unknown type counts as an added contact";
-  // A row's time of day is written as the app's language writes hours and minutes.
+  // A row's time of day is written as the app's language (English here) writes hours and
+  // minutes, whatever the process's own locale (here the bare C locale, which writes seconds).
   const QLocale english(QLocale::English, QLocale::UnitedStates);
   const QLocale before = QLocale();
-  QLocale::setDefault(english);
+  QLocale::setDefault(QLocale::c());
   const auto putBack = qScopeGuard([before] { QLocale::setDefault(before); });
   const QTime at = QDateTime::fromString("2025-01-05T10:00:00Z", Qt::ISODate).toLocalTime().time();
   const QString time = page->groupRows()[1].toMap()["rows"].toList()[0].toMap()["time"].toString();
