@@ -266,6 +266,6 @@ Rectangle {
         card: page.dragCard || ({})
         showStage: false
         rotation: 0.03 * 180 / Math.PI
-        CrmLiftShadow { radius: ghost.radius }
+        CrmLiftShadow {}
     }
 }

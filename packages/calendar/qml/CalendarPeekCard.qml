@@ -22,7 +22,7 @@ Rectangle {
     Accessible.role: Accessible.Dialog
     Accessible.name: entry.title || ""
 
-    Rectangle { anchors.fill: parent; anchors.topMargin: 4; z: -1; radius: card.radius; color: Theme.shadow }
+    SoftShadow { z: -1; target: card; offsetY: 4; blur: 16; strength: 0.12 }
     ColumnLayout {
         id: column
         anchors { left: parent.left; right: parent.right; top: parent.top; margins: 16 }

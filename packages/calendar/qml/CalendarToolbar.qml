@@ -98,10 +98,8 @@ Rectangle {
                         color: current ? Theme.surface : Qt.rgba(Theme.surface.r, Theme.surface.g, Theme.surface.b, 0)
                         Behavior on color { ColorAnimation { duration: ReducedMotion.reduced ? 0 : 150 } }
                         // A faint shadow under the raised segment.
-                        Rectangle {
-                            z: -1; y: 1
-                            width: parent.width; height: parent.height; radius: parent.radius
-                            color: Theme.shadow
+                        SoftShadow {
+                            z: -1; target: parent; offsetY: 1; blur: 3; strength: 0.08
                             opacity: parent.current ? 1 : 0
                             Behavior on opacity { NumberAnimation { duration: ReducedMotion.reduced ? 0 : 150 } }
                         }

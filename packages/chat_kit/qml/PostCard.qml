@@ -51,9 +51,8 @@ Rectangle {
     border.color: unreadReply ? Theme.accent : Theme.border
     implicitHeight: column.height + 2
     implicitWidth: 420
-    // A soft shadow without a blur: faint layers just under the card's lower edge.
-    Rectangle { z: -1; x: 2; y: 5; width: parent.width - 4; height: parent.height; radius: parent.radius; color: Theme.shadowFar }
-    Rectangle { z: -1; y: 2; width: parent.width; height: parent.height; radius: parent.radius; color: Theme.shadowNear }
+    // A soft shadow just under the card's lower edge.
+    SoftShadow { z: -1; target: parent; offsetY: 3; blur: 10; strength: 0.08 }
 
     function openReply() {
         if (!inlineMode) { if (openThreadAction) openThreadAction(); return }

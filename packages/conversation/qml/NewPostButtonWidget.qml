@@ -19,8 +19,9 @@ Item {
         width: widget.size; height: widget.size
         onPressed: if (widget.tapAction) widget.tapAction()
         Accessible.name: I18n.t("new_post") + I18n.refresh
-        Rectangle { y: 3; width: widget.size; height: widget.size; radius: width / 2; color: Theme.shadowFar }
+        SoftShadow { target: button; offsetY: 3; blur: 10; strength: 0.2 }
         Rectangle {
+            id: button
             width: widget.size; height: widget.size; radius: width / 2; color: Theme.accent
             AppIcon { anchors.centerIn: parent; width: 24; height: 24; name: "pen"; color: Theme.textOnAccent }
         }

@@ -164,6 +164,6 @@ Rectangle {
         rotation: 0.03 * 180 / Math.PI
         scale: 1.02
         border.color: CrmColors.accent
-        CrmLiftShadow { radius: ghost.radius }
+        CrmLiftShadow {}
     }
 }

@@ -33,33 +33,16 @@ Item {
     implicitHeight: Math.max(minHeight, inner.childrenRect.height + 2 * padding)
 
     // The decorations of a frame are made only for a card that has that frame: most are plain.
-    // The drop shadow of a knock or voice orbit, soft and below the card: layers growing out from
-    // a box moved 8 + 2p down and shrunk by 10 - 2p, fading over the blur of 22 + 6p.
-    Loader {
-        active: card.frame === "knock" || card.frame === "voice"
-        sourceComponent: Item {
-            id: dropShadow
-            readonly property real spread: 2 * card.p - 10
-            readonly property real blur: 6 * card.p + 22
-            readonly property real strength: card.p * 0.15 + (card.knock ? 0.35 : 0.30)
-            x: -spread
-            y: 8 + 2 * card.p - spread
-            width: card.width + 2 * spread
-            height: card.height + 2 * spread
-            Repeater {
-                model: 4
-                Rectangle {
-                    required property int index
-                    readonly property real grow: dropShadow.blur * (index + 1) / 8
-                    x: -grow; y: -grow
-                    width: dropShadow.width + 2 * grow
-                    height: dropShadow.height + 2 * grow
-                    radius: card.radius + grow
-                    color: card.ringColor
-                    opacity: dropShadow.strength / 6
-                }
-            }
-        }
+    // The drop shadow of a knock or voice orbit, soft and below the card in the frame's colour,
+    // breathing with the pulse.
+    SoftShadow {
+        visible: card.frame === "knock" || card.frame === "voice"
+        target: card
+        color: card.ringColor
+        strength: card.p * 0.15 + (card.knock ? 0.35 : 0.30)
+        offsetY: 8 + 2 * card.p
+        spread: 2 * card.p - 10
+        blur: 6 * card.p + 22
     }
     // The halo of a knock or voice orbit, breathing with the pulse.
     Loader {
@@ -76,12 +59,13 @@ Item {
     }
     // The soft shadow of a plain card, just below it; a muted card, a focused one and an orbit
     // (which draws its own) have none.
-    Item {
+    SoftShadow {
         objectName: "cardShadow"
         visible: card.frame === "none" && !card.muted
-        anchors.fill: parent
-        Rectangle { y: 1; width: parent.width; height: parent.height; radius: card.radius; color: OfficeKit.cardShadow }
-        Rectangle { x: -1; y: 1; width: parent.width + 2; height: parent.height + 2; radius: card.radius + 1; color: OfficeKit.cardShadow }
+        target: card
+        color: OfficeKit.cardShadow
+        strength: OfficeKit.cardShadow.a
+        offsetY: 1; blur: 4
     }
     Rectangle {
         id: box

@@ -26,7 +26,8 @@ Item {
     // A sibling shrinks with a pressed target about the same centre; a child is scaled with it.
     scale: target && !within ? target.scale : 1
     Repeater {
-        model: shadow.layers
+        // A hidden shadow keeps no layers.
+        model: shadow.visible ? shadow.layers : 0
         Rectangle {
             required property int index
             // From half the blur inside the edge to half of it outside: the edge itself shows

@@ -153,8 +153,6 @@ class Theme : public QObject {
   Q_PROPERTY(QColor videoShade READ videoShade NOTIFY darkChanged)
   Q_PROPERTY(QColor videoTrack READ videoTrack NOTIFY darkChanged)
   Q_PROPERTY(QColor shadow READ shadow NOTIFY darkChanged)
-  Q_PROPERTY(QColor shadowNear READ shadowNear NOTIFY darkChanged)
-  Q_PROPERTY(QColor shadowFar READ shadowFar NOTIFY darkChanged)
   // What a `SoftShadow` is made of, at the strength its owner gives.
   Q_PROPERTY(QColor shadowInk READ shadowInk NOTIFY darkChanged)
   Q_PROPERTY(QColor veil READ veil NOTIFY darkChanged)
@@ -415,8 +413,6 @@ public:
   QColor videoShade() const { return pick(0x8C000000, 0x8C000000); }
   QColor videoTrack() const { return pick(0x3DFFFFFF, 0x3DFFFFFF); }
   QColor shadow() const { return pick(0x14000000, 0x40000000); }
-  QColor shadowNear() const { return pick(0x0F111827, 0x40000000); }
-  QColor shadowFar() const { return pick(0x0A111827, 0x33000000); }
   QColor shadowInk() const { return pick(0xFF111827, 0xFF000000); }
   QColor veil() const { return pick(0x59FFFFFF, 0x590E141B); }
   QColor veilLight() const { return pick(0x33FFFFFF, 0x330E141B); }
