@@ -194,6 +194,62 @@ TEST_F(MailViews, OnlyAPushedPageOffersAWayBack) {
   }
 }
 
+// Narrow, a row opens the reader as a page of its own, whose "More" menu has no "Close": its back
+// button leaves it, which closes the message and shows the list again.
+TEST_F(MailViews, TheNarrowReaderIsAPageThatClosesTheMessageWhenLeft) {
+  load(600, 720);
+  waitListed();
+  ASSERT_TRUE(view->click("mailRow_m1"));
+  ASSERT_TRUE(waitUntil(
+      [this] {
+        return shown("mailReaderBack") && !view->property("mailNarrowStack", "busy").toBool() &&
+               !controller->opening && controller->openMessage;
+      },
+      20000));
+  view->settle();
+  EXPECT_EQ(view->text("mailSubject"), "Quarterly plans");
+  ASSERT_TRUE(view->click("mailReaderMore"));
+  view->settle();
+  EXPECT_TRUE(shown("mailMenu_star"));
+  EXPECT_FALSE(shown("mailMenu_close"));
+  view->snapshot("mail_narrow_reader_more_menu");
+  view->pressKey(Qt::Key_Escape);
+  view->settle();
+  ASSERT_FALSE(shown("mailMenu_star"));
+  ASSERT_TRUE(view->click("mailReaderBack"));
+  ASSERT_TRUE(
+      waitUntil([this] { return !controller->openMessage && !shown("mailReader"); }, 20000));
+  view->settle();
+  EXPECT_TRUE(shown("mailRow_m1"));
+  EXPECT_TRUE(shown("mailTopBar"));
+}
+
+// A reply written under the conversation brings itself into view once it is shown.
+TEST_F(MailViews, AnInlineReplyScrollsItselfIntoView) {
+  load(1280, 620);
+  waitListed();
+  page()->open("m1");
+  ASSERT_TRUE(waitUntil([this] { return !controller->opening && controller->openMessage; }));
+  view->settle();
+  QQuickItem* scroller = view->item("mailReaderScroll");
+  ASSERT_TRUE(scroller);
+  EXPECT_EQ(scroller->property("contentY").toDouble(), 0);
+  ASSERT_TRUE(view->click("mailReply"));
+  ASSERT_TRUE(waitUntil([this] { return shown("mailComposePane"); }, 20000));
+  const auto end = [scroller] {
+    return scroller->property("contentHeight").toDouble() - scroller->height();
+  };
+  ASSERT_TRUE(waitUntil(
+      [&] { return end() > 0 && qAbs(scroller->property("contentY").toDouble() - end()) < 1; },
+      20000));
+  view->settle();
+  QQuickItem* pane = view->item("mailComposePane");
+  ASSERT_TRUE(pane);
+  EXPECT_LE(pane->mapToItem(scroller, QPointF(0, pane->height())).y(), scroller->height() + 1);
+  EXPECT_GE(pane->mapToItem(scroller, QPointF(0, 0)).y(), 0);
+  view->snapshot("mail_inline_reply");
+}
+
 TEST_F(MailViews, AccessErrorsReplaceThePageAndOtherFailuresOfferARetry) {
   repository->mailbox = left(MailAccessFailure(MailAccessError::noMailbox, 403));
   load(1100);
