@@ -135,12 +135,14 @@ Rectangle {
                 RowLayout {
                     width: parent.width
                     TextEdit {
+                        id: subject
                         textFormat: TextEdit.PlainText
                         objectName: "mailSubject"
                         Layout.fillWidth: true
                         readOnly: true; selectByMouse: true; wrapMode: TextEdit.Wrap
                         text: reader.reading.subject || ""
                         color: MailTheme.text; font.family: MailTheme.family; font.pixelSize: 18; font.weight: 600
+                        MailLineHeight { document: subject.textDocument; factor: 1.35 }
                     }
                     MailIconButton {
                         iconName: "star"; active: reader.reading.starred === true
