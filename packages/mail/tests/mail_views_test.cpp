@@ -613,6 +613,47 @@ TEST_F(MailViews, TheComposePaneShowsItsErrors) {
   view->snapshot("mail_compose_errors");
 }
 
+// The filter pop-up stays open while its choices change: each tap reads the folder again with the
+// filter changed in that one choice, and "Clear filters" does nothing while nothing is chosen.
+TEST_F(MailViews, TheFilterPanelChangesOneChoiceAtATimeAndClearsThemAll) {
+  load(1280, 820);
+  waitListed();
+  ASSERT_TRUE(view->click("mailFilterButton"));
+  view->settle();
+  ASSERT_TRUE(shown("mailFilterPanel"));
+  const qsizetype unfiltered = repository->pageRequests.size();
+  ASSERT_TRUE(view->click("mailClearFilters"));
+  view->settle();
+  EXPECT_EQ(repository->pageRequests.size(), unfiltered);
+  EXPECT_FALSE(shown("mailFilterDot"));
+
+  const struct {
+    const char* tap;
+    MailFilter filter;
+  } table[] = {{"mailFilterUnread", {true, false, false}},
+               {"mailFilterOption_withAttachments", {true, true, false}},
+               {"mailFilterAll", {false, true, false}},
+               {"mailFilterOption_starred", {false, true, true}},
+               {"mailClearFilters", {false, false, false}}};
+  for (const auto& row : table) {
+    SCOPED_TRACE(row.tap);
+    const qsizetype requests = repository->pageRequests.size();
+    ASSERT_TRUE(view->click(row.tap));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+          return repository->pageRequests.size() > requests && !controller->loading &&
+                 repository->pageRequests.last().filter == row.filter;
+        },
+        20000));
+    view->settle();
+    EXPECT_TRUE(controller->filter == row.filter);
+    EXPECT_TRUE(shown("mailFilterPanel"));
+    const bool any = row.filter.unread || row.filter.withAttachments || row.filter.starred;
+    EXPECT_EQ(shown("mailFilterDot"), any);
+    if (row.filter == MailFilter{false, true, true}) view->snapshot("mail_filter_panel");
+  }
+}
+
 TEST_F(MailViews, DraggingARowOntoAFolderMovesIt) {
   load(1280, 820);
   waitListed();
