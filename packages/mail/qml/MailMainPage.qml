@@ -136,6 +136,7 @@ Rectangle {
             }
             Drawer {
                 id: drawer
+                objectName: "mailDrawer"
                 width: 280
                 height: narrow.height
                 MailSidebar {

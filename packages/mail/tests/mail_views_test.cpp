@@ -654,6 +654,58 @@ TEST_F(MailViews, TheFilterPanelChangesOneChoiceAtATimeAndClearsThemAll) {
   }
 }
 
+// The sidebar folds a group by its header and collapses to a rail that shows every row without
+// headers; the list keeps its width meanwhile. The narrow layout's drawer never collapses and
+// starts with every group open, while the collapsed choice stays with the controller.
+TEST_F(MailViews, TheSidebarFoldsGroupsAndCollapsesToARailOfEveryRow) {
+  load(1280, 820);
+  waitListed();
+  ASSERT_TRUE(shown("mailFolder_Projects"));
+  ASSERT_TRUE(view->click("mailGroupTitle_Your folders"));
+  view->settle();
+  EXPECT_FALSE(shown("mailFolder_Projects"));
+  EXPECT_TRUE(shown("mailFolder_Inbox"));
+
+  QQuickItem* box = view->item("mailSidebarBox");
+  QQuickItem* list = view->item("mailList");
+  QQuickItem* reader = view->item("mailReader");
+  ASSERT_TRUE(box && list && reader);
+  const auto laidOut = [&](double sidebar) {
+    return box->width() == sidebar && list->width() == 360 &&
+           reader->x() == sidebar + 1 + 360 + 1 && reader->x() + reader->width() == 1280;
+  };
+  ASSERT_TRUE(laidOut(224));
+  ASSERT_TRUE(view->click("mailCollapse"));
+  ASSERT_TRUE(waitUntil([&] { return laidOut(56); }, 20000));
+  view->settle();
+  EXPECT_TRUE(controller->sidebarCollapsed);
+  EXPECT_TRUE(shown("mailFolder_Projects"));
+  for (const char* name : {"mailGroupTitle_Folders", "mailGroupTitle_Your folders",
+                           "mailGroupNew_Your folders", "mailGroupNew_Tags", "mailMe"})
+    EXPECT_FALSE(shown(name)) << name;
+  EXPECT_EQ(view->property("mailCollapse", "tip").toString(), "Expand menu");
+  view->snapshot("mail_sidebar_collapsed");
+
+  // Narrow: the drawer's sidebar is expanded, with every group open and no collapse toggle.
+  view->showAt(600, 820);
+  ASSERT_TRUE(waitUntil([this] { return shown("mailFoldersButton"); }, 20000));
+  ASSERT_TRUE(view->click("mailFoldersButton"));
+  const auto drawerAt = [this](double position) {
+    return view->property("mailDrawer", "position").toDouble() == position;
+  };
+  ASSERT_TRUE(waitUntil([&] { return drawerAt(1); }, 20000));
+  view->settle();
+  EXPECT_TRUE(shown("mailFolder_Projects"));
+  EXPECT_TRUE(shown("mailGroupTitle_Your folders"));
+  EXPECT_TRUE(shown("mailSettings"));
+  EXPECT_FALSE(shown("mailCollapse"));
+  EXPECT_TRUE(controller->sidebarCollapsed);
+  view->snapshot("mail_narrow_drawer");
+  ASSERT_TRUE(view->click("mailFolder_Archive"));
+  ASSERT_TRUE(waitUntil([&] { return controller->folderId == "arch" && drawerAt(0); }, 20000));
+  EXPECT_EQ(view->text("mailTitle"), "Archive");
+}
+
 TEST_F(MailViews, DraggingARowOntoAFolderMovesIt) {
   load(1280, 820);
   waitListed();
