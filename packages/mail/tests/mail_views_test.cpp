@@ -706,6 +706,39 @@ TEST_F(MailViews, TheSidebarFoldsGroupsAndCollapsesToARailOfEveryRow) {
   EXPECT_EQ(view->text("mailTitle"), "Archive");
 }
 
+// Typing in To shows the suggestions under it; the pointer highlights the row it is over and a
+// click picks that row: a chip, an empty input that keeps the focus, and the menu gone.
+TEST_F(MailViews, TheSuggestionsFollowThePointerAndAClickPicksOne) {
+  repository->directory = {{"ana@x.org", "Ana Pop"}, {"andrei@x.org", "Andrei"}};
+  load(1280, 820);
+  waitListed();
+  ASSERT_TRUE(view->click("mailCompose"));
+  view->settle();
+  view->typeText("an");  // the To input has the focus
+  ASSERT_TRUE(waitUntil([this] { return shown("mailSuggestion_1"); }, 20000));
+  view->settle();
+  QQuickItem* input = view->item("mailRecipientText_to");
+  QQuickItem* menu = view->item("mailSuggestions");
+  ASSERT_TRUE(input && menu);
+  EXPECT_GT(menu->mapToScene(QPointF(0, 0)).y(), input->mapToScene(QPointF(0, 0)).y());
+  const MailTheme& theme = MailTheme::instance();
+  const auto tint = [this](const char* row) {
+    return view->property(row, "color").value<QColor>();
+  };
+  EXPECT_EQ(tint("mailSuggestion_0"), theme.checked) << "the first is highlighted at first";
+  QQuickItem* second = view->item("mailSuggestion_1");
+  QTest::mouseMove(view->window(), second->mapToScene(QPointF(40, 20)).toPoint());
+  ASSERT_TRUE(waitUntil([&] { return tint("mailSuggestion_1") == theme.checked; }, 20000));
+  EXPECT_EQ(tint("mailSuggestion_0"), theme.white);
+  view->snapshot("mail_suggestions");
+  ASSERT_TRUE(view->click("mailSuggestion_1"));
+  ASSERT_TRUE(waitUntil([this] { return !shown("mailSuggestions"); }, 20000));
+  ASSERT_EQ(controller->draft->to.size(), 1);
+  EXPECT_EQ(controller->draft->to.first().email, "andrei@x.org");
+  EXPECT_EQ(input->property("text").toString(), "");
+  EXPECT_TRUE(input->hasActiveFocus());
+}
+
 TEST_F(MailViews, DraggingARowOntoAFolderMovesIt) {
   load(1280, 820);
   waitListed();
