@@ -17,6 +17,16 @@ Rectangle {
     readonly property var reading: page.reading
 
     function after() { if (reader.hasBack) reader.back() }
+    // A move to a folder of the member's choice leaves the reader once it is done.
+    property string movingId: ""
+    Connections {
+        target: reader.page
+        function onMoved(id) {
+            if (id !== reader.movingId) return
+            reader.movingId = ""
+            reader.after()
+        }
+    }
 
     // The placeholder.
     Column {
@@ -75,7 +85,7 @@ Rectangle {
                         y: moveButton.height
                         Repeater {
                             model: reader.reading.id ? reader.page.moveTargets(reader.reading.id) : []
-                            MailMenuItem { value: modelData.id; iconName: modelData.icon; text: modelData.name; onTriggered: { reader.page.move(reader.reading.id, modelData.id); reader.after() } }
+                            MailMenuItem { value: modelData.id; iconName: modelData.icon; text: modelData.name; onTriggered: { reader.movingId = reader.reading.id; reader.page.move(reader.reading.id, modelData.id) } }
                         }
                     }
                 }

@@ -142,6 +142,19 @@ protected:
     ASSERT_TRUE(view->click("mailReaderMore"));
     view->settle();
   }
+  // Narrow, taps the first row and waits for its reader, pushed as a page, to be in place.
+  void openOnNarrowPage() {
+    load(600, 720);
+    waitListed();
+    ASSERT_TRUE(view->click("mailRow_m1"));
+    ASSERT_TRUE(waitUntil(
+        [this] {
+          return shown("mailReaderBack") && !view->property("mailNarrowStack", "busy").toBool() &&
+                 !controller->opening && controller->openMessage;
+        },
+        20000));
+    view->settle();
+  }
   void waitListed() {
     ASSERT_TRUE(
         waitUntil([this] { return !controller->loading && controller->messages.size() == 2; }));
@@ -197,16 +210,7 @@ TEST_F(MailViews, OnlyAPushedPageOffersAWayBack) {
 // Narrow, a row opens the reader as a page of its own, whose "More" menu has no "Close": its back
 // button leaves it, which closes the message and shows the list again.
 TEST_F(MailViews, TheNarrowReaderIsAPageThatClosesTheMessageWhenLeft) {
-  load(600, 720);
-  waitListed();
-  ASSERT_TRUE(view->click("mailRow_m1"));
-  ASSERT_TRUE(waitUntil(
-      [this] {
-        return shown("mailReaderBack") && !view->property("mailNarrowStack", "busy").toBool() &&
-               !controller->opening && controller->openMessage;
-      },
-      20000));
-  view->settle();
+  ASSERT_NO_FATAL_FAILURE(openOnNarrowPage());
   EXPECT_EQ(view->text("mailSubject"), "Quarterly plans");
   ASSERT_TRUE(view->click("mailReaderMore"));
   view->settle();
@@ -225,6 +229,29 @@ TEST_F(MailViews, TheNarrowReaderIsAPageThatClosesTheMessageWhenLeft) {
 }
 
 // A reply written under the conversation brings itself into view once it is shown.
+// A move to a folder chosen in the narrow reader's "Move to" leaves the reader once it is done.
+TEST_F(MailViews, TheNarrowReaderLeavesWhenAMoveToAFolderIsDone) {
+  ASSERT_NO_FATAL_FAILURE(openOnNarrowPage());
+  const auto gate = std::make_shared<HeldAnswer>();
+  repository->updateGate = gate;
+  ASSERT_TRUE(view->click("mailMoveTo"));
+  view->settle();
+  ASSERT_TRUE(view->click("mailMenu_proj"));
+  ASSERT_TRUE(waitUntil(
+      [this] {
+        return !repository->updates.isEmpty() && repository->updates.last().folderId == "proj";
+      },
+      20000));
+  ASSERT_TRUE(
+      waitUntil([this] { return !view->property("mailNarrowStack", "busy").toBool(); }, 20000));
+  view->settle();
+  EXPECT_TRUE(shown("mailReaderBack")) << "the reader stays while the move is under way";
+  gate->complete();
+  ASSERT_TRUE(
+      waitUntil([this] { return !shown("mailReader") && !controller->openMessage; }, 20000));
+  EXPECT_TRUE(shown("mailTopBar"));
+}
+
 TEST_F(MailViews, AnInlineReplyScrollsItselfIntoView) {
   load(1280, 620);
   waitListed();
