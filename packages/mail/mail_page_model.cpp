@@ -5,6 +5,7 @@
 #include "mail/mail_body.h"
 #include "mail/mail_format.h"
 
+#include <QPointer>
 #include <QSettings>
 
 namespace {
@@ -519,7 +520,14 @@ void MailPageModel::moveTo(const QString& id, const QString& kind) {
 }
 
 void MailPageModel::move(const QString& id, const QString& folderId) {
-  if (const auto m = find(id)) detachLogged(controller_->move(*m, folderId), "mail: move");
+  if (const auto m = find(id)) detachLogged(moveAndTell(*m, folderId), "mail: move");
+}
+
+QCoro::Task<void> MailPageModel::moveAndTell(MailMessageEntity message, QString folderId) {
+  QPointer<MailPageModel> self(this);
+  const std::shared_ptr<MailController> controller = controller_;
+  co_await controller->move(message, folderId);
+  if (self) emit self->moved(message.id);
 }
 
 void MailPageModel::moveCheckedTo(const QString& kind) {

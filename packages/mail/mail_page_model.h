@@ -121,6 +121,7 @@ public:
   Q_INVOKABLE void markUnreadAndClose(const QString& id);
   // kind: "archive", "trash", "inbox", "spam".
   Q_INVOKABLE void moveTo(const QString& id, const QString& kind);
+  // Moves the message to the folder; `moved` tells when the move and its reload are done.
   Q_INVOKABLE void move(const QString& id, const QString& folderId);
   Q_INVOKABLE void moveCheckedTo(const QString& kind);
   Q_INVOKABLE void readChecked();
@@ -152,8 +153,10 @@ public:
 
 signals:
   void changed();
+  void moved(const QString& id);
 
 private:
+  QCoro::Task<void> moveAndTell(MailMessageEntity message, QString folderId);
   QVariantList folderRows(bool custom) const;
   std::optional<MailMessageEntity> find(const QString& id) const;
   QVariantMap rowOf(const MailMessageEntity& m, const QSet<QString>& checked) const;

@@ -10,15 +10,23 @@ Row {
     property CallLiveKitController controller: null
     property var hangUpAction: null
     readonly property bool live: controller !== null && controller.connected
+    // The buttons take the call's looks at once when the page is handed its call, and fade only
+    // on the changes after that: a microphone already open would otherwise fade in from the
+    // closed look, its white icon on a white disc.
+    property bool settled: false
+    onControllerChanged: if (controller !== null && !settled) settle.start()
+    Timer { id: settle; interval: 0; onTriggered: controls.settled = true }
+    Component.onCompleted: if (controller !== null) settled = true
     spacing: 16
     // Scaled down as a whole, about its bottom edge, when the window is too narrow for it.
     transformOrigin: Item.Bottom
     scale: parent && implicitWidth > 0 ? Math.min(1, (parent.width - 24) / implicitWidth) : 1
 
-    CallMicrophoneButton { visible: !controls.controller || !controls.controller.companion; controller: controls.controller }
+    CallMicrophoneButton { visible: !controls.controller || !controls.controller.companion; controller: controls.controller; fades: controls.settled }
     RoomRoundButton {
         objectName: "callCameraButton"
         onDark: true
+        fades: controls.settled
         // Highlighted while the camera is off, as the microphone is while muted.
         highlighted: !(controls.controller && controls.controller.cameraOn)
         icon: controls.controller && controls.controller.cameraOn ? "video" : "videoOff"
@@ -28,6 +36,7 @@ Row {
     }
     RoomRoundButton {
         objectName: "callShareButton"
+        fades: controls.settled
         readonly property bool sharing: controls.controller !== null && controls.controller.screenSharing
         icon: sharing ? "screenShareOff" : "screenShare"
         label: sharing ? "call_stop_sharing" : "call_share_screen"

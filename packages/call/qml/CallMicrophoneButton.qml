@@ -9,6 +9,7 @@ Item {
     id: mic
     property CallLiveKitController controller: null
     property int size: 56
+    property bool fades: true
     width: button.width + (menuButton.visible ? menuButton.width - 10 : 0); height: size
     readonly property bool on: controller !== null && controller.microphoneOn
 
@@ -17,6 +18,7 @@ Item {
         objectName: "callMicrophoneButton"
         size: mic.size
         onDark: true
+        fades: mic.fades
         highlighted: !mic.on
         icon: mic.on ? "mic" : "micOff"
         label: mic.on ? "call_mute" : "call_unmute"

@@ -22,6 +22,8 @@ BouncingWidget {
     property bool longPressable: false
     property var background: undefined
     property var foreground: undefined
+    // Whether a change of look fades (off while the owner's values are still arriving).
+    property bool fades: true
     signal clicked()
     width: size; height: size
     pressedScale: 0.9
@@ -50,8 +52,8 @@ BouncingWidget {
         color: round.fill
         border.color: round.ringed ? Theme.roundBorder : Theme.transparent
         border.width: round.ringed ? 1 : 0
-        Behavior on color { ColorAnimation { duration: 200 } }
-        Behavior on border.color { ColorAnimation { duration: 200 } }
+        Behavior on color { enabled: round.fades; ColorAnimation { duration: 200 } }
+        Behavior on border.color { enabled: round.fades; ColorAnimation { duration: 200 } }
         LucideIcon {
             visible: round.kitIcon.length === 0
             anchors.centerIn: parent

@@ -62,6 +62,28 @@ QList<QQuickItem*> itemsNamed(QmlView& view, const QString& name) {
 
 }  // namespace
 
+// Handed a call whose microphone is open and whose camera is off, the control buttons show so at
+// once, without fading in from the look they had before the call arrived.
+TEST_F(CallPageView, TheControlsShowTheCallsLooksAtOnce) {
+  auto call = connectedCall();
+  ASSERT_TRUE(waitUntil([&] { return call->controller->microphoneOn(); }, 15000));
+  showPage();
+  const auto fillOf = [&](const char* button) {
+    QList<QQuickItem*> fills;
+    collectNamed(view->item(button), "roundFill", fills);
+    return fills.isEmpty() ? QColor() : fills.first()->property("color").value<QColor>();
+  };
+  const Theme& theme = Theme::instance();
+  EXPECT_EQ(fillOf("callMicrophoneButton"), theme.roundGlass()) << "open: glass, at once";
+  EXPECT_EQ(fillOf("callCameraButton"), theme.roundLight()) << "off: white";
+  // Muted from the page once settled: the button ends in the closed look.
+  ASSERT_TRUE(waitUntil([&] { return view->property("callControls", "settled").toBool(); }, 10000));
+  ASSERT_TRUE(view->click("callMicrophoneButton"));
+  ASSERT_TRUE(waitUntil([&] { return !call->controller->microphoneOn(); }, 15000));
+  EXPECT_TRUE(
+      waitUntil([&] { return fillOf("callMicrophoneButton") == theme.roundLight(); }, 10000));
+}
+
 TEST_F(CallPageView, TwoPeopleShowTheOtherOnTheStageAndTheMemberInTheCorner) {
   auto call = connectedCall();
   const QString callId = call->controller->callId();

@@ -79,7 +79,7 @@ Rectangle {
                                 anchors.centerIn: parent
                                 spacing: 6
                                 MailIcon { visible: !compose.sending; name: "send"; size: 16; color: MailTheme.white; anchors.verticalCenter: parent.verticalCenter }
-                                BusyIndicator { visible: compose.sending; running: visible; width: 16; height: 16; anchors.verticalCenter: parent.verticalCenter }
+                                BusyIndicator { visible: compose.sending; running: visible; width: 16; height: 16; padding: 0; palette.dark: MailTheme.white; anchors.verticalCenter: parent.verticalCenter }
                                 Text { text: "Send"; color: MailTheme.white; font.family: MailTheme.family; font.pixelSize: 13; font.weight: 600; anchors.verticalCenter: parent.verticalCenter }
                             }
                         }
@@ -89,6 +89,8 @@ Rectangle {
                     MailIconButton { objectName: "mailComposeClose"; enabled: !compose.sending; iconName: "close"; tip: "Close"; onClicked: compose.close() }
                 }
             }
+            // Standalone, the form's card sits 12 under the header's band.
+            Item { visible: pane.standalone; width: 1; height: 12 }
             Rectangle {
                 width: parent.width
                 height: rows.height
@@ -179,7 +181,7 @@ Rectangle {
                     Line_ {}
                     ScrollView {
                         width: parent.width
-                        height: pane.standalone ? Math.max(160, card.height - 52 - y - 12) : Math.max(12 * 21, bodyEdit.implicitHeight + 24)
+                        height: pane.standalone ? Math.max(160, card.height - 52 - 12 - y - 12) : Math.max(12 * 21, bodyEdit.implicitHeight + 24)
                         TextArea {
                             id: bodyEdit
                             objectName: "mailComposeBody"
@@ -210,6 +212,7 @@ Rectangle {
         radius: 8
         color: MailTheme.white
         border.color: MailTheme.border
+        MailShadow {}
         x: anchorInput ? anchorInput.mapToItem(pane, 0, 0).x - 6 : 0
         y: anchorInput ? anchorInput.mapToItem(pane, 0, anchorInput.height).y + 2 : 0
         Column {

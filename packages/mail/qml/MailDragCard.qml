@@ -15,6 +15,8 @@ Item {
         x: 6; y: 6; width: inner.width; height: inner.height; radius: 8
         color: MailTheme.white; border.color: MailTheme.border
     }
+    // Outside the card, whose clip would cut it.
+    MailShadow { width: inner.width; height: inner.height; opacity: inner.opacity }
     Rectangle {
         id: inner
         width: parent.width

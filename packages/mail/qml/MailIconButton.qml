@@ -14,6 +14,8 @@ AbstractButton {
     property bool active: false
     width: boxSize
     height: boxSize
+    implicitWidth: boxSize
+    implicitHeight: boxSize
     hoverEnabled: true
     Accessible.role: Accessible.Button
     Accessible.name: tip

@@ -86,6 +86,7 @@ Rectangle {
                     iconName: "filter"; tip: "Filters"; boxSize: 22; iconSize: 14
                     onClicked: filterPopup.open()
                     Rectangle {
+                        objectName: "mailFilterDot"
                         visible: pane.page.filter.any === true
                         anchors { right: parent.right; top: parent.top; margins: 2 }
                         width: 6; height: 6; radius: 3; color: MailTheme.accent

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Tarvo.Mail
+import Tarvo.UiKit
 import Tarvo.Desktop
 
 // The mail page: from 900 wide the sidebar, the message list and the reader side by side;
@@ -29,7 +30,7 @@ Rectangle {
             id: notSetUpBar
             visible: !root.embedded
             width: parent.width; height: root.embedded ? 0 : 60
-            MailIconButton { x: 12; anchors.verticalCenter: parent.verticalCenter; iconName: "back"; tip: "Back"; onClicked: Router.pop() }
+            AppNavBarBackButton { objectName: "mailNotSetUpBack"; x: 12; anchors.verticalCenter: parent.verticalCenter }
         }
         MailUnavailableView {
             anchors { left: parent.left; right: parent.right; top: notSetUpBar.bottom; bottom: parent.bottom }
@@ -87,6 +88,7 @@ Rectangle {
             id: narrow
             StackView {
                 id: stack
+                objectName: "mailNarrowStack"
                 anchors.fill: parent
                 initialItem: Item {
                     Rectangle {
@@ -97,8 +99,9 @@ Rectangle {
                         Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: MailTheme.border }
                         Row {
                             x: 8; anchors.verticalCenter: parent.verticalCenter; spacing: 4
-                            MailIconButton { objectName: "mailNarrowBack"; visible: !root.embedded; iconName: "back"; tip: "Back"; onClicked: Router.pop() }
-                            MailIconButton { objectName: "mailFoldersButton"; iconName: "menu"; tip: "Folders"; onClicked: drawer.open() }
+                            AppNavBarBackButton { objectName: "mailNarrowBack"; visible: !root.embedded; anchors.verticalCenter: parent.verticalCenter }
+                            Item { visible: !root.embedded; width: 4; height: 1 }
+                            MailIconButton { objectName: "mailFoldersButton"; anchors.verticalCenter: parent.verticalCenter; iconName: "menu"; tip: "Folders"; onClicked: drawer.open() }
                             Text {
                                 textFormat: Text.PlainText
                                 objectName: "mailTitle"
@@ -133,6 +136,7 @@ Rectangle {
             }
             Drawer {
                 id: drawer
+                objectName: "mailDrawer"
                 width: 280
                 height: narrow.height
                 MailSidebar {

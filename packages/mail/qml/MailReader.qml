@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Tarvo.Mail
+import Tarvo.UiKit
 
 // The right-hand pane: a new message's compose pane, the open conversation with its toolbar and
 // reply area, or the placeholder when nothing is open.
@@ -16,6 +17,16 @@ Rectangle {
     readonly property var reading: page.reading
 
     function after() { if (reader.hasBack) reader.back() }
+    // A move to a folder of the member's choice leaves the reader once it is done.
+    property string movingId: ""
+    Connections {
+        target: reader.page
+        function onMoved(id) {
+            if (id !== reader.movingId) return
+            reader.movingId = ""
+            reader.after()
+        }
+    }
 
     // The placeholder.
     Column {
@@ -47,7 +58,7 @@ Rectangle {
             width: parent.width; height: 48
             color: MailTheme.white
             Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: MailTheme.border }
-            MailIconButton { visible: reader.hasBack; x: 8; anchors.verticalCenter: parent.verticalCenter; iconName: "back"; tip: "Back"; onClicked: reader.back() }
+            AppNavBarBackButton { objectName: "mailReaderBack"; visible: reader.hasBack; x: 8; anchors.verticalCenter: parent.verticalCenter; onBack: () => reader.back() }
             Row {
                 anchors { right: parent.right; rightMargin: 8; verticalCenter: parent.verticalCenter }
                 spacing: 2
@@ -74,7 +85,7 @@ Rectangle {
                         y: moveButton.height
                         Repeater {
                             model: reader.reading.id ? reader.page.moveTargets(reader.reading.id) : []
-                            MailMenuItem { value: modelData.id; iconName: modelData.icon; text: modelData.name; onTriggered: { reader.page.move(reader.reading.id, modelData.id); reader.after() } }
+                            MailMenuItem { value: modelData.id; iconName: modelData.icon; text: modelData.name; onTriggered: { reader.movingId = reader.reading.id; reader.page.move(reader.reading.id, modelData.id) } }
                         }
                     }
                 }
@@ -106,11 +117,26 @@ Rectangle {
         }
         Flickable {
             id: scroller
+            objectName: "mailReaderScroll"
             anchors { left: parent.left; right: parent.right; top: toolbar.bottom; bottom: parent.bottom }
             contentHeight: column.height + 32
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}
+            // An inline reply glides into view once shown; until the glide ends it follows the
+            // pane's height, which settles only when the pane is first laid out.
+            property bool revealing: false
+            function revealEnd() {
+                reveal.to = Math.max(0, contentHeight - height)
+                reveal.restart()
+            }
+            onContentHeightChanged: if (revealing) revealEnd()
+            NumberAnimation {
+                id: reveal
+                target: scroller; property: "contentY"
+                duration: 200; easing.type: Easing.OutCubic
+                onFinished: scroller.revealing = false
+            }
             Column {
                 id: column
                 x: 16; y: 16
@@ -119,12 +145,14 @@ Rectangle {
                 RowLayout {
                     width: parent.width
                     TextEdit {
+                        id: subject
                         textFormat: TextEdit.PlainText
                         objectName: "mailSubject"
                         Layout.fillWidth: true
                         readOnly: true; selectByMouse: true; wrapMode: TextEdit.Wrap
                         text: reader.reading.subject || ""
                         color: MailTheme.text; font.family: MailTheme.family; font.pixelSize: 18; font.weight: 600
+                        MailLineHeight { document: subject.textDocument; factor: 1.35 }
                     }
                     MailIconButton {
                         iconName: "star"; active: reader.reading.starred === true
@@ -167,7 +195,10 @@ Rectangle {
                     property int serial: reader.page.draftSerial
                     onSerialChanged: if (active) { active = false; active = Qt.binding(() => reader.reading.inlineReply === true) }
                     sourceComponent: MailCompose { page: reader.page; standalone: false }
-                    onLoaded: Qt.callLater(() => scroller.contentY = Math.max(0, scroller.contentHeight - scroller.height))
+                    onLoaded: {
+                        scroller.revealing = true
+                        Qt.callLater(scroller.revealEnd)
+                    }
                 }
             }
         }

@@ -29,6 +29,7 @@ Rectangle {
         id: header
         property string title
         property bool hasNew: false
+        objectName: "mailGroup_" + title
         width: parent ? parent.width : 0
         height: sidebar.collapsed ? 9 : 28
         Rectangle {
@@ -47,6 +48,7 @@ Rectangle {
             }
             Text {
                 textFormat: Text.PlainText
+                objectName: "mailGroupTitle_" + header.title
                 anchors { left: chevron.right; leftMargin: 6; verticalCenter: parent.verticalCenter }
                 text: header.title
                 color: MailTheme.muted
@@ -54,6 +56,7 @@ Rectangle {
             }
             TapHandler { onTapped: sidebar.toggleGroup(header.title) }
             MailIconButton {
+                objectName: "mailGroupNew_" + header.title
                 visible: header.hasNew
                 anchors { right: parent.right; rightMargin: 6; verticalCenter: parent.verticalCenter }
                 iconName: "plus"; tip: "New"; boxSize: 22; iconSize: 14

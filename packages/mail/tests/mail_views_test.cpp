@@ -142,6 +142,19 @@ protected:
     ASSERT_TRUE(view->click("mailReaderMore"));
     view->settle();
   }
+  // Narrow, taps the first row and waits for its reader, pushed as a page, to be in place.
+  void openOnNarrowPage() {
+    load(600, 720);
+    waitListed();
+    ASSERT_TRUE(view->click("mailRow_m1"));
+    ASSERT_TRUE(waitUntil(
+        [this] {
+          return shown("mailReaderBack") && !view->property("mailNarrowStack", "busy").toBool() &&
+                 !controller->opening && controller->openMessage;
+        },
+        20000));
+    view->settle();
+  }
   void waitListed() {
     ASSERT_TRUE(
         waitUntil([this] { return !controller->loading && controller->messages.size() == 2; }));
@@ -192,6 +205,76 @@ TEST_F(MailViews, OnlyAPushedPageOffersAWayBack) {
       EXPECT_TRUE(shown(row.back)) << row.back;
     }
   }
+}
+
+// Narrow, a row opens the reader as a page of its own, whose "More" menu has no "Close": its back
+// button leaves it, which closes the message and shows the list again.
+TEST_F(MailViews, TheNarrowReaderIsAPageThatClosesTheMessageWhenLeft) {
+  ASSERT_NO_FATAL_FAILURE(openOnNarrowPage());
+  EXPECT_EQ(view->text("mailSubject"), "Quarterly plans");
+  ASSERT_TRUE(view->click("mailReaderMore"));
+  view->settle();
+  EXPECT_TRUE(shown("mailMenu_star"));
+  EXPECT_FALSE(shown("mailMenu_close"));
+  view->snapshot("mail_narrow_reader_more_menu");
+  view->pressKey(Qt::Key_Escape);
+  view->settle();
+  ASSERT_FALSE(shown("mailMenu_star"));
+  ASSERT_TRUE(view->click("mailReaderBack"));
+  ASSERT_TRUE(
+      waitUntil([this] { return !controller->openMessage && !shown("mailReader"); }, 20000));
+  view->settle();
+  EXPECT_TRUE(shown("mailRow_m1"));
+  EXPECT_TRUE(shown("mailTopBar"));
+}
+
+// A reply written under the conversation brings itself into view once it is shown.
+// A move to a folder chosen in the narrow reader's "Move to" leaves the reader once it is done.
+TEST_F(MailViews, TheNarrowReaderLeavesWhenAMoveToAFolderIsDone) {
+  ASSERT_NO_FATAL_FAILURE(openOnNarrowPage());
+  const auto gate = std::make_shared<HeldAnswer>();
+  repository->updateGate = gate;
+  ASSERT_TRUE(view->click("mailMoveTo"));
+  view->settle();
+  ASSERT_TRUE(view->click("mailMenu_proj"));
+  ASSERT_TRUE(waitUntil(
+      [this] {
+        return !repository->updates.isEmpty() && repository->updates.last().folderId == "proj";
+      },
+      20000));
+  ASSERT_TRUE(
+      waitUntil([this] { return !view->property("mailNarrowStack", "busy").toBool(); }, 20000));
+  view->settle();
+  EXPECT_TRUE(shown("mailReaderBack")) << "the reader stays while the move is under way";
+  gate->complete();
+  ASSERT_TRUE(
+      waitUntil([this] { return !shown("mailReader") && !controller->openMessage; }, 20000));
+  EXPECT_TRUE(shown("mailTopBar"));
+}
+
+TEST_F(MailViews, AnInlineReplyScrollsItselfIntoView) {
+  load(1280, 620);
+  waitListed();
+  page()->open("m1");
+  ASSERT_TRUE(waitUntil([this] { return !controller->opening && controller->openMessage; }));
+  view->settle();
+  QQuickItem* scroller = view->item("mailReaderScroll");
+  ASSERT_TRUE(scroller);
+  EXPECT_EQ(scroller->property("contentY").toDouble(), 0);
+  ASSERT_TRUE(view->click("mailReply"));
+  ASSERT_TRUE(waitUntil([this] { return shown("mailComposePane"); }, 20000));
+  const auto end = [scroller] {
+    return scroller->property("contentHeight").toDouble() - scroller->height();
+  };
+  ASSERT_TRUE(waitUntil(
+      [&] { return end() > 0 && qAbs(scroller->property("contentY").toDouble() - end()) < 1; },
+      20000));
+  view->settle();
+  QQuickItem* pane = view->item("mailComposePane");
+  ASSERT_TRUE(pane);
+  EXPECT_LE(pane->mapToItem(scroller, QPointF(0, pane->height())).y(), scroller->height() + 1);
+  EXPECT_GE(pane->mapToItem(scroller, QPointF(0, 0)).y(), 0);
+  view->snapshot("mail_inline_reply");
 }
 
 TEST_F(MailViews, AccessErrorsReplaceThePageAndOtherFailuresOfferARetry) {
@@ -555,6 +638,132 @@ TEST_F(MailViews, TheComposePaneShowsItsErrors) {
   EXPECT_EQ(controller->draft->to.size(), 1);
   EXPECT_TRUE(repository->sent.isEmpty());
   view->snapshot("mail_compose_errors");
+}
+
+// The filter pop-up stays open while its choices change: each tap reads the folder again with the
+// filter changed in that one choice, and "Clear filters" does nothing while nothing is chosen.
+TEST_F(MailViews, TheFilterPanelChangesOneChoiceAtATimeAndClearsThemAll) {
+  load(1280, 820);
+  waitListed();
+  ASSERT_TRUE(view->click("mailFilterButton"));
+  view->settle();
+  ASSERT_TRUE(shown("mailFilterPanel"));
+  const qsizetype unfiltered = repository->pageRequests.size();
+  ASSERT_TRUE(view->click("mailClearFilters"));
+  view->settle();
+  EXPECT_EQ(repository->pageRequests.size(), unfiltered);
+  EXPECT_FALSE(shown("mailFilterDot"));
+
+  const struct {
+    const char* tap;
+    MailFilter filter;
+  } table[] = {{"mailFilterUnread", {true, false, false}},
+               {"mailFilterOption_withAttachments", {true, true, false}},
+               {"mailFilterAll", {false, true, false}},
+               {"mailFilterOption_starred", {false, true, true}},
+               {"mailClearFilters", {false, false, false}}};
+  for (const auto& row : table) {
+    SCOPED_TRACE(row.tap);
+    const qsizetype requests = repository->pageRequests.size();
+    ASSERT_TRUE(view->click(row.tap));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+          return repository->pageRequests.size() > requests && !controller->loading &&
+                 repository->pageRequests.last().filter == row.filter;
+        },
+        20000));
+    view->settle();
+    EXPECT_TRUE(controller->filter == row.filter);
+    EXPECT_TRUE(shown("mailFilterPanel"));
+    const bool any = row.filter.unread || row.filter.withAttachments || row.filter.starred;
+    EXPECT_EQ(shown("mailFilterDot"), any);
+    if (row.filter == MailFilter{false, true, true}) view->snapshot("mail_filter_panel");
+  }
+}
+
+// The sidebar folds a group by its header and collapses to a rail that shows every row without
+// headers; the list keeps its width meanwhile. The narrow layout's drawer never collapses and
+// starts with every group open, while the collapsed choice stays with the controller.
+TEST_F(MailViews, TheSidebarFoldsGroupsAndCollapsesToARailOfEveryRow) {
+  load(1280, 820);
+  waitListed();
+  ASSERT_TRUE(shown("mailFolder_Projects"));
+  ASSERT_TRUE(view->click("mailGroupTitle_Your folders"));
+  view->settle();
+  EXPECT_FALSE(shown("mailFolder_Projects"));
+  EXPECT_TRUE(shown("mailFolder_Inbox"));
+
+  QQuickItem* box = view->item("mailSidebarBox");
+  QQuickItem* list = view->item("mailList");
+  QQuickItem* reader = view->item("mailReader");
+  ASSERT_TRUE(box && list && reader);
+  const auto laidOut = [&](double sidebar) {
+    return box->width() == sidebar && list->width() == 360 &&
+           reader->x() == sidebar + 1 + 360 + 1 && reader->x() + reader->width() == 1280;
+  };
+  ASSERT_TRUE(laidOut(224));
+  ASSERT_TRUE(view->click("mailCollapse"));
+  ASSERT_TRUE(waitUntil([&] { return laidOut(56); }, 20000));
+  view->settle();
+  EXPECT_TRUE(controller->sidebarCollapsed);
+  EXPECT_TRUE(shown("mailFolder_Projects"));
+  for (const char* name : {"mailGroupTitle_Folders", "mailGroupTitle_Your folders",
+                           "mailGroupNew_Your folders", "mailGroupNew_Tags", "mailMe"})
+    EXPECT_FALSE(shown(name)) << name;
+  EXPECT_EQ(view->property("mailCollapse", "tip").toString(), "Expand menu");
+  view->snapshot("mail_sidebar_collapsed");
+
+  // Narrow: the drawer's sidebar is expanded, with every group open and no collapse toggle.
+  view->showAt(600, 820);
+  ASSERT_TRUE(waitUntil([this] { return shown("mailFoldersButton"); }, 20000));
+  ASSERT_TRUE(view->click("mailFoldersButton"));
+  const auto drawerAt = [this](double position) {
+    return view->property("mailDrawer", "position").toDouble() == position;
+  };
+  ASSERT_TRUE(waitUntil([&] { return drawerAt(1); }, 20000));
+  view->settle();
+  EXPECT_TRUE(shown("mailFolder_Projects"));
+  EXPECT_TRUE(shown("mailGroupTitle_Your folders"));
+  EXPECT_TRUE(shown("mailSettings"));
+  EXPECT_FALSE(shown("mailCollapse"));
+  EXPECT_TRUE(controller->sidebarCollapsed);
+  view->snapshot("mail_narrow_drawer");
+  ASSERT_TRUE(view->click("mailFolder_Archive"));
+  ASSERT_TRUE(waitUntil([&] { return controller->folderId == "arch" && drawerAt(0); }, 20000));
+  EXPECT_EQ(view->text("mailTitle"), "Archive");
+}
+
+// Typing in To shows the suggestions under it; the pointer highlights the row it is over and a
+// click picks that row: a chip, an empty input that keeps the focus, and the menu gone.
+TEST_F(MailViews, TheSuggestionsFollowThePointerAndAClickPicksOne) {
+  repository->directory = {{"ana@x.org", "Ana Pop"}, {"andrei@x.org", "Andrei"}};
+  load(1280, 820);
+  waitListed();
+  ASSERT_TRUE(view->click("mailCompose"));
+  view->settle();
+  view->typeText("an");  // the To input has the focus
+  ASSERT_TRUE(waitUntil([this] { return shown("mailSuggestion_1"); }, 20000));
+  view->settle();
+  QQuickItem* input = view->item("mailRecipientText_to");
+  QQuickItem* menu = view->item("mailSuggestions");
+  ASSERT_TRUE(input && menu);
+  EXPECT_GT(menu->mapToScene(QPointF(0, 0)).y(), input->mapToScene(QPointF(0, 0)).y());
+  const MailTheme& theme = MailTheme::instance();
+  const auto tint = [this](const char* row) {
+    return view->property(row, "color").value<QColor>();
+  };
+  EXPECT_EQ(tint("mailSuggestion_0"), theme.checked) << "the first is highlighted at first";
+  QQuickItem* second = view->item("mailSuggestion_1");
+  QTest::mouseMove(view->window(), second->mapToScene(QPointF(40, 20)).toPoint());
+  ASSERT_TRUE(waitUntil([&] { return tint("mailSuggestion_1") == theme.checked; }, 20000));
+  EXPECT_EQ(tint("mailSuggestion_0"), theme.white);
+  view->snapshot("mail_suggestions");
+  ASSERT_TRUE(view->click("mailSuggestion_1"));
+  ASSERT_TRUE(waitUntil([this] { return !shown("mailSuggestions"); }, 20000));
+  ASSERT_EQ(controller->draft->to.size(), 1);
+  EXPECT_EQ(controller->draft->to.first().email, "andrei@x.org");
+  EXPECT_EQ(input->property("text").toString(), "");
+  EXPECT_TRUE(input->hasActiveFocus());
 }
 
 TEST_F(MailViews, DraggingARowOntoAFolderMovesIt) {
