@@ -38,8 +38,7 @@ class MailTheme : public QObject {
   Q_PROPERTY(QColor pageGrey MEMBER pageGrey CONSTANT)
   Q_PROPERTY(QColor online MEMBER online CONSTANT)
   Q_PROPERTY(QColor transparent MEMBER transparent CONSTANT)
-  Q_PROPERTY(QColor shadowNear MEMBER shadowNear CONSTANT)
-  Q_PROPERTY(QColor shadowFar MEMBER shadowFar CONSTANT)
+  Q_PROPERTY(QColor shadowInk MEMBER shadowInk CONSTANT)
   Q_PROPERTY(QString family MEMBER family CONSTANT)
 public:
   static MailTheme* create(QQmlEngine*, QJSEngine*);
@@ -72,10 +71,8 @@ public:
   QColor pageGrey = QColor::fromRgba(0xFFF4F6F8);
   QColor online = QColor::fromRgba(0xFF52C41A);
   QColor transparent = QColor::fromRgba(0x00000000);
-  // The two layers of a raised card's soft shadow (`MailShadow`): a close, denser one and a
-  // wider, fainter one, both in the text colour.
-  QColor shadowNear = QColor::fromRgba(0x140B1420);
-  QColor shadowFar = QColor::fromRgba(0x0C0B1420);
+  // The ink of a raised card's soft shadow (`MailShadow`): the text colour.
+  QColor shadowInk = QColor::fromRgb(0x0B1420);
   QString family;
 
 private:

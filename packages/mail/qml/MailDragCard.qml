@@ -16,7 +16,7 @@ Item {
         color: MailTheme.white; border.color: MailTheme.border
     }
     // Outside the card, whose clip would cut it.
-    MailShadow { width: inner.width; height: inner.height; opacity: inner.opacity }
+    MailShadow { target: inner; opacity: inner.opacity }
     Rectangle {
         id: inner
         width: parent.width

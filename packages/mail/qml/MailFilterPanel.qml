@@ -21,7 +21,7 @@ Column {
                     width: parent.width / 2; height: parent.height; radius: 5
                     readonly property bool on: panel.filter.unread === modelData[1]
                     color: on ? MailTheme.white : MailTheme.transparent
-                    MailShadow { visible: parent.on; radius: parent.radius; spread: 2 }
+                    MailShadow { visible: parent.on; lift: 2 }
                     Accessible.role: Accessible.Button
                     Accessible.name: modelData[0]
                     Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: modelData[0]; color: MailTheme.text; font.family: MailTheme.family; font.pixelSize: 12; font.weight: parent.on ? 600 : 400 }

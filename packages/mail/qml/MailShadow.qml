@@ -1,24 +1,16 @@
 import QtQuick
+import Tarvo.UiKit
 import Tarvo.Mail
 
-// The soft shadow of a raised card without a blur: two faint layers just under the card's lower
-// edge. Declared inside the card, it is drawn below the card's fill; `spread` is how far the
-// wider layer reaches below the card.
-Item {
-    id: shadow
-    property real radius: 8
-    property real spread: 6
+// The soft shadow of a raised mail card in the mail's ink, just under its lower edge; `lift` is
+// how high the card stands, so how far the shadow falls and spreads. Declared inside the card it
+// is drawn below the card's fill; declared before a card that clips, with `target` set to it.
+SoftShadow {
+    property real lift: 6
     z: -1
-    width: parent ? parent.width : 0
-    height: parent ? parent.height : 0
-    Rectangle {
-        x: shadow.spread / 3; y: shadow.spread
-        width: parent.width - 2 * x; height: parent.height
-        radius: shadow.radius; color: MailTheme.shadowFar
-    }
-    Rectangle {
-        y: shadow.spread / 3
-        width: parent.width; height: parent.height
-        radius: shadow.radius; color: MailTheme.shadowNear
-    }
+    target: parent
+    color: MailTheme.shadowInk
+    strength: 0.12
+    offsetY: lift / 2
+    blur: 2 * lift
 }
