@@ -182,8 +182,8 @@ TEST_F(ConversationsPageView, SearchShowsRecentThenResultsThenNoMatch) {
   EXPECT_TRUE(view->item("searchLayer_idle")->isVisible())
       << "the recent chats fade out, not vanish";
   ASSERT_TRUE(waitUntil([&] { return controller()->searchResults()->count() == 1; }, 20000));
-  view->settle();
-  EXPECT_TRUE(view->item("resultsList")->isVisible());
+  // The results fade in from nothing: visible from the fade's first step on.
+  EXPECT_TRUE(waitUntil([&] { return view->item("resultsList")->isVisible(); }));
   snapshotAfterFade("results", "conversations_search_results");
   controller()->setSearchQuery("zzz");
   ASSERT_TRUE(waitUntil([&] { return !controller()->isSearching(); }, 20000));
