@@ -232,7 +232,7 @@ Item {
         width: 30; height: 30; radius: 15
         color: failed ? Qt.rgba(ink.r, ink.g, ink.b, 0.12) : Theme.accentTab
 
-        MarkGlyph { objectName: "markArrow"; shown: root.stage === "available"; glyph: "\u2193"; ink: markRoot.ink }
+        MarkIcon { objectName: "markArrow"; shown: root.stage === "available"; name: "arrowDown"; color: markRoot.ink }
         Item {
             id: ring
             objectName: "markRing"
@@ -270,24 +270,20 @@ Item {
                 }
             }
         }
-        MarkGlyph { objectName: "markCheck"; shown: root.stage === "ready"; glyph: "\u2713"; ink: markRoot.ink }
-        MarkGlyph { objectName: "markExclamation"; shown: markRoot.failed; glyph: "!"; ink: markRoot.ink }
+        MarkIcon { objectName: "markCheck"; shown: root.stage === "ready"; name: "expandedCheckmark"; color: markRoot.ink }
+        MarkIcon { objectName: "markExclamation"; shown: markRoot.failed; name: "exclamation"; color: markRoot.ink }
 
     }
 
-    // A glyph inside the stage mark, faded in while its stage shows.
-    component MarkGlyph: Text {
-        textFormat: Text.PlainText
+    // An icon of the set inside the stage mark, tinted in the mark's colour and faded in while its
+    // stage shows.
+    component MarkIcon: AppIcon {
         property bool shown
-        property string glyph
-        property color ink
         anchors.centerIn: parent
-        text: glyph
+        width: 17; height: 17
         opacity: shown ? 1 : 0
         visible: opacity > 0
         Behavior on opacity { NumberAnimation { duration: 200 } }
-        font: TextStyles.black(15)
-        color: ink
     }
 
     // Text whose figures all take the width of a zero, so a changing percentage or size keeps its

@@ -40,6 +40,23 @@ QStringList shownButtons(QmlView& view) {
   return shown;
 }
 
+// How many of the pixels an icon covers lie nearer `ink` than the `fill` it is drawn on.
+int inkedPixels(QmlView& view, QQuickItem* icon, const QColor& ink, const QColor& fill) {
+  const auto distance = [](const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+           std::abs(a.blue() - b.blue());
+  };
+  const QImage shot = view.window()->grabWindow();
+  const QRectF box = icon->mapRectToScene(QRectF(0, 0, icon->width(), icon->height()));
+  int inked = 0;
+  for (int y = int(box.top()); y < int(box.bottom()); ++y)
+    for (int x = int(box.left()); x < int(box.right()); ++x) {
+      const QColor c = shot.pixelColor(QPointF(QPointF(x, y) * shot.devicePixelRatio()).toPoint());
+      if (distance(c, ink) < distance(c, fill)) ++inked;
+    }
+  return inked;
+}
+
 // Waits until the strip has slid to its full or empty height.
 bool settled(QmlView& view, bool open) {
   return waitUntil(
@@ -267,6 +284,20 @@ TEST_P(UpdateBannerStage, ShowsItsMarkTextsAndButtons) {
   EXPECT_EQ(visible(*view, "requiredTag"), c.tag);
   EXPECT_EQ(visible(*view, "whatsNew"), c.whatsNew);
   view->settle();
+  // Every mark but the ring is an icon of the set, drawn in the mark's ink over its disc.
+  if (QString::fromLatin1(c.mark) != QStringLiteral("markRing")) {
+    QQuickItem* icon = view->item(QString::fromLatin1(c.mark));
+    ASSERT_TRUE(icon);
+    ASSERT_TRUE(waitUntil([&] { return icon->property("status").toInt() == 1; }));
+    view->settle();
+    QQuickItem* mark = icon->parentItem();
+    // The disc as drawn (its pale fill lies over the white strip), just inside its left edge.
+    const QImage shot = view->window()->grabWindow();
+    const QColor disc = shot.pixelColor(
+        (mark->mapToScene(QPointF(4, mark->height() / 2)) * shot.devicePixelRatio()).toPoint());
+    const int inked = inkedPixels(*view, icon, mark->property("ink").value<QColor>(), disc);
+    EXPECT_GT(inked, 10) << "the mark shows " << inked << " pixels in its ink";
+  }
   view->snapshot(QStringLiteral("update_banner_stage_") + QString::fromLatin1(c.name));
   EXPECT_TRUE(view->warnings().isEmpty()) << view->warnings().join('\n').toStdString();
 }
@@ -338,18 +369,7 @@ TEST(UpdateBannerView, TheRestartButtonLeadsWithTheRestartIconInItsLabelsColour)
   // nearer the label's colour than the button's than a stray edge could give.
   const QColor ink = label->property("color").value<QColor>();
   const QColor fill = view->property(QStringLiteral("restartButton"), "color").value<QColor>();
-  const auto distance = [](const QColor& a, const QColor& b) {
-    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
-           std::abs(a.blue() - b.blue());
-  };
-  const QImage shot = view->window()->grabWindow();
-  const QRectF box = icon->mapRectToScene(QRectF(0, 0, icon->width(), icon->height()));
-  int inked = 0;
-  for (int y = int(box.top()); y < int(box.bottom()); ++y)
-    for (int x = int(box.left()); x < int(box.right()); ++x) {
-      const QColor c = shot.pixelColor(QPointF(QPointF(x, y) * shot.devicePixelRatio()).toPoint());
-      if (distance(c, ink) < distance(c, fill)) ++inked;
-    }
+  const int inked = inkedPixels(*view, icon, ink, fill);
   EXPECT_GT(inked, 30) << "the icon shows " << inked << " pixels in the label's colour";
 }
 

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Tarvo.UiKit
 import Tarvo.Localization
 // The standard pill button. The label is a translation key, or a text with runs marked "%{…%}"
@@ -104,11 +103,11 @@ BouncingWidget {
         Loader {
             anchors.centerIn: parent
             active: button.isLoading
-            sourceComponent: BusyIndicator {
+            sourceComponent: LoadingIndicatorWidget {
                 objectName: "buttonBusy"
-                running: true
-                width: ScreenUtil.h(18); height: ScreenUtil.h(18)
-                palette.dark: Theme.textOnAccent
+                radius: ScreenUtil.h(9)
+                strokeWidth: 2
+                color: Theme.textOnAccent
             }
         }
     }

@@ -1,12 +1,14 @@
 import QtQuick
 import Tarvo.UiKit
 
-// A centred circular spinner (stroke 1.5) in a square of twice the radius on a transparent box.
+// A centred circular spinner (stroke 1.5 unless told) in a square of twice the radius on a
+// transparent box.
 Item {
     id: root
     objectName: "loadingIndicator"
     property real radius: 12
     property color color: Theme.accentDeep
+    property real strokeWidth: 1.5
     width: 2 * radius; height: width
     Canvas {
         id: arc
@@ -18,9 +20,9 @@ Item {
             const ctx = getContext("2d")
             ctx.reset()
             ctx.strokeStyle = root.color
-            ctx.lineWidth = 1.5
+            ctx.lineWidth = root.strokeWidth
             ctx.beginPath()
-            ctx.arc(width / 2, height / 2, width / 2 - 1, turn, turn + Math.PI * 1.5)
+            ctx.arc(width / 2, height / 2, width / 2 - root.strokeWidth / 2 - 0.25, turn, turn + Math.PI * 1.5)
             ctx.stroke()
         }
     }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QJSValue>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -166,6 +167,20 @@ Rectangle {
   EXPECT_EQ(child("offGradient", "buttonText")->property("color").value<QColor>(),
             QColor("#b2b8b1"));
   EXPECT_TRUE(child("loading", "buttonBusy")->isVisible());
+  // The spinner is a white ring drawn over the button's fill, 18 wide.
+  QQuickItem* spinner = child("loading", "buttonBusy");
+  EXPECT_NEAR(spinner->width(), 18, 2);
+  ASSERT_TRUE(waitUntil([&] {
+    const QImage shot = v.window()->grabWindow();
+    const QRectF area = spinner->mapRectToScene(QRectF(0, 0, spinner->width(), spinner->height()));
+    int white = 0;
+    for (int y = int(area.top()); y < int(area.bottom()); ++y)
+      for (int x = int(area.left()); x < int(area.right()); ++x) {
+        const QColor c = shot.pixelColor((QPointF(x, y) * shot.devicePixelRatio()).toPoint());
+        if (c.red() > 200 && c.green() > 200 && c.blue() > 200) ++white;
+      }
+    return white > 15;
+  }));
   EXPECT_FALSE(child("loading", "buttonContent")->isVisible());
   EXPECT_TRUE(child("rich", "buttonRichText")->isVisible());
   EXPECT_TRUE(child("rich", "buttonRichText")->property("text").toString().contains("<b>terms</b>"))
