@@ -157,12 +157,15 @@ TEST_F(FullscreenPage, AZoomedPictureIsDraggedAroundWithinItsBox) {
 
 TEST_F(FullscreenPage, CtrlCTwiceCopiesOnce) {
   int copies = 0;
+  // A copy lasts until the test lets it end (starting its timer again at nothing), however slowly
+  // the keys arrive.
+  QTimer done;
+  done.setSingleShot(true);
   ChatKit::setCopyImage([&](QString url) -> QCoro::Task<bool> {
     ++copies;
     EXPECT_EQ(url, "https://127.0.0.1:9/1.png");
-    QTimer timer;
-    timer.start(100);
-    co_await timer;
+    done.start(60000);
+    co_await done;
     co_return true;
   });
   open(3, 1);
@@ -170,9 +173,11 @@ TEST_F(FullscreenPage, CtrlCTwiceCopiesOnce) {
   view->pressKey(Qt::Key_C, Qt::ControlModifier);
   view->pressKey(Qt::Key_C, Qt::ControlModifier);
   EXPECT_TRUE(view->root()->property("copying").toBool());
+  done.start(0);
   EXPECT_TRUE(waitUntil([&] { return !view->root()->property("copying").toBool(); }, 3000));
   EXPECT_EQ(copies, 1);
   view->pressKey(Qt::Key_C, Qt::ControlModifier);
+  done.start(0);
   EXPECT_TRUE(waitUntil([&] { return !view->root()->property("copying").toBool(); }, 3000));
   EXPECT_EQ(copies, 2);
 }
