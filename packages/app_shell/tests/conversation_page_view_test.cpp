@@ -23,6 +23,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 
 #include "support/qml_view.h"
 #include "support/registered_page.h"
@@ -344,8 +345,19 @@ TEST_F(PageView, TheAttachMenuOffersThePickersAndTheComposerShowsWhatWaits) {
   openPage({{"conversationId", chatId}, {"desktop", true}}, {1100, 720});
   ASSERT_TRUE(waitUntil([&] { return controller()->chatController()->count() == 2; }, 20000));
 
-  // The attach button opens the menu with the two pickers; a choice closes it.
+  // The attach button opens the menu; Escape dismisses it and gives the keys back to the
+  // composer.
   EXPECT_FALSE(view->property("attachMenu", "visible").toBool());
+  ASSERT_TRUE(view->clickWhenPressable("composerAttach"));
+  ASSERT_TRUE(view->property("attachMenu", "visible").toBool());
+  view->pressKey(Qt::Key_Escape);
+  EXPECT_FALSE(view->property("attachMenu", "visible").toBool());
+  ASSERT_TRUE(waitUntil([&] {
+    QQuickItem* focused = view->window()->activeFocusItem();
+    return focused && focused->objectName() == "composerField";
+  }));
+
+  // Open again: the menu offers the two pickers; a choice closes it.
   ASSERT_TRUE(view->clickWhenPressable("composerAttach"));
   ASSERT_TRUE(view->property("attachMenu", "visible").toBool());
   EXPECT_NE(view->item("attachOption_media"), nullptr);
