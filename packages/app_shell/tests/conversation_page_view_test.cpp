@@ -729,3 +729,58 @@ TEST_F(PageView, InlineVideosPlayOneAtATimeAndMaximisingKeepsThePosition) {
 }
 
 }  // namespace
+
+namespace {
+
+// On the desktop the header's left group shows the profile panel beside the chat, which gives
+// up the panel's width; the group again, or the panel's cross, hides it.
+template <class T>
+void registerChatInfoUseCase() {
+  if (!getIt().isRegistered<T>())
+    getIt().registerFactory<T>(
+        [] { return std::make_shared<T>(ConversationViewFixture::currentRepository()); });
+}
+
+TEST_F(PageView, TheHeaderTogglesTheProfilePanelBesideTheChat) {
+  // The panel reads the chat's details as the chat info page does.
+  registerChatInfoUseCase<GetSharedItemsUseCase>();
+  registerChatInfoUseCase<MuteConversationUseCase>();
+  registerChatInfoUseCase<UnmuteConversationUseCase>();
+  registerChatInfoUseCase<RenameConversationUseCase>();
+  seed(2);
+  openPage({{"conversationId", chatId}, {"desktop", true}}, {1100, 720});
+  ASSERT_TRUE(waitUntil([&] { return controller()->chatController()->count() == 2; }, 20000));
+  view->settle();
+  const auto chatWidth = [&] { return view->item("messagesChat")->width(); };
+  const auto panelShown = [&] {
+    QQuickItem* panel = view->item("chatProfilePanel");
+    return panel && panel->isVisible();
+  };
+  ASSERT_FALSE(panelShown());
+  const qreal full = chatWidth();
+  EXPECT_EQ(full, 1100);
+
+  struct Step {
+    const char* press;
+    bool shown;
+  } steps[] = {{"chatInfoOpener", true},
+               {"chatInfoOpener", false},
+               {"chatInfoOpener", true},
+               {"profileClose", false}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.press);
+    ASSERT_TRUE(view->click(step.press));
+    ASSERT_TRUE(waitUntil([&] { return panelShown() == step.shown; }));
+    view->settle();
+    if (step.shown) {
+      QQuickItem* panel = view->item("chatProfilePanel");
+      EXPECT_EQ(chatWidth(), full - panel->width());
+      EXPECT_EQ(panel->mapToScene({panel->width(), 0}).x(), 1100);
+      view->snapshot("conversation-profile-panel");
+    } else {
+      EXPECT_EQ(chatWidth(), full);
+    }
+  }
+}
+
+}  // namespace
