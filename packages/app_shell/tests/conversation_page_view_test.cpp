@@ -78,6 +78,12 @@ TEST_F(PageView, TheDesktopPageShowsTheChatAndOpensItInAWindowOfItsOwn) {
   QTest::mouseMove(view->window(), QPoint(550, 400));
   EXPECT_TRUE(waitUntil([&] { return ink->opacity() == 0; }));
 
+  // Escape dismisses the chat menu.
+  ASSERT_TRUE(view->click("chatMenuButton"));
+  ASSERT_TRUE(view->property("chatMenu", "visible").toBool());
+  view->pressKey(Qt::Key_Escape);
+  EXPECT_FALSE(view->property("chatMenu", "visible").toBool());
+
   // The chat menu opens the chat in its own window; asking again brings that one forward.
   ASSERT_TRUE(view->click("chatMenuButton"));
   ASSERT_TRUE(view->property("chatMenu", "visible").toBool());

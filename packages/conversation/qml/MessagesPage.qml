@@ -50,6 +50,8 @@ Rectangle {
         chatMenu.x = Math.max(8, p.x + anchor.width - chatMenu.width)
         chatMenu.y = p.y + 4
         chatMenu.visible = true
+        // The menu takes the keys while it is open, so Escape dismisses it.
+        chatMenu.forceActiveFocus()
     }
 
     // ---- Headers ----
@@ -757,6 +759,11 @@ Rectangle {
         visible: false
         width: 240; height: menuColumn.height + 12
         radius: Theme.radiusM; color: Theme.surface; border.color: Theme.divider
+        Keys.onEscapePressed: (event) => {
+            event.accepted = true
+            chatMenu.visible = false
+            page.focusComposer()
+        }
         Column {
             id: menuColumn
             y: 6; width: parent.width
