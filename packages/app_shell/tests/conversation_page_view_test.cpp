@@ -23,6 +23,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 
 #include "support/qml_view.h"
 #include "support/registered_page.h"
@@ -76,6 +77,12 @@ TEST_F(PageView, TheDesktopPageShowsTheChatAndOpensItInAWindowOfItsOwn) {
   EXPECT_TRUE(waitUntil([&] { return ink->opacity() == 1; }));
   QTest::mouseMove(view->window(), QPoint(550, 400));
   EXPECT_TRUE(waitUntil([&] { return ink->opacity() == 0; }));
+
+  // Escape dismisses the chat menu.
+  ASSERT_TRUE(view->click("chatMenuButton"));
+  ASSERT_TRUE(view->property("chatMenu", "visible").toBool());
+  view->pressKey(Qt::Key_Escape);
+  EXPECT_FALSE(view->property("chatMenu", "visible").toBool());
 
   // The chat menu opens the chat in its own window; asking again brings that one forward.
   ASSERT_TRUE(view->click("chatMenuButton"));
@@ -344,8 +351,19 @@ TEST_F(PageView, TheAttachMenuOffersThePickersAndTheComposerShowsWhatWaits) {
   openPage({{"conversationId", chatId}, {"desktop", true}}, {1100, 720});
   ASSERT_TRUE(waitUntil([&] { return controller()->chatController()->count() == 2; }, 20000));
 
-  // The attach button opens the menu with the two pickers; a choice closes it.
+  // The attach button opens the menu; Escape dismisses it and gives the keys back to the
+  // composer.
   EXPECT_FALSE(view->property("attachMenu", "visible").toBool());
+  ASSERT_TRUE(view->clickWhenPressable("composerAttach"));
+  ASSERT_TRUE(view->property("attachMenu", "visible").toBool());
+  view->pressKey(Qt::Key_Escape);
+  EXPECT_FALSE(view->property("attachMenu", "visible").toBool());
+  ASSERT_TRUE(waitUntil([&] {
+    QQuickItem* focused = view->window()->activeFocusItem();
+    return focused && focused->objectName() == "composerField";
+  }));
+
+  // Open again: the menu offers the two pickers; a choice closes it.
   ASSERT_TRUE(view->clickWhenPressable("composerAttach"));
   ASSERT_TRUE(view->property("attachMenu", "visible").toBool());
   EXPECT_NE(view->item("attachOption_media"), nullptr);
@@ -714,6 +732,61 @@ TEST_F(PageView, InlineVideosPlayOneAtATimeAndMaximisingKeepsThePosition) {
   for (const RecordedRequest& r : media.requests()) EXPECT_NE(r.path, "/plain.mp4");
   VideoPlayerController::setLauncher({});
   installProcessTls({});
+}
+
+}  // namespace
+
+namespace {
+
+// On the desktop the header's left group shows the profile panel beside the chat, which gives
+// up the panel's width; the group again, or the panel's cross, hides it.
+template <class T>
+void registerChatInfoUseCase() {
+  if (!getIt().isRegistered<T>())
+    getIt().registerFactory<T>(
+        [] { return std::make_shared<T>(ConversationViewFixture::currentRepository()); });
+}
+
+TEST_F(PageView, TheHeaderTogglesTheProfilePanelBesideTheChat) {
+  // The panel reads the chat's details as the chat info page does.
+  registerChatInfoUseCase<GetSharedItemsUseCase>();
+  registerChatInfoUseCase<MuteConversationUseCase>();
+  registerChatInfoUseCase<UnmuteConversationUseCase>();
+  registerChatInfoUseCase<RenameConversationUseCase>();
+  seed(2);
+  openPage({{"conversationId", chatId}, {"desktop", true}}, {1100, 720});
+  ASSERT_TRUE(waitUntil([&] { return controller()->chatController()->count() == 2; }, 20000));
+  view->settle();
+  const auto chatWidth = [&] { return view->item("messagesChat")->width(); };
+  const auto panelShown = [&] {
+    QQuickItem* panel = view->item("chatProfilePanel");
+    return panel && panel->isVisible();
+  };
+  ASSERT_FALSE(panelShown());
+  const qreal full = chatWidth();
+  EXPECT_EQ(full, 1100);
+
+  struct Step {
+    const char* press;
+    bool shown;
+  } steps[] = {{"chatInfoOpener", true},
+               {"chatInfoOpener", false},
+               {"chatInfoOpener", true},
+               {"profileClose", false}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.press);
+    ASSERT_TRUE(view->click(step.press));
+    ASSERT_TRUE(waitUntil([&] { return panelShown() == step.shown; }));
+    view->settle();
+    if (step.shown) {
+      QQuickItem* panel = view->item("chatProfilePanel");
+      EXPECT_EQ(chatWidth(), full - panel->width());
+      EXPECT_EQ(panel->mapToScene({panel->width(), 0}).x(), 1100);
+      view->snapshot("conversation-profile-panel");
+    } else {
+      EXPECT_EQ(chatWidth(), full);
+    }
+  }
 }
 
 }  // namespace

@@ -167,6 +167,41 @@ TEST_F(MeetingRows, TwoQuickTapsOnSeeLoadTheMeetingOnceAndOpenItsSheet) {
   EXPECT_EQ(sheets.size(), 1);
 }
 
+// A system line is the service's words: a name with markup in it shows literally, beside the
+// "See" link of a scheduled meeting as on a plain line.
+TEST_F(MeetingRows, AMembersNameInASystemLineShowsLiterally) {
+  const QString name = "<b>Eve</b> & <font color=\"red\">co</font>";
+  const Json eve{{"sso_id", "eve"}, {"display_name", toStd(name)}, {"first_name", "Eve"}};
+  for (const char* type : {"member_joined", "meeting_scheduled"}) {
+    Json event{{"type", type}};
+    if (std::string(type) == "meeting_scheduled") event["meeting_id"] = "mt9";
+    chat->addMessage(chatId, Json{{"sender", eve},
+                                  {"kind", "system"},
+                                  {"body", type},
+                                  {"system_event", event},
+                                  {"created_at", "2025-03-05T09:40:00.000Z"}});
+  }
+  openDesktop(2);
+  ASSERT_TRUE(waitUntil([&] { return view->item("systemMeetingSee") != nullptr; }));
+  view->settle();
+  QStringList lines;
+  const std::function<void(QQuickItem*)> collect = [&](QQuickItem* item) {
+    if (item->objectName() == "systemText" && item->isVisible()) {
+      EXPECT_EQ(item->property("textFormat").toInt(), Qt::PlainText);
+      lines << item->property("text").toString();
+    }
+    for (QQuickItem* child : item->childItems()) collect(child);
+  };
+  collect(view->window()->contentItem());
+  QStringList expected{::tr("system_meeting_scheduled", {name}),
+                       ::tr("system_member_joined", {name})};
+  lines.sort();
+  expected.sort();
+  EXPECT_EQ(lines, expected);
+  EXPECT_EQ(view->text("systemMeetingSeeText"), ::tr("system_meeting_see"));
+  view->snapshot("system-lines-markup-name");
+}
+
 TEST_F(MeetingRows, TheNotesCardExpandsToItsSections) {
   chat->addMessage(
       chatId,

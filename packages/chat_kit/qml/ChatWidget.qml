@@ -219,15 +219,41 @@ Item {
                 anchors.centerIn: parent
                 width: Math.min(parent.width - 48, 520)
                 spacing: 8
-                Text {
+                // "How can I help you, %{name%}?": the name is the member's own text, drawn plain
+                // in the accent between the plain halves of the sentence.
+                Row {
+                    id: greeting
                     objectName: "chatGreeting"
-                    width: parent.width
-                    horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.Wrap
-                    textFormat: Text.StyledText
-                    readonly property string greeting: I18n.ta("how_to_help", [widget.currentUser ? (widget.currentUser.firstName || "") : ""]) + I18n.refresh
-                    text: greeting.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/%\{/g, "<font color=\"" + Theme.accent + "\">").replace(/%\}/g, "</font>")
-                    font.pixelSize: 26; font.weight: Font.DemiBold; color: Theme.chatText
+                    readonly property string line: I18n.ta("how_to_help", [widget.currentUser ? (widget.currentUser.firstName || "") : ""]) + I18n.refresh
+                    readonly property int open: line.indexOf("%{")
+                    readonly property int close: open < 0 ? -1 : line.lastIndexOf("%}")
+                    readonly property bool marked: open >= 0 && close > open
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    Text {
+                        id: greetingBefore
+                        textFormat: Text.PlainText
+                        text: greeting.marked ? greeting.line.slice(0, greeting.open) : greeting.line
+                        width: Math.min(implicitWidth, greeting.parent.width)
+                        elide: Text.ElideRight
+                        font.pixelSize: 26; font.weight: Font.DemiBold; color: Theme.chatText
+                    }
+                    Text {
+                        id: greetingName
+                        visible: text.length > 0
+                        objectName: "chatGreetingName"
+                        textFormat: Text.PlainText
+                        text: greeting.marked ? greeting.line.slice(greeting.open + 2, greeting.close) : ""
+                        width: Math.min(implicitWidth, Math.max(0, greeting.parent.width - greetingBefore.width - greetingAfter.implicitWidth))
+                        elide: Text.ElideRight
+                        font.pixelSize: 26; font.weight: Font.DemiBold; color: Theme.accent
+                    }
+                    Text {
+                        id: greetingAfter
+                        visible: text.length > 0
+                        textFormat: Text.PlainText
+                        text: greeting.marked ? greeting.line.slice(greeting.close + 2) : ""
+                        font.pixelSize: 26; font.weight: Font.DemiBold; color: Theme.chatText
+                    }
                 }
                 Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap; text: I18n.t("chat_help_description") + I18n.refresh; font.pixelSize: 15; color: Theme.textSecondary }
             }

@@ -458,6 +458,38 @@ TEST_F(ChatWidgetView, AForwardedSendersNameShowsLiterally) {
   view->snapshot("chat-forwarded-markup-name");
 }
 
+// An empty chat greets the member by first name, drawn in the accent as the member wrote it.
+TEST_F(ChatWidgetView, TheEmptyChatGreetsTheMemberByTheirNameAsWritten) {
+  struct Case {
+    QString firstName;
+    QStringList shown;
+  } cases[] = {
+      {"<b>Eve</b> & <font color=\"red\">co</font>",
+       {"How can I help you, ", "<b>Eve</b> & <font color=\"red\">co</font>", "?"}},
+      {"Maria", {"How can I help you, ", "Maria", "?"}},
+  };
+  for (const auto& c : cases) {
+    show(true, true, 1280, {});
+    view->root()->property("chat").value<QObject*>()->setProperty(
+        "currentUser", QVariantMap{{"firstName", c.firstName}, {"lastName", "Pop"}});
+    ASSERT_TRUE(waitUntil([&] {
+      auto* greeting = view->item("chatGreeting");
+      return greeting && greeting->isVisible() && view->item("chatGreetingName");
+    })) << c.firstName.toStdString();
+    view->settle();
+    auto* greeting = view->item("chatGreeting");
+    EXPECT_EQ(QmlView::shownTexts(greeting), c.shown) << c.firstName.toStdString();
+    for (auto* text : QmlView::shownItems(greeting)) {
+      if (text->metaObject()->indexOfProperty("text") < 0) continue;
+      EXPECT_EQ(text->property("textFormat").toInt(), Qt::PlainText) << c.firstName.toStdString();
+    }
+    // The name is the accent's, the rest of the sentence the chat's ink.
+    EXPECT_NE(view->property("chatGreetingName", "color"),
+              greeting->childItems().first()->property("color"));
+  }
+  view->snapshot("chat-greeting-markup-name");
+}
+
 // The member's own rows end in the delivery mark of their status; other members' rows have none.
 TEST_F(ChatWidgetView, EachOwnRowShowsTheDeliveryMarkOfItsStatus) {
   struct Case {

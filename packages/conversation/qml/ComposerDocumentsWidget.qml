@@ -54,7 +54,7 @@ Flow {
                     width: 20; height: 20; radius: 10; color: Theme.contrastFill
                     Accessible.role: Accessible.Button
                     Accessible.name: I18n.t("delete") + I18n.refresh
-                    Text { anchors.centerIn: parent; text: "\u2715"; color: Theme.textOnAccent; font.pixelSize: 10 }
+                    AppIcon { anchors.centerIn: parent; width: 10; height: 10; name: "closeX"; color: Theme.textOnAccent }
                     HoverHandler { cursorShape: Qt.PointingHandCursor }
                     TapHandler { onTapped: if (strip.removeAction) strip.removeAction(chip.modelData.id) }
                 }

@@ -50,6 +50,8 @@ Rectangle {
         chatMenu.x = Math.max(8, p.x + anchor.width - chatMenu.width)
         chatMenu.y = p.y + 4
         chatMenu.visible = true
+        // The menu takes the keys while it is open, so Escape dismisses it.
+        chatMenu.forceActiveFocus()
     }
 
     // ---- Headers ----
@@ -604,6 +606,8 @@ Rectangle {
         attachMenu.x = Math.max(8, Math.min(p.x, page.width - attachMenu.width - 8))
         attachMenu.y = Math.max(8, p.y - attachMenu.height - 8)
         attachMenu.visible = true
+        // The menu takes the keys while it is open, so Escape dismisses it.
+        attachMenu.forceActiveFocus()
     }
     // Qt's own file dialog is drawn with Qt.labs.folderlistmodel; opening it without that module
     // would end the program, so the pickers say they are not available instead.
@@ -722,6 +726,11 @@ Rectangle {
         visible: false
         width: 300; height: attachColumn.height + 12
         radius: Theme.radiusM; color: Theme.surface; border.color: Theme.divider
+        Keys.onEscapePressed: (event) => {
+            event.accepted = true
+            attachMenu.visible = false
+            page.focusComposer()
+        }
         Column {
             id: attachColumn
             y: 6; width: parent.width
@@ -750,6 +759,11 @@ Rectangle {
         visible: false
         width: 240; height: menuColumn.height + 12
         radius: Theme.radiusM; color: Theme.surface; border.color: Theme.divider
+        Keys.onEscapePressed: (event) => {
+            event.accepted = true
+            chatMenu.visible = false
+            page.focusComposer()
+        }
         Column {
             id: menuColumn
             y: 6; width: parent.width

@@ -159,7 +159,7 @@ FocusScope {
         Accessible.role: Accessible.Button
         Accessible.name: I18n.t("delete") + I18n.refresh
         Accessible.onPressAction: removeAction()
-        Text { anchors.centerIn: parent; text: "\u2715"; color: Theme.textOnAccent; font.pixelSize: 10 }
+        AppIcon { anchors.centerIn: parent; width: 10; height: 10; name: "closeX"; color: Theme.textOnAccent }
         HoverHandler { cursorShape: Qt.PointingHandCursor }
         TapHandler { onTapped: parent.removeAction() }
     }

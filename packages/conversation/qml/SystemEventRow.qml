@@ -73,37 +73,52 @@ Item {
     Component {
         id: scheduledLine
         Item {
-            implicitWidth: lineMetrics.advanceWidth + 2
+            implicitWidth: line.implicitWidth + 2
             implicitHeight: line.implicitHeight
             width: parent ? parent.width : implicitWidth
-            TextMetrics { id: lineMetrics; font: TextStyles.regular(Theme.fontCaption); text: (sys.row ? sys.row.text : "") + "  " + line.linkText }
             ScheduledMeetingLink { id: link; meetingId: sys.row && sys.row.metadata.meeting_id ? sys.row.metadata.meeting_id : "" }
-            Text {
-                id: line
-                objectName: "systemText"
-                width: parent.width
-                horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap
-                textFormat: Text.StyledText
-                readonly property string linkText: I18n.t("system_meeting_see") + I18n.refresh
-                // The link is drawn at half strength while its meeting loads.
-                text: RichText.escaped(sys.row ? sys.row.text : "") + " <a href=\"see\"><b><font color=\""
-                      + (link.loading ? Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.5) : Theme.accent)
-                      + "\">" + RichText.escaped(linkText) + "</font></b></a>"
-                linkColor: Theme.accent
-                font: TextStyles.regular(Theme.fontCaption); color: Theme.textSecondary
-                onLinkActivated: link.open()
-                HoverHandler { cursorShape: line.hoveredLink.length > 0 ? Qt.PointingHandCursor : Qt.ArrowCursor }
-            }
-            // The link as a button of its own for keyboards and assistive technology.
+            // The service's line stays plain text; the link beside it is a text of its own, drawn
+            // at half strength while its meeting loads.
             Item {
-                objectName: "systemMeetingSee"
-                anchors.fill: line
-                Accessible.role: Accessible.Link
-                Accessible.name: line.linkText
-                Accessible.onPressAction: link.open()
-                function press() { link.open() }
-                readonly property bool loading: link.loading
-                readonly property string meetingId: link.meetingId
+                id: line
+                readonly property real gap: 4
+                implicitWidth: said.implicitWidth + gap + seeText.implicitWidth
+                implicitHeight: said.implicitHeight
+                width: parent.width; height: said.height
+                Text {
+                    id: said
+                    objectName: "systemText"
+                    textFormat: Text.PlainText
+                    x: Math.max(0, (line.width - width - line.gap - seeText.width) / 2)
+                    width: Math.min(implicitWidth, Math.max(0, line.width - seeText.width - line.gap))
+                    horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap
+                    text: sys.row ? sys.row.text : ""
+                    font: TextStyles.regular(Theme.fontCaption); color: Theme.textSecondary
+                }
+                Text {
+                    id: seeText
+                    objectName: "systemMeetingSeeText"
+                    textFormat: Text.PlainText
+                    // Beside the last line of the service's words.
+                    x: said.x + said.width + line.gap
+                    y: said.height - height
+                    text: I18n.t("system_meeting_see") + I18n.refresh
+                    font: TextStyles.bold(Theme.fontCaption); color: Theme.accent
+                    opacity: link.loading ? 0.5 : 1
+                    HoverHandler { cursorShape: Qt.PointingHandCursor }
+                    TapHandler { onTapped: link.open() }
+                    // The link as a button of its own for keyboards and assistive technology.
+                    Item {
+                        objectName: "systemMeetingSee"
+                        anchors.fill: parent
+                        Accessible.role: Accessible.Link
+                        Accessible.name: seeText.text
+                        Accessible.onPressAction: link.open()
+                        function press() { link.open() }
+                        readonly property bool loading: link.loading
+                        readonly property string meetingId: link.meetingId
+                    }
+                }
             }
         }
     }
