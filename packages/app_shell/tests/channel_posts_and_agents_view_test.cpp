@@ -103,8 +103,12 @@ TEST_F(ChannelPosts, CancellingTheBoxDropsThePendingFilesAndPostsNothing) {
   ASSERT_TRUE(view->click("newPostCancel"));
   // The bar comes back over the sinking box, and what it opens then is a new, empty editor.
   EXPECT_TRUE(controller()->pendingDocuments.isEmpty());
-  ASSERT_TRUE(waitUntil([&] { return view->item("newPostButton") != nullptr; }));
   ASSERT_NE(view->item("newPostBox"), nullptr) << "the box is still on its way out";
+  // The bar can be pressed from the fade's first step on, before the box has gone.
+  ASSERT_TRUE(waitUntil([&] {
+    QQuickItem* bar = view->item("newPostButton");
+    return bar && bar->isVisible() && bar->width() > 0;
+  }));
   ASSERT_TRUE(view->click("newPostButton"));
   ASSERT_TRUE(waitUntil([&] { return view->item("newPostBox") != nullptr; }));
   EXPECT_EQ(view->text("newPostSubject"), "");
