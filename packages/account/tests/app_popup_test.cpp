@@ -49,7 +49,7 @@ TEST_F(AccountPopups, TheQuestionCompletesOnceItsSheetHasClosedWithTheAnswer) {
     ASSERT_TRUE(waitUntil([&] { return view_->item("kitActionSheet") != nullptr; }));
     view_->settle();
     EXPECT_EQ(view_->text("actionTitle"), "Log out");
-    EXPECT_FALSE(view_->item("sheetRightButton")->isVisible()) << "no header of its own";
+    EXPECT_FALSE(view_->item("toolbarClose")->isVisible()) << "no header of its own";
     EXPECT_EQ(view_->text("actionConfirm"), "change") << "the label key the caller gave";
     EXPECT_FALSE(answer.has_value()) << "the caller waits while the sheet is up";
     ASSERT_TRUE(view_->clickWhenPressable(c.press));
@@ -87,8 +87,8 @@ TEST_F(AccountPopups, TheCallRecorderOfferHasNoHeaderAndRunsItsActionOnlyOnConfi
     ASSERT_TRUE(waitUntil([&] { return view_->item("crmIntegrationPopup") != nullptr; }));
     view_->settle();
     EXPECT_EQ(view_->item("crmVersion")->isVisible(), c.version.has_value());
-    EXPECT_FALSE(view_->item("sheetRightButton")->isVisible()) << "no close mark";
-    EXPECT_FALSE(view_->item("sheetTitle")->isVisible());
+    EXPECT_FALSE(view_->item("toolbarClose")->isVisible()) << "no close mark";
+    EXPECT_FALSE(view_->item("toolbarTitle")->isVisible());
     EXPECT_TRUE(routes().value(0).startsWith("route")) << routes().join(",").toStdString();
     if (c.version) view_->snapshot("account_call_recorder_sheet");
     ASSERT_TRUE(view_->clickWhenPressable(c.press));
@@ -107,7 +107,7 @@ TEST_F(AccountPopups, TheScannerHandsOnEachCodeItReadsUnderItsNamedRoute) {
   ASSERT_TRUE(waitUntil([&] { return view_->item("scannerPagePopUp") != nullptr; }));
   view_->settle();
   EXPECT_EQ(routes(), QStringList{"PageRoutes.qrScannerPage"});
-  EXPECT_FALSE(view_->item("sheetRightButton")->isVisible()) << "only the scanner's own mark";
+  EXPECT_FALSE(view_->item("toolbarClose")->isVisible()) << "only the scanner's own mark";
   QQuickItem* content = view_->item("popupSheetContent");
   ASSERT_TRUE(content);
   EXPECT_EQ(content->width(), view_->item("popupSheetBody")->width() - 16)

@@ -111,7 +111,7 @@ TEST_F(NotificationPrompt, ConfirmTurnsNotificationsOnAndCancelOnlyClosesIt) {
     EXPECT_TRUE(waitUntil([&] { return bell->property("status").toInt() == kLottieReady; }))
         << "status " << bell->property("status").toInt();
     view_->snapshot(QStringLiteral("enable_push_prompt"));
-    QQuickItem* closeIcon = view_->item("sheetRightButton");
+    QQuickItem* closeIcon = view_->item("toolbarClose");
     EXPECT_FALSE(closeIcon && closeIcon->isVisible()) << "no close icon";
     QTest::mouseClick(view_->window(), Qt::LeftButton, {}, QPoint(30, 30));
     view_->settle();

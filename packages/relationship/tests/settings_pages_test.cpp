@@ -1073,7 +1073,12 @@ TEST_F(SettingsPages, TheGroupsSheetListsTheGroupsAndItsActionsReachTheEditorAnd
   EXPECT_TRUE(waitUntil([&] { return sent("DELETE", "/groups/12/").size() > deletes; }));
 
   // The back arrow tells the opener before the sheet closes.
-  ASSERT_TRUE(view_->clickWhenPressable("toolbarBack"));
+  // (The page's own toolbar: the sheet's header around it has no back arrow.)
+  QQuickItem* pageToolbar = view_->item("groupPageToolbar");
+  ASSERT_NE(pageToolbar, nullptr);
+  QQuickItem* back = pageToolbar->findChild<QQuickItem*>("toolbarBack");
+  ASSERT_NE(back, nullptr);
+  ASSERT_TRUE(view_->click(back));
   EXPECT_TRUE(closed);
   EXPECT_TRUE(waitUntil([&] { return view_->item("groupPage") == nullptr; }));
 }

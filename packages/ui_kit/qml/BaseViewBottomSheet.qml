@@ -2,8 +2,9 @@ import QtQuick
 import Tarvo.UiKit
 import Tarvo.Localization
 import Tarvo.Desktop
-// The standard frame of a sheet: handle (not in the desktop dialog), a toolbar with back, title and
-// close (or "more" when `detailsAction` is set), the body, and an optional cancel / save row.
+// The standard frame of a sheet: handle (not in the desktop dialog), the kit's toolbar with back,
+// title and close (or "more" when `detailsAction` is set) or a header of the sheet's own, the body,
+// and an optional cancel / save row.
 Item {
     id: sheet
     objectName: "baseViewBottomSheet"
@@ -15,9 +16,11 @@ Item {
     property bool allowImplicitBack: true
     property bool showDivider: false
     property var detailsAction: null
-    // The icons of the back and close buttons.
+    // A header of the sheet's own in place of the toolbar.
+    property Component topWidget: null
+    // The icons of the toolbar's back and close buttons.
     property string backIcon: "arrowBack"
-    property string closeIcon: "closeSquare"
+    property string closeIcon: "closeSquareOption"
     property var rightButtonAction: null
     property string rightButtonText: "save"
     property Component body: null
@@ -35,36 +38,25 @@ Item {
             width: ScreenUtil.w(100); height: 5; radius: 2.5; color: Theme.borderStrong
         }
         Item { width: 1; height: (sheet.titleKey.length > 0 || sheet.showBack || sheet.showCancelButton) ? 16 : 0 }
-        Item {
+        // A header of the sheet's own replaces the toolbar, 12 below the gap.
+        Item { width: 1; height: sheet.topWidget !== null ? 12 : 0 }
+        Loader {
+            objectName: "sheetTopWidget"
+            active: sheet.topWidget !== null
+            visible: active
+            width: parent.width
+            sourceComponent: sheet.topWidget
+        }
+        ToolbarWidget {
             objectName: "sheetToolbar"
-            width: parent.width; height: 40
-            Rectangle {
-                visible: sheet.showBack
-                x: 20; anchors.verticalCenter: parent.verticalCenter
-                width: 28; height: 28; radius: Theme.radiusS; border.color: Theme.divider; color: Theme.transparent
-                AppIcon { anchors.centerIn: parent; width: 18; height: 18; name: sheet.backIcon; color: Theme.iconMuted }
-                MouseArea { anchors.fill: parent; onClicked: Router.pop() }
-            }
-            Text {
-                textFormat: Text.PlainText
-                objectName: "sheetTitle"
-                visible: sheet.titleKey.length > 0
-                anchors.centerIn: parent
-                width: parent.width - 160; horizontalAlignment: Text.AlignHCenter; elide: Text.ElideRight
-                text: I18n.t(sheet.titleKey) + I18n.refresh; font: TextStyles.bold(Theme.fontHeading); color: Theme.textPrimary
-            }
-            AppIcon {
-                objectName: "sheetRightButton"
-                visible: sheet.showCancelButton
-                anchors.right: parent.right; anchors.rightMargin: 20; anchors.verticalCenter: parent.verticalCenter
-                width: 24; height: 24
-                name: sheet.detailsAction ? "moreSquare" : sheet.closeIcon; color: Theme.textSecondary
-                function press() { if (sheet.detailsAction) sheet.detailsAction(); else Router.pop() }
-                Accessible.role: Accessible.Button
-                Accessible.name: I18n.t(sheet.detailsAction ? "more" : "close") + I18n.refresh
-                Accessible.onPressAction: press()
-                MouseArea { anchors.fill: parent; onClicked: parent.press() }
-            }
+            visible: sheet.topWidget === null
+            width: parent.width
+            titleKey: sheet.titleKey
+            showBackButton: sheet.showBack
+            showCloseButton: sheet.showCancelButton
+            onMore: sheet.detailsAction
+            backIcon: sheet.backIcon
+            closeIcon: sheet.closeIcon
         }
         Item { width: 1; height: sheet.showDivider ? 12 : 0 }
         Rectangle { visible: sheet.showDivider; width: parent.width; height: 1; color: Theme.divider }

@@ -15,6 +15,9 @@ Item {
     property bool showCloseButton: false
     property var onMore: null
     property var onBack: null
+    // The pictures of the back and close buttons, for a sheet that draws them otherwise.
+    property string backIcon: "arrowBack"
+    property string closeIcon: "closeSquareOption"
     // Everything at the end when there is nothing at the start (a lone close button included).
     readonly property bool alignEnd: (rightWidget !== null || showCloseButton) && leftWidget === null && !showBackButton
     width: parent ? parent.width : 360
@@ -51,8 +54,9 @@ Item {
             width: 24; height: 24
             anchors.verticalCenter: parent.verticalCenter
             onPressed: bar.back()
+            Accessible.name: I18n.t("back") + I18n.refresh
             Rectangle { width: 24; height: 24; radius: Theme.radiusS; color: Theme.transparent; border.width: 1; border.color: Theme.textHint
-                AppIcon { x: 3; y: 3; width: 18; height: 18; name: "arrowBack"; color: Theme.textHint } }
+                AppIcon { x: 3; y: 3; width: 18; height: 18; name: bar.backIcon; color: Theme.textHint } }
         }
         Loader { id: rightSlot; active: bar.rightWidget !== null; sourceComponent: bar.rightWidget; anchors.verticalCenter: parent.verticalCenter }
         BouncingWidget {
@@ -62,7 +66,8 @@ Item {
             width: 24; height: 24
             anchors.verticalCenter: parent.verticalCenter
             onPressed: bar.pressRight()
-            AppIcon { objectName: "toolbarCloseIcon"; width: 24; height: 24; name: bar.onMore ? "moreSquare" : "closeSquareOption" }
+            Accessible.name: I18n.t(bar.onMore ? "more" : "close") + I18n.refresh
+            AppIcon { objectName: "toolbarCloseIcon"; width: 24; height: 24; name: bar.onMore ? "moreSquare" : bar.closeIcon }
         }
     }
 }

@@ -173,8 +173,8 @@ TEST_F(KitPopups, TheQuestionSheetHasACloseIconAndADividerButNoTitleAndConfirmsO
         "logout");
     ASSERT_TRUE(waitUntil([&] { return view_->item("kitActionSheet") != nullptr; }));
     view_->settle();
-    EXPECT_TRUE(view_->item("sheetRightButton")->isVisible()) << "the close icon";
-    EXPECT_FALSE(view_->item("sheetTitle")->isVisible());
+    EXPECT_TRUE(view_->item("toolbarClose")->isVisible()) << "the close icon";
+    EXPECT_FALSE(view_->item("toolbarTitle")->isVisible());
     EXPECT_EQ(view_->text("actionTitle"), "Log out");
     EXPECT_EQ(view_->item("actionConfirm")->property("fillColor").value<QColor>(),
               QColor(0xEF4444));

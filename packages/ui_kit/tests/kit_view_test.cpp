@@ -3,6 +3,7 @@
 #include "desktop/app_router.h"
 #include "desktop/desktop_windows.h"
 #include "localization/translations.h"
+#include "ui_kit/routing/app_popup.h"
 #include "ui_kit/widgets/custom_rich_text.h"
 #include "ui_kit/widgets/tarvo_orb.h"
 
@@ -484,12 +485,74 @@ TEST_F(KitView, SheetFrameDropsItsHandleInTheDesktopDialogAndItsCancelMayDoNothi
     ASSERT_TRUE(waitUntil([&] { return view_->item("baseViewBottomSheet") != nullptr; }, 1000));
     view_->settle();
     EXPECT_EQ(view_->item("sheetHandle")->isVisible(), width < 900);
-    EXPECT_EQ(view_->text("sheetTitle"), "Change language");
+    EXPECT_EQ(view_->text("toolbarTitle"), "Change language");
     view_->snapshot(QString("sheet_frame_%1").arg(width));
     AppRouter::back();
     ASSERT_TRUE(waitUntil([&] { return shown.isReady(); }, 1000));
   }
   view_->window()->resize(1000, 700);
+}
+
+// The sheet's header is the kit's toolbar: back, close and options as the opener's flags say.
+// Back and close leave the sheet; options runs the content's operation and the sheet stays.
+TEST_F(KitView, SheetHeaderShowsBackCloseOrOptionsAsItsFlagsSay) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QFile body(dir.filePath("Body.qml"));
+  ASSERT_TRUE(body.open(QIODevice::WriteOnly));
+  body.write(
+      "import QtQuick\nItem { objectName: \"headerTestBody\"; property int opened: 0;"
+      " function more() { opened++ } implicitHeight: 40 }\n");
+  body.close();
+  struct Case {
+    bool showBack;
+    bool showCancel;
+    bool details;
+    const char* press;  // the button pressed, or none
+    bool closes;        // whether that press ends the sheet
+  };
+  const Case cases[] = {
+      {true, true, false, "toolbarBack", true},
+      {false, true, false, "toolbarClose", true},
+      {true, true, true, "toolbarClose", false},
+      {false, false, false, nullptr, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "back " << c.showBack << ", close " << c.showCancel
+                                    << ", options " << c.details);
+    QVariantMap frame{{"contentUrl", QUrl::fromLocalFile(body.fileName()).toString()},
+                      {"titleKey", "change_language"},
+                      {"showBack", c.showBack},
+                      {"showCancelButton", c.showCancel}};
+    if (c.details) frame.insert("detailsMethod", "more");
+    auto shown = AppRouter::showSheet(ui_kit::AppPopup::kSheetFrame, frame);
+    ASSERT_TRUE(waitUntil([&] { return view_->item("headerTestBody") != nullptr; }, 5000));
+    view_->settle();
+    QQuickItem* back = view_->item("toolbarBack");
+    QQuickItem* close = view_->item("toolbarClose");
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(back->isVisible(), c.showBack);
+    EXPECT_EQ(close->isVisible(), c.showCancel);
+    EXPECT_EQ(view_->property("toolbarCloseIcon", "name").toString(),
+              c.details ? "moreSquare" : "closeSquareOption");
+    EXPECT_EQ(view_->text("toolbarTitle"), "Change language");
+    if (c.press) {
+      ASSERT_TRUE(view_->clickWhenPressable(c.press));
+      if (c.closes) {
+        EXPECT_TRUE(waitUntil([&] { return shown.isReady(); }, 5000));
+      } else {
+        ASSERT_TRUE(waitUntil(
+            [&] { return view_->property("headerTestBody", "opened").toInt() == 1; }, 5000));
+        EXPECT_FALSE(shown.isReady()) << "options leave the sheet open";
+      }
+    }
+    if (!shown.isReady()) {
+      AppRouter::back();
+      ASSERT_TRUE(waitUntil([&] { return shown.isReady(); }, 5000));
+    }
+    ASSERT_TRUE(waitUntil([&] { return view_->item("headerTestBody") == nullptr; }, 5000));
+  }
 }
 
 }  // namespace
