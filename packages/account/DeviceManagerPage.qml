@@ -6,7 +6,7 @@ import Tarvo.Desktop
 import Tarvo.Account
 // The member's other signed-in devices and, on the full page only, the scanner that approves a new
 // device's sign-in. The scanner sheet and the question whether the scanned device may sign in come
-// from the account pages' popup router.
+// from the account pages' popup router; whether to revoke a device is asked by the kit's message.
 Rectangle {
     id: page
     objectName: "deviceManagerPage"
@@ -24,7 +24,6 @@ Rectangle {
         id: controller
         // A call-recorder link asks to approve a sign-in only while this page is in front.
         expectsCallRecord: !page.asDialog && page.visible
-        onSessionRevoked: revokeDialog.visible = false
     }
     Component.onCompleted: controller.getSessions()
 
@@ -146,7 +145,7 @@ Rectangle {
                         id: sessionCard
                         objectName: "sessionRow"
                         width: parent.width; height: sessionColumn.height + 24; radius: 14; color: Theme.surface; border.color: Theme.border
-                        function askToRevoke() { revokeDialog.sessionId = sessionRow.row.id; revokeDialog.visible = true }
+                        function askToRevoke() { controller.askToRevoke(sessionRow.row.id) }
                         Accessible.role: Accessible.Button
                         Accessible.name: sessionRow.row.title
                         Accessible.description: sessionRow.row.subtitle
@@ -185,28 +184,5 @@ Rectangle {
         anchors.fill: parent; color: Theme.veilLight
         BusyIndicator { anchors.centerIn: parent; running: parent.visible }
         MouseArea { anchors.fill: parent }
-    }
-
-    // Revoke one device
-    Rectangle {
-        id: revokeDialog
-        objectName: "revokeDialog"
-        property string sessionId
-        visible: false
-        anchors.fill: parent; color: Theme.scrim
-        MouseArea { anchors.fill: parent; onClicked: revokeDialog.visible = false }
-        Rectangle {
-            anchors.centerIn: parent
-            width: Math.min(parent.width - 48, 380); height: revokeColumn.height + 40; radius: Theme.radiusL; color: Theme.surface
-            MouseArea { anchors.fill: parent }
-            Column {
-                id: revokeColumn
-                x: 20; y: 20; width: parent.width - 40; spacing: Theme.spacingSm
-                AppIcon { anchors.horizontalCenter: parent.horizontalCenter; width: 40; height: 40; name: "unplugIcon" }
-                Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; text: I18n.t("revoke_session") + I18n.refresh; font: TextStyles.bold(Theme.fontTitle); color: Theme.textPrimary }
-                Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.WordWrap; text: I18n.t("revoke_session_description") + I18n.refresh; font: TextStyles.regular(Theme.fontBody); color: Theme.textTertiary }
-                ButtonWidget { objectName: "revokeOk"; width: parent.width; text: "ok"; onPressed: controller.revokeSessionFromView(revokeDialog.sessionId) }
-            }
-        }
     }
 }

@@ -8,6 +8,7 @@
 #include "common/parser.h"
 #include "desktop/app_router.h"
 #include "localization/translations.h"
+#include "ui_kit/routing/app_popup.h"
 
 #include <QHostAddress>
 #include <QNetworkInterface>
@@ -15,6 +16,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 #include <QUrlQuery>
+#include <utility>
 
 std::optional<QString> DeviceManagerController::appPlatform(
     const std::optional<QString>& deviceName, const std::optional<QString>& userAgent) {
@@ -246,8 +248,21 @@ void DeviceManagerController::denyConnect(const QString& sessionId,
                  });
 }
 
+void DeviceManagerController::askToRevoke(const QString& id) {
+  const QPointer self(this);
+  revokeRoute_ = ui_kit::AppPopup::generatedRouteName();
+  ui_kit::AppPopup::openMessagePopupWidget(
+      {}, QStringLiteral("ok"), QStringLiteral("revoke_session_description"), false, false,
+      QStringLiteral("unplugIcon"), {},
+      [self, id] {
+        if (self) self->revokeSessionFromView(id);
+      },
+      revokeRoute_, QStringLiteral("revoke_session"));
+}
+
 void DeviceManagerController::revokeSessionFromView(const QString& id) {
   revokeSession(id, [this] {
+    if (!revokeRoute_.isEmpty()) AppRouter::close(std::exchange(revokeRoute_, {}));
     emit sessionRevoked();
     AppRouter::showSnackBar(QStringLiteral("revoke_session_success"));
   });

@@ -79,6 +79,9 @@ public:
   void denyConnect(const QString& sessionId, const std::function<void()>& onSuccess = {});
 
   // For the page: the same operations with the snack bars the page shows.
+  // A row's tap: the kit's message asks whether to revoke that device; its "ok" revokes and the
+  // message stays until the service has agreed, then closes.
+  Q_INVOKABLE void askToRevoke(const QString& id);
   Q_INVOKABLE void revokeSessionFromView(const QString& id);
   Q_INVOKABLE void revokeAllFromView();
   // The add-device button: the scanner sheet; the code it reads closes it and is checked, and a
@@ -108,13 +111,14 @@ signals:
   void sessionsChanged();
   void scannedDeviceChanged();
   void expectsCallRecordChanged();
-  // The revoke popup may close.
+  // A device was revoked from the page (its question has closed).
   void sessionRevoked();
 
 protected:
   void onNewEvent(const EventViewModel& event) override;
 
 private:
+  QString revokeRoute_;          // the revoke question's route while it is up
   bool pairingStarted_ = false;  // the member pressed the add-device button on this page
   // The pair question for the scanned device, whose answers go to this controller while it lives.
   void askToPair();

@@ -8,6 +8,7 @@
 #include "common/detached_task.h"
 #include "desktop/desktop_windows.h"
 #include "localization/translations.h"
+#include "ui_kit/routing/app_popup.h"
 #include "ui_kit/tests/kit_engine.h"
 
 #include "support/async.h"
@@ -274,11 +275,26 @@ TEST_F(AccountPagesTest, DeviceManagerListsTheOtherDevicesAndOffersTheScanner) {
 
   // Revoking the phone: its row leaves through the list's transition, and the laptop's row is the
   // same item throughout, moved up rather than built again.
+  // The question is the kit's message with the page's texts; its "ok" revokes, and the message
+  // stays up until the service has agreed.
   QQuickItem* laptopRow = named(*view, "sessionRow")[1];
+  RouteCatcher router({480, 760});
   ASSERT_TRUE(view->click(named(*view, "sessionRow")[0]));
-  ASSERT_TRUE(view->property("revokeDialog", "visible").toBool());
-  ASSERT_TRUE(view->click("revokeOk"));
+  ASSERT_TRUE(waitUntil([&] { return !router.routes.isEmpty(); }));
+  const CaughtRoute asked = router.routes.constLast();
+  EXPECT_EQ(asked.how, "dialog");
+  EXPECT_EQ(asked.url, ui_kit::AppPopup::kMessageDialog);
+  EXPECT_EQ(asked.properties.value("iconName").toString(), "unplugIcon");
+  auto question = load(asked.url, asked.properties, {400, 520});
+  ASSERT_TRUE(question && question->root());
+  EXPECT_EQ(question->text("messagePopupTitle"), tr("revoke_session"));
+  EXPECT_EQ(question->text("messagePopupDescription"), tr("revoke_session_description"));
+  EXPECT_EQ(question->text("messagePopupButton"), tr("ok"));
+  EXPECT_TRUE(router.navigator->holds(asked.name));
+  ASSERT_TRUE(question->click("messagePopupButton"));
   ASSERT_TRUE(waitUntil([] { return world().journal.contains("revokeSession s2"); }));
+  ASSERT_TRUE(waitUntil([&] { return !router.navigator->holds(asked.name); }))
+      << "closed once the device was revoked";
   ASSERT_TRUE(waitUntil([&] { return named(*view, "sessionTitle").size() == 1; }));
   ASSERT_TRUE(waitUntil(rowsStill));
   view->settle();
