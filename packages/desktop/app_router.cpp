@@ -141,12 +141,14 @@ QCoro::Task<QVariant> AppRouter::showSheet(const QString& url, const QVariantMap
 }
 
 QCoro::Task<QVariant> AppRouter::showDialog(const QString& url, const QVariantMap& properties,
-                                            bool dismissible, QString routeName) {
+                                            bool dismissible, QString routeName,
+                                            QColor barrierColor) {
   Navigator* n = navigator();
   if (!n) co_return QVariant();
   if (routeName.isEmpty()) routeName = QStringLiteral("dialog ") + nowName();
+  if (!barrierColor.isValid()) barrierColor = QColor::fromRgba(0x66000000);
   auto done = awaitRoute(n, routeName);
-  n->showDialog(routeName, url, properties, dismissible, QColor::fromRgba(0x66000000));
+  n->showDialog(routeName, url, properties, dismissible, barrierColor);
   co_return co_await std::move(done);
 }
 

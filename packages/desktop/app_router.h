@@ -67,9 +67,11 @@ public:
   static QCoro::Task<QVariant> showSheet(const QString& url, const QVariantMap& properties = {},
                                          bool isDismissible = true, QColor barrierColor = {},
                                          QString routeName = {});
-  // Shows a centred dialog; completes with the value it is closed with.
+  // Shows a centred dialog over a barrier of `barrierColor` (black at 40 % when none is given);
+  // completes with the value it is closed with.
   static QCoro::Task<QVariant> showDialog(const QString& url, const QVariantMap& properties = {},
-                                          bool dismissible = true, QString routeName = {});
+                                          bool dismissible = true, QString routeName = {},
+                                          QColor barrierColor = {});
   // Opens the chat's full-screen gallery (the page registered as "FullscreenChatImagePage") on the
   // main window's navigator with `images` (each {"id", "url"}) starting at `initialIndex`, limited
   // to the list; the page is given `images`, `initialIndex` and, when `onNearEnd` is set, an object

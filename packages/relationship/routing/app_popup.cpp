@@ -16,6 +16,7 @@
 #include "relationship/settings/group_editor.h"
 #include "relationship/util/vocabulary.h"
 #include "ui_kit/controllers/base/root_persistent_controller.h"
+#include "ui_kit/theme/theme.h"
 #include "ui_kit/widgets/phone_number/phone_countries.h"
 
 #include <QDateTime>
@@ -614,10 +615,11 @@ void AppPopup::openConnectionDetailsPopUp(const NodeViewItem& node) {
          for (const auto& related : node.relatedItems) names << related.name;
          return names;
        }()}};
-  // A centred dialog that a tap outside closes.
-  detachLogged(AppRouter::showDialog(contentUrl(QStringLiteral("ConnectionDetailsWidget")),
-                                     properties, true, generatedRouteName()),
-               "a connection's details");
+  // A centred dialog that a tap outside closes, over the graph's teal barrier.
+  detachLogged(
+      AppRouter::showDialog(contentUrl(QStringLiteral("ConnectionDetailsWidget")), properties, true,
+                            generatedRouteName(), Theme::instance().scrimTeal()),
+      "a connection's details");
 }
 
 void AppPopup::openChangeLanguagePage() {

@@ -9,9 +9,12 @@
 #include "relationship/routing/app_popup.h"
 #include "relationship/util/vocabulary.h"
 #include "ui_kit/tests/kit_view_fixture.h"
+#include "ui_kit/theme/theme.h"
 
 #include <gtest/gtest.h>
+#include <QImage>
 #include <QLineF>
+#include <QQuickWindow>
 #include <QRectF>
 
 #include "support/async.h"
@@ -228,6 +231,12 @@ TEST_F(MapConnections, TheSheetLoadsUnfoldsAndOpensTheDetailsOfAFinishedNode) {
     const QColor header = view_->property("connectionHeader", "color").value<QColor>();
     EXPECT_EQ(view_->property("connectionRowBadge0", "color").value<QColor>(), header);
     EXPECT_NE(view_->property("connectionRowBadge1", "color").value<QColor>(), header);
+    // Over the graph's own teal barrier, not the shared grey shade.
+    EXPECT_EQ(view_->property("barrier", "color").value<QColor>(), Theme::instance().scrimTeal());
+    const QImage shot = view_->window()->grabWindow();
+    const QColor beside = shot.pixelColor(shot.width() / 40, shot.height() / 40);
+    EXPECT_GT(beside.green(), beside.red() + 40) << beside.name().toStdString();
+    EXPECT_GT(beside.blue(), beside.red() + 40) << beside.name().toStdString();
     if (!c.outside) view_->snapshot("relationship_connection_details");
     if (c.outside)
       QTest::mouseClick(view_->window(), Qt::LeftButton, {}, QPoint(8, 8));

@@ -148,6 +148,7 @@ class Theme : public QObject {
   // Overlays and shadows
   Q_PROPERTY(QColor scrim READ scrim NOTIFY darkChanged)
   Q_PROPERTY(QColor tourShade READ tourShade NOTIFY darkChanged)
+  Q_PROPERTY(QColor scrimTeal READ scrimTeal NOTIFY darkChanged)
   // The full-screen video page: its backdrop, the shade under its bars, the progress track.
   Q_PROPERTY(QColor videoBackground READ videoBackground NOTIFY darkChanged)
   Q_PROPERTY(QColor videoShade READ videoShade NOTIFY darkChanged)
@@ -410,6 +411,8 @@ public:
   // Around a guided tour's highlight: dark enough for the tour's white texts.
   QColor tourShade() const { return pick(0xD90B1420, 0xD9000000); }
   QColor videoBackground() const { return pick(0xFF000000, 0xFF000000); }
+  // The brand teal at half strength, behind the dialogs of the relationship network's graph.
+  QColor scrimTeal() const { return pick(0x800F766E, 0x800F766E); }
   QColor videoShade() const { return pick(0x8C000000, 0x8C000000); }
   QColor videoTrack() const { return pick(0x3DFFFFFF, 0x3DFFFFFF); }
   QColor shadow() const { return pick(0x14000000, 0x40000000); }
