@@ -24,9 +24,10 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         width: card.photoSize; height: card.photoSize
         UserAvatarWidget {
-            size: card.photoSize; fontSize: Math.max(14, Math.round(card.photoSize * 0.23))
+            objectName: "personalCardAvatar"
+            size: card.photoSize; fontSize: 28
             name: card.name; photoUrl: card.photoUrl
-            initialsColor: Theme.neutralAlt
+            initialsColor: Theme.neutralAlt; initialsTextColor: Theme.accent
         }
         Rectangle {
             visible: card.photoBorder

@@ -21,7 +21,7 @@ BouncingWidget {
     UserAvatarWidget {
         objectName: "contactPhotoPicture"
         size: 80; fontSize: 28
-        initialsColor: Theme.neutralAlt
+        initialsColor: Theme.neutralAlt; initialsTextColor: Theme.accent
         name: picker.name; photoUrl: picker.photoUrl
     }
     Rectangle {

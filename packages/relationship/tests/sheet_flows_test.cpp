@@ -29,6 +29,7 @@
 #include "relationship_domain/usecases/usecases.h"
 #include "ui_kit/controllers/base/root_persistent_controller.h"
 #include "ui_kit/tests/kit_view_fixture.h"
+#include "ui_kit/theme/theme.h"
 
 #include <gtest/gtest.h>
 #include <QClipboard>
@@ -1236,6 +1237,18 @@ TEST_F(SheetFlows, RelationshipPageSendsGroupsAndNotes) {
   EXPECT_EQ(controller->tabs(),
             (QStringList{"contact_details", "all_interactions", "all_reminders"}));
   view_->snapshot("relationship_page_details");
+
+  // Without a photo the header's card shows the name's initials in teal on the light grey.
+  QQuickItem* avatar = view_->item("personalCardAvatar");
+  ASSERT_NE(avatar, nullptr);
+  auto* initials = avatar->findChild<QQuickItem*>("avatarInitialsText");
+  ASSERT_NE(initials, nullptr);
+  EXPECT_TRUE(initials->isVisible());
+  EXPECT_FALSE(initials->property("text").toString().isEmpty());
+  EXPECT_EQ(initials->property("color").value<QColor>(), Theme::instance().accent());
+  auto* disc = avatar->findChild<QQuickItem*>("avatarInitials");
+  ASSERT_NE(disc, nullptr);
+  EXPECT_EQ(disc->property("color").value<QColor>(), Theme::instance().neutralAlt());
 
   // Any of the operations on a contact, started by whichever controller, covers the page.
   expectBusyFor("relationshipPage", {"updateReminder", "getContactDetails", "addReminder",

@@ -11,6 +11,8 @@ Item {
     property real size: 40
     property real fontSize: 14
     property color initialsColor: Theme.transparent   // none: the name's own colour
+    // The letters themselves: white unless an area's own card says otherwise.
+    property color initialsTextColor: Theme.textOnAccent
     // An area with its own rule for a person's initials, or its heaviest type, sets these.
     property string initials: FormKit.initials(name)
     property bool heavyInitials: false
@@ -23,7 +25,7 @@ Item {
             objectName: "avatarInitials"
             width: avatar.size; height: avatar.size; radius: avatar.size / 2
             color: avatar.initialsColor.a > 0 ? avatar.initialsColor : FormKit.colorForString(avatar.name)
-            Text { textFormat: Text.PlainText; objectName: "avatarInitialsText"; anchors.centerIn: parent; text: avatar.initials; font: avatar.heavyInitials ? TextStyles.weighted(900, avatar.fontSize) : TextStyles.bold(avatar.fontSize); color: Theme.textOnAccent }
+            Text { textFormat: Text.PlainText; objectName: "avatarInitialsText"; anchors.centerIn: parent; text: avatar.initials; font: avatar.heavyInitials ? TextStyles.weighted(900, avatar.fontSize) : TextStyles.bold(avatar.fontSize); color: avatar.initialsTextColor }
         }
     }
     // The initials stand in when the photo cannot be loaded. The photo is made only when there is
