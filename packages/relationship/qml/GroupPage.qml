@@ -165,7 +165,7 @@ Item {
                 objectName: "noGroups"
                 visible: page.controller.groups.length === 0 && page.controller.loaded
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: "no_groups"; textSize: 18
+                text: "no_groups"; textSize: 18; iconSize: 18
             }
             LoadingIndicatorWidget {
                 visible: !page.controller.loaded

@@ -45,8 +45,10 @@ Item {
         radius: 30
         color: Theme.glassFill
         EmptyDataWidget {
+            objectName: "noConnectionsBlock"
             anchors.centerIn: parent
             text: "no_connections_found"; textSize: 18
+            iconColor: Theme.accentVeil
         }
     }
     Item {

@@ -90,6 +90,7 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             text: "empty_groups"
             textSize: 18
+            iconSize: 18
             buttonText: "add_group"
             buttonAction: function() { picker.controller.openAddGroup() }
         }

@@ -246,6 +246,33 @@ TEST_F(MapConnections, TheSheetLoadsUnfoldsAndOpensTheDetailsOfAFinishedNode) {
   }
 }
 
+// The graph's empty state, as its sheet draws it: the box in a faint teal over the frosted panel,
+// the words in the block's own grey.
+TEST_F(MapConnections, TheEmptyStateDrawsItsPictureInFaintTealApartFromItsWords) {
+  AppPopup::openMapConnectionsPagePopUp(555);
+  ASSERT_EQ(sheets.size(), 1);
+  auto page = QmlView::fromUrl(QUrl(sheets.last().contentUrl), sheets.last().contentProperties,
+                               engine_.get());
+  ASSERT_TRUE(page && page->root());
+  page->window()->resize(600, 480);
+  qobject_cast<QQuickItem*>(page->root())->setSize(QSizeF(600, 480));
+  page->show();
+  ASSERT_TRUE(waitUntil([&] { return page->property("noConnections", "visible").toBool(); }));
+  page->settle();
+  QQuickItem* block = page->item("noConnectionsBlock");
+  ASSERT_NE(block, nullptr);
+  auto* icon = block->findChild<QQuickItem*>("emptyDataIcon");
+  auto* words = block->findChild<QQuickItem*>("emptyDataText");
+  ASSERT_NE(icon, nullptr);
+  ASSERT_NE(words, nullptr);
+  EXPECT_TRUE(icon->isVisible());
+  EXPECT_EQ(icon->property("color").value<QColor>(), Theme::instance().accentVeil());
+  EXPECT_EQ(words->property("color").value<QColor>(), Theme::instance().inactive());
+  EXPECT_EQ(words->property("text").toString(),
+            Translations::instance().translate("no_connections_found"));
+  page->snapshot("relationship_connections_empty");
+}
+
 TEST_F(MapConnections, AnEmptyAnswerOrAFailureShowsTheEmptyState) {
   MapConnectionsController sheet;
   sheet.initItems(555);

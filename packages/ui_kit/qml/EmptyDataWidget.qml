@@ -1,8 +1,8 @@
 import QtQuick
 import Tarvo.UiKit
 import Tarvo.Localization
-// An empty list: an icon, the translated text and, when both a button text and an action are
-// given, a small button under it.
+// An empty list: an icon (in the text's colour unless told otherwise), the translated text and,
+// when both a button text and an action are given, a small button under it.
 Column {
     id: empty
     objectName: "emptyData"
@@ -10,10 +10,13 @@ Column {
     property real textSize: 16
     property string iconName: "boxIcon"
     property color color: Theme.inactive
+    // The picture's own tint and size, for a block whose picture is drawn apart from its text.
+    property color iconColor: color
+    property real iconSize: 48
     property string buttonText
     property var buttonAction: null
     spacing: Theme.spacingS
-    AppIcon { anchors.horizontalCenter: parent.horizontalCenter; width: 48; height: 48; name: empty.iconName; color: empty.color }
+    AppIcon { objectName: "emptyDataIcon"; anchors.horizontalCenter: parent.horizontalCenter; width: empty.iconSize; height: empty.iconSize; name: empty.iconName; color: empty.iconColor }
     Text {
         textFormat: Text.PlainText
         objectName: "emptyDataText"

@@ -114,6 +114,7 @@ class Theme : public QObject {
   Q_PROPERTY(QColor accentTab READ accentTab NOTIFY darkChanged)
   Q_PROPERTY(QColor accentBubble READ accentBubble NOTIFY darkChanged)
   Q_PROPERTY(QColor accentHalo READ accentHalo NOTIFY darkChanged)
+  Q_PROPERTY(QColor accentVeil READ accentVeil NOTIFY darkChanged)
   Q_PROPERTY(QColor focus READ focus NOTIFY darkChanged)
   // Borders and dividers
   Q_PROPERTY(QColor border READ border NOTIFY darkChanged)
@@ -147,8 +148,8 @@ class Theme : public QObject {
   Q_PROPERTY(QColor switchOff READ switchOff NOTIFY darkChanged)
   // Overlays and shadows
   Q_PROPERTY(QColor scrim READ scrim NOTIFY darkChanged)
-  Q_PROPERTY(QColor tourShade READ tourShade NOTIFY darkChanged)
   Q_PROPERTY(QColor scrimTeal READ scrimTeal NOTIFY darkChanged)
+  Q_PROPERTY(QColor tourShade READ tourShade NOTIFY darkChanged)
   // The full-screen video page: its backdrop, the shade under its bars, the progress track.
   Q_PROPERTY(QColor videoBackground READ videoBackground NOTIFY darkChanged)
   Q_PROPERTY(QColor videoShade READ videoShade NOTIFY darkChanged)
@@ -375,6 +376,8 @@ public:
   QColor accentTab() const { return pick(0xFFD3EBE2, 0xFF1A3F36); }
   QColor accentBubble() const { return pick(0xFFCCFBF1, 0xFF134E48); }
   QColor accentHalo() const { return pick(0x1A0F766E, 0x3314A396); }
+  // The brand teal at a fifth: a picture drawn faintly over a frosted panel.
+  QColor accentVeil() const { return pick(0x330F766E, 0x3314A396); }
   QColor focus() const { return pick(0x330F9D8A, 0x552DBBA6); }
   // Borders and dividers
   QColor border() const { return pick(0xFFE4E7EB, 0xFF2A333E); }
@@ -408,11 +411,11 @@ public:
   QColor switchOff() const { return pick(0xFF9E9E9E, 0xFF5E5E5E); }
   // Overlays and shadows
   QColor scrim() const { return pick(0x66000000, 0x99000000); }
+  // The brand teal at half strength, behind the dialogs of the relationship network's graph.
+  QColor scrimTeal() const { return pick(0x800F766E, 0x800F766E); }
   // Around a guided tour's highlight: dark enough for the tour's white texts.
   QColor tourShade() const { return pick(0xD90B1420, 0xD9000000); }
   QColor videoBackground() const { return pick(0xFF000000, 0xFF000000); }
-  // The brand teal at half strength, behind the dialogs of the relationship network's graph.
-  QColor scrimTeal() const { return pick(0x800F766E, 0x800F766E); }
   QColor videoShade() const { return pick(0x8C000000, 0x8C000000); }
   QColor videoTrack() const { return pick(0x3DFFFFFF, 0x3DFFFFFF); }
   QColor shadow() const { return pick(0x14000000, 0x40000000); }
