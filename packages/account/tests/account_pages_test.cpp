@@ -291,6 +291,7 @@ TEST_F(AccountPagesTest, DeviceManagerListsTheOtherDevicesAndOffersTheScanner) {
   EXPECT_EQ(question->text("messagePopupDescription"), tr("revoke_session_description"));
   EXPECT_EQ(question->text("messagePopupButton"), tr("ok"));
   EXPECT_TRUE(router.navigator->holds(asked.name));
+  question->snapshot("account_revoke_question");
   ASSERT_TRUE(question->click("messagePopupButton"));
   ASSERT_TRUE(waitUntil([] { return world().journal.contains("revokeSession s2"); }));
   ASSERT_TRUE(waitUntil([&] { return !router.navigator->holds(asked.name); }))
