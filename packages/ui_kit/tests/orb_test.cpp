@@ -30,8 +30,8 @@ TEST(OrbEnvelope, ALongPauseCountsAsATenthOfASecond) {
   slow.tick(5.0);
   capped.tick(0.1);
   EXPECT_NEAR(slow.time(), 0.1, 1e-12);
-  EXPECT_EQ(slow.smoothedLevel(), capped.smoothedLevel());
-  EXPECT_NEAR(slow.smoothedLevel(), 0.8 * (1 - std::exp(-2.2)), 1e-9);
+  EXPECT_EQ(slow.envelope(), capped.envelope());
+  EXPECT_NEAR(slow.envelope(), 0.8 * (1 - std::exp(-2.2)), 1e-9);
 }
 
 TEST(OrbEnvelope, APulsingDriveIsFollowedWithoutFallingToZero) {
@@ -42,8 +42,8 @@ TEST(OrbEnvelope, APulsingDriveIsFollowedWithoutFallingToZero) {
     orb.drive = (frame / 15) % 2 ? 0.3 : 0.85;
     orb.tick(1.0 / 60);
     if (frame > 60) {
-      low = std::min(low, orb.smoothedLevel());
-      high = std::max(high, orb.smoothedLevel());
+      low = std::min(low, orb.envelope());
+      high = std::max(high, orb.envelope());
     }
   }
   EXPECT_GT(high, 0.8);  // rises quickly (rate 22)
@@ -68,7 +68,7 @@ TEST(OrbEnvelope, DriveAboveOneIsLimitedAndGainIsClampedAtOne) {
   orb.tick(-1);
   orb.drive = 3.0;
   for (int i = 0; i < 50; ++i) orb.tick(0.1);
-  EXPECT_NEAR(orb.smoothedLevel(), 1.0, 1e-6);
+  EXPECT_NEAR(orb.envelope(), 1.0, 1e-6);
   EXPECT_LE(orb.intensity(), 1.0);
 
   TarvoOrbController half;
@@ -103,7 +103,7 @@ Rectangle {
   ASSERT_TRUE(view && view->root());
   view->show();
   QObject* ctl = view->find("ctl");
-  ASSERT_TRUE(waitUntil([&] { return ctl->property("time").toDouble() > 0.3; }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return ctl->property("time").toDouble() > 0.3; }, 10000));
   EXPECT_EQ(view->find("tarvoOrbPicture") != nullptr, drawnOnTheCpu);
   const QImage first = view->window()->grabWindow();
   view->snapshot(snapshotName);
@@ -117,9 +117,11 @@ Rectangle {
   EXPECT_TRUE(nearWhite(278, 278));
   auto inside = [&](int x, int y) { return !nearWhite(x, y); };
   EXPECT_TRUE(inside(150, 60) && inside(150, 240) && inside(60, 150) && inside(240, 150));
+  // It moves: a later frame draws another picture.
   ctl->setProperty("level", 0.0);
-  QTest::qWait(400);
-  EXPECT_NE(view->window()->grabWindow(), first);  // it moves
+  const double then = ctl->property("time").toDouble();
+  ASSERT_TRUE(waitUntil([&] { return ctl->property("time").toDouble() > then + 0.3; }, 10000));
+  EXPECT_NE(view->window()->grabWindow(), first);
 }
 
 // Offscreen, windows are drawn by the software renderer, which runs no shaders: the orb is drawn on

@@ -45,8 +45,10 @@ public:
   // the first frame, which advances nothing).
   Q_INVOKABLE void tick(double elapsedSeconds);
   double time() const { return time_; }
-  double smoothedLevel() const { return smoothed_; }
-  double peak() const { return envelope_; }
+  // The smoothed activity that the shader is fed with, and the decaying peak of the level that
+  // holds it up after a spike.
+  double envelope() const { return envelope_; }
+  double peak() const { return peak_; }
   // What the shader gets: the envelope times the gain, within 0..1.
   double intensity() const;
 
@@ -60,5 +62,5 @@ private:
   double input_ = 0;
   double time_ = 0;
   double envelope_ = 0;
-  double smoothed_ = 0;
+  double peak_ = 0;
 };
