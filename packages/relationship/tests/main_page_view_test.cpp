@@ -82,9 +82,8 @@ protected:
     NetworkingScreenTest::TearDown();
     // Back to a member who has passed none, as the other tests of this program expect.
     storeTutorials(OnboardingStateEntity{"17"});
-    ASSERT_TRUE(waitUntil([] {
-      return !nomenclatureController().tutorialPassed(TutorialStep::contacts);
-    }));
+    ASSERT_TRUE(
+        waitUntil([] { return !nomenclatureController().tutorialPassed(TutorialStep::contacts); }));
   }
   static void storeTutorials(const OnboardingStateEntity& state) {
     runTask(getIt().get<SetTutorialsPassedUseCase>()->call(state), 20000);
