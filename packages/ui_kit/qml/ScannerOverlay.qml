@@ -27,7 +27,7 @@ Item {
     Rectangle {
         id: line
         objectName: "horizontalScanLine"
-        property real travel: 0
+        property real travel
         readonly property real start: overlay.height * 0.15
         readonly property real end: overlay.height - overlay.screenWidth / 6
         visible: overlay.scanning
@@ -43,7 +43,7 @@ Item {
     }
     Rectangle {
         objectName: "verticalScanBar"
-        property real travel: 0
+        property real travel
         readonly property real start: overlay.width * 0.15
         readonly property real end: overlay.width - overlay.screenWidth / 6
         visible: !overlay.scanning
