@@ -6,6 +6,7 @@
 #include "relationship/address_book.h"
 #include "relationship/networking_module.h"
 #include "relationship/pages/home_controller.h"
+#include "relationship_domain/usecases/usecases.h"
 
 #include <gtest/gtest.h>
 #include <QQmlEngine>
@@ -65,6 +66,29 @@ TEST(RelationshipLists, ChosenContactsThenSearchHitsThenNothingWithoutANetwork) 
 
 class MainPageView : public NetworkingScreenTest {
 protected:
+  // The tutorial flags live in the program's one store, whatever an earlier test left there. A
+  // member who has not passed a page's tour sees it start by itself once the page has loaded, and
+  // its overlay covers the whole window: these tests are about the page behind it (each tour has
+  // tests of its own), so the member here has passed every tour.
+  void SetUp() override {
+    NetworkingScreenTest::SetUp();
+    storeTutorials(OnboardingStateEntity{"17", true, true, true, true});
+    ASSERT_TRUE(waitUntil([] {
+      return nomenclatureController().tutorialPassed(TutorialStep::home) &&
+             nomenclatureController().tutorialPassed(TutorialStep::contacts);
+    }));
+  }
+  void TearDown() override {
+    NetworkingScreenTest::TearDown();
+    // Back to a member who has passed none, as the other tests of this program expect.
+    storeTutorials(OnboardingStateEntity{"17"});
+    ASSERT_TRUE(
+        waitUntil([] { return !nomenclatureController().tutorialPassed(TutorialStep::contacts); }));
+  }
+  static void storeTutorials(const OnboardingStateEntity& state) {
+    runTask(getIt().get<SetTutorialsPassedUseCase>()->call(state), 20000);
+    nomenclatureController().getTutorialState();
+  }
   // Loads the page and records the steps its start runs.
   MainPageController* load() {
     registerNetworkingQml();

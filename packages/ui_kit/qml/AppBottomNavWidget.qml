@@ -7,7 +7,8 @@ import Tarvo.Localization
 // `onSearch` is given, a round search button that swaps the tabs for a search field. With
 // `hideOnKeyboard` the bar collapses while the on-screen keyboard is up (not in search mode).
 //
-// An item: { iconBuilder: function(selected) → icon name, labelKey, badgeCount, badgeKey }.
+// An item: { iconBuilder: function(selected) → icon name, labelKey, badgeCount, badgeKey }, and
+// optionally how its icon is drawn: iconSize (24 unless given), iconColor and selectedIconColor.
 Item {
     id: bar
     objectName: "appBottomNav"
@@ -126,12 +127,14 @@ Item {
                                     anchors.centerIn: parent
                                     spacing: tab.selected ? 8 : 0
                                     Item {
-                                        width: 24; height: 24
+                                        width: tab.modelData.iconSize || 24; height: width
                                         anchors.verticalCenter: parent.verticalCenter
                                         AppIcon {
+                                            objectName: "bottomNavIcon"
                                             anchors.fill: parent
                                             name: tab.modelData.iconBuilder ? tab.modelData.iconBuilder(tab.selected) : ""
-                                            color: tab.selected ? Theme.accent : Theme.textHint
+                                            color: tab.selected ? (tab.modelData.selectedIconColor || Theme.accent)
+                                                                : (tab.modelData.iconColor || Theme.textHint)
                                         }
                                         Rectangle {
                                             objectName: "bottomNavBadge"

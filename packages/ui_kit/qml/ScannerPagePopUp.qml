@@ -73,7 +73,19 @@ BaseView {
                     width: parent.width
                     Item { width: 1; height: ScreenUtil.h(18) }
                     Text { width: parent.width; text: I18n.t("scan_qr_step_1") + I18n.refresh; font: TextStyles.medium(Theme.fontTitle); color: Theme.textPrimary; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap }
-                    Text { width: parent.width; text: I18n.t("scan_qr_step_2") + I18n.refresh; font: TextStyles.regular(Theme.fontSubtitle); lineHeight: 2.0; color: Theme.textQuiet; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap }
+                    // Lines twice the font size apart, each line's text in the middle of its line.
+                    Text {
+                        id: stepTwo
+                        objectName: "scannerStepTwo"
+                        width: parent.width
+                        text: I18n.t("scan_qr_step_2") + I18n.refresh
+                        font: TextStyles.regular(Theme.fontSubtitle)
+                        lineHeightMode: Text.FixedHeight
+                        lineHeight: 2 * Theme.fontSubtitle
+                        topPadding: Math.max(0, (lineHeight - stepTwoMetrics.height) / 2)
+                        color: Theme.textQuiet; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap
+                        FontMetrics { id: stepTwoMetrics; font: stepTwo.font }
+                    }
                 }
             }
         }

@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -378,30 +379,31 @@ TEST_F(KitView, ActionMenuPicksByShortcutInAnyCaseAndOpensAboveNearTheBottom) {
 }
 
 TEST(TarvoOrb, LevelRisesQuicklyAndFallsWithTheDecay) {
-  TarvoOrbController orb;
+  TarvoOrbController controller;
   int modeChanges = 0;
-  QObject::connect(&orb, &TarvoOrbController::modeChanged, [&] { ++modeChanges; });
-  orb.listen();
-  orb.listen();
-  orb.speak();
+  QObject::connect(&controller, &TarvoOrbController::modeChanged, [&] { ++modeChanges; });
+  controller.listen();
+  controller.listen();
+  controller.speak();
   EXPECT_EQ(modeChanges, 2);
-  EXPECT_EQ(orb.mode(), 2);
+  EXPECT_EQ(controller.mode(), 2);
+  TarvoOrbEnvelope orb(&controller);
   orb.tick(-1);  // first frame: nothing advances
   EXPECT_EQ(orb.time(), 0);
-  orb.setLevel(1);
+  controller.setLevel(1);
   orb.tick(0.5);  // capped at 0.1
   EXPECT_NEAR(orb.time(), 0.1, 1e-12);
-  EXPECT_NEAR(orb.smoothedLevel(), 1 - std::exp(-2.2), 1e-9);
-  orb.setLevel(0);
-  const double before = orb.smoothedLevel();
+  EXPECT_NEAR(orb.envelope(), 1 - std::exp(-2.2), 1e-9);
+  controller.setLevel(0);
+  const double before = orb.envelope();
   orb.tick(0.05);  // the envelope keeps the target up a little while the level falls slowly
-  EXPECT_LT(orb.smoothedLevel(), before + 0.2);
+  EXPECT_LT(orb.envelope(), before + 0.2);
   for (int i = 0; i < 100; ++i) orb.tick(0.05);
   EXPECT_LT(orb.intensity(), 0.01);
-  orb.drive = 0.3;
+  controller.drive = 0.3;
   for (int i = 0; i < 100; ++i) orb.tick(0.05);
   EXPECT_NEAR(orb.intensity(), 0.3, 1e-3);
-  orb.gain = 5;
+  controller.gain = 5;
   EXPECT_EQ(orb.intensity(), 1.0);
 }
 
@@ -413,8 +415,33 @@ TEST_F(KitView, OrbLoadsItsCompiledShader) {
       {}, engine_.get());
   ASSERT_TRUE(orb->root());
   EXPECT_EQ(orb->item("tarvoOrb")->width(), 260);
-  ASSERT_TRUE(waitUntil([&] { return orb->property("ctl", "time").toDouble() > 0; }, 2000));
+  ASSERT_TRUE(
+      waitUntil([&] { return orb->property("tarvoOrbEnvelope", "time").toDouble() > 0; }, 10000));
   EXPECT_TRUE(orb->warnings().isEmpty()) << orb->warnings().join("\n").toStdString();
+}
+
+// Each shown orb keeps its own time: two orbs of one controller run at the pace of the frames, not
+// twice as fast.
+TEST_F(KitView, TwoOrbsOfOneControllerEachKeepTheirOwnTime) {
+  QElapsedTimer clock;
+  clock.start();
+  auto orbs = QmlView::fromText(
+      "import QtQuick\nimport Tarvo.UiKit\n"
+      "Row { TarvoOrbController { id: ctl; objectName: \"ctl\"; level: 0.5 }\n"
+      " TarvoOrb { objectName: \"first\"; controller: ctl }\n"
+      " TarvoOrb { objectName: \"second\"; controller: ctl } }",
+      {}, engine_.get());
+  ASSERT_TRUE(orbs->root());
+  QQuickItem* first = orbs->item("first");
+  QQuickItem* second = orbs->item("second");
+  ASSERT_TRUE(first && second);
+  ASSERT_TRUE(waitUntil([&] { return first->property("time").toDouble() > 0.5; }, 20000));
+  // A frame advances an orb by the time since the one before (a tenth of a second at most), so
+  // neither orb is ahead of the clock.
+  const double passed = clock.elapsed() / 1000.0 + 0.02;
+  EXPECT_LE(first->property("time").toDouble(), passed);
+  EXPECT_GT(second->property("time").toDouble(), 0);
+  EXPECT_LE(second->property("time").toDouble(), passed);
 }
 
 }  // namespace
@@ -609,13 +636,49 @@ TEST_F(KitView, ScannerOverlayMovesItsLineAndSweepsOnceWhenDone) {
       {}, engine_.get());
   ASSERT_TRUE(overlay->root());
   QQuickItem* line = overlay->item("horizontalScanLine");
-  const qreal start = line->y();
-  QTest::qWait(300);
-  EXPECT_GT(line->y(), start);
+  // The line runs between 15 % of the box's height and the height less a sixth of the width, and
+  // never stops: it turns at the foot and then at the top again.
+  const qreal top = 360 * 0.15, foot = 360 - 360.0 / 6, margin = (foot - top) / 4;
+  // Laid out, the line starts at the top of its run.
+  ASSERT_TRUE(waitUntil([&] { return line->y() >= top - 0.5; }, 10000));
+  qreal highest = line->y(), lowest = line->y();
+  enum { down, up, downAgain } leg = down;
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        const qreal y = line->y();
+        highest = std::max(highest, y);
+        lowest = std::min(lowest, y);
+        if (leg == down && highest > foot - margin && y < highest - 2) leg = up;
+        if (leg == up && y < top + margin && y > lowest + 2) leg = downAgain;
+        return leg == downAgain;
+      },
+      20000))
+      << "the line stopped at " << line->y();
+  EXPECT_GE(lowest, top - 0.5);
+  EXPECT_LE(highest, foot + 0.5);
   overlay->snapshot("scanner_overlay");
+  // A taller box (a window made taller) gives the running line its longer run at once.
+  overlay->root()->setProperty("height", 600);
+  const qreal tallFoot = 600 - 360.0 / 6;
+  qreal tallest = 0;
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        tallest = std::max(tallest, line->y());
+        return tallest > foot + 40;
+      },
+      20000))
+      << "the line kept its old run";
+  EXPECT_LE(tallest, tallFoot + 0.5);
+  overlay->root()->setProperty("height", 360);
+  // Once a code is read the line gives way to one sweep across, from 15 % of the width to the
+  // width less a sixth of it, and the overlay says it is done once.
   QSignalSpy done(overlay->root(), SIGNAL(done()));
   overlay->root()->setProperty("scanning", false);
-  ASSERT_TRUE(done.wait(3000));
+  QQuickItem* bar = overlay->item("verticalScanBar");
+  EXPECT_FALSE(line->isVisible());
+  EXPECT_TRUE(bar->isVisible());
+  ASSERT_TRUE(done.wait(20000));
+  EXPECT_NEAR(bar->x(), 360 - 360.0 / 6, 0.5);
   EXPECT_EQ(done.size(), 1);
 }
 

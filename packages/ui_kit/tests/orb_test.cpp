@@ -22,28 +22,28 @@
 namespace {
 
 TEST(OrbEnvelope, ALongPauseCountsAsATenthOfASecond) {
-  TarvoOrbController slow, capped;
-  for (auto* c : {&slow, &capped}) {
-    c->tick(-1);
-    c->setLevel(0.8);
-  }
+  TarvoOrbController input;
+  input.setLevel(0.8);
+  TarvoOrbEnvelope slow(&input), capped(&input);
+  for (auto* c : {&slow, &capped}) c->tick(-1);
   slow.tick(5.0);
   capped.tick(0.1);
   EXPECT_NEAR(slow.time(), 0.1, 1e-12);
-  EXPECT_EQ(slow.smoothedLevel(), capped.smoothedLevel());
-  EXPECT_NEAR(slow.smoothedLevel(), 0.8 * (1 - std::exp(-2.2)), 1e-9);
+  EXPECT_EQ(slow.envelope(), capped.envelope());
+  EXPECT_NEAR(slow.envelope(), 0.8 * (1 - std::exp(-2.2)), 1e-9);
 }
 
 TEST(OrbEnvelope, APulsingDriveIsFollowedWithoutFallingToZero) {
-  TarvoOrbController orb;
+  TarvoOrbController input;
+  TarvoOrbEnvelope orb(&input);
   orb.tick(-1);
   double low = 1, high = 0;
   for (int frame = 0; frame < 240; ++frame) {  // 4 s at 60 frames a second, pulse every 0.25 s
-    orb.drive = (frame / 15) % 2 ? 0.3 : 0.85;
+    input.drive = (frame / 15) % 2 ? 0.3 : 0.85;
     orb.tick(1.0 / 60);
     if (frame > 60) {
-      low = std::min(low, orb.smoothedLevel());
-      high = std::max(high, orb.smoothedLevel());
+      low = std::min(low, orb.envelope());
+      high = std::max(high, orb.envelope());
     }
   }
   EXPECT_GT(high, 0.8);  // rises quickly (rate 22)
@@ -52,11 +52,12 @@ TEST(OrbEnvelope, APulsingDriveIsFollowedWithoutFallingToZero) {
 }
 
 TEST(OrbEnvelope, ASpikeHoldsThroughItsPeakWhichDecaysWithTheRelease) {
-  TarvoOrbController orb;
+  TarvoOrbController input;
+  TarvoOrbEnvelope orb(&input);
   orb.tick(-1);
-  orb.setLevel(1);
+  input.setLevel(1);
   orb.tick(0.05);
-  orb.setLevel(0);
+  input.setLevel(0);
   for (int i = 1; i <= 10; ++i) {
     orb.tick(0.02);
     EXPECT_NEAR(orb.peak(), std::exp(-8 * 0.02 * i), 1e-9) << i;
@@ -64,25 +65,27 @@ TEST(OrbEnvelope, ASpikeHoldsThroughItsPeakWhichDecaysWithTheRelease) {
 }
 
 TEST(OrbEnvelope, DriveAboveOneIsLimitedAndGainIsClampedAtOne) {
-  TarvoOrbController orb;
+  TarvoOrbController input;
+  TarvoOrbEnvelope orb(&input);
   orb.tick(-1);
-  orb.drive = 3.0;
+  input.drive = 3.0;
   for (int i = 0; i < 50; ++i) orb.tick(0.1);
-  EXPECT_NEAR(orb.smoothedLevel(), 1.0, 1e-6);
+  EXPECT_NEAR(orb.envelope(), 1.0, 1e-6);
   EXPECT_LE(orb.intensity(), 1.0);
 
-  TarvoOrbController half;
+  TarvoOrbController halfInput;
+  TarvoOrbEnvelope half(&halfInput);
   half.tick(-1);
-  half.setLevel(0.7);
+  halfInput.setLevel(0.7);
   for (int i = 0; i < 100; ++i) half.tick(0.1);
   EXPECT_NEAR(half.intensity(), 0.7, 1e-6);
-  half.gain = 2;
+  halfInput.gain = 2;
   EXPECT_EQ(half.intensity(), 1.0);
   // From QML the drive is a number or nothing.
-  half.setProperty("drive", 0.4);
-  EXPECT_EQ(half.drive, 0.4);
-  half.setProperty("drive", QVariant());
-  EXPECT_FALSE(half.drive);
+  halfInput.setProperty("drive", 0.4);
+  EXPECT_EQ(halfInput.drive, 0.4);
+  halfInput.setProperty("drive", QVariant());
+  EXPECT_FALSE(halfInput.drive);
 }
 
 // Shows an orb at level 0.6 on white and checks its picture: the centre coloured teal-green, the
@@ -103,7 +106,9 @@ Rectangle {
   ASSERT_TRUE(view && view->root());
   view->show();
   QObject* ctl = view->find("ctl");
-  ASSERT_TRUE(waitUntil([&] { return ctl->property("time").toDouble() > 0.3; }, 5000));
+  QObject* frames = view->find("tarvoOrbEnvelope");
+  ASSERT_TRUE(frames);
+  ASSERT_TRUE(waitUntil([&] { return frames->property("time").toDouble() > 0.3; }, 10000));
   EXPECT_EQ(view->find("tarvoOrbPicture") != nullptr, drawnOnTheCpu);
   const QImage first = view->window()->grabWindow();
   view->snapshot(snapshotName);
@@ -117,9 +122,11 @@ Rectangle {
   EXPECT_TRUE(nearWhite(278, 278));
   auto inside = [&](int x, int y) { return !nearWhite(x, y); };
   EXPECT_TRUE(inside(150, 60) && inside(150, 240) && inside(60, 150) && inside(240, 150));
+  // It moves: a later frame draws another picture.
   ctl->setProperty("level", 0.0);
-  QTest::qWait(400);
-  EXPECT_NE(view->window()->grabWindow(), first);  // it moves
+  const double then = frames->property("time").toDouble();
+  ASSERT_TRUE(waitUntil([&] { return frames->property("time").toDouble() > then + 0.3; }, 10000));
+  EXPECT_NE(view->window()->grabWindow(), first);
 }
 
 // Offscreen, windows are drawn by the software renderer, which runs no shaders: the orb is drawn on

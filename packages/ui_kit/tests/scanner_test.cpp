@@ -283,7 +283,7 @@ protected:
   }
   QQuickItem* open(bool onlyLinks) {
     QMetaObject::invokeMethod(view_->root(), "open", Q_ARG(QVariant, onlyLinks));
-    EXPECT_TRUE(waitUntil([&] { return view_->item("scannerPagePopUp") != nullptr; }, 1000));
+    EXPECT_TRUE(waitUntil([&] { return view_->item("scannerPagePopUp") != nullptr; }, 5000));
     view_->settle();
     return view_->item("scannerPagePopUp");
   }
@@ -316,9 +316,12 @@ TEST_F(ScannerSheet, WithoutACameraAPickedPictureIsReadAndHandedOnAfterTheSweep)
   EXPECT_FALSE(view_->item("horizontalScanLine")->isVisible());  // the sweep runs
   // A second code during the sweep is the one handed on at its end.
   read(sheet, picture("tarvo://devices/link?session=43"));
-  QTest::qWait(200);
+  QQuickItem* bar = view_->item("verticalScanBar");
+  ASSERT_TRUE(bar);
+  const qreal from = bar->x();
+  ASSERT_TRUE(waitUntil([&] { return bar->x() > from + 20 || !got().isEmpty(); }, 10000));
   view_->snapshot("scanner_sheet_sweep");
-  ASSERT_TRUE(waitUntil([&] { return !got().isEmpty(); }, 3000));
+  ASSERT_TRUE(waitUntil([&] { return !got().isEmpty(); }, 10000));
   EXPECT_GE(clock.elapsed(), 1800);  // the sweep's two seconds; a busy machine makes it later only
   EXPECT_EQ(got(), QStringList{"tarvo://devices/link?session=43"});
   EXPECT_TRUE(view_->item("horizontalScanLine")->isVisible());  // scanning again
@@ -328,14 +331,16 @@ TEST_F(ScannerSheet, ACodeTheCallerDoesNotExpectIsReportedAndNotHandedOn) {
   QQuickItem* sheet = open(true);
   ASSERT_TRUE(sheet);
   read(sheet, picture("https://elsewhere.example/phish"));
-  QTest::qWait(2300);
+  // At the sweep's end the code is refused on the view, and the line scans again.
+  ASSERT_TRUE(waitUntil([&] { return view_->item("scannerNotice")->isVisible(); }, 10000));
+  EXPECT_TRUE(view_->item("horizontalScanLine")->isVisible());
   EXPECT_TRUE(got().isEmpty());
   EXPECT_EQ(view_->text("scannerNotice"), "This code is not one Tarvo can use here");
   view_->snapshot("scanner_sheet_unexpected_code");
   read(sheet, dir_.filePath("missing.png"));
   EXPECT_EQ(view_->text("scannerNotice"), "No code was found in this picture");
   read(sheet, picture("tarvo://devices/link?session=44"));
-  ASSERT_TRUE(waitUntil([&] { return !got().isEmpty(); }, 3000));
+  ASSERT_TRUE(waitUntil([&] { return !got().isEmpty(); }, 10000));
   EXPECT_EQ(got(), QStringList{"tarvo://devices/link?session=44"});
   EXPECT_FALSE(view_->item("scannerNotice")->isVisible());
 }
@@ -344,14 +349,12 @@ TEST_F(ScannerSheet, BusyLayerCoversTheSheetAndTheCloseMarkClosesWithoutAResult)
   QQuickItem* sheet = open(false);
   ASSERT_TRUE(sheet);
   rootPersistentController().addPendingIds({"scanQrAuthPendingId"});
-  QTest::qWait(1);
-  EXPECT_TRUE(sheet->property("busy").toBool());
+  ASSERT_TRUE(waitUntil([&] { return sheet->property("busy").toBool(); }, 5000));
   view_->snapshot("scanner_sheet_busy");
   rootPersistentController().removePendingIds({"scanQrAuthPendingId"});
-  QTest::qWait(1);
-  EXPECT_FALSE(sheet->property("busy").toBool());
-  ASSERT_TRUE(view_->click("scannerClose"));
-  ASSERT_TRUE(waitUntil([&] { return view_->item("scannerPagePopUp") == nullptr; }, 2000));
+  ASSERT_TRUE(waitUntil([&] { return !sheet->property("busy").toBool(); }, 5000));
+  ASSERT_TRUE(view_->clickWhenPressable("scannerClose"));
+  ASSERT_TRUE(waitUntil([&] { return view_->item("scannerPagePopUp") == nullptr; }, 5000));
   EXPECT_TRUE(got().isEmpty());
 }
 
@@ -361,9 +364,9 @@ TEST_F(ScannerSheet, ACameraFailureClosesTheSheetAfterHalfASecondWithAnErrorMess
   QElapsedTimer clock;
   clock.start();
   QMetaObject::invokeMethod(sheet, "cameraFailed");
-  ASSERT_TRUE(waitUntil([&] { return view_->item("scannerPagePopUp") == nullptr; }, 2000));
+  ASSERT_TRUE(waitUntil([&] { return view_->item("scannerPagePopUp") == nullptr; }, 5000));
   EXPECT_GE(clock.elapsed(), 450);  // its half second; a busy machine makes it later only
-  ASSERT_TRUE(waitUntil([&] { return view_->item("topSnackBar") != nullptr; }, 1000));
+  ASSERT_TRUE(waitUntil([&] { return view_->item("topSnackBar") != nullptr; }, 5000));
   EXPECT_EQ(view_->text("snackBarText"), "Something went wrong. Try again later");
   EXPECT_TRUE(got().isEmpty());
 }

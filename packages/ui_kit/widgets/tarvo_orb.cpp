@@ -9,17 +9,30 @@ void TarvoOrbController::setMode(Mode mode) {
   emit modeChanged();
 }
 
-void TarvoOrbController::tick(double elapsedSeconds) {
-  const double dt = elapsedSeconds < 0 ? 0 : std::min(elapsedSeconds, 0.1);
-  time_ += dt;
-  envelope_ = std::max(input_, envelope_ * std::exp(-release * dt));  // the decaying peak
-  double target = drive ? std::clamp(std::max(input_, *drive), 0.0, 1.0) : input_;
-  target = std::max(target, envelope_);
-  const double k = target > smoothed_ ? 22.0 : release;
-  smoothed_ += (target - smoothed_) * (1 - std::exp(-dt * k));
+void TarvoOrbEnvelope::setController(TarvoOrbController* controller) {
+  if (controller == controller_) return;
+  controller_ = controller;
   emit changed();
 }
 
-double TarvoOrbController::intensity() const { return std::clamp(smoothed_ * gain, 0.0, 1.0); }
+void TarvoOrbEnvelope::tick(double elapsedSeconds) {
+  if (!controller_) return;
+  const double input = controller_->level();
+  const double release = controller_->release;
+  const std::optional<double> drive = controller_->drive;
+  const double dt = elapsedSeconds < 0 ? 0 : std::min(elapsedSeconds, 0.1);
+  time_ += dt;
+  peak_ = std::max(input, peak_ * std::exp(-release * dt));
+  double target = drive ? std::clamp(std::max(input, *drive), 0.0, 1.0) : input;
+  target = std::max(target, peak_);
+  // Quick to rise, falling at the release rate.
+  const double rate = target > envelope_ ? 22.0 : release;
+  envelope_ += (target - envelope_) * (1 - std::exp(-dt * rate));
+  emit changed();
+}
+
+double TarvoOrbEnvelope::intensity() const {
+  return std::clamp(envelope_ * (controller_ ? controller_->gain : 1.0), 0.0, 1.0);
+}
 
 #include "moc_tarvo_orb.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

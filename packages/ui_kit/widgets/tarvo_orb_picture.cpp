@@ -21,6 +21,7 @@ struct Geometry {
   std::vector<float> radius;
   std::vector<uint16_t> angle;
   std::vector<float> light;
+  std::vector<float> fade;        // the glow's fall to nothing before the square's edge
   std::vector<float> coordinate;  // -1..1 across a row (or down a column)
 
   static const Geometry& forSize(int size) {
@@ -31,7 +32,12 @@ struct Geometry {
 
   Geometry() = default;
   explicit Geometry(int n)
-      : size(n), radius(size_t(n) * n), angle(size_t(n) * n), light(size_t(n) * n), coordinate(n) {
+      : size(n),
+        radius(size_t(n) * n),
+        angle(size_t(n) * n),
+        light(size_t(n) * n),
+        fade(size_t(n) * n),
+        coordinate(n) {
     for (int i = 0; i < n; ++i) coordinate[i] = float((i + 0.5) / n * 2 - 1);
     for (int y = 0; y < n; ++y) {
       for (int x = 0; x < n; ++x) {
@@ -42,6 +48,7 @@ struct Geometry {
         angle[k] = uint16_t(
             std::lround((a + std::numbers::pi) / (2 * std::numbers::pi) * angleBins) % angleBins);
         light[k] = float(smoothstep(0.55, 0.0, std::hypot(px + 0.2, py + 0.25)) * 0.6);
+        fade[k] = float(1 - smoothstep(0.8, 1.0, radius[k]));
       }
     }
   }
@@ -117,7 +124,7 @@ QImage TarvoOrbPicture::render(int size, double time, double level, double mode)
       const float beyond = r - edge;
       const float glow =
           beyond > 0 ? glowBeyond[std::min(int(beyond * glowSteps), 2 * glowSteps)] : glowStrength;
-      const float glowAlpha = glow * (1 - body);
+      const float glowAlpha = glow * g.fade[k] * (1 - body);
       const float shade = std::clamp(0.5f + across[x] + down[y], 0.0f, 1.0f);
       const float light = g.light[k];
       int channel[3];

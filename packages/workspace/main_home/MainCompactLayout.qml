@@ -175,6 +175,9 @@ Rectangle {
             return {
                 labelKey: ["conversations", "tasks", "office", "calendar", "home"][tab],
                 iconBuilder: function() { return ["navConversations", "navTasks", "navOffice", "calendar", "navHome"][tab] },
+                iconSize: ScreenUtil.h(22),
+                selectedIconColor: Theme.accent,
+                iconColor: Theme.textTertiary,
                 badgeCount: conversations ? layout.controller.unreadConversations : (calendar ? layout.controller.unreadMeetings : 0),
                 badgeKey: conversations ? layout.controller.unreadConversations + ":" + layout.controller.unreadMessages
                         : (calendar ? layout.controller.unreadMeetings + ":" + layout.controller.unreadMeetingMessages : null)

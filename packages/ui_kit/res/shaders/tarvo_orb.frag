@@ -24,7 +24,8 @@ void main() {
     float radius = 0.62 + 0.12 * level + wobble;
     float aa = 2.0 / max(pixelSize, 1.0);
     float body = 1.0 - smoothstep(radius - aa, radius + aa, r);
-    float glow = exp(-6.0 * max(r - radius, 0.0)) * (0.35 + 0.5 * level);
+    // The glow dies out before the square's edge, so that the square never shows on the page.
+    float glow = exp(-6.0 * max(r - radius, 0.0)) * (0.35 + 0.5 * level) * (1.0 - smoothstep(0.8, 1.0, r));
     vec3 teal = vec3(0.06, 0.46, 0.43);
     vec3 mint = vec3(0.06, 0.69, 0.42);
     vec3 light = vec3(0.90, 0.96, 0.95);
