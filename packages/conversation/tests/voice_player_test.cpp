@@ -128,10 +128,10 @@ TEST_F(VoicePlayback, ManyFreshMessagesPressedInARowEndWithTheLastPlaying) {
   VoicePlayer player;
   QStringList copies;
   for (int i = 0; i < 20; ++i) {
-    copies << QDir(ChatKit::pendingFilesFolder()).filePath(QStringLiteral("voice_row_%1_%2.wav")
-                                                               .arg(i)
-                                                               .arg(QUuid::createUuid().toString(
-                                                                   QUuid::Id128)));
+    copies << QDir(ChatKit::pendingFilesFolder())
+                  .filePath(QStringLiteral("voice_row_%1_%2.wav")
+                                .arg(i)
+                                .arg(QUuid::createUuid().toString(QUuid::Id128)));
     ASSERT_TRUE(QFile::copy(clip, copies.last()));
     runTask(player.toggle(QString::number(i), copies.last()));
     EXPECT_EQ(player.currentId(), QString::number(i));

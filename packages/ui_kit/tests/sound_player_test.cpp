@@ -78,7 +78,8 @@ TEST_F(SoundPlayerTest, PlaysToItsEndWhileThePositionAdvances) {
   int ended = 0;
   QObject::connect(&player, &SoundPlayer::ended, [&] { ++ended; });
   player.setSource(tone("short.wav", 700));
-  ASSERT_TRUE(waitUntil([&] { return player.isLoaded(); }, kLongWait)) << player.errorText().toStdString();
+  ASSERT_TRUE(waitUntil([&] { return player.isLoaded(); }, kLongWait))
+      << player.errorText().toStdString();
   EXPECT_NEAR(double(player.duration()), 700, 30);
   EXPECT_EQ(player.state(), SoundPlayer::State::stopped);
   player.play();
@@ -145,7 +146,8 @@ TEST_F(SoundPlayerTest, ALoopingSoundStartsAgainUntilStopped) {
   });
   player.setSource(tone("loop.wav", 400));
   player.play();
-  ASSERT_TRUE(waitUntil([&] { return rounds >= 3; }, kLongWait)) << player.errorText().toStdString();
+  ASSERT_TRUE(waitUntil([&] { return rounds >= 3; }, kLongWait))
+      << player.errorText().toStdString();
   EXPECT_FALSE(ended);
   EXPECT_EQ(player.state(), SoundPlayer::State::playing);
   player.stop();
@@ -156,7 +158,8 @@ TEST_F(SoundPlayerTest, ALoopingSoundStartsAgainUntilStopped) {
 TEST_F(SoundPlayerTest, AResourceOfTheProgramPlays) {
   SoundPlayer player;
   player.setSource(QUrl(QStringLiteral("qrc:/packages/ui_kit/res/assets/sounds/ringtone.wav")));
-  ASSERT_TRUE(waitUntil([&] { return player.isLoaded(); }, kLongWait)) << player.errorText().toStdString();
+  ASSERT_TRUE(waitUntil([&] { return player.isLoaded(); }, kLongWait))
+      << player.errorText().toStdString();
   EXPECT_GT(player.duration(), 0);
   player.play();
   ASSERT_TRUE(waitUntil([&] { return player.position() > 0; }, kLongWait));
@@ -191,7 +194,8 @@ TEST_F(SoundPlayerTest, WhatCannotBePlayedReportsAnError) {
   player.setSource(write("bad.wav", QByteArray(4096, 'x')));
   ASSERT_TRUE(waitUntil([&] { return !player.errorText().isEmpty(); }, kLongWait));
   player.setSource(tone("good.wav", 300));
-  ASSERT_TRUE(waitUntil([&] { return player.isLoaded(); }, kLongWait)) << player.errorText().toStdString();
+  ASSERT_TRUE(waitUntil([&] { return player.isLoaded(); }, kLongWait))
+      << player.errorText().toStdString();
   EXPECT_TRUE(player.errorText().isEmpty());
 }
 

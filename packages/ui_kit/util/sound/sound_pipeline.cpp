@@ -59,7 +59,7 @@ void setUri(SoundPipeline* pipeline, const QByteArray& uri) {
 }
 
 bool setState(SoundPipeline* pipeline, int state) {
-  const GstState target = state >= 2 ? GST_STATE_PLAYING
+  const GstState target = state >= 2   ? GST_STATE_PLAYING
                           : state == 1 ? GST_STATE_PAUSED
                                        : GST_STATE_NULL;
   return gst_element_set_state(pipeline->playbin, target) != GST_STATE_CHANGE_FAILURE;
@@ -126,6 +126,4 @@ constexpr SoundPipelineFunctions functions{create,   destroy,  setUri,    setSta
 
 }  // namespace
 
-extern "C" Q_DECL_EXPORT const SoundPipelineFunctions* tarvoSoundPipeline() {
-  return &functions;
-}
+extern "C" Q_DECL_EXPORT const SoundPipelineFunctions* tarvoSoundPipeline() { return &functions; }
