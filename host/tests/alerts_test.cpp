@@ -5,6 +5,7 @@
 #include "office_knock_alert.h"
 #include "support/stub_notification_server.h"
 #include "ui_kit/util/ringtone.h"
+#include "ui_kit/util/sound_player.h"
 
 #include <gtest/gtest.h>
 #include <QAudioDevice>
@@ -13,7 +14,6 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMediaDevices>
-#include <QMediaPlayer>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -208,10 +208,10 @@ TEST_F(Alerts, ShowPutsTheCallPopupAtTheTopRightWithItsTextsAndRings) {
   EXPECT_EQ(find(panel, "avatarInitials")->property("text").toString(), "AP");
   ASSERT_NE(call_.ringtone(), nullptr);
   EXPECT_TRUE(call_.ringtone()->isRinging());
-  if (QMediaPlayer* player = call_.ringtone()->player()) {  // only where there is an audio output
-    EXPECT_EQ(player->loops(), QMediaPlayer::Infinite);
+  if (SoundPlayer* player = call_.ringtone()->player()) {  // only where there is an audio output
+    EXPECT_TRUE(player->looping());
     EXPECT_EQ(player->source(), Ringtone::source());
-    EXPECT_EQ(player->playbackState(), QMediaPlayer::PlayingState);
+    EXPECT_EQ(player->state(), SoundPlayer::State::playing);
   } else {
     EXPECT_TRUE(QMediaDevices::defaultAudioOutput().isNull());
   }

@@ -11,9 +11,9 @@
 #include "localization/translations.h"
 #include "realtime/realtime_usecases.h"
 #include "ui_kit/util/ringtone.h"
+#include "ui_kit/util/sound_player.h"
 
 #include <QDateTime>
-#include <QMediaPlayer>
 #include <QPointer>
 
 namespace calls {
@@ -73,11 +73,10 @@ void IncomingCallPageState::show() {
   shownId() = callId_;
   ringtone_ = new Ringtone(this);
   ringtone_->start();
-  if (QMediaPlayer* player = ringtone_->player())
-    connect(player, &QMediaPlayer::errorOccurred, this,
-            [](QMediaPlayer::Error, const QString& error) {
-              consoleLog(QStringLiteral("Call: ringtone failed ") + error);
-            });
+  if (SoundPlayer* player = ringtone_->player())
+    connect(player, &SoundPlayer::errorOccurred, this, [](const QString& error) {
+      consoleLog(QStringLiteral("Call: ringtone failed ") + error);
+    });
   emit closedChanged();
   closeTimer_ = Clock::current().start(std::chrono::seconds(50), false, [this] { close(); });
   ServiceLocator& l = services();

@@ -14,10 +14,9 @@
 #include "office_layout.h"
 #include "office_rows.h"
 #include "realtime/realtime_usecases.h"
+#include "ui_kit/util/sound_player.h"
 
-#include <QAudioOutput>
 #include <QJSEngine>
-#include <QMediaPlayer>
 #include <array>
 
 namespace {
@@ -309,18 +308,15 @@ void OfficeKnocks::startSound() {
   playing_ = true;
   emit soundChanged();
   if (!player_) {
-    player_ = new QMediaPlayer(this);
-    output_ = new QAudioOutput(this);
-    player_->setAudioOutput(output_);
+    player_ = new SoundPlayer(this);
     // The player reports what goes wrong (a missing asset, no audio device) through its error
     // signal, never by throwing.
-    connect(player_, &QMediaPlayer::errorOccurred, this,
-            [](QMediaPlayer::Error, const QString& text) {
-              consoleLog(QStringLiteral("Office: knock sound failed ") + text);
-            });
-    player_->setSource(QUrl(QStringLiteral("qrc:/Tarvo/Office/assets/sounds/knock.wav")));
+    connect(player_, &SoundPlayer::errorOccurred, this, [](const QString& text) {
+      consoleLog(QStringLiteral("Office: knock sound failed ") + text);
+    });
+    player_->setLooping(true);
   }
-  player_->setLoops(QMediaPlayer::Infinite);
+  player_->setSource(QUrl(QStringLiteral("qrc:/Tarvo/Office/assets/sounds/knock.wav")));
   player_->play();
 }
 

@@ -18,8 +18,7 @@
 #include <QSet>
 #include <QVariantMap>
 
-class QMediaPlayer;
-class QAudioOutput;
+class SoundPlayer;
 class ServiceLocator;
 
 enum class DesktopKnockAction { admit, decline, open };
@@ -74,8 +73,7 @@ public:
   const std::optional<OfficeKnockEntity>& current() const { return current_; }
   bool soundPlaying() const { return playing_; }
   // The player of the knock sound, made on the first knock; none before.
-  QMediaPlayer* soundPlayer() const { return player_; }
-  QAudioOutput* soundOutput() const { return output_; }
+  SoundPlayer* soundPlayer() const { return player_; }
   QString knockerName() const;
   QVariantMap knockerRow() const;
   // Whether the app counts as in front (the lifecycle's resumed state by default; tests set it).
@@ -119,6 +117,5 @@ private:
   bool popupOpen_ = false;
   bool alertShown_ = false;
   bool playing_ = false;
-  QMediaPlayer* player_ = nullptr;
-  QAudioOutput* output_ = nullptr;
+  SoundPlayer* player_ = nullptr;
 };

@@ -1,18 +1,15 @@
 #include "conversation/alerts/message_sound.h"
 
+#include "ui_kit/util/sound_player.h"
+
 #include <QAudioDevice>
-#include <QAudioOutput>
 #include <QFileInfo>
 #include <QMediaDevices>
-#include <QMediaPlayer>
 #include <stdexcept>
 
 SystemMessageSound::SystemMessageSound() = default;
 
-SystemMessageSound::~SystemMessageSound() {
-  delete player_;
-  delete output_;
-}
+SystemMessageSound::~SystemMessageSound() = default;
 
 QUrl SystemMessageSound::source() {
   const QString themed =
@@ -22,14 +19,11 @@ QUrl SystemMessageSound::source() {
 }
 
 void SystemMessageSound::play() {
-  // Without an audio output there is nothing to play on; a player without one would only stall.
+  // Without an audio output there is nothing to play on.
   if (QMediaDevices::defaultAudioOutput().isNull()) throw std::runtime_error("no audio output");
-  if (!player_) {
-    player_ = new QMediaPlayer;
-    output_ = new QAudioOutput;
-    player_->setAudioOutput(output_);
-    player_->setSource(source());
-  }
+  if (!player_) player_ = std::make_unique<SoundPlayer>();
+  // The same sound again is not read anew; one that failed is.
+  player_->setSource(source());
   player_->stop();
   player_->play();
 }

@@ -4,8 +4,7 @@
 #include <QUrl>
 #include <memory>
 
-class QMediaPlayer;
-class QAudioOutput;
+class SoundPlayer;
 
 class MessageSound {
 public:
@@ -22,6 +21,5 @@ public:
   static QUrl source();
 
 private:
-  QMediaPlayer* player_ = nullptr;
-  QAudioOutput* output_ = nullptr;
+  std::unique_ptr<SoundPlayer> player_;
 };

@@ -112,10 +112,35 @@ TEST_F(VoicePlayback, AWebVoiceComesThroughTheAppsClient) {
   EXPECT_EQ(player.currentId(), QString("w"));
   ASSERT_TRUE(waitUntil([&] { return player.durationOf("w") > 0; }, 20000));
   EXPECT_EQ(server.requestCount(), 1);
+  // Once its length is known it stands at the middle, without playing.
+  ASSERT_TRUE(waitUntil([&] { return player.position() >= 900; }, 20000));
+  EXPECT_LE(player.position(), 1100);
+  EXPECT_FALSE(player.playing());
 
   runTask(player.toggle("gone", server.url("/gone.wav").toString()));
   EXPECT_FALSE(player.currentId());
   installProcessTls({});
+}
+
+// Fresh messages played one after another as fast as they are pressed: each load returns at
+// once, and the last one plays.
+TEST_F(VoicePlayback, ManyFreshMessagesPressedInARowEndWithTheLastPlaying) {
+  VoicePlayer player;
+  QStringList copies;
+  for (int i = 0; i < 20; ++i) {
+    copies << QDir(ChatKit::pendingFilesFolder())
+                  .filePath(QStringLiteral("voice_row_%1_%2.wav")
+                                .arg(i)
+                                .arg(QUuid::createUuid().toString(QUuid::Id128)));
+    ASSERT_TRUE(QFile::copy(clip, copies.last()));
+    runTask(player.toggle(QString::number(i), copies.last()));
+    EXPECT_EQ(player.currentId(), QString::number(i));
+  }
+  ASSERT_TRUE(waitUntil([&] { return player.playing() && player.durationOf("19") > 0; }, 60000));
+  EXPECT_EQ(player.currentId(), QString("19"));
+  ASSERT_TRUE(waitUntil([&] { return player.position() > 0; }, 20000));
+  player.dispose();
+  for (const QString& copy : copies) QFile::remove(copy);
 }
 
 TEST(VoiceRowRules, TimesBarsAndGaps) {

@@ -4,9 +4,9 @@
 #include "common/detached_task.h"
 #include "common/logger.h"
 #include "ui_kit/util/color_utils.h"
+#include "ui_kit/util/sound_player.h"
 
 #include <qcoro/qcorosignal.h>
-#include <QAudioOutput>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -18,6 +18,7 @@
 #include <QUuid>
 #include <QVariantMap>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -37,28 +38,30 @@ VoicePlayer::VoicePlayer(QObject* parent) : QObject(parent) {}
 
 // Made with the first message played: the media backend (GStreamer, the sound server's client and
 // their plug-ins, several megabytes) is not loaded for a chat whose voice messages nobody plays.
-QMediaPlayer& VoicePlayer::player() {
+SoundPlayer& VoicePlayer::player() {
   if (player_) return *player_;
-  player_ = new QMediaPlayer(this);
-  output_ = new QAudioOutput(this);
-  player_->setAudioOutput(output_);
-  connect(player_, &QMediaPlayer::positionChanged, this, [this](qint64 position) {
+  player_ = new SoundPlayer(this);
+  connect(player_, &SoundPlayer::positionChanged, this, [this](qint64 position) {
     if (!currentId_) return;
     position_ = position;
     touch();
   });
-  connect(player_, &QMediaPlayer::durationChanged, this, [this](qint64 duration) {
+  connect(player_, &SoundPlayer::durationChanged, this, [this](qint64 duration) {
     if (!currentId_ || duration <= 0) return;
     durations_[*currentId_] = duration;
+    if (const std::optional<double> fraction = std::exchange(pendingSeek_, std::nullopt))
+      player_->setPosition(qint64(double(duration) * *fraction));
     touch();
   });
-  connect(player_, &QMediaPlayer::playbackStateChanged, this, [this] {
-    playing_ = player_->playbackState() == QMediaPlayer::PlayingState &&
-               player_->mediaStatus() != QMediaPlayer::EndOfMedia;
+  connect(player_, &SoundPlayer::stateChanged, this, [this](SoundPlayer::State state) {
+    playing_ = state == SoundPlayer::State::playing;
     touch();
   });
-  connect(player_, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus s) {
-    if (s == QMediaPlayer::EndOfMedia) reset();
+  connect(player_, &SoundPlayer::ended, this, [this] { reset(); });
+  connect(player_, &SoundPlayer::errorOccurred, this, [this](const QString& error) {
+    consoleLog(QStringLiteral("VoicePlayer: cannot play: ") + error);
+    pendingSeek_.reset();
+    reset();
   });
   return *player_;
 }
@@ -80,10 +83,8 @@ void VoicePlayer::touch() {
 
 void VoicePlayer::dispose() {
   if (processPlayer() == this) processPlayer() = nullptr;
-  if (player_) {
-    player_->stop();
-    player_->setSource({});
-  }
+  pendingSeek_.reset();
+  if (player_) player_->setSource({});
   for (const QString& path : std::as_const(fetched_)) QFile::remove(path);
   fetched_.clear();
 }
@@ -141,6 +142,7 @@ QCoro::Task<std::optional<QString>> VoicePlayer::fetch(QUrl url) {
 
 QCoro::Task<bool> VoicePlayer::load(QString id, QString source) {
   if (player_) player_->stop();
+  pendingSeek_.reset();
   currentId_ = id;
   position_ = 0;
   const quint64 attempt = ++loads_;
@@ -166,8 +168,9 @@ QCoro::Task<bool> VoicePlayer::load(QString id, QString source) {
   } else if (url.isLocalFile()) {
     local = url.toLocalFile();
   }
+  // Read in the background: its length is reported once known.
   player().setSource(QUrl::fromLocalFile(local));
-  // The same file again is not loaded anew, so its length is not reported again either.
+  // The same file again is not read anew, so its length is not reported again either.
   if (player_->duration() > 0) {
     durations_[id] = player_->duration();
     touch();
@@ -183,10 +186,7 @@ void VoicePlayer::play() {
 }
 
 void VoicePlayer::reset() {
-  if (player_) {
-    player_->pause();
-    player_->setPosition(0);
-  }
+  if (player_) player_->stop();
   currentId_.reset();
   position_ = 0;
   playing_ = false;
@@ -195,7 +195,7 @@ void VoicePlayer::reset() {
 
 QCoro::Task<void> VoicePlayer::toggle(QString id, QString source) {
   if (currentId_ == id) {
-    if (player().playbackState() == QMediaPlayer::PlayingState)
+    if (player().state() == SoundPlayer::State::playing)
       player_->pause();
     else
       play();
@@ -212,9 +212,14 @@ QCoro::Task<void> VoicePlayer::seek(QString id, QString source, double fraction)
     auto loading = load(id, source);
     if (!co_await std::move(loading) || !self) co_return;
   }
+  fraction = std::clamp(fraction, 0.0, 1.0);
   const qint64 length = durations_.value(id, player().duration());
-  if (length <= 0) co_return;
-  player_->setPosition(qint64(double(length) * std::clamp(fraction, 0.0, 1.0)));
+  // A message just loaded is still being read: it moves once its length is known.
+  if (length <= 0) {
+    pendingSeek_ = fraction;
+    co_return;
+  }
+  player_->setPosition(qint64(double(length) * fraction));
 }
 
 void VoicePlayer::toggleThen(const QString& id, const QString& source) {

@@ -8,13 +8,12 @@
 #include <QtQml/qqmlregistration.h>
 #include <qcoro/qcorotask.h>
 #include <QHash>
-#include <QMediaPlayer>
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
 #include <optional>
 
-class QAudioOutput;
+class SoundPlayer;
 
 class VoicePlayer : public QObject {
   Q_OBJECT
@@ -79,11 +78,12 @@ private:
   void reset();
   void touch();
   void failLoading(const QString& source, const QString& error);
-  QMediaPlayer& player();
+  SoundPlayer& player();
 
-  QMediaPlayer* player_ = nullptr;
-  QAudioOutput* output_ = nullptr;
+  SoundPlayer* player_ = nullptr;
   std::optional<QString> currentId_;
+  // A seek asked for before the current message's length was known, as a fraction of it.
+  std::optional<double> pendingSeek_;
   bool playing_ = false;
   qint64 position_ = 0;
   QHash<QString, qint64> durations_;

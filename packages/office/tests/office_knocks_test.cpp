@@ -5,15 +5,14 @@
 #include "office_screen_fixture.h"
 #include "support/qml_view.h"
 #include "ui_kit/controllers/base/root_persistent_controller.h"
+#include "ui_kit/util/sound_player.h"
 
 #include "common/domain_resources/member_lifetime.h"
 #include "common/host/host_channel.h"
 #include "desktop/app_lifecycle.h"
 
 #include <qcoro/qcorotimer.h>
-#include <QAudioOutput>
 #include <QFile>
-#include <QMediaPlayer>
 #include <QPointer>
 #include <QTimer>
 
@@ -108,19 +107,16 @@ TEST_F(OfficeKnocksTest, InFrontAKnockOpensThePopupAndLoopsTheSound) {
   EXPECT_EQ(popupsClosed, 1);
 }
 
-// The knock is heard: the player loops a sound that holds samples above silence, through an
-// output that is neither muted nor at volume 0, and is stopped once the knock is answered.
+// The knock is heard: the player loops a sound that holds samples above silence, at a volume
+// above 0, and is stopped once the knock is answered.
 TEST_F(OfficeKnocksTest, TheKnockSoundIsAudibleAndLoopsUntilAnswered) {
   knockOnMyDoor();
   OfficeKnocks& knocks = OfficeKnocks::instance();
-  QMediaPlayer* player = knocks.soundPlayer();
+  SoundPlayer* player = knocks.soundPlayer();
   ASSERT_TRUE(player);
-  ASSERT_TRUE(knocks.soundOutput());
-  EXPECT_EQ(player->audioOutput(), knocks.soundOutput());
-  EXPECT_FALSE(knocks.soundOutput()->isMuted());
-  EXPECT_GT(knocks.soundOutput()->volume(), 0.1f);
-  EXPECT_EQ(player->loops(), QMediaPlayer::Infinite);
-  EXPECT_NE(player->playbackState(), QMediaPlayer::StoppedState);
+  EXPECT_GT(player->volume(), 0.1);
+  EXPECT_TRUE(player->looping());
+  EXPECT_NE(player->state(), SoundPlayer::State::stopped);
   // The source is a 16-bit PCM wave whose loudest sample is well above silence.
   const QUrl source = player->source();
   ASSERT_EQ(source.scheme(), QStringLiteral("qrc"));
@@ -138,7 +134,7 @@ TEST_F(OfficeKnocksTest, TheKnockSoundIsAudibleAndLoopsUntilAnswered) {
   EXPECT_GT(loudest, 3000) << "a silent or near-silent knock";
   knocks.answerFromPopup(false);
   ASSERT_TRUE(waitUntil([&] { return !knocks.soundPlaying(); }));
-  EXPECT_EQ(player->playbackState(), QMediaPlayer::StoppedState);
+  EXPECT_EQ(player->state(), SoundPlayer::State::stopped);
 }
 
 TEST_F(OfficeKnocksTest, BehindTheHostAlertShowsOnceAndGivesWayToThePopupInFront) {

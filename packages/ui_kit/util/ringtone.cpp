@@ -1,10 +1,10 @@
 #include "ui_kit/util/ringtone.h"
 
+#include "ui_kit/util/sound_player.h"
+
 #include <QAudioDevice>
-#include <QAudioOutput>
 #include <QFileInfo>
 #include <QMediaDevices>
-#include <QMediaPlayer>
 
 Ringtone::Ringtone(QObject* parent, QUrl sound) : QObject(parent), sound_(std::move(sound)) {}
 Ringtone::~Ringtone() { stop(); }
@@ -18,14 +18,11 @@ QUrl Ringtone::source() {
 
 void Ringtone::start() {
   ringing_ = true;
-  // Without any audio output the popup shows without sound; a player without one would only stall
-  // when stopped.
+  // Without any audio output the popup shows without sound.
   if (QMediaDevices::defaultAudioOutput().isNull()) return;
   if (!player_) {
-    player_ = new QMediaPlayer(this);
-    output_ = new QAudioOutput(this);
-    player_->setAudioOutput(output_);
-    player_->setLoops(QMediaPlayer::Infinite);
+    player_ = new SoundPlayer(this);
+    player_->setLooping(true);
   }
   player_->setSource(sound_.isEmpty() ? source() : sound_);
   player_->play();
@@ -33,7 +30,7 @@ void Ringtone::start() {
 
 void Ringtone::stop() {
   ringing_ = false;
-  if (player_ && player_->playbackState() != QMediaPlayer::StoppedState) player_->stop();
+  if (player_ && player_->state() != SoundPlayer::State::stopped) player_->stop();
 }
 
 #include "moc_ringtone.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

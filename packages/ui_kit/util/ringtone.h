@@ -1,13 +1,12 @@
 #pragma once
 // The incoming call's ringtone: the desktop's sound theme's "phone-incoming-call" when installed,
-// else the program's own, looping until stopped. Played through QtMultimedia, made on first use.
+// else the program's own, looping until stopped. Played by a SoundPlayer made on first use.
 // The host's popup and the incoming call page ring with it; given another sound, it loops that one
 // (the caller's ringback).
 #include <QObject>
 #include <QUrl>
 
-class QMediaPlayer;
-class QAudioOutput;
+class SoundPlayer;
 
 class Ringtone : public QObject {
   Q_OBJECT
@@ -22,11 +21,10 @@ public:
   // Between start and stop, whether or not an audio output plays it.
   bool isRinging() const { return ringing_; }
   // The player, made on the first start that finds an audio output.
-  QMediaPlayer* player() const { return player_; }
+  SoundPlayer* player() const { return player_; }
 
 private:
-  QMediaPlayer* player_ = nullptr;
-  QAudioOutput* output_ = nullptr;
+  SoundPlayer* player_ = nullptr;
   QUrl sound_;
   bool ringing_ = false;
 };
