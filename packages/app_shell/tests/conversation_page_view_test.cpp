@@ -81,6 +81,7 @@ TEST_F(PageView, TheDesktopPageShowsTheChatAndOpensItInAWindowOfItsOwn) {
   // Escape dismisses the chat menu.
   ASSERT_TRUE(view->click("chatMenuButton"));
   ASSERT_TRUE(view->property("chatMenu", "visible").toBool());
+  view->snapshot("conversation-chat-menu");
   view->pressKey(Qt::Key_Escape);
   EXPECT_FALSE(view->property("chatMenu", "visible").toBool());
 
@@ -778,6 +779,9 @@ TEST_F(PageView, TheHeaderTogglesTheProfilePanelBesideTheChat) {
     ASSERT_TRUE(view->click(step.press));
     ASSERT_TRUE(waitUntil([&] { return panelShown() == step.shown; }));
     view->settle();
+    // The menu's profile entry draws the filled person while the panel is shown.
+    EXPECT_EQ(view->property("menuIcon_profile_info", "name").toString(),
+              step.shown ? "personFilled" : "person");
     if (step.shown) {
       QQuickItem* panel = view->item("chatProfilePanel");
       EXPECT_EQ(chatWidth(), full - panel->width());

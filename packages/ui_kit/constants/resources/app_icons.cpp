@@ -163,6 +163,7 @@ const AppIconEntry kIcons[] = {
     {"penUnderline", "pen_underline.svg"},
     {"people", "people.svg"},
     {"person", "person.svg"},
+    {"personFilled", "person_filled.svg"},
     {"personSearch", "person_search.svg"},
     {"phoneIcon", "phone_icon.svg"},
     {"phoneLine", "phone_line.svg"},
