@@ -23,6 +23,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "support/qml_view.h"
@@ -304,6 +305,13 @@ Rectangle {
   EXPECT_NE(view->item("react_👍"), nullptr);
   view->snapshot("conversation-message-menu");
 
+  // Starting an edit or a reply from the menu hands the focus to the composer.
+  QSignalSpy focusWanted(c.get(), &MessagesController::composerFocusWanted);
+  c->onMenuAction(mine, "edit");
+  EXPECT_TRUE(c->editing());
+  EXPECT_EQ(focusWanted.count(), 1);
+  c->cancelEdit();
+
   // The one dispatcher: each value does what it names.
   c->onMenuAction(mine, "copy");
   EXPECT_EQ(QGuiApplication::clipboard()->text(), "My own words");
@@ -340,6 +348,7 @@ Rectangle {
   }
   c->onMenuAction(bobs, "reply");
   EXPECT_EQ(c->replyingTo()->id, bobs);
+  EXPECT_EQ(focusWanted.count(), 2);
   EXPECT_EQ(c->replyTitle(), ::tr("reply_to", {"Bob Brown"}));
 }
 

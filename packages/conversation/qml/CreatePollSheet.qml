@@ -159,10 +159,13 @@ Item {
                             if (length > 300) { const at = cursorPosition; text = text.substring(0, 300); cursorPosition = Math.min(at, 300) }
                             sheet.revision++
                         }
-                        Keys.onReturnPressed: (event) => {
+                        // Return or Enter goes on to the first option; with Shift it breaks the line.
+                        function submit(event) {
                             if (event.modifiers & Qt.ShiftModifier) { event.accepted = false; return }
                             const f = sheet.fieldAt(0); if (f) f.forceActiveFocus()
                         }
+                        Keys.onReturnPressed: (event) => submit(event)
+                        Keys.onEnterPressed: (event) => submit(event)
                         Text {
                             textFormat: Text.PlainText
                             visible: question.length === 0

@@ -334,12 +334,11 @@ Rectangle {
         }
     }
 
-    function reply(rowId) {
-        controller.startReply(rowId)
-        focusComposer()
-    }
+    // Starting a reply asks for the composer's focus itself.
+    function reply(rowId) { controller.startReply(rowId) }
+    // The post editor of a channel keeps the focus where the member put it.
     function focusComposer() {
-        Qt.callLater(() => { if (chat.composer && composerHolder.field) composerHolder.field.forceActiveFocus() })
+        Qt.callLater(() => { if (!page.writesPosts && chat.composer && composerHolder.field) composerHolder.field.forceActiveFocus() })
     }
     QtObject { id: composerHolder; property var field: null }
 
