@@ -138,6 +138,7 @@ Item {
                                 readonly property real lineHeight: Math.ceil(fontMetrics.height * 1.0)
                                 enabled: composer.enabled
                                 placeholderText: composer.hint
+                                placeholderTextColor: Theme.textHint
                                 wrapMode: TextEdit.Wrap
                                 font.pixelSize: 15
                                 topPadding: (40 - lineHeight) / 2
