@@ -349,6 +349,21 @@ Rectangle {
   c->onMenuAction(bobs, "reply");
   EXPECT_EQ(c->replyingTo()->id, bobs);
   EXPECT_EQ(focusWanted.count(), 2);
+
+  // The hover toolbar's menu meets its more button's end; a right click's opens at the pointer.
+  RouteCatcher router({1100, 720});
+  const struct {
+    QRectF at;
+    bool fromToolbar;
+  } opens[] = {{QRectF(900, 300, 28, 28), true}, {QRectF(420, 260, 0, 0), false}};
+  for (const auto& open : opens) {
+    c->showMessageMenu(bobs, open.at, true, open.fromToolbar);
+    ASSERT_TRUE(waitUntil([&] { return router.opened("MessageMenu"); }));
+    const QVariantMap shown = router.routes.constLast().properties;
+    EXPECT_EQ(shown.value("anchorRect").toRectF(), open.at);
+    EXPECT_EQ(shown.value("alignEnd").toBool(), open.fromToolbar);
+    router.routes.clear();
+  }
   EXPECT_EQ(c->replyTitle(), ::tr("reply_to", {"Bob Brown"}));
 }
 

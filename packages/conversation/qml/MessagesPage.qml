@@ -233,7 +233,7 @@ Rectangle {
         loadRepliesAction: page.postsMode && page.desktopLayout ? ((row) => page.controller.loadReplies(row.rowId)) : null
         loadOlderAction: () => page.controller.loadOlder()
         openFileAction: (row) => page.controller.openFile(row.rowId)
-        messageMenuAction: (row, point) => page.controller.showMessageMenu(row.rowId, point.x, point.y, page.desktopLayout, false)
+        messageMenuAction: (row, point) => page.controller.showMessageMenu(row.rowId, Qt.rect(point.x, point.y, 0, 0), page.desktopLayout, false)
         replyActionOf: (row) => page.controller.canReply(row.rowId) ? (() => page.reply(row.rowId)) : null
         reactionTapAction: (row, reaction) => page.controller.showReactions(row.rowId, reaction.emoji)
         customRow: customRowDrawing
@@ -330,7 +330,7 @@ Rectangle {
             reactAction: rowId.length > 0 && page.controller.canReact(rowId) ? ((emoji) => page.controller.react(rowId, emoji)) : null
             replyAction: rowId.length > 0 && page.controller.canReply(rowId) ? (() => page.reply(rowId)) : null
             forwardAction: rowId.length > 0 && page.controller.canForward(rowId) ? (() => page.controller.openForward(rowId)) : null
-            moreAction: (rect, done) => page.controller.showMessageMenu(rowId, rect.x, rect.y + rect.height, true, true, done)
+            moreAction: (rect, done) => page.controller.showMessageMenu(rowId, rect, true, true, done)
         }
     }
 
