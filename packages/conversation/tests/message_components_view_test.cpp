@@ -142,7 +142,19 @@ TEST_F(Components, TheCreatePollSheetPublishesTheFilledOptionsAndComesBackAfterA
   // The switch, the chip and the button have finished their changes before the picture.
   ASSERT_TRUE(
       waitUntil([&] { return view->property("pollPublish", "opacity").toDouble() == 1.0; }));
-  QTest::qWait(300);
+  QQuickItem* toggle = view->item("pollToggle_closeAutomatically");
+  ASSERT_TRUE(toggle);
+  const QList<QQuickItem*> thumbs = itemsNamed(toggle, "switchThumb");
+  const QList<QQuickItem*> tracks = itemsNamed(toggle, "switchTrack");
+  ASSERT_EQ(thumbs.size(), 1);
+  ASSERT_EQ(tracks.size(), 1);
+  QQuickItem* thumb = thumbs.first();
+  const QColor accent = Theme::instance().accent();
+  ASSERT_TRUE(waitUntil([&] {
+    return thumb->x() == thumb->parentItem()->width() - thumb->width() - 2 &&
+           tracks.first()->property("color").value<QColor>() == accent &&
+           view->property("pollCloseChip_week", "color").value<QColor>() == accent;
+  }));
   view->snapshot("create_poll_sheet_bottom");
   ASSERT_TRUE(view->click("pollPublish"));
   const QVariantList calls =
