@@ -366,6 +366,37 @@ TEST_F(AgentsAndMenus, TheNarrowMoreMenuIsASheetWithoutSubmenusAndWithoutAgentsN
   state.controller()->setProperty("agentsTabOpen", false);
 }
 
+// A long directory scrolls under the header: the sheet stays within three quarters of the window.
+TEST_F(AgentsAndMenus, ALongListOfAgentsScrollsWithinTheSheet) {
+  RouteCatcher router({420, 500});
+  connectAgents([]() -> QCoro::Task<QList<AgentOption>> {
+    QList<AgentOption> agents;
+    for (int i = 0; i < 30; ++i)
+      agents << AgentOption{QString("ag%1").arg(i), QString("Agent %1").arg(i), "Helps", {}};
+    co_return agents;
+  });
+  ConversationAppRouter::openAgentPickerSheet();
+  ASSERT_TRUE(waitUntil([&] { return router.opened("AgentPickerSheet"); }));
+  showCaught(router.routes.constLast(), {420, 500});
+  QQuickItem* list = sheet->item("agentPickerList");
+  ASSERT_TRUE(list);
+  ASSERT_TRUE(waitUntil([&] { return list->property("count").toInt() == 30; }));
+  EXPECT_LE(sheet->root()->property("implicitHeight").toReal(), 500 * 0.75);
+  ASSERT_TRUE(list->property("interactive").toBool());
+  // Only the rows in sight (and the list's cache) are made, not all thirty.
+  EXPECT_EQ(sheet->item("agentOption_ag29"), nullptr);
+  QMetaObject::invokeMethod(list, "positionViewAtEnd");
+  sheet->settle();
+  QQuickItem* last = sheet->item("agentOption_ag29");
+  ASSERT_TRUE(last);
+  const QRectF shown = last->mapRectToItem(list, QRectF(0, 0, last->width(), last->height()));
+  EXPECT_GE(shown.top(), 0);
+  EXPECT_LE(shown.bottom(), list->height() + 0.5);
+  sheet->snapshot("agent_picker_long");
+  ASSERT_TRUE(sheet->click("agentOption_ag29"));
+  EXPECT_EQ(startedChats, QStringList{"ag29"});
+}
+
 TEST_F(AgentsAndMenus, ThePickerSaysNoAgentsWithoutTheHookOrWhenItFails) {
   RouteCatcher router({420, 720});
   for (const bool failing : {false, true}) {

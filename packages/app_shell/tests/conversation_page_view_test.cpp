@@ -23,6 +23,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "support/qml_view.h"
@@ -81,6 +82,7 @@ TEST_F(PageView, TheDesktopPageShowsTheChatAndOpensItInAWindowOfItsOwn) {
   // Escape dismisses the chat menu.
   ASSERT_TRUE(view->click("chatMenuButton"));
   ASSERT_TRUE(view->property("chatMenu", "visible").toBool());
+  view->snapshot("conversation-chat-menu");
   view->pressKey(Qt::Key_Escape);
   EXPECT_FALSE(view->property("chatMenu", "visible").toBool());
 
@@ -303,6 +305,13 @@ Rectangle {
   EXPECT_NE(view->item("react_👍"), nullptr);
   view->snapshot("conversation-message-menu");
 
+  // Starting an edit or a reply from the menu hands the focus to the composer.
+  QSignalSpy focusWanted(c.get(), &MessagesController::composerFocusWanted);
+  c->onMenuAction(mine, "edit");
+  EXPECT_TRUE(c->editing());
+  EXPECT_EQ(focusWanted.count(), 1);
+  c->cancelEdit();
+
   // The one dispatcher: each value does what it names.
   c->onMenuAction(mine, "copy");
   EXPECT_EQ(QGuiApplication::clipboard()->text(), "My own words");
@@ -339,6 +348,22 @@ Rectangle {
   }
   c->onMenuAction(bobs, "reply");
   EXPECT_EQ(c->replyingTo()->id, bobs);
+  EXPECT_EQ(focusWanted.count(), 2);
+
+  // The hover toolbar's menu meets its more button's end; a right click's opens at the pointer.
+  RouteCatcher router({1100, 720});
+  const struct {
+    QRectF at;
+    bool fromToolbar;
+  } opens[] = {{QRectF(900, 300, 28, 28), true}, {QRectF(420, 260, 0, 0), false}};
+  for (const auto& open : opens) {
+    c->showMessageMenu(bobs, open.at, true, open.fromToolbar);
+    ASSERT_TRUE(waitUntil([&] { return router.opened("MessageMenu"); }));
+    const QVariantMap shown = router.routes.constLast().properties;
+    EXPECT_EQ(shown.value("anchorRect").toRectF(), open.at);
+    EXPECT_EQ(shown.value("alignEnd").toBool(), open.fromToolbar);
+    router.routes.clear();
+  }
   EXPECT_EQ(c->replyTitle(), ::tr("reply_to", {"Bob Brown"}));
 }
 
@@ -778,6 +803,9 @@ TEST_F(PageView, TheHeaderTogglesTheProfilePanelBesideTheChat) {
     ASSERT_TRUE(view->click(step.press));
     ASSERT_TRUE(waitUntil([&] { return panelShown() == step.shown; }));
     view->settle();
+    // The menu's profile entry draws the filled person while the panel is shown.
+    EXPECT_EQ(view->property("menuIcon_profile_info", "name").toString(),
+              step.shown ? "personFilled" : "person");
     if (step.shown) {
       QQuickItem* panel = view->item("chatProfilePanel");
       EXPECT_EQ(chatWidth(), full - panel->width());

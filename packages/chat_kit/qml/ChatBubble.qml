@@ -19,34 +19,39 @@ Item {
     implicitWidth: inner.childrenRect.width + 2 * padding + 2
     implicitHeight: inner.childrenRect.height + 2 * padding
 
-    Shape {
+    // The body: a rectangle with the large radius, and at each corner that takes a smaller one a
+    // square patch of that radius. Plain rectangles, not a path: Qt Quick's software renderer
+    // paints a path whose whole area lies outside its clip anyway, so the bubble of a row just
+    // past the list's edge would show under the composer.
+    Item {
+        id: body
         objectName: "bubbleOutline"
         anchors.fill: parent
-        layer.enabled: false
-        ShapePath {
-            id: outline
-            strokeWidth: -1
-            fillColor: bubble.fill
-            // Corners clockwise from the top left; the sender's side takes the computed radii.
-            readonly property real tl: bubble.isSentByMe ? bubble.radius : bubble.topSender
-            readonly property real tr: bubble.isSentByMe ? bubble.topSender : bubble.radius
-            readonly property real br: bubble.isSentByMe ? bubble.bottomSender : bubble.radius
-            readonly property real bl: bubble.isSentByMe ? bubble.radius : bubble.bottomSender
-            startX: tl; startY: 0
-            PathLine { x: bubble.width - outline.tr; y: 0 }
-            PathArc { x: bubble.width; y: outline.tr; radiusX: outline.tr; radiusY: outline.tr }
-            PathLine { x: bubble.width; y: bubble.height - outline.br }
-            PathArc { x: bubble.width - outline.br; y: bubble.height; radiusX: outline.br; radiusY: outline.br }
-            PathLine { x: outline.bl; y: bubble.height }
-            PathArc { x: 0; y: bubble.height - outline.bl; radiusX: outline.bl; radiusY: outline.bl }
-            PathLine { x: 0; y: outline.tl }
-            PathArc { x: outline.tl; y: 0; radiusX: outline.tl; radiusY: outline.tl }
-        }
+        readonly property real tl: bubble.isSentByMe ? bubble.radius : bubble.topSender
+        readonly property real tr: bubble.isSentByMe ? bubble.topSender : bubble.radius
+        readonly property real br: bubble.isSentByMe ? bubble.bottomSender : bubble.radius
+        readonly property real bl: bubble.isSentByMe ? bubble.radius : bubble.bottomSender
+        Rectangle { anchors.fill: parent; radius: bubble.radius; color: bubble.fill }
+        Corner { visible: body.tl < bubble.radius; corner: body.tl }
+        Corner { visible: body.tr < bubble.radius; corner: body.tr; anchors.right: parent.right }
+        Corner { visible: body.br < bubble.radius; corner: body.br; anchors.right: parent.right; anchors.bottom: parent.bottom }
+        Corner { visible: body.bl < bubble.radius; corner: body.bl; anchors.bottom: parent.bottom }
+    }
+    component Corner: Rectangle {
+        property real corner
+        width: Math.min(bubble.radius, bubble.width / 2); height: Math.min(bubble.radius, bubble.height / 2)
+        radius: corner
+        color: bubble.fill
+    }
+    // The tail: it rises 16 along the sender's side and hangs 7 outside it.
+    Shape {
+        objectName: "bubbleTail"
+        visible: bubble.showTail
+        anchors.fill: parent
         ShapePath {
             id: tail
-            // The tail: it rises 16 along the sender's side and hangs 7 outside it.
             strokeWidth: -1
-            fillColor: bubble.showTail ? bubble.fill : Theme.transparent
+            fillColor: bubble.fill
             readonly property real x0: bubble.isSentByMe ? bubble.width : 0
             readonly property real s: bubble.isSentByMe ? 1 : -1
             startX: x0; startY: bubble.height - 16

@@ -89,7 +89,9 @@ Item {
         }
         target: list
         property: "contentY"
-        easing.type: Easing.InOutCubic
+        // Starts at full speed and settles softly at the row (the linear-to-ease-out curve).
+        easing.type: Easing.BezierSpline
+        easing.bezierCurve: [0.35, 0.91, 0.33, 0.97, 1, 1]
         onFinished: land()
     }
 

@@ -112,7 +112,7 @@ Item {
                         objectName: "composerEmoji"
                         visible: !composer.isRecording
                         anchors.bottom: parent.bottom; anchors.bottomMargin: 5
-                        buttonWidth: 32; glyph: "\u263A"; tip: I18n.t("add_emoji") + I18n.refresh
+                        buttonWidth: 32; iconName: "smileFace"; iconColor: Theme.textSecondary; iconScale: 0.55; tip: I18n.t("add_emoji") + I18n.refresh
                         action: () => { if (composer.emojiAction) composer.emojiAction(emojiButton) }
                     }
                     RoundButtonItem {
@@ -120,7 +120,7 @@ Item {
                         objectName: "composerAttach"
                         visible: !composer.isRecording && composer.attachAction !== null
                         anchors.bottom: parent.bottom; anchors.bottomMargin: 5
-                        buttonWidth: 32; glyph: "+"; tip: I18n.t("desktop_attach") + I18n.refresh
+                        buttonWidth: 32; iconName: "plusIcon"; iconColor: Theme.textSecondary; iconScale: 0.55; tip: I18n.t("desktop_attach") + I18n.refresh
                         action: () => composer.attachAction(attachButton)
                     }
                     Item {
@@ -138,6 +138,7 @@ Item {
                                 readonly property real lineHeight: Math.ceil(fontMetrics.height * 1.0)
                                 enabled: composer.enabled
                                 placeholderText: composer.hint
+                                placeholderTextColor: Theme.textHint
                                 wrapMode: TextEdit.Wrap
                                 font.pixelSize: 15
                                 topPadding: (40 - lineHeight) / 2
@@ -186,6 +187,6 @@ Item {
     }
     Component {
         id: stopButton
-        RoundButtonItem { objectName: "composerStop"; fill: Theme.contrastFill; glyph: "\u25A0"; glyphColor: Theme.textOnAccent; tip: I18n.t("stop") + I18n.refresh; action: () => composer.stopAction() }
+        RoundButtonItem { objectName: "composerStop"; fill: Theme.contrastFill; iconName: "stopSquare"; tip: I18n.t("stop") + I18n.refresh; action: () => composer.stopAction() }
     }
 }

@@ -128,6 +128,7 @@ Item {
                                 objectName: "composerField"
                                 enabled: composer.enabled
                                 placeholderText: composer.hint.length > 0 ? composer.hint : I18n.t("type_message") + I18n.refresh
+                                placeholderTextColor: Theme.textHint
                                 wrapMode: TextEdit.Wrap
                                 font.pixelSize: 15
                                 color: Theme.chatText

@@ -3,6 +3,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QtMath>
 
 #include "support/async.h"
 
@@ -123,6 +124,29 @@ TEST_F(ChatWidgetView, DrawsEveryRowKindInBothStyles) {
     EXPECT_TRUE(view->find(last) != nullptr) << c.name;
     view->snapshot(QString(c.name) + "_end");
     EXPECT_TRUE(view->warnings().isEmpty()) << c.name << view->warnings().join('\n').toStdString();
+  }
+}
+
+// The composer floats over the list's bottom edge with a margin under its box: the rows end above
+// it, so nothing of a row past the list's edge (here the picture bubble just below it in the
+// voice-agent style) shows in that margin.
+TEST_F(ChatWidgetView, NothingOfARowShowsUnderTheComposer) {
+  for (bool people : {true, false}) {
+    SCOPED_TRACE(people ? "people" : "voice agent");
+    show(people, true, 1280, everyKind());
+    QQuickItem* box = view->item("composer-box");
+    ASSERT_TRUE(box);
+    const int below = qCeil(box->mapToScene(QPointF(0, box->height())).y()) + 2;
+    const QImage shown = view->window()->grabWindow();
+    ASSERT_LT(below, shown.height() - 1);
+    int foreign = 0;
+    for (int y = below; y < shown.height(); ++y) {
+      // The list's own background, left of where any row is drawn.
+      const QRgb background = shown.pixel(2, y);
+      for (int x = 0; x < shown.width(); ++x)
+        if (shown.pixel(x, y) != background) ++foreign;
+    }
+    EXPECT_EQ(foreign, 0);
   }
 }
 

@@ -129,30 +129,49 @@ Item {
                 height: Math.min(4, Math.max(1, question.lineCount)) * questionMetrics.lineSpacing + 20
                 radius: Theme.radiusM; color: Theme.surfaceField
                 border.color: question.activeFocus ? Theme.accent : Theme.borderField
-                clip: true
                 FontMetrics { id: questionMetrics; font: question.font }
-                TextEdit {
-                    id: question
-                    objectName: "pollQuestionField"
-                    x: 12; y: 10; width: parent.width - 24
-                    readOnly: sheet.publishing
-                    wrapMode: TextEdit.Wrap
-                    font: TextStyles.regular(Theme.fontBody); color: Theme.textPrimary
-                    selectByMouse: true
-                    Accessible.role: Accessible.EditableText
-                    Accessible.name: I18n.t("poll_question_hint") + I18n.refresh
-                    onTextChanged: {
-                        if (length > 300) { const at = cursorPosition; text = text.substring(0, 300); cursorPosition = Math.min(at, 300) }
-                        sheet.revision++
+                // Four lines at most; a longer question scrolls and keeps the caret in sight.
+                Flickable {
+                    id: questionScroll
+                    objectName: "pollQuestionScroll"
+                    x: 12; y: 10; width: parent.width - 24; height: parent.height - 20
+                    contentWidth: width; contentHeight: question.height
+                    clip: true
+                    interactive: contentHeight > height
+                    boundsBehavior: Flickable.StopAtBounds
+                    function keepInSight(r) {
+                        if (r.y < contentY) contentY = r.y
+                        else if (r.y + r.height > contentY + height) contentY = r.y + r.height - height
                     }
-                    Keys.onReturnPressed: (event) => {
-                        if (event.modifiers & Qt.ShiftModifier) { event.accepted = false; return }
-                        const f = sheet.fieldAt(0); if (f) f.forceActiveFocus()
-                    }
-                    Text {
-                        visible: question.length === 0
-                        text: I18n.t("poll_question_hint") + I18n.refresh
-                        font: question.font; color: Theme.textHint
+                    TextEdit {
+                        id: question
+                        objectName: "pollQuestionField"
+                        width: questionScroll.width
+                        readOnly: sheet.publishing
+                        wrapMode: TextEdit.Wrap
+                        inputMethodHints: Qt.ImhPreferUppercase
+                        onCursorRectangleChanged: questionScroll.keepInSight(cursorRectangle)
+                        font: TextStyles.regular(Theme.fontBody); color: Theme.textPrimary
+                        selectByMouse: true
+                        Accessible.role: Accessible.EditableText
+                        Accessible.name: I18n.t("poll_question_hint") + I18n.refresh
+                        onTextChanged: {
+                            if (length > 300) { const at = cursorPosition; text = text.substring(0, 300); cursorPosition = Math.min(at, 300) }
+                            sheet.revision++
+                        }
+                        // Return or Enter goes on to the first option; with Shift it breaks the line.
+                        function submit(event) {
+                            if (event.modifiers & Qt.ShiftModifier) { event.accepted = false; return }
+                            const f = sheet.fieldAt(0); if (f) f.forceActiveFocus()
+                        }
+                        Keys.onReturnPressed: (event) => submit(event)
+                        Keys.onEnterPressed: (event) => submit(event)
+                        Text {
+                            textFormat: Text.PlainText
+                            visible: question.length === 0
+                            text: I18n.t("poll_question_hint") + I18n.refresh
+                            font: question.font; color: Theme.textHint
+                        }
                     }
                 }
             }
@@ -191,6 +210,7 @@ Item {
                             text: optionRow.text
                             maximumLength: 100
                             readOnly: sheet.publishing
+                            inputMethodHints: Qt.ImhPreferUppercase
                             clip: true
                             font: TextStyles.regular(Theme.fontBody); color: Theme.textPrimary
                             selectByMouse: true
@@ -224,8 +244,15 @@ Item {
                             readonly property bool live: modelData.live && !sheet.publishing
                             objectName: "pollOption_" + modelData.name + "_" + optionRow.index
                             width: 32; height: 44
+                            function press() {
+                                if (!iconButton.live) return
+                                if (modelData.name === "up") sheet.moveOption(optionRow.index, -1)
+                                else if (modelData.name === "down") sheet.moveOption(optionRow.index, 1)
+                                else sheet.removeOption(optionRow.index)
+                            }
                             Accessible.role: Accessible.Button
-                            Accessible.name: modelData.name
+                            Accessible.name: I18n.t("poll_option_" + modelData.name) + I18n.refresh
+                            Accessible.onPressAction: press()
                             AppIcon {
                                 anchors.centerIn: parent; width: 18; height: 18
                                 name: iconButton.modelData.icon
@@ -234,11 +261,7 @@ Item {
                             MouseArea {
                                 anchors.fill: parent
                                 enabled: iconButton.live
-                                onClicked: {
-                                    if (iconButton.modelData.name === "up") sheet.moveOption(optionRow.index, -1)
-                                    else if (iconButton.modelData.name === "down") sheet.moveOption(optionRow.index, 1)
-                                    else sheet.removeOption(optionRow.index)
-                                }
+                                onClicked: iconButton.press()
                             }
                         }
                     }

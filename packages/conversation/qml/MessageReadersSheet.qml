@@ -57,56 +57,66 @@ Item {
             }
         }
     }
-    Flickable {
+    // Both sections in one list: a title row, then the members (or the line that nobody read it).
+    // Keyed: a member who moves over on a new read mark leaves one section and comes into the
+    // other, and the rows who stay keep their photos.
+    readonly property var rows: {
+        const out = [{ key: "title:read", kind: "title", section: "readBySection", titleKey: "read_by", count: read.length }]
+        if (read.length === 0) out.push({ key: "nobody", kind: "nobody" })
+        for (const m of read) out.push({ key: "member:" + m.id, kind: "member", id: m.id, name: m.name, photo: m.photo || "" })
+        if (notRead.length > 0) {
+            out.push({ key: "title:notRead", kind: "title", section: "notReadSection", titleKey: "not_read", count: notRead.length })
+            for (const m of notRead) out.push({ key: "member:" + m.id, kind: "member", id: m.id, name: m.name, photo: m.photo || "" })
+        }
+        return out
+    }
+    ListView {
         id: body
+        objectName: "readersList"
         anchors { top: top.bottom; left: parent.left; right: parent.right; bottom: parent.bottom; bottomMargin: 12 }
-        contentHeight: sections.height
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        Column {
-            id: sections
+        interactive: contentHeight > height
+        model: VariantRowsModel { key: "key"; rows: sheet.rows }
+        delegate: Loader {
+            id: entry
+            required property var row
+            required property int index
+            objectName: row.kind === "title" ? row.section : row.kind === "member" ? "reader_" + row.id : "readByNobody"
             width: body.width
-            spacing: 8
-            ReaderSection { objectName: "readBySection"; titleKey: "read_by"; members: sheet.read }
-            ReaderSection { objectName: "notReadSection"; visible: sheet.notRead.length > 0; titleKey: "not_read"; members: sheet.notRead }
-        }
-    }
-
-    component ReaderSection: Column {
-        id: section
-        property string titleKey
-        property var members: []
-        width: parent ? parent.width : 0
-        Text {
-            textFormat: Text.PlainText
-            objectName: section.objectName + "Title"
-            x: 20
-            text: I18n.t(section.titleKey) + " · " + section.members.length + I18n.refresh
-            font: TextStyles.medium(Theme.fontCaption); color: Theme.textSecondary
-        }
-        Text {
-            visible: section.members.length === 0
-            x: 20; topPadding: 6
-            text: I18n.t("read_by_nobody") + I18n.refresh
-            font: TextStyles.regular(Theme.fontBody); color: Theme.textSecondary
-        }
-        // Kept by id: a member who moves over on a new read mark leaves one section and comes
-        // into the other, and the rows who stay keep their photos.
-        Repeater {
-            model: VariantRowsModel { key: "id"; rows: section.members }
-            delegate: Item {
-                id: member
-                required property var row
-                objectName: "reader_" + row.id
-                width: section.width; height: 52
-                Accessible.role: Accessible.StaticText
-                Accessible.name: row.name
-                UserAvatarWidget { x: 20; anchors.verticalCenter: parent.verticalCenter; size: 36; fontSize: 12; name: member.row.name; photoUrl: member.row.photo || "" }
+            sourceComponent: row.kind === "title" ? titleRow : row.kind === "member" ? memberRow : nobodyRow
+            Component {
+                id: titleRow
                 Text {
                     textFormat: Text.PlainText
-                    x: 68; width: parent.width - x - 20; anchors.verticalCenter: parent.verticalCenter
-                    text: member.row.name; elide: Text.ElideRight; maximumLineCount: 1
-                    font: TextStyles.regular(Theme.fontBody); color: Theme.textPrimary
+                    objectName: entry.row.section + "Title"
+                    x: 20; topPadding: entry.index > 0 ? 8 : 0
+                    text: I18n.t(entry.row.titleKey) + " · " + entry.row.count + I18n.refresh
+                    font: TextStyles.medium(Theme.fontCaption); color: Theme.textSecondary
+                }
+            }
+            Component {
+                id: nobodyRow
+                Text {
+                    textFormat: Text.PlainText
+                    x: 20; topPadding: 6
+                    text: I18n.t("read_by_nobody") + I18n.refresh
+                    font: TextStyles.regular(Theme.fontBody); color: Theme.textSecondary
+                }
+            }
+            Component {
+                id: memberRow
+                Item {
+                    width: body.width; height: 52
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: entry.row.name
+                    UserAvatarWidget { x: 20; anchors.verticalCenter: parent.verticalCenter; size: 36; fontSize: 12; name: entry.row.name; photoUrl: entry.row.photo }
+                    Text {
+                        textFormat: Text.PlainText
+                        x: 68; width: parent.width - x - 20; anchors.verticalCenter: parent.verticalCenter
+                        text: entry.row.name; elide: Text.ElideRight; maximumLineCount: 1
+                        font: TextStyles.regular(Theme.fontBody); color: Theme.textPrimary
+                    }
                 }
             }
         }

@@ -48,7 +48,7 @@ Rectangle {
         // In the page's own coordinates: the shell's chat pane does not start at the window's edge.
         const p = anchor.mapToItem(page, 0, anchor.height)
         chatMenu.x = Math.max(8, p.x + anchor.width - chatMenu.width)
-        chatMenu.y = p.y + 4
+        chatMenu.y = p.y
         chatMenu.visible = true
         // The menu takes the keys while it is open, so Escape dismisses it.
         chatMenu.forceActiveFocus()
@@ -233,7 +233,7 @@ Rectangle {
         loadRepliesAction: page.postsMode && page.desktopLayout ? ((row) => page.controller.loadReplies(row.rowId)) : null
         loadOlderAction: () => page.controller.loadOlder()
         openFileAction: (row) => page.controller.openFile(row.rowId)
-        messageMenuAction: (row, point) => page.controller.showMessageMenu(row.rowId, point.x, point.y, page.desktopLayout, false)
+        messageMenuAction: (row, point) => page.controller.showMessageMenu(row.rowId, Qt.rect(point.x, point.y, 0, 0), page.desktopLayout, false)
         replyActionOf: (row) => page.controller.canReply(row.rowId) ? (() => page.reply(row.rowId)) : null
         reactionTapAction: (row, reaction) => page.controller.showReactions(row.rowId, reaction.emoji)
         customRow: customRowDrawing
@@ -322,20 +322,23 @@ Rectangle {
         id: hoverToolbarDrawing
         MessageHoverToolbar {
             readonly property string rowId: row ? row.rowId : ""
+            // None for a message that nothing applies to: no reaction, reply or forward, and an
+            // empty menu.
+            visible: reactAction !== null || replyAction !== null || forwardAction !== null
+                     || (rowId.length > 0 && page.controller.menuEntries(rowId, true, true).length > 0)
             myReactions: row && row.reactions ? Array.from(row.reactions).filter((r) => r.me).map((r) => r.emoji) : []
             reactAction: rowId.length > 0 && page.controller.canReact(rowId) ? ((emoji) => page.controller.react(rowId, emoji)) : null
             replyAction: rowId.length > 0 && page.controller.canReply(rowId) ? (() => page.reply(rowId)) : null
             forwardAction: rowId.length > 0 && page.controller.canForward(rowId) ? (() => page.controller.openForward(rowId)) : null
-            moreAction: (rect, done) => page.controller.showMessageMenu(rowId, rect.x, rect.y + rect.height, true, true, done)
+            moreAction: (rect, done) => page.controller.showMessageMenu(rowId, rect, true, true, done)
         }
     }
 
-    function reply(rowId) {
-        controller.startReply(rowId)
-        focusComposer()
-    }
+    // Starting a reply asks for the composer's focus itself.
+    function reply(rowId) { controller.startReply(rowId) }
+    // The post editor of a channel keeps the focus where the member put it.
     function focusComposer() {
-        Qt.callLater(() => { if (chat.composer && composerHolder.field) composerHolder.field.forceActiveFocus() })
+        Qt.callLater(() => { if (!page.writesPosts && chat.composer && composerHolder.field) composerHolder.field.forceActiveFocus() })
     }
     QtObject { id: composerHolder; property var field: null }
 
@@ -769,21 +772,24 @@ Rectangle {
             y: 6; width: parent.width
             ChatMenuEntry {
                 key: "profile_info"
-                bold: page.desktopLayout && page.profileShown
+                icon: page.desktopLayout && page.profileShown ? "personFilled" : "person"
                 onChosen: page.fromChatMenu(() => chatInfoOpener.open())
             }
             ChatMenuEntry {
                 key: "add_member"
+                icon: "profileAdd"
                 enabled: page.desktopLayout ? page.controller.canAddMember : page.controller.canAddMemberOnPhone
                 onChosen: page.fromChatMenu(() => page.controller.addMember())
             }
             ChatMenuEntry {
                 key: "schedule_meeting"
+                icon: "calendar"
                 visible: page.controller.canScheduleMeeting
                 onChosen: page.fromChatMenu(() => page.controller.scheduleMeeting())
             }
             ChatMenuEntry {
                 key: "open_in_new_window"
+                icon: "openInNew"
                 visible: page.desktopLayout && !page.inChatWindow
                 onChosen: page.fromChatMenu(() => page.controller.openInNewWindow())
             }
@@ -793,12 +799,12 @@ Rectangle {
         chatMenu.visible = false
         action()
     }
-    // One button of the header's pill; drawn faded and inert without an action.
-    // One entry of the chat menu, the width of the menu's column.
+    // One entry of the chat menu, an icon and a label the width of the menu's column; greyed and
+    // inert when disabled.
     component ChatMenuEntry: Rectangle {
         id: entry
         property string key
-        property bool bold: false
+        property string icon
         signal chosen()
         objectName: "menuItem_" + key
         x: 6; width: parent ? parent.width - 12 : 0; height: 34; radius: Theme.radiusS
@@ -808,13 +814,21 @@ Rectangle {
         Accessible.name: I18n.t(key) + I18n.refresh
         Accessible.onPressAction: if (entry.enabled) entry.chosen()
         HoverHandler { id: entryHover }
+        AppIcon {
+            objectName: "menuIcon_" + entry.key
+            x: 10; anchors.verticalCenter: parent.verticalCenter
+            width: 18; height: 18
+            name: entry.icon
+            color: Theme.textSecondary
+        }
         Text {
             textFormat: Text.PlainText
-            x: 10; anchors.verticalCenter: parent.verticalCenter
+            x: 38; width: parent.width - x - 10; anchors.verticalCenter: parent.verticalCenter
             text: I18n.t(entry.key) + I18n.refresh
-            font: entry.bold ? TextStyles.bold(Theme.fontBody) : TextStyles.regular(Theme.fontBody); color: Theme.textPrimary
+            elide: Text.ElideRight
+            font: TextStyles.regular(Theme.fontBody); color: Theme.textPrimary
         }
-        MouseArea { anchors.fill: parent; onClicked: entry.chosen() }
+        MouseArea { anchors.fill: parent; enabled: entry.enabled; onClicked: entry.chosen() }
     }
 
     // ---- Chat info: the phone title opens its page; on the desktop it shows the profile panel.

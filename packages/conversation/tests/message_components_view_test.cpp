@@ -7,6 +7,7 @@
 #include "ui_kit/theme/theme.h"
 
 #include <gtest/gtest.h>
+#include <QAccessible>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -141,7 +142,19 @@ TEST_F(Components, TheCreatePollSheetPublishesTheFilledOptionsAndComesBackAfterA
   // The switch, the chip and the button have finished their changes before the picture.
   ASSERT_TRUE(
       waitUntil([&] { return view->property("pollPublish", "opacity").toDouble() == 1.0; }));
-  QTest::qWait(300);
+  QQuickItem* toggle = view->item("pollToggle_closeAutomatically");
+  ASSERT_TRUE(toggle);
+  const QList<QQuickItem*> thumbs = itemsNamed(toggle, "switchThumb");
+  const QList<QQuickItem*> tracks = itemsNamed(toggle, "switchTrack");
+  ASSERT_EQ(thumbs.size(), 1);
+  ASSERT_EQ(tracks.size(), 1);
+  QQuickItem* thumb = thumbs.first();
+  const QColor accent = Theme::instance().accent();
+  ASSERT_TRUE(waitUntil([&] {
+    return thumb->x() == thumb->parentItem()->width() - thumb->width() - 2 &&
+           tracks.first()->property("color").value<QColor>() == accent &&
+           view->property("pollCloseChip_week", "color").value<QColor>() == accent;
+  }));
   view->snapshot("create_poll_sheet_bottom");
   ASSERT_TRUE(view->click("pollPublish"));
   const QVariantList calls =
@@ -163,6 +176,54 @@ TEST_F(Components, TheCreatePollSheetPublishesTheFilledOptionsAndComesBackAfterA
   EXPECT_FALSE(sheet->property("publishing").toBool());
   EXPECT_EQ(view->text("pollOptionField_0"), " Pizza ");
   EXPECT_TRUE(sheet->property("canPublish").toBool());
+}
+
+TEST_F(Components, TheCreatePollSheetNamesItsRowButtonsAndKeepsALongQuestionToFourLines) {
+  show(
+      "Item {\n  CreatePollSheet {\n    objectName: 'sheet'\n    anchors.fill: parent\n"
+      "    conversationTitle: 'Ops'\n  }\n}\n",
+      {}, 460, 720);
+  Translations::instance().changeLanguage("ro");
+  view->settle();
+  const struct {
+    const char* button;
+    const char* key;
+  } buttons[] = {{"pollOption_up_1", "poll_option_up"},
+                 {"pollOption_down_0", "poll_option_down"},
+                 {"pollOption_remove_0", "poll_option_remove"}};
+  for (const auto& b : buttons) {
+    QQuickItem* item = view->item(b.button);
+    ASSERT_TRUE(item) << b.button;
+    QAccessibleInterface* named = QAccessible::queryAccessibleInterface(item);
+    ASSERT_TRUE(named) << b.button;
+    EXPECT_EQ(named->text(QAccessible::Name), Translations::instance().translate(b.key))
+        << b.button;
+    EXPECT_NE(named->text(QAccessible::Name), QString(b.key)) << b.button;
+  }
+  Translations::instance().changeLanguage("en");
+  view->settle();
+  QQuickItem* question = view->item("pollQuestionField");
+  ASSERT_TRUE(question);
+  question->forceActiveFocus();
+  view->typeText("One");
+  const qreal oneLine = question->parentItem()->parentItem()->parentItem()->height();
+  for (const char* line : {"Two", "Three", "Four", "Five", "Six"}) {
+    QTest::keyClick(view->window(), Qt::Key_Return, Qt::ShiftModifier);
+    view->typeText(line);
+  }
+  view->settle();
+  EXPECT_EQ(question->property("lineCount").toInt(), 6);
+  QQuickItem* box = question->parentItem()->parentItem()->parentItem();
+  QQuickItem* scroll = view->item("pollQuestionScroll");
+  ASSERT_TRUE(scroll);
+  // Four lines tall, scrolled so the caret on the sixth line is in sight.
+  EXPECT_GT(box->height(), oneLine);
+  EXPECT_LT(box->height(), question->height());
+  const QRectF caret = question->property("cursorRectangle").toRectF();
+  const qreal top = scroll->property("contentY").toReal();
+  EXPECT_GE(caret.top(), top - 0.5);
+  EXPECT_LE(caret.bottom(), top + scroll->height() + 0.5);
+  view->snapshot("create_poll_long_question");
 }
 
 TEST_F(Components, TheCreatePollSheetKeepsTenOptionsAtMost) {
@@ -428,12 +489,52 @@ TEST_F(Components, TheReadersSheetFollowsTheRevision) {
   EXPECT_EQ(view->text("readBySectionTitle"), "Read by · 0");
   EXPECT_TRUE(view->property("notReadSection", "visible").toBool());
   EXPECT_EQ(view->text("notReadSectionTitle"), "Not read yet · 2");
+  EXPECT_TRUE(view->property("readByNobody", "visible").toBool());
   view->snapshot("readers_sheet");
+  QQuickItem* bob = view->item("reader_bob");
+  ASSERT_TRUE(bob);
   view->root()->property("counter").value<QObject*>()->setProperty("readsRevision", 1);
   view->settle();
   EXPECT_EQ(rootValue("calls").toInt(), 2);
   EXPECT_EQ(view->text("readBySectionTitle"), "Read by · 1");
-  EXPECT_FALSE(view->property("notReadSection", "visible").toBool());
+  const auto shown = [&](const char* name) {
+    QQuickItem* row = view->item(name);
+    return row && row->isVisible();
+  };
+  EXPECT_FALSE(shown("notReadSection"));
+  EXPECT_FALSE(shown("readByNobody"));
+  // Bob moved over to the readers in the same row, now under the first title.
+  EXPECT_EQ(view->item("reader_bob"), bob);
+  QQuickItem* title = view->item("readBySection");
+  ASSERT_TRUE(title);
+  EXPECT_GT(bob->y(), title->y());
+}
+
+TEST_F(Components, ALongListOfReadersScrollsWithinTheSheet) {
+  QVariantList notRead;
+  for (int i = 0; i < 40; ++i)
+    notRead << QVariantMap{{"id", QString("m%1").arg(i)}, {"name", QString("Member %1").arg(i)}};
+  show(
+      "Item {\n  id: root\n  required property var notRead\n"
+      "  QtObject {\n    id: loader\n    signal finished(var result)\n"
+      "    function call() { finished({ read: [{ id: 'ana', name: 'Ana Pop' }], notRead: root.notRead }) }\n  }\n"
+      "  MessageReadersSheet {\n    objectName: 'sheet'\n    width: parent.width\n"
+      "    height: implicitHeight\n    loadReaders: loader\n  }\n}\n",
+      {{"notRead", notRead}}, 460, 600);
+  QQuickItem* sheet = view->item("sheet");
+  QQuickItem* list = view->item("readersList");
+  ASSERT_TRUE(sheet && list);
+  EXPECT_LE(sheet->height(), 600 * 0.75);
+  ASSERT_TRUE(list->property("interactive").toBool());
+  EXPECT_EQ(view->item("reader_m39"), nullptr);
+  QMetaObject::invokeMethod(list, "positionViewAtEnd");
+  view->settle();
+  QQuickItem* last = view->item("reader_m39");
+  ASSERT_TRUE(last);
+  const QRectF shown = last->mapRectToItem(sheet, QRectF(0, 0, last->width(), last->height()));
+  EXPECT_GE(shown.top(), list->y());
+  EXPECT_LE(shown.bottom(), sheet->height());
+  view->snapshot("readers_sheet_scrolled");
 }
 
 TEST_F(Components, TheAttachmentSheetOffersFourKindsAndTheMenuNoCamera) {

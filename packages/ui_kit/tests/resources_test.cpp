@@ -74,13 +74,13 @@ TEST(ScreenScaler, EveryLengthComesOutAtEightyFivePercentAndAnEmptyWindowUsesThe
 }
 
 TEST(AppIcons, CatalogueHoldsEveryIconWithAReadablePicture) {
-  EXPECT_EQ(AppIcons::all().size(), 259);
+  EXPECT_EQ(AppIcons::all().size(), 262);
   QSet<QString> names;
   for (const IconSpec& icon : AppIcons::all()) {
     names.insert(icon.name);
     EXPECT_TRUE(QFile::exists(AppIcons::prefix() + icon.file)) << icon.file.toStdString();
   }
-  EXPECT_EQ(names.size(), 259);
+  EXPECT_EQ(names.size(), 262);
   EXPECT_EQ(AppIcons::find("building4")->file, "building-4.svg");
   EXPECT_EQ(AppIcons::find("flag")->file, "flag.svg");
   EXPECT_EQ(AppIcons::find("whatsapp")->file, "options/whatsapp.svg");

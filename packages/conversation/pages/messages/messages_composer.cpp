@@ -29,6 +29,8 @@ void MessagesController::startEdit(const QString& rowId) {
   field->setValue(
       ComposerTextController::keepLinksWhole(field->value(), ComposerValue{text, end, end}));
   emit composerModeChanged();
+  // The member goes on typing the change in the field.
+  emit composerFocusWanted();
 }
 
 void MessagesController::cancelEdit() {
@@ -65,6 +67,7 @@ void MessagesController::startReply(const QString& rowId) {
   if (edits_.editing()) cancelEdit();
   replyingTo_ = entityFor(rowId);
   emit composerModeChanged();
+  emit composerFocusWanted();
 }
 
 void MessagesController::cancelReply() {

@@ -44,6 +44,7 @@
 #include <QHash>
 #include <QJSValue>
 #include <QPointer>
+#include <QRectF>
 #include <QSet>
 #include <QTimer>
 #include <QUrl>
@@ -352,9 +353,10 @@ public:
   // reply, which the toolbar offers itself; the phone menu starts with the reaction row.
   Q_INVOKABLE QVariantList menuEntries(const QString& rowId, bool desktop,
                                        bool fromToolbar = false) const;
-  // Opens the message menu at a point of the page's window and runs the chosen value.
-  // `done` (when callable) is called once the menu has closed.
-  Q_INVOKABLE void showMessageMenu(const QString& rowId, qreal x, qreal y, bool desktop,
+  // Opens the message menu at a rectangle of the page's window (a point for a click, the
+  // toolbar's button, whose end the menu's end then meets) and runs the chosen value. `done`
+  // (when callable) is called once the menu has closed.
+  Q_INVOKABLE void showMessageMenu(const QString& rowId, const QRectF& at, bool desktop,
                                    bool fromToolbar = false, const QJSValue& done = {});
   Q_INVOKABLE QStringList quickReactions() const;
 

@@ -231,7 +231,7 @@ QVariantList MessagesController::menuEntries(const QString& rowId, bool desktop,
   return entries;
 }
 
-void MessagesController::showMessageMenu(const QString& rowId, qreal x, qreal y, bool desktop,
+void MessagesController::showMessageMenu(const QString& rowId, const QRectF& at, bool desktop,
                                          bool fromToolbar, const QJSValue& done) {
   const QVariantList entries = menuEntries(rowId, desktop, fromToolbar);
   if (entries.isEmpty()) {
@@ -255,6 +255,6 @@ void MessagesController::showMessageMenu(const QString& rowId, qreal x, qreal y,
         if (!self || self->isClosed() || !chosen.isValid() || chosen.toString().isEmpty())
           co_return;
         self->onMenuAction(rowId, chosen.toString());
-      }(self, rowId, entries, QRectF(x, y, 0, 0), fromToolbar, done),
+      }(self, rowId, entries, at, fromToolbar, done),
       "the message menu");
 }
