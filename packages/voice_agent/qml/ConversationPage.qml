@@ -54,12 +54,13 @@ Rectangle {
                     anchors.fill: parent
                     radius: 14
                     color: Theme.surfaceBubble
-                    Text {
-                        textFormat: Text.PlainText
+                    AppIcon {
+                        objectName: "accessoryIcon"
                         anchors.centerIn: parent
-                        text: accessory.resendable ? "\u21bb"
-                            : page.controller && page.controller.playingMessageId === accessory.row.rowId ? "\u25A0" : "\u25B6"
-                        color: Theme.accent; font.pixelSize: accessory.resendable ? 16 : 12
+                        width: accessory.resendable ? 16 : 12; height: width
+                        name: accessory.resendable ? "refresh"
+                            : page.controller && page.controller.playingMessageId === accessory.row.rowId ? "stopSquare" : "voicePlay"
+                        color: Theme.accent
                     }
                     Accessible.role: Accessible.Button
                     Accessible.name: (accessory.resendable ? I18n.t("resend") : I18n.t("agent_message_replay")) + I18n.refresh
