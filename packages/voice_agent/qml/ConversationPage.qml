@@ -57,7 +57,7 @@ Rectangle {
                     AppIcon {
                         objectName: "accessoryIcon"
                         anchors.centerIn: parent
-                        width: accessory.resendable ? 16 : 12; height: width
+                        width: accessory.resendable ? 16 : 14; height: width
                         name: accessory.resendable ? "refresh"
                             : page.controller && page.controller.playingMessageId === accessory.row.rowId ? "stopSquare" : "voicePlay"
                         color: Theme.accent
