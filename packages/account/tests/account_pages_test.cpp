@@ -302,8 +302,8 @@ TEST_F(AccountPagesTest, DeviceManagerListsTheOtherDevicesAndOffersTheScanner) {
   EXPECT_TRUE(router.navigator->holds(asked.name));
   question->snapshot("account_revoke_question_busy");
   // Past the button's burst of taps, so that the press counts as a tap of its own.
-  ASSERT_TRUE(waitUntil(
-      [&] { return !question->property("messagePopupButton", "windowOpen").toBool(); }));
+  ASSERT_TRUE(
+      waitUntil([&] { return !question->property("messagePopupButton", "windowOpen").toBool(); }));
   ASSERT_TRUE(question->click("messagePopupButton"));
   EXPECT_EQ(world().journal.count("revokeSession s2"), 1);
   world().revokeHold->finish();

@@ -1,6 +1,5 @@
 import QtQuick
 import Tarvo.UiKit
-import Tarvo.Localization
 // The flat list of search hits: one contact row each, without avatars, with room at the end for the
 // keyboard. With no hits it says so and offers to reset the filter (`onReset`).
 ListView {

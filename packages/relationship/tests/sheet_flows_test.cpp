@@ -519,9 +519,8 @@ TEST_F(SheetFlows, TheReminderStepsAreDrawnWholeAtEveryWidth) {
     IntentViewItem intent;
     intent.pageType = InteractionPageType::reminder;
     intent.contactId = 101;
-    AppPopup::newInteractionPopUpWidget(false, intent,
-                                        [](const QString&, const QString&, qint64,
-                                           const QDateTime&) {});
+    AppPopup::newInteractionPopUpWidget(
+        false, intent, [](const QString&, const QString&, qint64, const QDateTime&) {});
     ASSERT_TRUE(waitUntil([&] { return view_->item("setIntentPage") != nullptr; }));
     auto* controller = controllerOf<SetIntentController>("setIntentPage");
     ASSERT_NE(controller, nullptr);

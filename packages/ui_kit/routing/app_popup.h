@@ -116,8 +116,7 @@ public:
                                      bool enableButton, const QString& icon,
                                      std::function<void()> onCancel,
                                      std::function<void()> onConfirm, const QString& routeName,
-                                     const QString& title,
-                                     const QStringList& busyPendingIds = {});
+                                     const QString& title, const QStringList& busyPendingIds = {});
   // A centred confirmation; its confirm button runs `onConfirm` and leaves closing to the
   // caller. Completes when the dialog closes, with what it was closed with.
   static QCoro::Task<QVariant> openConfirmPopup(QString confirmLabel, QString description,
