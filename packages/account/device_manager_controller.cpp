@@ -257,10 +257,13 @@ void DeviceManagerController::askToRevoke(const QString& id) {
       [self, id] {
         if (self) self->revokeSessionFromView(id);
       },
-      revokeRoute_, QStringLiteral("revoke_session"));
+      revokeRoute_, QStringLiteral("revoke_session"),
+      QStringList{QStringLiteral("revokeSessionPendingId")});
 }
 
 void DeviceManagerController::revokeSessionFromView(const QString& id) {
+  // The question stays up while its revoke runs; a second "ok" meanwhile sends nothing.
+  if (containPendingKey(QStringLiteral("revokeSessionPendingId"))) return;
   revokeSession(id, [this] {
     if (!revokeRoute_.isEmpty()) AppRouter::close(std::exchange(revokeRoute_, {}));
     emit sessionRevoked();

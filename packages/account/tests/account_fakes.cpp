@@ -182,6 +182,7 @@ public:
   }
   QCoro::Task<Either<void>> revokeSession(QString id) override {
     world().journal << "revokeSession " + id;
+    if (const auto hold = world().revokeHold) co_await hold->future();
     // As the repository does: the session leaves the stored list, whose stream tells the page.
     world().sessions.removeIf([&id](const AccountSessionEntity& s) { return s.id == id; });
     world().publishSessions();

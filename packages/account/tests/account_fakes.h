@@ -45,6 +45,8 @@ struct AccountWorld {
   std::optional<Failure> sessionsSyncFailure;  // the session synchronisation answers this
   // Set: the session synchronisation holds its answer until the test finishes this.
   std::shared_ptr<QPromise<void>> sessionsSyncHold;
+  // Set: revoking a session holds its answer until the test finishes this.
+  std::shared_ptr<QPromise<void>> revokeHold;
   std::optional<Failure> scanFailure;
   ScanQrAuthResultEntity scanResult;
   bool termsAccepted = false;            // the stored acceptance of the terms

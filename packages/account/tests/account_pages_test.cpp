@@ -292,8 +292,22 @@ TEST_F(AccountPagesTest, DeviceManagerListsTheOtherDevicesAndOffersTheScanner) {
   EXPECT_EQ(question->text("messagePopupButton"), tr("ok"));
   EXPECT_TRUE(router.navigator->holds(asked.name));
   question->snapshot("account_revoke_question");
+  // While the service has not answered, the question stays up with its button busy, and a second
+  // "ok" sends nothing.
+  world().revokeHold = std::make_shared<QPromise<void>>();
+  world().revokeHold->start();
   ASSERT_TRUE(question->click("messagePopupButton"));
   ASSERT_TRUE(waitUntil([] { return world().journal.contains("revokeSession s2"); }));
+  ASSERT_TRUE(waitUntil([&] { return question->property("messagePopupButton", "busy").toBool(); }));
+  EXPECT_TRUE(router.navigator->holds(asked.name));
+  question->snapshot("account_revoke_question_busy");
+  // Past the button's burst of taps, so that the press counts as a tap of its own.
+  ASSERT_TRUE(
+      waitUntil([&] { return !question->property("messagePopupButton", "windowOpen").toBool(); }));
+  ASSERT_TRUE(question->click("messagePopupButton"));
+  EXPECT_EQ(world().journal.count("revokeSession s2"), 1);
+  world().revokeHold->finish();
+  world().revokeHold.reset();
   ASSERT_TRUE(waitUntil([&] { return !router.navigator->holds(asked.name); }))
       << "closed once the device was revoked";
   ASSERT_TRUE(waitUntil([&] { return named(*view, "sessionTitle").size() == 1; }));

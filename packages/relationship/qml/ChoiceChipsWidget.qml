@@ -15,7 +15,7 @@ Column {
     property int chooseDelay: 0
     // The chip shown chosen while its report waits; -1 when none waits.
     property int pendingIndex: -1
-    spacing: 8
+    spacing: 12
     function choose(index) {
         if (group.chooseDelay <= 0) {
             if (group.onChosen) group.onChosen(index)
@@ -51,7 +51,6 @@ Column {
         clip: true
         Row {
         id: chipRow
-        spacing: 6
         Repeater {
             model: group.chips
             delegate: ChipWidget {
@@ -61,6 +60,7 @@ Column {
                 chip: group.pendingIndex < 0 ? modelData
                                              : Object.assign({}, modelData, { selected: index === group.pendingIndex })
                 showSelection: group.showSelection
+                hasGap: true
                 onTap: function() { group.choose(index) }
             }
         }

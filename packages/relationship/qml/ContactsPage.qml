@@ -103,26 +103,15 @@ Item {
         }
     }
 
-    // The search hits.
-    ListView {
+    // The search hits; their reset turns off the groups' multiple choice.
+    FilteredContactsWidget {
         id: hits
-        objectName: "contactsSearchHits"
         visible: page.controller.showFilter
         anchors.top: top.bottom; anchors.topMargin: ScreenUtil.h(8); anchors.bottom: parent.bottom
         x: ScreenUtil.w(24); width: page.width - 2 * x
-        clip: true
-        model: VariantRowsModel { key: "key"; rows: page.controller.searchResults }
-        footer: Item { height: ScreenUtil.h(52) + ScreenUtil.h(60) }
-        delegate: ContactRowWidget {
-            required property var row
-            required property int index
-            objectName: "contactsHit" + index
-            width: hits.width
-            showAvatar: false
-            contact: row
-            actionType: row.actionType
-            onTap: function() { page.controller.tapContact(index, true) }
-        }
+        contacts: page.controller.searchResults
+        onReset: function() { page.controller.resetFilter() }
+        onTapped: function(index) { page.controller.tapContact(index, true) }
     }
 
     // The three sections, in a pull-to-refresh scroll view. The rows are the sections' headers and,

@@ -119,7 +119,7 @@ Item {
                         objectName: "nextReminderRow"
                         visible: page.controller.nextReminderText.length > 0
                         spacing: 8
-                        AppIcon { width: 24; height: 24; name: "calendar"; color: Theme.textInk }
+                        AppIcon { objectName: "nextReminderIcon"; width: 24; height: 24; name: "calendar"; color: Theme.textInk }
                         // Our own words with the date as the highlighted part, drawn by the kit's
                         // markup renderer, which escapes both.
                         CustomRichTextWidget {

@@ -218,6 +218,38 @@ TEST_F(ContactsScreens, TheContactsTabSwapsItsSectionsForSearchHitsUntilReset) {
   EXPECT_TRUE(v.warnings().isEmpty()) << v.warnings().join('\n').toStdString();
 }
 
+// A hit list that holds no contacts says so under a small grey picture and offers to reset the
+// filter; the reset reaches its owner, and the first hit puts the list in the block's place.
+TEST_F(ContactsScreens, AnEmptyHitListSaysNoContactsWereFoundAndResetsTheFilter) {
+  registerNetworkingQml();
+  view = QmlView::fromText(R"(
+import QtQuick
+import Tarvo.Relationship
+FilteredContactsWidget {
+    width: 520; height: 600
+    property int resets: 0
+    contacts: []
+    onReset: function() { resets += 1 }
+})",
+                           {}, engine.get());
+  ASSERT_TRUE(view && view->root());
+  view->show();
+  view->settle();
+  auto& v = *view;
+  ASSERT_TRUE(v.property("contactsNoHits", "visible").toBool());
+  EXPECT_EQ(v.text("emptyDataText"), ::tr("no_contacts_found"));
+  EXPECT_EQ(v.item("emptyDataIcon")->width(), 18);
+  ASSERT_TRUE(v.property("emptyDataButton", "visible").toBool());
+  EXPECT_EQ(v.property("emptyDataButton", "text").toString(), "reset_filter");
+  v.snapshot("relationship_contacts_no_hits");
+  ASSERT_TRUE(v.clickWhenPressable("emptyDataButton"));
+  EXPECT_TRUE(waitUntil([&] { return v.root()->property("resets").toInt() == 1; }));
+  v.root()->setProperty(
+      "contacts", QVariantList{QVariantMap{{"key", "c1"}, {"firstName", "Maria"}, {"id", 101}}});
+  EXPECT_TRUE(waitUntil([&] { return v.item("contactsHit0") != nullptr; }));
+  EXPECT_FALSE(v.property("contactsNoHits", "visible").toBool());
+}
+
 // Scrolled down the sections, the member opens a group lower down, loads more of a group and opens
 // a contact: the row at the top stays the same item at the same place.
 TEST_F(ContactsScreens, TheSectionsKeepTheirPlaceAndTheirRowsWhileRowsChange) {

@@ -1053,6 +1053,17 @@ TEST_F(SettingsPages, TheGroupsSheetListsTheGroupsAndItsActionsReachTheEditorAnd
   ASSERT_TRUE(waitUntil([&] { return rowsAtRest(view_->item("groupCards")); }));
   view_->settle();
   EXPECT_EQ(view_->item(QStringLiteral("groupCard%1").arg(indexOf(10))), five.data());
+  // The sheet's own toolbar is its only header: the frame draws no empty toolbar row above it.
+  QQuickItem* frameToolbar = view_->item("sheetToolbar");
+  ASSERT_NE(frameToolbar, nullptr);
+  EXPECT_FALSE(frameToolbar->isVisible());
+  QQuickItem* ownToolbar = view_->item("groupPageToolbar");
+  ASSERT_NE(ownToolbar, nullptr);
+  // In the frame's column: under its handle (5, drawn outside the desktop dialog) and the gap
+  // above the body (16) only.
+  QQuickItem* frameColumn = frameToolbar->parentItem();
+  const qreal handle = view_->item("sheetHandle")->isVisible() ? 5 : 0;
+  EXPECT_EQ(ownToolbar->mapToItem(frameColumn, QPointF(0, 0)).y(), handle + 16);
   view_->snapshot("relationship_groups_sheet");
 
   // A card's add-subgroup button opens the editor on that group, its subgroups renamable.

@@ -501,6 +501,54 @@ TEST_F(SheetFlows, NextWeekSendsAReminderAWeekAndFiveMinutesAheadInUtc) {
       << "the sheet closes after handing back";
 }
 
+// The reminder sheet's steps are drawn whole in a wide and in a narrow window: the quick choices
+// with their title before a choice, and the date row they give (its calendar icon and its words)
+// once the pager has slid on.
+TEST_F(SheetFlows, TheReminderStepsAreDrawnWholeAtEveryWidth) {
+  // Whether `item` is drawn inside the pager it sits in (which clips what is beyond its sides).
+  const auto whole = [&](const QString& pager, QQuickItem* item) {
+    QQuickItem* clip = view_->item(pager);
+    if (!clip || !item || !item->isVisible()) return false;
+    const QRectF shown = clip->mapRectToScene(QRectF(0, 0, clip->width(), clip->height()));
+    const QRectF drawn = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    return drawn.width() > 0 && shown.contains(drawn);
+  };
+  for (const int width : {1280, 600}) {
+    SCOPED_TRACE(width);
+    view_->window()->resize(width, 800);
+    IntentViewItem intent;
+    intent.pageType = InteractionPageType::reminder;
+    intent.contactId = 101;
+    AppPopup::newInteractionPopUpWidget(
+        false, intent, [](const QString&, const QString&, qint64, const QDateTime&) {});
+    ASSERT_TRUE(waitUntil([&] { return view_->item("setIntentPage") != nullptr; }));
+    auto* controller = controllerOf<SetIntentController>("setIntentPage");
+    ASSERT_NE(controller, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return controller->loaded(); }));
+    ASSERT_TRUE(waitUntil([&] {
+      view_->settle();
+      return view_->property("reminderPager", "settled").toBool();
+    }));
+    EXPECT_TRUE(whole("reminderPager", view_->item("nextChoicesTitle")));
+    EXPECT_EQ(view_->text("nextChoicesTitle"), "Set reminder?");
+    for (int chip = 0; chip < 4; ++chip)
+      EXPECT_TRUE(whole("reminderPager", view_->item(QString("nextChoicesChip%1").arg(chip))))
+          << chip;
+    view_->snapshot(QString("relationship_reminder_choices_%1").arg(width));
+    ASSERT_TRUE(view_->clickWhenPressable("nextChoicesChip1"));
+    ASSERT_TRUE(waitUntil([&] {
+      view_->settle();
+      return controller->step() == 1 && view_->property("reminderPager", "settled").toBool();
+    }));
+    EXPECT_FALSE(view_->item("nextChoices")->isVisible()) << "the choices slid out of view";
+    EXPECT_TRUE(whole("reminderPager", child("nextReminderRow", "nextReminderIcon")));
+    EXPECT_TRUE(whole("reminderPager", view_->item("nextReminderText")));
+    view_->snapshot(QString("relationship_reminder_date_%1").arg(width));
+    closeRoutes();
+    ASSERT_TRUE(waitUntil([&] { return view_->item("setIntentPage") == nullptr; }));
+  }
+}
+
 // A double click on a sheet's save sends one request: the second press finds the first on its
 // way. Each case opens its sheet, makes it ready to save and presses save twice in a row.
 TEST_F(SheetFlows, ADoubleClickOnSaveSendsOneRequest) {

@@ -47,9 +47,12 @@ Item {
             width: parent.width
             sourceComponent: sheet.topWidget
         }
+        // A toolbar with no title and neither back nor close would be an empty row: a sheet whose
+        // content draws its own header goes without it.
         ToolbarWidget {
             objectName: "sheetToolbar"
             visible: sheet.topWidget === null
+                     && (sheet.titleKey.length > 0 || sheet.showBack || sheet.showCancelButton)
             width: parent.width
             titleKey: sheet.titleKey
             showBackButton: sheet.showBack

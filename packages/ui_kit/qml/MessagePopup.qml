@@ -5,7 +5,9 @@ import Tarvo.Desktop
 // A centred card with an optional icon, a title, an optional description and either one button
 // or a pair of "no" and "yes" buttons. With `enableButton` it first asks the member to tick the
 // "terms_delete_account" agreement, and the single button is enabled only while it is ticked. The
-// close mark runs `onCancel` (when given) and closes the popup.
+// close mark runs `onCancel` (when given) and closes the popup. While any of `busyPendingIds` is in
+// the app-wide pending list, the button's work is running: it shows its spinner and a press does
+// nothing, so the work is never started twice.
 BaseView {
     id: popup
     objectName: "messagePopup"
@@ -21,6 +23,12 @@ BaseView {
     property string iconName
     property bool doubleButton: false
     property bool enableButton: false
+    property var busyPendingIds: []
+    readonly property bool buttonBusy: {
+        const global = RootController.pendingIds
+        for (let i = 0; i < busyPendingIds.length; ++i) if (global.indexOf(busyPendingIds[i]) >= 0) return true
+        return false
+    }
     property color buttonColor: Theme.alert
     // The agreement, unticked each time the popup opens.
     property bool agreed: false
@@ -113,7 +121,12 @@ BaseView {
                             objectName: "messagePopupYes"
                             width: (parent.width - 10) / 2
                             text: I18n.t("yes_text") + I18n.refresh
-                            onPressed: { if (popup.onTap) popup.onTap(); popup.close() }
+                            busy: popup.buttonBusy
+                            onPressed: {
+                                if (popup.buttonBusy) return
+                                if (popup.onTap) popup.onTap()
+                                popup.close()
+                            }
                         }
                     }
                     ButtonWidget {
@@ -124,7 +137,8 @@ BaseView {
                         text: I18n.t(popup.buttonText.length > 0 ? popup.buttonText : "close") + I18n.refresh
                         fillColor: enabled ? popup.buttonColor : Theme.neutral
                         radius: ScreenUtil.r(100)
-                        onPressed: if (popup.onTap) popup.onTap()
+                        busy: popup.buttonBusy
+                        onPressed: if (popup.onTap && !popup.buttonBusy) popup.onTap()
                     }
                 }
                 BouncingWidget {

@@ -78,7 +78,7 @@ void AppPopup::openMessagePopupWidget(const QColor& buttonColor, const QString& 
                                       bool enableButton, const QString& icon,
                                       std::function<void()> onCancel,
                                       std::function<void()> onConfirm, const QString& routeName,
-                                      const QString& title) {
+                                      const QString& title, const QStringList& busyPendingIds) {
   auto* confirm = PopupCallback::of(std::move(onConfirm));
   auto* cancel = PopupCallback::of(std::move(onCancel));
   QVariantMap properties{{"iconName", icon},
@@ -88,6 +88,7 @@ void AppPopup::openMessagePopupWidget(const QColor& buttonColor, const QString& 
                          {"enableButton", enableButton},
                          {"confirm", objectOf(confirm)},
                          {"dismissed", objectOf(cancel)}};
+  if (!busyPendingIds.isEmpty()) properties.insert("busyPendingIds", busyPendingIds);
   if (buttonColor.isValid()) properties.insert("buttonColor", buttonColor);
   if (!buttonText.isEmpty()) properties.insert("buttonText", buttonText);
   detachLogged(showDialogHolding(kMessageDialog, properties, true,

@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QVariant>
 #include <functional>
@@ -108,13 +109,14 @@ public:
   // A centred message: `icon`, `title`, `description`, one button (`buttonText`, else "ok") or
   // the pair "no" and "yes" (`doubleButton`); with `enableButton` the single button waits for the
   // member to tick the agreement. The button (or "yes") runs `onConfirm`; the close mark runs
-  // `onCancel`. A tap outside closes it. Named `routeName`, else the generated name.
+  // `onCancel`. A tap outside closes it. Named `routeName`, else the generated name. While one of
+  // `busyPendingIds` is pending the button is busy and its presses run nothing.
   static void openMessagePopupWidget(const QColor& buttonColor, const QString& buttonText,
                                      const QString& description, bool doubleButton,
                                      bool enableButton, const QString& icon,
                                      std::function<void()> onCancel,
                                      std::function<void()> onConfirm, const QString& routeName,
-                                     const QString& title);
+                                     const QString& title, const QStringList& busyPendingIds = {});
   // A centred confirmation; its confirm button runs `onConfirm` and leaves closing to the
   // caller. Completes when the dialog closes, with what it was closed with.
   static QCoro::Task<QVariant> openConfirmPopup(QString confirmLabel, QString description,

@@ -1111,6 +1111,10 @@ TEST_F(RelationshipRoadTest, TheNewContactFormsTagsAndGroupsFieldsGoWithTheConta
       << context();
   ASSERT_TRUE(desktop->click(note->centre()) &&
               desktop->type(QStringLiteral("Ask about the fair")));
+  // The choice slides the sheet on to the date it gives; the choices leave once out of view.
+  ASSERT_TRUE(
+      waitUntil([&] { return !tree->find(atspi_role::checkBox, en("next_month")); }, kPatienceMs))
+      << context();
   desktop->saveScreenshot(QStringLiteral("fields-11-reminder-sheet"));
   ASSERT_TRUE(saveOverStep()) << context();
   ASSERT_TRUE(waitUntil(
