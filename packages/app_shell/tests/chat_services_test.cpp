@@ -241,6 +241,14 @@ TEST_F(ChatServicesTest, BackInFrontWithin120SecondsSendsNoAway) {
 
 // ---- Live calls ----
 
+// A call in a conversation of its own, announced after the events before it, is in the register:
+// the member's channel keeps its order, so every earlier event has been taken in.
+bool markTheChannel(CentrifugoTestServer& server, const LiveCalls& calls) {
+  server.publish("user:me", Json{{"event", "call.updated"},
+                                 {"data", Json{{"call", liveCall("mark", "c9", "active")}}}});
+  return waitUntil([&] { return calls.byConversation().contains(QStringLiteral("c9")); }, 20000);
+}
+
 TEST_F(ChatServicesTest, ACallEndedDuringTheFirstSeedStaysGone) {
   chat->calls = {liveCall("x", "c2", "active"), liveCall("y", "c4", "active")};
   chat->holdIf = [](const RecordedRequest& r) { return r.path == "/api/calls/"; };
@@ -249,10 +257,16 @@ TEST_F(ChatServicesTest, ACallEndedDuringTheFirstSeedStaysGone) {
   calls.start();
   ASSERT_TRUE(waitUntil([&] { return chat->heldCount() == 1; }, 10000));
   const int before = calls.revision();
+  bool heard = false;
+  const Subscription hearing = getIt().get<StreamRealtimeEventsUseCase>()->call().listen(
+      [&heard](const RealtimeEvent& event) {
+        heard = heard || event.body.value("event", std::string()) == "call.updated";
+      });
   realtime->publish("user:me", Json{{"event", "call.updated"},
                                     {"data", Json{{"call", liveCall("x", "c2", "ended")}}}});
-  // The ended call was never in the register: the event leaves a mark the seed respects.
-  ASSERT_TRUE(waitUntil([&] { return QCoreApplication::processEvents(), true; }, 100));
+  // The ended call was never in the register: the event leaves a mark the seed respects. The
+  // register hears each event before this test does.
+  ASSERT_TRUE(waitUntil([&] { return heard; }, 10000));
   chat->holdIf = {};
   chat->releaseHeld();
   ASSERT_TRUE(waitUntil(
@@ -284,8 +298,8 @@ TEST_F(ChatServicesTest, ACallStartedWhileTheCallsAreReadIsInTheRegisterOnce) {
   chat->holdIf = {};
   chat->releaseHeld();
   ASSERT_TRUE(waitUntil([&] { return calls.byConversation().size() == 2; }, 10000));
-  waitUntil([] { return false; }, 300);
-  EXPECT_EQ(calls.byConversation().size(), 2);
+  ASSERT_TRUE(markTheChannel(*realtime, calls));
+  EXPECT_EQ(calls.byConversation().size(), 3);
   EXPECT_EQ(calls.byConversation().count(QStringLiteral("c2")), 1);
   EXPECT_TRUE(calls.joinable(QStringLiteral("c2"), QStringLiteral("me")).has_value());
   calls.stop();
@@ -313,9 +327,9 @@ TEST_F(ChatServicesTest, WhileTheRealtimeServerRefusesTheCallsAreReadAtOnce) {
   chat->calls << started;
   realtime->publish("user:me", Json{{"event", "call.updated"}, {"data", Json{{"call", started}}}});
   ASSERT_TRUE(waitUntil([&] { return calls.byConversation().size() == 3; }, 20000));
-  waitUntil([] { return false; }, 300);
+  ASSERT_TRUE(markTheChannel(*realtime, calls));
   EXPECT_EQ(calls.byConversation().count(QStringLiteral("c5")), 1);
-  EXPECT_EQ(calls.byConversation().size(), 3);
+  EXPECT_EQ(calls.byConversation().size(), 4);
   calls.stop();
 }
 

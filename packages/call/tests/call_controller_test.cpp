@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QQuickItem>
+#include <algorithm>
 
 #include "support/centrifugo_server.h"
 #include "support/qml_view.h"
@@ -418,11 +419,13 @@ TEST_F(LobbyFollowing, AKnockHeardBeforeALateChannelShowsOnceTheChannelComes) {
 TEST_F(CallController, ACallWithoutAMeetingNeverAsksForALobby) {
   auto c = makeController();
   ASSERT_TRUE(runTask(c->start("c1", "Team", false), 30000));
-  waitUntil([] { return false; }, 300);
+  EXPECT_FALSE(runTask(c->answerLobbyGuest(LobbyGuestEntity{"g1", "Ann", {}}, true), 5000));
+  // The leave goes out after whatever the connected call asked for, and is answered after it came.
+  const QString leave = "/api/calls/" + c->callId() + "/leave/";
+  runTask(c->hangUp(), 10000);
+  ASSERT_EQ(requestCount("POST", leave), 1);
   for (const auto& r : chat.requests)
     EXPECT_FALSE(r.path.contains("/lobby")) << r.path.toStdString();
-  EXPECT_FALSE(runTask(c->answerLobbyGuest(LobbyGuestEntity{"g1", "Ann", {}}, true), 5000));
-  runTask(c->hangUp(), 10000);
 }
 
 TEST_F(CallController, ASecondDeviceTakesTheOthersVideoOnlyPublishesNothingAndSendsNoLeave) {
@@ -446,8 +449,15 @@ TEST_F(CallController, ASecondDeviceTakesTheOthersVideoOnlyPublishesNothingAndSe
   for (const auto& t : room.participant("bob~phone")->tracks)
     (t.type() == livekit::VIDEO ? bobVideo : bobAudio) = QString::fromStdString(t.sid());
   EXPECT_EQ(me->subscribed, QSet<QString>{bobVideo}) << "video only";
-  // Bob's microphone never reaches this device.
-  waitUntil([] { return false; }, 500);
+  // Bob's microphone never reaches this device: his video, subscribed with it, has come.
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        const auto bob = c->room()->remoteParticipant("bob~phone");
+        return bob && std::any_of(bob->tracks.cbegin(), bob->tracks.cend(), [&](const auto& t) {
+                 return t.sid == bobVideo && t.stream.has_value();
+               });
+      },
+      15000));
   const auto bob = c->room()->remoteParticipant("bob~phone");
   ASSERT_TRUE(bob);
   for (const auto& t : bob->tracks) EXPECT_EQ(t.stream.has_value(), t.sid == bobVideo);

@@ -31,12 +31,17 @@ protected:
     Translations::instance().changeLanguage("en");
     setUpKitEngine(engine);
   }
+  // The desktop lists these devices and the controller has taken the list in.
   void report(const QVariantList& sources) {
     host.reply("getSources", HostReply::success(QVariantMap{{"sources", sources}}));
+    int applied = 0;
+    const QMetaObject::Connection counting = QObject::connect(
+        &controller, &CallLiveKitController::devicesChanged, [&applied] { ++applied; });
     controller.refreshDevices();
-    ASSERT_TRUE(waitUntil([&] { return host.methods().count("getSources") > listings; }, 5000));
-    ++listings;
-    waitUntil([] { return false; }, 50);
+    const bool listed = waitUntil([&] { return applied > 0; }, 5000);
+    QObject::disconnect(counting);
+    ASSERT_TRUE(listed);
+    ASSERT_EQ(host.methods().count("getSources"), ++listings);
   }
   void showButton() {
     view = QmlView::fromText(

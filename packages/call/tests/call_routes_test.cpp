@@ -185,15 +185,22 @@ TEST_F(CallRoutes, ACallEndedThroughTheRegistryLeavesTheServiceAndTheRoomOnce) {
 // Before a sign-out reaches the service, the member's call says goodbye with the member's tokens:
 // the leave goes out once, and the end that follows sends no second one.
 TEST_F(CallRoutes, TheSignOutsFarewellLeavesTheCallOnceBeforeItEnds) {
-  const auto running = ActiveCall::begin("Team", &locator);
-  ASSERT_TRUE(runTask(running->controller->start("conv-1", "Team", false), 30000));
-  const QString leave = "/api/calls/" + running->controller->callId() + "/leave/";
+  QString leave;
+  QPointer<CallLiveKitController> controller;
+  {
+    const auto running = ActiveCall::begin("Team", &locator);
+    ASSERT_TRUE(runTask(running->controller->start("conv-1", "Team", false), 30000));
+    leave = "/api/calls/" + running->controller->callId() + "/leave/";
+    controller = running->controller.get();
+  }
   runTask(MemberLifetime::instance().farewell());
   EXPECT_EQ(requestCount("POST", leave), 1);
-  EXPECT_FALSE(running->controller->connected());
+  ASSERT_TRUE(controller);
+  EXPECT_FALSE(controller->connected());
   MemberLifetime::instance().end(MemberEnd::signOut);
   EXPECT_EQ(ActiveCalls::instance().current(), nullptr);
-  waitUntil([] { return false; }, 200);  // a second leave would be on its way by now
+  // The controller stays until every road of its end has run, a leave it sends answered too.
+  ASSERT_TRUE(waitUntil([&] { return controller.isNull(); }, 15000));
   EXPECT_EQ(requestCount("POST", leave), 1);
 }
 

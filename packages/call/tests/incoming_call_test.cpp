@@ -69,6 +69,7 @@ protected:
       accepted << (id + (video ? ":video" : ":audio"));
     };
     listener.start("me");
+    heardEvents = repository->events().listen([this](const RealtimeEvent& e) { heard << e.body; });
   }
   void TearDown() override {
     listener.stop();
@@ -100,14 +101,29 @@ protected:
         {"call", callJson(id, status)},
         {"conversation", {{"id", "conv-" + id.toStdString()}, {"kind", kind}, {"name", "Design"}}}};
     if (!caller.is_null()) data["caller"] = caller;
-    chat.announceToMe("call.ringing", data);
+    announce("call.ringing", data);
   }
   void updated(const QString& id, const char* status, const char* myState) {
-    chat.announceToMe("call.updated", Json{{"call", callJson(id, status, myState)}});
+    announce("call.updated", Json{{"call", callJson(id, status, myState)}});
   }
-  // Lets the realtime event (and the popup call it causes) arrive.
+  void announce(const QString& event, const Json& data) {
+    announced << Json{{"event", event.toStdString()}, {"data", data}};
+    chat.announceToMe(event, data);
+  }
+  // Waits until the last event announced has reached the member's stream, which hands each event
+  // to the listener before this test and keeps the channel's order, and delivers what the
+  // listener queued meanwhile (a popup call). A request the listener sent is then on its way:
+  // `askedAfter` sees it in.
   void settle() {
-    waitUntil([] { return false; }, 300);
+    if (announced.isEmpty()) return settleQueuedCalls();
+    const Json& last = announced.last();
+    EXPECT_TRUE(waitUntil([&] { return heard.count(last) >= announced.count(last); }, 10000))
+        << "not heard: " << last.dump();
+    settleQueuedCalls();
+  }
+  // A request sent now, answered once the service has read what the program sent before it.
+  void askedAfter() {
+    EXPECT_TRUE(runTask(locator.get<GetCallsUseCase>()->call(GetCallsUseCaseParams{}), 10000));
   }
   QStringList methods() const {
     QStringList out;
@@ -134,6 +150,9 @@ protected:
   IncomingCallListener listener{&locator};
   QList<std::pair<QString, QVariantMap>> popupCalls;
   QStringList accepted;
+  QList<Json> announced;  // as the member's channel carries them
+  QList<Json> heard;
+  Subscription heardEvents;
 };
 
 }  // namespace
@@ -271,7 +290,7 @@ protected:
         {"call", call},
         {"conversation", {{"id", "conv-" + id.toStdString()}, {"kind", kind}, {"name", "Design"}}},
         {"caller", {{"sso_id", "ana"}, {"display_name", "Ana Maria Pop"}}}};
-    chat.announceToMe("call.ringing", data);
+    announce("call.ringing", data);
     ASSERT_TRUE(waitUntil([&] { return !popupCalls.isEmpty(); }, 5000));
     hostPresses("open", id);
     ASSERT_TRUE(waitUntil([&] { return !pages.isEmpty(); }, 5000));
@@ -365,6 +384,7 @@ TEST_F(IncomingCallPageView, AcceptingTwiceOpensOneCallAndADeclineAfterItDoesNot
   view->click("incomingCallAccept");
   page()->decline();
   settle();
+  askedAfter();
   EXPECT_EQ(accepted, QStringList({"a1:video"}));
   EXPECT_FALSE(page()->ringing()) << "the ringtone stops on an answer";
   EXPECT_FALSE(pageOnNavigator());

@@ -9,6 +9,7 @@
 
 #include <QQuickWindow>
 #include <QTest>
+#include <algorithm>
 
 #include "call_fixture.h"
 #include "support/xvfb_server.h"
@@ -202,8 +203,11 @@ TEST_F(ScreenShareCall, AShareTheDesktopEndsIsTakenOut) {
   // Another track's end, and a malformed event, change nothing.
   hostTells({{"event", "desktopCaptureEnded"}, {"trackId", "other"}});
   hostTells({{"event", "desktopCaptureEnded"}, {"trackId", 7}});
-  waitUntil([] { return false; }, 200);
+  settleQueuedCalls();  // both events are in; a share they ended would be out of the room's tracks
   EXPECT_TRUE(c->screenSharing());
+  const auto stillOut = c->room()->localTracks();
+  EXPECT_TRUE(std::any_of(stillOut.cbegin(), stillOut.cend(),
+                          [&](const auto& t) { return t.track.id == trackId; }));
 
   // The desktop's own stop (the portal closed its session): the others see the share stop.
   hostTells({{"event", "desktopCaptureEnded"}, {"trackId", trackId}});

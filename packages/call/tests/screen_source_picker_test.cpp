@@ -56,7 +56,7 @@ protected:
   }
   void tell(const QVariantMap& event) {
     host.postEvent(QStringLiteral("FlutterWebRTC.Event"), event);
-    waitUntil([] { return false; }, 30);
+    settleQueuedCalls();  // the bridge hands events over as queued calls
   }
   static QStringList ids(const ScreenSourcePicker& picker) {
     QStringList out;

@@ -58,7 +58,7 @@ Rectangle {
                                 anchors.verticalCenter: parent.verticalCenter
                                 width: ScreenUtil.r(30); height: ScreenUtil.r(18); radius: height / 2
                                 color: page.cm.aiAnswering ? MiniAppTints.violet.foreground : CrmColors.dimBar
-                                Rectangle { width: parent.height - 4; height: width; radius: width / 2; y: 2; x: page.cm.aiAnswering ? parent.width - width - 2 : 2; color: CrmColors.white; Behavior on x { NumberAnimation { duration: 150 } } }
+                                Rectangle { objectName: "crmAiKnob"; width: parent.height - 4; height: width; radius: width / 2; y: 2; x: page.cm.aiAnswering ? parent.width - width - 2 : 2; color: CrmColors.white; Behavior on x { NumberAnimation { duration: 150 } } }
                             }
                         }
                         CrmTapArea { name: I18n.t(page.cm.aiAnswering ? "crm_conversation_ai_answering" : "crm_conversation_ai_paused"); onTapped: page.cm.toggleAi() }

@@ -183,9 +183,13 @@ TEST_F(CrmOpportunityViews, ThePageShowsEachTabAndItsFields) {
                                               {4, "Send the offer"},
                                               {5, "Kick-off"}};
   for (const auto& [index, text] : tabs) {
-    // The tab strip glides (250 ms) to centre the chosen tab; the next tap waits until it stands
-    // still, as a member's would, since a strip on the move takes a press as the start of a flick.
-    waitUntil([] { return false; }, 400);
+    // The tab strip glides to centre the chosen tab; the next tap waits until it stands still, as
+    // a member's would, since a strip on the move takes a press as the start of a flick.
+    settleQueuedCalls();
+    ASSERT_TRUE(waitUntil([&] {
+      QObject* glide = view->find(QStringLiteral("miniAppTabGlide"));
+      return glide && !glide->property("running").toBool();
+    })) << index;
     ASSERT_TRUE(view->click(QStringLiteral("miniAppTab%1").arg(index)));
     ASSERT_TRUE(waitUntil([&] { return showsText(QLatin1String(text)); })) << text;
     view->snapshot(QStringLiteral("crm_opportunity_tab%1").arg(index));

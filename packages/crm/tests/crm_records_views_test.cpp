@@ -379,7 +379,13 @@ TEST_F(CrmRecordViews, EveryTabOfTheThreePagesDraws) {
         EXPECT_TRUE(showsText(model->property("emptyText").toString()))
             << kind << " " << key.toStdString();
       }
-      QTest::qWait(300);  // the tab strip glides to the tab picked
+      // The tab strip glides to the tab picked, once its layout has had its turn.
+      settleQueuedCalls();
+      ASSERT_TRUE(waitUntil([&] {
+        QObject* glide = view->find(QStringLiteral("miniAppTabGlide"));
+        return glide && !glide->property("running").toBool();
+      })) << kind
+          << " " << key.toStdString();
       view->snapshot(QStringLiteral("crm_record_%1_tab_%2").arg(QLatin1String(kind), key));
     }
   }

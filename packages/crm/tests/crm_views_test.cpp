@@ -1331,7 +1331,14 @@ TEST_F(CrmViews, TheConversationsAiBarTakeOverPillAndComposerActOnTheScreenOnly)
   EXPECT_EQ(cm->pill()["label"].toString(), QStringLiteral("Dan Pavel"));
   ASSERT_EQ(agents.server().requests().size(), 1);
   EXPECT_EQ(agents.server().requests().first().target, "/api/card-pause/?opportunity_id=77");
-  QTest::qWait(200);  // the switch's knob slides
+  // The switch's knob slides to the side of the AI's state.
+  const auto knobAtRest = [&] {
+    QQuickItem* knob = view->item(QStringLiteral("crmAiKnob"));
+    if (!knob || !knob->parentItem()) return false;
+    const qreal end = cm->aiAnswering() ? knob->parentItem()->width() - knob->width() - 2 : 2;
+    return knob->x() == end;
+  };
+  ASSERT_TRUE(waitUntil(knobAtRest));
   view->settle();
   view->snapshot("crm_conversation_ai");
   const auto crmRequests = crm.requests().size();
@@ -1366,7 +1373,7 @@ TEST_F(CrmViews, TheConversationsAiBarTakeOverPillAndComposerActOnTheScreenOnly)
   settleQueuedCalls();
   EXPECT_TRUE(snacks.isEmpty()) << snacks.join(", ").toStdString();
   EXPECT_EQ(cm->controller()->messages().size(), 1);
-  QTest::qWait(200);
+  ASSERT_TRUE(waitUntil(knobAtRest));
   view->settle();
   view->snapshot("crm_conversation_composer");
 

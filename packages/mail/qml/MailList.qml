@@ -97,7 +97,11 @@ Rectangle {
                         y: parent.height + 8
                         x: parent.width - width
                         padding: 12
-                        background: Rectangle { radius: 8; color: MailTheme.white; border.color: MailTheme.border }
+                        background: Rectangle {
+                            objectName: "mailFilterFrame"
+                            radius: 8; color: MailTheme.white; border.color: MailTheme.border
+                            MailShadow {}
+                        }
                         MailFilterPanel { page: pane.page }
                     }
                 }
@@ -209,6 +213,7 @@ Rectangle {
                 entry: parent ? parent.entry : ({})
                 tapEnabled: !pane.draggable
                 opacity: dragArea.drag.active ? 0.45 : 1
+                dragged: dragArea.drag.active
                 onTapped: pane.openMessage(entry.id)
                 MouseArea {
                     id: dragArea

@@ -11,13 +11,16 @@ Rectangle {
     property bool interactive: true
     // Off when the list's drag area takes the taps itself.
     property bool tapEnabled: true
+    // True while the row is being dragged: the pointer has left it for the drag card, so the row
+    // is no longer hovered, though the drag's grab keeps the hover from hearing it go.
+    property bool dragged: false
     signal tapped()
     objectName: "mailRow_" + (entry.id || "")
     height: !!entry.files && entry.files.length > 0 ? 96 : 72
     Accessible.role: Accessible.ListItem
     Accessible.name: entry.firstPlain || ""
     Accessible.description: (entry.unread ? "Unread" : "Read") + (entry.starred ? ", starred" : "")
-    readonly property bool hovered: interactive && hover.hovered
+    readonly property bool hovered: interactive && !dragged && hover.hovered
     color: entry.selected ? MailTheme.selected : entry.checked ? MailTheme.checked
          : hovered ? MailTheme.hover : MailTheme.white
     Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: MailTheme.cardBorder }
@@ -110,6 +113,7 @@ Rectangle {
         }
     }
     Rectangle {
+        objectName: "mailRowActions"
         visible: row.hovered
         anchors { top: parent.top; topMargin: 5; right: parent.right; rightMargin: 8 }
         width: actions.width; height: actions.height; color: row.color

@@ -209,9 +209,13 @@ Rectangle {
 
     Flickable {
         id: groups
+        objectName: "mailSidebarGroups"
         anchors { left: parent.left; right: parent.right; top: top.bottom; bottom: foot.top; margins: 8 }
         contentHeight: list.height
         clip: true
+        // More folders and tags than the column holds scroll, as the message list does.
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar { objectName: "mailSidebarScrollBar" }
         Column {
             id: list
             width: groups.width

@@ -19,6 +19,7 @@
 #include <QSettings>
 #include <QTest>
 #include <QTextDocument>
+#include <QWheelEvent>
 #include <functional>
 
 #include "desktop/app_router.h"
@@ -681,6 +682,32 @@ TEST_F(MailViews, TheFilterPanelChangesOneChoiceAtATimeAndClearsThemAll) {
   }
 }
 
+// The filter pop-up's frame stands on a soft shadow: just under its lower edge, what lies beneath
+// is darker than it was before the pop-up opened.
+TEST_F(MailViews, TheFilterPopUpCastsAShadow) {
+  load(1280, 820);
+  waitListed();
+  const QImage before = view->window()->grabWindow();
+  ASSERT_TRUE(view->click("mailFilterButton"));
+  ASSERT_TRUE(waitUntil([this] { return shown("mailFilterPanel"); }));
+  view->settle();
+  QQuickItem* frame = view->item("mailFilterFrame");
+  ASSERT_TRUE(frame);
+  const QImage after = view->window()->grabWindow();
+  const qreal scale = after.devicePixelRatio();
+  const auto grey = [scale](const QImage& image, QPointF at) {
+    return qGray(image.pixel((at * scale).toPoint()));
+  };
+  for (const qreal below : {2.0, 4.0}) {
+    const QPointF at = frame->mapToScene(QPointF(frame->width() / 2, frame->height() + below));
+    EXPECT_LT(grey(after, at), grey(before, at)) << below << " under the frame";
+  }
+  // Beside the frame, far from its edge, the list is as it was.
+  const QPointF far = frame->mapToScene(QPointF(frame->width() / 2, frame->height() + 40));
+  EXPECT_EQ(grey(after, far), grey(before, far));
+  view->snapshot("mail_filter_shadow");
+}
+
 // The sidebar folds a group by its header and collapses to a rail that shows every row without
 // headers; the list keeps its width meanwhile. The narrow layout's drawer never collapses and
 // starts with every group open, while the collapsed choice stays with the controller.
@@ -733,6 +760,51 @@ TEST_F(MailViews, TheSidebarFoldsGroupsAndCollapsesToARailOfEveryRow) {
   EXPECT_EQ(view->text("mailTitle"), "Archive");
 }
 
+// More folders than the sidebar's height holds: the groups scroll under the wheel until the last
+// folder is in sight, in the wide sidebar and in the narrow layout's drawer alike.
+TEST_F(MailViews, TheSidebarScrollsFoldersThatDoNotFit) {
+  MailboxEntity box = *repository->mailbox;
+  for (int i = 1; i <= 12; ++i)
+    box.folders << MailFolderEntity{QStringLiteral("f%1").arg(i),
+                                    QStringLiteral("Folder %1").arg(i), MailFolderKind::custom, 0,
+                                    0};
+  repository->mailbox = box;
+  const struct {
+    const char* layout;
+    int width;
+  } layouts[] = {{"wide", 1280}, {"narrow", 600}};
+  for (const auto& layout : layouts) {
+    SCOPED_TRACE(layout.layout);
+    load(layout.width, 600);
+    waitListed();
+    ASSERT_TRUE(waitUntil([this] { return view->item("mailFolder_Folder 12") != nullptr; }));
+    if (layout.width < 900) {
+      ASSERT_TRUE(view->click("mailFoldersButton"));
+      ASSERT_TRUE(waitUntil(
+          [this] { return view->property("mailDrawer", "position").toDouble() == 1; }, 20000));
+    }
+    view->settle();
+    QQuickItem* groups = view->item("mailSidebarGroups");
+    QQuickItem* last = view->item("mailFolder_Folder 12");
+    ASSERT_TRUE(groups && last);
+    const auto lastBottom = [&] { return last->mapToItem(groups, QPointF(0, last->height())).y(); };
+    ASSERT_GT(lastBottom(), groups->height()) << "the last folder starts below the fold";
+    const QPointF at = groups->mapToScene(QPointF(groups->width() / 2, groups->height() / 2));
+    QWheelEvent wheel(at, view->window()->mapToGlobal(at), QPoint(), QPoint(0, -120 * 10),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(view->window(), &wheel);
+    ASSERT_TRUE(waitUntil([&] { return lastBottom() <= groups->height(); }, 20000))
+        << lastBottom() << " below " << groups->height();
+    // Its scroll bar tells how far down the member is: a thumb shorter than the track, moved down.
+    QQuickItem* bar = view->item("mailSidebarScrollBar");
+    ASSERT_TRUE(bar);
+    EXPECT_LT(bar->property("size").toReal(), 1);
+    EXPECT_GT(bar->property("position").toReal(), 0);
+    view->settle();
+    view->snapshot(QStringLiteral("mail_sidebar_scrolled_%1").arg(QLatin1String(layout.layout)));
+  }
+}
+
 // Typing in To shows the suggestions under it; the pointer highlights the row it is over and a
 // click picks that row: a chip, an empty input that keeps the focus, and the menu gone.
 TEST_F(MailViews, TheSuggestionsFollowThePointerAndAClickPicksOne) {
@@ -766,18 +838,27 @@ TEST_F(MailViews, TheSuggestionsFollowThePointerAndAClickPicksOne) {
   EXPECT_TRUE(input->hasActiveFocus());
 }
 
+// The pointer over a row shows its quick actions; once the row is dragged the pointer has left it
+// for the drag card, and the row, faded in the list, shows them no more.
 TEST_F(MailViews, DraggingARowOntoAFolderMovesIt) {
   load(1280, 820);
   waitListed();
   QQuickItem* row = view->item("mailRow_m2");
   QQuickItem* folder = view->item("mailFolder_Projects");
   ASSERT_TRUE(row && folder);
+  QQuickItem* actions = row->findChild<QQuickItem*>("mailRowActions");
+  ASSERT_TRUE(actions);
   QQuickWindow* window = view->window();
   const QPoint from = row->mapToScene(QPointF(150, 30)).toPoint();
+  QTest::mouseMove(window, from);
+  ASSERT_TRUE(waitUntil([&] { return actions->isVisible(); }));
   const QPoint to =
       folder->mapToScene(QPointF(folder->width() / 2, folder->height() / 2)).toPoint();
   pressAndMove(from, to);
   EXPECT_TRUE(page()->dragging());
+  EXPECT_FALSE(actions->isVisible());
+  EXPECT_FALSE(row->property("hovered").toBool());
+  EXPECT_EQ(row->property("opacity").toReal(), 0.45);
   EXPECT_EQ(page()->dropAction(), "Move to Projects");
   EXPECT_TRUE(shown("mailDragCard"));
   EXPECT_EQ(view->text("mailWhereToText"), "Move to Projects");

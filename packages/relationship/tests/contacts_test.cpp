@@ -1065,9 +1065,15 @@ TEST_F(ContactsScreens, StepTwoKeepsTheMembersGroupsAndTheNewestLoadWhenAnswersC
   step->getContactDetails(id, true);
   ASSERT_TRUE(waitUntil([&] { return requests("GET", path).size() == loads + 2; }));
   world->fake->detailsGate.reset();
+  int answered = 0;
+  const QMetaObject::Connection answers =
+      QObject::connect(&contactsController(), &ContactsController::contactDetailsChanged,
+                       [&answered] { ++answered; });
   gate->open();
-  ASSERT_TRUE(waitUntil([&] { return !step->recurrenceText().isEmpty(); }));
-  QTest::qWait(100);  // both answers are in: the older one must not have won
+  // Both answers are in: the older one must not have won.
+  ASSERT_TRUE(waitUntil([&] { return answered == 2; })) << answered;
+  QObject::disconnect(answers);
+  settleQueuedCalls();
   EXPECT_FALSE(step->recurrenceText().isEmpty());
   ASSERT_EQ(step->groups().size(), 1);
   EXPECT_EQ(step->groups().first().toMap().value("id").toLongLong(), 10);

@@ -1154,11 +1154,13 @@ TEST_F(SettingsPages, TheBirthdayFieldOpensTheDayPickerWhoseDayBecomesTheBirthda
   const auto pick = [&](const std::optional<DateRange>& answer) -> std::string {
     QQuickItem* field = view_->item("contactField_birthday");
     if (!field) return "no birthday field";
+    QQuickItem* layer = field->findChild<QQuickItem*>("editTextPressLayer");
+    if (!layer) return "no press layer";
     // Pressed as a screen reader presses it (the field may lie below the sheet's fold), at a
-    // person's pace: presses within 400 ms of the last one count as one.
-    QTest::qWait(450);
-    if (!QMetaObject::invokeMethod(field->findChild<QQuickItem*>("editTextPressLayer"), "press"))
-      return "the field cannot be pressed";
+    // person's pace: presses while the burst of the last one is open count as that one.
+    if (!waitUntil([layer] { return !layer->property("windowOpen").toBool(); }))
+      return "the last press's burst stays open";
+    if (!QMetaObject::invokeMethod(layer, "press")) return "the field cannot be pressed";
     if (!waitUntil([&] { return view_->item("dateSheet") != nullptr; })) return "no day picker";
     view_->settle();
     AppRouter::back(answer ? QVariant(DateSheetModel::toMap(*answer)) : QVariant());
@@ -1170,7 +1172,7 @@ TEST_F(SettingsPages, TheBirthdayFieldOpensTheDayPickerWhoseDayBecomesTheBirthda
       << birthdayText().toStdString();
   // Dismissed: the day stays; cleared: no birthday.
   ASSERT_EQ(pick(std::nullopt), "");
-  QTest::qWait(100);
+  settleQueuedCalls();  // the closed picker's answer has been taken
   EXPECT_EQ(birthdayText(), "1990-02-03");
   ASSERT_EQ(pick(DateRange{}), "");
   EXPECT_TRUE(waitUntil([&] { return birthdayText().isEmpty(); }));

@@ -418,7 +418,8 @@ protected:
       EXPECT_TRUE(waitUntil([&] { return !busy->isVisible(); })) << id.toStdString();
     }
     rootPersistentController().addPendingIds({"getTags"});
-    QTest::qWait(1);  // pending ids change on the next turn of the loop
+    // Pending ids change on the next turn of the loop; the layer follows them at once.
+    EXPECT_TRUE(waitUntil([] { return rootPersistentController().hasPendingId("getTags"); }));
     EXPECT_FALSE(busy->isVisible()) << "another screen's operation";
     rootPersistentController().removePendingIds({"getTags"});
   }
@@ -1601,7 +1602,12 @@ TEST_F(DialledCalls, ACallEndingWithTheDialledNumberLogsACall) {
   EXPECT_EQ(dialler->dialled[0].scheme(), "tel");
   emit phone->callEnded("+40 711 111 111");  // not the same text
   emit phone->callEnded("+40722222222");
-  QTest::qWait(200);
+  // The log of an end starts on the next pass of the event loop, before this test's own turn,
+  // and holds the reminders' "addInteraction" until its answer.
+  bool turned = false;
+  QTimer::singleShot(0, [&turned] { turned = true; });
+  ASSERT_TRUE(waitUntil([&] { return turned; }));
+  EXPECT_FALSE(remindersController().pendingIds().contains(QStringLiteral("addInteraction")));
   EXPECT_EQ(calls().size(), before);
   emit phone->callEnded("+40711111111");
   ASSERT_TRUE(waitUntil([&] { return calls().size() == before + 1; }));

@@ -34,7 +34,7 @@ TEST_F(RelationshipStore, EveryStreamEmitsOnceOnSubscription) {
     return !c->values.empty() && !g->values.empty() && !t->values.empty() && !n->values.empty() &&
            !u->values.empty() && !s->values.empty();
   }));
-  QTest::qWait(50);
+  settleQueuedCalls();  // the store tells its watchers through queued calls
   EXPECT_EQ(c->values.size(), 1u);
   EXPECT_EQ(g->values.size(), 1u);
   EXPECT_EQ(u->values.size(), 1u);
@@ -178,9 +178,10 @@ TEST_F(RelationshipStore, AnotherMembersNotificationsAreStoredButNotStreamed) {
   ASSERT_TRUE(waitUntil([&] { return store->box<NotificationBox>().count() == 2u; }));
   ASSERT_TRUE(waitUntil([&] { return mine->last().size() == 1; }));
   EXPECT_EQ(mine->last()[0].title, "Add Maria");
-  runTask(SyncNotificationsUseCase(notifications()).call());
-  QTest::qWait(50);
+  ASSERT_TRUE(runTask(SyncNotificationsUseCase(notifications()).call()));
+  settleQueuedCalls();
   EXPECT_EQ(store->box<NotificationBox>().count(), 2u);
+  EXPECT_EQ(mine->last().size(), 1);
 }
 
 TEST_F(RelationshipStore, TheMemberIsOneRowAfterTwoSyncs) {

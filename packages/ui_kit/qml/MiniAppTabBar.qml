@@ -40,7 +40,7 @@ Rectangle {
         contentWidth: row.width
         flickableDirection: Flickable.HorizontalFlick
         clip: true
-        NumberAnimation { id: scroller; target: flick; property: "contentX"; duration: 250; easing.type: Easing.OutCubic }
+        NumberAnimation { id: scroller; objectName: "miniAppTabGlide"; target: flick; property: "contentX"; duration: 250; easing.type: Easing.OutCubic }
         Row {
             id: row
             spacing: bar.spacing
