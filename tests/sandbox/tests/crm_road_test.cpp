@@ -37,8 +37,8 @@ protected:
     for (int turn = 0; turn < 12; ++turn) {
       for (const auto& element : tree->findAll(role, name))
         if (screen.contains(element.extents)) {
-          QTest::qWait(300);  // the page coasts a moment after the last notch
-          const auto settled = tree->waitFor(role, name, kPatienceMs);
+          // The page coasts a moment after the last notch; a press on a moving list stops it.
+          const auto settled = atRest(element);
           return settled && desktop->click(settled->centre());
         }
       if (!desktop->scroll(over, 3)) return false;
@@ -66,7 +66,7 @@ protected:
     ASSERT_TRUE(field) << "no new task sheet\n" << context();
     ASSERT_TRUE(desktop->click(field->centre())) << context();
     ASSERT_TRUE(desktop->type(title)) << context();
-    QTest::qWait(300);
+    ASSERT_TRUE(waitUntil([&] { return tree->text(*field) == title; }, kPatienceMs)) << context();
     desktop->saveScreenshot(shot);
     ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Create"))) << context();
     ASSERT_TRUE(tree->waitFor(atspi_role::button, title, kPatienceMs))
@@ -118,7 +118,6 @@ protected:
     ASSERT_TRUE(clickOn(QStringLiteral("page tab"), QStringLiteral("Apps"))) << context();
     ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Relationships"), kPatienceMs))
         << context();
-    QTest::qWait(500);
     ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("CRM"))) << context();
   }
   void openCrmOpportunities() {
@@ -144,7 +143,6 @@ TEST_F(CrmRoadTest, TheTileOpensTheCrmAndACardMovesOnTheBoardOnly) {
   ASSERT_TRUE(clickOn(tab, QStringLiteral("Apps"))) << context();
   ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Relationships"), kPatienceMs))
       << context();
-  QTest::qWait(500);
   ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("CRM"))) << context();
   ASSERT_TRUE(
       tree->waitFor(atspi_role::button, QStringLiteral("Follow up with Globex"), kPatienceMs))
@@ -174,7 +172,7 @@ TEST_F(CrmRoadTest, TheTileOpensTheCrmAndACardMovesOnTheBoardOnly) {
   // Create → Deal opens the board.
   ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Create"))) << context();
   ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Deal"), kPatienceMs)) << context();
-  QTest::qWait(500);
+  ASSERT_TRUE(atRest(atspi_role::button, QStringLiteral("Deal"))) << context();
   desktop->saveScreenshot(QStringLiteral("crm-4-create"));
   ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Deal"))) << context();
   // The board: the first two stages' cards side by side. (Each column's "Add deal" sits below its
@@ -188,7 +186,7 @@ TEST_F(CrmRoadTest, TheTileOpensTheCrmAndACardMovesOnTheBoardOnly) {
       kPatienceMs))
       << "Deal opened no board\n"
       << context();
-  QTest::qWait(500);
+  ASSERT_TRUE(atRest(atspi_role::button, QStringLiteral("Globex pilot"))) << context();
   desktop->saveScreenshot(QStringLiteral("crm-5-board"));
 
   // A card held and dragged onto the next column, which shows at the board's right edge.
@@ -207,8 +205,9 @@ TEST_F(CrmRoadTest, TheTileOpensTheCrmAndACardMovesOnTheBoardOnly) {
       kPatienceMs))
       << "the dropped card did not move to the next column\n"
       << context();
+  // The card has landed: whatever the drop would send has gone by now.
+  ASSERT_TRUE(atRest(atspi_role::button, QStringLiteral("Globex pilot"))) << context();
   desktop->saveScreenshot(QStringLiteral("crm-6-moved"));
-  QTest::qWait(500);
   EXPECT_EQ(crmRequests(), requests) << "the drop reached the CRM service\n" << context();
 
   // The column the card entered kept its own card, which still opens at the first tap (on its
@@ -219,7 +218,7 @@ TEST_F(CrmRoadTest, TheTileOpensTheCrmAndACardMovesOnTheBoardOnly) {
   ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Move to Won"), kPatienceMs))
       << "a card of the column a drop touched opened nothing\n"
       << context();
-  QTest::qWait(500);
+  ASSERT_TRUE(atRest(atspi_role::button, QStringLiteral("Move to Won"))) << context();
   desktop->saveScreenshot(QStringLiteral("crm-7-opened-after-drop"));
 }
 
@@ -253,7 +252,7 @@ protected:
         kPatienceMs))
         << "no header stayed open while the read was held\n"
         << context();
-    QTest::qWait(500);
+    ASSERT_TRUE(atRest(role, name)) << context();
     desktop->saveScreenshot(shot(shotName));
     gate->open();
     ASSERT_TRUE(waitUntil(
@@ -264,7 +263,7 @@ protected:
         kPatienceMs))
         << "the header stayed open once the read was in\n"
         << context();
-    QTest::qWait(500);
+    ASSERT_TRUE(atRest(role, name)) << context();
     desktop->saveScreenshot(shot(shotName) + QStringLiteral("-closed"));
   }
 };
@@ -282,7 +281,8 @@ TEST_P(CrmRefreshRoadTest, APulledContactPageRefreshesUntilItsReadIsIn) {
   const auto position =
       tree->waitFor(atspi_role::textField, QStringLiteral("Position"), kPatienceMs);
   ASSERT_TRUE(position) << "the contact page showed no Position field\n" << context();
-  QTest::qWait(500);
+  // A pull on a page still sliding in would not start at its header.
+  ASSERT_TRUE(atRest(*position)) << context();
   // From the page's header, above its fields.
   const QRect window = desktop->windowGeometry(QStringLiteral("Tarvo"));
   const QPoint from(window.left() + window.width() / 2, window.top() + 120);
@@ -302,7 +302,7 @@ TEST_P(CrmRefreshRoadTest, APulledBoardColumnRefreshesUntilItsReadIsIn) {
       << context();
   ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Create"))) << context();
   ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Deal"))) << context();
-  const auto card = tree->waitFor(atspi_role::button, QStringLiteral("Globex pilot"), kPatienceMs);
+  const auto card = atRest(atspi_role::button, QStringLiteral("Globex pilot"));
   ASSERT_TRUE(card) << "Deal opened no board\n" << context();
   // The card below it in its column, and the gap between the two.
   std::optional<AccessibleTree::Element> below;
@@ -315,7 +315,6 @@ TEST_P(CrmRefreshRoadTest, APulledBoardColumnRefreshesUntilItsReadIsIn) {
   ASSERT_TRUE(below) << "no card under Globex pilot in its column\n" << context();
   const int gapTop = card->extents.bottom() + 1, gapBottom = below->extents.top() - 1;
   ASSERT_GE(gapBottom, gapTop) << context();
-  QTest::qWait(500);
   const QPoint from(card->centre().x(), (gapTop + gapBottom) / 2);
   ASSERT_NO_FATAL_FAILURE(pullWhileHeld(from, QStringLiteral("opportunities"), atspi_role::button,
                                         QStringLiteral("Globex pilot"), "board-refreshing", 320));
@@ -334,7 +333,7 @@ TEST_P(CrmRefreshRoadTest, APulledOpportunityPageRefreshesUntilItsReadIsIn) {
   ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Move to Won"), kPatienceMs))
       << "the card opened no opportunity page\n"
       << context();
-  QTest::qWait(500);
+  ASSERT_TRUE(atRest(atspi_role::button, QStringLiteral("Move to Won"))) << context();
   const QRect window = desktop->windowGeometry(QStringLiteral("Tarvo"));
   const QPoint from(window.left() + window.width() / 2, window.top() + 120);
   ASSERT_NO_FATAL_FAILURE(
@@ -354,7 +353,7 @@ TEST_F(CrmRoadTest, ACardOpensItsOpportunityWhichMovesThroughItsStages) {
   ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Move to Won"), kPatienceMs))
       << "the card opened no opportunity page\n"
       << context();
-  QTest::qWait(500);
+  ASSERT_TRUE(atRest(atspi_role::button, QStringLiteral("Move to Won"))) << context();
   desktop->saveScreenshot(QStringLiteral("crm-o2-opportunity"));
 
   // The next-stage button: one move request, and the bar follows.
@@ -370,13 +369,13 @@ TEST_F(CrmRoadTest, ACardOpensItsOpportunityWhichMovesThroughItsStages) {
   ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Price"), kPatienceMs))
       << "no lost reason was asked for\n"
       << context();
-  QTest::qWait(500);
+  ASSERT_TRUE(atRest(atspi_role::button, QStringLiteral("Price"))) << context();
   desktop->saveScreenshot(QStringLiteral("crm-o4-why-lost"));
   ASSERT_TRUE(desktop->click(40, 40)) << context();
   ASSERT_TRUE(waitUntil([&] { return !tree->find(atspi_role::button, QStringLiteral("Price")); },
                         kPatienceMs))
       << context();
-  QTest::qWait(500);
+  ASSERT_TRUE(atRest(atspi_role::button, QStringLiteral("Move to Lost"))) << context();
   EXPECT_EQ(bodiesTo("POST", move).size(), 1) << "a dismissed question moved it\n" << context();
   ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Move to Lost"))) << context();
   ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Price"))) << context();
@@ -386,6 +385,7 @@ TEST_F(CrmRoadTest, ACardOpensItsOpportunityWhichMovesThroughItsStages) {
   ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Next stage"), kPatienceMs))
       << "the last stage still offers a next one\n"
       << context();
+  EXPECT_EQ(bodiesTo("POST", move).size(), 2) << "a dismissed question moved it\n" << context();
 
   // The notes, edited in place, go alone and the re-read text shows.
   const auto notes = tree->waitFor(atspi_role::textField, QStringLiteral("Notes"), kPatienceMs);
@@ -399,7 +399,15 @@ TEST_F(CrmRoadTest, ACardOpensItsOpportunityWhichMovesThroughItsStages) {
       << "the notes were not saved\n"
       << context();
   EXPECT_EQ(bodiesTo("PATCH", detail)[0].dump(), R"({"notes":"Call on Monday"})");
-  QTest::qWait(800);
+  // The opportunity read again after the save shows the notes.
+  ASSERT_TRUE(waitUntil(
+      [&] { return sandbox->crm().requestsTo(detail).last().method == QLatin1String("GET"); },
+      kPatienceMs))
+      << "the opportunity was not read again\n"
+      << context();
+  const auto saved = atRest(atspi_role::textField, QStringLiteral("Notes"));
+  ASSERT_TRUE(saved) << context();
+  EXPECT_EQ(tree->text(*saved), QStringLiteral("Call on Monday"));
   desktop->saveScreenshot(QStringLiteral("crm-o5-notes"));
 }
 
@@ -412,7 +420,7 @@ TEST_F(CrmRoadTest, ThePeopleListOpensAContactWhoseFieldIsSavedInPlace) {
   EXPECT_TRUE(
       sandbox->hasServed(QStringLiteral("crm"), QStringLiteral("GET"), QStringLiteral("/contacts")))
       << context();
-  QTest::qWait(500);
+  ASSERT_TRUE(atRest(atspi_role::button, QStringLiteral("Irina Pop"))) << context();
   desktop->saveScreenshot(QStringLiteral("crm-p2-people"));
 
   // The contact opens on its own page.
@@ -420,7 +428,7 @@ TEST_F(CrmRoadTest, ThePeopleListOpensAContactWhoseFieldIsSavedInPlace) {
   const auto position =
       tree->waitFor(atspi_role::textField, QStringLiteral("Position"), kPatienceMs);
   ASSERT_TRUE(position) << "the contact page showed no Position field\n" << context();
-  QTest::qWait(500);
+  ASSERT_TRUE(atRest(atspi_role::textField, QStringLiteral("Position"))) << context();
   desktop->saveScreenshot(QStringLiteral("crm-p3-contact"));
 
   // The position, edited in place, goes alone and the contact is read again.
@@ -428,7 +436,9 @@ TEST_F(CrmRoadTest, ThePeopleListOpensAContactWhoseFieldIsSavedInPlace) {
   ASSERT_TRUE(editedInPlace(QStringLiteral("Position"), QStringLiteral("Head of buying"), detail,
                             R"({"job_title":"Head of buying"})"))
       << context();
-  QTest::qWait(800);
+  const auto edited = atRest(atspi_role::textField, QStringLiteral("Position"));
+  ASSERT_TRUE(edited) << context();
+  EXPECT_EQ(tree->text(*edited), QStringLiteral("Head of buying"));
   desktop->saveScreenshot(QStringLiteral("crm-p4-saved"));
 
   // The Responsible row opens the responsible sheet; the user picked there is saved alone.
@@ -436,7 +446,7 @@ TEST_F(CrmRoadTest, ThePeopleListOpensAContactWhoseFieldIsSavedInPlace) {
   ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Bogdan Barbu"), kPatienceMs))
       << "no responsible sheet\n"
       << context();
-  QTest::qWait(500);
+  ASSERT_TRUE(atRest(atspi_role::button, QStringLiteral("Bogdan Barbu"))) << context();
   desktop->saveScreenshot(QStringLiteral("crm-p4b-responsible"));
   ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Bogdan Barbu"))) << context();
   ASSERT_TRUE(waitUntil([&] { return bodiesTo("PATCH", detail).size() == 2; }, kPatienceMs))
@@ -451,7 +461,7 @@ TEST_F(CrmRoadTest, ThePeopleListOpensAContactWhoseFieldIsSavedInPlace) {
   ASSERT_NO_FATAL_FAILURE(
       addTask(QStringLiteral("Send the offer"), QStringLiteral("crm-p5-new-task"), created));
   EXPECT_EQ(created.value("contact", Json()), Json(41));
-  QTest::qWait(500);
+  ASSERT_TRUE(atRest(atspi_role::button, QStringLiteral("Send the offer"))) << context();
   desktop->saveScreenshot(QStringLiteral("crm-p6-task-added"));
 }
 
@@ -460,14 +470,16 @@ TEST_F(CrmRoadTest, ACompanyIsEditedInPlaceAndATaskIsAddedFromItsPage) {
   ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Acme"))) << context();
   const auto city = tree->waitFor(atspi_role::textField, QStringLiteral("City"), kPatienceMs);
   ASSERT_TRUE(city) << "the company page showed no City field\n" << context();
-  QTest::qWait(500);
+  ASSERT_TRUE(atRest(atspi_role::textField, QStringLiteral("City"))) << context();
   desktop->saveScreenshot(QStringLiteral("crm-c2-company"));
 
   // The city, edited in place, goes alone and the company is read again.
   ASSERT_TRUE(editedInPlace(QStringLiteral("City"), QStringLiteral("Brasov"),
                             QStringLiteral("companies/31"), R"({"city":"Brasov"})"))
       << context();
-  QTest::qWait(800);
+  const auto saved = atRest(atspi_role::textField, QStringLiteral("City"));
+  ASSERT_TRUE(saved) << context();
+  EXPECT_EQ(tree->text(*saved), QStringLiteral("Brasov"));
   desktop->saveScreenshot(QStringLiteral("crm-c3-city-saved"));
 
   // Its Tasks tab reads the company's tasks once; a task added there reads them again.
@@ -481,14 +493,15 @@ TEST_F(CrmRoadTest, ACompanyIsEditedInPlaceAndATaskIsAddedFromItsPage) {
   ASSERT_TRUE(waitUntil([&] { return taskReads() == 1; }, kPatienceMs)) << context();
   ASSERT_TRUE(clickOn(QStringLiteral("page tab"), QStringLiteral("Details"))) << context();
   ASSERT_TRUE(clickOn(QStringLiteral("page tab"), QStringLiteral("Tasks"))) << context();
-  QTest::qWait(500);
+  // The tab is on show again, at rest, without a second read.
+  ASSERT_TRUE(atRest(atspi_role::button, QStringLiteral("+ Add task"))) << context();
   EXPECT_EQ(taskReads(), 1) << "the tab read its tasks again\n" << context();
   Json created;
   ASSERT_NO_FATAL_FAILURE(
       addTask(QStringLiteral("Call Acme back"), QStringLiteral("crm-c4-new-task"), created));
   EXPECT_EQ(created.value("company", Json()), Json(31));
   EXPECT_EQ(taskReads(), 2) << context();
-  QTest::qWait(500);
+  ASSERT_TRUE(atRest(atspi_role::button, QStringLiteral("Call Acme back"))) << context();
   desktop->saveScreenshot(QStringLiteral("crm-c4-company-task"));
 }
 
@@ -503,7 +516,9 @@ TEST_F(CrmRoadTest, ABlockedContactWarnsAPhoneIsAddedAndALeadLinksThenRemovesIts
                             kPatienceMs))
       << "no GDPR banner\n"
       << context();
-  QTest::qWait(500);
+  ASSERT_TRUE(atRest(QStringLiteral("label"),
+                     QStringLiteral("Not informed under GDPR in time: they can't be contacted.")))
+      << context();
   desktop->saveScreenshot(QStringLiteral("crm-l2-gdpr"));
 
   // A phone added through the phone sheet is saved with the contact's numbers.
@@ -513,7 +528,11 @@ TEST_F(CrmRoadTest, ABlockedContactWarnsAPhoneIsAddedAndALeadLinksThenRemovesIts
   ASSERT_TRUE(number) << "no phone sheet\n" << context();
   ASSERT_TRUE(desktop->click(number->centre())) << context();
   ASSERT_TRUE(desktop->type(QStringLiteral("(+40) 722-000-111"))) << context();
-  QTest::qWait(300);
+  ASSERT_TRUE(
+      waitUntil([&] { return tree->text(*number).endsWith(QLatin1String("(+40) 722-000-111")); },
+                kPatienceMs))
+      << "the number field holds \"" << tree->text(*number).toStdString() << "\"\n"
+      << context();
   desktop->saveScreenshot(QStringLiteral("crm-l3-phone-sheet"));
   ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Add"))) << context();
   const QString dan = QStringLiteral("contacts/42");
@@ -525,7 +544,7 @@ TEST_F(CrmRoadTest, ABlockedContactWarnsAPhoneIsAddedAndALeadLinksThenRemovesIts
             R"({"phone_numbers":[{"number":40722000111,"is_primary":true}]})");
   ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Call +40722000111"), kPatienceMs))
       << context();
-  QTest::qWait(500);
+  ASSERT_TRUE(atRest(atspi_role::button, QStringLiteral("Call +40722000111"))) << context();
   desktop->saveScreenshot(QStringLiteral("crm-l4-phone-added"));
 
   // Back on the list, the Leads tab: a lead's contact is linked through the record picker, then
@@ -543,12 +562,13 @@ TEST_F(CrmRoadTest, ABlockedContactWarnsAPhoneIsAddedAndALeadLinksThenRemovesIts
   ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Irina Pop"), kPatienceMs))
       << "no record picker\n"
       << context();
-  QTest::qWait(500);
-  desktop->saveScreenshot(QStringLiteral("crm-l5-picker"));
   // The picker is the newest of the windows' Irina Pop rows.
   const auto irina = tree->findAll(atspi_role::button, QStringLiteral("Irina Pop"));
   ASSERT_FALSE(irina.isEmpty()) << context();
-  ASSERT_TRUE(desktop->click(irina.last().centre())) << context();
+  const auto picked = atRest(irina.last());
+  ASSERT_TRUE(picked) << context();
+  desktop->saveScreenshot(QStringLiteral("crm-l5-picker"));
+  ASSERT_TRUE(desktop->click(picked->centre())) << context();
   const QString lead = QStringLiteral("leads/61");
   ASSERT_TRUE(waitUntil([&] { return !bodiesTo("PATCH", lead).isEmpty(); }, kPatienceMs))
       << "the contact was not linked\n"
@@ -560,7 +580,7 @@ TEST_F(CrmRoadTest, ABlockedContactWarnsAPhoneIsAddedAndALeadLinksThenRemovesIts
   ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Remove"), kPatienceMs))
       << "the picker opened at the linked contact offers no Remove\n"
       << context();
-  QTest::qWait(500);
+  ASSERT_TRUE(atRest(atspi_role::button, QStringLiteral("Remove"))) << context();
   desktop->saveScreenshot(QStringLiteral("crm-l6-picker-current"));
   ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Remove"))) << context();
   const QString detach = QStringLiteral("leads/61/detach-contact");
@@ -569,7 +589,7 @@ TEST_F(CrmRoadTest, ABlockedContactWarnsAPhoneIsAddedAndALeadLinksThenRemovesIts
   EXPECT_EQ(bodiesTo("POST", detach)[0].dump(), R"({"contact_id":41})");
   ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Add contact"), kPatienceMs))
       << context();
-  QTest::qWait(500);
+  ASSERT_TRUE(atRest(atspi_role::button, QStringLiteral("Add contact"))) << context();
   desktop->saveScreenshot(QStringLiteral("crm-l7-removed"));
 }
 
@@ -589,7 +609,7 @@ TEST_F(CrmRoadTest, AConvertedLeadShowsEveryRowAndATaskGetsItsDescriptionAndTime
       << context();
   EXPECT_TRUE(tree->find(atspi_role::button, QStringLiteral("Qualified"))) << context();
   EXPECT_TRUE(tree->find(label, QStringLiteral("Converted"))) << context();
-  QTest::qWait(500);
+  ASSERT_TRUE(atRest(label, QStringLiteral("Inbound"))) << context();
   desktop->saveScreenshot(QStringLiteral("crm-f2-lead"));
   // The Tasks tab's "+ Add task": a title, a description, a day and then its time.
   ASSERT_TRUE(clickOn(QStringLiteral("page tab"), QStringLiteral("Tasks"))) << context();
@@ -609,7 +629,7 @@ TEST_F(CrmRoadTest, AConvertedLeadShowsEveryRowAndATaskGetsItsDescriptionAndTime
   ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Done"), kPatienceMs))
       << "the day led to no time sheet\n"
       << context();
-  QTest::qWait(500);
+  ASSERT_TRUE(atRest(atspi_role::button, QStringLiteral("Done"))) << context();
   desktop->saveScreenshot(QStringLiteral("crm-f4-time"));
   ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Done"))) << context();
   const QDate today = QDate::currentDate();
@@ -631,7 +651,7 @@ TEST_F(CrmRoadTest, AConvertedLeadShowsEveryRowAndATaskGetsItsDescriptionAndTime
   EXPECT_EQ(QDateTime::fromString(fromStd(bodies[0]["deadline"].get<std::string>()), Qt::ISODate),
             due)
       << bodies[0].dump();
-  QTest::qWait(500);
+  ASSERT_TRUE(atRest(atspi_role::button, QStringLiteral("Send the contract"))) << context();
   desktop->saveScreenshot(QStringLiteral("crm-f6-task-added"));
 
   // Back on Details, every row.
@@ -641,7 +661,8 @@ TEST_F(CrmRoadTest, AConvertedLeadShowsEveryRowAndATaskGetsItsDescriptionAndTime
   ASSERT_TRUE(general) << context();
   ASSERT_TRUE(scrollToAndClick(atspi_role::button, QStringLiteral("Show more"), general->centre()))
       << context();
-  QTest::qWait(500);
+  // The section has opened out: its switch reads the other way.
+  ASSERT_TRUE(atRest(atspi_role::button, QStringLiteral("Show less"))) << context();
   for (const char* row : {"Responsible", "Status", "Source", "Country", "Industry", "Size"})
     EXPECT_TRUE(tree->find(atspi_role::button, QLatin1String(row))) << row << "\n" << context();
   // The demo and the conversion, read only, in the rows' own format.
@@ -662,22 +683,22 @@ TEST_F(CrmRoadTest, AConvertedLeadShowsEveryRowAndATaskGetsItsDescriptionAndTime
 TEST_F(CrmRoadTest, TheBoardsAddProposesTheColumnOnShowAndAnnouncesTheDeal) {
   ASSERT_NO_FATAL_FAILURE(openCrm(QStringLiteral("crm-n1-")));
   ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Create"))) << context();
-  ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Deal"), kPatienceMs)) << context();
-  QTest::qWait(500);
+  ASSERT_TRUE(atRest(atspi_role::button, QStringLiteral("Deal"))) << context();
   ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Deal"))) << context();
   ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Globex pilot"), kPatienceMs))
       << "Deal opened no board\n"
       << context();
   // The strip's second segment slides the board to the Proposal column.
   ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Proposal column"))) << context();
-  QTest::qWait(800);
+  // The board has slid to the column: its card stands still.
+  ASSERT_TRUE(atRest(atspi_role::button, QStringLiteral("Acme renewal"))) << context();
   desktop->saveScreenshot(QStringLiteral("crm-n2-proposal-column"));
   ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Add"))) << context();
   ASSERT_TRUE(
       tree->waitFor(QStringLiteral("label"), QStringLiteral("Sales / Proposal"), kPatienceMs))
       << "the new deal sheet does not propose the column on show\n"
       << context();
-  QTest::qWait(500);
+  ASSERT_TRUE(atRest(QStringLiteral("label"), QStringLiteral("Sales / Proposal"))) << context();
   desktop->saveScreenshot(QStringLiteral("crm-n3-new-deal"));
   const qsizetype alertsBefore = tree->alerts().size();
   ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Create deal"))) << context();
@@ -731,7 +752,7 @@ TEST_F(CrmRoadTest, AMoveElsewhereEndsALostMoveWaitingForItsReasons) {
       [&] { return !tree->find(atspi_role::button, QStringLiteral("Try again")); }, kPatienceMs))
       << "the lost reasons' row outlived the move elsewhere\n"
       << context();
-  QTest::qWait(500);
+  ASSERT_TRUE(atRest(atspi_role::button, QStringLiteral("Previous stage"))) << context();
   desktop->saveScreenshot(QStringLiteral("crm-n6-moved-elsewhere"));
   EXPECT_EQ(bodiesTo("POST", move).size(), 2) << context();
 }
@@ -748,7 +769,8 @@ TEST_F(CrmRoadTest, TheTaskBoardMovesATaskAndItsDetailChangesItsPriority) {
   ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Task"))) << context();
   const auto first = tree->waitFor(atspi_role::button, call, kPatienceMs);
   ASSERT_TRUE(first) << "Task opened no board\n" << context();
-  QTest::qWait(500);
+  ASSERT_TRUE(atRest(atspi_role::button, QStringLiteral("Call Irina about the renewal")))
+      << context();
   desktop->saveScreenshot(QStringLiteral("crm-t2-board"));
 
   // A card dropped on the next column moves there and its status is sent.
@@ -789,10 +811,13 @@ TEST_F(CrmRoadTest, TheTaskBoardMovesATaskAndItsDetailChangesItsPriority) {
       << context();
 
   // The card opens its detail: priority, responsible and a new subtask are sent.
-  QTest::qWait(3500);  // the notice has gone
+  // The notice, over the board's foot, is gone first.
+  ASSERT_TRUE(waitUntil([&] { return !tree->find(atspi_role::alert); }, kPatienceMs))
+      << "the notice stayed\n"
+      << context();
   ASSERT_TRUE(clickOn(atspi_role::button, quote)) << context();
   ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Priority: Low"))) << context();
-  QTest::qWait(300);
+  ASSERT_TRUE(atRest(atspi_role::button, QStringLiteral("High"))) << context();
   desktop->saveScreenshot(QStringLiteral("crm-t5-priorities"));
   ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("High"))) << context();
   ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Priority: High"), kPatienceMs))
@@ -810,7 +835,16 @@ TEST_F(CrmRoadTest, TheTaskBoardMovesATaskAndItsDetailChangesItsPriority) {
             QStringLiteral(R"({"owner":"%1"})").arg(Sandbox::kMemberB.id).toStdString());
 
   ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Add a subtask"))) << context();
-  QTest::qWait(300);
+  // The new item's field takes the keys once it has the focus.
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        for (const auto& field : tree->findAll(atspi_role::textField))
+          if (field.has(AccessibleTree::Focused)) return true;
+        return false;
+      },
+      kPatienceMs))
+      << "no subtask field took the focus\n"
+      << context();
   ASSERT_TRUE(desktop->type(QStringLiteral("Call the lawyer"))) << context();
   ASSERT_TRUE(desktop->key(QStringLiteral("Return"))) << context();
   ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Call the lawyer"), kPatienceMs))
@@ -831,7 +865,7 @@ TEST_F(CrmRoadTest, TheTaskBoardMovesATaskAndItsDetailChangesItsPriority) {
       std::any_of(stored.begin(), stored.end(),
                   [](const Json& item) { return item.value("name", "") == "Call the lawyer"; }))
       << "the service did not keep the new item: " << stored.dump();
-  QTest::qWait(500);
+  ASSERT_TRUE(atRest(atspi_role::button, QStringLiteral("Call the lawyer"))) << context();
   desktop->saveScreenshot(QStringLiteral("crm-t6-detail"));
 }
 
@@ -844,11 +878,9 @@ TEST_F(CrmRoadTest, TheChatsBadgeCountsTheUnreadAndAConversationOpensWithItsHist
   ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Irina Pop"), kPatienceMs))
       << "the inbox listed nothing\n"
       << context();
-  QTest::qWait(500);
+  ASSERT_TRUE(atRest(atspi_role::button, QStringLiteral("Irina Pop"))) << context();
   desktop->saveScreenshot(QStringLiteral("crm-c2-inbox"));
   ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Irina Pop"))) << context();
-  QTest::qWait(2000);
-  desktop->saveScreenshot(QStringLiteral("crm-c3-conversation"));
   ASSERT_TRUE(
       tree->waitFor(QStringLiteral("label"), QStringLiteral("Can we talk tomorrow?"), kPatienceMs))
       << "the conversation showed no history\n"
@@ -860,7 +892,7 @@ TEST_F(CrmRoadTest, TheChatsBadgeCountsTheUnreadAndAConversationOpensWithItsHist
   ASSERT_TRUE(tree->waitFor(QStringLiteral("label"), QStringLiteral("View only"), kPatienceMs))
       << "the AI's conversation is not view-only\n"
       << context();
-  QTest::qWait(500);
+  ASSERT_TRUE(atRest(QStringLiteral("label"), QStringLiteral("View only"))) << context();
   desktop->saveScreenshot(QStringLiteral("crm-c3-conversation"));
   EXPECT_TRUE(sandbox->hasServed(QStringLiteral("agents"), QStringLiteral("GET"),
                                  QStringLiteral("/api/card-pause/")));
@@ -896,7 +928,8 @@ TEST_F(CrmRoadTest, TheChatsBadgeCountsTheUnreadAndAConversationOpensWithItsHist
   ASSERT_TRUE(waitUntil([&] { return tree->text(*input).isEmpty(); }, kPatienceMs))
       << "the composer kept its text\n"
       << context();
-  QTest::qWait(300);
+  // The composer has come to rest emptied: a word the send made would have been announced.
+  ASSERT_TRUE(atRest(*input)) << context();
   EXPECT_EQ(tree->alerts().size(), alertsBefore) << tree->alerts().join(", ").toStdString();
   desktop->saveScreenshot(QStringLiteral("crm-c4-taken-over"));
   EXPECT_EQ(changes(), before) << "the conversation's screen-only controls reached a service";
@@ -910,7 +943,7 @@ TEST_F(CrmRoadTest, CreateMeetingLaysOutAMeetingAndSchedulingClosesItWithoutAWor
       << "Meeting opened no form\n"
       << context();
   ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("1 h"))) << context();
-  QTest::qWait(300);
+  ASSERT_TRUE(atRest(atspi_role::button, QStringLiteral("1 h"))) << context();
   desktop->saveScreenshot(QStringLiteral("crm-m2-new-meeting"));
   const int before = crmRequests();
   const qsizetype alertsBefore = tree->alerts().size();
@@ -920,7 +953,7 @@ TEST_F(CrmRoadTest, CreateMeetingLaysOutAMeetingAndSchedulingClosesItWithoutAWor
                 kPatienceMs))
       << "the form stayed open\n"
       << context();
-  QTest::qWait(500);
+  ASSERT_TRUE(atRest(atspi_role::button, QStringLiteral("Create"))) << context();
   desktop->saveScreenshot(QStringLiteral("crm-m3-scheduled"));
   EXPECT_EQ(tree->alerts().size(), alertsBefore) << tree->alerts().join(", ").toStdString();
   for (qsizetype i = before; i < sandbox->crm().requests().size(); ++i)

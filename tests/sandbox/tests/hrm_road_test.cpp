@@ -5,8 +5,6 @@
 #include "sandbox/road_fixture.h"
 #include "sandbox/sign_in_road.h"
 
-#include <QTest>
-
 namespace {
 
 class HrmRoadTest : public RoadFixture {};
@@ -22,7 +20,7 @@ TEST_F(HrmRoadTest, TheTileOpensHiringAndATaskOpensItsCandidate) {
   ASSERT_TRUE(press(QStringLiteral("page tab"), QStringLiteral("Apps"))) << context();
   ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Relationships"), kPatienceMs))
       << context();
-  QTest::qWait(500);
+  ASSERT_TRUE(atRest(atspi_role::button, QStringLiteral("Hiring"))) << context();
   desktop->saveScreenshot(QStringLiteral("hrm-2-apps"));
   ASSERT_TRUE(press(atspi_role::button, QStringLiteral("Hiring"))) << context();
 
@@ -35,7 +33,7 @@ TEST_F(HrmRoadTest, TheTileOpensHiringAndATaskOpensItsCandidate) {
       kPatienceMs))
       << "the Hiring tile opened no hiring main page\n"
       << context();
-  QTest::qWait(500);
+  ASSERT_TRUE(atRest(atspi_role::button, QStringLiteral("Tasks"))) << context();
   desktop->saveScreenshot(QStringLiteral("hrm-3-main"));
 
   // Its Tasks section lists the hiring service's tasks.
@@ -47,7 +45,7 @@ TEST_F(HrmRoadTest, TheTileOpensHiringAndATaskOpensItsCandidate) {
   EXPECT_TRUE(
       sandbox->hasServed(QStringLiteral("hrm"), QStringLiteral("GET"), QStringLiteral("/tasks")))
       << context();
-  QTest::qWait(500);
+  ASSERT_TRUE(atRest(atspi_role::button, QStringLiteral("Phone screen with Elena"))) << context();
   desktop->saveScreenshot(QStringLiteral("hrm-4-tasks"));
 
   // A task about a candidate opens the candidate's page, read from the service.
@@ -59,11 +57,12 @@ TEST_F(HrmRoadTest, TheTileOpensHiringAndATaskOpensItsCandidate) {
   ASSERT_TRUE(tree->waitFor(QStringLiteral("heading"), QStringLiteral("Elena Moraru"), kPatienceMs))
       << "the candidate's page did not open\n"
       << context();
-  QTest::qWait(500);
+  ASSERT_TRUE(atRest(QStringLiteral("heading"), QStringLiteral("Elena Moraru"))) << context();
   desktop->saveScreenshot(QStringLiteral("hrm-5-candidate"));
   // At a phone's width the page keeps its photos cut to their shapes.
   ASSERT_TRUE(resizeTo(QSize(600, 760))) << context();
-  QTest::qWait(500);
+  // The page has laid itself out again at the new width.
+  ASSERT_TRUE(atRest(QStringLiteral("heading"), QStringLiteral("Elena Moraru"))) << context();
   desktop->saveScreenshot(QStringLiteral("hrm-6-candidate-600"));
 }
 
