@@ -26,6 +26,7 @@
 
 #include "chat_services_fixture.h"
 #include "common/tls_defaults.h"
+#include "support/async.h"
 #include "support/manual_clock.h"
 #include "support/png_picture.h"
 #include "support/pull_gesture.h"
@@ -36,11 +37,11 @@
 #include "support/stub_notification_server.h"
 #include "support/test_certificates.h"
 
-#include <QElapsedTimer>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUuid>
 
 namespace {
@@ -396,12 +397,20 @@ namespace {
 // not fired at once.
 TEST(MyStatusExpiry, FortyDaysAheadDoesNotVanishAtOnce) {
   auto& status = MyStatusSetting::instance();
+  int changes = 0;
+  const QMetaObject::Connection heard =
+      QObject::connect(&status, &MyStatusSetting::statusChanged, [&changes] { ++changes; });
   status.apply(MemberStatusEntity{QStringLiteral("🏖"), QStringLiteral("Sabbatical"),
                                   QDateTime::currentDateTime().addDays(40)});
-  QElapsedTimer spin;
-  spin.start();
-  while (spin.elapsed() < 100) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  const int shown = changes;
+  // A wait cut short would end on the timer pass that runs a zero-length timer started after it.
+  bool passed = false;
+  QTimer::singleShot(0, Qt::PreciseTimer, [&passed] { passed = true; });
+  ASSERT_TRUE(waitUntil([&] { return passed; }));
+  settleQueuedCalls();
+  QObject::disconnect(heard);
   EXPECT_TRUE(status.hasStatus());
+  EXPECT_EQ(changes, shown) << "the status changed again before its time";
   status.apply(std::nullopt);
   EXPECT_FALSE(status.hasStatus());
 }

@@ -88,7 +88,7 @@ Item {
             objectName: "reminderPager"
             visible: page.controller.isReminder
             width: column.width
-            height: Math.max(nextChoices.implicitHeight, nextReminderPage.height)
+            height: 78
             clip: true
             readonly property bool settled: reminderStrip.x === -page.controller.step * width
             // Steps sit side by side at fixed places (a positioner would close the gap of a hidden one).

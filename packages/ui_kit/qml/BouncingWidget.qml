@@ -66,9 +66,9 @@ Item {
         anchors.fill: parent
         scale: 1 - (1 - root.pressedScale) * 10 * root.value
     }
-    NumberAnimation { id: down; target: root; property: "value"; to: 0.1; duration: 100 }
+    NumberAnimation { id: down; objectName: "bouncingDown"; target: root; property: "value"; to: 0.1; duration: 100 }
     NumberAnimation { id: up; target: root; property: "value"; to: 0; duration: 100 }
-    Timer { id: release; interval: 100; onTriggered: root.springBack() }
+    Timer { id: release; objectName: "bouncingRelease"; interval: 100; onTriggered: root.springBack() }
     Timer { id: burst; interval: 400; onTriggered: root.windowOpen = false }
 
     function springBack() { down.stop(); up.start() }

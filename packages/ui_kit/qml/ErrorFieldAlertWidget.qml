@@ -14,7 +14,9 @@ Item {
     width: parent ? parent.width : 300
     height: shown ? row.implicitHeight + 2 * ScreenUtil.h(4) : 0
     clip: true
-    Behavior on height { NumberAnimation { duration: 500; easing.type: Easing.InOutQuad } }
+    // While it slides open or shut.
+    readonly property bool sliding: slide.running
+    Behavior on height { NumberAnimation { id: slide; duration: 500; easing.type: Easing.InOutQuad } }
 
     Row {
         id: row

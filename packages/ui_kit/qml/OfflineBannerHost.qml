@@ -16,7 +16,7 @@ Item {
     readonly property bool shown: offline || showOnline
     // 0 hidden .. 1 fully shown; every change of state animates it over 300 ms.
     property real t: 0
-    Behavior on t { NumberAnimation { duration: 300; easing.type: Easing.OutCubic } }
+    Behavior on t { NumberAnimation { objectName: "offlineBannerSlide"; duration: 300; easing.type: Easing.OutCubic } }
     readonly property real contentTopInset: topInset * (1 - t)
 
     function connectionChanged(connected) {

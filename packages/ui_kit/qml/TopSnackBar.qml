@@ -28,22 +28,23 @@ Item {
     // the top does not move with it.
     property real keyboardInset: Qt.inputMethod.visible ? Qt.inputMethod.keyboardRectangle.height : 0
     property real lift: fromTop ? 0 : keyboardInset
-    Behavior on lift { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
+    readonly property bool lifting: liftSlide.running
+    Behavior on lift { NumberAnimation { id: liftSlide; duration: 200; easing.type: Easing.OutCubic } }
 
     // 0 = outside its edge, 1 = in place.
     property real progress: 0
     transform: Translate { y: (1 - bar.progress) * (bar.fromTop ? -(bar.height + 16) : bar.height + 16) }
 
     NumberAnimation {
-        id: enter; target: bar; property: "progress"; to: 1; duration: 1200
+        id: enter; objectName: "snackBarEnter"; target: bar; property: "progress"; to: 1; duration: 1200
         easing.type: Easing.OutElastic; easing.amplitude: 1.0; easing.period: 0.4
         onFinished: hold.start()
     }
     NumberAnimation {
-        id: exit; target: bar; property: "progress"; to: 0; duration: 550; easing.type: Easing.OutCubic
+        id: exit; objectName: "snackBarExit"; target: bar; property: "progress"; to: 0; duration: 550; easing.type: Easing.OutCubic
         onFinished: bar.finish()
     }
-    Timer { id: hold; interval: 3000; onTriggered: bar.leave() }
+    Timer { id: hold; objectName: "snackBarHold"; interval: 3000; onTriggered: bar.leave() }
     Component.onCompleted: enter.start()
 
     property bool done: false
@@ -149,7 +150,7 @@ Item {
             onClicked: tapDelay.restart()
         }
         Timer {
-            id: tapDelay; interval: 200
+            id: tapDelay; objectName: "snackBarTapDelay"; interval: 200
             onTriggered: { if (bar.onTap) bar.onTap.call(); bar.leave() }
         }
         DragHandler {

@@ -28,10 +28,10 @@ protected:
     showMainWindow();
   }
   QStringList routes() const { return DesktopWindows::instance().mainNavigator()->routes(); }
-  // A press on a bouncing control, then time for its release.
+  // A press on a bouncing control, then its burst window closing.
   void press(const QString& name) {
     ASSERT_TRUE(view_->clickWhenPressable(name));
-    QTest::qWait(450);
+    ASSERT_TRUE(burstsClosed());
   }
 };
 
@@ -89,8 +89,12 @@ TEST_F(KitPopups, TheConfirmationsCallerWaitsUntilItClosesAndItMayRefuseTapsOuts
     EXPECT_EQ(view_->item("cancelButton")->isVisible(), canDismiss);
     // A tap on the dimmed backdrop, away from the card.
     QTest::mouseClick(view_->window(), Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
-    QTest::qWait(100);
-    EXPECT_EQ(view_->item("confirmPopup") == nullptr, canDismiss);
+    settleQueuedCalls();
+    EXPECT_EQ(routes().isEmpty(), canDismiss);
+    if (canDismiss)
+      EXPECT_TRUE(waitUntil([&] { return view_->item("confirmPopup") == nullptr; }));
+    else
+      EXPECT_NE(view_->item("confirmPopup"), nullptr);
     if (!canDismiss) {
       press("confirmButton");
       EXPECT_EQ(confirmed, 1);
@@ -121,8 +125,9 @@ TEST_F(KitPopups, AMessageClosesOnATapBesideItsCardAndOnEscapeAfterATapOnIt) {
     const QPointF top = card->mapToScene(QPointF(card->width() / 2, 4));
     if (c.tapOnCardFirst) {
       QTest::mouseClick(view_->window(), Qt::LeftButton, Qt::NoModifier, top.toPoint());
-      QTest::qWait(100);
-      ASSERT_NE(view_->item("messagePopup"), nullptr) << "a tap on the card keeps it";
+      settleQueuedCalls();
+      ASSERT_FALSE(routes().isEmpty()) << "a tap on the card keeps it";
+      ASSERT_NE(view_->item("messagePopup"), nullptr);
     }
     if (c.escape) {
       QTest::keyClick(view_->window(), Qt::Key_Escape);

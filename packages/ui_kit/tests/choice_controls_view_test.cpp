@@ -263,10 +263,9 @@ Rectangle {
         onChanged: function(b, t) { const r = parent.reports.slice(); r.push(t.type + ":" + b); parent.reports = r }
     }
 })");
-  QTest::qWait(50);
   auto toggle = [&](int i) { return v.item(QString("optionToggle%1").arg(i)); };
   auto sw = [&](int i) { return toggle(i)->findChild<QQuickItem*>("optionToggleSwitch"); };
-  EXPECT_TRUE(sw(8)->property("checked").toBool())
+  EXPECT_TRUE(waitUntil([&] { return sw(8)->property("checked").toBool(); }))
       << "the switch takes the toggle's value after the first frame";
 
   // Biometric sign-in, off: on, stored, reported with true.
@@ -277,7 +276,7 @@ Rectangle {
   EXPECT_TRUE(sw(0)->property("checked").toBool());
 
   // Contacts, off: reports the old value (false), then shows on; the toggle's value is unchanged.
-  QTest::qWait(450);
+  ASSERT_TRUE(burstsClosed());
   ASSERT_TRUE(v.click(toggle(1)->findChild<QQuickItem*>("optionToggleTap")));
   ASSERT_TRUE(waitUntil([&] { return root("reports").toList().size() == 2; }, 500));
   EXPECT_EQ(root("reports").toStringList().last(), "4:false");
@@ -292,7 +291,7 @@ Rectangle {
       toggle(0)->findChild<QQuickItem*>("optionToggleTitle")->property("color").value<QColor>(),
       QColor("#3a3d3a"));
   ASSERT_TRUE(v.click(toggle(2)->findChild<QQuickItem*>("optionToggleTap")));
-  QTest::qWait(50);
+  settleQueuedCalls();
   EXPECT_EQ(root("reports").toList().size(), 2);
   EXPECT_TRUE(sw(2)->property("checked").toBool());
   EXPECT_TRUE(bars.isEmpty()) << "a press on a locked switch says nothing";
@@ -332,9 +331,9 @@ Rectangle {
   LogCapture log;
   ASSERT_TRUE(v.click(child("withIds", "optionRow0")));
   EXPECT_TRUE(log.contains(QStringLiteral("gte option 0 7"))) << "through the program's log";
-  QTest::qWait(450);
+  ASSERT_TRUE(burstsClosed());
   ASSERT_TRUE(v.click(child("withIds", "optionRow2")));
-  QTest::qWait(450);
+  ASSERT_TRUE(burstsClosed());
   for (int i = 0; i < 3; ++i) {
     ASSERT_TRUE(v.click(child("positions", QString("optionRow%1").arg(i))));
   }
@@ -347,8 +346,9 @@ Rectangle {
       << "written back into the setting";
   EXPECT_TRUE(
       child("withIds", "optionRow2")->findChild<QQuickItem*>("rowItemChevron")->isVisible());
-  QTest::qWait(250);
-  EXPECT_FALSE(row1->findChild<QQuickItem*>("rowItemSwitch")->property("checked").toBool());
+  EXPECT_TRUE(waitUntil([&] {
+    return !row1->findChild<QQuickItem*>("rowItemSwitch")->property("checked").toBool();
+  }));
   v.snapshot("options_list");
   v.item("positions")->setProperty("list", QVariantMap{{"rows", QVariantList{}}});
   v.settle();

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QJSValue>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -35,6 +36,11 @@ protected:
         item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint() + offset;
     QTest::mouseRelease(view_->window(), Qt::LeftButton, {}, c);
   }
+  // Waits until an error line has slid open: drawn with some height, its slide over.
+  static bool slidOpen(QQuickItem* line) {
+    return line &&
+           waitUntil([line] { return line->height() > 0 && !line->property("sliding").toBool(); });
+  }
 };
 
 const QByteArray kBouncing = R"(
@@ -62,20 +68,27 @@ Rectangle {
 TEST_F(FormControls, BouncingControlReportsOncePerBurstOfTaps) {
   auto& v = load(kBouncing);
   QQuickItem* b = v.item("bouncer");
-  // Two taps 150 ms apart: one call; a third 450 ms after the second: a second call.
+  const auto open = [&] { return b->property("windowOpen").toBool(); };
+  // Two taps in one burst: one call; a third once the burst has closed: a second call.
   ASSERT_TRUE(v.click(b));
-  QTest::qWait(150);
+  ASSERT_TRUE(open());
   ASSERT_TRUE(v.click(b));
   EXPECT_EQ(count("calls"), 1);
-  QTest::qWait(450);
+  ASSERT_TRUE(waitUntil([&] { return !open(); }));
   ASSERT_TRUE(v.click(b));
   EXPECT_EQ(count("calls"), 2);
-  QTest::qWait(450);
-  // Taps every 300 ms for two seconds: one call, and the window stays open throughout.
-  for (int i = 0; i < 7; ++i) {
-    ASSERT_TRUE(v.click(b));
-    QTest::qWait(300);
-  }
+  ASSERT_TRUE(waitUntil([&] { return !open(); }));
+  // A tap late in the burst pushes its end out to 400 ms after itself: one call, and the burst
+  // closes later than the first tap's own 400 ms. (A busy machine only makes it close later.)
+  QElapsedTimer clock;
+  ASSERT_TRUE(v.click(b));
+  clock.start();
+  ASSERT_TRUE(waitUntil([&] { return clock.elapsed() >= 250 || !open(); }));  // a person's pace
+  ASSERT_TRUE(open()) << "the second tap falls inside the burst";
+  ASSERT_TRUE(v.click(b));
+  const qint64 second = clock.elapsed();
+  ASSERT_TRUE(waitUntil([&] { return !open(); }));
+  EXPECT_GE(clock.elapsed(), second + 380);
   EXPECT_EQ(count("calls"), 3);
   EXPECT_EQ(count("behind"), 0) << "a tap never reaches what lies behind";
 }
@@ -88,35 +101,37 @@ TEST_F(FormControls, BouncingControlShrinksOnPressAndSpringsBackAfterTheRelease)
   EXPECT_TRUE(waitUntil(shrunk)) << "shrunk to 91 %";
   release(b);
   EXPECT_EQ(count("calls"), 1) << "reported on release";
-  QTest::qWait(60);
-  EXPECT_TRUE(shrunk()) << "still shrunk within 100 ms of the release";
+  EXPECT_TRUE(shrunk()) << "still shrunk at the release";
+  EXPECT_TRUE(b->findChild<QObject*>("bouncingRelease")->property("running").toBool())
+      << "it springs back a while after the release";
   ASSERT_TRUE(waitUntil([&] { return b->property("value").toDouble() == 0.0; }));
 
   // Dragging off before the release springs back at once and reports nothing.
-  QTest::qWait(450);
+  ASSERT_TRUE(waitUntil([&] { return !b->property("windowOpen").toBool(); }));
   press(b);
   ASSERT_TRUE(waitUntil(shrunk));
   QTest::mouseMove(v.window(), b->mapToScene(QPointF(-30, -30)).toPoint());
   EXPECT_TRUE(waitUntil([&] { return b->property("value").toDouble() < 0.1; }))
       << "springs back while still pressed";
   release(b, QPoint(-100, -80));
-  QTest::qWait(50);
+  settleQueuedCalls();
   EXPECT_EQ(count("calls"), 1);
+  EXPECT_FALSE(b->property("windowOpen").toBool());
 }
 
 TEST_F(FormControls, DisabledControlAbsorbsTapsAndAControlWithoutActionOpensNoWindow) {
   auto& v = load(kBouncing);
   QQuickItem* d = v.item("disabled");
   press(d);
-  QTest::qWait(150);
-  EXPECT_EQ(d->property("value").toDouble(), 0.0) << "does not shrink";
+  EXPECT_FALSE(d->findChild<QObject*>("bouncingDown")->property("running").toBool())
+      << "does not shrink";
+  EXPECT_EQ(d->property("value").toDouble(), 0.0);
   release(d);
   EXPECT_EQ(count("calls"), 0);
   EXPECT_EQ(count("behind"), 0) << "the tap does not reach the parent";
   QQuickItem* n = v.item("noAction");
   press(n);
-  QTest::qWait(150);
-  EXPECT_GT(n->property("value").toDouble(), 0.0);
+  EXPECT_TRUE(waitUntil([&] { return n->property("value").toDouble() > 0.0; }));
   release(n);
   EXPECT_FALSE(n->property("windowOpen").toBool());
   ASSERT_TRUE(waitUntil([&] { return n->property("value").toDouble() == 0.0; }));
@@ -132,9 +147,13 @@ Rectangle {
         sourceComponent: BouncingWidget { objectName: "doomed"; width: 100; height: 60; onPressed: holder.parent.calls++; Rectangle { width: 100; height: 60 } }
     }
 })");
+  QPointer<QObject> doomed = v.find("doomed");
+  QPointer<QObject> springBack = doomed->findChild<QObject*>("bouncingRelease");
   ASSERT_TRUE(v.click("doomed"));
   v.item("holder")->setProperty("active", false);
-  QTest::qWait(250);
+  // Gone, with the spring-back it had started on the release.
+  ASSERT_TRUE(waitUntil([&] { return doomed.isNull() && springBack.isNull(); }));
+  settleQueuedCalls();
   EXPECT_EQ(count("calls"), 1);
   EXPECT_TRUE(v.warnings().isEmpty()) << v.warnings().join('\n').toStdString();
 }
@@ -216,10 +235,7 @@ Rectangle {
   ASSERT_TRUE(v.click(child("slow", "editTextInput")));
   QElapsedTimer clock;
   clock.start();
-  for (const char* c : {"h", "e", "l", "l", "o"}) {
-    v.typeText(c);
-    QTest::qWait(100);
-  }
+  for (const char* c : {"h", "e", "l", "l", "o"}) v.typeText(c);
   EXPECT_TRUE(v.root()->property("changes").toStringList().isEmpty());
   EXPECT_EQ(child("slow", "editTextInput")->property("text").toString(), "hello")
       << "shown at once";
@@ -322,7 +338,7 @@ Rectangle {
   EXPECT_EQ(v.item("email")->property("shownErrorKey").toString(), "field_required")
       << "then the e-mail check";
   v.settle();
-  QTest::qWait(550);
+  ASSERT_TRUE(slidOpen(child("email", "editTextError")));
   EXPECT_TRUE(child("email", "errorFieldText")->isVisible());
   EXPECT_EQ(child("email", "errorFieldText")->property("text").toString(), tr("field_required"));
 
@@ -379,10 +395,10 @@ Rectangle {
   v.pressKey(Qt::Key_Backspace);
   EXPECT_TRUE(phone.e164().isEmpty()) << "the stored number follows the text at once";
   ASSERT_TRUE(v.click(child("other", "editTextInput")));  // focus leaves the phone field
-  QTest::qWait(450);
+  EXPECT_TRUE(v.property("phoneCheckTimer", "running").toBool());
   EXPECT_TRUE(phone.error().isEmpty()) << "checked only 600 ms after focus left";
   ASSERT_TRUE(waitUntil([&] { return phone.error() == "invalid_phone"; }, 1000));
-  QTest::qWait(550);
+  ASSERT_TRUE(slidOpen(v.item("errorFieldText")->parentItem()->parentItem()));
   EXPECT_EQ(v.text("errorFieldText"), "Invalid phone number");
   v.snapshot("phone_field_invalid");
 
@@ -447,17 +463,20 @@ TEST_F(FormControls, BottomBarBadgesInsetsAndSelection) {
   for (int i = 0; i < 4; ++i) EXPECT_EQ(badge(i)->property("text").toString(), texts[i]) << i;
   // Four tabs: 18 on each side of the pill's content; five: 12.
   auto pill = [&](int i) { return child(QString("bottomNavTab%1").arg(i), "bottomNavTabPill"); };
-  QTest::qWait(600);
-  const double unselected4 = pill(1)->width();
-  EXPECT_NEAR(unselected4 - 24, 2 * 18 * nav->property("height").toDouble() / 84, 0.5);
+  const auto padded = [&](double side) {
+    return waitUntil([&] {
+      return std::abs(pill(1)->width() - 24 - 2 * side * nav->property("height").toDouble() / 84) <=
+             0.5;
+    });
+  };
+  EXPECT_TRUE(padded(18)) << pill(1)->width();
   QVariantList five = nav->property("items").toList();
   QVariantMap extra = five[0].toMap();
   extra["badgeCount"] = 0;
   extra["labelKey"] = "calendar";
   five.append(extra);
   nav->setProperty("items", five);
-  QTest::qWait(600);
-  EXPECT_NEAR(pill(1)->width() - 24, 2 * 12 * nav->property("height").toDouble() / 84, 0.5);
+  EXPECT_TRUE(padded(12)) << pill(1)->width();
   EXPECT_FALSE(badge(4)->parentItem()->isVisible()) << "a count of 0 shows no badge";
   nav->setProperty("selectedIndex", 7);
   v.settle();
@@ -505,7 +524,6 @@ TEST_F(FormControls, BottomBarBadgeBouncesOnChangeAndAgainEveryRest) {
   // It bounces as it first shows, then rests 2 s.
   ASSERT_TRUE(waitUntil([&] { return nav->property("badgeScale").toDouble() > 1.2; }, 300));
   ASSERT_TRUE(waitUntil([&] { return v.find("badgeRest")->property("running").toBool(); }, 800));
-  QTest::qWait(100);
   EXPECT_NEAR(nav->property("badgeScale").toDouble(), 1.0, 1e-6);
   // Replacing a badge's identity with the same count bounces at once.
   QVariantList items = nav->property("items").toList();
@@ -533,8 +551,7 @@ bool reopenSearch(QmlView& v) {
           },
           1000))
     return false;
-  QTest::qWait(450);
-  return v.click("bottomNavSearchButton");
+  return v.clickWhenPressable("bottomNavSearchButton");
 }
 
 TEST_F(FormControls, BottomBarHidesForTheKeyboardAndSwapsToSearch) {
@@ -558,7 +575,10 @@ TEST_F(FormControls, BottomBarHidesForTheKeyboardAndSwapsToSearch) {
   v.typeText("ana");
   ASSERT_TRUE(waitUntil([&] { return !v.root()->property("searches").toList().isEmpty(); }, 1000));
   EXPECT_EQ(v.root()->property("searches").toStringList(), QStringList{"ana"});
-  QTest::qWait(350);
+  ASSERT_TRUE(waitUntil([&] {
+    QQuickItem* row = v.item("bottomNavSearch");
+    return row->opacity() == 1 && row->x() == 16;
+  })) << "the search row has slid in";
   v.snapshot("bottom_nav_search");
   // The close button is the search button of the search row.
   QQuickItem* close = shownSearchButton(v);
@@ -639,12 +659,13 @@ Rectangle {
   EXPECT_FALSE(visibleNow()) << "+3 hides";
   list->setProperty("contentY", 0.0);
   EXPECT_TRUE(visibleNow()) << "the top shows";
-  QTest::qWait(300);
-  EXPECT_NEAR(v.item("scrollAwayHeaderBox")->height(), 80, 0.5);
+  EXPECT_TRUE(waitUntil([&] {
+    return std::abs(v.item("scrollAwayHeaderBox")->height() - 80) <= 0.5;
+  })) << v.item("scrollAwayHeaderBox")->height();
   v.snapshot("scroll_away_shown");
   list->setProperty("contentY", 600.0);
-  QTest::qWait(300);
-  EXPECT_NEAR(v.item("scrollAwayHeaderBox")->height(), 0, 0.5) << "slid away over 200 ms";
+  EXPECT_TRUE(waitUntil([&] { return std::abs(v.item("scrollAwayHeaderBox")->height()) <= 0.5; }))
+      << "slid away: " << v.item("scrollAwayHeaderBox")->height();
   v.snapshot("scroll_away_hidden");
   // A horizontal list inside the content reports its own steps: they always show the header.
   QVariant ret;

@@ -145,7 +145,7 @@ TEST(SupportRowCountdown, GlowsForEightTicksOnceAndAnotherStartDoesNotRestartIt)
   row.initLoop();
   const qint64 firstKey = row.shimmerKey();
   EXPECT_GT(firstKey, 0);
-  QTest::qWait(40);
+  ASSERT_TRUE(row.counting());
   row.initLoop();  // a second start within the count restarts the shimmer only
   EXPECT_EQ(row.shimmerKey(), firstKey + 1);
   QList<int> seen;
@@ -154,8 +154,9 @@ TEST(SupportRowCountdown, GlowsForEightTicksOnceAndAnotherStartDoesNotRestartIt)
   ASSERT_TRUE(waitUntil([&] { return ticks.count() > 0 && !row.glowing(); }, 2000));
   EXPECT_EQ(seen.last(), 0);
   EXPECT_EQ(ticks.count(), 9) << "ticks 1..8, then none";
-  QTest::qWait(80);
-  EXPECT_EQ(ticks.count(), 9) << "no tick after the end";
+  EXPECT_FALSE(row.counting()) << "no tick after the end";
+  settleQueuedCalls();
+  EXPECT_EQ(ticks.count(), 9);
 }
 
 TEST(SupportRowCountdown, CancellingStopsTheTicks) {
@@ -166,7 +167,8 @@ TEST(SupportRowCountdown, CancellingStopsTheTicks) {
   row.cancelCountDownTimer();
   EXPECT_EQ(row.countDownTick(), 0);
   QSignalSpy ticks(&row, &SupportRowCountdown::countDownTickChanged);
-  QTest::qWait(100);
+  EXPECT_FALSE(row.counting()) << "no tick is left to come";
+  settleQueuedCalls();
   EXPECT_EQ(ticks.count(), 0);
 }
 

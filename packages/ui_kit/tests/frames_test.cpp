@@ -23,7 +23,7 @@ protected:
   static void setPending(const QStringList& add, const QStringList& remove = {}) {
     if (!add.isEmpty()) rootPersistentController().addPendingIds(add);
     if (!remove.isEmpty()) rootPersistentController().removePendingIds(remove);
-    QTest::qWait(1);  // both apply on the next turn of the loop
+    settleQueuedCalls();  // both apply through queued calls
   }
   bool busyShown(const QString& frame) {
     QQuickItem* f = view_->item(frame);
@@ -214,11 +214,15 @@ OfflineBannerHost {
 
 TEST_F(OfflineBanner, OnlineAtStartShowsNothing) {
   auto& v = host(true);
-  QTest::qWait(350);
+  const auto sliding = [&] { return v.property("offlineBannerSlide", "running").toBool(); };
+  settleQueuedCalls();
+  EXPECT_FALSE(sliding()) << "nothing grows";
   EXPECT_EQ(stripHeight(), 0);
   EXPECT_EQ(v.property("offlineBannerHost", "contentTopInset").toDouble(), 24);
   source_->set(true);  // the same value again changes nothing
-  QTest::qWait(350);
+  settleQueuedCalls();
+  EXPECT_FALSE(sliding());
+  EXPECT_FALSE(v.property("offlineBannerTimer", "running").toBool());
   EXPECT_EQ(stripHeight(), 0);
 }
 
@@ -254,11 +258,13 @@ TEST_F(OfflineBanner, ALossWithinTheOnlineMessageTurnsRedAndTheTimerNeverHidesIt
   auto& v = host(false);
   ASSERT_TRUE(waitUntil([&] { return stripHeight() == 56; }, 1000));
   source_->set(true);
-  QTest::qWait(500);
+  ASSERT_TRUE(v.property("offlineBannerTimer", "running").toBool()) << "the online message counts";
   source_->set(false);
   EXPECT_EQ(stripText(), "You are offline");
   EXPECT_EQ(stripColor(), QColor(0xFFCF2A2A));
-  QTest::qWait(2000);  // past the first message's two seconds
+  // The first message's two seconds no longer run: nothing is left to hide it.
+  settleQueuedCalls();
+  EXPECT_FALSE(v.property("offlineBannerTimer", "running").toBool());
   EXPECT_TRUE(v.property("offlineBannerHost", "shown").toBool());
   EXPECT_EQ(stripHeight(), 56);
   source_->set(false);  // a repeat changes nothing

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 #include <QByteArray>
+#include <QList>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QSize>
@@ -16,6 +17,7 @@
 #include <QTest>
 #include <memory>
 
+#include "support/async.h"
 #include "support/qml_view.h"
 
 class KitViewFixture : public ::testing::Test {
@@ -59,12 +61,25 @@ protected:
   }
   // A property of the loaded root.
   QVariant root(const char* name) { return view_->root()->property(name); }
+  // Waits until no tappable of the window has a burst of presses open, so that the next press
+  // counts as a tap of its own.
+  bool burstsClosed() {
+    // A root item loaded into a window of its own is the window's in the scene only, not as an
+    // object: both are looked through.
+    const QList<QObject*> tops{view_->window()->contentItem(), view_->root()};
+    return waitUntil([&] {
+      for (QObject* top : tops)
+        for (QObject* o : top->findChildren<QObject*>())
+          if (o->property("windowOpen").toBool()) return false;
+      return true;
+    });
+  }
 
   // Drops every pending identifier; the removal applies on the next turn of the loop.
   static void clearPendingIds() {
     auto& root = rootPersistentController();
     root.removePendingIds(root.pendingIds());
-    QTest::qWait(1);
+    settleQueuedCalls();
   }
 
   std::unique_ptr<QQmlEngine> engine_;

@@ -42,6 +42,13 @@ protected:
     Translations::instance().setTable(saved_);
   }
   QQuickItem* bar() { return view_->item("topSnackBar"); }
+  // Waits until the shown bar has slid in and its stay has begun.
+  bool barInPlace() {
+    return waitUntil([&] {
+      return view_->find("snackBarHold") &&
+             view_->find("snackBarHold")->property("running").toBool();
+    });
+  }
 
   Json saved_;
 };
@@ -55,11 +62,14 @@ TEST_F(KitView, SnackBarSitsInTheRightCornerStaysAndSlidesOut) {
   EXPECT_EQ(bar()->width(), 380);
   EXPECT_EQ(bar()->x(), 1000 - 16 - 380);
   EXPECT_EQ(bar()->y() + bar()->height(), 700 - 16);
-  QTest::qWait(1300);
+  ASSERT_TRUE(barInPlace());
   view_->snapshot("snack_bar_bottom");
   EXPECT_NEAR(bar()->property("progress").toDouble(), 1.0, 1e-6);
-  QTest::qWait(2500);
-  EXPECT_NE(bar(), nullptr) << "still shown 3.8 s after it appeared";
+  // Its stay ends with the exit slide, the bar still on screen.
+  ASSERT_TRUE(waitUntil(
+      [&] { return !bar() || view_->property("snackBarExit", "running").toBool(); }, 6000));
+  EXPECT_NE(bar(), nullptr) << "still shown when its stay is over";
+  EXPECT_GT(clock.elapsed(), 1200 + 3000 - 100);
   ASSERT_TRUE(waitUntil([&] { return bar() == nullptr; }, 3000));
   // How late it goes is the wait's limit above; a busy machine can only make it later.
   EXPECT_GT(clock.elapsed(), 4500);
@@ -69,25 +79,26 @@ TEST_F(KitView, ASecondBarReplacesTheFirstAtOnce) {
   AppRouter::showSnackBar("first message", /*isError=*/true);
   ASSERT_TRUE(waitUntil([&] { return bar() != nullptr; }, 1000));
   QPointer<QQuickItem> first = bar();
-  QTest::qWait(300);
+  ASSERT_TRUE(waitUntil([&] { return first && first->property("progress").toDouble() > 0; }))
+      << "the first is on its way in";
   AppRouter::showSnackBar("second message", /*isError=*/false, /*fromTop=*/true, "A body line");
   ASSERT_TRUE(waitUntil([&] { return first.isNull(); }, 200));
   ASSERT_NE(bar(), nullptr);
   EXPECT_EQ(view_->text("notificationTitle"), "second message");
   EXPECT_EQ(view_->text("notificationBody"), "A body line");
   EXPECT_EQ(bar()->y(), 16);
-  QTest::qWait(1300);
+  ASSERT_TRUE(barInPlace());
   view_->snapshot("notification_card_top");
 }
 
 TEST_F(KitView, AnAbsentTitleShowsNothingAndATapRunsTheActionThenSlidesOut) {
   AppRouter::showSnackBar(QString());
-  QTest::qWait(100);
+  settleQueuedCalls();
   EXPECT_EQ(bar(), nullptr);
   int taps = 0;
   AppRouter::showSnackBar("tap me", false, false, {}, [&] { ++taps; });
   ASSERT_TRUE(waitUntil([&] { return bar() != nullptr; }, 1000));
-  QTest::qWait(1300);
+  ASSERT_TRUE(barInPlace());
   view_->click("snackBarTapArea");
   ASSERT_TRUE(waitUntil([&] { return taps == 1; }, 1000));
   ASSERT_TRUE(waitUntil([&] { return bar() == nullptr; }, 1500));
@@ -150,7 +161,7 @@ TEST_F(KitView, ConfirmPopupWithoutDismissShowsOnlyConfirmAndIgnoresTheBarrier) 
   EXPECT_LE(view_->item("confirmCard")->width(), 400);
   view_->click("barrier");
   view_->pressKey(Qt::Key_Escape);
-  QTest::qWait(100);
+  settleQueuedCalls();
   EXPECT_NE(view_->item("confirmCard"), nullptr);
   EXPECT_EQ(DesktopWindows::instance().mainNavigator()->routes(), QStringList{"sessionExpired"});
   view_->find("confirmPopup")->setProperty("isLoading", true);
@@ -176,7 +187,7 @@ TEST_F(KitView, ADialogGivenASizeIsThatSizeCentredAndAPressInsideItKeepsItOpen) 
   view_->snapshot("sized_dialog");
   // A press on the content where nothing takes it does not fall through to the barrier.
   QTest::mouseClick(view_->window(), Qt::LeftButton, {}, QPoint(500, 540));
-  QTest::qWait(100);
+  settleQueuedCalls();
   EXPECT_NE(view_->item("languageSheet"), nullptr);
   // Outside it, the barrier closes it.
   QTest::mouseClick(view_->window(), Qt::LeftButton, {}, QPoint(40, 40));
@@ -256,6 +267,7 @@ TEST_F(KitView, AGuardedWindowAsksOnceAndStaysWhenDeclined) {
   QQuickWindow* call = windows.windowOf("call");
   ASSERT_NE(call, nullptr);
   int asked = 0;
+  int answered = 0;
   bool answer = false;
   windows.setCloseGuard("call", {[] { return true; },
                                  [&]() -> QCoro::Task<bool> {
@@ -264,11 +276,13 @@ TEST_F(KitView, AGuardedWindowAsksOnceAndStaysWhenDeclined) {
                                    timer.setSingleShot(true);
                                    timer.start(100);
                                    co_await timer;
+                                   ++answered;
                                    co_return answer;
                                  }});
   windows.closeFront(call);
   windows.closeFront(call);  // while the question is on screen: ignored
-  QTest::qWait(250);
+  ASSERT_TRUE(waitUntil([&] { return answered == 1; }));
+  settleQueuedCalls();  // the answer has been acted on
   EXPECT_EQ(asked, 1);
   EXPECT_TRUE(call->isVisible());
   answer = true;
@@ -368,7 +382,9 @@ TEST_F(KitView, ActionMenuPicksByShortcutInAnyCaseAndOpensAboveNearTheBottom) {
   EXPECT_NEAR(card->y() + card->height(), 650 - 6, 0.5);  // above the anchor
   EXPECT_NEAR(card->x() + card->width(), 1000 - 8, 0.5);  // shifted left, 8 from the edge
   EXPECT_GE(card->width(), 200);
-  QTest::qWait(150);
+  ASSERT_TRUE(waitUntil([&] {
+    return view_->property("desktopActionMenu", "opacity").toDouble() == 1.0;
+  })) << "faded in";
   view_->snapshot("desktop_action_menu");
   view_->typeText("x");  // no item has it
   EXPECT_NE(view_->item("desktopActionMenuCard"), nullptr);

@@ -39,10 +39,10 @@ protected:
     view_->settle();
     return view_->item("messagePopup");
   }
-  // A press on a bouncing control, then time for its release and its burst window.
+  // A press on a bouncing control, then its burst window closing.
   void press(const QString& name) {
     ASSERT_TRUE(view_->click(name));
-    QTest::qWait(450);
+    ASSERT_TRUE(burstsClosed());
   }
   QStringList log() { return view_->root()->property("log").toStringList(); }
   bool enabled(const QString& name) { return view_->property(name, "enabled").toBool(); }

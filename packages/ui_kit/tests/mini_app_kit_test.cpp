@@ -61,7 +61,7 @@ TEST_F(MiniAppKit, PageHeaderIsPinnedOrHandedUpToATabHost) {
                         Case{"MiniAppTabHost", "MiniAppEmptyCard", false, 200}}) {
     SCOPED_TRACE(std::string(c.holder) + " / " + c.header);
     auto& v = load(page(c.holder, c.header));
-    QTest::qWait(50);
+    settleQueuedCalls();  // a page hands its header up on a later call
     v.settle();
     QQuickItem* header = v.item("header");
     QQuickItem* pinned = v.item("miniAppPinnedHeader");
@@ -117,9 +117,11 @@ Rectangle {
   v.snapshot("mini_app_board_strip_first");
   ASSERT_TRUE(v.click("boardSegment3"));
   EXPECT_EQ(v.root()->property("picked").toInt(), 3);
-  QTest::qWait(300);
-  EXPECT_EQ(v.text("boardStripPosition"), "4/4");
   const QStringList colours{"#1d4fb8", "#5b21b6", "#b54708", "#0b6e54"};
+  EXPECT_TRUE(waitUntil([&] {
+    return bar(3)->height() == 6 * k_ &&
+           bar(3)->property("color").value<QColor>() == QColor(colours[3]);
+  })) << "the chosen segment grows into its colour";
   for (int i = 0; i < 4; ++i)
     EXPECT_EQ(bar(i)->property("color").value<QColor>(), QColor(colours[i])) << i;
   EXPECT_DOUBLE_EQ(bar(3)->height(), 6 * k_);
@@ -142,8 +144,9 @@ Rectangle {
   v.click("miniAppSearchInput");
   v.typeText("ab");
   EXPECT_EQ(seen(), (QStringList{"a", "ab"}));
-  QTest::qWait(200);
-  EXPECT_EQ(v.property("miniAppSearchClear", "opacity").toDouble(), 1);
+  EXPECT_TRUE(waitUntil([&] {
+    return v.property("miniAppSearchClear", "opacity").toDouble() == 1;
+  })) << "the clear button fades in";
   v.snapshot("mini_app_search_field");
   ASSERT_TRUE(v.click("miniAppSearchClear"));
   EXPECT_EQ(seen(), (QStringList{"a", "ab", ""}));

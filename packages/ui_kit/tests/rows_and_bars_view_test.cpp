@@ -38,20 +38,21 @@ Rectangle {
       << "closing changes nothing";
   EXPECT_TRUE(root("reminder").toMap()["item"].toMap()["value"].isNull());
 
-  QTest::qWait(450);
+  // Once the picker has gone and the field takes presses again.
+  ASSERT_TRUE(waitUntil([&] { return !v.find("calendarPicker")->property("visible").toBool(); }));
+  ASSERT_TRUE(burstsClosed());
   ASSERT_TRUE(v.click(child("date", "editTextPressLayer")));
   ASSERT_TRUE(
       waitUntil([&] { return v.find("calendarPicker")->property("opened").toBool(); }, 1000));
   v.settle();
-  QTest::qWait(100);
   const QDate today = QDate::currentDate();
 
   // Days before today cannot be picked in a future-only field; today can.
   if (today.day() > 1) {
-    ASSERT_TRUE(v.click(dayName(today.addDays(-1))));
+    ASSERT_TRUE(v.clickWhenPressable(dayName(today.addDays(-1))));
     EXPECT_FALSE(v.item("calendarConfirm")->property("enabled").toBool());
   }
-  ASSERT_TRUE(v.click(dayName(today)));
+  ASSERT_TRUE(v.clickWhenPressable(dayName(today)));
   v.snapshot("date_picker");
   ASSERT_TRUE(v.click("calendarConfirm"));
   const QVariantMap item = root("reminder").toMap()["item"].toMap();
@@ -61,7 +62,11 @@ Rectangle {
   v.settle();
   EXPECT_EQ(child("date", "editTextInput")->property("text").toString(),
             FormKit::dateFieldText(today, "en"));
-  QTest::qWait(550);
+  QQuickItem* errorLine = child("date", "editTextError");
+  ASSERT_NE(errorLine, nullptr);
+  EXPECT_TRUE(waitUntil([&] {
+    return errorLine->height() == 0 && !errorLine->property("sliding").toBool();
+  })) << "the error line slid shut";
   v.snapshot("date_field");
 }
 
@@ -135,9 +140,7 @@ Rectangle {
   ASSERT_TRUE(waitUntil([&] { return counter->property("glowing").toBool(); }, 500));
   QPointer<QObject> guard(counter);
   v.item("holder")->setProperty("active", false);
-  QTest::qWait(100);
-  EXPECT_TRUE(guard.isNull() || !guard->property("glowing").toBool())
-      << "no tick after the row is gone";
+  EXPECT_TRUE(waitUntil([&] { return guard.isNull(); })) << "its ticks go with the row";
 }
 
 TEST_F(RowsAndBars, MiniAppTabStripScrollsAnOutsideSelectionToTheMiddle) {
@@ -156,13 +159,17 @@ Rectangle {
   QQuickItem* strip = v.item("miniAppTabStrip");
   EXPECT_EQ(strip->property("contentX").toDouble(), -16);
   v.item("tabs")->setProperty("selectedIndex", 9);
-  QTest::qWait(400);
   QQuickItem* tab = v.item("miniAppTab9");
-  const double centre = tab->mapToItem(strip, QPointF(tab->width() / 2, 0)).x();
-  EXPECT_NEAR(centre, strip->width() / 2, 1.0) << "tab 9 scrolled to the middle";
+  const auto centre = [&] { return tab->mapToItem(strip, QPointF(tab->width() / 2, 0)).x(); };
+  EXPECT_TRUE(waitUntil([&] {
+    return !v.property("miniAppTabGlide", "running").toBool() &&
+           std::abs(centre() - strip->width() / 2) <= 1.0;
+  })) << "tab 9 scrolled to the middle: "
+      << centre();
   const double x = strip->property("contentX").toDouble();
   v.item("tabs")->setProperty("selectedIndex", 9);
-  QTest::qWait(300);
+  settleQueuedCalls();
+  EXPECT_FALSE(v.property("miniAppTabGlide", "running").toBool());
   EXPECT_EQ(strip->property("contentX").toDouble(), x) << "the same selection scrolls nothing";
   ASSERT_TRUE(v.click("miniAppTab8"));
   EXPECT_EQ(root("picked").toList(), QVariantList{8});

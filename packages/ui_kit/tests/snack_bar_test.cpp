@@ -29,6 +29,12 @@ Rectangle {
     return view_->item("bar");
   }
   int dismissals() { return view_->root()->property("dismissals").toInt(); }
+  // Whether the bar's own timer or animation of that name is running.
+  bool running(const char* name) { return view_->property(name, "running").toBool(); }
+  // Waits until the bar has slid in and its stay has begun.
+  bool inPlace() {
+    return waitUntil([&] { return running("snackBarHold"); });
+  }
   // A vertical drag of `dy` from the bar's centre, in small steps.
   void drag(QQuickItem* bar, int dy) {
     const QPoint start = bar->mapToScene(QPointF(bar->width() / 2, bar->height() / 2)).toPoint();
@@ -60,27 +66,29 @@ TEST_F(SnackBar, ABottomCardRisesAboveTheKeyboardAndATopCardStays) {
   const qreal rest = bottom->y();
   EXPECT_EQ(rest + bottom->height(), 700 - 16);
   bottom->setProperty("keyboardInset", 300);
-  QTest::qWait(100);
-  EXPECT_GT(bottom->y(), rest - 300);  // on its way
-  EXPECT_LT(bottom->y(), rest);
-  QTest::qWait(200);
+  EXPECT_EQ(bottom->y(), rest) << "it follows the keyboard, it does not jump";
+  EXPECT_TRUE(bottom->property("lifting").toBool());
+  ASSERT_TRUE(waitUntil([&] { return !bottom->property("lifting").toBool(); }));
   EXPECT_EQ(bottom->y(), rest - 300);
   bottom->setProperty("keyboardInset", 0);
-  QTest::qWait(300);
+  ASSERT_TRUE(waitUntil([&] { return !bottom->property("lifting").toBool(); }));
   EXPECT_EQ(bottom->y(), rest);
 
   QQuickItem* top = load(412, true);
   top->setProperty("keyboardInset", 300);
-  QTest::qWait(300);
+  EXPECT_FALSE(top->property("lifting").toBool());
+  ASSERT_TRUE(waitUntil([&] { return !top->property("lifting").toBool(); }));
   EXPECT_EQ(top->y(), 16);
 }
 
 TEST_F(SnackBar, AnUpwardSwipeRemovesATopCardAtOnce) {
   QQuickItem* bar = load(412, true);
-  QTest::qWait(1300);                    // in place
+  ASSERT_TRUE(inPlace());
   drag(bar, -int(bar->height() * 0.1));  // not far enough
-  QTest::qWait(100);
+  settleQueuedCalls();
   EXPECT_EQ(dismissals(), 0);
+  EXPECT_FALSE(running("snackBarExit"));
+  EXPECT_EQ(bar->property("progress").toDouble(), 1.0) << "it stays in place";
   QElapsedTimer clock;
   drag(bar, -int(bar->height() * 0.5));
   clock.start();
@@ -90,13 +98,13 @@ TEST_F(SnackBar, AnUpwardSwipeRemovesATopCardAtOnce) {
 
 TEST_F(SnackBar, ADownwardSwipeOnABottomCardPlaysTheExitSlide) {
   QQuickItem* bar = load(412, false);
-  QTest::qWait(1300);
+  ASSERT_TRUE(inPlace());
   QElapsedTimer clock;
   drag(bar, int(bar->height() * 0.6));
   clock.start();
-  QTest::qWait(200);
-  EXPECT_EQ(dismissals(), 0);
-  EXPECT_LT(bar->property("progress").toDouble(), 1.0);  // sliding out
+  ASSERT_TRUE(waitUntil([&] { return bar->property("progress").toDouble() < 1.0; }));
+  EXPECT_EQ(dismissals(), 0) << "it slides out before it is gone";
+  EXPECT_TRUE(running("snackBarExit"));
   ASSERT_TRUE(waitUntil([&] { return dismissals() == 1; }, 1500));
   // The slide's 550 ms bound it from below; a busy machine can only make it later, up to the
   // wait's limit.
@@ -105,12 +113,12 @@ TEST_F(SnackBar, ADownwardSwipeOnABottomCardPlaysTheExitSlide) {
 
 TEST_F(SnackBar, ATapRunsTheActionTwoHundredMillisecondsAfterReleaseThenSlidesOut) {
   QQuickItem* bar = load(412, true);
-  QTest::qWait(1300);
+  ASSERT_TRUE(inPlace());
   const QPoint at = bar->mapToScene(QPointF(bar->width() / 2, bar->height() / 2)).toPoint();
   QTest::mousePress(view_->window(), Qt::LeftButton, {}, at);
-  QTest::qWait(100);
-  EXPECT_LT(bar->findChild<QQuickItem*>("snackBarTapArea")->parentItem()->scale(),
-            1.0);  // pressed in
+  EXPECT_TRUE(waitUntil([&] {
+    return bar->findChild<QQuickItem*>("snackBarTapArea")->parentItem()->scale() < 1.0;
+  })) << "pressed in";
   QElapsedTimer clock;
   QTest::mouseRelease(view_->window(), Qt::LeftButton, {}, at);
   clock.start();
@@ -123,7 +131,7 @@ TEST_F(SnackBar, ATapRunsTheActionTwoHundredMillisecondsAfterReleaseThenSlidesOu
 
 TEST_F(SnackBar, APressReleasedOffTheCardRunsNoAction) {
   QQuickItem* bar = load(412, false);
-  QTest::qWait(1300);
+  ASSERT_TRUE(inPlace());
   // Sideways off its left edge: the card's swipe follows only upward and downward moves, so the
   // press stays the card's own until it is let go beside the card.
   const QPoint at = bar->mapToScene(QPointF(bar->width() / 2, bar->height() / 2)).toPoint();
@@ -133,13 +141,15 @@ TEST_F(SnackBar, APressReleasedOffTheCardRunsNoAction) {
   for (int step = 1; step <= 8; ++step)
     QTest::mouseMove(view_->window(), at + (off - at) * step / 8);
   QTest::mouseRelease(view_->window(), Qt::LeftButton, {}, off);
-  QTest::qWait(400);  // past the 200 ms after which a tap acts
+  // A tap would have started the card's 200 ms wait before it acts: past its end, if it ran.
+  settleQueuedCalls();
+  ASSERT_TRUE(waitUntil([&] { return !running("snackBarTapDelay"); }));
   EXPECT_EQ(view_->root()->property("taps").toInt(), 0);
 }
 
 TEST_F(SnackBar, ACardHeldPressedStillSlidesOutWhenItsTimeIsUp) {
   QQuickItem* bar = load(413, false);
-  QTest::qWait(1250);
+  ASSERT_TRUE(inPlace());
   view_->snapshot("snack_bar_wide_bottom");
   const QPoint at = bar->mapToScene(QPointF(bar->width() / 2, bar->height() / 2)).toPoint();
   QTest::mousePress(view_->window(), Qt::LeftButton, {}, at);

@@ -193,8 +193,8 @@ TEST_F(WebViewer, AnAddressThatFailsLeavesTheSpinnerAndLogsTheError) {
 
 TEST_F(WebViewer, PlainHttpIsRefusedWithoutTheLoopbackSwitch) {
   auto& v = open(server_.url("/terms"), false);
-  QTest::qWait(300);
-  EXPECT_EQ(web(), nullptr);
+  settleQueuedCalls();
+  EXPECT_EQ(web(), nullptr) << "no browser is made for it";
   EXPECT_TRUE(v.item("webViewSpinner")->isVisible());
   EXPECT_EQ(server_.requestCount(), 0);
   EXPECT_TRUE(std::any_of(log_.begin(), log_.end(),

@@ -19,6 +19,8 @@ public:
   ~SupportRowCountdown() override;
   int countDownTick() const { return tick_; }
   bool glowing() const { return tick_ > 0; }
+  // Whether a tick is still to come.
+  bool counting() const { return timer_.isActive(); }
   qint64 shimmerKey() const { return shimmerKey_; }
   int tickInterval() const { return timer_.interval(); }
   void setTickInterval(int ms);
