@@ -209,10 +209,10 @@ TEST_F(SignInPageTest, ReturnAndTheAnswersInAnyOrderEndOnThePasswordForm) {
   const QString methodsPath = QStringLiteral("/organizations/info/northwind/");
   std::shared_ptr<StubGate> lookUpGate, methodsGate;
   server->on("POST", lookUpPath, [&](const RecordedRequest& r) {
-    return StubResponse::json(r.queryValue("page") == "1"
-                                  ? organizationsPage({{1, "Northwind", "northwind"},
-                                                       {2, "Contoso", "contoso"}})
-                                  : organizationsPage({}, 2))
+    return StubResponse::json(
+               r.queryValue("page") == "1"
+                   ? organizationsPage({{1, "Northwind", "northwind"}, {2, "Contoso", "contoso"}})
+                   : organizationsPage({}, 2))
         .heldBy(lookUpGate);
   });
   server->on("GET", methodsPath, [&](const RecordedRequest&) {
