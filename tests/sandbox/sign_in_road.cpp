@@ -22,12 +22,31 @@ using atspi_role::textField;
 
 QString en(const char* key) { return translated(QStringLiteral("en"), QLatin1String(key)); }
 
+// The element once two looks in a row find it in the same place: a field that unfolds, or that the
+// page moves while the parts below it unfold, and a sheet's row while the sheet slides up take a
+// click only where they come to rest. Nothing when it is no longer shown or never comes to rest.
+std::optional<AccessibleTree::Element> atRest(AccessibleTree& tree,
+                                              const AccessibleTree::Element& element) {
+  std::optional<AccessibleTree::Element> last = element, resting;
+  waitUntil(
+      [&] {
+        const auto now = tree.settle(*last);
+        if (!now) return true;
+        if (now->extents == last->extents) resting = now;
+        last = now;
+        return resting.has_value();
+      },
+      30000);
+  return resting;
+}
+
 }  // namespace
 
 bool typeInto(DesktopSession& desktop, AccessibleTree& tree, const QString& name,
               const QString& text) {
   // The field where it has come to rest, in a window that is shown: one click gives it the focus.
-  const auto field = tree.waitFor(textField, name);
+  auto field = tree.waitFor(textField, name);
+  if (field) field = atRest(tree, *field);
   if (!field || !desktop.waitForFirstFrame(30000) || !desktop.click(field->centre())) return false;
   const bool focused = waitUntil(
       [&] {
@@ -96,10 +115,11 @@ QString signInOnPage(DesktopSession& desktop, const QString& email, const QStrin
   if (!desktop.key(QStringLiteral("Return"))) return QStringLiteral("cannot press Return");
   if (!tree.waitFor(textField, names.password)) {
     desktop.saveScreenshot(screenshotPrefix + QStringLiteral("no-password-field"));
-    return QStringLiteral("no password field");
+    // A failed step announces itself in a snack bar: said here, the road tells which.
+    return QStringLiteral("no password field; alerts: \"%1\"")
+        .arg(tree.alerts().join(QStringLiteral("\", \"")));
   }
-  // The password field unfolds (0.3 s) before all of it takes a click.
-  waitUntil([] { return false; }, 600);
+  // typeInto clicks the password field once it has come to rest.
   if (!typeInto(desktop, tree, names.password, password)) {
     desktop.saveScreenshot(screenshotPrefix + QStringLiteral("no-password"));
     return QStringLiteral("the password field did not take the typing");
@@ -140,11 +160,12 @@ QString signInNarrow(DesktopSession& desktop, const QString& email, const QStrin
   const bool sheet = tree.waitFor(button, otherOrganization).has_value();
   desktop.saveScreenshot(screenshotPrefix + QStringLiteral("organisation-sheet"));
   if (!sheet) return QStringLiteral("the organisation sheet never showed");
-  waitUntil([] { return false; }, 400);  // the sheet settles
-  // The sheet's row is the lowest of the organisation's names on the screen.
+  // The sheet's row is the lowest of the organisation's names on the screen, pressed where it
+  // comes to rest at the end of the sheet's slide.
   std::optional<AccessibleTree::Element> row;
   for (const auto& label : tree.findAll(button, organization))
     if (!row || label.centre().y() > row->centre().y()) row = label;
+  if (row) row = atRest(tree, *row);
   if (!row) return QStringLiteral("the sheet lists no \"%1\"").arg(organization);
   if (row->centre().y() <= desktop.windowGeometry(QStringLiteral("Tarvo")).center().y())
     return QStringLiteral("the organisations are not in a bottom sheet");
@@ -152,7 +173,6 @@ QString signInNarrow(DesktopSession& desktop, const QString& email, const QStrin
   if (!waitUntil([&] { return !tree.find(button, otherOrganization); }, 30000))
     return QStringLiteral("the organisation sheet did not close");
   if (!tree.waitFor(textField, en("password"))) return QStringLiteral("no password field");
-  waitUntil([] { return false; }, 600);  // the password field unfolds
   if (!typeInto(desktop, tree, en("password"), password))
     return QStringLiteral("the password field did not take the typing");
   desktop.saveScreenshot(screenshotPrefix + QStringLiteral("sign-in"));

@@ -194,6 +194,67 @@ TEST_F(SignInPageTest, NoOrganisationForTheAddressIsSaidOnTheField) {
   EXPECT_TRUE(snackBars.isEmpty());
 }
 
+// Return in the e-mail field and the service's answers, held back and let go one by one, in every
+// order that can happen: the one lookup's organisations come in and the password form follows,
+// with Return on the password step moving the focus to it.
+TEST_F(SignInPageTest, ReturnAndTheAnswersInAnyOrderEndOnThePasswordForm) {
+  enum Step { pressReturn, answerLookup, answerMethods };
+  const QList<QList<Step>> orders{
+      {pressReturn, answerLookup, answerMethods},
+      {pressReturn, pressReturn, answerLookup, answerMethods},
+      {pressReturn, answerLookup, pressReturn, answerMethods},
+      {pressReturn, answerLookup, answerMethods, pressReturn},
+  };
+  const QString lookUpPath = QStringLiteral("/applications/networking/organizations/by-email/");
+  const QString methodsPath = QStringLiteral("/organizations/info/northwind/");
+  std::shared_ptr<StubGate> lookUpGate, methodsGate;
+  server->on("POST", lookUpPath, [&](const RecordedRequest& r) {
+    return StubResponse::json(
+               r.queryValue("page") == "1"
+                   ? organizationsPage({{1, "Northwind", "northwind"}, {2, "Contoso", "contoso"}})
+                   : organizationsPage({}, 2))
+        .heldBy(lookUpGate);
+  });
+  server->on("GET", methodsPath, [&](const RecordedRequest&) {
+    return StubResponse::json(methods({"password", "email_otp"})).heldBy(methodsGate);
+  });
+  for (int o = 0; o < orders.size(); ++o) {
+    SCOPED_TRACE(o);
+    lookUpGate = std::make_shared<StubGate>();
+    methodsGate = std::make_shared<StubGate>();
+    const int lookUpsBefore = requestsTo(lookUpPath);
+    loadPage("sign_in");
+    type("emailField", "ana@northwind.test");
+    for (const Step step : orders[o]) {
+      switch (step) {
+        case pressReturn:
+          input("emailField")->forceActiveFocus();
+          view->pressKey(Qt::Key_Return);
+          break;
+        case answerLookup:
+          ASSERT_TRUE(waitUntil([&] { return lookUpGate->heldCount() == 1; }));
+          lookUpGate->open();
+          ASSERT_TRUE(waitUntil([&] { return controller()->hasOrganizations(); }));
+          break;
+        case answerMethods:
+          ASSERT_TRUE(waitUntil([&] { return methodsGate->heldCount() == 1; }));
+          methodsGate->open();
+          ASSERT_TRUE(waitUntil([&] { return controller()->methodsLoaded(); }));
+          break;
+      }
+    }
+    settleAnimations();
+    EXPECT_EQ(controller()->selectedName(), "Northwind");
+    EXPECT_EQ(shown("organizationsCount"), "2 organisations for ana@northwind.test");
+    EXPECT_TRUE(controller()->formAllowed());
+    EXPECT_TRUE(visible("passwordField"));
+    EXPECT_EQ(requestsTo(lookUpPath) - lookUpsBefore, 1);
+    if (orders[o].last() == pressReturn) {
+      EXPECT_TRUE(input("passwordField")->hasActiveFocus());
+    }
+  }
+}
+
 TEST_F(SignInPageTest, EditingTheEmailAfterTheMethodsGoesBackToTheEmailStep) {
   serveOrganizations({{1, "Alpha", "alpha"}});
   serveMethods("alpha", {"password"});
