@@ -16,6 +16,7 @@
 #include "localization/translations.h"
 #include "ui_kit/controllers/base/error_parser.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -34,6 +35,29 @@ namespace {
 // Lets answers and events that might still come arrive, before checking that nothing more came.
 void letEventsRun(int ms) {
   waitUntil([] { return false; }, ms);
+}
+
+// Waits, as a person does before pressing, for `find` to give an item in the same place on two
+// looks in a row; gives it, or null when none came to rest.
+QQuickItem* atRest(const std::function<QQuickItem*()>& find) {
+  QPointer<QQuickItem> seen;
+  QPointF last(-1e9, -1e9);
+  const bool still = waitUntil(
+      [&] {
+        QCoreApplication::processEvents();
+        QQuickItem* item = find();
+        if (!item || item->width() <= 0 || item->height() <= 0) {
+          seen = nullptr;
+          return false;
+        }
+        const QPointF at = item->mapToScene(QPointF(0, 0));
+        const bool same = item == seen && at == last;
+        seen = item;
+        last = at;
+        return same;
+      },
+      20000);
+  return still ? seen.data() : nullptr;
 }
 
 Json sharedAttachment(const QString& id, const QString& name, const char* type = "image/png") {
@@ -197,7 +221,9 @@ TEST_F(ChatInfo, MediaPagesCarryTabLimitAndCursorAndStopAtAnEmptyCursor) {
   EXPECT_EQ(c->cursorOf(ChatInfoTab::media), std::nullopt) << "the empty cursor ends the tab";
   EXPECT_TRUE(c->hasCursor(ChatInfoTab::media));
   c->loadMore();
-  letEventsRun(200);
+  // A page asked for is marked as loading at once.
+  EXPECT_FALSE(c->isLoadingSelectedTab()) << "the last page asks for no more";
+  settleQueuedCalls();
   EXPECT_EQ(sharedRequests("team", "media").size(), 3);
   EXPECT_EQ(c->groups().size(), 1);
   EXPECT_EQ(c->groups().first().label, "March 2025");
@@ -340,7 +366,7 @@ TEST_F(ChatInfo, RenamingSendsOnlyANewNameAndAnnouncesItOnce) {
   ASSERT_EQ(patches.size(), 2);
   EXPECT_EQ(patches.last().json(), (Json{{"name", "Core team"}}));
   ASSERT_TRUE(waitUntil([&] { return busCount("conversationUpdated") == 1; }, 20000));
-  letEventsRun(100);
+  settleQueuedCalls();  // the program hears its events through queued calls
   EXPECT_EQ(busCount("conversationUpdated"), 1);
 }
 
@@ -384,7 +410,7 @@ TEST_F(ChatInfo, MutingSendsTheEndInUtcOrNoneAndUnmutingDeletes) {
   c->mute(MuteOption::oneHour);
   ASSERT_TRUE(waitUntil([&] { return !snackBars.isEmpty(); }, 20000));
   EXPECT_TRUE(waitUntil([&] { return !c->isMuted(); }, 20000));
-  letEventsRun(100);
+  settleQueuedCalls();
   EXPECT_EQ(busCount("conversationUpdated"), 5);
 }
 
@@ -709,9 +735,7 @@ TEST_F(ChatInfoView, LeavingThroughTheQuestionInANarrowChatWindowKeepsTheMainWin
     return nullptr;
   };
   const auto pressIn = [&](const char* name) {
-    if (!waitUntil([&] { return itemIn(name) != nullptr; }, 20000)) return false;
-    letEventsRun(100);
-    QQuickItem* item = itemIn(name);
+    QQuickItem* item = atRest([&] { return itemIn(name); });
     if (!item) return false;
     QTest::mouseClick(own, Qt::LeftButton, {},
                       item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
@@ -722,7 +746,7 @@ TEST_F(ChatInfoView, LeavingThroughTheQuestionInANarrowChatWindowKeepsTheMainWin
   ASSERT_TRUE(pressIn("settingsOption_leave"));
   ASSERT_TRUE(pressIn("actionConfirm"));
   ASSERT_TRUE(waitUntil([&] { return own.isNull(); }, 20000)) << "the chat's window stayed";
-  letEventsRun(100);
+  settleQueuedCalls();  // whatever the leave closes next is closed through queued calls
   EXPECT_EQ(windows.mainNavigator()->routes(), mainRoutes) << "the main window keeps its page";
   EXPECT_TRUE(shows("chatInfoPage"));
   EXPECT_EQ(chat->requestsTo("DELETE", "/api/conversations/team/members/me/").size(), 1);
@@ -772,9 +796,7 @@ TEST_F(ChatInfoView, ALeaveClosesItsOwnSheetAndWindowWhateverTheMemberDidMeanwhi
       return found;
     };
     const auto pressIn = [&](const char* objectName, QPointF at = {0.5, 0.5}) {
-      if (!waitUntil([&] { return itemIn(objectName) != nullptr; }, 20000)) return false;
-      letEventsRun(100);
-      QQuickItem* item = itemIn(objectName);
+      QQuickItem* item = atRest([&] { return itemIn(objectName); });
       if (!item) return false;
       QTest::mouseClick(
           own, Qt::LeftButton, {},
@@ -818,7 +840,7 @@ TEST_F(ChatInfoView, ALeaveClosesItsOwnSheetAndWindowWhateverTheMemberDidMeanwhi
     ++leaves;
     ASSERT_TRUE(waitUntil([&] { return busCount("conversationLeft") == leaves; }, 20000));
     ASSERT_TRUE(waitUntil([&] { return own.isNull(); }, 20000)) << "the chat's window stayed";
-    letEventsRun(100);
+    settleQueuedCalls();
     EXPECT_EQ(windows.mainNavigator()->routes(), mainRoutes) << "the main window lost its page";
     EXPECT_TRUE(shows("chatInfoPage"));
   }
@@ -881,13 +903,24 @@ TEST_F(ChatInfoView, TheSettingsSheetPerKindAndTheTwoSmallSheets) {
                                                          {"dm1", ConversationKind::agent, 0}}) {
     ConversationAppRouter::openChatSettingsSheet(id, false, kind);
     ASSERT_TRUE(shows("chatSettingsSheet"));
-    letEventsRun(200);
-    int shown = 0;
-    for (const char* option :
-         {"members", "changeGroupName", "inviteMembers", "mute", "archive", "leave"})
-      if (QQuickItem* item = view->item(QStringLiteral("settingsOption_") + option))
-        shown += item->isVisible() ? 1 : 0;
-    EXPECT_EQ(shown, rows) << wireText(kind).toStdString();
+    const auto shown = [&] {
+      int count = 0;
+      for (const char* option :
+           {"members", "changeGroupName", "inviteMembers", "mute", "archive", "leave"})
+        if (QQuickItem* item = view->item(QStringLiteral("settingsOption_") + option))
+          count += item->isVisible() ? 1 : 0;
+      return count;
+    };
+    // The rows come with the sheet's conversation; once it is there no other row follows.
+    EXPECT_TRUE(waitUntil(
+        [&] {
+          view->settle();
+          return shown() == rows;
+        },
+        20000));
+    settleQueuedCalls();
+    view->settle();
+    EXPECT_EQ(shown(), rows) << wireText(kind).toStdString();
     snap("chat_settings_" + wireText(kind));
     AppRouter::back();
     ASSERT_TRUE(waitUntil([&] { return routes() == 0; }, 20000));

@@ -7,8 +7,10 @@
 #include "conversation/components/message_components.h"
 #include "conversation_data/remote/conversation_api_service.h"
 #include "desktop/navigator.h"
+#include "support/pull_gesture.h"
 
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -296,6 +298,15 @@ TEST_F(MeetingRows, AnOpenedNotesCardStaysOpenWhenItsRowIsDrawnAgain) {
   EXPECT_TRUE(cardOf(first)->property("expanded").toBool()) << "drawn again, still open";
 }
 
+// Waits for `item` to come to rest once the chat's list has laid its rows out again, as it does
+// when no row has moved for a moment.
+bool atRestAfterRelayout(QmlView& view, QQuickItem* item) {
+  QObject* relayout = view.find("rowsRest");
+  if (!relayout || !item) return false;
+  QSignalSpy laidOut(relayout, SIGNAL(triggered()));
+  return waitUntil([&] { return laidOut.count() > 0; }, 10000) && waitUntilAtRest(view, item);
+}
+
 // Where a row's bottom sits above the list's bottom edge.
 qreal gapBelow(QQuickItem* item, QQuickItem* list) {
   const QPointF bottom = item->mapToItem(list, QPointF(0, item->height()));
@@ -321,8 +332,8 @@ TEST_F(MeetingRows, APollPublishedWhileTheChatIsOpenSitsWhereALoadedPollSits) {
     QQuickItem* row = view->item(pollRow);
     return row && row->opacity() == 1.0 && view->text("pollQuestion") == "Lunch?";
   }));
-  QTest::qWait(400);
-  view->settle();
+  // The older rows have moved up and the poll card has come to rest.
+  ASSERT_TRUE(atRestAfterRelayout(*view, view->item("pollCard")));
   view->snapshot("poll-published-while-open");
   const qreal published = gapBelow(view->item("pollCard"), list);
 
@@ -330,8 +341,7 @@ TEST_F(MeetingRows, APollPublishedWhileTheChatIsOpenSitsWhereALoadedPollSits) {
   view.reset();
   openDesktop(2);
   ASSERT_TRUE(waitUntil([&] { return view->item("pollCard") != nullptr; }));
-  QTest::qWait(400);
-  view->settle();
+  ASSERT_TRUE(atRestAfterRelayout(*view, view->item("pollCard")));
   view->snapshot("poll-loaded-with-the-chat");
   const qreal loaded = gapBelow(view->item("pollCard"), view->item("messagesChat"));
   EXPECT_NEAR(published, loaded, 1.0);

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Shapes
 import Tarvo.UiKit
 // The people-style bubble: 18 round corners, 6 on the sender's side where it joins a neighbour of
 // its group, and the tail at the sender's bottom corner (the last bubble of a group on a phone).
@@ -43,24 +42,35 @@ Item {
         radius: corner
         color: bubble.fill
     }
-    // The tail: it rises 16 along the sender's side and hangs 7 outside it.
-    Shape {
+    // The tail: it rises 16 along the sender's side and hangs 7 outside it. Painted into a
+    // picture of its own, not drawn as a path, for the same reason as the body: a picture is
+    // clipped with the list, a path lying wholly outside it is not.
+    Canvas {
+        id: tail
         objectName: "bubbleTail"
         visible: bubble.showTail
-        anchors.fill: parent
-        ShapePath {
-            id: tail
-            strokeWidth: -1
-            fillColor: bubble.fill
-            readonly property real x0: bubble.isSentByMe ? bubble.width : 0
-            readonly property real s: bubble.isSentByMe ? 1 : -1
-            startX: x0; startY: bubble.height - 16
-            PathCubic {
-                control1X: tail.x0; control1Y: bubble.height - 6
-                control2X: tail.x0 + 2 * tail.s; control2Y: bubble.height - 1.5
-                x: tail.x0 + 7 * tail.s; y: bubble.height
-            }
-            PathLine { x: tail.x0; y: bubble.height }
+        width: 7
+        height: 16
+        x: bubble.isSentByMe ? bubble.width : -width
+        y: bubble.height - height
+        readonly property color tone: bubble.fill
+        readonly property bool outward: bubble.isSentByMe
+        onToneChanged: requestPaint()
+        onOutwardChanged: requestPaint()
+        onVisibleChanged: if (visible) requestPaint()
+        onPaint: {
+            const ctx = getContext("2d")
+            ctx.reset()
+            // From the bubble's side at the top, curving out to the tip at the bottom.
+            const x0 = outward ? 0 : width
+            const s = outward ? 1 : -1
+            ctx.fillStyle = tone
+            ctx.beginPath()
+            ctx.moveTo(x0, 0)
+            ctx.bezierCurveTo(x0, 10, x0 + 2 * s, 14.5, x0 + 7 * s, 16)
+            ctx.lineTo(x0, 16)
+            ctx.closePath()
+            ctx.fill()
         }
     }
     Item {

@@ -135,6 +135,7 @@ Item {
     function rowMoved() { restAfterMoves.restart() }
     Timer {
         id: restAfterMoves
+        objectName: "rowsRest"
         interval: 100
         onTriggered: widget.relayoutRows()
     }

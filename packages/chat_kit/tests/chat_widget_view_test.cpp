@@ -1,5 +1,8 @@
 #include "chat_view_fixture.h"
 
+#include <algorithm>
+#include <utility>
+
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -128,26 +131,79 @@ TEST_F(ChatWidgetView, DrawsEveryRowKindInBothStyles) {
 }
 
 // The composer floats over the list's bottom edge with a margin under its box: the rows end above
-// it, so nothing of a row past the list's edge (here the picture bubble just below it in the
-// voice-agent style) shows in that margin.
+// it, so nothing of a row past the list's edge shows in that margin. The first line of that margin.
+int marginUnderTheComposer(QmlView& view) {
+  QQuickItem* box = view.item("composer-box");
+  return box ? qCeil(box->mapToScene(QPointF(0, box->height())).y()) + 2 : -1;
+}
+
+// How many pixels of the margin under the composer differ from the list's background there.
+int foreignPixelsUnderTheComposer(QmlView& view) {
+  const int below = marginUnderTheComposer(view);
+  const QImage shown = view.window()->grabWindow();
+  if (below < 0 || below >= shown.height() - 1) return -1;
+  int foreign = 0;
+  for (int y = below; y < shown.height(); ++y) {
+    // The list's own background, left of where any row is drawn.
+    const QRgb background = shown.pixel(2, y);
+    for (int x = 0; x < shown.width(); ++x)
+      if (shown.pixel(x, y) != background) ++foreign;
+  }
+  return foreign;
+}
+
+// Here the picture bubble just below the list's edge in the voice-agent style.
 TEST_F(ChatWidgetView, NothingOfARowShowsUnderTheComposer) {
   for (bool people : {true, false}) {
     SCOPED_TRACE(people ? "people" : "voice agent");
     show(people, true, 1280, everyKind());
-    QQuickItem* box = view->item("composer-box");
-    ASSERT_TRUE(box);
-    const int below = qCeil(box->mapToScene(QPointF(0, box->height())).y()) + 2;
-    const QImage shown = view->window()->grabWindow();
-    ASSERT_LT(below, shown.height() - 1);
-    int foreign = 0;
-    for (int y = below; y < shown.height(); ++y) {
-      // The list's own background, left of where any row is drawn.
-      const QRgb background = shown.pixel(2, y);
-      for (int x = 0; x < shown.width(); ++x)
-        if (shown.pixel(x, y) != background) ++foreign;
-    }
-    EXPECT_EQ(foreign, 0);
+    EXPECT_EQ(foreignPixelsUnderTheComposer(*view), 0);
   }
+}
+
+// On a phone the last bubble of a group has a tail; one of a row just past the list's edge, lying
+// where the margin under the composer is, does not show there either.
+TEST_F(ChatWidgetView, NoTailOfARowPastTheListShowsUnderTheComposer) {
+  // Senders take turns, so every bubble ends its group and has its tail.
+  const QDateTime base(QDate(2026, 12, 1), QTime(9, 0));
+  QList<ChatRow> rows;
+  for (int i = 0; i < 200; ++i)
+    rows << row(ChatRowKind::text, QString("m%1").arg(i), i % 2 ? "me" : "ana",
+                base.addSecs(60 * i), QString("Message %1").arg(i));
+  show(true, false, 420, rows);
+  auto* list = view->item("chatList");
+  ASSERT_TRUE(list);
+  // Scrolled back to older rows, the newer ones wait below the list's edge.
+  QObject* chat = view->root()->property("chat").value<QObject*>();
+  ASSERT_TRUE(chat);
+  QMetaObject::invokeMethod(chat, "scrollToIndex", Q_ARG(QVariant, 100), Q_ARG(QVariant, 0),
+                            Q_ARG(QVariant, 0.5), Q_ARG(QVariant, 0));
+  view->settle();
+  const qreal edge = list->mapToScene(QPointF(0, list->height())).y();
+  // A bubble wholly below the edge, tail and all.
+  const auto top = [](QQuickItem* item) { return item->mapToScene(QPointF(0, 0)).y(); };
+  QList<QQuickItem*> below;
+  for (QQuickItem* tail :
+       itemsNamed(list->property("contentItem").value<QQuickItem*>(), "bubbleTail"))
+    if (tail->isVisible() && top(tail->parentItem()) >= edge) below << tail;
+  ASSERT_FALSE(below.isEmpty());
+  // The nearest of them moved to end in the margin under the composer, the whole bubble still
+  // past the edge.
+  QQuickItem* tail = *std::min_element(below.begin(), below.end(), [&](auto* a, auto* b) {
+    return top(a->parentItem()) < top(b->parentItem());
+  });
+  QQuickItem* bubble = tail->parentItem();
+  const int margin = marginUnderTheComposer(*view);
+  ASSERT_GT(margin, edge);
+  list->setProperty("contentY", list->property("contentY").toReal() + top(bubble) +
+                                    bubble->height() - (margin + 10));
+  view->settle();
+  ASSERT_GE(top(bubble), edge);
+  ASSERT_GT(top(tail) + tail->height(), margin)
+      << "edge " << edge << " tail " << top(tail) << " margin " << margin;
+  const int foreign = foreignPixelsUnderTheComposer(*view);
+  view->snapshot("chat_people_phone_tail_past_the_edge");
+  EXPECT_EQ(foreign, 0);
 }
 
 // Rows scrolled out of sight are refilled with other messages: what one message left open or
@@ -368,8 +424,9 @@ TEST_F(ChatWidgetView, RowsArrivingFasterThanTheyFadeInEndFullyDrawn) {
       model->insert(
           row(ChatRowKind::text, id, "ana", base.addSecs(600 + i), QString("Quick %1").arg(i)));
       added << id;
-      // Less than a fade apart, as a burst arrives.
-      QTest::qWait(60);
+      // The next one comes as soon as this one is in the list, while it still fades in, as a
+      // burst arrives.
+      ASSERT_TRUE(waitUntil([&] { return view->item("row_" + id) != nullptr; }, 3000)) << i;
     }
     const auto drawn = [&](const QString& id) {
       QQuickItem* r = view->item("row_" + id);
