@@ -345,6 +345,14 @@ TEST_F(MeetingRows, APollPublishedWhileTheChatIsOpenSitsWhereALoadedPollSits) {
   view->snapshot("poll-loaded-with-the-chat");
   const qreal loaded = gapBelow(view->item("pollCard"), view->item("messagesChat"));
   EXPECT_NEAR(published, loaded, 1.0);
+
+  // Laying the rows out again moves nothing that is in its place, so it starts no further wait:
+  // a list at rest is not laid out again and again.
+  QObject* rest = view->find("rowsRest");
+  ASSERT_NE(rest, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return !rest->property("running").toBool(); }));
+  ASSERT_TRUE(QMetaObject::invokeMethod(view->item("messagesChat"), "relayoutRows"));
+  EXPECT_FALSE(rest->property("running").toBool());
 }
 
 }  // namespace

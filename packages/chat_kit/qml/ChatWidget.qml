@@ -132,7 +132,11 @@ Item {
     // or any layout the list made during the move, is not followed, and the row would stay off
     // its slot, leaving a gap or covering its neighbour. So once no row has moved for a moment,
     // the list places every row again; a row that then moves starts the wait once more.
-    function rowMoved() { restAfterMoves.restart() }
+    // The nudge itself moves the rows below each nudged one for a moment; those moves are not
+    // rows going to their places, and counting them would lay the rows out again and again.
+    function rowMoved() {
+        if (!nudging) restAfterMoves.restart()
+    }
     Timer {
         id: restAfterMoves
         objectName: "rowsRest"
@@ -142,9 +146,12 @@ Item {
     // Every row's height is told the list again: changed and restored at once, the list lays
     // the rows out where their present heights put them.
     property real layoutNudge: 0
+    property bool nudging: false
     function relayoutRows() {
+        nudging = true
         layoutNudge = 0.5
         layoutNudge = 0
+        nudging = false
     }
     function showNewest() {
         followPending = false
