@@ -418,6 +418,21 @@ std::optional<AccessibleTree::Element> AccessibleTree::settle(const Element& ele
   return found->element;
 }
 
+std::optional<AccessibleTree::Element> AccessibleTree::atRest(const Element& element,
+                                                              int timeoutMs) {
+  std::optional<Element> last = element, resting;
+  waitUntil(
+      [&] {
+        const auto now = settle(*last, timeoutMs);
+        if (!now) return true;
+        if (now->extents == last->extents) resting = now;
+        last = now;
+        return resting.has_value();
+      },
+      timeoutMs);
+  return resting;
+}
+
 std::optional<AccessibleTree::Element> AccessibleTree::waitUntilEnabled(const Element& element,
                                                                         int timeoutMs) {
   std::optional<Found> found = Found{element, 0, {}};

@@ -84,6 +84,12 @@ public:
   // Spins the event loop until an element `find` or `findAll` gave has settled on the screen as
   // waitFor's has, and gives it as it is then; nothing when it is no longer shown or on time-out.
   std::optional<Element> settle(const Element& element, int timeoutMs = 30000);
+  // The element as it stands once it has come to rest: two looks, one after the other, find it in
+  // the same place. A page or a sheet coming in, a field the page moves while the parts below it
+  // unfold, a board sliding to a column or a list coasting after the wheel still moves between two
+  // looks at the end of its course, however slowly; nothing when it is no longer shown or never
+  // comes to rest.
+  std::optional<Element> atRest(const Element& element, int timeoutMs = 30000);
   // As settle, until the element has also come to be heard enabled: a grey control is heard
   // disabled, and a press on it would be taken and ignored. Nothing when it is no longer shown or
   // on time-out.

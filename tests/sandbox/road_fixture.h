@@ -103,22 +103,9 @@ protected:
         },
         kPatienceMs);
   }
-  // The element as it stands once it has come to rest: two looks, one after the other, find it in
-  // the same place. A page or a sheet coming in, a board sliding to a column or a list coasting
-  // after the wheel still moves between two looks at the end of its course, however slowly;
-  // nothing when it is no longer shown or never comes to rest.
+  // The element once it has come to rest (AccessibleTree::atRest).
   std::optional<AccessibleTree::Element> atRest(const AccessibleTree::Element& element) {
-    std::optional<AccessibleTree::Element> last = element, resting;
-    waitUntil(
-        [&] {
-          const auto now = tree->settle(*last, kPatienceMs);
-          if (!now) return true;
-          if (now->extents == last->extents) resting = now;
-          last = now;
-          return resting.has_value();
-        },
-        kPatienceMs);
-    return resting;
+    return tree->atRest(element, kPatienceMs);
   }
   std::optional<AccessibleTree::Element> atRest(const QString& role, const QString& name) {
     const auto shown = tree->waitFor(role, name, kPatienceMs);

@@ -22,31 +22,13 @@ using atspi_role::textField;
 
 QString en(const char* key) { return translated(QStringLiteral("en"), QLatin1String(key)); }
 
-// The element once two looks in a row find it in the same place: a field that unfolds, or that the
-// page moves while the parts below it unfold, and a sheet's row while the sheet slides up take a
-// click only where they come to rest. Nothing when it is no longer shown or never comes to rest.
-std::optional<AccessibleTree::Element> atRest(AccessibleTree& tree,
-                                              const AccessibleTree::Element& element) {
-  std::optional<AccessibleTree::Element> last = element, resting;
-  waitUntil(
-      [&] {
-        const auto now = tree.settle(*last);
-        if (!now) return true;
-        if (now->extents == last->extents) resting = now;
-        last = now;
-        return resting.has_value();
-      },
-      30000);
-  return resting;
-}
-
 }  // namespace
 
 bool typeInto(DesktopSession& desktop, AccessibleTree& tree, const QString& name,
               const QString& text) {
   // The field where it has come to rest, in a window that is shown: one click gives it the focus.
   auto field = tree.waitFor(textField, name);
-  if (field) field = atRest(tree, *field);
+  if (field) field = tree.atRest(*field);
   if (!field || !desktop.waitForFirstFrame(30000) || !desktop.click(field->centre())) return false;
   const bool focused = waitUntil(
       [&] {
@@ -165,7 +147,7 @@ QString signInNarrow(DesktopSession& desktop, const QString& email, const QStrin
   std::optional<AccessibleTree::Element> row;
   for (const auto& label : tree.findAll(button, organization))
     if (!row || label.centre().y() > row->centre().y()) row = label;
-  if (row) row = atRest(tree, *row);
+  if (row) row = tree.atRest(*row);
   if (!row) return QStringLiteral("the sheet lists no \"%1\"").arg(organization);
   if (row->centre().y() <= desktop.windowGeometry(QStringLiteral("Tarvo")).center().y())
     return QStringLiteral("the organisations are not in a bottom sheet");
